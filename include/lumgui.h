@@ -1,0 +1,8 @@
+// The toolkit's public programming interface: the only door into toolkit/
+// for the application, the tools and the tests.
+#pragma once
+
+#include "lumgui/types.h"
+#include "lumgui/heap.h"
+#include "lumgui/etc.h"
+#include "lumgui/metrics.h"

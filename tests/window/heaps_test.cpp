@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "lumgui.h"
+
+namespace {
+
+class FixStrHeapTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(InitFixStrHeap(), 1); }
+  void TearDown() override {
+    for (char* s : held_) FreeFixStr(s);
+  }
+  char* hold(int len) {
+    char* s = FixStrAlloc(len);
+    held_.push_back(s);
+    return s;
+  }
+  std::vector<char*> held_;
+};
+
+TEST_F(FixStrHeapTest, EmptyStringIsSharedAndNeverFreed) {
+  char* a = FixStrAlloc(0);
+  char* b = FixStrAlloc(0);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a[0], 0);
+  FreeFixStr(a);
+  EXPECT_EQ(FixStrAlloc(0), a);
+  EXPECT_EQ(FixStrAlloc(-1), nullptr);
+}
+
+TEST_F(FixStrHeapTest, LengthsPickTheirPools) {
+  struct Case {
+    int len;
+    int block;  // 0: general heap
+  } cases[] = {{1, 4}, {3, 4}, {4, 8}, {7, 8}, {8, 16}, {1023, 1024}, {1024, 2048}, {2047, 2048}, {2048, 0}};
+  for (const Case& c : cases) {
+    char* first = hold(c.len);
+    char* second = hold(c.len);
+    if (c.block) {
+      EXPECT_EQ(second - first, c.block) << "len " << c.len;
+    } else {
+      // General-heap strings are not laid out one block apart in the pools.
+      EXPECT_NE(second - first, 2048) << "len " << c.len;
+    }
+    std::memset(first, 'x', c.len);
+    first[c.len] = 0;
+    EXPECT_EQ(std::strlen(first), static_cast<size_t>(c.len));
+  }
+}
+
+TEST_F(FixStrHeapTest, FullPoolFallsBackAndFreedBlockIsReused) {
+  char* blocks[8];
+  for (char*& b : blocks) b = hold(1500);
+  for (int i = 1; i < 8; ++i) EXPECT_EQ(blocks[i] - blocks[0], i * 2048);
+  char* ninth = FixStrAlloc(1500);
+  ASSERT_NE(ninth, nullptr);
+  EXPECT_TRUE(ninth < blocks[0] || ninth > blocks[7]);
+  FreeFixStr(ninth);
+
+  FreeFixStr(blocks[3]);
+  held_.erase(held_.begin() + 3);
+  char* again = hold(1100);
+  EXPECT_EQ(again, blocks[3]);
+}
+
+TEST_F(FixStrHeapTest, EmptyContentStillGivesBlockBack) {
+  char* s = FixStrAlloc(2);
+  s[0] = 0;
+  FreeFixStr(s);
+  EXPECT_EQ(hold(2), s);
+}
+
+TEST_F(FixStrHeapTest, SecondFreeOfPoolBlockChangesNothing) {
+  char* a = FixStrAlloc(5);
+  FreeFixStr(a);
+  FreeFixStr(a);
+  char* b = hold(5);
+  char* c = hold(5);
+  EXPECT_EQ(b, a);
+  EXPECT_NE(c, a);
+}
+
+TEST_F(FixStrHeapTest, DupCopies) {
+  EXPECT_EQ(FixStrDup(nullptr), nullptr);
+  char* d = FixStrDup("caption");
+  held_.push_back(d);
+  EXPECT_STREQ(d, "caption");
+  EXPECT_EQ(FixStrDup(""), FixStrAlloc(0));
+}
+
+TEST(BlockDataHeapTest, ZeroFilledOnFirstUseAndReusedAfterFree) {
+  BlockDataHeap heap;
+  InitBlockDataHeap(&heap, 28, 4);
+  EXPECT_EQ(heap.blocks, nullptr);
+  std::vector<unsigned char*> b;
+  for (int i = 0; i < 4; ++i) {
+    b.push_back(static_cast<unsigned char*>(BlockDataAlloc(&heap)));
+    for (int k = 0; k < 28; ++k) ASSERT_EQ(b[i][k], 0) << "block " << i;
+    std::memset(b[i], 0xAB, 28);
+  }
+  // Full: the fifth comes from the general heap, zero-filled.
+  auto* extra = static_cast<unsigned char*>(BlockDataAlloc(&heap));
+  for (int k = 0; k < 28; ++k) ASSERT_EQ(extra[k], 0);
+  BlockDataFree(&heap, extra);
+
+  BlockDataFree(&heap, b[1]);
+  BlockDataFree(&heap, b[1]);  // second free is ignored
+  EXPECT_EQ(BlockDataAlloc(&heap), b[1]);
+  EXPECT_EQ(b[1][0], 0xAB) << "reused blocks keep their contents";
+  for (unsigned char* p : b) BlockDataFree(&heap, p);
+  DestroyBlockDataHeap(&heap);
+}
+
+TEST(BlockDataHeapTest, FreeLowersSearchStart) {
+  BlockDataHeap heap;
+  InitBlockDataHeap(&heap, 16, 12);
+  std::vector<void*> b;
+  for (int i = 0; i < 10; ++i) b.push_back(BlockDataAlloc(&heap));
+  BlockDataFree(&heap, b[9]);
+  EXPECT_EQ(heap.search_start, 9);
+  BlockDataFree(&heap, b[5]);
+  EXPECT_EQ(BlockDataAlloc(&heap), b[5]);
+  for (int i = 0; i < 9; ++i) BlockDataFree(&heap, b[i]);
+  DestroyBlockDataHeap(&heap);
+}
+
+TEST(BlockDataHeapTest, DestroyWithoutUse) {
+  BlockDataHeap heap;
+  InitBlockDataHeap(&heap, 8, 8);
+  DestroyBlockDataHeap(&heap);
+  EXPECT_EQ(heap.blocks, nullptr);
+}
+
+}  // namespace

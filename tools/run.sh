@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the simulator and its resource tree, and runs it.
+# Without a display it runs under a virtual X server and saves a screenshot.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+tools/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUMGUI_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)"
+
+if [[ ! -x build/bin/nvrsim ]]; then
+  echo "Build finished. The simulator's program entry (build/bin/nvrsim) is not built yet, so nothing is started."
+  exit 0
+fi
+
+cd build/bin
+if [[ -n "${DISPLAY:-}" ]]; then
+  exec ./nvrsim
+fi
+
+# No display: run under Xvfb and save what the screen shows after start-up.
+source "$top/tools/xvfb.sh"
+start_xvfb
+./nvrsim &
+sim=$!
+sleep "${LUMGUI_SCREENSHOT_DELAY:-5}"
+"$top/build/bin/xshot" "$top/build/screenshot.png" && echo "Screenshot saved to build/screenshot.png"
+wait "$sim"
