@@ -1,8 +1,30 @@
 #!/usr/bin/env python3
-"""Writes the resource tree from the readable sources under guiRes/."""
-import argparse, os
-ap = argparse.ArgumentParser()
-ap.add_argument("--src", required=True)
-ap.add_argument("--out", required=True)
-a = ap.parse_args()
-os.makedirs(os.path.join(a.out, "conf"), exist_ok=True)
+"""Writes the resource tree (guiRes/tarsaRes) from the readable sources in guiRes/.
+
+Usage: genres.py --src <repo>/guiRes --out <build>/guiRes/tarsaRes
+A fault in a source stops the build with its file, line and reason.
+"""
+import argparse
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import genres  # noqa: E402  (the package beside this script)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--src", required=True, help="the source folder guiRes/")
+    parser.add_argument("--out", required=True, help="the resource tree to write")
+    args = parser.parse_args()
+    try:
+        genres.generate(args.src, args.out)
+    except genres.SourceError as e:
+        print(f"genres: error: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
