@@ -6,3 +6,4 @@
 #include "lumgui/heap.h"
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"
+#include "lumgui/gal.h"
