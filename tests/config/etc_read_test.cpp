@@ -1,0 +1,166 @@
+// Reading etc files: every case runs through the file reader and through a
+// loaded object, which must answer alike.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "lumgui.h"
+#include "support/temp_files.h"
+
+namespace {
+
+using testsupport::TempDir;
+using testsupport::write_file;
+
+struct ObjectDeleter {
+  void operator()(EtcObject* etc) const { UnloadEtcFile(etc); }
+};
+using ObjectPtr = std::unique_ptr<EtcObject, ObjectDeleter>;
+
+class EtcReadTest : public ::testing::Test {
+ protected:
+  std::string file_with(std::string_view content) {
+    std::string path = dir_.file("test.cfg");
+    write_file(path, content);
+    return path;
+  }
+  TempDir dir_;
+};
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  const char* section;
+  const char* key;
+  int rc;
+  const char* value;
+};
+
+TEST_F(EtcReadTest, LinesAreClassifiedAsTheFormatSays) {
+  const ReadCase cases[] = {
+      {"blanks inside brackets", "[ menuinfo ]\nk=v\n", "menuinfo", "k", 0, "v"},
+      {"no closing bracket", "[menuinfo\nk=v\n", "menuinfo", "k", 0, "v"},
+      {"# ends a header", "[menu#info]\nk=v\n", "menu", "k", 0, "v"},
+      {"# ends a header, whole name", "[menu#info]\nk=v\n", "menu#info", "k", -2, ""},
+      {"value keeps blanks and ;", "[m]\n  win_width = 1024 ; note\n", "m", "win_width", 0, " 1024 ; note"},
+      {"key without =", "[m]\nflag\n", "m", "flag", 0, ""},
+      {"line starting with =", "[m]\n=v\n", "m", "", 0, "v"},
+      {"case matters", "[m]\nwin_width=1\n", "m", "Win_Width", -3, ""},
+      {"missing section", "[m]\nk=v\n", "n", "k", -2, ""},
+      {"search stops at the next header", "[a]\n[b]\nk=v\n", "a", "k", -3, ""},
+      {"comments skipped", "[m]\n# k=1\n ;k=2\nk=3\n", "m", "k", 0, "3"},
+      {"first duplicate wins", "[m]\nk=1\nk=2\n[m]\nk=3\n", "m", "k", 0, "1"},
+      {"CR LF and lone CR end lines", "[m]\r\na=1\rk=v\r\n", "m", "k", 0, "v"},
+      {"a long line continues as a further line", "[m]\n" + std::string(1023, 'x') + "k=v\n", "m", "k", 0, "v"},
+  };
+  for (const ReadCase& c : cases) {
+    std::string path = file_with(c.file);
+    char from_file[64] = {};
+    EXPECT_EQ(GetValueFromEtcFile(path.c_str(), c.section, c.key, from_file, sizeof from_file - 1), c.rc) << c.name;
+    EXPECT_STREQ(from_file, c.value) << c.name;
+
+    ObjectPtr etc(LoadEtcFile(path.c_str()));
+    ASSERT_TRUE(etc) << c.name;
+    char from_object[64] = {};
+    EXPECT_EQ(GetValueFromEtc(etc.get(), c.section, c.key, from_object, sizeof from_object - 1), c.rc) << c.name;
+    EXPECT_STREQ(from_object, c.value) << c.name;
+  }
+}
+
+TEST_F(EtcReadTest, KeysBeforeTheFirstHeaderBelongToNoSection) {
+  std::string path = file_with("k=1\nj=2\n");
+  char value[8] = {};
+  EXPECT_EQ(GetValueFromEtcFile(path.c_str(), nullptr, "j", value, sizeof value), 0);
+  EXPECT_STREQ(value, "2");
+  ObjectPtr etc(LoadEtcFile(path.c_str()));
+  ASSERT_TRUE(etc);
+  EXPECT_EQ(etc->section_count, 0);
+}
+
+TEST_F(EtcReadTest, UnreadableFilesAndNullArguments) {
+  char value[8];
+  std::string missing = dir_.file("missing.cfg");
+  EXPECT_EQ(GetValueFromEtcFile(missing.c_str(), "m", "k", value, sizeof value), -1);
+  EXPECT_EQ(LoadEtcFile(missing.c_str()), nullptr);
+  EXPECT_EQ(GetValueFromEtcFile(file_with("[m]\n").c_str(), "m", "k", nullptr, 8), -1);
+  EXPECT_EQ(GetValueFromEtc(nullptr, "m", "k", value, sizeof value), -1);
+  EXPECT_EQ(GetValueFromEtcSec(nullptr, "k", value, sizeof value), -7);
+  // A directory opens but cannot be read.
+  EXPECT_EQ(GetValueFromEtcFile(dir_.path().c_str(), "m", "k", value, sizeof value), -5);
+  EXPECT_EQ(LoadEtcFile(dir_.path().c_str()), nullptr);
+}
+
+struct IntCase {
+  const char* value;
+  int rc;
+  int stored;
+};
+
+TEST_F(EtcReadTest, IntegersConvertWithBaseZeroIntoThirtyTwoBits) {
+  const IntCase cases[] = {
+      {"0x1F", 0, 31},
+      {"010", 0, 8},
+      {" 12abc", 0, 12},
+      {"abc", 0, 0},
+      {"-7", 0, -7},
+      {"99999999999", -6, INT_MAX},
+      {"-99999999999", -6, INT_MIN},
+      {"999999999999999999999999999999", -6, INT_MAX},
+  };
+  for (const IntCase& c : cases) {
+    std::string path = file_with(std::string("[m]\nk=") + c.value + "\n");
+    ObjectPtr etc(LoadEtcFile(path.c_str()));
+    ASSERT_TRUE(etc);
+    int from_file = 12345, from_object = 12345, from_section = 12345;
+    EXPECT_EQ(GetIntValueFromEtcFile(path.c_str(), "m", "k", &from_file), c.rc) << c.value;
+    EXPECT_EQ(GetIntValueFromEtc(etc.get(), "m", "k", &from_object), c.rc) << c.value;
+    EXPECT_EQ(GetIntValueFromEtcSec(FindSectionInEtc(etc.get(), "m", 0), "k", &from_section), c.rc) << c.value;
+    EXPECT_EQ(from_file, c.stored) << c.value;
+    EXPECT_EQ(from_object, c.stored) << c.value;
+    EXPECT_EQ(from_section, c.stored) << c.value;
+  }
+}
+
+TEST_F(EtcReadTest, LongIntegerValuesAreConvertedFromTheirLeadingPart) {
+  // Sixty characters fill the 50-character read buffer; reading past it would
+  // trip the address sanitizer.
+  std::string path = file_with("[m]\nk=42" + std::string(58, '7') + "\nz=42" + std::string(58, 'x') + "\n");
+  ObjectPtr etc(LoadEtcFile(path.c_str()));
+  ASSERT_TRUE(etc);
+  int value = 0;
+  EXPECT_EQ(GetIntValueFromEtcFile(path.c_str(), "m", "k", &value), -6);
+  EXPECT_EQ(value, INT_MAX);
+  EXPECT_EQ(GetIntValueFromEtcFile(path.c_str(), "m", "z", &value), 0);
+  EXPECT_EQ(value, 42);
+  value = 0;
+  EXPECT_EQ(GetIntValueFromEtc(etc.get(), "m", "z", &value), 0);
+  EXPECT_EQ(value, 42);
+}
+
+TEST_F(EtcReadTest, FailedIntegerReadsStoreNothing) {
+  std::string path = file_with("[m]\nk=1\n");
+  ObjectPtr etc(LoadEtcFile(path.c_str()));
+  int value = 77;
+  EXPECT_EQ(GetIntValueFromEtcFile(path.c_str(), "m", "none", &value), -3);
+  EXPECT_EQ(GetIntValueFromEtcFile(path.c_str(), "none", "k", &value), -2);
+  EXPECT_EQ(GetIntValueFromEtc(etc.get(), "m", "none", &value), -3);
+  EXPECT_EQ(value, 77);
+}
+
+TEST_F(EtcReadTest, ValuesFillingTheBufferGetNoTerminator) {
+  std::string path = file_with("[m]\nk=abcdef\n");
+  ObjectPtr etc(LoadEtcFile(path.c_str()));
+  char from_object[6];
+  std::memset(from_object, '#', sizeof from_object);
+  EXPECT_EQ(GetValueFromEtc(etc.get(), "m", "k", from_object, 4), 0);
+  EXPECT_EQ(std::string(from_object, 6), "abcd##");
+
+  char from_file[6];
+  std::memset(from_file, '#', sizeof from_file);
+  EXPECT_EQ(GetValueFromEtcFile(path.c_str(), "m", "k", from_file, 4), 0);
+  EXPECT_EQ(std::string(from_file, 6), "abcd##");
+}
+
+}  // namespace

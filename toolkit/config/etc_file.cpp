@@ -1,0 +1,210 @@
+// The file API of etc files: reading one key, and rewriting a file to set a
+// key or drop a section. A rewrite goes to a temporary file beside the target
+// that replaces it only when complete, so a failure never loses the file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "config/etc_line.h"
+#include "lumgui.h"
+
+using etc::FilePtr;
+using etc::LineKind;
+using etc::LineReader;
+using etc::ParsedLine;
+
+namespace {
+
+// Rewrites follow a symbolic link, so the link itself stays.
+std::string resolve_target(const char* path) {
+  char resolved[PATH_MAX];
+  return realpath(path, resolved) ? std::string(resolved) : std::string(path);
+}
+
+std::string directory_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t mode_for_new_file() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A uniquely named file beside the target, renamed over it by commit() and
+// removed again when dropped uncommitted.
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(std::string target) : target_(std::move(target)) {}
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile() {
+    if (fp_) std::fclose(fp_);
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+
+  bool create(mode_t mode) {
+    std::string name = directory_of(target_) + "/.tmp_etc.XXXXXX";
+    int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    path_ = name;
+    if (fchmod(fd, mode) != 0 || !(fp_ = fdopen(fd, "wb"))) {
+      close(fd);
+      return false;
+    }
+    return true;
+  }
+
+  bool put(std::string_view bytes) { return std::fwrite(bytes.data(), 1, bytes.size(), fp_) == bytes.size(); }
+  bool put_key_line(std::string_view key, std::string_view value) {
+    return put(key) && put("=") && put(value) && put("\n");
+  }
+
+  // 0 once the target holds the new content, else -5 with the target as it was.
+  int commit() {
+    bool written = std::fflush(fp_) == 0 && fsync(fileno(fp_)) == 0;
+    bool closed = std::fclose(fp_) == 0;
+    fp_ = nullptr;
+    if (!written || !closed || std::rename(path_.c_str(), target_.c_str()) != 0) return -5;
+    path_.clear();
+    return 0;
+  }
+
+ private:
+  std::string target_;
+  std::string path_;
+  FILE* fp_ = nullptr;
+};
+
+// Opens the target for reading and writing, as a rewrite needs both rights.
+FilePtr open_target(const std::string& target) { return FilePtr(std::fopen(target.c_str(), "r+b")); }
+
+mode_t mode_of(FILE* fp) {
+  struct stat st;
+  return fstat(fileno(fp), &st) == 0 ? (st.st_mode & 07777) : mode_for_new_file();
+}
+
+bool copy_rest(LineReader& reader, ReplacementFile& out) {
+  while (reader.next()) {
+    if (!out.put(reader.raw())) return false;
+  }
+  return !reader.failed();
+}
+
+// The section's own lines: every other key line is written back in its plain
+// form, comments and empty lines go; the key is set where it stands or added
+// as the section's last key line.
+bool write_section_with_key(LineReader& reader, ReplacementFile& out, const char* key, const char* value) {
+  while (reader.next()) {
+    ParsedLine line = reader.parsed();
+    if (line.kind == LineKind::kHeader) {
+      return out.put_key_line(key, value) && out.put("\n") && out.put(reader.raw());
+    }
+    if (line.kind != LineKind::kKey) continue;
+    if (line.name == key) return out.put_key_line(key, value);
+    if (!out.put_key_line(line.name, line.value)) return false;
+  }
+  return !reader.failed() && out.put_key_line(key, value) && out.put("\n");
+}
+
+int set_in_new_file(const std::string& target, const char* section, const char* key, const char* value) {
+  ReplacementFile out(target);
+  if (!out.create(mode_for_new_file())) return -5;
+  if (!out.put("[") || !out.put(section) || !out.put("]\n") || !out.put_key_line(key, value)) return -5;
+  return out.commit();
+}
+
+}  // namespace
+
+int GetValueFromEtcFile(const char* path, const char* section, const char* key, char* value, int len) {
+  if (!path || !key || !value) return -1;
+  FilePtr fp(std::fopen(path, "rb"));
+  if (!fp) return -1;
+  LineReader reader(fp.get());
+  if (section && !reader.seek_section(section)) return reader.failed() ? -5 : -2;
+  while (reader.next()) {
+    ParsedLine line = reader.parsed();
+    if (line.kind == LineKind::kHeader) break;
+    if (line.kind == LineKind::kKey && line.name == key) {
+      etc::copy_value(line.value, value, len);
+      return 0;
+    }
+  }
+  return reader.failed() ? -5 : -3;
+}
+
+int GetIntValueFromEtcFile(const char* path, const char* section, const char* key, int* value) {
+  return etc::read_int_value(
+      [&](char* buffer, int len) { return GetValueFromEtcFile(path, section, key, buffer, len); }, value);
+}
+
+int SetValueToEtcFile(const char* path, const char* section, const char* key, const char* value) {
+  if (!path || !section || !key || !value) return -1;
+  std::string target = resolve_target(path);
+  FilePtr in = open_target(target);
+  if (!in) return errno == ENOENT ? set_in_new_file(target, section, key, value) : -5;
+
+  ReplacementFile out(target);
+  if (!out.create(mode_of(in.get()))) return -4;
+  LineReader reader(in.get());
+  bool found = false;
+  while (!found && reader.next()) {
+    if (!out.put(reader.raw())) return -5;
+    ParsedLine line = reader.parsed();
+    found = line.kind == LineKind::kHeader && line.name == section;
+  }
+  if (reader.failed()) return -5;
+  if (!found) {
+    bool ok = out.put("\n[") && out.put(section) && out.put("]\n") && out.put_key_line(key, value);
+    return ok ? out.commit() : -5;
+  }
+  if (!write_section_with_key(reader, out, key, value) || !copy_rest(reader, out)) return -5;
+  return out.commit();
+}
+
+int RemoveSectionInEtcFile(const char* path, const char* section) {
+  if (!path || !section) return -1;
+  std::string target = resolve_target(path);
+  FilePtr in = open_target(target);
+  if (!in) return -2;
+
+  ReplacementFile out(target);
+  if (!out.create(mode_of(in.get()))) return -4;
+  LineReader reader(in.get());
+  bool found = false;
+  while (!found && reader.next()) {
+    ParsedLine line = reader.parsed();
+    found = line.kind == LineKind::kHeader && line.name == section;
+    if (!found && !out.put(reader.raw())) return -5;
+  }
+  if (reader.failed()) return -5;
+  if (!found) return -2;
+  while (reader.next()) {
+    if (reader.parsed().kind != LineKind::kHeader) continue;
+    if (!out.put(reader.raw()) || !copy_rest(reader, out)) return -5;
+    break;
+  }
+  if (reader.failed()) return -5;
+  return out.commit();
+}
+
+int CountSectionKeys(FILE* fp, const char* section) {
+  if (!fp) return -1;
+  FilePtr owned(fp);
+  LineReader reader(fp);
+  if (section && !reader.seek_section(section)) return reader.failed() ? -5 : -2;
+  int count = 0;
+  while (reader.next()) {
+    LineKind kind = reader.parsed().kind;
+    if (kind == LineKind::kHeader) break;
+    if (kind == LineKind::kKey) ++count;
+  }
+  return reader.failed() ? -5 : count;
+}
