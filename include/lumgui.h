@@ -7,3 +7,5 @@
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"
 #include "lumgui/gal.h"
+#include "lumgui/region.h"
+#include "lumgui/fixed.h"
