@@ -78,7 +78,8 @@ class GeneratedFile(unittest.TestCase):
             first = (Path(out) / cfg.NAME).read_bytes()
             genres.generate(TOP / "guiRes", out)
             self.assertEqual((Path(out) / cfg.NAME).read_bytes(), first)
-            self.assertEqual([p.name for p in (Path(out) / "conf").iterdir()], ["1024x768.cfg"])
+            leftovers = [p.name for p in Path(out).rglob(".*") if p.name != ".stamp"]
+            self.assertEqual(leftovers, [], "no temporary file is left behind")
 
 
 # (file, text replaced, replacement, words the message must hold)
