@@ -4,6 +4,9 @@
 
 #include "lumgui/types.h"
 #include "lumgui/heap.h"
+#include "lumgui/msgnum.h"
+#include "lumgui/message.h"
+#include "lumgui/timer.h"
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"
 #include "lumgui/gal.h"

@@ -1,0 +1,42 @@
+// What the toolkit's own threads share with the message layer: the desktop
+// thread's queue, the refresh queue, the node heap and the posting path of
+// the event thread.
+#pragma once
+#include <atomic>
+
+#include "lumgui/heap.h"
+#include "lumgui/message.h"
+
+// Notification nodes; set up by start-up, usable before that as well.
+extern BlockDataHeap MessageNodeHeap;
+void InitMessageNodeHeap();
+void DestroyMessageNodeHeap();
+
+// The desktop thread's record and queue, published when it starts.
+extern std::atomic<GuiThreadRecord*> DesktopThreadRecord;
+extern std::atomic<MessageQueue*> DesktopQueue;
+// Run on the desktop thread once its queue exists: publishes the record and
+// queue and completes the desktop window record.
+void AttachDesktopThread(GuiThreadRecord* record, WNDPROC desktop_proc);
+void DetachDesktopThread();
+
+// Belongs to no thread; collects MSG_REFRESH_AREA notifications for the tick
+// thread. Set up by start-up.
+extern std::atomic<MessageQueue*> RefreshQueue;
+
+// The menus' move to the other output, requested by the window-state handler
+// and carried out by the tick thread.
+extern std::atomic<int> OutputSwitchRequested;
+extern std::atomic<int> OutputSwitchDeferred;
+extern std::atomic<HWND> LastRefreshedMainWindow;
+
+// Stores a posted message (the event thread posts to the desktop this way);
+// 1 stored, 0 ring full.
+int EnqueuePostedMessage(const Message* msg, MessageQueue* queue);
+// Gives a waiting sender its result and wakes it. Never call it while
+// holding a queue lock: it takes the sender's own queue lock.
+void AnswerSender(SyncMessage* sync, int result);
+// Posts the wake semaphore unless a wake is already pending.
+void WakeQueueOwner(MessageQueue* queue);
+// The calling thread's record (the desktop thread's own on that thread).
+GuiThreadRecord* CurrentThreadRecord();

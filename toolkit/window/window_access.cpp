@@ -1,0 +1,180 @@
+// Window records as the message layer sees them: registry and look-ups.
+#include "window/window_access.h"
+
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_set>
+
+// Defaults until the application's output model is linked in.
+__attribute__((weak)) int current_output = 3;
+__attribute__((weak)) int main_output = 3;
+__attribute__((weak)) int aux_output = 1;
+
+namespace {
+
+// The registry lock never takes another lock, so it may be taken inside a
+// queue lock.
+std::shared_mutex g_registry_lock;
+std::unordered_set<const WindowRecord*>& live_records() {
+  static std::unordered_set<const WindowRecord*> records;
+  return records;
+}
+
+WindowRecord g_desktop;
+
+int single_output() { return 0; }
+
+int listed_on_current_output(HWND window) {
+  auto* record = reinterpret_cast<const WindowRecord*>(window);
+  return record->output == current_output;
+}
+
+HWND no_preview_window(int) { return 0; }
+void no_output_switch() {}
+
+// Only under the registry lock.
+const WindowRecord* registered(HWND window) {
+  if (window == 0 || window == HWND_INVALID) return nullptr;
+  auto* record = reinterpret_cast<const WindowRecord*>(window);
+  return live_records().count(record) ? record : nullptr;
+}
+
+const WindowRecord* live(HWND window) {
+  const WindowRecord* record = registered(window);
+  return record && record->type == kWindowLive ? record : nullptr;
+}
+
+}  // namespace
+
+WindowOutputQueries window_output_queries = {single_output, listed_on_current_output,
+                                             no_preview_window, no_output_switch};
+
+void register_window(WindowRecord* record) {
+  std::unique_lock guard(g_registry_lock);
+  live_records().insert(record);
+}
+
+void unregister_window(WindowRecord* record) {
+  std::unique_lock guard(g_registry_lock);
+  live_records().erase(record);
+}
+
+bool window_route(HWND window, WindowRoute* route, bool allow_destroyed) {
+  std::shared_lock guard(g_registry_lock);
+  const WindowRecord* record = registered(window);
+  if (!record) return false;
+  bool destroyed_main = record->type == kWindowDestroyed && record->kind == kKindMainWindow;
+  if (record->type != kWindowLive && !(allow_destroyed && destroyed_main)) return false;
+  const WindowRecord* main = record->main_window;
+  if (!main || !live_records().count(main)) main = nullptr;
+  *route = WindowRoute{window,
+                       handle_of(main),
+                       record->kind,
+                       record->style,
+                       record->ex_style,
+                       record->proc,
+                       main ? main->queue : nullptr,
+                       main ? main->thread : pthread_t{}};
+  return true;
+}
+
+bool window_is_live_main(HWND window) {
+  std::shared_lock guard(g_registry_lock);
+  const WindowRecord* record = live(window);
+  return record && record->kind == kKindMainWindow;
+}
+
+bool window_belongs_to(HWND window, HWND main) {
+  if (window == main) return true;
+  std::shared_lock guard(g_registry_lock);
+  const WindowRecord* record = live(window);
+  return record && handle_of(record->main_window) == main;
+}
+
+bool window_has_any_output_style(HWND window) {
+  std::shared_lock guard(g_registry_lock);
+  const WindowRecord* record = live(window);
+  return record && (record->ex_style & EXSTYLE_ANY_OUTPUT);
+}
+
+bool take_window_switch_pending(HWND window) {
+  std::shared_lock guard(g_registry_lock);
+  const WindowRecord* record = live(window);
+  if (!record || record->kind != kKindMainWindow) return false;
+  return const_cast<WindowRecord*>(record)->switch_pending.exchange(0) != 0;
+}
+
+HWND desktop_window() { return handle_of(&g_desktop); }
+
+void bind_desktop_window(GuiThreadRecord* record, WNDPROC proc) {
+  std::unique_lock guard(g_registry_lock);
+  g_desktop.type = kWindowLive;
+  g_desktop.kind = kKindDesktop;
+  g_desktop.proc = proc;
+  g_desktop.main_window = &g_desktop;
+  g_desktop.queue = record->queue;
+  g_desktop.thread = record->thread;
+  record->first_main_window = handle_of(&g_desktop);
+  live_records().insert(&g_desktop);
+}
+
+void unbind_desktop_window() {
+  std::unique_lock guard(g_registry_lock);
+  live_records().erase(&g_desktop);
+  g_desktop.type = 0;
+  g_desktop.queue = nullptr;
+  g_desktop.proc = nullptr;
+}
+
+int window_output(HWND window) {
+  HWND tested = window;
+  {
+    std::shared_lock guard(g_registry_lock);
+    const WindowRecord* record = live(window);
+    if (record && record->kind != kKindMainWindow) tested = handle_of(record->parent);
+    if (record && record->kind == kKindDesktop) tested = 0;
+  }
+  if (tested == 0 || tested == HWND_INVALID || tested == desktop_window()) return current_output;
+  if (!window_output_queries.is_dual_output()) return current_output;
+  bool on_current;
+  {
+    std::shared_lock guard(g_registry_lock);
+    const WindowRecord* record = live(tested);
+    if (!record) return current_output;
+    const WindowRecord* main = record->main_window ? record->main_window : record;
+    on_current = (main->ex_style & EXSTYLE_ANY_OUTPUT) ||
+                 window_output_queries.is_on_current_output(handle_of(main));
+  }
+  if (on_current) return current_output;
+  return current_output == main_output ? aux_output : main_output;
+}
+
+namespace {
+
+// Only under the registry lock: the window, its controls depth first, then
+// its hosted main windows, each searched the same way.
+const WindowRecord* first_to_paint(const WindowRecord* record, bool main_level) {
+  if (!record || !live_records().count(record)) return nullptr;
+  if (record->type == kWindowLive && record->needs_paint.load()) return record;
+  for (const WindowRecord* child = record->first_child; child; child = child->next_sibling)
+    if (const WindowRecord* found = first_to_paint(child, false)) return found;
+  if (main_level)
+    for (const WindowRecord* hosted = record->first_hosted; hosted; hosted = hosted->next_hosted)
+      if (const WindowRecord* found = first_to_paint(hosted, true)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+HWND find_window_to_paint(const GuiThreadRecord* thread, LPARAM* region) {
+  HWND start = thread->first_main_window;
+  std::shared_lock guard(g_registry_lock);
+  const WindowRecord* first = registered(start);
+  if (first && (first->ex_style & EXSTYLE_PREVIEW) && current_output == aux_output)
+    first = registered(window_output_queries.preview_window(main_output));
+  const WindowRecord* found = first_to_paint(first, true);
+  if (!found) found = first_to_paint(registered(window_output_queries.preview_window(current_output)), true);
+  if (!found) return 0;
+  *region = found->invalid_region;
+  return handle_of(found);
+}

@@ -1,0 +1,99 @@
+// The one place of the message layer that knows window records: validity
+// through the registry of live records, the main window, its thread and
+// queue, the procedure, the style words, the output and the paint search.
+// The records here are the head that the message layer reads; the window
+// manager's full records extend it.
+#pragma once
+#include <pthread.h>
+
+#include <atomic>
+
+#include "lumgui/message.h"
+
+#ifndef STYLE_DISABLED
+#define STYLE_DISABLED 0x04000000u
+#endif
+#ifndef EXSTYLE_ANY_OUTPUT
+#define EXSTYLE_ANY_OUTPUT 0x00000008u
+#endif
+#ifndef EXSTYLE_PREVIEW
+#define EXSTYLE_PREVIEW 0x00000040u
+#endif
+
+inline constexpr WORD kWindowLive = 1;
+inline constexpr WORD kWindowDestroyed = 241;
+inline constexpr WORD kKindMainWindow = 17;
+inline constexpr WORD kKindControl = 18;
+inline constexpr WORD kKindDesktop = 19;
+
+struct WindowRecord {
+  WORD type = 0;  // kWindowLive, or kWindowDestroyed for a destroyed main window
+  WORD kind = 0;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  WNDPROC proc = nullptr;
+  WindowRecord* main_window = nullptr;  // a main window and the desktop: itself
+  WindowRecord* parent = nullptr;
+  WindowRecord* first_child = nullptr;
+  WindowRecord* next_sibling = nullptr;
+  WindowRecord* first_hosted = nullptr;
+  WindowRecord* next_hosted = nullptr;
+  MessageQueue* queue = nullptr;  // main windows and the desktop
+  pthread_t thread{};             // main windows and the desktop
+  int output = 0;                 // the output a main window is listed on
+  std::atomic<int> needs_paint{0};  // the invalid region is not empty
+  LPARAM invalid_region = 0;        // what MSG_DRAW_CLIENT carries
+  std::atomic<int> switch_pending{0};
+};
+
+inline HWND handle_of(const WindowRecord* record) { return reinterpret_cast<HWND>(record); }
+
+// Registry of records: a handle is read only while its record is registered.
+void register_window(WindowRecord* record);
+void unregister_window(WindowRecord* record);
+
+// A copy of what routing needs, taken under the registry lock.
+struct WindowRoute {
+  HWND window;
+  HWND main_window;
+  WORD kind;
+  DWORD style;
+  DWORD ex_style;
+  WNDPROC proc;
+  MessageQueue* queue;  // the main window's queue
+  pthread_t thread;     // the main window's thread
+};
+
+// False unless the handle names a live window (a main window, a control or
+// the desktop). With allow_destroyed a destroyed main window also answers.
+bool window_route(HWND window, WindowRoute* route, bool allow_destroyed = false);
+bool window_is_live_main(HWND window);
+// True when window is main itself or a live window whose main window is main.
+bool window_belongs_to(HWND window, HWND main);
+bool window_has_any_output_style(HWND window);
+// Reads and clears a live main window's switch-pending flag.
+bool take_window_switch_pending(HWND window);
+
+// The desktop window record, filled in by the thread that serves it.
+HWND desktop_window();
+void bind_desktop_window(GuiThreadRecord* record, WNDPROC proc);
+void unbind_desktop_window();
+
+// How windows map to outputs. The device and desktop layers install their
+// answers here once they exist; until then there is one output.
+struct WindowOutputQueries {
+  int (*is_dual_output)();
+  int (*is_on_current_output)(HWND window);
+  HWND (*preview_window)(int output);  // the output's preview window or 0
+  void (*switch_output)();             // moves the menus to the other output
+};
+extern WindowOutputQueries window_output_queries;
+
+// The output ids; the application's device layer defines the real ones.
+extern int current_output;
+extern int main_output;
+extern int aux_output;
+
+int window_output(HWND window);
+// The window that the thread has to paint next, with its invalid region.
+HWND find_window_to_paint(const GuiThreadRecord* thread, LPARAM* region);
