@@ -223,8 +223,9 @@ void subtract_bands(RegionBuilder& out, const ClipRect* a, const ClipRect* a_end
       next_a();
     }
   }
-  for (; a != a_end; next_a()) {
+  while (a != a_end) {
     if (x < a->rect.right) out.add(x, a->rect.right);
+    next_a();
   }
 }
 
