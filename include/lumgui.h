@@ -12,3 +12,4 @@
 #include "lumgui/gal.h"
 #include "lumgui/region.h"
 #include "lumgui/fixed.h"
+#include "lumgui/shape_generators.h"

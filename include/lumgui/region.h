@@ -96,3 +96,10 @@ BOOL IntersectClipRect(ClipRgn* region, const Rect* rect);
 // the bounding box.
 BOOL SubtractClipRect(ClipRgn* region, const Rect* rect);
 void OffsetRegion(ClipRgn* region, int dx, int dy);
+
+// Regions of filled shapes; a radius of 0 or less gives the one pixel (x, y).
+// FALSE when the polygon tables or the rectangles cannot be had (the region
+// is then empty).
+BOOL InitCircleRegion(ClipRgn* region, int x, int y, int r);
+BOOL InitEllipseRegion(ClipRgn* region, int x, int y, int rx, int ry);
+BOOL InitPolygonRegion(ClipRgn* region, const Point* points, int count);

@@ -114,4 +114,20 @@ TEST(RegionMemoryTest, SetClipRgnWithoutABlockEmptiesTheRegion) {
   EXPECT_EQ(RegionFault(region), "");
 }
 
+TEST(RegionMemoryTest, ShapeRegionsWithoutBlocksAreEmpty) {
+  const Point triangle[] = {{0, 0}, {30, 10}, {5, 20}};
+  for (int budget = 0; budget < 12; budget += 3) {
+    ClipRgn circle, polygon;
+    InitClipRgn(&circle, &ClipRectHeap);
+    InitClipRgn(&polygon, &ClipRectHeap);
+    {
+      Ration ration(budget);
+      EXPECT_FALSE(InitCircleRegion(&circle, 50, 50, 20)) << "budget " << budget;
+      EXPECT_FALSE(InitPolygonRegion(&polygon, triangle, 3)) << "budget " << budget;
+    }
+    EXPECT_TRUE(IsEmptyClipRgn(&circle) && !circle.head) << "budget " << budget;
+    EXPECT_TRUE(IsEmptyClipRgn(&polygon) && !polygon.head) << "budget " << budget;
+  }
+}
+
 }  // namespace
