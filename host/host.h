@@ -4,8 +4,11 @@
 // chosen by LUMGUI_HOST (default x11).
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace host {
@@ -22,8 +25,16 @@ struct PaletteEntry {
   uint8_t r, g, b, unused;
 };
 
-// One input transition as the host saw it; transitions are queued so that a
-// press and release faster than the reader still arrive as two.
+// Host pointer buttons by their X numbers; the wheel turns as buttons 4 and 5.
+enum PointerButton : int {
+  kButtonLeft = 1,
+  kButtonMiddle = 2,
+  kButtonRight = 3,
+  kWheelAway = 4,
+  kWheelToward = 5,
+};
+
+// One input transition as the host saw it, with the words it leaves behind.
 struct InputRecord {
   enum Kind { kPointer, kKey } kind = kPointer;
   int x = 0, y = 0;          // pointer position in frame-buffer pixels
@@ -31,6 +42,12 @@ struct InputRecord {
   uint32_t key_data = 0;     // Linux key code in bits 16-23
   int key_down = 0;
 };
+
+// Button value a press or release of an X button gives; -1 when the
+// transition leaves the value alone (wheel releases, unknown buttons).
+int button_value_for(int button, bool pressed);
+// Key data of a Linux key code (X keycode - 8): the code in bits 16-23.
+constexpr uint32_t key_data_for(int code) { return uint32_t(code & 0xFF) << 16; }
 
 // What the display engine and the input engine need of a back end.
 class Backend {
@@ -43,28 +60,51 @@ class Backend {
   virtual void close() = 0;
   virtual FrameFormat format() const = 0;
   virtual uint8_t* pixels() = 0;
-  // Shows a rectangle of the frame buffer in the window.
+  // Shows a rectangle of the frame buffer in the window. Any thread.
   virtual void update(int x, int y, int width, int height) = 0;
   // Loads palette entries (8-bit frames only).
   virtual void set_palette(int first, int count, const PaletteEntry* colors) = 0;
 
-  // Input. The button value, key data and key-down flag are the latest seen;
-  // the two auto-reset events wake the event thread.
+  // Input words as the input engine reads them: the words of the last
+  // transition taken by wait_input, written only by the thread that waits.
   std::atomic<int> button_value{0};
   std::atomic<uint32_t> key_data{0};
   std::atomic<int> key_down{0};
   std::atomic<int> pointer_x{0}, pointer_y{0};
-  // Takes the oldest queued transition; false when none is queued.
-  virtual bool next_input(InputRecord& out) = 0;
+
   // Waits until the mouse or key event is set or timeout_ms passes (-1: for
-  // ever). Returns 1 for mouse, 2 for key, 0 on time-out; resets the event.
-  virtual int wait_input(int timeout_ms) = 0;
-  // Wakes a waiter without input (shut-down).
-  virtual void interrupt() = 0;
+  // ever, 0: no wait). Each queued transition sets the event of its kind once;
+  // the wait takes the oldest, publishes its words above and returns 1 for
+  // the mouse event, 2 for the key event, 0 on time-out or interrupt.
+  int wait_input(int timeout_ms);
+  // Wakes a waiter without input (shut-down); kept for the next wait when
+  // nobody waits.
+  void interrupt();
+
+ protected:
+  // Input sources of the back ends (any thread). A plain move keeps the
+  // button value; consecutive plain moves fold into one queued transition.
+  void post_pointer_move(int x, int y);
+  void post_button(int button, bool pressed, int x, int y);
+  void post_key(int code, bool down);
+
+ private:
+  struct Queued {
+    InputRecord record;
+    bool plain_move = false;
+  };
+  void post(const Queued& entry);
+
+  std::mutex input_mutex_;
+  std::condition_variable input_ready_;
+  std::deque<Queued> input_queue_;
+  bool interrupted_ = false;
+  int posted_buttons_ = 0;  // button value of the last posted transition
 };
 
-// Creates the back end named by LUMGUI_HOST (or by name when given).
-// Null with a reason in error for an unknown name.
+// Creates the back end named by name, or by LUMGUI_HOST when name is null
+// ("x11" when unset): "x11", "offscreen" or "offscreen:<depth>" with depth
+// 8, 15, 16, 24 or 32. Null with a one-line reason in error for a bad name.
 std::unique_ptr<Backend> create_backend(const char* name, std::string& error);
 
 }  // namespace host
