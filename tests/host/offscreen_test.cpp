@@ -1,7 +1,6 @@
 // The off-screen back end: choice by name, frame formats, pixels and their
 // PNG, update records, and the input words behind the two events.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "host/host.h"
 #include "host/offscreen.h"
+#include "support/png_read.h"
 
 namespace {
 
@@ -182,18 +182,6 @@ TEST(OffscreenFrame, PaletteLoadsOnlyInsideItsEntries) {
   EXPECT_EQ(palette[255].b, 3);
 }
 
-std::optional<std::vector<uint8_t>> read_png_rgb(const std::string& path, int& w, int& h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
-  w = int(image.width);
-  h = int(image.height);
-  return rgb;
-}
-
 TEST(OffscreenFrame, SavesTheFrameAsPng) {
   host::OffscreenBackend backend(16);
   std::string error;
@@ -203,16 +191,14 @@ TEST(OffscreenFrame, SavesTheFrameAsPng) {
   const char* out = std::getenv("LUMGUI_TEST_OUT");
   std::string path = std::string(out ? out : ".") + "/offscreen_frame.png";
   ASSERT_TRUE(backend.save_png(path, error)) << error;
-  int w = 0, h = 0;
-  auto rgb = read_png_rgb(path, w, h);
-  ASSERT_TRUE(rgb);
-  ASSERT_EQ(w, 20);
-  ASSERT_EQ(h, 10);
-  EXPECT_EQ((*rgb)[0], 255);
-  EXPECT_EQ((*rgb)[1], 0);
-  size_t last = (9 * 20 + 19) * 3;
-  EXPECT_EQ((*rgb)[last + 2], 255);
-  EXPECT_EQ((*rgb)[last], 0);
+  auto picture = testsupport::read_png(path);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->width, 20);
+  ASSERT_EQ(picture->height, 10);
+  EXPECT_EQ(picture->at(0, 0)[0], 255);
+  EXPECT_EQ(picture->at(0, 0)[1], 0);
+  EXPECT_EQ(picture->at(19, 9)[2], 255);
+  EXPECT_EQ(picture->at(19, 9)[0], 0);
   std::remove(path.c_str());
 
   EXPECT_FALSE(backend.save_png("/nonexistent-dir/frame.png", error));
