@@ -40,9 +40,6 @@ class FakeBackend : public host::Backend {
   void set_palette(int first, int count, const host::PaletteEntry* colors) override {
     for (int i = 0; i < count; ++i) palette.at(first + i) = colors[i];
   }
-  bool next_input(host::InputRecord&) override { return false; }
-  int wait_input(int) override { return 0; }
-  void interrupt() override {}
 
  private:
   host::FrameFormat f_;
