@@ -263,3 +263,64 @@ TEST(Surface, BoxBufferSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BlitMapping, IdentityAndTablesPerPair) {
+  struct Case {
+    const char* name;
+    int src_bits, dst_bits;
+    uint32_t dst_rmask;
+    bool same_palette;
+    int identity;
+    bool table;
+  } cases[] = {
+      {"8 to 8, same palette", 8, 8, 0, true, 1, false},
+      {"8 to 8, other palette", 8, 8, 0, false, 0, true},
+      {"8 to 32", 8, 32, 0, true, 0, true},
+      {"32 to 8", 32, 8, 0, false, 0, true},
+      {"32 to 32", 32, 32, 0, true, 1, false},
+      {"32 to 32, swapped red", 32, 32, 0xFF, true, 0, false},
+      {"16 to 32", 16, 32, 0, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface* src = CreateSurface(0, 4, 4, c.src_bits, 0, 0, 0, 0);
+    Surface* dst = CreateSurface(0, 4, 4, c.dst_bits, c.dst_rmask, c.dst_rmask ? 0xFF00 : 0,
+                                 c.dst_rmask ? 0xFF0000 : 0, 0);
+    if (src->format->palette) BuildDitherPalette(src->format->palette->colors);
+    if (dst->format->palette && c.same_palette) BuildDitherPalette(dst->format->palette->colors);
+    if (dst->format->palette && !c.same_palette)
+      for (int i = 0; i < 256; ++i) dst->format->palette->colors[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
+    ASSERT_EQ(PrepareBlitMapping(src, dst), 0);
+    EXPECT_EQ(src->map->identity, c.identity);
+    EXPECT_EQ(src->map->table != nullptr, c.table);
+    EXPECT_EQ(src->map->destination, dst);
+    EXPECT_EQ(src->map->format_version, dst->format_version);
+    FreeSurface(src);
+    FreeSurface(dst);
+  }
+}
+
+TEST(BlitMapping, PaletteChangeMakesTheMappingStale) {
+  Surface* src = CreateSurface(0, 2, 1, 8, 0, 0, 0, 0);
+  Surface* dst = CreateSurface(0, 2, 1, 32, 0, 0, 0, 0);
+  src->format->palette->colors[1] = {255, 0, 0, 0};
+  static_cast<uint8_t*>(src->pixels)[0] = 1;
+  // Without a display device only the logical palette can change.
+  DisplayDevice stub{};
+  CurrentVideoDevice = &stub;
+  ASSERT_EQ(BlitSurfaceClipped(src, nullptr, dst, nullptr), 0);
+  EXPECT_EQ(static_cast<uint32_t*>(dst->pixels)[0] & 0xFFFFFF, 0xFF0000u);
+  ColorEntry green{0, 255, 0, 0};
+  EXPECT_EQ(SetSurfaceColors(src, GAL_LOGPAL | GAL_PHYSPAL, &green, 1, 1), 1);
+  EXPECT_EQ(src->map->destination, nullptr);
+  EXPECT_EQ(src->format_version, 1u);
+  ASSERT_EQ(BlitSurfaceClipped(src, nullptr, dst, nullptr), 0);
+  EXPECT_EQ(static_cast<uint32_t*>(dst->pixels)[0] & 0xFFFFFF, 0x00FF00u);
+  CurrentVideoDevice = nullptr;
+  FreeSurface(src);
+  FreeSurface(dst);
+}
+
+}  // namespace
