@@ -83,8 +83,6 @@ TEST(VideoDriver, SelectByCaseInsensitivePrefix) {
 }
 
 TEST(VideoDriver, InitGraphicsOnTheOffscreenBackEnd) {
-  std::string error;
-  if (!host::create_backend("offscreen", error)) GTEST_SKIP() << "no off-screen back end: " << error;
   setenv("LUMGUI_HOST", "offscreen", 1);
   ASSERT_EQ(InitGraphics(), 0);
   ASSERT_NE(ScreenSurface, nullptr);
