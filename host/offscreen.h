@@ -1,6 +1,7 @@
 // The off-screen back end: the frame buffer in memory, with a test interface
 // that injects input and reads back what was drawn and updated.
 #pragma once
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ class OffscreenBackend : public Backend {
   mutable std::mutex mutex_;  // guards updates_ and palette_
   std::vector<UpdateRect> updates_;
   std::vector<PaletteEntry> palette_;
-  int pointer_x_ = 0, pointer_y_ = 0;
+  std::atomic<int> pointer_x_{0}, pointer_y_{0};  // where injected buttons happen
 };
 
 }  // namespace host

@@ -45,6 +45,14 @@ int on_x_error(Display* display, XErrorEvent* event) {
   return 0;
 }
 
+// Without its display the window is gone too; end as promptly as a close,
+// but say why and report failure.
+int on_x_connection_lost(Display*) {
+  std::fflush(stdout);
+  std::fputs("LumGUI: lost the connection to the X display\n", stderr);
+  _exit(1);
+}
+
 [[noreturn]] void end_process() {
   // Closing the window ends the program at once, as the host's destroy does.
   std::fflush(stdout);
@@ -84,6 +92,7 @@ bool X11Backend::open(int width, int height, std::string& error) {
     return false;
   }
   XSetErrorHandler(on_x_error);
+  XSetIOErrorHandler(on_x_connection_lost);
   int screen = DefaultScreen(d);
   x_->visual = DefaultVisual(d, screen);
   x_->depth = DefaultDepth(d, screen);

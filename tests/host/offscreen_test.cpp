@@ -72,6 +72,19 @@ TEST(HostBackendChoice, EnvironmentChoosesAndX11IsTheDefault) {
   if (saved) setenv("LUMGUI_HOST", keep.c_str(), 1);
 }
 
+TEST(HostBackendChoice, X11WithoutADisplayFailsWithTheReason) {
+  const char* saved = std::getenv("DISPLAY");
+  std::string keep = saved ? saved : "";
+  unsetenv("DISPLAY");
+  std::string error;
+  auto backend = host::create_backend("x11", error);
+  ASSERT_NE(backend, nullptr);
+  EXPECT_FALSE(backend->open(1024, 768, error));
+  EXPECT_EQ(backend->pixels(), nullptr);
+  EXPECT_NE(error.find("cannot open X display"), std::string::npos) << error;
+  if (saved) setenv("DISPLAY", keep.c_str(), 1);
+}
+
 TEST(OffscreenFrame, FormatsByDepth) {
   struct Case {
     int depth, bits, bytes;
