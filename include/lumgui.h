@@ -13,3 +13,5 @@
 #include "lumgui/region.h"
 #include "lumgui/fixed.h"
 #include "lumgui/shape_generators.h"
+#include "lumgui/appservices.h"
+#include "lumgui/startup.h"

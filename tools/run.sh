@@ -25,5 +25,15 @@ start_xvfb
 ./nvrsim &
 sim=$!
 sleep "${LUMGUI_SCREENSHOT_DELAY:-5}"
-"$top/build/bin/xshot" "$top/build/screenshot.png" && echo "Screenshot saved to build/screenshot.png"
+if ! kill -0 "$sim" 2>/dev/null; then
+  status=0
+  wait "$sim" || status=$?
+  echo "The simulator ended with status $status before a screenshot was taken."
+  exit "$status"
+fi
+if [[ -x "$top/build/bin/xshot" ]]; then
+  "$top/build/bin/xshot" "$top/build/screenshot.png" && echo "Screenshot saved to build/screenshot.png"
+else
+  echo "The screenshot tool (build/bin/xshot) is not built; no screenshot saved."
+fi
 wait "$sim"

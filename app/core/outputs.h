@@ -1,0 +1,58 @@
+// The output model: which display output is main, auxiliary and current,
+// and the state kept per output as a main copy and an auxiliary copy.
+#pragma once
+#include "lumgui.h"
+
+// View modes of an output.
+enum OutputViewMode {
+  VIEW_MODE_LIVE = 0,
+  VIEW_MODE_STARTUP_PROMPT = 1,
+  VIEW_MODE_PTZ = 2,
+  VIEW_MODE_IMAGE_SETTINGS = 3,
+  VIEW_MODE_PLAYBACK = 9,
+  VIEW_MODE_DIGITAL_ZOOM = 10,
+  VIEW_MODE_IDLE_TIMED_OUT = 11,
+  VIEW_MODE_SMART_AREA = 13,
+  VIEW_MODE_OUTPUT_MODE = 17,
+  VIEW_MODE_COPY_IMAGE = 18,
+  VIEW_MODE_STRATEGY = 19,
+};
+
+// A main and an auxiliary copy of a per-output window handle.
+struct OutputWindowPair {
+  HWND main_copy;
+  HWND aux_copy;
+};
+
+// Window handles of the menus and dialogs open on each output; -1 when none.
+struct OutputWindowSlots {
+  OutputWindowPair quick_toolbar;
+  OutputWindowPair instant_playback;
+  OutputWindowPair playback;
+  OutputWindowPair playback_sidebar;
+  OutputWindowPair ptz;
+  OutputWindowPair current_output_window;  // never set
+  HWND image_settings;
+  HWND copy_image;
+  HWND output_mode;
+  HWND strategy;
+  HWND ip_camera_add;
+};
+
+extern OutputPair output_login_id;    // -1 local login, -2 logged out
+extern OutputPair output_user_index;
+extern OutputPair output_relogin_flag;
+extern OutputWindowSlots output_window_slots;
+extern OutputSession output_session[4];
+
+// The copy of a pair that an output selects: the main copy for the main
+// output, the auxiliary copy for any other.
+int32_t& output_copy(OutputPair& pair, int output);
+HWND output_copy(const OutputWindowPair& pair, int output);
+
+// Sets the current output's view mode to 0; returns 1.
+int reset_output_view_mode();
+HWND get_leftmenu_window(int output);
+HWND get_instant_playback_window(int output);
+HWND get_playback_sidebar_page(int output);
+HWND get_ptz_window(int output);

@@ -1,0 +1,61 @@
+// The program entry run as a separate process: what it prints and how it
+// ends.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+  std::string out;
+  int status = -1;
+};
+
+ProcessResult run(const std::string& command) {
+  ProcessResult r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buf[256];
+  while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) r.out.append(buf, n);
+  int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+const char kStart[] = "~~~~~~~~~~~~InitGUI Start!\n";
+const char kEnd[] = "~~~~~~~~~~~~InitGUI End!\n";
+
+// A missing configuration makes start-up fail: only the first line, status 1.
+TEST(NvrsimTest, AFailedStartPrintsOneLineAndEndsWithOne) {
+  fs::path bin = fs::current_path() / "nvrsim";
+  ASSERT_TRUE(fs::exists(bin));
+  char tmpl[] = "/tmp/nvrsim-noresXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  fs::path workdir = fs::path(tmpl) / "bin";
+  fs::create_directory(workdir);
+  ProcessResult r = run("cd '" + workdir.string() + "' && '" + bin.string() + "'");
+  fs::remove_all(tmpl);
+  EXPECT_EQ(r.out, kStart);
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(NvrsimTest, WithoutLocalOutputPrintsBothLinesAndEndsWithZero) {
+  ProcessResult r = run("./nvrsim_probe headless");
+  EXPECT_EQ(r.out, std::string(kStart) + kEnd);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(NvrsimTest, AfterAStartTheWindowSystemIsShutDownAndItEndsWithZero) {
+  ProcessResult r = run("./nvrsim_probe started");
+  EXPECT_EQ(r.out, std::string(kStart) + kEnd);
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace

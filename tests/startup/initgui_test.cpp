@@ -1,0 +1,191 @@
+// InitGUI and TerminateGUI with fake steps: the order, each failure code
+// with its clean-up, the branch for a device without a screen, and the
+// system threads started and stopped.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lumgui.h"
+#include "support/startup_fakes.h"
+#include "window/startup_steps.h"
+
+namespace {
+
+using startup_fakes::calls;
+using startup_fakes::recording_steps;
+using Calls = std::vector<std::string>;
+
+int thread_count() {
+  int n = 0;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(dir))
+      if (e->d_name[0] != '.') ++n;
+    closedir(dir);
+  }
+  return n;
+}
+
+class InitGUITest : public ::testing::Test {
+ protected:
+  void SetUp() override { device_caps.local_outputs = 1; }
+  startup_fakes::StartupStateGuard guard_;
+};
+
+TEST_F(InitGUITest, RunsEveryStepInOrderAndShutsDownInOrder) {
+  startup_steps = recording_steps();
+  ASSERT_EQ(InitGUI(), 0);
+  const Calls start = {
+      "InitLanguageSupport", "InitFixStrHeap", "InitGraphics", "InstallDefaultProcs",
+      "LoadSystemEtc", "LoadMouseSpeed", "InitFontSystem", "InitDCSystem",
+      "LoadWindowElementColors", "LoadExtraColors", "LoadImeConfig", "LoadLayout",
+      "LoadStockBitmaps", "InitEventSystem", "CreateCursorLock", "InitCursorSystem",
+      "InitMenuHeaps", "RegisterBuiltinControls", "InitAcceleratorHeaps", "StartSystemThreads",
+      "BuildCharWidthCache", "SetupRefreshQueue", "SetDefaultKeyboardLayout", "ShowStartCursor",
+      "UnloadSystemEtc", "ReloadCaptionsWhenPending", "LoadLanguageNames"};
+  EXPECT_EQ(calls(), start);
+  EXPECT_TRUE(startup_locks_created());
+
+  calls().clear();
+  TerminateGUI(0);
+  const Calls stop = {
+      "TerminateFontSystem", "TerminateDCSystem", "TerminateCursorSystem", "TerminateInputEngine",
+      "QuitVideoDevice", "FreeLayout", "UnloadSystemBitmapsAndIcons", "TerminateDesktopManager",
+      "TerminateAcceleratorHeaps", "TermControlClasses", "TermMenuHeaps", "UnloadSystemEtc",
+      "TerminateFixStrHeap"};
+  EXPECT_EQ(calls(), stop);
+  EXPECT_FALSE(startup_locks_created());
+}
+
+TEST_F(InitGUITest, CopiesTheDeviceInformationForTheApplication) {
+  app_device_info = DeviceInfo{};
+  startup_steps = recording_steps();
+  ASSERT_EQ(InitGUI(), 0);
+  EXPECT_EQ(app_device_info.language, 2);
+  EXPECT_STREQ(app_device_info.name, "Zizidado Raz OZI");
+  TerminateGUI(0);
+}
+
+enum class Cleanup { kNone, kA, kB };
+
+struct FailureCase {
+  const char* step;
+  int code;
+  Cleanup cleanup;
+};
+
+const FailureCase kFailures[] = {
+    {"InitFixStrHeap", INITGUI_STRING_HEAP, Cleanup::kNone},
+    {"InitGraphics", 1, Cleanup::kNone},
+    {"LoadSystemEtc", 3, Cleanup::kNone},
+    {"InitFontSystem", 5, Cleanup::kA},
+    {"InitDCSystem", 6, Cleanup::kA},
+    {"LoadWindowElementColors", 7, Cleanup::kA},
+    {"LoadExtraColors", 8, Cleanup::kA},
+    {"LoadImeConfig", 9, Cleanup::kA},
+    {"LoadLayout", 10, Cleanup::kA},
+    {"InitEventSystem", 11, Cleanup::kA},
+    {"InitCursorSystem", 12, Cleanup::kB},
+    {"InitMenuHeaps", 13, Cleanup::kB},
+    {"RegisterBuiltinControls", 14, Cleanup::kB},
+    {"InitAcceleratorHeaps", 15, Cleanup::kB},
+    {"StartSystemThreads", 16, Cleanup::kB},
+    {"SetupRefreshQueue", 17, Cleanup::kB},
+    {"ReloadCaptionsWhenPending", 17, Cleanup::kB},
+    {"LoadLanguageNames", 17, Cleanup::kB},
+};
+
+// The calls after the failing step are exactly the clean-up.
+Calls after(const std::string& step) {
+  auto it = std::find(calls().begin(), calls().end(), step);
+  return it == calls().end() ? Calls{"<step not called>"} : Calls(it + 1, calls().end());
+}
+
+Calls expected_cleanup(const FailureCase& c) {
+  Calls tail;
+  if (c.cleanup == Cleanup::kB) tail.push_back("TerminateInputEngine");
+  if (c.cleanup != Cleanup::kNone) tail.push_back("QuitVideoDevice");
+  return tail;
+}
+
+TEST_F(InitGUITest, EachFailingStepGivesItsCodeAndItsCleanup) {
+  for (const FailureCase& c : kFailures) {
+    SCOPED_TRACE(c.step);
+    startup_steps = recording_steps(c.step);
+    EXPECT_EQ(InitGUI(), c.code);
+    EXPECT_EQ(after(c.step), expected_cleanup(c));
+    EXPECT_EQ(startup_locks_created(), c.cleanup == Cleanup::kNone);
+  }
+}
+
+// A unit that is not built yet is a gap in the table: start-up stops there
+// with that step's code instead of pretending to have started it.
+TEST_F(InitGUITest, AMissingStepFailsWithItsCode) {
+  for (const FailureCase& c : kFailures) {
+    SCOPED_TRACE(c.step);
+    startup_steps = recording_steps("", false, c.step);
+    EXPECT_EQ(InitGUI(), c.code);
+    EXPECT_EQ(startup_locks_created(), c.cleanup == Cleanup::kNone);
+  }
+}
+
+TEST_F(InitGUITest, WithoutLocalOutputLoadsOnlyWhatTheApplicationReads) {
+  device_caps.local_outputs = 0;
+  int threads = thread_count();
+  startup_steps = recording_steps("", true);
+  EXPECT_EQ(InitGUI(), 0);
+  const Calls headless = {"InitLanguageSupport", "InitFixStrHeap", "LoadSystemEtc", "LoadLayout",
+                          "UnloadSystemEtc", "ReloadCaptionsWhenPending", "LoadLanguageNames"};
+  EXPECT_EQ(calls(), headless);
+  EXPECT_EQ(thread_count(), threads);
+}
+
+TEST_F(InitGUITest, WithoutLocalOutputFailuresGiveOneAndTwo) {
+  device_caps.local_outputs = 0;
+  const FailureCase cases[] = {
+      {"InitFixStrHeap", INITGUI_STRING_HEAP, Cleanup::kNone},
+      {"LoadSystemEtc", 1, Cleanup::kNone},
+      {"LoadLayout", 2, Cleanup::kA},
+      {"ReloadCaptionsWhenPending", 2, Cleanup::kA},
+      {"LoadLanguageNames", 2, Cleanup::kA},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.step);
+    startup_steps = recording_steps(c.step);
+    EXPECT_EQ(InitGUI(), c.code);
+    EXPECT_EQ(after(c.step), expected_cleanup(c));
+  }
+}
+
+TEST_F(InitGUITest, StartsTheSystemThreadsAndTerminateStopsThemAll) {
+  int threads = thread_count();
+  startup_steps = recording_steps("", true);
+  ASSERT_EQ(InitGUI(), 0);
+  EXPECT_GT(thread_count(), threads);
+  TerminateGUI(0);
+  EXPECT_EQ(thread_count(), threads);
+}
+
+TEST_F(InitGUITest, AFailedDesktopManagerStartsNoThread) {
+  int threads = thread_count();
+  startup_steps = recording_steps("InitDesktopManager", true);
+  EXPECT_EQ(InitGUI(), INITGUI_SYSTEM_THREADS);
+  EXPECT_EQ(thread_count(), threads);
+}
+
+TEST(ExitGUISafelyTest, EndsTheProcessWithTheCodeWhileThreadsRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto start_and_exit = [] {
+    startup_fakes::StartupStateGuard guard;
+    device_caps.local_outputs = 1;
+    startup_steps = recording_steps("", true);
+    if (InitGUI() == 0) ExitGUISafely(5);
+  };
+  EXPECT_EXIT(start_and_exit(), ::testing::ExitedWithCode(5), "");
+}
+
+TEST(MouseStateTest, IsAlwaysOne) { EXPECT_EQ(GetMouseState(), 1); }
+
+}  // namespace

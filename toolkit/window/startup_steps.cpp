@@ -1,0 +1,13 @@
+// The real start-up and shut-down steps. A unit plugs its step in here when
+// it exists; until then its entry stays null (see startup_steps.h).
+#include "window/startup_steps.h"
+
+#include "lumgui.h"
+
+StartupSteps real_startup_steps() {
+  StartupSteps s{};
+  s.InitFixStrHeap = [] { return InitFixStrHeap() != 0; };
+  s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
+  s.TerminateFixStrHeap = TerminateFixStrHeap;
+  return s;
+}
