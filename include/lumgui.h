@@ -14,4 +14,5 @@
 #include "lumgui/fixed.h"
 #include "lumgui/shape_generators.h"
 #include "lumgui/appservices.h"
+#include "lumgui/ime.h"
 #include "lumgui/startup.h"

@@ -7,7 +7,12 @@
 StartupSteps real_startup_steps() {
   StartupSteps s{};
   s.InitFixStrHeap = [] { return InitFixStrHeap() != 0; };
+  s.InitGraphics = [] { return InitGraphics() == 0; };
+  s.LoadSystemEtc = [] { return LoadSystemEtc() != 0; };
+  s.LoadImeConfig = [] { return LoadImeConfig() != 0; };
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
+  s.UnloadSystemEtc = UnloadSystemEtc;
+  s.QuitVideoDevice = QuitVideoDevice;
   s.TerminateFixStrHeap = TerminateFixStrHeap;
   return s;
 }

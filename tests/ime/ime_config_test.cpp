@@ -1,0 +1,76 @@
+// The input-method configuration read at start-up.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "lumgui.h"
+#include "support/temp_files.h"
+
+namespace {
+
+// Points the system configuration at a scratch file for one test.
+class ImeConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_path_ = ETCFILEPATH;
+    std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", dir_.file("1024x768.cfg").c_str());
+  }
+  void TearDown() override { std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", saved_path_.c_str()); }
+
+  int load(const std::string& imeinfo) {
+    testsupport::write_file(ETCFILEPATH, "[imeinfo]\n" + imeinfo);
+    ImeTables = ImeConfig{};
+    testing::internal::CaptureStdout();
+    int result = LoadImeConfig();
+    printed_ = testing::internal::GetCapturedStdout();
+    return result;
+  }
+
+  testsupport::TempDir dir_;
+  std::string saved_path_;
+  std::string printed_;
+};
+
+TEST_F(ImeConfigTest, ReadsThePathAndTheTables) {
+  ASSERT_EQ(load("imetabpath=../ime/\nimenumber=2\nime0=pinyin\nime1=wubi\n"), 1);
+  EXPECT_STREQ(ImeTables.table_path, "../ime/");
+  EXPECT_EQ(ImeTables.table_count, 2);
+  EXPECT_STREQ(ImeTables.table_names[0], "pinyin");
+  EXPECT_STREQ(ImeTables.table_names[1], "wubi");
+  EXPECT_EQ(printed_, "");
+}
+
+TEST_F(ImeConfigTest, NoInputMethodSucceeds) {
+  EXPECT_EQ(load("imetabpath=x\nimenumber=0\n"), 1);
+  EXPECT_EQ(load("imetabpath=x\nimenumber=-3\n"), 1);
+  EXPECT_EQ(ImeTables.table_count, 0);
+}
+
+TEST_F(ImeConfigTest, EachMissingOrWrongKeyFailsWithItsLine) {
+  const struct {
+    const char* imeinfo;
+    const char* printed;
+  } cases[] = {
+      {"imenumber=1\nime0=a\n", "IME: Get imetab file path error!\n"},
+      {"imetabpath=x\n", "IME: Get imetab imenumber error!\n"},
+      {"imetabpath=x\nimenumber=6\n", "IME: imenumber error, imenumber > 5!\n"},
+      {"imetabpath=x\nimenumber=2\nime0=a\n", "IME: Get imetab imeitem error!\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(load(c.imeinfo), 0) << c.imeinfo;
+    EXPECT_EQ(printed_, c.printed) << c.imeinfo;
+  }
+}
+
+TEST_F(ImeConfigTest, LongNamesAreCutAtTheirLimit) {
+  std::string path(1000, 'p');
+  std::string name(300, 'n');
+  ASSERT_EQ(load("imetabpath=" + path + "\nimenumber=1\nime0=" + name + "\n"), 1);
+  EXPECT_EQ(std::string(ImeTables.table_path), path);
+  EXPECT_EQ(std::string(ImeTables.table_names[0]), name.substr(0, IME_NAME_MAX));
+}
+
+TEST(SoftKeyboardStateTest, NoKeyboardAtStart) { EXPECT_EQ(SoftKeyboardWindow, HWND_INVALID); }
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The input-method configuration and the soft keyboard's shared state.
+#include <cstdio>
+
+#include "lumgui.h"
+
+ImeConfig ImeTables = {};
+HWND SoftKeyboardWindow = HWND_INVALID;
+int32_t SoftKeyboardState[3] = {};
+int32_t SoftKeyboardShowPending = 0;
+
+namespace {
+
+constexpr char kSection[] = "imeinfo";
+
+// Reads a text value of at most max characters; the buffer holds max + 1.
+bool read_text(const char* key, char* buffer, int max) {
+  buffer[max] = '\0';
+  return GetValueFromSysConfig(kSection, key, buffer, max) == 0;
+}
+
+int fail(const char* reason) {
+  std::printf("%s", reason);
+  return 0;
+}
+
+}  // namespace
+
+int LoadImeConfig() {
+  ImeConfig config = {};
+  if (!read_text("imetabpath", config.table_path, IME_PATH_MAX))
+    return fail("IME: Get imetab file path error!\n");
+  if (GetIntValueFromSysConfig(kSection, "imenumber", &config.table_count) != 0)
+    return fail("IME: Get imetab imenumber error!\n");
+  if (config.table_count <= 0) {
+    config.table_count = 0;
+    ImeTables = config;
+    return 1;
+  }
+  if (config.table_count > IME_MAX_TABLES) {
+    std::printf("IME: imenumber error, imenumber > %d!\n", IME_MAX_TABLES);
+    return 0;
+  }
+  for (int i = 0; i < config.table_count; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "ime%d", i);
+    if (!read_text(key, config.table_names[i], IME_NAME_MAX)) return fail("IME: Get imetab imeitem error!\n");
+  }
+  ImeTables = config;
+  return 1;
+}
