@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lumgui.h"
 #include "support/startup_fakes.h"
+#include "window/message_internal.h"
 #include "window/startup_steps.h"
+#include "window/window_access.h"
 
 namespace {
 
@@ -159,12 +162,23 @@ TEST_F(InitGUITest, WithoutLocalOutputFailuresGiveOneAndTwo) {
   }
 }
 
+// Desktop, tick and event thread; the desktop serves its queue.
 TEST_F(InitGUITest, StartsTheSystemThreadsAndTerminateStopsThemAll) {
   int threads = thread_count();
   startup_steps = recording_steps("", true);
   ASSERT_EQ(InitGUI(), 0);
-  EXPECT_GT(thread_count(), threads);
+  EXPECT_EQ(thread_count(), threads + 3);
+  EXPECT_EQ(SendMessage(desktop_window(), MSG_TIMER_FIRED, 0, 0), 0);
   TerminateGUI(0);
+  EXPECT_EQ(thread_count(), threads);
+}
+
+TEST_F(InitGUITest, ANegativeCodeDoesNotWaitButTheDesktopStillEnds) {
+  int threads = thread_count();
+  startup_steps = recording_steps("", true);
+  ASSERT_EQ(InitGUI(), 0);
+  TerminateGUI(-1);
+  for (int i = 0; i < 10000 && thread_count() != threads; ++i) std::this_thread::yield();
   EXPECT_EQ(thread_count(), threads);
 }
 

@@ -3,6 +3,7 @@
 #include "window/startup_steps.h"
 
 #include "lumgui.h"
+#include "window/system_threads.h"
 
 StartupSteps real_startup_steps() {
   StartupSteps s{};
@@ -11,6 +12,7 @@ StartupSteps real_startup_steps() {
   s.LoadSystemEtc = [] { return LoadSystemEtc() != 0; };
   s.LoadImeConfig = [] { return LoadImeConfig() != 0; };
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
+  s.SetupRefreshQueue = SetupRefreshQueue;
   s.UnloadSystemEtc = UnloadSystemEtc;
   s.QuitVideoDevice = QuitVideoDevice;
   s.TerminateFixStrHeap = TerminateFixStrHeap;

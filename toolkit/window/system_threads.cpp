@@ -3,12 +3,15 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <semaphore>
 #include <thread>
 
 #include "lumgui.h"
+#include "window/message_internal.h"
 #include "window/startup_steps.h"
+#include "window/window_access.h"
 
 namespace {
 
@@ -29,8 +32,6 @@ class EventThread {
     wake();
     thread_.join();
   }
-
-  bool running() const { return thread_.joinable(); }
 
  private:
   void run(std::binary_semaphore& started) {
@@ -59,22 +60,99 @@ class EventThread {
   bool woken_ = false;
 };
 
+// Until the desktop window procedure exists the desktop only runs the timer
+// check on each tick.
+int desktop_stand_in_proc(HWND, int message, WPARAM, LPARAM) {
+  if (message == MSG_TIMER_FIRED) CheckTimers();
+  return 0;
+}
+
+// The desktop thread serves the desktop window's queue until its quit
+// message. Left behind by a shut-down that does not wait for it, it leaves
+// its queue alone: the tables that queue points into may be gone.
+class DesktopThread {
+ public:
+  bool start(std::binary_semaphore& started) {
+    abandoned_ = false;
+    bool ok = false;
+    thread_ = std::thread([this, &started, &ok] { run(started, ok); });
+    started.acquire();
+    if (!ok) thread_.join();
+    return ok;
+  }
+
+  void end(bool wait) {
+    if (!thread_.joinable()) return;
+    bool on_itself = thread_.get_id() == std::this_thread::get_id();
+    if (!wait || on_itself) abandoned_ = true;
+    PostQuitMessage(desktop_window());
+    if (abandoned_)
+      thread_.detach();
+    else
+      thread_.join();
+  }
+
+ private:
+  void run(std::binary_semaphore& started, bool& ok) {
+    GuiThreadRecord* record = CreateThreadMsgQueue();
+    ok = record != nullptr;
+    if (record) AttachDesktopThread(record, desktop_stand_in_proc);
+    started.release();
+    if (!record) return;
+    Message msg;
+    while (PeekMessageEx(&msg, desktop_window(), 0, 0, 1, 1)) {
+      if (abandoned_) return;
+      DispatchMessage(&msg);
+    }
+    if (abandoned_) return;
+    DetachDesktopThread();
+    FreeThreadMsgQueue(record);
+  }
+
+  std::thread thread_;
+  std::atomic<bool> abandoned_{false};
+};
+
 EventThread g_event_thread;
+DesktopThread g_desktop_thread;
+bool g_message_tables = false;
 
 }  // namespace
 
 int StartSystemThreads() {
   if (!(startup_steps.InitDesktopManager && startup_steps.InitDesktopManager())) return 0;
+  InitMessageNodeHeap();
+  CreateThreadMap();
+  g_message_tables = true;
   std::binary_semaphore started(0);
+  if (!g_desktop_thread.start(started)) return 0;
+  StartTimerThread();
   g_event_thread.start(started);
   started.acquire();
   return 1;
 }
 
-void stop_producer_threads() { g_event_thread.stop(); }
+bool SetupRefreshQueue() {
+  auto queue = std::make_unique<MessageQueue>();
+  if (!SetupMsgQueue(queue.get())) return false;
+  RefreshQueue.store(queue.release());
+  return true;
+}
 
-void end_desktop_thread(bool) {}
+void stop_producer_threads() {
+  g_event_thread.stop();
+  StopTimerThread();
+}
 
-void release_message_tables() {}
+void end_desktop_thread(bool wait) { g_desktop_thread.end(wait); }
 
-bool event_thread_running() { return g_event_thread.running(); }
+void release_message_tables() {
+  if (MessageQueue* refresh = RefreshQueue.exchange(nullptr)) {
+    CleanupMsgQueue(refresh);
+    delete refresh;
+  }
+  if (!g_message_tables) return;
+  DestroyThreadMap();
+  DestroyMessageNodeHeap();
+  g_message_tables = false;
+}

@@ -3,6 +3,8 @@
 // wake-up, and shut-down joins them.
 #pragma once
 
+// Allocates and sets up the refresh queue that the tick thread drains.
+bool SetupRefreshQueue();
 // Stops the threads that produce work for the desktop (event, then tick)
 // and waits for each.
 void stop_producer_threads();
@@ -12,5 +14,3 @@ void end_desktop_thread(bool wait);
 // Frees the message tables the system threads used (thread map, node heap,
 // refresh queue) once no thread uses them any more.
 void release_message_tables();
-// True while the event thread runs.
-bool event_thread_running();
