@@ -65,6 +65,7 @@ struct BlitParams {
   PixelFormat* source_format;
   uint8_t* table;
   PixelFormat* destination_format;
+  int32_t source_bit;  // sources below 8 bits: first pixel's bit, 0 = most significant
 };
 
 typedef void (*Blitter)(BlitParams* params);
