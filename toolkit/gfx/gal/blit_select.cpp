@@ -1,6 +1,8 @@
 // Blit selection: the blitter for a source and its mapping's destination,
 // chosen once per mapping, and the software blit that runs it.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "gfx/gal/blit_pixels.h"
 #include "gfx/gal/blitters.h"
@@ -135,6 +137,17 @@ uint8_t* pixel_address(const Surface* s, const SurfaceRect* r) {
   return static_cast<uint8_t*>(s->pixels) + s->offset + y * s->pitch + column_bytes;
 }
 
+// A blitter walking rows top-down within one surface would read rows it has
+// already written; the source rectangle is taken aside first.
+void read_ahead(BlitParams& p, std::vector<uint8_t>& copy) {
+  const size_t row = static_cast<size_t>(p.source_width) * p.source_format->bytes_per_pixel;
+  copy.resize(row * p.source_height);
+  for (int y = 0; y < p.source_height; ++y)
+    std::memcpy(copy.data() + y * row, p.source_pixels + y * (row + p.source_skip), row);
+  p.source_pixels = copy.data();
+  p.source_skip = 0;
+}
+
 }  // namespace
 
 int SurfaceBlitIndex(const Surface* surface) {
@@ -237,6 +250,8 @@ int SurfaceSoftwareBlit(Surface* src, SurfaceRect* srcrect, Surface* dst, Surfac
     params.table = src->map->table;
     params.destination_format = dst->format;
     params.source_bit = src->format->bits_per_pixel < 8 ? srcrect->x & 7 : 0;
+    std::vector<uint8_t> copy;
+    if (src == dst && src->map->blitter->routine != MoveRowsBlitter) read_ahead(params, copy);
     src->map->blitter->routine(&params);
   }
   if (recode) EncodeRleSurface(dst);
