@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "blit/guarded_rows.h"
 #include "lumgui.h"
 
 struct FormatDeleter {
@@ -66,3 +67,37 @@ inline void put_pixel(uint8_t* p, int bpp, uint32_t v) {
 }
 
 inline uint32_t bytes_mask(int bpp) { return bpp >= 4 ? 0xFFFFFFFFu : (1u << (8 * bpp)) - 1; }
+
+inline uint32_t pixel_at(const Surface* s, int x, int y) {
+  const int bpp = s->format->bytes_per_pixel;
+  return get_pixel(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * bpp, bpp);
+}
+
+inline void set_pixel(Surface* s, int x, int y, uint32_t v) {
+  const int bpp = s->format->bytes_per_pixel;
+  put_pixel(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * bpp, bpp, v);
+}
+
+struct Layout {
+  int bits;
+  uint32_t r, g, b, a;
+};
+
+struct GuardedSurface {
+  GuardedRows rows;
+  SurfacePtr surface;
+  GuardedSurface(const Layout& l, int w, int h)
+      : rows(l.bits < 8 ? (w * l.bits + 7) / 8 : w * ((l.bits + 7) / 8), h),
+        surface(CreateSurfaceFrom(rows.row(0), w, h, l.bits, rows.pitch(), l.r, l.g, l.b, l.a)) {}
+  uint32_t at(int x, int y) { return pixel_at(surface.get(), x, y); }
+};
+
+// Random pixels holding no bits outside the format's fields.
+inline void fill_random(GuardedSurface& g, std::mt19937& rng) {
+  g.rows.randomize(rng);
+  const PixelFormat& f = *g.surface->format;
+  const uint32_t used = f.palette ? ~0u : f.red_mask | f.green_mask | f.blue_mask | f.alpha_mask;
+  for (int y = 0; y < g.surface->height; ++y)
+    for (int x = 0; x < g.surface->width; ++x) set_pixel(g.surface.get(), x, y, g.at(x, y) & used);
+}
+

@@ -12,10 +12,6 @@
 
 namespace {
 
-struct Layout {
-  int bits;
-  uint32_t r, g, b, a;
-};
 constexpr Layout kXrgb{32, 0xFF0000, 0xFF00, 0xFF, 0};
 constexpr Layout kArgb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
 constexpr Layout kAbgr{32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000};
@@ -38,16 +34,6 @@ void apply(Surface* s, int setting) {
   if (setting & kKey) SetSurfaceColorKey(s, SURFFLAG_COLOR_KEY, 0);
   if (setting & kAlpha) SetSurfaceAlpha(s, SURFFLAG_ALPHA, 100);
   if (setting & kNoPixelAlpha) SetSurfaceAlpha(s, 0, 255);
-}
-
-uint32_t pixel_at(const Surface* s, int x, int y) {
-  const int bpp = s->format->bytes_per_pixel;
-  return get_pixel(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * bpp, bpp);
-}
-
-void set_pixel(Surface* s, int x, int y, uint32_t v) {
-  const int bpp = s->format->bytes_per_pixel;
-  put_pixel(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * bpp, bpp, v);
 }
 
 TEST(BlitSelection, EachPairGetsItsBlitter) {
@@ -210,24 +196,6 @@ TEST(SurfaceBlits, IndexWithAlphaOntoIndexDrawsNothing) {
 
 // ---------------------------------------------------------------------------
 // Surfaces over guarded rows: nothing read or written past a row.
-
-struct GuardedSurface {
-  GuardedRows rows;
-  SurfacePtr surface;
-  GuardedSurface(const Layout& l, int w, int h)
-      : rows(l.bits < 8 ? (w * l.bits + 7) / 8 : w * ((l.bits + 7) / 8), h),
-        surface(CreateSurfaceFrom(rows.row(0), w, h, l.bits, rows.pitch(), l.r, l.g, l.b, l.a)) {}
-  uint32_t at(int x, int y) { return pixel_at(surface.get(), x, y); }
-};
-
-// Random pixels holding no bits outside the format's fields.
-void fill_random(GuardedSurface& g, std::mt19937& rng) {
-  g.rows.randomize(rng);
-  const PixelFormat& f = *g.surface->format;
-  const uint32_t used = f.palette ? ~0u : f.red_mask | f.green_mask | f.blue_mask | f.alpha_mask;
-  for (int y = 0; y < g.surface->height; ++y)
-    for (int x = 0; x < g.surface->width; ++x) set_pixel(g.surface.get(), x, y, g.at(x, y) & used);
-}
 
 TEST(SurfaceBlits, WithinOneSurfaceOneRowDownIsAnExactShift) {
   for (const Layout& l : {kXrgb, kRgb24, k565, kIndex8}) {

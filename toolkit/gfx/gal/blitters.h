@@ -2,6 +2,8 @@
 // Every blitter converts, keys or blends one rectangle described by a
 // BlitParams; the selection picks one per blit mapping.
 #pragma once
+#include <span>
+
 #include "gfx/gal/blit_choice.h"
 #include "lumgui/gal.h"
 
@@ -58,3 +60,5 @@ int SurfaceBlitIndex(const Surface* surface);
 // Run-length blits (rle_surface.cpp), installed as a mapping's software blit.
 int RleKeyBlit(Surface* src, SurfaceRect* srcrect, Surface* dst, SurfaceRect* dstrect);
 int RleAlphaBlit(Surface* src, SurfaceRect* srcrect, Surface* dst, SurfaceRect* dstrect);
+// The coded data of a run-length coded surface; empty when it is plain.
+std::span<const uint8_t> RleCodedBytes(const Surface* surface);

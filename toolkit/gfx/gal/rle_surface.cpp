@@ -524,3 +524,9 @@ int RleAlphaBlit(Surface* src, SurfaceRect* srcrect, Surface* dst, SurfaceRect* 
     alpha_blit(src, area, dst, first_pixel(dst, dstrect));
   });
 }
+
+std::span<const uint8_t> RleCodedBytes(const Surface* surface) {
+  const RleCode* code = (surface->flags & SURFFLAG_RLE_CODED) ? code_of(surface) : nullptr;
+  if (!code) return {};
+  return code->bytes;
+}
