@@ -37,6 +37,7 @@ TEST(EtcWriteTest, SetValueRewritesExactlyTheEditedStretch) {
       {"missing key at the end", "[s]\na = 1\n", "s", "k", "v", "[s]\na= 1\nk=v\n\n"},
       {"existing key", "# top\n[s]\n; c1\na = 1\n\nk = old\n; c2\nb=2\n[t]\n# c3\n", "s", "k", "v",
        "# top\n[s]\na= 1\nk=v\n; c2\nb=2\n[t]\n# c3\n"},
+      {"header ending the file without a line end", "[a]\nx=1\n[s]", "s", "k", "v", "[a]\nx=1\n[s]\nk=v\n\n"},
       {"lines outside the stretch keep their bytes", "[a]\r\nx = 1\r\n[s]\r\nk=1\r\ny=2\r\n", "s", "k", "v",
        "[a]\r\nx = 1\r\n[s]\r\nk=v\ny=2\r\n"},
   };

@@ -14,6 +14,7 @@
 #include "lumgui.h"
 
 using etc::FilePtr;
+using etc::OpenFile;
 using etc::LineKind;
 using etc::LineReader;
 using etc::ParsedLine;
@@ -22,8 +23,10 @@ namespace {
 
 // Rewrites follow a symbolic link, so the link itself stays.
 std::string resolve_target(const char* path) {
+  struct stat st;
   char resolved[PATH_MAX];
-  return realpath(path, resolved) ? std::string(resolved) : std::string(path);
+  if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode) && realpath(path, resolved)) return resolved;
+  return path;
 }
 
 std::string directory_of(const std::string& path) {
@@ -59,6 +62,7 @@ class ReplacementFile {
       close(fd);
       return false;
     }
+    std::setvbuf(fp_, buffer_, _IOFBF, sizeof buffer_);
     return true;
   }
 
@@ -80,11 +84,12 @@ class ReplacementFile {
  private:
   std::string target_;
   std::string path_;
+  char buffer_[4096];
   FILE* fp_ = nullptr;
 };
 
 // Opens the target for reading and writing, as a rewrite needs both rights.
-FilePtr open_target(const std::string& target) { return FilePtr(std::fopen(target.c_str(), "r+b")); }
+OpenFile open_target(const std::string& target) { return OpenFile(target.c_str(), "r+b"); }
 
 mode_t mode_of(FILE* fp) {
   struct stat st;
@@ -125,7 +130,7 @@ int set_in_new_file(const std::string& target, const char* section, const char* 
 
 int GetValueFromEtcFile(const char* path, const char* section, const char* key, char* value, int len) {
   if (!path || !key || !value) return -1;
-  FilePtr fp(std::fopen(path, "rb"));
+  OpenFile fp(path, "rb");
   if (!fp) return -1;
   LineReader reader(fp.get());
   if (section && !reader.seek_section(section)) return reader.failed() ? -5 : -2;
@@ -148,7 +153,7 @@ int GetIntValueFromEtcFile(const char* path, const char* section, const char* ke
 int SetValueToEtcFile(const char* path, const char* section, const char* key, const char* value) {
   if (!path || !section || !key || !value) return -1;
   std::string target = resolve_target(path);
-  FilePtr in = open_target(target);
+  OpenFile in = open_target(target);
   if (!in) return errno == ENOENT ? set_in_new_file(target, section, key, value) : -5;
 
   ReplacementFile out(target);
@@ -161,6 +166,9 @@ int SetValueToEtcFile(const char* path, const char* section, const char* key, co
     found = line.kind == LineKind::kHeader && line.name == section;
   }
   if (reader.failed()) return -5;
+  // A header that ends the file without a line end gets one, or the key line
+  // would join it.
+  if (found && !reader.ended() && !out.put("\n")) return -5;
   if (!found) {
     bool ok = out.put("\n[") && out.put(section) && out.put("]\n") && out.put_key_line(key, value);
     return ok ? out.commit() : -5;
@@ -172,7 +180,7 @@ int SetValueToEtcFile(const char* path, const char* section, const char* key, co
 int RemoveSectionInEtcFile(const char* path, const char* section) {
   if (!path || !section) return -1;
   std::string target = resolve_target(path);
-  FilePtr in = open_target(target);
+  OpenFile in = open_target(target);
   if (!in) return -2;
 
   ReplacementFile out(target);

@@ -46,44 +46,44 @@ ParsedLine parse_line(std::string_view text) {
 }
 
 void LineReader::take_terminator(int c) {
-  raw_.push_back(static_cast<char>(c));
+  line_[raw_len_++] = static_cast<char>(c);
   if (c != '\r') return;
-  int next = std::getc(fp_);
+  int next = getc_unlocked(fp_);
   if (next == '\n') {
-    raw_.push_back('\n');
+    line_[raw_len_++] = '\n';
   } else if (next != EOF) {
     std::ungetc(next, fp_);
   }
 }
 
 bool LineReader::next() {
-  raw_.clear();
+  raw_len_ = 0;
   bool ended = false;
-  while (raw_.size() < kMaxLineBytes) {
-    int c = std::getc(fp_);
+  while (raw_len_ < kMaxLineBytes) {
+    int c = getc_unlocked(fp_);
     if (c == EOF) break;
     if (c == '\n' || c == '\r') {
-      text_len_ = raw_.size();
+      text_len_ = raw_len_;
       take_terminator(c);
       ended = true;
       break;
     }
-    raw_.push_back(static_cast<char>(c));
+    line_[raw_len_++] = static_cast<char>(c);
   }
   if (!ended) {
-    text_len_ = raw_.size();
+    text_len_ = raw_len_;
     // A full line whose terminator comes right after it still ends there.
-    int c = raw_.size() == kMaxLineBytes ? std::getc(fp_) : EOF;
+    int c = raw_len_ == kMaxLineBytes ? getc_unlocked(fp_) : EOF;
     if (c == '\n' || c == '\r') {
       take_terminator(c);
     } else if (c != EOF) {
       std::ungetc(c, fp_);
     }
   }
-  if (const void* nul = std::memchr(raw_.data(), '\0', text_len_)) {
-    text_len_ = static_cast<size_t>(static_cast<const char*>(nul) - raw_.data());
+  if (const void* nul = std::memchr(line_, '\0', text_len_)) {
+    text_len_ = static_cast<size_t>(static_cast<const char*>(nul) - line_);
   }
-  return !raw_.empty();
+  return raw_len_ > 0;
 }
 
 bool LineReader::seek_section(const char* section) {

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdio>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace etc {
@@ -18,6 +17,24 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
+// Files are opened often and briefly, so the stdio buffer lives with the
+// file rather than on the heap.
+class OpenFile {
+ public:
+  OpenFile(const char* path, const char* mode) : fp_(std::fopen(path, mode)) {
+    if (fp_) std::setvbuf(fp_.get(), buffer_, _IOFBF, sizeof buffer_);
+  }
+  OpenFile(OpenFile&&) = delete;
+  FILE* get() const { return fp_.get(); }
+  explicit operator bool() const { return fp_ != nullptr; }
+  // False when pending output could not be written.
+  bool close() { return std::fclose(fp_.release()) == 0; }
+
+ private:
+  char buffer_[4096];
+  FilePtr fp_;  // declared after the buffer, so it closes first
+};
+
 enum class LineKind { kEmpty, kComment, kHeader, kKey };
 
 struct ParsedLine {
@@ -28,7 +45,7 @@ struct ParsedLine {
 
 ParsedLine parse_line(std::string_view text);
 
-// CR, LF or CR LF ends a line.
+// CR, LF or CR LF ends a line. The reader owns the file while it reads.
 class LineReader {
  public:
   explicit LineReader(FILE* fp) : fp_(fp) {}
@@ -36,9 +53,11 @@ class LineReader {
   bool next();
   bool failed() const { return std::ferror(fp_) != 0; }
   // The line's bytes as they stand in the file, terminator included.
-  std::string_view raw() const { return raw_; }
+  std::string_view raw() const { return std::string_view(line_, raw_len_); }
+  // Whether the line came with its line end.
+  bool ended() const { return raw_len_ > 0 && (line_[raw_len_ - 1] == '\n' || line_[raw_len_ - 1] == '\r'); }
   // The line without its terminator, cut at a NUL byte.
-  std::string_view text() const { return std::string_view(raw_.data(), text_len_); }
+  std::string_view text() const { return std::string_view(line_, text_len_); }
   ParsedLine parsed() const { return parse_line(text()); }
   // Moves past the header of the section; false when there is none.
   bool seek_section(const char* section);
@@ -46,7 +65,8 @@ class LineReader {
  private:
   void take_terminator(int c);
   FILE* fp_;
-  std::string raw_;
+  char line_[kMaxLineBytes + 2];  // the text and a CR LF at most
+  size_t raw_len_ = 0;
   size_t text_len_ = 0;
 };
 

@@ -122,7 +122,7 @@ struct EtcUnloader {
 EtcObject* LoadEtcFile(const char* path) {
   std::unique_ptr<EtcObject, EtcUnloader> etc(new_object());
   if (!etc || !path) return etc.release();
-  etc::FilePtr fp(std::fopen(path, "rb"));
+  etc::OpenFile fp(path, "rb");
   if (!fp) return nullptr;
   etc::LineReader reader(fp.get());
   EtcSection* current = nullptr;  // lines before the first header belong nowhere
@@ -218,7 +218,7 @@ int RemoveSectionInEtc(EtcObject* etc, const char* section) {
 int SaveEtcToFile(EtcObject* etc, const char* path) {
   if (!etc) return -7;
   if (!path) return -1;
-  etc::FilePtr fp(std::fopen(path, "wb"));
+  etc::OpenFile fp(path, "wb");
   if (!fp) return -5;
   FILE* out = fp.get();
   for (int i = 0; i < etc->section_count; ++i) {
@@ -230,5 +230,5 @@ int SaveEtcToFile(EtcObject* etc, const char* path) {
     }
     if (std::fputc('\n', out) == EOF) return -5;
   }
-  return std::fclose(fp.release()) == 0 ? 0 : -5;
+  return fp.close() ? 0 : -5;
 }
