@@ -54,7 +54,8 @@ int CountSectionKeys(FILE* fp, const char* section);
 // ---- In-memory API.
 
 // Null path: an empty writable object. Null when the file cannot be opened
-// or read, or memory runs out.
+// or read, or memory runs out. A line longer than 1023 bytes continues as a
+// further line, here as in the file readers.
 EtcObject* LoadEtcFile(const char* path);
 int UnloadEtcFile(EtcObject* etc);
 // len > 0 reads (as GetValueFromEtcFile); len <= 0 stores value under the
