@@ -137,7 +137,7 @@ Blitter GenericPixelAlphaBlitter(int src_bytes, int dst_bytes) {
   return kTable[src_bytes - 2][dst_bytes - 2];
 }
 
-void Rgb888SurfaceAlphaBlitter(BlitParams* p) {
+LUMGUI_WIDE_LOOPS void Rgb888SurfaceAlphaBlitter(BlitParams* p) {
   const uint32_t alpha = p->source_format->alpha;
   if (alpha == 128)
     map_pixels<4, 4>(*p, [](uint32_t s, uint32_t d) { return half_888(s, d) | 0xFF000000; });
@@ -149,7 +149,7 @@ void Rgb565SurfaceAlphaBlitter(BlitParams* p) { surface_alpha_16<0x07E0F81F, 0xF
 
 void Rgb555SurfaceAlphaBlitter(BlitParams* p) { surface_alpha_16<0x03E07C1F, 0xFBDE>(p); }
 
-void Argb8888PixelAlphaBlitter(BlitParams* p) {
+LUMGUI_WIDE_LOOPS void Argb8888PixelAlphaBlitter(BlitParams* p) {
   map_pixels<4, 4>(*p, [](uint32_t s, uint32_t d) {
     const uint32_t alpha = s >> 24;
     const uint32_t colour = alpha == 255 ? s & 0xFFFFFF : blend_888(s, d, alpha);

@@ -1,7 +1,5 @@
 // Conversions between packed formats of 2 to 4 bytes per pixel, and from
 // them to 8-bit palette destinations through the 3-3-2 colour cube.
-#include <array>
-
 #include "gfx/gal/blit_pixels.h"
 #include "gfx/gal/blitters.h"
 
@@ -101,33 +99,19 @@ void packed_to_byte(BlitParams* p) {
 }
 
 // ---------------------------------------------------------------------------
-// 5-6-5 to 32 bits: per byte of the source pixel, its contribution to the
-// destination pixel; the byte no colour mask covers gets 255.
-
-struct Rgb565Tables {
-  std::array<uint32_t, 256> low, high;
-};
-
-constexpr Rgb565Tables make_565_tables(int red_at, int green_at, int blue_at, int free_at) {
-  Rgb565Tables t{};
-  for (uint32_t v = 0; v < 256; ++v) {
-    uint32_t blue = (v & 0x1F) * 255 / 31;
-    uint32_t green_low = (v >> 5) * 255 / 63;
-    t.low[v] = blue << blue_at | green_low << green_at;
-    uint32_t red = (v >> 3) * 255 / 31;
-    uint32_t green_high = (v & 7) * 8 * 255 / 63;
-    t.high[v] = red << red_at | green_high << green_at | 255u << free_at;
-  }
-  return t;
-}
-
-constexpr Rgb565Tables kTableA = make_565_tables(16, 8, 0, 24);   // 0xFF0000, 0xFF00, 0xFF
-constexpr Rgb565Tables kTableB = make_565_tables(0, 8, 16, 24);   // 0xFF, 0xFF00, 0xFF0000
-constexpr Rgb565Tables kTableC = make_565_tables(24, 16, 8, 0);   // 0xFF000000, 0xFF0000, 0xFF00
-constexpr Rgb565Tables kTableD = make_565_tables(8, 16, 24, 0);   // 0xFF00, 0xFF0000, 0xFF000000
-
-void convert_565(BlitParams* p, const Rgb565Tables& t) {
-  map_pixels<2, 4>(*p, [&t](uint32_t s, uint32_t) { return t.low[s & 0xFF] + t.high[s >> 8]; });
+// 5-6-5 to 32 bits: red and blue become floor(c x 255 / 31), green the sum of
+// its low three bits' floor(g x 255 / 63) and its high three bits'
+// floor(g x 8 x 255 / 63); the byte no colour mask covers gets 255. These are
+// the values of a per-byte table pair, computed by exact multiply-and-shift
+// so that the loop vectorises.
+template <int RedAt, int GreenAt, int BlueAt, int FreeAt>
+LUMGUI_WIDE_LOOPS void convert_565(BlitParams* p) {
+  map_pixels<2, 4>(*p, [](uint32_t s, uint32_t) {
+    const uint32_t red = ((s >> 11) * 1053) >> 7;
+    const uint32_t blue = ((s & 0x1F) * 1053) >> 7;
+    const uint32_t green = ((s >> 5) & 7) * 4 + ((((s >> 8) & 7) * 518) >> 4);
+    return red << RedAt | green << GreenAt | blue << BlueAt | 255u << FreeAt;
+  });
 }
 
 }  // namespace
@@ -161,19 +145,19 @@ Blitter PackedToByteBlitter(int src_bytes, bool keyed) {
   return (keyed ? kKeyedMember : kPlain)[src_bytes - 2];
 }
 
-void Rgb888To565Blitter(BlitParams* p) {
+LUMGUI_WIDE_LOOPS void Rgb888To565Blitter(BlitParams* p) {
   map_pixels<4, 2>(*p, [](uint32_t s, uint32_t) {
     return ((s >> 8) & 0xF800) | ((s >> 5) & 0x07E0) | ((s >> 3) & 0x001F);
   });
 }
 
-void Rgb888To555Blitter(BlitParams* p) {
+LUMGUI_WIDE_LOOPS void Rgb888To555Blitter(BlitParams* p) {
   map_pixels<4, 2>(*p, [](uint32_t s, uint32_t) {
     return ((s >> 9) & 0x7C00) | ((s >> 6) & 0x03E0) | ((s >> 3) & 0x001F);
   });
 }
 
-void Rgb565To32ABlitter(BlitParams* p) { convert_565(p, kTableA); }
-void Rgb565To32BBlitter(BlitParams* p) { convert_565(p, kTableB); }
-void Rgb565To32CBlitter(BlitParams* p) { convert_565(p, kTableC); }
-void Rgb565To32DBlitter(BlitParams* p) { convert_565(p, kTableD); }
+void Rgb565To32ABlitter(BlitParams* p) { convert_565<16, 8, 0, 24>(p); }   // 0xFF0000, 0xFF00, 0xFF
+void Rgb565To32BBlitter(BlitParams* p) { convert_565<0, 8, 16, 24>(p); }   // 0xFF, 0xFF00, 0xFF0000
+void Rgb565To32CBlitter(BlitParams* p) { convert_565<24, 16, 8, 0>(p); }   // 0xFF000000, 0xFF0000, 0xFF00
+void Rgb565To32DBlitter(BlitParams* p) { convert_565<8, 16, 24, 0>(p); }   // 0xFF00, 0xFF0000, 0xFF000000

@@ -31,7 +31,7 @@ void Rgb888To332TableBlitter(BlitParams* p);
 Blitter PackedToByteBlitter(int src_bytes, bool keyed);
 void Rgb888To565Blitter(BlitParams* p);
 void Rgb888To555Blitter(BlitParams* p);
-// 5-6-5 to 32 bits by two table look-ups; tables A to D by destination order.
+// 5-6-5 to 32 bits, by destination channel order A to D.
 void Rgb565To32ABlitter(BlitParams* p);
 void Rgb565To32BBlitter(BlitParams* p);
 void Rgb565To32CBlitter(BlitParams* p);

@@ -1,0 +1,215 @@
+// Fills and blits in megapixels per second, each beside memset or memcpy of
+// the same bytes and, where it has the operation, beside pixman, on the same
+// buffers: a full 1024 x 768 screen and a 32 x 32 rectangle within it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifdef LUMGUI_HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
+#include "gfx/gal/device_outputs.h"
+#include "lumgui.h"
+
+namespace {
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+
+struct Layout {
+  int bits;
+  uint32_t r, g, b, a;
+#ifdef LUMGUI_HAVE_PIXMAN
+  pixman_format_code_t pixman;
+#endif
+};
+
+#ifdef LUMGUI_HAVE_PIXMAN
+#define PIXMAN_CODE(c) , c
+#else
+#define PIXMAN_CODE(c)
+#endif
+const Layout kXrgb{32, 0xFF0000, 0xFF00, 0xFF, 0 PIXMAN_CODE(PIXMAN_x8r8g8b8)};
+const Layout kArgb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000 PIXMAN_CODE(PIXMAN_a8r8g8b8)};
+const Layout k565{16, 0xF800, 0x07E0, 0x001F, 0 PIXMAN_CODE(PIXMAN_r5g6b5)};
+
+// A surface and, over the same pixels, a pixman image.
+struct Buffer {
+  Surface* surface;
+#ifdef LUMGUI_HAVE_PIXMAN
+  pixman_image_t* image;
+#endif
+  uint8_t* row(int y) const { return static_cast<uint8_t*>(surface->pixels) + y * surface->pitch; }
+};
+
+Buffer make_buffer(const Layout& l, int w, int h, uint32_t seed) {
+  Buffer b{};
+  b.surface = CreateSurface(0, w, h, l.bits, l.r, l.g, l.b, l.a);
+  std::mt19937 rng(seed);
+  const int bpp = l.bits / 8;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t v = rng();
+      if (l.a) {
+        // Icons: mostly clear or solid, with soft edges.
+        const uint32_t kind = rng() % 3;
+        v = (v & 0xFFFFFF) | (kind == 0 ? 0u : kind == 1 ? 0xFF000000u : v & 0xFF000000u);
+      }
+      std::memcpy(b.row(y) + x * bpp, &v, bpp);
+    }
+#ifdef LUMGUI_HAVE_PIXMAN
+  b.image = pixman_image_create_bits(l.pixman, w, h, reinterpret_cast<uint32_t*>(b.surface->pixels), b.surface->pitch);
+#endif
+  return b;
+}
+
+struct Buffers {
+  Buffer screen32 = make_buffer(kXrgb, kScreenW, kScreenH, 1);
+  Buffer screen16 = make_buffer(k565, kScreenW, kScreenH, 2);
+  Buffer xrgb = make_buffer(kXrgb, kScreenW, kScreenH, 3);
+  Buffer xrgb_keyed = make_buffer(kXrgb, kScreenW, kScreenH, 4);
+  Buffer xrgb_alpha = make_buffer(kXrgb, kScreenW, kScreenH, 5);
+  Buffer rgb565 = make_buffer(k565, kScreenW, kScreenH, 6);
+  Buffer argb = make_buffer(kArgb, kScreenW, kScreenH, 7);
+#ifdef LUMGUI_HAVE_PIXMAN
+  pixman_image_t* alpha_mask = nullptr;
+#endif
+
+  Buffers() {
+    // A quarter of the keyed picture is the key, in runs.
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x)
+        if ((x / 16 + y / 8) % 4 == 0) std::memset(xrgb_keyed.row(y) + 4 * x, 0, 4);
+    SetSurfaceColorKey(xrgb_keyed.surface, SURFFLAG_COLOR_KEY, 0);
+    SetSurfaceAlpha(xrgb_alpha.surface, SURFFLAG_ALPHA, 100);
+#ifdef LUMGUI_HAVE_PIXMAN
+    const pixman_color_t grey{0, 0, 0, static_cast<uint16_t>(100 * 257)};
+    alpha_mask = pixman_image_create_solid_fill(&grey);
+#endif
+  }
+};
+
+Buffers& buffers() {
+  static Buffers b;
+  return b;
+}
+
+struct Size {
+  const char* name;
+  int w, h;
+};
+constexpr Size kSizes[] = {{"1024x768", kScreenW, kScreenH}, {"32x32", 32, 32}};
+
+// Destination rectangles of 32 x 32 sit inside the screen, off its corner.
+constexpr int kAt = 100;
+int origin(const Size& s) { return s.w == kScreenW ? 0 : kAt; }
+
+void count_pixels(benchmark::State& state, const Size& s) {
+  state.counters["MP/s"] = benchmark::Counter(s.w * s.h * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+using Body = std::function<void(const Size&)>;
+
+void add(const std::string& name, const Size& s, Body body) {
+  benchmark::RegisterBenchmark((name + "/" + s.name).c_str(), [s, body](benchmark::State& state) {
+    for (auto _ : state) {
+      body(s);
+      benchmark::ClobberMemory();
+    }
+    count_pixels(state, s);
+  });
+}
+
+void blit(Buffer& src, Buffer& dst, const Size& s) {
+  SurfaceRect from{0, 0, s.w, s.h}, to{origin(s), origin(s), 0, 0};
+  BlitSurfaceClipped(src.surface, &from, dst.surface, &to);
+}
+
+// memcpy of the rows the blit reads and writes (one call for the whole screen).
+void copy_bytes(Buffer& src, Buffer& dst, const Size& s, int bpp) {
+  if (s.w == kScreenW) {
+    std::memcpy(dst.row(0), src.row(0), size_t(kScreenW) * kScreenH * bpp);
+    return;
+  }
+  for (int y = 0; y < s.h; ++y) std::memcpy(dst.row(kAt + y) + kAt * bpp, src.row(y), size_t(s.w) * bpp);
+}
+
+void set_bytes(Buffer& dst, const Size& s, int bpp) {
+  if (s.w == kScreenW) {
+    std::memset(dst.row(0), 0x5A, size_t(kScreenW) * kScreenH * bpp);
+    return;
+  }
+  for (int y = 0; y < s.h; ++y) std::memset(dst.row(kAt + y) + kAt * bpp, 0x5A, size_t(s.w) * bpp);
+}
+
+#ifdef LUMGUI_HAVE_PIXMAN
+void pixman_blit(pixman_op_t op, Buffer& src, pixman_image_t* mask, Buffer& dst, const Size& s) {
+  pixman_image_composite32(op, src.image, mask, dst.image, 0, 0, 0, 0, origin(s), origin(s), s.w, s.h);
+}
+#endif
+
+void register_all() {
+  Buffers& b = buffers();
+  for (const Size& s : kSizes) {
+    add("fill/lumgui", s, [&b](const Size& s) {
+      SurfaceRect r{origin(s), origin(s), s.w, s.h};
+      FillSurfaceRect(b.screen32.surface, &r, 0x336699, GalMainOutput());
+    });
+    add("fill/memset", s, [&b](const Size& s) { set_bytes(b.screen32, s, 4); });
+#ifdef LUMGUI_HAVE_PIXMAN
+    add("fill/pixman", s, [&b](const Size& s) {
+      pixman_fill(reinterpret_cast<uint32_t*>(b.screen32.surface->pixels), b.screen32.surface->pitch / 4, 32, origin(s),
+                  origin(s), s.w, s.h, 0x336699);
+    });
+#endif
+
+    add("copy_8888/lumgui", s, [&b](const Size& s) { blit(b.xrgb, b.screen32, s); });
+    add("copy_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.xrgb, b.screen32, s, 4); });
+#ifdef LUMGUI_HAVE_PIXMAN
+    add("copy_8888/pixman", s, [&b](const Size& s) { pixman_blit(PIXMAN_OP_SRC, b.xrgb, nullptr, b.screen32, s); });
+#endif
+
+    add("565_to_8888/lumgui", s, [&b](const Size& s) { blit(b.rgb565, b.screen32, s); });
+    add("565_to_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.xrgb, b.screen32, s, 4); });
+#ifdef LUMGUI_HAVE_PIXMAN
+    add("565_to_8888/pixman", s, [&b](const Size& s) { pixman_blit(PIXMAN_OP_SRC, b.rgb565, nullptr, b.screen32, s); });
+#endif
+
+    add("8888_to_565/lumgui", s, [&b](const Size& s) { blit(b.xrgb, b.screen16, s); });
+    add("8888_to_565/memcpy", s, [&b](const Size& s) { copy_bytes(b.rgb565, b.screen16, s, 2); });
+#ifdef LUMGUI_HAVE_PIXMAN
+    add("8888_to_565/pixman", s, [&b](const Size& s) { pixman_blit(PIXMAN_OP_SRC, b.xrgb, nullptr, b.screen16, s); });
+#endif
+
+    add("keyed_8888/lumgui", s, [&b](const Size& s) { blit(b.xrgb_keyed, b.screen32, s); });
+    add("keyed_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.xrgb_keyed, b.screen32, s, 4); });
+
+    add("surface_alpha_8888/lumgui", s, [&b](const Size& s) { blit(b.xrgb_alpha, b.screen32, s); });
+    add("surface_alpha_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.xrgb_alpha, b.screen32, s, 4); });
+#ifdef LUMGUI_HAVE_PIXMAN
+    add("surface_alpha_8888/pixman", s,
+        [&b](const Size& s) { pixman_blit(PIXMAN_OP_OVER, b.xrgb_alpha, b.alpha_mask, b.screen32, s); });
+#endif
+
+    add("pixel_alpha_8888/lumgui", s, [&b](const Size& s) { blit(b.argb, b.screen32, s); });
+    add("pixel_alpha_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.argb, b.screen32, s, 4); });
+#ifdef LUMGUI_HAVE_PIXMAN
+    add("pixel_alpha_8888/pixman", s, [&b](const Size& s) { pixman_blit(PIXMAN_OP_OVER, b.argb, nullptr, b.screen32, s); });
+#endif
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_all();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
