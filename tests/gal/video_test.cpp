@@ -260,3 +260,48 @@ TEST_F(FakeDisplay, SlaveScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// An engine whose screen has a second buffer, as a device with an
+// auxiliary output would give.
+Surface* TwoBufferSetMode(DisplayDevice*, Surface* current, int width, int height, int, uint32_t) {
+  current->width = current->second_width = width;
+  current->height = current->second_height = height;
+  current->pitch = current->second_pitch = width * 4;
+  current->pixels = calloc(size_t(width) * height, 4);
+  current->second_pixels = calloc(size_t(width) * height, 4);
+  return current;
+}
+
+SurfaceRect** AnySize(DisplayDevice*, PixelFormat*, uint32_t) { return VIDEO_ANY_MODE; }
+
+TEST(VideoDriver, AuxiliaryAreaStartsTransparent) {
+  DisplayDevice stub{};
+  stub.list_modes = AnySize;
+  stub.set_mode = TwoBufferSetMode;
+  stub.screen = CreateSurface(0, 0, 0, 32, 0, 0, 0, 0);
+  CurrentVideoDevice = &stub;
+  uint8_t saved = device_caps.local_outputs;
+  for (uint8_t outputs : {1, 2}) {
+    SCOPED_TRACE(int(outputs));
+    device_caps.local_outputs = outputs;
+    Surface* screen = SetScreenVideoMode(32, 8, 4);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->device, &stub);
+    auto* aux = static_cast<uint32_t*>(screen->second_pixels);
+    auto* main = static_cast<uint32_t*>(screen->pixels);
+    for (int i = 0; i < 32; ++i) {
+      EXPECT_EQ(aux[i], outputs == 2 ? 0xFF00FFu : 0u) << i;
+      EXPECT_EQ(main[i], 0u) << i;
+    }
+    free(screen->pixels);
+    free(screen->second_pixels);
+    screen->pixels = screen->second_pixels = nullptr;
+  }
+  device_caps.local_outputs = saved;
+  FreeVideoSurface(stub.screen);
+  CurrentVideoDevice = nullptr;
+}
+
+}  // namespace

@@ -1,9 +1,9 @@
-// The simulated device's display answers: pixel mode 3 (a 24-bit screen
-// request), one local output, main output 3, auxiliary
-// output 1.
+// The display answers of the simulated device's records.
 #include "gfx/gal/device_outputs.h"
 
-int GalPixelMode() { return 3; }
-int GalLocalOutputs() { return 1; }
-int GalMainOutput() { return 3; }
-int GalAuxOutput() { return 1; }
+#include "lumgui.h"
+
+int GalPixelMode() { return device_caps.pixel_mode; }
+int GalLocalOutputs() { return device_caps.local_outputs; }
+int GalMainOutput() { return main_output; }
+int GalAuxOutput() { return aux_output; }
