@@ -48,5 +48,19 @@ extern pthread_mutex_t SwitchRequestLock;  // raising an output switch request
 extern pthread_mutex_t TextOutLock;        // drawing one text string
 extern pthread_mutex_t GlyphLoadLock;      // loading one TrueType glyph
 
+// Asks the desktop to restart its session (wParam reset_texts); 1 when it
+// answered 0, else 0. Any thread.
+int ReinitDesktopEx(int reset_texts);
+
 // Always 1.
 int GetMouseState();
+// Per output (0-3): set while its event-hint icon is shown. Nothing in the
+// toolkit sets them.
+extern int EventHintShown[4];
+// The place of the output's event-hint icon at the bottom left of the
+// screen, or the empty rectangle when the output's flag is clear. Null does
+// nothing.
+void GetEventHintRect(int output, Rect* rect);
+// Reads an integer of the main configuration (the loaded object during
+// start-up, else the file); the read's result code.
+int GetLayoutIntValue(const char* section, const char* key, int* out);

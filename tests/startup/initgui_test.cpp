@@ -203,3 +203,35 @@ TEST(ExitGUISafelyTest, EndsTheProcessWithTheCodeWhileThreadsRun) {
 TEST(MouseStateTest, IsAlwaysOne) { EXPECT_EQ(GetMouseState(), 1); }
 
 }  // namespace
+
+namespace {
+
+TEST(EventHintRectTest, BottomLeftWhenTheOutputsFlagIsSet) {
+  Surface screen{};
+  screen.height = 768;
+  Surface* saved = ScreenSurface;
+  ScreenSurface = &screen;
+  Rect r = {1, 1, 1, 1};
+  GetEventHintRect(3, &r);
+  EXPECT_TRUE(r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0);
+  EventHintShown[3] = 1;
+  GetEventHintRect(3, &r);
+  EXPECT_TRUE(r.left == 84 && r.top == 684 && r.right == 148 && r.bottom == 748);
+  GetEventHintRect(7, &r);
+  EXPECT_EQ(r.right, 0);
+  GetEventHintRect(3, nullptr);
+  EventHintShown[3] = 0;
+  ScreenSurface = saved;
+}
+
+TEST(ReinitDesktopTest, OneWhenTheDesktopAnswersZero) {
+  startup_fakes::StartupStateGuard guard;
+  device_caps.local_outputs = 1;
+  EXPECT_EQ(ReinitDesktopEx(1), 0) << "no desktop thread";
+  startup_steps = recording_steps("", true);
+  ASSERT_EQ(InitGUI(), 0);
+  EXPECT_EQ(ReinitDesktopEx(1), 1);
+  TerminateGUI(0);
+}
+
+}  // namespace

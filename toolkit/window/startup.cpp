@@ -9,6 +9,7 @@
 
 #include "lumgui.h"
 #include "window/system_threads.h"
+#include "window/window_access.h"
 
 pthread_mutex_t OutputSwitchLock;
 pthread_mutex_t SwitchRequestLock;
@@ -158,4 +159,22 @@ void ExitGUISafely(int code) {
   _exit(status & 0xFF);
 }
 
+int ReinitDesktopEx(int reset_texts) {
+  return SendMessage(desktop_window(), MSG_DESK_RESTART_SESSION, static_cast<WPARAM>(reset_texts), 0) == 0 ? 1 : 0;
+}
+
 int GetMouseState() { return 1; }
+
+int EventHintShown[4] = {};
+
+void GetEventHintRect(int output, Rect* rect) {
+  if (!rect) return;
+  *rect = Rect{0, 0, 0, 0};
+  if (output < 0 || output > 3 || !EventHintShown[output]) return;
+  int height = ScreenSurface ? ScreenSurface->height : 0;
+  *rect = Rect{84, height - 84, 148, height - 20};
+}
+
+int GetLayoutIntValue(const char* section, const char* key, int* out) {
+  return GetIntValueFromSysConfig(section, key, out);
+}

@@ -10,6 +10,8 @@ StartupSteps real_startup_steps() {
   s.InitFixStrHeap = [] { return InitFixStrHeap() != 0; };
   s.InitGraphics = [] { return InitGraphics() == 0; };
   s.LoadSystemEtc = [] { return LoadSystemEtc() != 0; };
+  s.LoadWindowElementColors = [] { return LoadWindowElementColors() != 0; };
+  s.LoadExtraColors = [] { return LoadExtraColors() != 0; };
   s.LoadImeConfig = [] { return LoadImeConfig() != 0; };
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
   s.SetupRefreshQueue = SetupRefreshQueue;
