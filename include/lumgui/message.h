@@ -85,6 +85,9 @@ struct GuiThreadRecord {
   HWND first_main_window;  // set by the window manager
 };
 
+// The desktop window's handle; the desktop thread serves it.
+extern const HWND __gui_hwnd_desktop;
+
 // Queue set-up. SetupMsgQueue returns 1, or 0 when the ring cannot be had.
 int SetupMsgQueue(MessageQueue* queue);
 // Answers every waiting sender with -2 and frees the queue's memory.

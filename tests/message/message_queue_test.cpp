@@ -73,7 +73,8 @@ TEST_F(MessageQueueTest, InvalidHandlesAreRefused) {
 TEST_F(MessageQueueTest, PointerMovesToTheDesktopMergeWhileButtonsStayTheSame) {
   OwnQueue own;
   AttachDesktopThread(own.get(), answer_with_message_number);
-  HWND desk = desktop_window();
+  HWND desk = __gui_hwnd_desktop;
+  ASSERT_EQ(desk, desktop_window());
   EXPECT_EQ(PostMessage(desk, MSG_POINTER_MOVED, 1, MAKE_POINT_PARAM(1, 1)), 0);
   EXPECT_EQ(PostMessage(desk, MSG_POINTER_MOVED, 1, MAKE_POINT_PARAM(2, 2)), 0);
   EXPECT_EQ(PostMessage(desk, MSG_POINTER_MOVED, 1, MAKE_POINT_PARAM(3, 3)), 0);
@@ -140,6 +141,9 @@ TEST_F(MessageQueueTest, StoresAreTakenInPriorityOrder) {
   Message msg;
   EXPECT_EQ(PeekMessageEx(&msg, w, 0, 0, 0, 1), 0);
   EXPECT_EQ(msg.message, MSG_STOP_LOOP);
+  ASSERT_EQ(PeekMessageEx(&msg, w, 0, 0, 0, 0), 1);
+  EXPECT_EQ(msg.message, MSG_QUERY_TEXT);
+  EXPECT_EQ(msg.sync, nullptr) << "a copy left in the queue cannot answer the sender";
   ASSERT_EQ(PeekMessageEx(&msg, w, 0, 0, 0, 1), 1);
   EXPECT_EQ(msg.message, MSG_QUERY_TEXT);
   EXPECT_NE(msg.sync, nullptr);

@@ -110,11 +110,14 @@ Taken take_next(GuiThreadRecord* thread, Message* out, HWND window, int first, i
   }
   if (queue->state & QS_SYNCMSG) {
     if (SyncMessage* sync = queue->sync_head) {
-      *out = Message{sync->window, sync->message, sync->wParam, sync->lParam, sync->time, sync};
+      // Only a taken message names its sender: dispatching a copy that stays
+      // queued would answer a sender twice, the second time after it left.
+      *out = Message{sync->window, sync->message, sync->wParam, sync->lParam, sync->time, nullptr};
       if (passes_filter(sync->message, first, last)) {
         if (remove) {
           queue->sync_head = sync->next;
           if (!queue->sync_head) queue->sync_tail = nullptr;
+          out->sync = sync;
         }
         return Taken::kMessage;
       }

@@ -104,6 +104,8 @@ bool take_window_switch_pending(HWND window) {
   return const_cast<WindowRecord*>(record)->switch_pending.exchange(0) != 0;
 }
 
+const HWND __gui_hwnd_desktop = handle_of(&g_desktop);
+
 HWND desktop_window() { return handle_of(&g_desktop); }
 
 void bind_desktop_window(GuiThreadRecord* record, WNDPROC proc) {
