@@ -14,8 +14,9 @@
 static_assert(std::endian::native == std::endian::little, "pixel words are little-endian");
 
 // The busiest blitters are built for AVX2 as well as for the base
-// instruction set; the loader picks the one the processor runs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// instruction set; the loader picks the one the processor runs. The thread
+// sanitizer's runtime is not up yet when the loader resolves the choice.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define LUMGUI_WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
 #else
 #define LUMGUI_WIDE_LOOPS
