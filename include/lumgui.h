@@ -16,3 +16,5 @@
 #include "lumgui/appservices.h"
 #include "lumgui/ime.h"
 #include "lumgui/startup.h"
+#include "lumgui/bitmap.h"
+#include "lumgui/gdi.h"

@@ -1,0 +1,198 @@
+// Box transfers between surface buffers and bitmaps: the put with colour key,
+// whole-bitmap and per-pixel alpha, and the read-back of a box.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/gal/device_outputs.h"
+#include "lumgui/bitmap.h"
+
+namespace {
+
+struct Buffer {
+  uint8_t* pixels;
+  int width, height, pitch;
+};
+
+Buffer ChooseBuffer(const Surface* s, int output) {
+  if (output == GalMainOutput()) return {static_cast<uint8_t*>(s->pixels), s->width, s->height, s->pitch};
+  return {static_cast<uint8_t*>(s->second_pixels), s->second_width, s->second_height, s->second_pitch};
+}
+
+uint32_t Read(const uint8_t* at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= uint32_t(at[i]) << (8 * i);
+  return v;
+}
+
+void Write(uint8_t* at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = uint8_t(v >> (8 * i));
+}
+
+int ExpandAlpha(uint32_t a, int loss) {
+  switch (loss) {
+    case 0: return int(a);
+    case 1: return a == 127 ? 255 : int(2 * a);
+    case 2: return a == 63 ? 255 : int(4 * a);
+    case 3: return a == 31 ? 255 : int(8 * a);
+    case 4: return int(17 * a);
+    case 5: return a == 7 ? 255 : int(36 * a);
+    case 6: return int(85 * a);
+    case 7: return int(255 * a);
+    default: return int(a);
+  }
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb Split(const PixelFormat* f, uint32_t v) {
+  return {int(((v & f->red_mask) >> f->red_shift) << f->red_loss),
+          int(((v & f->green_mask) >> f->green_shift) << f->green_loss),
+          int(((v & f->blue_mask) >> f->blue_shift) << f->blue_loss)};
+}
+
+int BlendComponent(int s, int d, int a) { return d + (a * (s - d)) / 255; }
+
+uint32_t Pack(const PixelFormat* f, Rgb c, int alpha) {
+  uint32_t v = (uint32_t(c.r) >> f->red_loss) << f->red_shift | (uint32_t(c.g) >> f->green_loss) << f->green_shift |
+               (uint32_t(c.b) >> f->blue_loss) << f->blue_shift;
+  if (f->alpha_mask) v |= (uint32_t(alpha) >> f->alpha_loss) << f->alpha_shift;
+  return v;
+}
+
+enum class AlphaFrom { kPixel, kPixelThreshold, kConst };
+
+// The five blending routines in one shape: every pixel of the box is read,
+// blended and written back, unless it is skipped by the key.
+int BlendBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
+             int output, AlphaFrom from, bool keyed) {
+  const PixelFormat* df = surface->format;
+  const int bpp = df->bytes_per_pixel;
+  if (bpp == 1) return -1;
+  const Buffer buffer = ChooseBuffer(surface, output);
+  const bool per_pixel = from != AlphaFrom::kConst;
+  const PixelFormat* sf = per_pixel ? bitmap->alpha_format : df;
+  const int written_alpha = per_pixel ? (df->alpha_mask ? 255 : 0) : bitmap->alpha;
+  for (int y = 0; y < rows; ++y, dst += buffer.pitch, src += bitmap->pitch) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t sv = Read(src + x * bpp, bpp);
+      if (keyed) {
+        uint32_t colour = per_pixel ? sv & ~sf->alpha_mask : sv;
+        if (colour == bitmap->color_key) continue;
+      }
+      int a = bitmap->alpha;
+      if (per_pixel) {
+        a = ExpandAlpha((sv & sf->alpha_mask) >> sf->alpha_shift, sf->alpha_loss);
+        if (from == AlphaFrom::kPixelThreshold) a = a >= 127 ? 255 : 0;
+      }
+      uint8_t* d = dst + x * bpp;
+      const Rgb s = Split(sf, sv), old = Split(df, Read(d, bpp));
+      const Rgb out{BlendComponent(s.r, old.r, a), BlendComponent(s.g, old.g, a), BlendComponent(s.b, old.b, a)};
+      Write(d, Pack(df, out, written_alpha), bpp);
+    }
+  }
+  return 0;
+}
+
+void KeyedCopy(uint8_t* dst, int dst_pitch, const uint8_t* src, int w, int rows, const Bitmap* bitmap, int bpp) {
+  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += bitmap->pitch)
+    for (int x = 0; x < w; ++x)
+      if (Read(src + x * bpp, bpp) != bitmap->color_key) std::memcpy(dst + x * bpp, src + x * bpp, bpp);
+}
+
+void PlainCopy(uint8_t* dst, int dst_pitch, const uint8_t* src, int w, int rows, const Bitmap* bitmap, int bpp) {
+  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += bitmap->pitch) std::memcpy(dst, src, size_t(w) * bpp);
+}
+
+}  // namespace
+
+int PutBoxPixelAlpha(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b, int output) {
+  return BlendBox(s, dst, src, w, rows, b, output, AlphaFrom::kPixel, false);
+}
+int PutBoxPixelAlphaThreshold(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b,
+                              int output) {
+  return BlendBox(s, dst, src, w, rows, b, output, AlphaFrom::kPixelThreshold, false);
+}
+int PutBoxPixelAlphaKeyed(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b,
+                          int output) {
+  return BlendBox(s, dst, src, w, rows, b, output, AlphaFrom::kPixel, true);
+}
+int PutBoxConstAlpha(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b, int output) {
+  return BlendBox(s, dst, src, w, rows, b, output, AlphaFrom::kConst, false);
+}
+int PutBoxConstAlphaKeyed(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b,
+                          int output) {
+  return BlendBox(s, dst, src, w, rows, b, output, AlphaFrom::kConst, true);
+}
+
+void CopyPlaneRow(int length, const uint8_t* src, uint8_t* dst) {
+  if (length > 0) std::memcpy(dst, src, size_t(length));
+}
+
+int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap, int output, int threshold) {
+  const Buffer buffer = ChooseBuffer(surface, output);
+  if (!buffer.pixels || !bitmap->pixels) return 0;
+  SurfaceRect inside = surface->clip_rect;
+  if (rect && !IntersectSurfaceRect(rect, &surface->clip_rect, &inside)) return 0;
+  // The clip rectangle describes the first buffer; never leave the chosen one.
+  SurfaceRect bounds{0, 0, buffer.width, buffer.height};
+  if (!IntersectSurfaceRect(&inside, &bounds, &inside)) return 0;
+  const uint32_t dx = uint32_t(inside.x - (rect ? rect->x : 0));
+  const uint32_t dy = uint32_t(inside.y - (rect ? rect->y : 0));
+  const int bpp = surface->format->bytes_per_pixel;
+  if (dx >= bitmap->width || dy >= bitmap->height || bitmap->bytes_per_pixel != bpp) return 0;
+  const int w = std::min<int64_t>(inside.w, bitmap->width - dx);
+  const int h = std::min<int64_t>(inside.h, bitmap->height - dy);
+  const uint8_t* src = bitmap->pixels + size_t(dy) * bitmap->pitch + size_t(dx) * bpp;
+  uint8_t* dst = buffer.pixels + ptrdiff_t(inside.y) * buffer.pitch + ptrdiff_t(inside.x) * bpp;
+  const uint8_t t = bitmap->type;
+  if (bitmap->alpha_format && bitmap->alpha_format != surface->format) {
+    if (!(t & BMF_PIXEL_ALPHA)) return 0;
+    if (t & BMF_COLOR_KEY) return PutBoxPixelAlphaKeyed(surface, dst, src, w, h, bitmap, output);
+    return threshold ? PutBoxPixelAlphaThreshold(surface, dst, src, w, h, bitmap, output)
+                     : PutBoxPixelAlpha(surface, dst, src, w, h, bitmap, output);
+  }
+  if ((t & BMF_CONST_ALPHA) && (t & BMF_COLOR_KEY))
+    return PutBoxConstAlphaKeyed(surface, dst, src, w, h, bitmap, output);
+  if (t & BMF_CONST_ALPHA) return PutBoxConstAlpha(surface, dst, src, w, h, bitmap, output);
+  if (t & BMF_COLOR_KEY)
+    KeyedCopy(dst, buffer.pitch, src, w, h, bitmap, bpp);
+  else
+    PlainCopy(dst, buffer.pitch, src, w, h, bitmap, bpp);
+  return 0;
+}
+
+int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap) {
+  // The simulated device works on its main output.
+  const Buffer buffer = ChooseBuffer(surface, GalMainOutput());
+  if (rect->w < 1 || rect->h < 1) return -1;
+  const PixelFormat* f = surface->format;
+  bitmap->type = 0;
+  bitmap->bits_per_pixel = f->bits_per_pixel;
+  bitmap->bytes_per_pixel = f->bytes_per_pixel;
+  bitmap->width = uint32_t(rect->w);
+  bitmap->height = uint32_t(rect->h);
+  bitmap->alpha_format = nullptr;
+  SurfaceRect whole{0, 0, surface->width, surface->height}, inside;
+  if (!IntersectSurfaceRect(rect, &whole, &inside) || !buffer.pixels) return 0;
+  if (!bitmap->pitch || !bitmap->pixels) {
+    uint32_t pitch;
+    uint32_t size = GetBoxBufferSize(surface, bitmap->width, bitmap->height, &pitch);
+    auto* pixels = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+    if (!pixels) {
+      std::fputs("Out of memory\n", stderr);
+      return -1;
+    }
+    bitmap->pitch = pitch;
+    bitmap->pixels = pixels;
+  }
+  const int bpp = f->bytes_per_pixel;
+  const uint8_t* src = buffer.pixels + ptrdiff_t(inside.y) * buffer.pitch + ptrdiff_t(inside.x) * bpp;
+  uint8_t* dst = bitmap->pixels + size_t(inside.y - rect->y) * bitmap->pitch + size_t(inside.x - rect->x) * bpp;
+  for (int y = 0; y < inside.h; ++y, src += buffer.pitch, dst += bitmap->pitch)
+    std::memcpy(dst, src, size_t(inside.w) * bpp);
+  return 0;
+}

@@ -1,0 +1,89 @@
+// Boxes through device contexts: the box set-up, the walk over the clip
+// rectangles and FillBox.
+#include <algorithm>
+
+#include "gfx/gdi/dc_internal.h"
+
+namespace {
+
+SurfaceRect ToSurfaceRect(const Rect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+// Calls draw(part) for every clip rectangle's overlap with the operation
+// rectangle.
+template <typename Draw>
+void ForEachClipPart(DeviceContext* dc, Draw draw) {
+  for (const ClipRect* c = dc->effective_clip.head; c; c = c->next) {
+    Rect part;
+    if (IntersectRect(&part, &c->rect, &dc->operation_rect)) draw(part);
+  }
+}
+
+void PutBoxParts(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap, int keyed) {
+  ForEachClipPart(dc, [&](const Rect& part) {
+    if (dc->raster_operation == RASTER_COPY) {
+      SurfaceRect clip = ToSurfaceRect(part);
+      SetSurfaceClipRect(dc->surface, &clip);
+      PutBoxToSurface(dc->surface, &box, bitmap, dc->output, keyed);
+      return;
+    }
+    dc->pixel_step = 1;
+    const int bpp = bitmap->bytes_per_pixel;
+    const uint8_t* row = bitmap->pixels + ptrdiff_t(part.left - box.x) * bpp +
+                         ptrdiff_t(part.top - box.y) * bitmap->pitch;
+    for (int y = part.top; y < part.bottom; ++y, row += bitmap->pitch) {
+      dc->move_to(dc, part.left, y);
+      dc->put_line(dc, row, part.right - part.left);
+    }
+  });
+}
+
+}  // namespace
+
+SurfaceRect SetupBox(DeviceContext* dc, int x, int y, int w, int h) {
+  int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+  LogicalToScreen(dc, &x0, &y0);
+  LogicalToScreen(dc, &x1, &y1);
+  Rect r{x0, y0, x1, y1};
+  NormalizeRect(&r);
+  dc->operation_rect = r;
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void FillBoxInClipRects(DeviceContext* dc, const SurfaceRect& box) {
+  ForEachClipPart(dc, [&](const Rect& part) {
+    if (dc->raster_operation == RASTER_COPY) {
+      SurfaceRect clip = ToSurfaceRect(part);
+      SetSurfaceClipRect(dc->surface, &clip);
+      FillSurfaceRect(dc->surface, &box, dc->current_pixel, dc->output);
+      return;
+    }
+    dc->pixel_step = 1;
+    for (int y = part.top; y < part.bottom; ++y) {
+      dc->move_to(dc, part.left, y);
+      dc->horizontal_line(dc, part.right - part.left);
+    }
+  });
+}
+
+void PutBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap) {
+  PutBoxParts(dc, box, bitmap, 0);
+}
+
+void PutKeyedBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap) {
+  PutBoxParts(dc, box, bitmap, 1);
+}
+
+void FillBox(HDC handle, int x, int y, int w, int h) {
+  if (w < 1 || h < 1) return;
+  DeviceContext* dc = LockWindowDC(DCFromHandle(handle));
+  if (!dc) return;
+  SurfaceRect box = SetupBox(dc, x, y, w, h);
+  dc->current_pixel = uint32_t(dc->attributes[DCA_BRUSH_COLOR]);
+  dc->clip_cursor = nullptr;
+  dc->pixel_step = 1;
+  if (BeginScreenDraw(dc) == 0) {
+    FillBoxInClipRects(dc, box);
+    EndScreenDraw(dc);
+  }
+  UnlockWindowDC(dc);
+}

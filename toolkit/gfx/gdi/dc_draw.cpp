@@ -1,0 +1,117 @@
+// The bracket around every drawing operation: the window's clip-info lock,
+// the output's screen lock, the cursor guard and the flush to the host.
+#include <algorithm>
+
+#include "gfx/gdi/dc_internal.h"
+
+std::mutex CursorLock;
+
+namespace {
+
+bool OnScreenSurface(const DeviceContext* dc) { return dc->surface == ScreenSurface; }
+
+void StartCursorGuard(DeviceContext* dc) {
+  dc->cursor_erased = 0;
+  if (!OnScreenSurface(dc)) return;
+  CursorLock.lock();
+  dc->cursor_erased = DCCursor().hide_if_over(&dc->operation_rect);
+}
+
+void EndCursorGuard(DeviceContext* dc) {
+  const Rect& r = dc->operation_rect;
+  if (!OnScreenSurface(dc)) {
+    FlushSurfaceRect(dc->surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return;
+  }
+  if (dc->cursor_erased) DCCursor().show();
+  dc->cursor_erased = 0;
+  FlushSurfaceRect(dc->surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  CursorLock.unlock();
+}
+
+// Takes the screen lock of the DC's output and the cursor guard.
+void LockOutput(DeviceContext* dc) {
+  SelectDCBuffer(dc);
+  dc->screen_lock->lock();
+  if (dc->dc_kind != DC_KIND_MEMORY) StartCursorGuard(dc);
+}
+
+void UnlockOutput(DeviceContext* dc) {
+  if (dc->dc_kind != DC_KIND_MEMORY) EndCursorGuard(dc);
+  dc->screen_lock->unlock();
+}
+
+}  // namespace
+
+DeviceContext* LockWindowDC(DeviceContext* dc) {
+  if (!dc) return &ScreenDC;
+  if (dc->dc_kind != DC_KIND_WINDOW) return dc;
+  const DCWindowOps& w = DCWindows();
+  if (!dc->clip_info) return IsDCWindowVisible(dc) ? dc : nullptr;
+  w.lock_clip(dc->clip_info);
+  if (!RegenerateDCClipRegion(dc, false)) {
+    w.unlock_clip(dc->clip_info);
+    return nullptr;
+  }
+  return dc;
+}
+
+void UnlockWindowDC(DeviceContext* dc) {
+  if (dc->dc_kind == DC_KIND_WINDOW && dc->clip_info) DCWindows().unlock_clip(dc->clip_info);
+}
+
+int BeginScreenDraw(DeviceContext* dc) {
+  if (!IntersectRect(&dc->operation_rect, &dc->operation_rect, &dc->effective_clip.bounding_box))
+    return -1;
+  LockOutput(dc);
+  return 0;
+}
+
+void EndScreenDraw(DeviceContext* dc) { UnlockOutput(dc); }
+
+uint8_t* LockDC(HDC handle, const Rect* rect, int* width, int* height, int* pitch) {
+  DeviceContext* dc = LockWindowDC(DCFromHandle(handle));
+  if (!dc) return nullptr;
+  Rect op = dc->device_rect;
+  if (rect) {
+    Rect moved = *rect;
+    if (dc->dc_kind == DC_KIND_WINDOW) {
+      moved.left += dc->device_rect.left, moved.right += dc->device_rect.left;
+      moved.top += dc->device_rect.top, moved.bottom += dc->device_rect.top;
+    }
+    if (!IntersectRect(&op, &moved, &dc->device_rect)) {
+      UnlockWindowDC(dc);
+      return nullptr;
+    }
+  }
+  dc->operation_rect = op;
+  uint8_t* address = nullptr;
+  if (BeginScreenDraw(dc) == 0) {
+    const Rect& r = dc->operation_rect;
+    if (width) *width = r.right - r.left;
+    if (height) *height = r.bottom - r.top;
+    if (pitch) *pitch = dc->buffer_pitch;
+    address = dc->buffer + ptrdiff_t(r.top) * dc->buffer_pitch +
+              ptrdiff_t(r.left) * dc->surface->format->bytes_per_pixel;
+  }
+  UnlockWindowDC(dc);
+  return address;
+}
+
+void UnlockDC(HDC handle) { UnlockOutput(DCFromHandle(handle)); }
+
+void LogicalToScreen(const DeviceContext* dc, int* x, int* y) {
+  if (dc->dc_kind == DC_KIND_SCREEN) return;
+  if (dc->attributes[DCA_MAP_MODE] == 0) {
+    *x += dc->device_rect.left;
+    *y += dc->device_rect.top;
+    return;
+  }
+  auto map = [](int v, int worg, int wext, int vext, int vorg, int dev) {
+    return (wext ? (v - worg) * vext / wext : 0) + vorg + dev;
+  };
+  *x = map(*x, dc->window_origin.x, dc->window_extent.x, dc->view_extent.x, dc->view_origin.x,
+           dc->device_rect.left);
+  *y = map(*y, dc->window_origin.y, dc->window_extent.y, dc->view_extent.y, dc->view_origin.y,
+           dc->device_rect.top);
+}

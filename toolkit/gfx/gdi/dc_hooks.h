@@ -1,0 +1,59 @@
+// What device contexts read of the layers that are built on them: window
+// records, the software cursor and the system fonts. Each is a table that its
+// owner installs; until then the stand-ins answer "no such window", "no
+// cursor shown" and "no font".
+#pragma once
+#include <cstdint>
+
+#include "lumgui/gdi.h"
+
+struct DCWindowOps {
+  bool (*is_live)(HWND window);
+  bool (*is_desktop)(HWND window);
+  bool (*is_control)(HWND window);
+  HWND (*parent)(HWND window);  // 0 for main windows and the desktop
+  uint32_t (*style)(HWND window);
+  uint32_t (*ex_style)(HWND window);
+  // A control's rectangles are in its parent's client coordinates, a main
+  // window's in screen coordinates.
+  Rect (*window_rect)(HWND window);
+  Rect (*client_rect)(HWND window);
+  WindowClipInfo* (*clip_info)(HWND window);
+  void (*lock_clip)(WindowClipInfo* info);
+  void (*unlock_clip)(WindowClipInfo* info);
+  const ClipRgn* (*visible_region)(WindowClipInfo* info);  // screen coordinates
+  uint32_t (*clip_age)(WindowClipInfo* info);
+  HDC (*private_client_dc)(HWND window);
+  bool (*on_current_output)(HWND window);
+  Rect (*screen_rect)();  // g_rcScr
+};
+
+// The cursor guard's calls; CursorLock is held around all three.
+struct DCCursorHooks {
+  // Erases the cursor when its 32 x 32 box meets the rectangle; true if so.
+  bool (*hide_if_over)(const Rect* rect);
+  // Draws the cursor again after hide_if_over erased it.
+  void (*show)();
+  // True, with the pixel saved beneath the cursor, when the shown cursor
+  // covers the point.
+  bool (*saved_pixel)(int x, int y, uint32_t* pixel);
+};
+
+struct DCFontHooks {
+  LogFont* (*system_font)(int index);  // g_SysLogFont entry
+  uint32_t (*style)(const LogFont* font);
+};
+
+// Null restores the stand-in. Install before any DC is in use.
+void SetDCWindowOps(const DCWindowOps* ops);
+void SetDCCursorHooks(const DCCursorHooks* hooks);
+void SetDCFontHooks(const DCFontHooks* hooks);
+const DCWindowOps& DCWindows();
+const DCCursorHooks& DCCursor();
+const DCFontHooks& DCFonts();
+
+// The output ids the DCs choose buffers by.
+int DCMainOutput();
+int DCAuxOutput();
+int DCCurrentOutput();
+bool DCIsDualOutput();

@@ -1,0 +1,69 @@
+// Device-context operations shared inside the graphics layer: the drawing
+// bracket, coordinate mapping, clip-region upkeep and the primitive table.
+#pragma once
+#include "gfx/gdi/dc_hooks.h"
+#include "lumgui/gdi.h"
+
+// Handle 0 is the screen DC.
+inline DeviceContext* DCFromHandle(HDC dc) {
+  return dc ? reinterpret_cast<DeviceContext*>(dc) : &ScreenDC;
+}
+inline HDC HandleOf(DeviceContext* dc) { return reinterpret_cast<HDC>(dc); }
+
+// ---- The drawing bracket -------------------------------------------------------
+// LockWindowDC; map the coordinates; set the operation rectangle, current pixel
+// and pixel step; BeginScreenDraw (skip on -1); draw through the primitives
+// inside the effective region; EndScreenDraw; UnlockWindowDC.
+
+// Null gives the screen DC. A window DC takes its window's clip-info lock and
+// brings its region up to date; null (no lock held) when the window or an
+// ancestor is hidden.
+DeviceContext* LockWindowDC(DeviceContext* dc);
+void UnlockWindowDC(DeviceContext* dc);
+// Cuts the operation rectangle to the clip bounds; -1 (nothing locked) when
+// empty. Otherwise takes the output's screen lock and, off memory DCs, the
+// cursor guard; 0.
+int BeginScreenDraw(DeviceContext* dc);
+// Redraws the cursor, shows the operation rectangle on the host, releases.
+void EndScreenDraw(DeviceContext* dc);
+
+void LogicalToScreen(const DeviceContext* dc, int* x, int* y);
+// The box set-up of the box operations: maps the corners, sets the operation
+// rectangle and returns the mapped box.
+SurfaceRect SetupBox(DeviceContext* dc, int x, int y, int w, int h);
+// Inside the bracket: fill with the current pixel / put the bitmap, over every
+// clip rectangle met by the operation rectangle.
+void FillBoxInClipRects(DeviceContext* dc, const SurfaceRect& box);
+void PutBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap);
+void PutKeyedBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap);
+// SetPixel's inner part: one pixel at surface coordinates with the current pixel.
+void SetPixelIfVisible(DeviceContext* dc, int x, int y);
+
+// ---- Records ---------------------------------------------------------------------
+
+int GetDCOutput(const DeviceContext* dc);
+BOOL IsDCWindowVisible(const DeviceContext* dc);
+void GetWindowRectInScreen(Rect* rect, HWND window);
+void GetClientRectInScreen(Rect* rect, HWND window);
+void ClipToAncestorClients(Rect* rect, HWND control);
+// Caller holds the window's clip-info lock. FALSE when the window is hidden.
+BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force);
+void SetupWindowDC(DeviceContext* dc, HWND window, bool client);
+void SetupScreenDC(DeviceContext* dc, Surface* surface);
+void ResetDCPool();
+void BuildTextAlphaTable(DeviceContext* dc);
+void BuildBackAlphaTable(DeviceContext* dc);
+BOOL EnsureDCAlphaFormat(DeviceContext* dc);
+void FreeDCAlphaFormat(DeviceContext* dc);
+// Chooses buffer, pitch and screen lock for the output drawn on.
+void SelectDCBuffer(DeviceContext* dc);
+
+// ---- Primitives ------------------------------------------------------------------
+
+using RasterOpProc = void (*)();
+// Entry 0 unused; 1-16 set pixel (R*4+B), 17-32 horizontal line, 33-48 put
+// line, 49-52 move to (48+B), 53-56 step x (52+B).
+extern const RasterOpProc RasterOpTable[57];
+// Binds all five primitives for the surface's pixel size and the DC's
+// raster operation.
+void BindPrimitives(DeviceContext* dc);

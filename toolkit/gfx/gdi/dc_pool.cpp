@@ -1,0 +1,342 @@
+// Device-context records: the screen DC, the pool of window DCs, private DCs
+// and the upkeep of a window DC's clip region.
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/gdi/dc_internal.h"
+
+DeviceContext ScreenDC;
+std::mutex ScreenLockMain;
+std::mutex ScreenLockAux;
+
+namespace {
+
+constexpr int kPoolSize = 16;
+constexpr uint32_t kStyleVisible = 0x08000000;
+constexpr uint32_t kExStyleFloating = 0x40000000;
+
+struct {
+  std::mutex lock;
+  DeviceContext records[kPoolSize];
+} DCPool;
+
+const DCWindowOps& W() { return DCWindows(); }
+
+bool IsPooled(const DeviceContext* dc) {
+  return dc >= DCPool.records && dc < DCPool.records + kPoolSize;
+}
+
+// A main window stands for itself, a control for its direct parent.
+HWND OutputWindow(HWND window) {
+  return W().is_control(window) ? W().parent(window) : window;
+}
+
+void SetAttributeDefaults(DeviceContext* dc, bool screen) {
+  const PixelFormat* f = dc->surface ? dc->surface->format : nullptr;
+  uint32_t white = screen ? SysPixelIndex[SYSCOLOR_LIGHTWHITE] : f ? MapRGBToPixel(f, 255, 255, 255) : 0;
+  uint32_t black = screen ? SysPixelIndex[SYSCOLOR_BLACK] : f ? MapRGBToPixel(f, 0, 0, 0) : 0;
+  int32_t* a = dc->attributes;
+  a[DCA_BACKGROUND_COLOR] = int32_t(white);
+  a[DCA_BACKGROUND_MODE] = BM_OPAQUE;
+  a[DCA_PEN_COLOR] = int32_t(black);
+  a[DCA_BRUSH_COLOR] = int32_t(white);
+  a[DCA_TEXT_COLOR] = int32_t(black);
+  a[DCA_TAB_STOP] = 8;
+  a[DCA_CHAR_EXTRA] = a[DCA_ABOVE_LINE_EXTRA] = a[DCA_BELOW_LINE_EXTRA] = 0;
+  a[DCA_MAP_MODE] = 0;
+}
+
+void SetIdentityMapping(DeviceContext* dc) {
+  dc->view_origin = dc->window_origin = {0, 0};
+  dc->view_extent = dc->window_extent = {1, 1};
+}
+
+void ResetDrawingState(DeviceContext* dc) {
+  dc->pixel_step = 1;
+  dc->pen_position = dc->last_text_position = {0, 0};
+  dc->raster_operation = RASTER_COPY;
+  BindPrimitives(dc);
+  SelectDCBuffer(dc);
+  dc->move_to(dc, dc->device_rect.left, dc->device_rect.top);
+  std::memset(dc->text_alpha, 0, sizeof dc->text_alpha);
+  std::memset(dc->back_alpha, 0, sizeof dc->back_alpha);
+  dc->alpha_format = nullptr;
+}
+
+void DeviceRectOf(DeviceContext* dc) {
+  if (dc->client)
+    GetClientRectInScreen(&dc->device_rect, dc->window);
+  else
+    GetWindowRectInScreen(&dc->device_rect, dc->window);
+}
+
+// Effective region = visible region cut to the device rectangle (and, for a
+// control that does not float, to every ancestor's client area). Caller holds
+// the clip-info lock.
+void RebuildFromWindow(DeviceContext* dc) {
+  const ClipRgn* visible = dc->clip_info ? W().visible_region(dc->clip_info) : nullptr;
+  if (visible)
+    ClipRgnCopy(&dc->effective_clip, visible);
+  else
+    EmptyClipRgn(&dc->effective_clip);
+  DeviceRectOf(dc);
+  Rect limit = dc->device_rect;
+  if (W().is_control(dc->window) && !(W().ex_style(dc->window) & kExStyleFloating))
+    ClipToAncestorClients(&limit, dc->window);
+  IntersectClipRect(&dc->effective_clip, &limit);
+}
+
+bool IsPrivateClientDC(DeviceContext* dc) {
+  return dc->window && dc->clip_info && W().is_live(dc->window) &&
+         W().private_client_dc(dc->window) == HandleOf(dc);
+}
+
+HDC TakePooledDC(HWND window, bool client) {
+  DeviceContext* dc = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(DCPool.lock);
+    for (DeviceContext& record : DCPool.records) {
+      if (record.in_use) continue;
+      dc = &record;
+      dc->handle_kind = HANDLE_KIND_DC;
+      dc->in_use = 1;
+      dc->dc_kind = DC_KIND_WINDOW;
+      dc->surface = ScreenSurface;
+      break;
+    }
+  }
+  if (!dc) return 0;
+  SetupWindowDC(dc, window, client);
+  return HandleOf(dc);
+}
+
+HDC MakePrivateDC(HWND window, bool client) {
+  auto* dc = static_cast<DeviceContext*>(std::calloc(1, sizeof(DeviceContext)));
+  if (!dc) return 0;
+  InitClipRgn(&dc->local_clip, &ClipRectHeap);
+  InitClipRgn(&dc->effective_clip, &ClipRectHeap);
+  dc->dc_kind = DC_KIND_WINDOW;
+  dc->handle_kind = HANDLE_KIND_DC;
+  dc->in_use = 1;
+  dc->surface = ScreenSurface;
+  SetupWindowDC(dc, window, client);
+  return HandleOf(dc);
+}
+
+}  // namespace
+
+// ---- Windows and outputs ----------------------------------------------------------
+
+int GetDCOutput(const DeviceContext* dc) {
+  HWND window = OutputWindow(dc->window);
+  int current = DCCurrentOutput();
+  if (!window || !W().is_live(window) || W().is_desktop(window) || !DCIsDualOutput() ||
+      W().on_current_output(window))
+    return current;
+  return current == DCMainOutput() ? DCAuxOutput() : DCMainOutput();
+}
+
+void SelectDCBuffer(DeviceContext* dc) {
+  Surface* s = dc->surface;
+  if (dc->dc_kind == DC_KIND_MEMORY) {
+    dc->output = DCMainOutput();
+    dc->screen_lock = GetDCOutput(dc) == DCMainOutput() ? &ScreenLockMain : &ScreenLockAux;
+  } else {
+    dc->output = GetDCOutput(dc);
+    dc->screen_lock = dc->output == DCMainOutput() ? &ScreenLockMain : &ScreenLockAux;
+  }
+  bool main = dc->output == DCMainOutput();
+  dc->buffer = s ? static_cast<uint8_t*>(main ? s->pixels : s->second_pixels) : nullptr;
+  dc->buffer_pitch = s ? (main ? s->pitch : s->second_pitch) : 0;
+}
+
+BOOL IsDCWindowVisible(const DeviceContext* dc) {
+  if (dc->dc_kind != DC_KIND_WINDOW || W().is_desktop(dc->window)) return TRUE;
+  if (!dc->window || !W().is_live(dc->window)) return FALSE;
+  for (HWND w = dc->window; w; w = W().parent(w))
+    if (!(W().style(w) & kStyleVisible)) return FALSE;
+  return TRUE;
+}
+
+namespace {
+
+// The client origins of all ancestors of the window, added up.
+Point AncestorOrigin(HWND window) {
+  Point origin{0, 0};
+  for (HWND p = W().parent(window); p; p = W().parent(p)) {
+    Rect c = W().client_rect(p);
+    origin.x += c.left;
+    origin.y += c.top;
+  }
+  return origin;
+}
+
+void RectInScreen(Rect* rect, HWND window, Rect (*of)(HWND)) {
+  if (!window || W().is_desktop(window) || !W().is_live(window)) {
+    *rect = W().is_desktop(window) ? W().screen_rect() : Rect{0, 0, 0, 0};
+    return;
+  }
+  Rect r = of(window);
+  Point o = AncestorOrigin(window);
+  *rect = {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+}
+
+}  // namespace
+
+void GetWindowRectInScreen(Rect* rect, HWND window) { RectInScreen(rect, window, W().window_rect); }
+void GetClientRectInScreen(Rect* rect, HWND window) { RectInScreen(rect, window, W().client_rect); }
+
+void ClipToAncestorClients(Rect* rect, HWND control) {
+  // Collect the chain from the control's parent up, then walk it from the top.
+  HWND chain[64];
+  int n = 0;
+  for (HWND p = W().parent(control); p && n < 64; p = W().parent(p)) chain[n++] = p;
+  for (int i = n - 1; i >= 0; --i) {
+    Rect client;
+    GetClientRectInScreen(&client, chain[i]);
+    if (!IntersectRect(rect, rect, &client)) {
+      *rect = {0, 0, 0, 0};
+      return;
+    }
+  }
+}
+
+BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force) {
+  if (!force) {
+    if (!IsDCWindowVisible(dc)) return FALSE;
+    if (dc->clip_info && dc->clip_age == W().clip_age(dc->clip_info)) return TRUE;
+  }
+  const Point origin{dc->device_rect.left, dc->device_rect.top};
+  const ClipRgn* visible = dc->clip_info ? W().visible_region(dc->clip_info) : nullptr;
+  if (IsEmptyClipRgn(&dc->local_clip)) {
+    if (visible)
+      ClipRgnCopy(&dc->effective_clip, visible);
+    else
+      EmptyClipRgn(&dc->effective_clip);
+  } else {
+    ClipRgnCopy(&dc->effective_clip, &dc->local_clip);
+    OffsetRegion(&dc->effective_clip, origin.x, origin.y);
+    if (visible)
+      ClipRgnIntersect(&dc->effective_clip, &dc->effective_clip, visible);
+    else
+      EmptyClipRgn(&dc->effective_clip);
+  }
+  DeviceRectOf(dc);
+  Rect limit = dc->device_rect;
+  if (W().is_control(dc->window) && !(W().ex_style(dc->window) & kExStyleFloating))
+    ClipToAncestorClients(&limit, dc->window);
+  IntersectClipRect(&dc->effective_clip, &limit);
+  if (dc->clip_info) dc->clip_age = W().clip_age(dc->clip_info);
+  return TRUE;
+}
+
+// ---- Set-up -------------------------------------------------------------------------
+
+void SetupWindowDC(DeviceContext* dc, HWND window, bool client) {
+  dc->window = window;
+  SetAttributeDefaults(dc, false);
+  dc->font = DCFonts().system_font(GetDCOutput(dc) == DCMainOutput() ? 1 : 6);
+  SetIdentityMapping(dc);
+  if (dc->dc_kind == DC_KIND_WINDOW) {
+    dc->client = client;
+    dc->clip_info = W().is_live(window) || W().is_desktop(window) ? W().clip_info(window) : nullptr;
+    if (dc->clip_info) {
+      W().lock_clip(dc->clip_info);
+      dc->clip_age = W().clip_age(dc->clip_info);
+      RebuildFromWindow(dc);
+      W().unlock_clip(dc->clip_info);
+    } else {
+      dc->clip_age = 0;
+      EmptyClipRgn(&dc->effective_clip);
+      DeviceRectOf(dc);
+    }
+  }
+  ResetDrawingState(dc);
+}
+
+void SetupScreenDC(DeviceContext* dc, Surface* surface) {
+  dc->handle_kind = HANDLE_KIND_DC;
+  dc->dc_kind = DC_KIND_SCREEN;
+  dc->in_use = 1;
+  dc->window = 0;
+  dc->surface = surface;
+  SetAttributeDefaults(dc, true);
+  dc->font = DCFonts().system_font(1);
+  SetIdentityMapping(dc);
+  dc->client = 0;
+  dc->device_rect = {0, 0, surface ? surface->width : 0, surface ? surface->height : 0};
+  if (dc->effective_clip.heap == nullptr) InitClipRgn(&dc->effective_clip, &ClipRectHeap);
+  if (dc->local_clip.heap == nullptr) InitClipRgn(&dc->local_clip, &ClipRectHeap);
+  if (!SetClipRgn(&dc->effective_clip, &dc->device_rect)) EmptyClipRgn(&dc->effective_clip);
+  ResetDrawingState(dc);
+}
+
+void ResetDCPool() {
+  for (DeviceContext& dc : DCPool.records) {
+    if (dc.local_clip.heap) EmptyClipRgn(&dc.local_clip);
+    if (dc.effective_clip.heap) EmptyClipRgn(&dc.effective_clip);
+    InitClipRgn(&dc.local_clip, &ClipRectHeap);
+    InitClipRgn(&dc.effective_clip, &ClipRectHeap);
+    dc.clip_info = nullptr;
+    dc.clip_age = 0;
+    dc.in_use = 0;
+  }
+}
+
+int InitDCSystem() {
+  ResetDCPool();
+  SetupScreenDC(&ScreenDC, ScreenSurface);
+  return 1;
+}
+
+void TerminateDCSystem() {
+  for (DeviceContext& dc : DCPool.records) {
+    FreeDCAlphaFormat(&dc);
+    EmptyClipRgn(&dc.local_clip);
+    EmptyClipRgn(&dc.effective_clip);
+    dc.in_use = 0;
+  }
+  FreeDCAlphaFormat(&ScreenDC);
+  EmptyClipRgn(&ScreenDC.effective_clip);
+  ScreenDC.surface = nullptr;
+}
+
+// ---- Exported management ---------------------------------------------------------------
+
+HDC GetDC(HWND window) { return TakePooledDC(window, false); }
+HDC GetClientDC(HWND window) { return TakePooledDC(window, true); }
+
+void ReleaseDC(HDC handle) {
+  DeviceContext* dc = DCFromHandle(handle);
+  if (dc->dc_kind != DC_KIND_WINDOW) return;
+  FreeDCAlphaFormat(dc);
+  EmptyClipRgn(&dc->local_clip);
+  if (IsPrivateClientDC(dc)) {
+    W().lock_clip(dc->clip_info);
+    dc->clip_age = W().clip_age(dc->clip_info);
+    RebuildFromWindow(dc);
+    W().unlock_clip(dc->clip_info);
+    return;
+  }
+  EmptyClipRgn(&dc->effective_clip);
+  dc->clip_info = nullptr;
+  dc->clip_age = 0;
+  std::lock_guard<std::mutex> guard(DCPool.lock);
+  dc->in_use = 0;
+}
+
+HDC CreatePrivateDC(HWND window) { return MakePrivateDC(window, false); }
+HDC CreatePrivateClientDC(HWND window) { return MakePrivateDC(window, true); }
+
+void DeletePrivateDC(HDC handle) {
+  DeviceContext* dc = DCFromHandle(handle);
+  if (!handle || IsPooled(dc) || dc->dc_kind != DC_KIND_WINDOW) return;
+  FreeDCAlphaFormat(dc);
+  EmptyClipRgn(&dc->local_clip);
+  EmptyClipRgn(&dc->effective_clip);
+  std::free(dc);
+}
+
+HDC GetPrivateClientDC(HWND window) {
+  return W().is_live(window) ? W().private_client_dc(window) : 0;
+}
