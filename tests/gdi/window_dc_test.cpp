@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "fake_windows.h"
+#include "gfx/gdi/dc_internal.h"
+#include "lumgui.h"
+#include "support/dc_screen.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+constexpr uint32_t kFloating = 0x40000000;
+
+class WindowDCTest : public ::testing::Test {
+ protected:
+  // Pixels of the screen equal to the pixel inside r and 0 outside.
+  void ExpectOnlyIn(const Rect& r, uint32_t pixel, const char* what) {
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        ASSERT_EQ(screen.Pixel(x, y), in ? pixel : 0u) << what << " at " << x << "," << y;
+      }
+  }
+  void Fill(HDC dc, uint32_t pixel) {
+    SetBrushColor(dc, pixel);
+    FillBox(dc, -100, -100, 1000, 1000);
+  }
+
+  MemoryScreen screen{32};
+  FakeWindows windows;
+  FakeWindow* main = windows.Main({8, 8, 40, 40}, {10, 12, 38, 38});
+};
+
+TEST_F(WindowDCTest, DrawingFollowsTheVisibleRegionOnceItsAgeMoves) {
+  HDC dc = GetClientDC(main->handle());
+  Fill(dc, kRed);
+  ExpectOnlyIn({10, 12, 38, 38}, kRed, "first fill");
+
+  // The window manager changes the region but has not raised the age yet:
+  // the DC keeps its cached clipping.
+  screen.Fill(0);
+  Rect left{8, 8, 20, 40};
+  {
+    std::lock_guard<std::mutex> guard(main->clip->lock);
+    SetClipRgn(&main->clip->region, &left);
+  }
+  Fill(dc, kGreen);
+  ExpectOnlyIn({10, 12, 38, 38}, kGreen, "same age");
+
+  screen.Fill(0);
+  windows.SetVisible(main, {left});
+  Fill(dc, kBlue);
+  ExpectOnlyIn({10, 12, 20, 38}, kBlue, "age moved");
+  ReleaseDC(dc);
+}
+
+TEST_F(WindowDCTest, AControlIsClippedByItsParentUnlessFloating) {
+  // Control rectangles are in the parent's client coordinates: (30, 30) is
+  // screen (40, 42), past the parent's client area (10, 12)-(38, 38).
+  FakeWindow* inner = windows.Control(main, {4, 4, 40, 40}, {4, 4, 40, 40});
+  FakeWindow* grandchild = windows.Control(inner, {20, 20, 30, 30}, {20, 20, 30, 30});
+  HDC dc = GetDC(grandchild->handle());
+  Fill(dc, kRed);
+  ExpectOnlyIn({34, 36, 38, 38}, kRed, "nested control");
+  ReleaseDC(dc);
+
+  screen.Fill(0);
+  FakeWindow* floating = windows.Control(main, {20, 20, 30, 30}, {20, 20, 30, 30}, kFloating);
+  dc = GetDC(floating->handle());
+  Fill(dc, kGreen);
+  ExpectOnlyIn({30, 32, 40, 42}, kGreen, "floating control");
+  ReleaseDC(dc);
+}
+
+TEST_F(WindowDCTest, HiddenWindowsDrawNothing) {
+  FakeWindow* control = windows.Control(main, {0, 0, 10, 10}, {0, 0, 10, 10});
+  HDC dc = GetClientDC(control->handle());
+  main->style = 0;
+  Fill(dc, kRed);
+  SetPixel(dc, 1, 1, kRed);
+  ExpectOnlyIn({0, 0, 0, 0}, 0, "hidden parent");
+  EXPECT_EQ(main->clip->locked, 0);
+  main->style = 0x08000000;
+  SetPixel(dc, 1, 1, kRed);
+  EXPECT_EQ(screen.Pixel(11, 13), kRed);
+  ReleaseDC(dc);
+}
+
+TEST_F(WindowDCTest, PrivateClientDCStaysUsableAfterRelease) {
+  HDC dc = CreatePrivateClientDC(main->handle());
+  ASSERT_NE(dc, 0u);
+  main->private_dc = dc;
+  EXPECT_EQ(GetPrivateClientDC(main->handle()), dc);
+  windows.SetVisible(main, {{8, 8, 24, 40}});
+  ReleaseDC(dc);
+  Fill(dc, kBlue);
+  ExpectOnlyIn({10, 12, 24, 38}, kBlue, "private DC after release");
+  DeletePrivateDC(dc);
+}
+
+// A cursor at a fixed box that records what the guard did.
+struct CursorProbe {
+  static inline Rect box{30, 30, 40, 40};
+  static inline int hides = 0, shows = 0;
+  static inline bool locks_held = true;
+  static bool Held(std::mutex& m) {
+    bool held = false;
+    std::thread([&] {
+      held = !m.try_lock();
+      if (!held) m.unlock();
+    }).join();
+    return held;
+  }
+  static bool HideIfOver(const Rect* r) {
+    locks_held = locks_held && Held(ScreenLockMain) && Held(CursorLock);
+    Rect overlap;
+    if (!IntersectRect(&overlap, r, &box)) return false;
+    ++hides;
+    return true;
+  }
+  static void Show() {
+    locks_held = locks_held && Held(CursorLock);
+    ++shows;
+  }
+  static bool SavedPixel(int x, int y, uint32_t* pixel) {
+    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return false;
+    *pixel = 0x777777;
+    return true;
+  }
+};
+
+TEST_F(WindowDCTest, TheBracketHidesTheCursorWhereItMeetsAndFlushesTheBox) {
+  const DCCursorHooks hooks{CursorProbe::HideIfOver, CursorProbe::Show, CursorProbe::SavedPixel};
+  SetDCCursorHooks(&hooks);
+  HDC dc = GetClientDC(main->handle());
+  MemoryScreen::Flushed().clear();
+  SetBrushColor(dc, kRed);
+  FillBox(dc, 0, 0, 4, 4);  // screen (10, 12)-(14, 16): away from the cursor
+  EXPECT_EQ(CursorProbe::hides, 0);
+  FillBox(dc, 15, 15, 100, 100);  // screen (25, 27)-(38, 38) after clipping
+  EXPECT_EQ(CursorProbe::hides, 1);
+  EXPECT_EQ(CursorProbe::shows, 1);
+  EXPECT_TRUE(CursorProbe::locks_held);
+  ASSERT_EQ(MemoryScreen::Flushed().size(), 2u);
+  const SurfaceRect& last = MemoryScreen::Flushed()[1];
+  EXPECT_EQ(last.x, 25);
+  EXPECT_EQ(last.y, 27);
+  EXPECT_EQ(last.w, 13);
+  EXPECT_EQ(last.h, 11);
+  EXPECT_EQ(GetPixel(0, 31, 31), 0x777777u) << "the pixel beneath the cursor";
+  EXPECT_EQ(GetPixel(0, 29, 29), kRed);
+  ReleaseDC(dc);
+  SetDCCursorHooks(nullptr);
+}
+
+TEST_F(WindowDCTest, ScreenDCDrawsInSurfaceCoordinates) {
+  SetBrushColor(0, kGreen);
+  FillBox(0, 60, 40, 10, 10);
+  ExpectOnlyIn({60, 40, 64, 48}, kGreen, "screen DC");
+  EXPECT_EQ(GetPixel(0, 64, 0), 0u);
+}
+
+}  // namespace
