@@ -1,0 +1,144 @@
+// The cost of the drawing bracket and fill rates through device contexts,
+// beside the graphics layer's raw surface fill and memset on the same buffer.
+// The screen is the host's off-screen frame buffer when it can be opened
+// (LUMGUI_HOST=offscreen), else a memory surface whose flush does nothing.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "gfx/gal/device_outputs.h"
+#include "gfx/gdi/dc_hooks.h"
+#include "lumgui.h"
+
+namespace {
+
+// One main window covering the screen, behind the DC's window table.
+struct BenchWindow {
+  std::mutex lock;
+  ClipRgn visible;
+  Rect rect{0, 0, 0, 0};
+};
+BenchWindow window;
+
+HWND Handle() { return reinterpret_cast<HWND>(&window); }
+bool IsBenchWindow(HWND h) { return h == Handle(); }
+
+const DCWindowOps kOps = {
+    IsBenchWindow,
+    [](HWND) { return false; },
+    [](HWND) { return false; },
+    [](HWND) -> HWND { return 0; },
+    [](HWND) -> uint32_t { return 0x08000000; },
+    [](HWND) -> uint32_t { return 0; },
+    [](HWND) { return window.rect; },
+    [](HWND) { return window.rect; },
+    [](HWND) { return reinterpret_cast<WindowClipInfo*>(&window); },
+    [](WindowClipInfo*) { window.lock.lock(); },
+    [](WindowClipInfo*) { window.lock.unlock(); },
+    [](WindowClipInfo*) -> const ClipRgn* { return &window.visible; },
+    [](WindowClipInfo*) -> uint32_t { return 1; },
+    [](HWND) -> HDC { return 0; },
+    [](HWND) { return true; },
+    [] { return ScreenDC.device_rect; },
+};
+
+DisplayDevice memory_device{};
+
+bool StartScreen() {
+  static bool started = false;
+  if (started) return true;
+  setenv("LUMGUI_HOST", "offscreen", 0);
+  if (InitGraphics() != 0) {
+    std::fputs("off-screen back end unavailable: drawing into a memory screen\n", stderr);
+    Surface* s = CreateSurface(0, 1024, 768, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    memory_device.update_rects = [](DisplayDevice*, int, const SurfaceRect*) {};
+    memory_device.screen = s;
+    s->device = &memory_device;
+    ScreenSurface = s;
+  }
+  InitDCSystem();
+  window.rect = ScreenDC.device_rect;
+  InitClipRgn(&window.visible, &ClipRectHeap);
+  SetClipRgn(&window.visible, &window.rect);
+  SetDCWindowOps(&kOps);
+  started = true;
+  return true;
+}
+
+int ScreenPixels() { return ScreenSurface->width * ScreenSurface->height; }
+
+void BM_FillBox1x1(benchmark::State& state) {
+  StartScreen();
+  const bool window_dc = state.range(0) != 0;
+  HDC dc = window_dc ? GetClientDC(Handle()) : 0;
+  SetBrushColor(dc, 0x336699);
+  int i = 0;
+  for (auto _ : state) {
+    FillBox(dc, i & 511, (i >> 9) & 511, 1, 1);
+    ++i;
+  }
+  if (window_dc) ReleaseDC(dc);
+  state.SetLabel(window_dc ? "window DC" : "screen DC");
+}
+BENCHMARK(BM_FillBox1x1)->Arg(1)->Arg(0);
+
+void BM_HorizontalLine(benchmark::State& state) {
+  StartScreen();
+  HDC dc = GetClientDC(Handle());
+  SetBrushColor(dc, 0x336699);
+  const int width = ScreenSurface->width;
+  int y = 0;
+  for (auto _ : state) {
+    FillBox(dc, 0, y, width, 1);
+    y = (y + 1) % ScreenSurface->height;
+  }
+  ReleaseDC(dc);
+  state.SetItemsProcessed(state.iterations() * width);
+  state.SetLabel("pixels/s through a window DC");
+}
+BENCHMARK(BM_HorizontalLine);
+
+void BM_FullScreenFillDC(benchmark::State& state) {
+  StartScreen();
+  HDC dc = GetClientDC(Handle());
+  uint32_t colour = 0;
+  for (auto _ : state) {
+    SetBrushColor(dc, colour++);
+    FillBox(dc, 0, 0, ScreenSurface->width, ScreenSurface->height);
+  }
+  ReleaseDC(dc);
+  state.SetItemsProcessed(state.iterations() * ScreenPixels());
+  state.SetLabel("pixels/s through a window DC");
+}
+BENCHMARK(BM_FullScreenFillDC);
+
+void BM_FullScreenFillRaw(benchmark::State& state) {
+  StartScreen();
+  uint32_t colour = 0;
+  for (auto _ : state) {
+    SetSurfaceClipRect(ScreenSurface, nullptr);
+    FillSurfaceRect(ScreenSurface, nullptr, colour++, GalMainOutput());
+  }
+  state.SetItemsProcessed(state.iterations() * ScreenPixels());
+  state.SetLabel("pixels/s, raw surface fill");
+}
+BENCHMARK(BM_FullScreenFillRaw);
+
+void BM_FullScreenMemset(benchmark::State& state) {
+  StartScreen();
+  const size_t bytes = size_t(ScreenSurface->pitch) * ScreenSurface->height;
+  int value = 0;
+  for (auto _ : state) {
+    std::memset(ScreenSurface->pixels, value++ & 0xFF, bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * ScreenPixels());
+  state.SetLabel("pixels/s, memset of the frame");
+}
+BENCHMARK(BM_FullScreenMemset);
+
+}  // namespace
+
+BENCHMARK_MAIN();
