@@ -9,6 +9,7 @@ StartupSteps real_startup_steps() {
   StartupSteps s{};
   s.InitFixStrHeap = [] { return InitFixStrHeap() != 0; };
   s.InitGraphics = [] { return InitGraphics() == 0; };
+  s.InitDCSystem = [] { return InitDCSystem() != 0; };
   s.LoadSystemEtc = [] { return LoadSystemEtc() != 0; };
   s.LoadWindowElementColors = [] { return LoadWindowElementColors() != 0; };
   s.LoadExtraColors = [] { return LoadExtraColors() != 0; };
@@ -16,6 +17,7 @@ StartupSteps real_startup_steps() {
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
   s.SetupRefreshQueue = SetupRefreshQueue;
   s.UnloadSystemEtc = UnloadSystemEtc;
+  s.TerminateDCSystem = TerminateDCSystem;
   s.QuitVideoDevice = QuitVideoDevice;
   s.TerminateFixStrHeap = TerminateFixStrHeap;
   return s;

@@ -2,6 +2,7 @@
 #include "gfx/gdi/dc_hooks.h"
 
 #include "gfx/gal/device_outputs.h"
+#include "lumgui/appservices.h"
 
 namespace {
 
@@ -51,6 +52,6 @@ const DCCursorHooks& DCCursor() { return *cursor_hooks; }
 const DCFontHooks& DCFonts() { return *font_hooks; }
 
 int DCMainOutput() { return GalMainOutput(); }
-int DCAuxOutput() { return GalAuxOutput(); }
-int DCCurrentOutput() { return GalMainOutput(); }
+int DCAuxOutput() { return aux_output; }
+int DCCurrentOutput() { return current_output; }
 bool DCIsDualOutput() { return GalLocalOutputs() >= 2; }
