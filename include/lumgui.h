@@ -6,6 +6,7 @@
 #include "lumgui/heap.h"
 #include "lumgui/msgnum.h"
 #include "lumgui/message.h"
+#include "lumgui/window.h"
 #include "lumgui/timer.h"
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"

@@ -1,0 +1,90 @@
+// The full records of main windows and controls. Each extends the head that
+// the message layer reads (window_access.h), so a handle is the address of
+// that head and the registry of live records guards every field below.
+#pragma once
+#include <pthread.h>
+
+#include "lumgui.h"
+#include "window/window_access.h"
+
+struct LogFont;
+struct Bitmap;
+struct Caret;
+struct ZOrderNode;
+struct WindowElementData;
+struct ControlClassEntry;
+
+typedef void (*NotificationCallback)(HWND control, LPARAM id, int code, DWORD additional_data);
+
+// A window's visible region with its lock; the age moves on every change so
+// device contexts know to refresh what they cached.
+struct WindowClipInfo {
+  pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+  ClipRgn rgn{};
+  int age = 0;
+};
+
+struct SkinBitmaps {
+  Bitmap* foreground;
+  Bitmap* background;
+};
+
+// Fields both records share. Type, kind, style words, procedure, the main
+// window, parent, first child and the hosting and sibling links live in the
+// head.
+struct WindowFields : WindowRecord {
+  Rect window_rect{};  // screen coordinates for main windows, parent client for controls
+  Rect client_rect{};
+  DWORD background_pixel = 0;
+  HMENU menu = 0;
+  HACCEL accelerator_table = 0;
+  HCURSOR cursor = 0;
+  HICON icon = 0;
+  HMENU system_menu = 0;
+  LogFont* font = nullptr;
+  HDC private_dc = 0;
+  pthread_mutex_t invalid_region_lock = PTHREAD_MUTEX_INITIALIZER;  // guards the next two
+  ClipRgn invalid_rgn{};  // client coordinates; the head's invalid_region points here
+  int paint_freeze_count = 0;
+  WindowClipInfo* clip_info = nullptr;
+  ZOrderNode* zorder_node = nullptr;
+  Caret* caret = nullptr;
+  LPARAM additional_data = 0;
+  LPARAM additional_data2 = 0;
+  SkinBitmaps skin_bitmaps[3]{};  // states 1, 2 and 3
+  uintptr_t skin_reserved[4]{};
+  char* caption = nullptr;
+  LPARAM id = 0;
+  ScrollBarInfo vscroll{};
+  ScrollBarInfo hscroll{};
+  WindowRecord* focused_child = nullptr;
+  WindowRecord* hover_child = nullptr;
+  WindowRecord* reserved_child = nullptr;  // cleared when the child it names goes
+  NotificationCallback notification_callback = nullptr;
+  WindowElementData* element_data = nullptr;
+};
+
+struct MainWindow : WindowFields {
+  MainWindow() {
+    kind = kKindMainWindow;
+    main_window = this;
+    clip_info = &own_clip_info;
+    invalid_region = reinterpret_cast<LPARAM>(&invalid_rgn);
+  }
+  WindowRecord* hosting = nullptr;  // 0 only for a thread's first window
+  WindowClipInfo own_clip_info;
+  GuiThreadRecord* thread_record = nullptr;  // a thread's first window only
+  int invalidated_as_preview = 0;
+  int menu_alpha_slot = -1;  // -1 none, else the slot of its output
+};
+
+struct ControlWindow : WindowFields {
+  ControlWindow() {
+    kind = kKindControl;
+    invalid_region = reinterpret_cast<LPARAM>(&invalid_rgn);
+  }
+  WindowRecord* previous_sibling = nullptr;
+  ControlClassEntry* class_entry = nullptr;  // its first field is the class name
+};
+
+inline HWND handle_of(const WindowFields* record) { return handle_of(static_cast<const WindowRecord*>(record)); }
