@@ -19,3 +19,5 @@
 #include "lumgui/startup.h"
 #include "lumgui/bitmap.h"
 #include "lumgui/gdi.h"
+#include "lumgui/cursor.h"
+#include "lumgui/draw.h"
