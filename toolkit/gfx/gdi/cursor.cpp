@@ -229,7 +229,8 @@ Cursor* SetCursorEx(Cursor* cursor, int make_default) {
     }
     if (cursor == state.current) return result;
   }
-  std::scoped_lock locks(ScreenLockMain, CursorLock);
+  std::lock_guard<std::mutex> screen(ScreenLockMain);
+  std::lock_guard<std::mutex> guard(CursorLock);
   if (Visible()) EraseCursor();
   state.current = cursor;
   state.system_index = FindSystemIndex(cursor);
