@@ -105,8 +105,12 @@ TEST_F(CursorTest, TwoHidesAndOneShowLeaveItHidden) {
 TEST_F(CursorTest, AHotSpotOf31At0Leaves1PixelOnScreen) {
   auto all = [](int, int) { return true; };
   auto none = [](int, int) { return false; };
+  MemoryScreen::Flushed().clear();
   SetCursor(Keep(CreateCursorFromMasks(31, 31, 32, 32, MonoRows(none).data(), MonoRows(all).data(), 1)));
   ExpectScreen([](int x, int y) { return x == 0 && y == 0 ? kWhite : kGround; }, "hot spot (31, 31)");
+  ASSERT_EQ(MemoryScreen::Flushed().size(), 1u);
+  const SurfaceRect shown = MemoryScreen::Flushed()[0];
+  EXPECT_TRUE(shown.x == 0 && shown.y == 0 && shown.w == 1 && shown.h == 1) << "the part on the screen is shown";
   PointerTo(5, 5);
   ExpectScreen([](int x, int y) { return x <= 5 && y <= 5 ? kWhite : kGround; }, "moved to (5, 5)");
 }

@@ -59,7 +59,12 @@ Bitmap BufferBitmap(uint8_t* pixels) {
   return b;
 }
 
-void ShowBox() { FlushSurfaceRect(ScreenSurface, state.drawn.x, state.drawn.y, CURSOR_SIZE, CURSOR_SIZE); }
+// The display takes only rectangles inside the screen.
+void ShowBox() {
+  SurfaceRect box{state.drawn.x, state.drawn.y, CURSOR_SIZE, CURSOR_SIZE};
+  SurfaceRect screen{0, 0, ScreenSurface->width, ScreenSurface->height}, inside;
+  if (IntersectSurfaceRect(&box, &screen, &inside)) FlushSurfaceRect(ScreenSurface, inside.x, inside.y, inside.w, inside.h);
+}
 
 // The screen clip rectangle is left wherever the last drawing put it.
 void PutOnScreen(uint8_t* pixels) {
