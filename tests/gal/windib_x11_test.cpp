@@ -1,8 +1,11 @@
 // The "windib" engine on the X11 back end (the test command's Xvfb): what a
 // fill flushed through the engine puts on the X screen.
 #include <gtest/gtest.h>
+// X names its pointer shape type as the toolkit names its cursor record.
+#define Cursor XCursor
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#undef Cursor
 
 #include <chrono>
 #include <cstdlib>

@@ -14,10 +14,16 @@ StartupSteps real_startup_steps() {
   s.LoadWindowElementColors = [] { return LoadWindowElementColors() != 0; };
   s.LoadExtraColors = [] { return LoadExtraColors() != 0; };
   s.LoadImeConfig = [] { return LoadImeConfig() != 0; };
+  s.InitCursorSystem = [] { return InitCursorSystem() != 0; };
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
   s.SetupRefreshQueue = SetupRefreshQueue;
+  s.ShowStartCursor = [] {
+    SetCursorEx(GetSystemCursor(0), 0);
+    if (ScreenSurface) SetCursorPos(ScreenSurface->width / 2, ScreenSurface->height / 2);
+  };
   s.UnloadSystemEtc = UnloadSystemEtc;
   s.TerminateDCSystem = TerminateDCSystem;
+  s.TerminateCursorSystem = TerminateCursorSystem;
   s.QuitVideoDevice = QuitVideoDevice;
   s.TerminateFixStrHeap = TerminateFixStrHeap;
   return s;
