@@ -70,20 +70,25 @@ void DeviceRectOf(DeviceContext* dc) {
     GetWindowRectInScreen(&dc->device_rect, dc->window);
 }
 
-// Effective region = visible region cut to the device rectangle (and, for a
-// control that does not float, to every ancestor's client area). Caller holds
-// the clip-info lock.
+// Cuts the effective region to the device rectangle and, for a control that
+// does not float, to every ancestor's client area.
+void ClipToDeviceAndAncestors(DeviceContext* dc) {
+  DeviceRectOf(dc);
+  Rect limit = dc->device_rect;
+  if (W().is_control(dc->window) && !(W().ex_style(dc->window) & kExStyleFloating))
+    ClipToAncestorClients(&limit, dc->window);
+  IntersectClipRect(&dc->effective_clip, &limit);
+}
+
+// Effective region = visible region cut as above. Caller holds the clip-info
+// lock.
 void RebuildFromWindow(DeviceContext* dc) {
   const ClipRgn* visible = dc->clip_info ? W().visible_region(dc->clip_info) : nullptr;
   if (visible)
     ClipRgnCopy(&dc->effective_clip, visible);
   else
     EmptyClipRgn(&dc->effective_clip);
-  DeviceRectOf(dc);
-  Rect limit = dc->device_rect;
-  if (W().is_control(dc->window) && !(W().ex_style(dc->window) & kExStyleFloating))
-    ClipToAncestorClients(&limit, dc->window);
-  IntersectClipRect(&dc->effective_clip, &limit);
+  ClipToDeviceAndAncestors(dc);
 }
 
 bool IsPrivateClientDC(DeviceContext* dc) {
@@ -221,11 +226,7 @@ BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force) {
     else
       EmptyClipRgn(&dc->effective_clip);
   }
-  DeviceRectOf(dc);
-  Rect limit = dc->device_rect;
-  if (W().is_control(dc->window) && !(W().ex_style(dc->window) & kExStyleFloating))
-    ClipToAncestorClients(&limit, dc->window);
-  IntersectClipRect(&dc->effective_clip, &limit);
+  ClipToDeviceAndAncestors(dc);
   if (dc->clip_info) dc->clip_age = W().clip_age(dc->clip_info);
   return TRUE;
 }
