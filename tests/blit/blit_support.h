@@ -83,6 +83,22 @@ struct Layout {
   uint32_t r, g, b, a;
 };
 
+inline constexpr Layout kXrgb{32, 0xFF0000, 0xFF00, 0xFF, 0};
+inline constexpr Layout kArgb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+inline constexpr Layout kAbgr{32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+inline constexpr Layout kXbgr{32, 0xFF, 0xFF00, 0xFF0000, 0};
+inline constexpr Layout kRgb24{24, 0xFF0000, 0xFF00, 0xFF, 0};
+inline constexpr Layout k565{16, 0xF800, 0x07E0, 0x001F, 0};
+inline constexpr Layout kBgr565{16, 0x001F, 0x07E0, 0xF800, 0};
+inline constexpr Layout k555{16, 0x7C00, 0x03E0, 0x001F, 0};
+inline constexpr Layout kIndex8{8, 0, 0, 0, 0};
+inline constexpr Layout kIndex4{4, 0, 0, 0, 0};
+inline constexpr Layout kBit{1, 0, 0, 0, 0};
+
+inline SurfacePtr make_surface(const Layout& l, int w = 8, int h = 4) {
+  return SurfacePtr(CreateSurface(0, w, h, l.bits, l.r, l.g, l.b, l.a));
+}
+
 struct GuardedSurface {
   GuardedRows rows;
   SurfacePtr surface;

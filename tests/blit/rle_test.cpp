@@ -11,17 +11,6 @@
 
 namespace {
 
-constexpr Layout kXrgb{32, 0xFF0000, 0xFF00, 0xFF, 0};
-constexpr Layout kArgb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-constexpr Layout kRgb24{24, 0xFF0000, 0xFF00, 0xFF, 0};
-constexpr Layout k565{16, 0xF800, 0x07E0, 0x001F, 0};
-constexpr Layout k555{16, 0x7C00, 0x03E0, 0x001F, 0};
-constexpr Layout kIndex8{8, 0, 0, 0, 0};
-
-SurfacePtr make_surface(const Layout& l, int w, int h) {
-  return SurfacePtr(CreateSurface(0, w, h, l.bits, l.r, l.g, l.b, l.a));
-}
-
 void fill_rows(Surface* s, const std::vector<uint32_t>& row) {
   for (int y = 0; y < s->height; ++y)
     for (int x = 0; x < s->width; ++x) set_pixel(s, x, y, row[x]);

@@ -12,22 +12,6 @@
 
 namespace {
 
-constexpr Layout kXrgb{32, 0xFF0000, 0xFF00, 0xFF, 0};
-constexpr Layout kArgb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-constexpr Layout kAbgr{32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000};
-constexpr Layout kXbgr{32, 0xFF, 0xFF00, 0xFF0000, 0};
-constexpr Layout kRgb24{24, 0xFF0000, 0xFF00, 0xFF, 0};
-constexpr Layout k565{16, 0xF800, 0x07E0, 0x001F, 0};
-constexpr Layout kBgr565{16, 0x001F, 0x07E0, 0xF800, 0};
-constexpr Layout k555{16, 0x7C00, 0x03E0, 0x001F, 0};
-constexpr Layout kIndex8{8, 0, 0, 0, 0};
-constexpr Layout kIndex4{4, 0, 0, 0, 0};
-constexpr Layout kBit{1, 0, 0, 0, 0};
-
-SurfacePtr make_surface(const Layout& l, int w = 8, int h = 4) {
-  return SurfacePtr(CreateSurface(0, w, h, l.bits, l.r, l.g, l.b, l.a));
-}
-
 enum Setting { kNone = 0, kKey = 1, kAlpha = 2, kNoPixelAlpha = 4 };
 
 void apply(Surface* s, int setting) {
