@@ -9,40 +9,15 @@
 #include <mutex>
 
 #include "gfx/gal/device_outputs.h"
-#include "gfx/gdi/dc_hooks.h"
 #include "lumgui.h"
+#include "window/window_record.h"
 
 namespace {
 
-// One main window covering the screen, behind the DC's window table.
-struct BenchWindow {
-  std::mutex lock;
-  ClipRgn visible;
-  Rect rect{0, 0, 0, 0};
-};
-BenchWindow window;
+// One registered main window covering the screen.
+MainWindow window;
 
-HWND Handle() { return reinterpret_cast<HWND>(&window); }
-bool IsBenchWindow(HWND h) { return h == Handle(); }
-
-const DCWindowOps kOps = {
-    IsBenchWindow,
-    [](HWND) { return false; },
-    [](HWND) { return false; },
-    [](HWND) -> HWND { return 0; },
-    [](HWND) -> uint32_t { return 0x08000000; },
-    [](HWND) -> uint32_t { return 0; },
-    [](HWND) { return window.rect; },
-    [](HWND) { return window.rect; },
-    [](HWND) { return reinterpret_cast<WindowClipInfo*>(&window); },
-    [](WindowClipInfo*) { window.lock.lock(); },
-    [](WindowClipInfo*) { window.lock.unlock(); },
-    [](WindowClipInfo*) -> const ClipRgn* { return &window.visible; },
-    [](WindowClipInfo*) -> uint32_t { return 1; },
-    [](HWND) -> HDC { return 0; },
-    [](HWND) { return true; },
-    [] { return ScreenDC.device_rect; },
-};
+HWND Handle() { return handle_of(&window); }
 
 DisplayDevice memory_device{};
 
@@ -59,10 +34,12 @@ bool StartScreen() {
     ScreenSurface = s;
   }
   InitDCSystem();
-  window.rect = ScreenDC.device_rect;
-  InitClipRgn(&window.visible, &ClipRectHeap);
-  SetClipRgn(&window.visible, &window.rect);
-  SetDCWindowOps(&kOps);
+  window.type = kWindowLive;
+  window.style = STYLE_VISIBLE;
+  window.window_rect = window.client_rect = ScreenDC.device_rect;
+  InitClipRgn(&window.own_clip_info.rgn, &ClipRectHeap);
+  SetClipRgn(&window.own_clip_info.rgn, &window.window_rect);
+  register_window(&window);
   started = true;
   return true;
 }

@@ -7,6 +7,7 @@
 #include "lumgui/msgnum.h"
 #include "lumgui/message.h"
 #include "lumgui/window.h"
+#include "lumgui/controls.h"
 #include "lumgui/timer.h"
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"

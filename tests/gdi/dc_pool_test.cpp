@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "fake_windows.h"
+#include "support/window_records.h"
 #include "gfx/gdi/pooled_dc.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
@@ -12,21 +12,21 @@ namespace {
 class DCPoolTest : public ::testing::Test {
  protected:
   MemoryScreen screen{32};
-  FakeWindows windows;
-  FakeWindow* main = windows.Main({8, 8, 40, 40}, {10, 12, 38, 38});
+  TestWindows windows;
+  MainWindow* main = windows.Main({8, 8, 40, 40}, {10, 12, 38, 38});
 };
 
 TEST_F(DCPoolTest, SeventeenthDCIsRefusedAndAReleasedRecordIsReused) {
   std::vector<HDC> taken;
   for (int i = 0; i < 16; ++i) {
-    HDC dc = i % 2 ? GetClientDC(main->handle()) : GetDC(main->handle());
+    HDC dc = i % 2 ? GetClientDC(Handle(main)) : GetDC(Handle(main));
     ASSERT_NE(dc, 0u) << "DC " << i;
     taken.push_back(dc);
   }
-  EXPECT_EQ(GetDC(main->handle()), 0u);
-  EXPECT_EQ(GetClientDC(main->handle()), 0u);
+  EXPECT_EQ(GetDC(Handle(main)), 0u);
+  EXPECT_EQ(GetClientDC(Handle(main)), 0u);
   ReleaseDC(taken[5]);
-  EXPECT_EQ(GetClientDC(main->handle()), taken[5]);
+  EXPECT_EQ(GetClientDC(Handle(main)), taken[5]);
   for (HDC dc : taken) ReleaseDC(dc);
 }
 
@@ -34,10 +34,10 @@ TEST_F(DCPoolTest, ToolkitDrawingSkipsWhenNoDCCanBeHad) {
   const uint32_t black = MapRGBToPixel(screen.surface()->format, 0, 0, 0);
   screen.Fill(black);
   std::vector<HDC> taken;
-  while (HDC dc = GetDC(main->handle())) taken.push_back(dc);
+  while (HDC dc = GetDC(Handle(main))) taken.push_back(dc);
 
   bool drew = false;
-  if (PooledDC dc = PooledDC::Client(main->handle())) {
+  if (PooledDC dc = PooledDC::Client(Handle(main))) {
     FillBox(dc.get(), 0, 0, 1000, 1000);
     drew = true;
   }
@@ -47,7 +47,7 @@ TEST_F(DCPoolTest, ToolkitDrawingSkipsWhenNoDCCanBeHad) {
 
   ReleaseDC(taken.back());
   {
-    PooledDC dc = PooledDC::Client(main->handle());
+    PooledDC dc = PooledDC::Client(Handle(main));
     ASSERT_TRUE(dc);
     SetBrushColor(dc.get(), 0xFFFFFF);
     FillBox(dc.get(), 0, 0, 1000, 1000);
@@ -55,7 +55,7 @@ TEST_F(DCPoolTest, ToolkitDrawingSkipsWhenNoDCCanBeHad) {
   EXPECT_EQ(screen.Pixel(10, 12), 0xFFFFFFu);
   EXPECT_EQ(screen.Pixel(37, 37), 0xFFFFFFu);
   EXPECT_EQ(screen.Pixel(9, 12), black) << "outside the client area";
-  EXPECT_EQ(GetClientDC(main->handle()), taken.back()) << "the scope gave its record back";
+  EXPECT_EQ(GetClientDC(Handle(main)), taken.back()) << "the scope gave its record back";
   for (HDC dc : taken) ReleaseDC(dc);
 }
 
@@ -88,7 +88,7 @@ TEST(DCCapability, AnswersPerFormat) {
 }
 
 TEST_F(DCPoolTest, WindowDCCapabilityIsItsDeviceRectangle) {
-  HDC window = GetDC(main->handle()), client = GetClientDC(main->handle());
+  HDC window = GetDC(Handle(main)), client = GetClientDC(Handle(main));
   EXPECT_EQ(GetGDCapability(window, GDCAP_MAXX), 31);
   EXPECT_EQ(GetGDCapability(client, GDCAP_MAXX), 27);
   EXPECT_EQ(GetGDCapability(client, GDCAP_MAXY), 25);
@@ -97,7 +97,7 @@ TEST_F(DCPoolTest, WindowDCCapabilityIsItsDeviceRectangle) {
 }
 
 TEST_F(DCPoolTest, AttributesAndRasterOperationRefuseUnknownValues) {
-  HDC dc = GetDC(main->handle());
+  HDC dc = GetDC(Handle(main));
   EXPECT_EQ(SetRasterOperation(dc, RASTER_XOR), RASTER_COPY);
   EXPECT_EQ(SetRasterOperation(dc, 4), RASTER_XOR);
   EXPECT_EQ(GetRasterOperation(dc), RASTER_XOR);
@@ -107,13 +107,13 @@ TEST_F(DCPoolTest, AttributesAndRasterOperationRefuseUnknownValues) {
   EXPECT_EQ(GetPenColor(dc), 0u);
   EXPECT_EQ(GetBrushColor(dc), 0xFFFFFFu);
   ReleaseDC(dc);
-  HDC again = GetDC(main->handle());
+  HDC again = GetDC(Handle(main));
   EXPECT_EQ(GetRasterOperation(again), RASTER_COPY) << "a released record starts afresh";
   ReleaseDC(again);
 }
 
 TEST_F(DCPoolTest, TextColourRebuildsTheAlphaTable) {
-  HDC dc = GetClientDC(main->handle());
+  HDC dc = GetClientDC(Handle(main));
   SetBkColor(dc, 0x000000);
   SetTextColor(dc, 0xF0F0F0);
   const DeviceContext* record = reinterpret_cast<DeviceContext*>(dc);
@@ -125,7 +125,7 @@ TEST_F(DCPoolTest, TextColourRebuildsTheAlphaTable) {
 }
 
 TEST_F(DCPoolTest, LockDCOutsideTheDeviceTakesNoLock) {
-  HDC dc = GetClientDC(main->handle());
+  HDC dc = GetClientDC(Handle(main));
   Rect outside{100, 100, 120, 120};
   int w = -1, h = -1, pitch = -1;
   EXPECT_EQ(LockDC(dc, &outside, &w, &h, &pitch), nullptr);
@@ -134,7 +134,7 @@ TEST_F(DCPoolTest, LockDCOutsideTheDeviceTakesNoLock) {
   ScreenLockMain.unlock();
   ASSERT_TRUE(CursorLock.try_lock());
   CursorLock.unlock();
-  EXPECT_EQ(main->clip->locked, 0);
+  EXPECT_FALSE(TestWindows::ClipLocked(main));
 
   Rect inside{2, 3, 6, 5};
   uint8_t* p = LockDC(dc, &inside, &w, &h, &pitch);
@@ -144,7 +144,7 @@ TEST_F(DCPoolTest, LockDCOutsideTheDeviceTakesNoLock) {
   EXPECT_EQ(pitch, screen.surface()->pitch);
   EXPECT_EQ(p, static_cast<uint8_t*>(screen.surface()->pixels) + 15 * pitch + 12 * 4);
   EXPECT_FALSE(ScreenLockMain.try_lock());
-  EXPECT_EQ(main->clip->locked, 0) << "the clip-info lock is released before returning";
+  EXPECT_FALSE(TestWindows::ClipLocked(main)) << "the clip-info lock is released before returning";
   MemoryScreen::Flushed().clear();
   UnlockDC(dc);
   ASSERT_EQ(MemoryScreen::Flushed().size(), 1u);

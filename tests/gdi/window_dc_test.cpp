@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "fake_windows.h"
+#include "support/window_records.h"
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
@@ -28,12 +28,12 @@ class WindowDCTest : public ::testing::Test {
   }
 
   MemoryScreen screen{32};
-  FakeWindows windows;
-  FakeWindow* main = windows.Main({8, 8, 40, 40}, {10, 12, 38, 38});
+  TestWindows windows;
+  MainWindow* main = windows.Main({8, 8, 40, 40}, {10, 12, 38, 38});
 };
 
 TEST_F(WindowDCTest, DrawingFollowsTheVisibleRegionOnceItsAgeMoves) {
-  HDC dc = GetClientDC(main->handle());
+  HDC dc = GetClientDC(Handle(main));
   Fill(dc, kRed);
   ExpectOnlyIn({10, 12, 38, 38}, kRed, "first fill");
 
@@ -41,10 +41,9 @@ TEST_F(WindowDCTest, DrawingFollowsTheVisibleRegionOnceItsAgeMoves) {
   // the DC keeps its cached clipping.
   screen.Fill(0);
   Rect left{8, 8, 20, 40};
-  {
-    std::lock_guard<std::mutex> guard(main->clip->lock);
-    SetClipRgn(&main->clip->region, &left);
-  }
+  pthread_mutex_lock(&main->clip_info->lock);
+  SetClipRgn(&main->clip_info->rgn, &left);
+  pthread_mutex_unlock(&main->clip_info->lock);
   Fill(dc, kGreen);
   ExpectOnlyIn({10, 12, 38, 38}, kGreen, "same age");
 
@@ -58,40 +57,73 @@ TEST_F(WindowDCTest, DrawingFollowsTheVisibleRegionOnceItsAgeMoves) {
 TEST_F(WindowDCTest, AControlIsClippedByItsParentUnlessFloating) {
   // Control rectangles are in the parent's client coordinates: (30, 30) is
   // screen (40, 42), past the parent's client area (10, 12)-(38, 38).
-  FakeWindow* inner = windows.Control(main, {4, 4, 40, 40}, {4, 4, 40, 40});
-  FakeWindow* grandchild = windows.Control(inner, {20, 20, 30, 30}, {20, 20, 30, 30});
-  HDC dc = GetDC(grandchild->handle());
+  ControlWindow* inner = windows.Control(main, {4, 4, 40, 40}, {4, 4, 40, 40});
+  ControlWindow* grandchild = windows.Control(inner, {20, 20, 30, 30}, {20, 20, 30, 30});
+  HDC dc = GetDC(Handle(grandchild));
   Fill(dc, kRed);
   ExpectOnlyIn({34, 36, 38, 38}, kRed, "nested control");
   ReleaseDC(dc);
 
   screen.Fill(0);
-  FakeWindow* floating = windows.Control(main, {20, 20, 30, 30}, {20, 20, 30, 30}, kFloating);
-  dc = GetDC(floating->handle());
+  ControlWindow* floating = windows.Control(main, {20, 20, 30, 30}, {20, 20, 30, 30}, kFloating);
+  dc = GetDC(Handle(floating));
   Fill(dc, kGreen);
   ExpectOnlyIn({30, 32, 40, 42}, kGreen, "floating control");
   ReleaseDC(dc);
 }
 
 TEST_F(WindowDCTest, HiddenWindowsDrawNothing) {
-  FakeWindow* control = windows.Control(main, {0, 0, 10, 10}, {0, 0, 10, 10});
-  HDC dc = GetClientDC(control->handle());
+  ControlWindow* control = windows.Control(main, {0, 0, 10, 10}, {0, 0, 10, 10});
+  HDC dc = GetClientDC(Handle(control));
   main->style = 0;
   Fill(dc, kRed);
   SetPixel(dc, 1, 1, kRed);
   ExpectOnlyIn({0, 0, 0, 0}, 0, "hidden parent");
-  EXPECT_EQ(main->clip->locked, 0);
-  main->style = 0x08000000;
+  EXPECT_FALSE(TestWindows::ClipLocked(main));
+  main->style = STYLE_VISIBLE;
   SetPixel(dc, 1, 1, kRed);
   EXPECT_EQ(screen.Pixel(11, 13), kRed);
   ReleaseDC(dc);
 }
 
+TEST_F(WindowDCTest, ADestroyedWindowDrawsNothing) {
+  ControlWindow* control = windows.Control(main, {0, 0, 10, 10}, {0, 0, 10, 10});
+  HDC taken_before = GetClientDC(Handle(control));
+  windows.Destroy(control);
+  Fill(taken_before, kRed);
+  SetPixel(taken_before, 1, 1, kRed);
+  ReleaseDC(taken_before);
+
+  HDC main_dc = GetDC(Handle(main));
+  windows.Destroy(main);
+  HDC taken_after = GetDC(Handle(main));
+  ASSERT_NE(taken_after, 0u);
+  Fill(main_dc, kRed);
+  Fill(taken_after, kRed);
+  ExpectOnlyIn({0, 0, 0, 0}, 0, "stale handles");
+  ReleaseDC(main_dc);
+  ReleaseDC(taken_after);
+}
+
+TEST_F(WindowDCTest, TheDesktopDCDrawsThroughTheDesktopRegion) {
+  WindowClipInfo* desktop = desktop_clip_info();
+  TestWindows::SetVisible(desktop, {{0, 0, 64, 8}, {0, 40, 8, 48}});
+  HDC dc = GetDC(desktop_window());
+  Fill(dc, kGreen);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      bool in = y < 8 || (y >= 40 && x < 8);
+      ASSERT_EQ(screen.Pixel(x, y), in ? kGreen : 0u) << x << "," << y;
+    }
+  ReleaseDC(dc);
+  TestWindows::SetVisible(desktop, {});
+}
+
 TEST_F(WindowDCTest, PrivateClientDCStaysUsableAfterRelease) {
-  HDC dc = CreatePrivateClientDC(main->handle());
+  HDC dc = CreatePrivateClientDC(Handle(main));
   ASSERT_NE(dc, 0u);
   main->private_dc = dc;
-  EXPECT_EQ(GetPrivateClientDC(main->handle()), dc);
+  EXPECT_EQ(GetPrivateClientDC(Handle(main)), dc);
   windows.SetVisible(main, {{8, 8, 24, 40}});
   ReleaseDC(dc);
   Fill(dc, kBlue);
@@ -133,7 +165,7 @@ struct CursorProbe {
 TEST_F(WindowDCTest, TheBracketHidesTheCursorWhereItMeetsAndFlushesTheBox) {
   const DCCursorHooks hooks{CursorProbe::HideIfOver, CursorProbe::Show, CursorProbe::SavedPixel};
   SetDCCursorHooks(&hooks);
-  HDC dc = GetClientDC(main->handle());
+  HDC dc = GetClientDC(Handle(main));
   MemoryScreen::Flushed().clear();
   SetBrushColor(dc, kRed);
   FillBox(dc, 0, 0, 4, 4);  // screen (10, 12)-(14, 16): away from the cursor

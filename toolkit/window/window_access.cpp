@@ -1,6 +1,8 @@
 // Window records as the message layer sees them: registry and look-ups.
 #include "window/window_access.h"
 
+#include "window/window_record.h"
+
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_set>
@@ -20,13 +22,22 @@ std::unordered_set<const WindowRecord*>& live_records() {
   return records;
 }
 
-WindowRecord g_desktop;
+// A main-window record in static storage whose clip info is the desktop's
+// region; every field the desktop does not fill stays zero.
+struct DesktopWindow : MainWindow {
+  DesktopWindow() {
+    kind = kKindDesktop;
+    caption = const_cast<char*>("THE DESKTOP WINDOW");
+    InitClipRgn(&own_clip_info.rgn, &ClipRectHeap);
+  }
+};
+DesktopWindow g_desktop;
 
 int single_output() { return 0; }
 
 int listed_on_current_output(HWND window) {
-  auto* record = reinterpret_cast<const WindowRecord*>(window);
-  return record->output == current_output;
+  LiveWindow record(window);
+  return record && record->output == current_output;
 }
 
 HWND no_preview_window(int) { return 0; }
@@ -45,6 +56,13 @@ const WindowRecord* live(HWND window) {
 }
 
 }  // namespace
+
+LiveWindow::LiveWindow(HWND window) {
+  g_registry_lock.lock_shared();
+  record_ = const_cast<WindowRecord*>(live(window));
+}
+
+LiveWindow::~LiveWindow() { g_registry_lock.unlock_shared(); }
 
 WindowOutputQueries window_output_queries = {single_output, listed_on_current_output,
                                              no_preview_window, no_output_switch};
@@ -108,6 +126,8 @@ const HWND __gui_hwnd_desktop = handle_of(&g_desktop);
 
 HWND desktop_window() { return handle_of(&g_desktop); }
 
+WindowClipInfo* desktop_clip_info() { return &g_desktop.own_clip_info; }
+
 void bind_desktop_window(GuiThreadRecord* record, WNDPROC proc) {
   std::unique_lock guard(g_registry_lock);
   g_desktop.type = kWindowLive;
@@ -138,15 +158,17 @@ int window_output(HWND window) {
   }
   if (tested == 0 || tested == HWND_INVALID || tested == desktop_window()) return current_output;
   if (!window_output_queries.is_dual_output()) return current_output;
-  bool on_current;
+  HWND main;
   {
     std::shared_lock guard(g_registry_lock);
     const WindowRecord* record = live(tested);
     if (!record) return current_output;
-    const WindowRecord* main = record->main_window ? record->main_window : record;
-    on_current = (main->ex_style & EXSTYLE_ANY_OUTPUT) ||
-                 window_output_queries.is_on_current_output(handle_of(main));
+    const WindowRecord* main_record = record->main_window ? record->main_window : record;
+    if (main_record->ex_style & EXSTYLE_ANY_OUTPUT) return current_output;
+    main = handle_of(main_record);
   }
+  // Asked outside the registry: the query reads the registry itself.
+  bool on_current = window_output_queries.is_on_current_output(main);
   if (on_current) return current_output;
   return current_output == main_output ? aux_output : main_output;
 }

@@ -52,6 +52,22 @@ inline HWND handle_of(const WindowRecord* record) { return reinterpret_cast<HWND
 void register_window(WindowRecord* record);
 void unregister_window(WindowRecord* record);
 
+// Holds the registry for reading while a record's fields are read; empty for
+// a handle that is not a live window. Take no other registry call inside.
+class LiveWindow {
+ public:
+  explicit LiveWindow(HWND window);
+  ~LiveWindow();
+  LiveWindow(const LiveWindow&) = delete;
+  LiveWindow& operator=(const LiveWindow&) = delete;
+  explicit operator bool() const { return record_ != nullptr; }
+  WindowRecord* get() const { return record_; }
+  WindowRecord* operator->() const { return record_; }
+
+ private:
+  WindowRecord* record_;
+};
+
 // A copy of what routing needs, taken under the registry lock.
 struct WindowRoute {
   HWND window;
@@ -78,6 +94,9 @@ bool take_window_switch_pending(HWND window);
 HWND desktop_window();
 void bind_desktop_window(GuiThreadRecord* record, WNDPROC proc);
 void unbind_desktop_window();
+// The desktop's region: the screen less the windows over it.
+struct WindowClipInfo;
+WindowClipInfo* desktop_clip_info();
 
 // How windows map to outputs. The device and desktop layers install their
 // answers here once they exist; until then there is one output.

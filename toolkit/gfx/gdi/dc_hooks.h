@@ -1,7 +1,7 @@
 // What device contexts read of the layers that are built on them: window
-// records, the software cursor and the system fonts. Each is a table that its
-// owner installs; until then the stand-ins answer "no such window", "no
-// cursor shown" and "no font".
+// records, the software cursor and the system fonts. The window table reads
+// the records; the cursor and font tables are installed by their owners and
+// until then answer "no cursor shown" and "no font".
 #pragma once
 #include <cstdint>
 
@@ -44,8 +44,10 @@ struct DCFontHooks {
   uint32_t (*style)(const LogFont* font);
 };
 
-// Null restores the stand-in. Install before any DC is in use.
-void SetDCWindowOps(const DCWindowOps* ops);
+// Read from the window records themselves.
+const DCWindowOps& RecordWindowOps();
+
+// Null restores the default. Install before any DC is in use.
 void SetDCCursorHooks(const DCCursorHooks* hooks);
 void SetDCFontHooks(const DCFontHooks* hooks);
 const DCWindowOps& DCWindows();

@@ -1,0 +1,38 @@
+// Which control hosts an edit field: the window system routes the pointer and
+// the soft keyboard by it.
+#include <strings.h>
+
+#include "lumgui.h"
+#include "window/control_class.h"
+#include "window/window_record.h"
+
+namespace {
+
+constexpr DWORD kComboboxHostsKind1 = 0x0004;
+constexpr DWORD kEditPlain = 0x1000;
+
+HWND parent_of(HWND window) {
+  LiveWindow record(window);
+  return record ? handle_of(record->parent) : 0;
+}
+
+}  // namespace
+
+int GetEditHostKind(HWND edit) {
+  HWND parent = parent_of(edit);
+  LiveWindow host(parent);
+  if (!host || host->kind != kKindControl) return 0;
+  const ControlClassEntry* entry = static_cast<const ControlWindow*>(host.get())->class_entry;
+  if (!entry) return 0;
+  if (strcasecmp(entry->name, "combobox") == 0) return host->style & kComboboxHostsKind1 ? 1 : 3;
+  if (strcasecmp(entry->name, "ipedit") == 0) return 2;
+  return 0;
+}
+
+int IsPlainEdit(HWND control) {
+  {
+    LiveWindow record(control);
+    if (record && (record->style & kEditPlain)) return 1;
+  }
+  return GetEditHostKind(control) == 0 ? 1 : 0;
+}

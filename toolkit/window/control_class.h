@@ -1,0 +1,16 @@
+// A registered control class as the registry keeps it and every control
+// names it: the name comes first, upper-cased.
+#pragma once
+#include "lumgui.h"
+
+struct ControlClassEntry {
+  char name[16];  // at most 15 letters, upper-cased
+  DWORD style;
+  DWORD ex_style;
+  HCURSOR cursor;
+  DWORD background_pixel;
+  WNDPROC proc;
+  DWORD additional_data;
+  int window_count;  // controls of this class now existing
+  ControlClassEntry* next;
+};

@@ -1,0 +1,64 @@
+// Window records as device contexts read them. Every field is read under the
+// registry, so a stale handle reads as "no window"; the desktop's record is
+// read directly because it lives for the whole run.
+#include "gfx/gdi/dc_hooks.h"
+#include "window/window_record.h"
+
+namespace {
+
+template <class T, class Read>
+T read_live(HWND window, T none, Read read) {
+  LiveWindow live(window);
+  if (!live) return none;
+  return read(*static_cast<const WindowFields*>(live.get()));
+}
+
+bool is_desktop(HWND window) { return window != 0 && window == desktop_window(); }
+
+bool has_kind(HWND window, WORD kind) {
+  return read_live(window, false, [kind](const WindowFields& w) { return w.kind == kind; });
+}
+
+Rect window_rect(HWND window) {
+  return read_live(window, Rect{0, 0, 0, 0}, [](const WindowFields& w) { return w.window_rect; });
+}
+
+Rect client_rect(HWND window) {
+  return read_live(window, Rect{0, 0, 0, 0}, [](const WindowFields& w) { return w.client_rect; });
+}
+
+WindowClipInfo* clip_info(HWND window) {
+  if (is_desktop(window)) return desktop_clip_info();
+  return read_live(window, static_cast<WindowClipInfo*>(nullptr),
+                   [](const WindowFields& w) { return w.clip_info; });
+}
+
+bool on_current_output(HWND window) {
+  // Asked outside the registry: the output query may read the registry itself.
+  return window_output_queries.is_on_current_output(window) != 0;
+}
+
+const DCWindowOps kRecordWindowOps = {
+    [](HWND window) { return read_live(window, false, [](const WindowFields&) { return true; }); },
+    is_desktop,
+    [](HWND window) { return has_kind(window, kKindControl); },
+    [](HWND window) {
+      return read_live(window, HWND(0), [](const WindowFields& w) { return handle_of(w.parent); });
+    },
+    [](HWND window) { return read_live(window, uint32_t(0), [](const WindowFields& w) { return w.style; }); },
+    [](HWND window) { return read_live(window, uint32_t(0), [](const WindowFields& w) { return w.ex_style; }); },
+    window_rect,
+    client_rect,
+    clip_info,
+    [](WindowClipInfo* info) { pthread_mutex_lock(&info->lock); },
+    [](WindowClipInfo* info) { pthread_mutex_unlock(&info->lock); },
+    [](WindowClipInfo* info) -> const ClipRgn* { return &info->rgn; },
+    [](WindowClipInfo* info) { return uint32_t(info->age); },
+    [](HWND window) { return read_live(window, HDC(0), [](const WindowFields& w) { return w.private_dc; }); },
+    on_current_output,
+    [] { return ScreenDC.device_rect; },
+};
+
+}  // namespace
+
+const DCWindowOps& RecordWindowOps() { return kRecordWindowOps; }
