@@ -2,6 +2,7 @@
 // that injects input and reads back what was drawn and updated.
 #pragma once
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,7 +45,10 @@ class OffscreenBackend : public Backend {
   bool save_png(const std::string& path, std::string& error) const;
   std::vector<PaletteEntry> palette() const;
 
-  std::vector<UpdateRect> updates() const;  // every update since the last clear
+  // The updates since the last clear; only the newest kUpdatesKept are kept,
+  // so a long run without clears stays bounded.
+  static constexpr size_t kUpdatesKept = 65536;
+  std::vector<UpdateRect> updates() const;
   void clear_updates();
 
  private:
@@ -52,7 +56,7 @@ class OffscreenBackend : public Backend {
   FrameFormat format_;
   std::vector<uint8_t> frame_;
   mutable std::mutex mutex_;  // guards updates_ and palette_
-  std::vector<UpdateRect> updates_;
+  std::deque<UpdateRect> updates_;
   std::vector<PaletteEntry> palette_;
   std::atomic<int> pointer_x_{0}, pointer_y_{0};  // where injected buttons happen
 };

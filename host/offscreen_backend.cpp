@@ -56,6 +56,7 @@ void OffscreenBackend::close() {
 
 void OffscreenBackend::update(int x, int y, int width, int height) {
   std::lock_guard lock(mutex_);
+  if (updates_.size() == kUpdatesKept) updates_.pop_front();
   updates_.push_back({x, y, width, height});
 }
 
@@ -99,7 +100,7 @@ std::vector<PaletteEntry> OffscreenBackend::palette() const {
 
 std::vector<UpdateRect> OffscreenBackend::updates() const {
   std::lock_guard lock(mutex_);
-  return updates_;
+  return {updates_.begin(), updates_.end()};
 }
 
 void OffscreenBackend::clear_updates() {
