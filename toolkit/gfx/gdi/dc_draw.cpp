@@ -10,17 +10,29 @@ namespace {
 
 bool OnScreenSurface(const DeviceContext* dc) { return dc->surface == ScreenSurface; }
 
-void StartCursorGuard(DeviceContext* dc) {
-  dc->cursor_erased = 0;
-  if (!OnScreenSurface(dc)) return;
-  CursorLock.lock();
-  dc->cursor_erased = DCCursor().hide_if_over(&dc->operation_rect);
+// Takes the screen lock of the DC's output and the cursor guard.
+void LockOutput(DeviceContext* dc) {
+  SelectDCBuffer(dc);
+  dc->screen_lock->lock();
+  if (dc->dc_kind != DC_KIND_MEMORY) CursorDrawGuard(dc, 0);
 }
 
-void EndCursorGuard(DeviceContext* dc) {
+void UnlockOutput(DeviceContext* dc) {
+  if (dc->dc_kind != DC_KIND_MEMORY) CursorDrawGuard(dc, 1);
+  dc->screen_lock->unlock();
+}
+
+}  // namespace
+
+void CursorDrawGuard(DeviceContext* dc, int end) {
   const Rect& r = dc->operation_rect;
   if (!OnScreenSurface(dc)) {
-    FlushSurfaceRect(dc->surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (end) FlushSurfaceRect(dc->surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return;
+  }
+  if (!end) {
+    CursorLock.lock();
+    dc->cursor_erased = DCCursor().hide_if_over(&r);
     return;
   }
   if (dc->cursor_erased) DCCursor().show();
@@ -28,20 +40,6 @@ void EndCursorGuard(DeviceContext* dc) {
   FlushSurfaceRect(dc->surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
   CursorLock.unlock();
 }
-
-// Takes the screen lock of the DC's output and the cursor guard.
-void LockOutput(DeviceContext* dc) {
-  SelectDCBuffer(dc);
-  dc->screen_lock->lock();
-  if (dc->dc_kind != DC_KIND_MEMORY) StartCursorGuard(dc);
-}
-
-void UnlockOutput(DeviceContext* dc) {
-  if (dc->dc_kind != DC_KIND_MEMORY) EndCursorGuard(dc);
-  dc->screen_lock->unlock();
-}
-
-}  // namespace
 
 DeviceContext* LockWindowDC(DeviceContext* dc) {
   if (!dc) return &ScreenDC;

@@ -26,6 +26,11 @@ void UnlockWindowDC(DeviceContext* dc);
 int BeginScreenDraw(DeviceContext* dc);
 // Redraws the cursor, shows the operation rectangle on the host, releases.
 void EndScreenDraw(DeviceContext* dc);
+// The cursor around a drawing on the screen surface: end 0 takes CursorLock
+// and erases the cursor where it meets the operation rectangle; end 1 draws
+// it again, shows the rectangle on the host and releases. Other surfaces only
+// show the rectangle at the end.
+void CursorDrawGuard(DeviceContext* dc, int end);
 
 void LogicalToScreen(const DeviceContext* dc, int* x, int* y);
 // The box set-up of the box operations: maps the corners, sets the operation
