@@ -19,6 +19,7 @@
 #include "lumgui/ime.h"
 #include "lumgui/startup.h"
 #include "lumgui/bitmap.h"
+#include "lumgui/picture.h"
 #include "lumgui/gdi.h"
 #include "lumgui/cursor.h"
 #include "lumgui/draw.h"

@@ -12,6 +12,7 @@
 
 #include "lumgui/bitmap.h"
 #include "lumgui/gal.h"
+#include "lumgui/picture.h"
 #include "lumgui/region.h"
 #include "lumgui/types.h"
 
@@ -195,6 +196,10 @@ HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rmask
 // A memory DC drawing straight into the bitmap's pixels; 0 for depths it
 // cannot describe.
 HDC CreateMemDCFromBitmap(HDC dc, const Bitmap* bitmap);
+// A memory DC drawing straight into a loaded picture's pixels, colours in the
+// picture's own colour order; palette (256 entries) for 8 bits. 0 for
+// bottom-up pictures and depths other than 8, 24 and 32.
+HDC CreateMemDCFromMyBitmap(const MyBitmap* picture, ColorEntry* palette);
 // Converts the memory DC's surface to the reference DC's format; 1, or 0 and
 // the DC unchanged.
 BOOL ConvertMemDC(HDC mem_dc, HDC ref_dc, uint32_t flags);

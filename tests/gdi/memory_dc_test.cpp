@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "gfx/gdi/dc_internal.h"
@@ -61,6 +62,117 @@ TEST_F(MemoryDCTest, BitmapDCRefusesDepthsItCannotDescribe) {
   Surface* s = DCFromHandle(dc)->surface;
   EXPECT_TRUE(s->flags & SURFFLAG_COLOR_KEY);
   EXPECT_EQ(s->format->color_key, 0x00FF00FFu);
+  DeleteMemDC(dc);
+}
+
+// A top-down picture whose rows carry 4 spare bytes, filled with 0xEE, so a
+// DC that ignored the pitch or wrote a wrong byte shows it.
+struct Picture : MyBitmap {
+  Picture(int bits, uint32_t picture_flags, int w = 3, int h = 2) : MyBitmap{} {
+    flags = PICFLAG_FLOW_DOWN | picture_flags;
+    frames = 1;
+    depth = uint8_t(bits);
+    width = w;
+    height = h;
+    pitch = w * (bits / 8) + 4;
+    storage.assign(size_t(pitch) * h, 0xEE);
+    pixels = storage.data();
+  }
+  const uint8_t* At(int x, int y) const { return pixels + y * pitch + x * (depth / 8); }
+  std::vector<uint8_t> storage;
+};
+
+TEST_F(MemoryDCTest, PictureDCWritesColoursInThePicturesOwnByteOrder) {
+  struct Case {
+    const char* name;
+    int depth;
+    uint32_t flags;
+    uint8_t r, g, b, a;
+    std::array<uint8_t, 4> bytes;  // the drawn pixel as stored; 3 used at 24 bits
+  } cases[] = {
+      {"24 red, green, blue", 24, 3 | PICFLAG_RGB3, 0x10, 0x20, 0x30, 0x40, {0x10, 0x20, 0x30}},
+      {"24 blue, green, red", 24, 4 | PICFLAG_RGB3, 0x10, 0x20, 0x30, 0x40, {0x30, 0x20, 0x10}},
+      {"32 red, green, blue", 32, 3 | PICFLAG_RGB4, 0x10, 0x20, 0x30, 0x40, {0x10, 0x20, 0x30, 0x00}},
+      {"32 blue, green, red", 32, 4 | PICFLAG_RGB4, 0x10, 0x20, 0x30, 0x40, {0x30, 0x20, 0x10, 0x00}},
+      {"32 red, green, blue, alpha", 32, 5 | PICFLAG_RGB4 | PICFLAG_ALPHA_CHANNEL, 0x10, 0x20, 0x30, 0x40,
+       {0x10, 0x20, 0x30, 0x40}},
+      {"32 blue, green, red, alpha", 32, 4 | PICFLAG_RGB4 | PICFLAG_ALPHA_CHANNEL, 0x10, 0x20, 0x30, 0x40,
+       {0x30, 0x20, 0x10, 0x40}},
+      // Six bits a channel: red and alpha full give 0x000FFF, or 0xFC003F.
+      {"24 six-bit, red first", 24, 3 | PICFLAG_ALPHA_CHANNEL, 0xFF, 0x00, 0x00, 0xFF, {0xFF, 0x0F, 0x00}},
+      {"24 six-bit, blue first", 24, 4 | PICFLAG_ALPHA_CHANNEL, 0xFF, 0x00, 0x00, 0xFF, {0x3F, 0x00, 0xFC}},
+  };
+  for (const Case& c : cases) {
+    Picture picture(c.depth, c.flags);
+    HDC dc = CreateMemDCFromMyBitmap(&picture, nullptr);
+    ASSERT_NE(dc, 0u) << c.name;
+    EXPECT_EQ(GetGDCapability(dc, GDCAP_MAXX), 2) << c.name;
+    SetBrushColor(dc, RGBA2Pixel(dc, c.r, c.g, c.b, c.a));
+    FillBox(dc, 1, 1, 1, 1);
+    const int bytes = c.depth / 8;
+    for (int i = 0; i < bytes; ++i)
+      EXPECT_EQ(picture.At(1, 1)[i], c.bytes[i]) << c.name << ", byte " << i;
+    uint8_t r, g, b;
+    GetPixelRGB(dc, 1, 1, &r, &g, &b);
+    EXPECT_EQ((std::array{r, g, b}), (std::array{c.r, c.g, c.b})) << c.name << " reads back";
+    DeleteMemDC(dc);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int i = 0; i < picture.pitch; ++i) {
+        if (y == 1 && i / bytes == 1) continue;
+        EXPECT_EQ(picture.pixels[y * picture.pitch + i], 0xEE) << c.name << ": row " << y << " byte " << i;
+      }
+    }
+    EXPECT_EQ(picture.At(1, 1)[0], c.bytes[0]) << c.name << ": the picture keeps its pixels";
+  }
+}
+
+TEST_F(MemoryDCTest, PictureDCRefusesBottomUpRowsAndUndrawableDepths) {
+  for (int depth : {1, 4, 16, 12}) {
+    Picture picture(8, 0);
+    picture.depth = uint8_t(depth);
+    EXPECT_EQ(CreateMemDCFromMyBitmap(&picture, nullptr), 0u) << depth << " bits";
+  }
+  Picture upward(24, 4 | PICFLAG_FLOW_UP);
+  EXPECT_EQ(CreateMemDCFromMyBitmap(&upward, nullptr), 0u) << "bottom-up";
+  Picture empty(32, 4);
+  empty.pixels = nullptr;
+  EXPECT_EQ(CreateMemDCFromMyBitmap(&empty, nullptr), 0u) << "no pixels";
+  EXPECT_EQ(CreateMemDCFromMyBitmap(nullptr, nullptr), 0u);
+}
+
+TEST_F(MemoryDCTest, PictureDCTakesPaletteAlphaAndTransparentColour) {
+  // Palettes load only while a display is open.
+  struct OpenDisplay {
+    DisplayDevice* saved = CurrentVideoDevice;
+    explicit OpenDisplay(DisplayDevice* device) { CurrentVideoDevice = device; }
+    ~OpenDisplay() { CurrentVideoDevice = saved; }
+  } open_display(screen.surface()->device);
+  Picture indexed(8, PICFLAG_TRANSPARENT, 4, 2);
+  indexed.transparent = 9;
+  std::vector<ColorEntry> palette(256, ColorEntry{0, 0, 0, 0});
+  palette[7] = {0x12, 0x34, 0x56, 0};
+  HDC dc = CreateMemDCFromMyBitmap(&indexed, palette.data());
+  ASSERT_NE(dc, 0u);
+  EXPECT_EQ(RGB2Pixel(dc, 0x12, 0x34, 0x56), 7u);
+  SetPixel(dc, 3, 1, 7);
+  EXPECT_EQ(indexed.pixels[indexed.pitch + 3], 7);
+  uint8_t r, g, b;
+  GetPixelRGB(dc, 3, 1, &r, &g, &b);
+  EXPECT_EQ((std::array{r, g, b}), (std::array<uint8_t, 3>{0x12, 0x34, 0x56}));
+  Surface* s = DCFromHandle(dc)->surface;
+  EXPECT_TRUE(s->flags & SURFFLAG_COLOR_KEY);
+  EXPECT_EQ(s->format->color_key, 9u);
+  EXPECT_FALSE(s->flags & SURFFLAG_ALPHA);
+  DeleteMemDC(dc);
+
+  Picture faded(24, 3 | PICFLAG_CONST_ALPHA);
+  faded.alpha = 90;
+  dc = CreateMemDCFromMyBitmap(&faded, nullptr);
+  ASSERT_NE(dc, 0u);
+  s = DCFromHandle(dc)->surface;
+  EXPECT_TRUE(s->flags & SURFFLAG_ALPHA);
+  EXPECT_EQ(s->format->alpha, 90);
+  EXPECT_FALSE(s->flags & SURFFLAG_COLOR_KEY);
   DeleteMemDC(dc);
 }
 

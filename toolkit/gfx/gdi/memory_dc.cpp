@@ -1,5 +1,5 @@
-// Memory DCs over surfaces of their own or over a bitmap's pixels, and the
-// screen DCs of second video devices.
+// Memory DCs over surfaces of their own or over a bitmap's or a loaded
+// picture's pixels, and the screen DCs of second video devices.
 #include <cstdlib>
 #include <cstring>
 
@@ -76,6 +76,28 @@ bool BitmapMasks(const Bitmap* bitmap, const PixelFormat* dc_format, Masks* m) {
   }
 }
 
+// Channel masks of a loaded picture, read as little-endian pixel words: the
+// colour order names the bytes in memory (blue, green, red for BMP; red,
+// green, blue for the others), alpha is the fourth byte. 4-bit pictures are
+// refused: the DC primitives write a whole byte per pixel, which would run
+// over the packed rows and past the picture's pixels.
+bool PictureMasks(const MyBitmap* picture, Masks* m) {
+  const bool bgr = (picture->flags & PICFLAG_ORDER_MASK) == PICORDER_BGR;
+  const bool alpha = picture->flags & PICFLAG_ALPHA_CHANNEL;
+  switch (picture->depth) {
+    case 8: *m = {0, 0, 0, 0}; return true;
+    case 24:
+      if (alpha) *m = bgr ? Masks{0xFC0000, 0x03F000, 0x000FC0, 0x3F} : Masks{0x000FC0, 0x03F000, 0xFC0000, 0x3F};
+      else *m = bgr ? Masks{0xFF0000, 0x00FF00, 0x0000FF, 0} : Masks{0x0000FF, 0x00FF00, 0xFF0000, 0};
+      return true;
+    case 32:
+      *m = bgr ? Masks{0x00FF0000, 0x0000FF00, 0x000000FF, 0} : Masks{0x000000FF, 0x0000FF00, 0x00FF0000, 0};
+      if (alpha) m->a = 0xFF000000;
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rmask, uint32_t gmask, uint32_t bmask,
@@ -136,6 +158,19 @@ HDC CreateMemDCFromBitmap(HDC handle, const Bitmap* bitmap) {
   if (bitmap->type & BMF_CONST_ALPHA) SetSurfaceAlpha(surface, kAlphaFlags, bitmap->alpha);
   if (bitmap->type & BMF_COLOR_KEY) SetSurfaceColorKey(surface, kColorKeyFlags, bitmap->color_key);
   return MemoryDCOnSurface(surface, int(bitmap->width), int(bitmap->height));
+}
+
+HDC CreateMemDCFromMyBitmap(const MyBitmap* picture, ColorEntry* palette) {
+  if (!picture || !picture->pixels || (picture->flags & PICFLAG_FLOW_UP)) return 0;
+  Masks m;
+  if (!PictureMasks(picture, &m)) return 0;
+  Surface* surface = CreateSurfaceFrom(picture->pixels, picture->width, picture->height, picture->depth,
+                                       picture->pitch, m.r, m.g, m.b, m.a);
+  if (!surface) return 0;
+  if (picture->depth <= 8 && palette) SetSurfaceColors(surface, GAL_LOGPAL, palette, 0, 256);
+  if (picture->flags & PICFLAG_CONST_ALPHA) SetSurfaceAlpha(surface, kAlphaFlags, picture->alpha);
+  if (picture->flags & PICFLAG_TRANSPARENT) SetSurfaceColorKey(surface, kColorKeyFlags, picture->transparent);
+  return MemoryDCOnSurface(surface, picture->width, picture->height);
 }
 
 BOOL ConvertMemDC(HDC mem_dc, HDC ref_dc, uint32_t flags) {
