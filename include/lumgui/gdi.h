@@ -93,7 +93,9 @@ struct DeviceContext {
   uint32_t text_alpha[17];
   uint32_t back_alpha[17];
   PixelFormat* alpha_format;  // owned; made on first need
-  ClipRgn local_clip;         // window DCs: DC coordinates; empty = whole DC
+  ClipRgn local_clip;         // window DCs: the caller's clipping, DC coordinates
+  int32_t has_local_clip;     // 0: no local clipping (the whole DC); 1: local_clip
+                              // limits drawing, and empty means nothing is visible
   ClipRgn effective_clip;     // surface coordinates
   int32_t client;
   Rect device_rect;
@@ -184,6 +186,27 @@ void Pixel2RGBA(HDC dc, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint
 // Fills the box (DC coordinates) with the brush colour; nothing for w or h
 // below 1.
 void FillBox(HDC dc, int x, int y, int w, int h);
+
+// ---- Clipping ------------------------------------------------------------------
+// For the DC's user thread. Rectangles are DC coordinates, normalised on a
+// copy; a null or empty rectangle changes nothing. A window DC keeps its
+// clipping in DC coordinates and lays it over the window's visible region
+// again whenever that region changes.
+
+void ExcludeClipRect(HDC dc, const Rect* rect);
+void ClipRectIntersect(HDC dc, const Rect* rect);
+// A window DC without clipping of its own is limited to the rectangle.
+void IncludeClipRect(HDC dc, const Rect* rect);
+// Null selects the whole DC.
+void SelectClipRect(HDC dc, const Rect* rect);
+// An empty region leaves nothing visible; null changes nothing.
+void SelectClipRegion(HDC dc, const ClipRgn* region);
+// Window DCs: the bounds of their own clipping, (0, 0, 0, 0) without one;
+// screen and memory DCs: the bounds of what drawing reaches.
+void GetBoundsRect(HDC dc, Rect* rect);
+BOOL PtVisible(HDC dc, int x, int y);
+// FALSE for a null rectangle.
+BOOL RectVisible(HDC dc, const Rect* rect);
 
 // ---- Memory DCs and second screens ---------------------------------------------
 // Every creator answers 0 when memory fails (what it made first is freed).

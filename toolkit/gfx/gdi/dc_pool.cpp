@@ -211,9 +211,12 @@ BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force) {
     if (!IsDCWindowVisible(dc)) return FALSE;
     if (dc->clip_info && dc->clip_age == W().clip_age(dc->clip_info)) return TRUE;
   }
+  // The local region is in DC coordinates: it follows the window to where it
+  // is now, not where the DC last saw it.
+  DeviceRectOf(dc);
   const Point origin{dc->device_rect.left, dc->device_rect.top};
   const ClipRgn* visible = dc->clip_info ? W().visible_region(dc->clip_info) : nullptr;
-  if (IsEmptyClipRgn(&dc->local_clip)) {
+  if (!dc->has_local_clip) {
     if (visible)
       ClipRgnCopy(&dc->effective_clip, visible);
     else
@@ -278,6 +281,7 @@ void ResetDCPool() {
     if (dc.effective_clip.heap) EmptyClipRgn(&dc.effective_clip);
     InitClipRgn(&dc.local_clip, &ClipRectHeap);
     InitClipRgn(&dc.effective_clip, &ClipRectHeap);
+    dc.has_local_clip = 0;
     dc.clip_info = nullptr;
     dc.clip_age = 0;
     dc.in_use = 0;
@@ -312,6 +316,7 @@ void ReleaseDC(HDC handle) {
   if (dc->dc_kind != DC_KIND_WINDOW) return;
   FreeDCAlphaFormat(dc);
   EmptyClipRgn(&dc->local_clip);
+  dc->has_local_clip = 0;
   if (IsPrivateClientDC(dc)) {
     W().lock_clip(dc->clip_info);
     dc->clip_age = W().clip_age(dc->clip_info);
