@@ -1,24 +1,16 @@
 // Box transfers between surface buffers and bitmaps: the put with colour key,
-// whole-bitmap and per-pixel alpha, and the read-back of a box.
+// whole-bitmap and per-pixel alpha, and the read-back of a box; in the YUV
+// display modes the same between the buffer's planes and the bitmap's.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "gfx/gal/device_outputs.h"
+#include "gfx/gal/surface_buffer.h"
 #include "lumgui/bitmap.h"
 
 namespace {
-
-struct Buffer {
-  uint8_t* pixels;
-  int width, height, pitch;
-};
-
-Buffer ChooseBuffer(const Surface* s, int output) {
-  if (output == GalMainOutput()) return {static_cast<uint8_t*>(s->pixels), s->width, s->height, s->pitch};
-  return {static_cast<uint8_t*>(s->second_pixels), s->second_width, s->second_height, s->second_pitch};
-}
 
 uint32_t Read(const uint8_t* at, int bytes) {
   uint32_t v = 0;
@@ -72,7 +64,7 @@ int BlendBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows
   const PixelFormat* df = surface->format;
   const int bpp = df->bytes_per_pixel;
   if (bpp == 1) return -1;
-  const Buffer buffer = ChooseBuffer(surface, output);
+  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
   const bool per_pixel = from != AlphaFrom::kConst;
   const PixelFormat* sf = per_pixel ? bitmap->alpha_format : df;
   const int written_alpha = per_pixel ? (df->alpha_mask ? 255 : 0) : bitmap->alpha;
@@ -107,6 +99,66 @@ void PlainCopy(uint8_t* dst, int dst_pitch, const uint8_t* src, int w, int rows,
   for (int y = 0; y < rows; ++y, dst += dst_pitch, src += bitmap->pitch) std::memcpy(dst, src, size_t(w) * bpp);
 }
 
+// Copies a row of plane bytes; keyed, source bytes of 0 are left out.
+void CopyPlaneBytes(uint8_t* dst, const uint8_t* src, int length, bool keyed) {
+  if (!keyed) {
+    CopyPlaneRow(length, src, dst);
+    return;
+  }
+  for (int i = 0; i < length; ++i)
+    if (src[i]) dst[i] = src[i];
+}
+
+// The bitmap's planes: Y rows width apart, chroma rows width / 2 samples
+// apart, each sample one byte (a U, V pair with interleaved chroma).
+struct BitmapPlanes {
+  const uint8_t* y;
+  const uint8_t* u;
+  const uint8_t* v;
+  int y_pitch, chroma_pitch;
+};
+
+// Puts the w x h box of the bitmap at (dx, dy) into the planes at `at`:
+// every Y row, and one chroma row for each pair of rows.
+void PutPlanes(const YuvPlanes& p, const SurfaceRect& at, const Bitmap* bitmap, uint32_t dx, uint32_t dy, int w,
+               int h) {
+  const bool keyed = bitmap->type & BMF_COLOR_KEY;
+  const int half_width = int(bitmap->width / 2);
+  const BitmapPlanes src{bitmap->y_plane, bitmap->u_plane, bitmap->v_plane, int(bitmap->width),
+                         p.interleaved ? 2 * half_width : half_width};
+  for (int row = 0; row < h; ++row)
+    CopyPlaneBytes(p.y + size_t(at.y + row) * p.y_pitch + at.x, src.y + size_t(dy + row) * src.y_pitch + dx, w,
+                   keyed);
+  if (!src.u || (!p.interleaved && !src.v)) return;
+  const int sample_bytes = p.interleaved ? 2 : 1;
+  const int length = (w / 2) * sample_bytes;
+  for (int row = 0; row + 1 < h; row += 2) {
+    const size_t to = size_t((at.y + row) / 2) * p.chroma_pitch + size_t(at.x / 2) * sample_bytes;
+    const size_t from = size_t((dy + row) / 2) * src.chroma_pitch + size_t(dx / 2) * sample_bytes;
+    CopyPlaneBytes(p.u + to, src.u + from, length, keyed);
+    if (!p.interleaved) CopyPlaneBytes(p.v + to, src.v + from, length, keyed);
+  }
+}
+
+// Each pixel from its Y and the chroma of its 2 x 2 block; a block past the
+// last whole one (odd sizes) uses the last.
+uint32_t PixelFromPlanes(const YuvPlanes& p, const PixelFormat* format, int x, int y) {
+  int u = 128, v = 128;
+  if (p.chroma_rows > 0 && p.chroma_columns > 0) {
+    const int row = std::min(y / 2, p.chroma_rows - 1), column = std::min(x / 2, p.chroma_columns - 1);
+    if (p.interleaved) {
+      const uint8_t* pair = p.u + size_t(row) * p.chroma_pitch + 2 * size_t(column);
+      u = pair[0], v = pair[1];
+    } else {
+      u = p.u[size_t(row) * p.chroma_pitch + column];
+      v = p.v[size_t(row) * p.chroma_pitch + column];
+    }
+  }
+  uint8_t r, g, b;
+  YUVToRGB(p.y[size_t(y) * p.y_pitch + x], u, v, &r, &g, &b);
+  return MapRGBToPixel(format, r, g, b);
+}
+
 }  // namespace
 
 int PutBoxPixelAlpha(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b, int output) {
@@ -133,8 +185,12 @@ void CopyPlaneRow(int length, const uint8_t* src, uint8_t* dst) {
 }
 
 int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap, int output, int threshold) {
-  const Buffer buffer = ChooseBuffer(surface, output);
-  if (!buffer.pixels || !bitmap->pixels) return 0;
+  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
+  YuvPlanes planes;
+  const BufferLayout layout = LayoutOfBuffer(buffer, &planes);
+  if (layout == BufferLayout::kUnusable) return 0;
+  // The planes stand in for the pixels in the YUV modes.
+  if (!buffer.pixels || !(layout == BufferLayout::kPlanes ? bitmap->y_plane : bitmap->pixels)) return 0;
   SurfaceRect inside = surface->clip_rect;
   if (rect && !IntersectSurfaceRect(rect, &surface->clip_rect, &inside)) return 0;
   // The clip rectangle describes the first buffer; never leave the chosen one.
@@ -146,6 +202,10 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
   if (dx >= bitmap->width || dy >= bitmap->height || bitmap->bytes_per_pixel != bpp) return 0;
   const int w = std::min<int64_t>(inside.w, bitmap->width - dx);
   const int h = std::min<int64_t>(inside.h, bitmap->height - dy);
+  if (layout == BufferLayout::kPlanes) {
+    PutPlanes(planes, inside, bitmap, dx, dy, w, h);
+    return 0;
+  }
   const uint8_t* src = bitmap->pixels + size_t(dy) * bitmap->pitch + size_t(dx) * bpp;
   uint8_t* dst = buffer.pixels + ptrdiff_t(inside.y) * buffer.pitch + ptrdiff_t(inside.x) * bpp;
   const uint8_t t = bitmap->type;
@@ -167,7 +227,7 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
 
 int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap) {
   // The simulated device works on its main output.
-  const Buffer buffer = ChooseBuffer(surface, GalMainOutput());
+  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, GalMainOutput());
   if (rect->w < 1 || rect->h < 1) return -1;
   const PixelFormat* f = surface->format;
   bitmap->type = 0;
@@ -190,9 +250,19 @@ int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap)
     bitmap->pixels = pixels;
   }
   const int bpp = f->bytes_per_pixel;
+  uint8_t* to = bitmap->pixels + size_t(inside.y - rect->y) * bitmap->pitch + size_t(inside.x - rect->x) * bpp;
+  YuvPlanes planes;
+  switch (LayoutOfBuffer(buffer, &planes)) {
+    case BufferLayout::kPlanes:
+      for (int y = 0; y < inside.h; ++y, to += bitmap->pitch)
+        for (int x = 0; x < inside.w; ++x)
+          Write(to + x * bpp, PixelFromPlanes(planes, f, inside.x + x, inside.y + y), bpp);
+      return 0;
+    case BufferLayout::kUnusable: return 0;
+    case BufferLayout::kPixels: break;
+  }
   const uint8_t* src = buffer.pixels + ptrdiff_t(inside.y) * buffer.pitch + ptrdiff_t(inside.x) * bpp;
-  uint8_t* dst = bitmap->pixels + size_t(inside.y - rect->y) * bitmap->pitch + size_t(inside.x - rect->x) * bpp;
-  for (int y = 0; y < inside.h; ++y, src += buffer.pitch, dst += bitmap->pitch)
-    std::memcpy(dst, src, size_t(inside.w) * bpp);
+  for (int y = 0; y < inside.h; ++y, src += buffer.pitch, to += bitmap->pitch)
+    std::memcpy(to, src, size_t(inside.w) * bpp);
   return 0;
 }

@@ -1,23 +1,12 @@
-// Rectangle fills of surfaces, for every pixel size.
+// Rectangle fills of surfaces, for every pixel size, and of the planar
+// buffers of the YUV display modes.
 #include <algorithm>
 #include <cstring>
 
-#include "gfx/gal/device_outputs.h"
+#include "gfx/gal/surface_buffer.h"
 #include "lumgui/gal.h"
 
 namespace {
-
-struct Buffer {
-  uint8_t* pixels;
-  int width, height, pitch;
-};
-
-Buffer ChooseBuffer(const Surface* surface, int output) {
-  if (output == GalMainOutput())
-    return {static_cast<uint8_t*>(surface->pixels), surface->width, surface->height, surface->pitch};
-  return {static_cast<uint8_t*>(surface->second_pixels), surface->second_width, surface->second_height,
-          surface->second_pitch};
-}
 
 // Writes the pixel's low bytes, low byte first, into the first row, doubling
 // the written run each step; later rows copy the first.
@@ -37,10 +26,31 @@ void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, in
   for (int y = 1; y < height; ++y) std::memcpy(row + size_t(y) * pitch, row, row_bytes);
 }
 
+// Y for every pixel of the area; one chroma row for every second pixel row
+// from the area's first, w / 2 samples from its column / 2 on. Transparent
+// magenta becomes 0, 0, 0.
+void FillPlanes(const YuvPlanes& p, const PixelFormat* format, const SurfaceRect& area, uint32_t pixel) {
+  uint8_t y = 0, u = 0, v = 0;
+  if (pixel != MapRGBToPixel(format, 255, 0, 255)) PixelToYUV(pixel, format, &y, &u, &v);
+  for (int row = 0; row < area.h; ++row) std::memset(p.y + size_t(area.y + row) * p.y_pitch + area.x, y, area.w);
+  const int samples = area.w / 2;
+  const int last_row = std::min(area.y / 2 + (area.h + 1) / 2, p.chroma_rows);
+  for (int row = area.y / 2; row < last_row; ++row) {
+    const size_t start = size_t(row) * p.chroma_pitch;
+    if (p.interleaved) {
+      uint8_t* pair = p.u + start + 2 * size_t(area.x / 2);
+      for (int k = 0; k < samples; ++k, pair += 2) pair[0] = u, pair[1] = v;
+    } else {
+      std::memset(p.u + start + area.x / 2, u, samples);
+      std::memset(p.v + start + area.x / 2, v, samples);
+    }
+  }
+}
+
 }  // namespace
 
 int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, uint32_t pixel, int output) {
-  Buffer buffer = ChooseBuffer(surface, output);
+  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
   if (!buffer.pixels) return 0;
   SurfaceRect area = surface->clip_rect;
   if (rect && !IntersectSurfaceRect(rect, &surface->clip_rect, &area)) return 0;
@@ -48,6 +58,14 @@ int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, uint32_t pixel, i
   SurfaceRect bounds{0, 0, buffer.width, buffer.height};
   if (!IntersectSurfaceRect(&area, &bounds, &area)) return 0;
   int bpp = surface->format->bytes_per_pixel;
+  YuvPlanes planes;
+  switch (LayoutOfBuffer(buffer, &planes)) {
+    case BufferLayout::kPlanes:
+      if (bpp == 4) FillPlanes(planes, surface->format, area, pixel);
+      return 0;
+    case BufferLayout::kUnusable: return 0;
+    case BufferLayout::kPixels: break;
+  }
   if (bpp < 1 || bpp > 4) return 0;
   uint8_t* row = buffer.pixels + size_t(area.y) * buffer.pitch + size_t(area.x) * bpp;
   FillRows(row, buffer.pitch, area.w, area.h, pixel, bpp);
