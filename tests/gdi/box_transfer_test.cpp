@@ -183,4 +183,27 @@ TEST(GetBox, AllocatesWhenTheBitmapHasNoPixels) {
   EXPECT_EQ(GetBoxFromSurface(canvas.surface, &empty, &bitmap), -1);
 }
 
+TEST(GetBox, ReadsTheCurrentOutputsBuffer) {
+  Canvas canvas(32, 4, 4);
+  canvas.Fill(0x111111);
+  std::vector<uint32_t> second(16, 0x222222);
+  canvas.surface->second_pixels = second.data();
+  canvas.surface->second_width = canvas.surface->second_height = 4;
+  canvas.surface->second_pitch = 16;
+  const int saved = current_output;
+  struct Case {
+    int output;
+    uint32_t pixel;
+  } cases[] = {{main_output, 0x111111}, {aux_output, 0x222222}};
+  for (const Case& c : cases) {
+    current_output = c.output;
+    OwnedBitmap bitmap(4, 2, 2);
+    SurfaceRect box{1, 1, 2, 2};
+    EXPECT_EQ(GetBoxFromSurface(canvas.surface, &box, &bitmap), 0);
+    EXPECT_EQ(bitmap.Get(1, 1), c.pixel) << "current output " << c.output;
+  }
+  current_output = saved;
+  canvas.surface->second_pixels = nullptr;
+}
+
 }  // namespace

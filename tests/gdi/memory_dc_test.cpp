@@ -65,6 +65,20 @@ TEST_F(MemoryDCTest, BitmapDCRefusesDepthsItCannotDescribe) {
   DeleteMemDC(dc);
 }
 
+TEST_F(MemoryDCTest, PackedPixelSurfacesAreRefusedByEveryCreator) {
+  for (int depth : {1, 4}) {
+    EXPECT_EQ(CreateMemDC(9, 3, depth, 0, 0, 0, 0, 0), 0u) << depth << " bits";
+    std::vector<uint8_t> storage;
+    Bitmap bitmap = ScreenBitmap(storage, 9, 3);
+    bitmap.bits_per_pixel = uint8_t(depth);
+    bitmap.bytes_per_pixel = 1;
+    EXPECT_EQ(CreateMemDCFromBitmap(0, &bitmap), 0u) << depth << " bits";
+  }
+  HDC byte_pixels = CreateMemDC(9, 3, 8, 0, 0, 0, 0, 0);
+  EXPECT_NE(byte_pixels, 0u) << "8 bits still draw";
+  DeleteMemDC(byte_pixels);
+}
+
 // A top-down picture whose rows carry 4 spare bytes, filled with 0xEE, so a
 // DC that ignored the pitch or wrote a wrong byte shows it.
 struct Picture : MyBitmap {

@@ -226,8 +226,10 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
 }
 
 int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap) {
-  // The simulated device works on its main output.
-  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, GalMainOutput());
+  // The current output's buffer; a surface without a second buffer (memory
+  // surfaces) has only the first.
+  const int output = surface->second_pixels ? GalCurrentOutput() : GalMainOutput();
+  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
   if (rect->w < 1 || rect->h < 1) return -1;
   const PixelFormat* f = surface->format;
   bitmap->type = 0;

@@ -7,3 +7,4 @@ int GalPixelMode() { return device_caps.pixel_mode; }
 int GalLocalOutputs() { return device_caps.local_outputs; }
 int GalMainOutput() { return main_output; }
 int GalAuxOutput() { return aux_output; }
+int GalCurrentOutput() { return current_output; }

@@ -38,8 +38,12 @@ HDC FinishMemoryDC(DeviceContext* dc, int width, int height) {
   return HandleOf(dc);
 }
 
+// The drawing primitives and pixel reads take whole bytes per pixel: packed
+// 1- and 4-bit rows would be overrun.
+bool WholeBytePixels(const Surface* surface) { return surface->format->bits_per_pixel >= 8; }
+
 HDC MemoryDCOnSurface(Surface* surface, int width, int height) {
-  DeviceContext* dc = NewRecord();
+  DeviceContext* dc = WholeBytePixels(surface) ? NewRecord() : nullptr;
   if (!dc) {
     FreeSurface(surface);
     return 0;
@@ -113,7 +117,7 @@ HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rmask
 
 HDC CreateCompatibleDCEx(HDC handle, int width, int height) {
   DeviceContext* src = DCFromHandle(handle);
-  if (!src->surface) return 0;
+  if (!src->surface || !WholeBytePixels(src->surface)) return 0;
   if (width < 1) width = src->device_rect.right - src->device_rect.left;
   if (height < 1) height = src->device_rect.bottom - src->device_rect.top;
   const PixelFormat* f = src->surface->format;
