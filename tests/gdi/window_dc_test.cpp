@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "support/window_records.h"
 #include "gfx/gdi/dc_internal.h"
@@ -117,6 +118,40 @@ TEST_F(WindowDCTest, TheDesktopDCDrawsThroughTheDesktopRegion) {
     }
   ReleaseDC(dc);
   TestWindows::SetVisible(desktop, {});
+}
+
+TEST_F(WindowDCTest, AWindowOnTheOtherOutputDrawsIntoTheSecondBuffer) {
+  Surface* s = screen.surface();
+  std::vector<uint32_t> second(size_t(s->width) * s->height, 0);
+  s->second_pixels = second.data();
+  s->second_width = s->width;
+  s->second_height = s->height;
+  s->second_pitch = s->width * 4;
+  const WindowOutputQueries saved = window_output_queries;
+  const uint8_t saved_outputs = device_caps.local_outputs;
+  device_caps.local_outputs = 2;
+  window_output_queries.is_on_current_output = [](HWND) { return 0; };
+
+  ControlWindow* control = windows.Control(main, {0, 0, 4, 4}, {0, 0, 4, 4});
+  for (HWND target : {Handle(main), Handle(control)}) {
+    HDC dc = GetClientDC(target);
+    Fill(dc, kRed);
+    ReleaseDC(dc);
+  }
+  device_caps.local_outputs = 1;
+  HDC single = GetClientDC(Handle(control));
+  SetPixel(single, 0, 0, kGreen);
+  ReleaseDC(single);
+
+  window_output_queries = saved;
+  device_caps.local_outputs = saved_outputs;
+  s->second_pixels = nullptr;
+  for (int y = 0; y < s->height; ++y)
+    for (int x = 0; x < s->width; ++x) {
+      bool in = x >= 10 && x < 38 && y >= 12 && y < 38;
+      ASSERT_EQ(second[size_t(y) * s->width + x], in ? kRed : 0u) << "second buffer at " << x << "," << y;
+    }
+  ExpectOnlyIn({10, 12, 11, 13}, kGreen, "one output: the first buffer");
 }
 
 TEST_F(WindowDCTest, PrivateClientDCStaysUsableAfterRelease) {

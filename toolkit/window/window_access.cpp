@@ -33,7 +33,8 @@ struct DesktopWindow : MainWindow {
 };
 DesktopWindow g_desktop;
 
-int single_output() { return 0; }
+// Two outputs when the device has a second local one.
+int device_is_dual_output() { return device_caps.local_outputs >= 2; }
 
 int listed_on_current_output(HWND window) {
   LiveWindow record(window);
@@ -64,7 +65,7 @@ LiveWindow::LiveWindow(HWND window) {
 
 LiveWindow::~LiveWindow() { g_registry_lock.unlock_shared(); }
 
-WindowOutputQueries window_output_queries = {single_output, listed_on_current_output,
+WindowOutputQueries window_output_queries = {device_is_dual_output, listed_on_current_output,
                                              no_preview_window, no_output_switch};
 
 void register_window(WindowRecord* record) {

@@ -98,8 +98,9 @@ void unbind_desktop_window();
 struct WindowClipInfo;
 WindowClipInfo* desktop_clip_info();
 
-// How windows map to outputs. The device and desktop layers install their
-// answers here once they exist; until then there is one output.
+// How windows map to outputs. The dual-output answer reads the device; the
+// desktop installs the others once it exists, until then a main window is on
+// the output it is listed on.
 struct WindowOutputQueries {
   int (*is_dual_output)();
   int (*is_on_current_output)(HWND window);
@@ -113,6 +114,9 @@ extern int current_output;
 extern int main_output;
 extern int aux_output;
 
+// The output a window draws on: a main window's own, a control's by its
+// parent; the current output for none, an invalid window, the desktop or a
+// single-output device.
 int window_output(HWND window);
 // The window that the thread has to paint next, with its invalid region.
 HWND find_window_to_paint(const GuiThreadRecord* thread, LPARAM* region);

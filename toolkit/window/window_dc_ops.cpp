@@ -33,11 +33,6 @@ WindowClipInfo* clip_info(HWND window) {
                    [](const WindowFields& w) { return w.clip_info; });
 }
 
-bool on_current_output(HWND window) {
-  // Asked outside the registry: the output query may read the registry itself.
-  return window_output_queries.is_on_current_output(window) != 0;
-}
-
 const DCWindowOps kRecordWindowOps = {
     [](HWND window) { return read_live(window, false, [](const WindowFields&) { return true; }); },
     is_desktop,
@@ -55,7 +50,6 @@ const DCWindowOps kRecordWindowOps = {
     [](WindowClipInfo* info) -> const ClipRgn* { return &info->rgn; },
     [](WindowClipInfo* info) { return uint32_t(info->age); },
     [](HWND window) { return read_live(window, HDC(0), [](const WindowFields& w) { return w.private_dc; }); },
-    on_current_output,
     [] { return ScreenDC.device_rect; },
 };
 

@@ -31,4 +31,3 @@ const DCFontHooks& DCFonts() { return *font_hooks; }
 int DCMainOutput() { return GalMainOutput(); }
 int DCAuxOutput() { return aux_output; }
 int DCCurrentOutput() { return current_output; }
-bool DCIsDualOutput() { return GalLocalOutputs() >= 2; }

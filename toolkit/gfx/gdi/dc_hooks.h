@@ -24,7 +24,6 @@ struct DCWindowOps {
   const ClipRgn* (*visible_region)(WindowClipInfo* info);  // screen coordinates
   uint32_t (*clip_age)(WindowClipInfo* info);
   HDC (*private_client_dc)(HWND window);
-  bool (*on_current_output)(HWND window);
   Rect (*screen_rect)();  // g_rcScr
 };
 
@@ -58,4 +57,3 @@ const DCFontHooks& DCFonts();
 int DCMainOutput();
 int DCAuxOutput();
 int DCCurrentOutput();
-bool DCIsDualOutput();

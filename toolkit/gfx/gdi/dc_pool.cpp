@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/gdi/dc_internal.h"
+#include "window/window_access.h"
 
 DeviceContext ScreenDC;
 std::mutex ScreenLockMain;
@@ -24,11 +25,6 @@ const DCWindowOps& W() { return DCWindows(); }
 
 bool IsPooled(const DeviceContext* dc) {
   return dc >= DCPool.records && dc < DCPool.records + kPoolSize;
-}
-
-// A main window stands for itself, a control for its direct parent.
-HWND OutputWindow(HWND window) {
-  return W().is_control(window) ? W().parent(window) : window;
 }
 
 void SetAttributeDefaults(DeviceContext* dc, bool screen) {
@@ -133,12 +129,7 @@ HDC MakePrivateDC(HWND window, bool client) {
 // ---- Windows and outputs ----------------------------------------------------------
 
 int GetDCOutput(const DeviceContext* dc) {
-  HWND window = OutputWindow(dc->window);
-  int current = DCCurrentOutput();
-  if (!window || !W().is_live(window) || W().is_desktop(window) || !DCIsDualOutput() ||
-      W().on_current_output(window))
-    return current;
-  return current == DCMainOutput() ? DCAuxOutput() : DCMainOutput();
+  return dc->window ? window_output(dc->window) : DCCurrentOutput();
 }
 
 void SelectDCBuffer(DeviceContext* dc) {
