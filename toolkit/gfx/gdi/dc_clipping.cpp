@@ -53,35 +53,27 @@ void SelectWithinDevice(DeviceContext* dc, const Rect& r) {
     EmptyClipRgn(&dc->effective_clip);
 }
 
+// Exclude and intersect change the effective region directly and take no
+// lock; a window DC also keeps the change in its local region for rebuilds.
+void NarrowClip(HDC handle, const Rect* rect, BOOL (*narrow)(ClipRgn*, const Rect*)) {
+  DeviceContext* dc = DCFromHandle(handle);
+  Rect r;
+  if (!Normalised(rect, &r)) return;
+  if (!IsWindowDC(dc)) {
+    narrow(&dc->effective_clip, &r);
+    return;
+  }
+  StartLocalClip(dc);
+  narrow(&dc->local_clip, &r);
+  Rect on_screen = ToScreen(dc, r);
+  narrow(&dc->effective_clip, &on_screen);
+}
+
 }  // namespace
 
-void ExcludeClipRect(HDC handle, const Rect* rect) {
-  DeviceContext* dc = DCFromHandle(handle);
-  Rect r;
-  if (!Normalised(rect, &r)) return;
-  if (!IsWindowDC(dc)) {
-    SubtractClipRect(&dc->effective_clip, &r);
-    return;
-  }
-  StartLocalClip(dc);
-  SubtractClipRect(&dc->local_clip, &r);
-  Rect on_screen = ToScreen(dc, r);
-  SubtractClipRect(&dc->effective_clip, &on_screen);
-}
+void ExcludeClipRect(HDC handle, const Rect* rect) { NarrowClip(handle, rect, SubtractClipRect); }
 
-void ClipRectIntersect(HDC handle, const Rect* rect) {
-  DeviceContext* dc = DCFromHandle(handle);
-  Rect r;
-  if (!Normalised(rect, &r)) return;
-  if (!IsWindowDC(dc)) {
-    IntersectClipRect(&dc->effective_clip, &r);
-    return;
-  }
-  StartLocalClip(dc);
-  IntersectClipRect(&dc->local_clip, &r);
-  Rect on_screen = ToScreen(dc, r);
-  IntersectClipRect(&dc->effective_clip, &on_screen);
-}
+void ClipRectIntersect(HDC handle, const Rect* rect) { NarrowClip(handle, rect, IntersectClipRect); }
 
 void IncludeClipRect(HDC handle, const Rect* rect) {
   DeviceContext* dc = DCFromHandle(handle);
