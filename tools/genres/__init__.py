@@ -1,18 +1,22 @@
 """The resource generator: writes the resource tree from the sources in guiRes/.
 
-Each output kind has its module; OUTPUTS lists them with the path each writes
-under the tree. Everything is checked before anything is written.
+Each output kind has its module; OUTPUTS lists their functions that give the
+files (path under the tree, bytes) to write. Everything is checked before
+anything is written. A folder the generator owns holds only what it wrote, so
+a file whose source is gone does not linger in the tree.
 """
 import os
 import tempfile
 from pathlib import Path
 
-from . import cfg
+from . import cfg, cursors
 from .errors import SourceError
 
 OUTPUTS = (
-    (cfg.NAME, cfg.build),
+    cfg.files,
+    cursors.files,
 )
+OWNED_FOLDERS = (cursors.DIR,)
 
 __all__ = ["generate", "SourceError"]
 
@@ -34,7 +38,12 @@ def _write_if_changed(path, data):
 
 def generate(sources, out):
     sources, out = Path(sources), Path(out)
-    built = [(name, build(sources)) for name, build in OUTPUTS]
+    built = [file for files in OUTPUTS for file in files(sources)]
     for name, data in built:
         _write_if_changed(out / name, data)
+    written = {out / name for name, _ in built}
+    for folder in OWNED_FOLDERS:
+        for path in (out / folder).glob("*"):
+            if path.is_file() and path not in written:
+                path.unlink()
     return [name for name, _ in built]

@@ -3,7 +3,7 @@
 Settings and tables first, then [global_defines], then one section per page:
 the toolkit takes every section after [global_defines] for a page.
 """
-from . import colors, metrics, pages
+from . import colors, cursors, metrics, pages
 from .conf import Settings
 from .etcfile import EtcFile
 from .languages import LAYOUT_LANGUAGES
@@ -20,6 +20,11 @@ def build(sources):
     settings.write(etc, len(page_list), len(LAYOUT_LANGUAGES))
     metrics.write(etc, sources)
     colors.write(etc, sources)
+    cursors.write(etc, sources)
     settings.write_global_defines(etc)
     pages.write(etc, page_list)
     return etc.to_bytes()
+
+
+def files(sources):
+    return [(NAME, build(sources))]
