@@ -4,6 +4,7 @@
 
 #include "core/device.h"
 #include "core/outputs.h"
+#include "core/services.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int main() {
   current_output = 3;
   main_output = 3;
   aux_output = 1;
+  InstallAppServices(&application_services());
 
   std::printf("~~~~~~~~~~~~InitGUI Start!\n");
   std::fflush(stdout);

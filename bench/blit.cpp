@@ -14,7 +14,7 @@
 #include <pixman.h>
 #endif
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "lumgui.h"
 
 namespace {
@@ -158,7 +158,7 @@ void register_all() {
   for (const Size& s : kSizes) {
     add("fill/lumgui", s, [&b](const Size& s) {
       SurfaceRect r{origin(s), origin(s), s.w, s.h};
-      FillSurfaceRect(b.screen32.surface, &r, 0x336699, GalMainOutput());
+      FillSurfaceRect(b.screen32.surface, &r, 0x336699, MainOutput());
     });
     add("fill/memset", s, [&b](const Size& s) { set_bytes(b.screen32, s, 4); });
 #ifdef LUMGUI_HAVE_PIXMAN

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "lumgui.h"
 #include "window/window_record.h"
 
@@ -96,7 +96,7 @@ void BM_FullScreenFillRaw(benchmark::State& state) {
   uint32_t colour = 0;
   for (auto _ : state) {
     SetSurfaceClipRect(ScreenSurface, nullptr);
-    FillSurfaceRect(ScreenSurface, nullptr, colour++, GalMainOutput());
+    FillSurfaceRect(ScreenSurface, nullptr, colour++, MainOutput());
   }
   state.SetItemsProcessed(state.iterations() * ScreenPixels());
   state.SetLabel("pixels/s, raw surface fill");

@@ -1,5 +1,5 @@
 // Language questions the toolkit asks of the application.
-#include "lumgui.h"
+#include "core/device.h"
 
 namespace {
 // The language ids whose text runs from right to left.

@@ -39,6 +39,19 @@ struct OutputWindowSlots {
   HWND ip_camera_add;
 };
 
+// Output ids 0-3: the main and the auxiliary output, and the one the user
+// works on.
+extern int32_t main_output;
+extern int32_t aux_output;
+extern int32_t current_output;
+
+extern OutputPair output_view_mode;
+extern OutputPair output_idle_lock_enabled;
+extern int32_t idle_handling_enabled;
+extern int32_t output_switch_ready;
+extern int32_t switch_key_pressed;
+extern int32_t resolution_change_pending;
+
 extern OutputPair output_login_id;    // -1 local login, -2 logged out
 extern OutputPair output_user_index;
 extern OutputPair output_relogin_flag;
@@ -50,6 +63,18 @@ extern OutputSession output_session[4];
 int32_t& output_copy(OutputPair& pair, int output);
 HWND output_copy(const OutputWindowPair& pair, int output);
 
+// Stores the output's login id in its session record and returns the
+// record; an output above 3 gives the current output's record unchanged.
+OutputSession* get_output_session(int output);
+// Stores the view mode of the main or auxiliary output (nothing for other
+// ids); returns the output.
+int set_output_view_mode(int output, int mode);
+// The view mode of the main or auxiliary output, 0 for any other id.
+int get_output_view_mode(int output);
+// The playback window of the output; -1 when none.
+HWND get_output_playback_window(int output);
+// The current output's own window: never set, always -1.
+HWND get_current_output_window();
 // Sets the current output's view mode to 0; returns 1.
 int reset_output_view_mode();
 HWND get_leftmenu_window(int output);

@@ -1,7 +1,7 @@
 // The questions the toolkit asks the user through the application. Until
 // the application's message boxes exist no box is shown, and each question
 // answers as a box that was closed without a choice.
-#include "lumgui.h"
+#include "core/questions.h"
 
 int show_hint_box(const char*, const char*, HWND, int) { return 0; }
 

@@ -1,5 +1,5 @@
 // What the window system calls of the playback screens.
-#include "lumgui.h"
+#include "playback/playback_hooks.h"
 
 int point_in_rect(const Rect* rect, int y, int x) {
   if (!rect) return 0;

@@ -1,7 +1,8 @@
 // What the toolkit reads, writes and calls of the menu application above it:
 // the simulated device's records, the per-output state and a few questions
-// to the user. These are the toolkit's only upward dependencies; the
-// application defines every name declared here.
+// to the user. The application hands them over as one table before InitGUI;
+// it is the toolkit's only way up, so the toolkit links without the
+// application and tests install tables of their own.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -173,70 +174,76 @@ static_assert(offsetof(DeviceInfo, daylight_saving) == 252);
 static_assert(offsetof(DeviceInfo, pointer_scale) == 276);
 static_assert(offsetof(DeviceInfo, date_format) == 280);
 
-// Written by main before InitGUI, read by every subsystem afterwards.
-extern DeviceCaps device_caps;
-// The application's copy of the device information, the one the whole
-// program reads (among others for the language id).
-extern DeviceInfo app_device_info;
-
-// Copies the stored record into out with the defaults for empty fields:
-// status 0, language 2 for 0, name "Zizidado Raz OZI" for an empty name,
-// device number 255 for 0. Any thread.
-void get_device_info(DeviceInfo* out);
-// Copies a whole edited record back into the store. Any thread.
-void set_device_info(const DeviceInfo* in);
-
-// Output ids 0-3: the main and the auxiliary output, and the one the user
-// works on. The toolkit writes current_output only at start-up and on an
-// output switch.
-extern int32_t main_output;
-extern int32_t aux_output;
-extern int32_t current_output;
-
 // Word 0 of a session record is the login id of the output's user.
 struct OutputSession {
   int32_t login_id;
   int32_t device_words[6];
 };
-// Stores the output's login id in its session record and returns the
-// record; an output above 3 gives the current output's record unchanged.
-OutputSession* get_output_session(int output);
 
 // A main and an auxiliary copy of a per-output word.
 struct OutputPair {
   int32_t main_copy;
   int32_t aux_copy;
 };
-extern OutputPair output_view_mode;
-extern OutputPair output_idle_lock_enabled;
-extern int32_t idle_handling_enabled;
-extern int32_t output_switch_ready;
-extern int32_t switch_key_pressed;
-extern int32_t resolution_change_pending;
 
-// Stores the view mode of the main or auxiliary output (nothing for other
-// ids); returns the output.
-int set_output_view_mode(int output, int mode);
-// The view mode of the main or auxiliary output, 0 for any other id.
-int get_output_view_mode(int output);
-// The playback window of the output (main copy for the main output, else
-// the auxiliary copy); -1 when none.
-HWND get_output_playback_window(int output);
-// The current output's own window: never set, always -1.
-HWND get_current_output_window();
+struct AppServices {
+  // Complete before InitGUI runs and constant afterwards.
+  DeviceCaps* device_caps;
+  // The application's copy of the device information, the one the whole
+  // program reads (among others for the language id).
+  DeviceInfo* device_info;
 
-// True for the right-to-left languages (ids 31 and 56) of the
-// application's device information copy.
-bool is_rtl_language();
+  // Output ids 0-3: the main and the auxiliary output, and the one the user
+  // works on. The toolkit writes current_output only at start-up and on an
+  // output switch.
+  int32_t* main_output;
+  int32_t* aux_output;
+  int32_t* current_output;
+  OutputPair* output_view_mode;
+  OutputPair* output_idle_lock_enabled;
+  int32_t* idle_handling_enabled;
+  int32_t* output_switch_ready;
+  int32_t* switch_key_pressed;
+  int32_t* resolution_change_pending;
 
-// Questions to the user over a window. They answer as a closed box does
-// while the message boxes are not there: no box is shown.
-int show_hint_box(const char* section, const char* key, HWND window, int style);
-int ask_shutdown(HWND window);       // 6 means yes
-int ask_output_switch(HWND window);  // 1 means yes
+  // Copies the stored record into out with the defaults for empty fields:
+  // status 0, language 2 for 0, name "Zizidado Raz OZI" for an empty name,
+  // device number 255 for 0. Any thread.
+  void (*get_device_info)(DeviceInfo* out);
+  // Copies a whole edited record back into the store. Any thread.
+  void (*set_device_info)(const DeviceInfo* in);
+  // Stores the output's login id in its session record and returns the
+  // record; an output above 3 gives the current output's record unchanged.
+  OutputSession* (*get_output_session)(int output);
+  // Stores the view mode of the main or auxiliary output (nothing for other
+  // ids); returns the output.
+  int (*set_output_view_mode)(int output, int mode);
+  // The view mode of the main or auxiliary output, 0 for any other id.
+  int (*get_output_view_mode)(int output);
+  // The playback window of the output (main copy for the main output, else
+  // the auxiliary copy); -1 when none.
+  HWND (*get_output_playback_window)(int output);
+  // The current output's own window: never set, always -1.
+  HWND (*get_current_output_window)();
+  // True for the right-to-left languages (ids 31 and 56) of the
+  // application's device information copy.
+  bool (*is_rtl_language)();
+  // Questions to the user over a window. They answer as a closed box does
+  // while the message boxes are not there: no box is shown.
+  int (*show_hint_box)(const char* section, const char* key, HWND window, int style);
+  int (*ask_shutdown)(HWND window);       // 6 means yes
+  int (*ask_output_switch)(HWND window);  // 1 means yes
+  // 1 when the point lies inside the rectangle (left and top inclusive,
+  // right and bottom exclusive), else 0.
+  int (*point_in_rect)(const Rect* rect, int y, int x);
+  // Stops the playback of the output before a language change.
+  void (*stop_playback_on_language_change)(int output);
+};
 
-// 1 when the point lies inside the rectangle (left and top inclusive, right
-// and bottom exclusive), else 0.
-int point_in_rect(const Rect* rect, int y, int x);
-// Stops the playback of the output before a language change.
-void stop_playback_on_language_change(int output);
+// Copies the table; its null entries take the toolkit's defaults (a device
+// without outputs' features, outputs 3/1/3, questions answered "no"), and
+// null restores the defaults whole. Call from the main thread while no
+// toolkit thread runs, before InitGUI or after TerminateGUI.
+void InstallAppServices(const AppServices* services);
+// The table in use. Its pointers stay valid until the next install.
+const AppServices& GetAppServices();

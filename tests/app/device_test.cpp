@@ -5,6 +5,9 @@
 
 #include "core/device.h"
 #include "core/outputs.h"
+#include "core/questions.h"
+#include "core/services.h"
+#include "playback/playback_hooks.h"
 
 namespace {
 
@@ -132,6 +135,27 @@ TEST(LanguageTest, RightToLeftLanguages) {
     EXPECT_FALSE(is_rtl_language()) << id;
   }
   app_device_info = saved;
+}
+
+// An entry the application forgets would silently fall back to the
+// toolkit's default, so every slot of its table is filled.
+TEST(ServicesTest, TheApplicationFillsEverySlot) {
+  const AppServices& table = application_services();
+  static_assert(sizeof(AppServices) % sizeof(void*) == 0);
+  uintptr_t words[sizeof(AppServices) / sizeof(void*)];
+  std::memcpy(words, &table, sizeof table);
+  for (size_t i = 0; i < std::size(words); ++i) EXPECT_NE(words[i], 0u) << "slot " << i;
+}
+
+TEST(ServicesTest, TheToolkitReadsTheApplicationOnceInstalled) {
+  InstallAppServices(&application_services());
+  DeviceInfo info{};
+  GetAppServices().get_device_info(&info);
+  EXPECT_STREQ(info.name, "Zizidado Raz OZI");
+  EXPECT_EQ(GetAppServices().device_caps, &device_caps);
+  EXPECT_EQ(GetAppServices().current_output, &current_output);
+  InstallAppServices(nullptr);
+  EXPECT_NE(GetAppServices().device_caps, &device_caps);
 }
 
 }  // namespace

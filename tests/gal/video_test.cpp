@@ -7,6 +7,7 @@
 
 #include "gfx/gal/windib.h"
 #include "lumgui.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -282,10 +283,10 @@ TEST(VideoDriver, AuxiliaryAreaStartsTransparent) {
   stub.set_mode = TwoBufferSetMode;
   stub.screen = CreateSurface(0, 0, 0, 32, 0, 0, 0, 0);
   CurrentVideoDevice = &stub;
-  uint8_t saved = device_caps.local_outputs;
+  uint8_t saved = test_app::caps().local_outputs;
   for (uint8_t outputs : {1, 2}) {
     SCOPED_TRACE(int(outputs));
-    device_caps.local_outputs = outputs;
+    test_app::caps().local_outputs = outputs;
     Surface* screen = SetScreenVideoMode(32, 8, 4);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->device, &stub);
@@ -299,7 +300,7 @@ TEST(VideoDriver, AuxiliaryAreaStartsTransparent) {
     free(screen->second_pixels);
     screen->pixels = screen->second_pixels = nullptr;
   }
-  device_caps.local_outputs = saved;
+  test_app::caps().local_outputs = saved;
   FreeVideoSurface(stub.screen);
   CurrentVideoDevice = nullptr;
 }

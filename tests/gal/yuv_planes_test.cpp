@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "lumgui.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ const uint8_t kUntouched = 0xEE;
 // Runs a test in one display pixel mode and puts the device's back.
 class PixelMode {
  public:
-  explicit PixelMode(int mode) : saved_(device_caps.pixel_mode) { device_caps.pixel_mode = uint8_t(mode); }
-  ~PixelMode() { device_caps.pixel_mode = saved_; }
+  explicit PixelMode(int mode) : saved_(test_app::caps().pixel_mode) { test_app::caps().pixel_mode = uint8_t(mode); }
+  ~PixelMode() { test_app::caps().pixel_mode = saved_; }
 
  private:
   uint8_t saved_;
@@ -93,11 +94,11 @@ TEST(YuvFill, WritesYForEveryPixelAndChromaFromTheRectanglesFirstRow) {
                                     << r.h);
     PixelMode mode(c.mode);
     PlanarScreen screen(c.mode);
-    EXPECT_EQ(FillSurfaceRect(screen.surface, nullptr, 0x00FFFFFF, GalMainOutput()), 0);
+    EXPECT_EQ(FillSurfaceRect(screen.surface, nullptr, 0x00FFFFFF, MainOutput()), 0);
     for (int y = 0; y < PlanarScreen::H; ++y)
       for (int x = 0; x < PlanarScreen::W; ++x) ASSERT_EQ(screen.Y(x, y), kWhite.y) << x << "," << y;
     SurfaceRect rect = r;
-    FillSurfaceRect(screen.surface, &rect, c.pixel, GalMainOutput());
+    FillSurfaceRect(screen.surface, &rect, c.pixel, MainOutput());
     for (int y = 0; y < PlanarScreen::H; ++y)
       for (int x = 0; x < PlanarScreen::W; ++x) {
         bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
@@ -122,7 +123,7 @@ TEST(YuvFill, LeavesBuffersWithoutAPlaneLayoutAsPixels) {
     SCOPED_TRACE("a memory surface has no Y pitch: plain pixels");
     Surface* memory = CreateSurface(0, 4, 2, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
     SurfaceRect rect{1, 0, 2, 2};
-    FillSurfaceRect(memory, &rect, 0x00123456, GalMainOutput());
+    FillSurfaceRect(memory, &rect, 0x00123456, MainOutput());
     auto* px = static_cast<uint32_t*>(memory->pixels);
     EXPECT_EQ(px[0], 0u);
     EXPECT_EQ(px[1], 0x00123456u);
@@ -133,7 +134,7 @@ TEST(YuvFill, LeavesBuffersWithoutAPlaneLayoutAsPixels) {
     SCOPED_TRACE("planes that would not fit the buffer are not written");
     PlanarScreen screen(5);
     screen.surface->y_pitch = 100;
-    FillSurfaceRect(screen.surface, nullptr, 0x00FFFFFF, GalMainOutput());
+    FillSurfaceRect(screen.surface, nullptr, 0x00FFFFFF, MainOutput());
     for (int i = 0; i < screen.surface->pitch * PlanarScreen::H; ++i) ASSERT_EQ(screen.bytes[i], kUntouched) << i;
   }
   {
@@ -141,7 +142,7 @@ TEST(YuvFill, LeavesBuffersWithoutAPlaneLayoutAsPixels) {
     Surface* narrow = CreateSurface(0, 8, 6, 16, 0xF800, 0x07E0, 0x001F, 0);
     narrow->y_pitch = 8;
     std::memset(narrow->pixels, kUntouched, size_t(narrow->pitch) * 6);
-    FillSurfaceRect(narrow, nullptr, 0xFFFF, GalMainOutput());
+    FillSurfaceRect(narrow, nullptr, 0xFFFF, MainOutput());
     auto* bytes = static_cast<uint8_t*>(narrow->pixels);
     for (int i = 0; i < narrow->pitch * 6; ++i) ASSERT_EQ(bytes[i], kUntouched) << i;
     FreeSurface(narrow);
@@ -206,7 +207,7 @@ TEST(YuvPutBox, CopiesYRowsAndOneChromaRowForEachPairOfRows) {
         bitmap.u_plane[mode == 17 ? 2 : 1] = 0;  // U of sample 1
       }
       SurfaceRect at = c.at;
-      ASSERT_EQ(PutBoxToSurface(screen.surface, &at, &bitmap, GalMainOutput(), 0), 0);
+      ASSERT_EQ(PutBoxToSurface(screen.surface, &at, &bitmap, MainOutput(), 0), 0);
       const SurfaceRect& d = c.drawn;
       for (int y = 0; y < PlanarScreen::H; ++y)
         for (int x = 0; x < PlanarScreen::W; ++x) {
@@ -235,7 +236,7 @@ TEST(YuvPutBox, ABitmapWithoutPlanesDrawsNothing) {
   PlanarScreen screen(5);
   PlanarBitmap bitmap(false);
   bitmap.y_plane = nullptr;
-  ASSERT_EQ(PutBoxToSurface(screen.surface, nullptr, &bitmap, GalMainOutput(), 0), 0);
+  ASSERT_EQ(PutBoxToSurface(screen.surface, nullptr, &bitmap, MainOutput(), 0), 0);
   for (int i = 0; i < screen.surface->pitch * PlanarScreen::H; ++i) ASSERT_EQ(screen.bytes[i], kUntouched) << i;
 }
 
@@ -285,7 +286,7 @@ TEST(YuvGetBox, ReadsBackWhatAFillWrote) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     PixelMode pixel_mode(mode);
     PlanarScreen screen(mode);
-    FillSurfaceRect(screen.surface, nullptr, 0x00FF0000, GalMainOutput());
+    FillSurfaceRect(screen.surface, nullptr, 0x00FF0000, MainOutput());
     Bitmap bitmap{};
     SurfaceRect box{6, 4, 4, 4};  // reaches past the right and bottom edges
     ASSERT_EQ(GetBoxFromSurface(screen.surface, &box, &bitmap), 0);

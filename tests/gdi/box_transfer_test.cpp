@@ -3,9 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Canvas {
   ~Canvas() { FreeSurface(surface); }
   void Fill(uint32_t pixel) {
     SetSurfaceClipRect(surface, nullptr);
-    FillSurfaceRect(surface, nullptr, pixel, GalMainOutput());
+    FillSurfaceRect(surface, nullptr, pixel, MainOutput());
   }
   uint32_t At(int x, int y) const {
     return ReadStoredPixel(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * bytes, bytes);
@@ -54,7 +55,7 @@ TEST(PutBox, KeyedPutsKeepTheDestinationUnderTheKey) {
     bitmap.type = BMF_COLOR_KEY;
     bitmap.color_key = key;
     SurfaceRect at{2, 1, 4, 2};
-    ASSERT_EQ(PutBoxToSurface(canvas.surface, &at, &bitmap, GalMainOutput(), 0), 0);
+    ASSERT_EQ(PutBoxToSurface(canvas.surface, &at, &bitmap, MainOutput(), 0), 0);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 8; ++x) {
         bool in = x >= 2 && x < 6 && y >= 1 && y < 3;
@@ -70,7 +71,7 @@ TEST(PutBox, ABoxLeftOfTheSurfaceDrawsFromItsInnerColumns) {
   OwnedBitmap bitmap(4, 20, 1);
   for (int x = 0; x < 20; ++x) bitmap.Set(x, 0, 100 + x);
   SurfaceRect at{-10, 0, 20, 1};
-  ASSERT_EQ(PutBoxToSurface(canvas.surface, &at, &bitmap, GalMainOutput(), 0), 0);
+  ASSERT_EQ(PutBoxToSurface(canvas.surface, &at, &bitmap, MainOutput(), 0), 0);
   for (int x = 0; x < 10; ++x) EXPECT_EQ(canvas.At(x, 0), uint32_t(110 + x)) << x;
   EXPECT_EQ(canvas.At(10, 0), 0u);
   EXPECT_EQ(canvas.At(0, 1), 0u);
@@ -85,7 +86,7 @@ TEST(PutBox, ThresholdAlphaFrom127Takes) {
   bitmap.Set(0, 0, 0x64646400 | 126);  // colour 100, alpha 126
   bitmap.Set(1, 0, 0x64646400 | 127);
   SurfaceRect at{0, 0, 2, 1};
-  ASSERT_EQ(PutBoxToSurface(canvas.surface, &at, &bitmap, GalMainOutput(), 1), 0);
+  ASSERT_EQ(PutBoxToSurface(canvas.surface, &at, &bitmap, MainOutput(), 1), 0);
   EXPECT_EQ(canvas.At(0, 0), 0x00C8C8C8u) << "126 keeps";
   EXPECT_EQ(canvas.At(1, 0), 0x00646464u) << "127 takes";
   FreePixelFormat(bitmap.alpha_format);
@@ -109,7 +110,7 @@ TEST(PutBox, PixelAlphaBlendsWithTruncation) {
     bitmap.alpha_format = AllocPixelFormat(32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
     bitmap.type = BMF_PIXEL_ALPHA;
     bitmap.Set(0, 0, 0x64646400u | c.alpha);
-    ASSERT_EQ(PutBoxToSurface(canvas.surface, nullptr, &bitmap, GalMainOutput(), 0), 0);
+    ASSERT_EQ(PutBoxToSurface(canvas.surface, nullptr, &bitmap, MainOutput(), 0), 0);
     EXPECT_EQ(canvas.At(0, 0), c.expected) << "alpha " << int(c.alpha) << " amask " << c.amask;
     EXPECT_EQ(canvas.At(1, 0), 0x00C8C8C8u);
     FreePixelFormat(bitmap.alpha_format);
@@ -123,7 +124,7 @@ TEST(PutBox, ConstAlphaZeroKeepsColourAndWritesAlphaZero) {
   bitmap.type = BMF_CONST_ALPHA;
   bitmap.alpha = 0;
   bitmap.Set(0, 0, 0xFFFFFFFF);
-  ASSERT_EQ(PutBoxToSurface(canvas.surface, nullptr, &bitmap, GalMainOutput(), 0), 0);
+  ASSERT_EQ(PutBoxToSurface(canvas.surface, nullptr, &bitmap, MainOutput(), 0), 0);
   EXPECT_EQ(canvas.At(0, 0), 0x00204060u);
 }
 
@@ -133,16 +134,16 @@ TEST(PutBox, RefusesWhatItCannotDraw) {
   OwnedBitmap bitmap(1, 4, 1);
   bitmap.type = BMF_CONST_ALPHA;
   bitmap.alpha = 100;
-  EXPECT_EQ(PutBoxToSurface(canvas.surface, nullptr, &bitmap, GalMainOutput(), 0), -1) << "blend on 1 byte";
+  EXPECT_EQ(PutBoxToSurface(canvas.surface, nullptr, &bitmap, MainOutput(), 0), -1) << "blend on 1 byte";
   EXPECT_EQ(canvas.At(0, 0), 7u);
   OwnedBitmap wide(2, 4, 1);
-  EXPECT_EQ(PutBoxToSurface(canvas.surface, nullptr, &wide, GalMainOutput(), 0), 0) << "other pixel size";
+  EXPECT_EQ(PutBoxToSurface(canvas.surface, nullptr, &wide, MainOutput(), 0), 0) << "other pixel size";
   EXPECT_EQ(canvas.At(0, 0), 7u);
   SurfaceRect far{3, 0, 4, 1};
   SurfaceRect right_of_clip{0, 0, 2, 1};
   SetSurfaceClipRect(canvas.surface, &right_of_clip);
   bitmap.type = 0;
-  EXPECT_EQ(PutBoxToSurface(canvas.surface, &far, &bitmap, GalMainOutput(), 0), 0) << "outside the clip";
+  EXPECT_EQ(PutBoxToSurface(canvas.surface, &far, &bitmap, MainOutput(), 0), 0) << "outside the clip";
   EXPECT_EQ(canvas.At(3, 0), 7u);
 }
 
@@ -190,19 +191,19 @@ TEST(GetBox, ReadsTheCurrentOutputsBuffer) {
   canvas.surface->second_pixels = second.data();
   canvas.surface->second_width = canvas.surface->second_height = 4;
   canvas.surface->second_pitch = 16;
-  const int saved = current_output;
+  const int saved = test_app::current_output();
   struct Case {
     int output;
     uint32_t pixel;
-  } cases[] = {{main_output, 0x111111}, {aux_output, 0x222222}};
+  } cases[] = {{test_app::main_output(), 0x111111}, {test_app::aux_output(), 0x222222}};
   for (const Case& c : cases) {
-    current_output = c.output;
+    test_app::current_output() = c.output;
     OwnedBitmap bitmap(4, 2, 2);
     SurfaceRect box{1, 1, 2, 2};
     EXPECT_EQ(GetBoxFromSurface(canvas.surface, &box, &bitmap), 0);
     EXPECT_EQ(bitmap.Get(1, 1), c.pixel) << "current output " << c.output;
   }
-  current_output = saved;
+  test_app::current_output() = saved;
   canvas.surface->second_pixels = nullptr;
 }
 

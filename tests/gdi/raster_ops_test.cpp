@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/app_services.h"
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
@@ -23,7 +24,7 @@ struct SizedDC {
   ~SizedDC() { DeleteMemDC(handle); }
   void Fill(uint32_t pixel) {
     SetSurfaceClipRect(dc->surface, nullptr);
-    FillSurfaceRect(dc->surface, nullptr, pixel, DCMainOutput());
+    FillSurfaceRect(dc->surface, nullptr, pixel, MainOutput());
   }
   uint32_t At(int x, int y) const {
     return ReadStoredPixel(static_cast<uint8_t*>(dc->surface->pixels) + y * dc->surface->pitch + x * bytes, bytes);

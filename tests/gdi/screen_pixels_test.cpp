@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "host/offscreen.h"
 #include "lumgui.h"
 
@@ -76,7 +76,7 @@ TEST_P(OffscreenScreen, MemoryDCBlitsItsBoxOntoTheScreenThroughPutBox) {
   UnlockDC(mem);
   SurfaceRect where{20, 30, 3, 2};
   SetSurfaceClipRect(ScreenSurface, nullptr);
-  EXPECT_EQ(PutBoxToSurface(ScreenSurface, &where, &box, GalMainOutput(), 0), 0);
+  EXPECT_EQ(PutBoxToSurface(ScreenSurface, &where, &box, MainOutput(), 0), 0);
   EXPECT_EQ(host->pixel(22, 31), green);
   EXPECT_EQ(host->pixel(23, 31), 0u);
   DeleteMemDC(mem);

@@ -7,6 +7,7 @@
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -128,8 +129,8 @@ TEST_F(WindowDCTest, AWindowOnTheOtherOutputDrawsIntoTheSecondBuffer) {
   s->second_height = s->height;
   s->second_pitch = s->width * 4;
   const WindowOutputQueries saved = window_output_queries;
-  const uint8_t saved_outputs = device_caps.local_outputs;
-  device_caps.local_outputs = 2;
+  const uint8_t saved_outputs = test_app::caps().local_outputs;
+  test_app::caps().local_outputs = 2;
   window_output_queries.is_on_current_output = [](HWND) { return 0; };
 
   ControlWindow* control = windows.Control(main, {0, 0, 4, 4}, {0, 0, 4, 4});
@@ -138,13 +139,13 @@ TEST_F(WindowDCTest, AWindowOnTheOtherOutputDrawsIntoTheSecondBuffer) {
     Fill(dc, kRed);
     ReleaseDC(dc);
   }
-  device_caps.local_outputs = 1;
+  test_app::caps().local_outputs = 1;
   HDC single = GetClientDC(Handle(control));
   SetPixel(single, 0, 0, kGreen);
   ReleaseDC(single);
 
   window_output_queries = saved;
-  device_caps.local_outputs = saved_outputs;
+  test_app::caps().local_outputs = saved_outputs;
   s->second_pixels = nullptr;
   for (int y = 0; y < s->height; ++y)
     for (int x = 0; x < s->width; ++x) {

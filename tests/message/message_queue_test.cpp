@@ -7,6 +7,7 @@
 
 #include "support/fake_windows.h"
 #include "window/timer_internal.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ TEST_F(MessageQueueTest, PointerMovesToTheDesktopMergeWhileButtonsStayTheSame) {
 TEST_F(MessageQueueTest, PointerInputToAWindowOfTheOtherOutputIsRefused) {
   window_output_queries.is_dual_output = [] { return 1; };
   OwnQueue own;
-  HWND here = windows_.main_window(own.get(), answer_with_message_number, current_output);
-  HWND there = windows_.main_window(own.get(), answer_with_message_number, aux_output);
+  HWND here = windows_.main_window(own.get(), answer_with_message_number, test_app::current_output());
+  HWND there = windows_.main_window(own.get(), answer_with_message_number, test_app::aux_output());
   HWND control_there = windows_.control(there, answer_with_message_number);
   struct Case {
     HWND window;

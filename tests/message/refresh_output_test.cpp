@@ -3,6 +3,7 @@
 #include <future>
 
 #include "support/fake_windows.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -75,16 +76,16 @@ TEST_F(RefreshTest, WithoutRefreshNotificationsARequestSwitchesAtOnce) {
 
 TEST_F(RefreshTest, WindowOutputFollowsTheMainWindow) {
   window_output_queries.is_dual_output = [] { return 1; };
-  HWND other = windows_.main_window(own_->get(), no_op, aux_output);
+  HWND other = windows_.main_window(own_->get(), no_op, test_app::aux_output());
   HWND control = windows_.control(other, no_op);
   struct Case {
     HWND window;
     int output;
-  } cases[] = {{0, current_output},      {HWND_INVALID, current_output}, {window_, current_output},
-               {other, aux_output},      {control, aux_output}};
+  } cases[] = {{0, test_app::current_output()},      {HWND_INVALID, test_app::current_output()}, {window_, test_app::current_output()},
+               {other, test_app::aux_output()},      {control, test_app::aux_output()}};
   for (const Case& c : cases) EXPECT_EQ(GetWindowOutput(c.window), c.output) << c.window;
   window_output_queries.is_dual_output = saved_.is_dual_output;
-  EXPECT_EQ(GetWindowOutput(other), current_output) << "one output only";
+  EXPECT_EQ(GetWindowOutput(other), test_app::current_output()) << "one output only";
 }
 
 TEST_F(RefreshTest, WaitMessageReturnsOnceTheQueueHoldsAnything) {

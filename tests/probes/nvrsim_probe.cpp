@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   startup_steps = startup_fakes::recording_steps("", true);
   if (mode == "headless") {
     // Runs inside InitGUI, after main has filled the capabilities.
-    startup_steps.InitLanguageSupport = [] { device_caps.local_outputs = 0; };
+    startup_steps.InitLanguageSupport = [] { GetAppServices().device_caps->local_outputs = 0; };
   } else if (mode != "started") {
     return 2;
   }

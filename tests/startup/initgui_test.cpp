@@ -14,6 +14,7 @@
 #include "window/message_internal.h"
 #include "window/startup_steps.h"
 #include "window/window_access.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int thread_count() {
 
 class InitGUITest : public ::testing::Test {
  protected:
-  void SetUp() override { device_caps.local_outputs = 1; }
+  void SetUp() override { test_app::caps().local_outputs = 1; }
   startup_fakes::StartupStateGuard guard_;
 };
 
@@ -62,13 +63,34 @@ TEST_F(InitGUITest, RunsEveryStepInOrderAndShutsDownInOrder) {
   EXPECT_FALSE(startup_locks_created());
 }
 
-TEST_F(InitGUITest, CopiesTheDeviceInformationForTheApplication) {
-  app_device_info = DeviceInfo{};
+// The toolkit asks the installed application table, not any record of its
+// own: the copy lands in the application's record and the session asked for
+// is the current output's.
+TEST_F(InitGUITest, CopiesTheDeviceInformationThroughTheApplicationTable) {
+  static DeviceCaps caps;
+  static DeviceInfo copy;
+  static int32_t current = 2;
+  static int asked_session = -1;
+  static OutputSession session;
+  caps = test_app::caps();
+  copy = DeviceInfo{};
+  AppServices fake{};
+  fake.device_caps = &caps;
+  fake.device_info = &copy;
+  fake.current_output = &current;
+  fake.get_device_info = [](DeviceInfo* out) { out->language = 7; };
+  fake.get_output_session = [](int output) {
+    asked_session = output;
+    return &session;
+  };
+  InstallAppServices(&fake);
   startup_steps = recording_steps();
-  ASSERT_EQ(InitGUI(), 0);
-  EXPECT_EQ(app_device_info.language, 2);
-  EXPECT_STREQ(app_device_info.name, "Zizidado Raz OZI");
+  int code = InitGUI();
   TerminateGUI(0);
+  InstallAppServices(nullptr);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(copy.language, 7);
+  EXPECT_EQ(asked_session, 2);
 }
 
 enum class Cleanup { kNone, kA, kB };
@@ -135,7 +157,7 @@ TEST_F(InitGUITest, AMissingStepFailsWithItsCode) {
 }
 
 TEST_F(InitGUITest, WithoutLocalOutputLoadsOnlyWhatTheApplicationReads) {
-  device_caps.local_outputs = 0;
+  test_app::caps().local_outputs = 0;
   int threads = thread_count();
   startup_steps = recording_steps("", true);
   EXPECT_EQ(InitGUI(), 0);
@@ -146,7 +168,7 @@ TEST_F(InitGUITest, WithoutLocalOutputLoadsOnlyWhatTheApplicationReads) {
 }
 
 TEST_F(InitGUITest, WithoutLocalOutputFailuresGiveOneAndTwo) {
-  device_caps.local_outputs = 0;
+  test_app::caps().local_outputs = 0;
   const FailureCase cases[] = {
       {"InitFixStrHeap", INITGUI_STRING_HEAP, Cleanup::kNone},
       {"LoadSystemEtc", 1, Cleanup::kNone},
@@ -193,7 +215,7 @@ TEST(ExitGUISafelyTest, EndsTheProcessWithTheCodeWhileThreadsRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto start_and_exit = [] {
     startup_fakes::StartupStateGuard guard;
-    device_caps.local_outputs = 1;
+    test_app::caps().local_outputs = 1;
     startup_steps = recording_steps("", true);
     if (InitGUI() == 0) ExitGUISafely(5);
   };
@@ -226,7 +248,7 @@ TEST(EventHintRectTest, BottomLeftWhenTheOutputsFlagIsSet) {
 
 TEST(ReinitDesktopTest, OneWhenTheDesktopAnswersZero) {
   startup_fakes::StartupStateGuard guard;
-  device_caps.local_outputs = 1;
+  test_app::caps().local_outputs = 1;
   EXPECT_EQ(ReinitDesktopEx(1), 0) << "no desktop thread";
   startup_steps = recording_steps("", true);
   ASSERT_EQ(InitGUI(), 0);

@@ -6,6 +6,7 @@
 #include "lumgui.h"
 #include "support/startup_fakes.h"
 #include "window/startup_steps.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ int first_missing_code(const StartupSteps& steps) {
 
 TEST(RealStartupTest, RunsUpToTheFirstStepNotBuiltYet) {
   startup_fakes::StartupStateGuard guard;
-  device_caps.local_outputs = 1;
-  device_caps.pixel_mode = 3;
+  test_app::caps().local_outputs = 1;
+  test_app::caps().pixel_mode = 3;
   startup_steps = real_startup_steps();
   int expected = first_missing_code(startup_steps);
   ASSERT_NE(expected, INITGUI_GRAPHICS) << "the graphics layer is built";

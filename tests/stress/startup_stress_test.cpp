@@ -5,12 +5,13 @@
 #include "lumgui.h"
 #include "support/startup_fakes.h"
 #include "window/window_access.h"
+#include "support/test_app.h"
 
 namespace {
 
 TEST(StartupStress, StartAndShutDownRepeatedly) {
   startup_fakes::StartupStateGuard guard;
-  device_caps.local_outputs = 1;
+  test_app::caps().local_outputs = 1;
   for (int round = 0; round < 50; ++round) {
     startup_steps = startup_fakes::recording_steps("", true);
     ASSERT_EQ(InitGUI(), 0) << "round " << round;

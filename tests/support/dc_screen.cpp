@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
+#include "gfx/gdi/dc_hooks.h"
+#include "window/window_dc_ops.h"
 
 std::vector<SurfaceRect>& MemoryScreen::Flushed() {
   static std::vector<SurfaceRect> rects;
@@ -39,11 +41,13 @@ MemoryScreen::MemoryScreen(int depth, int width, int height) {
   for (int i = 0; i < SYSCOLOR_COUNT; ++i)
     SysPixelIndex[i] = MapRGBToPixel(surface_->format, SysPixelColor[i].r, SysPixelColor[i].g, SysPixelColor[i].b);
   Flushed().clear();
+  InstallWindowDCOps();
   InitDCSystem();
 }
 
 MemoryScreen::~MemoryScreen() {
   TerminateDCSystem();
+  SetDCWindowOps(nullptr);
   ScreenSurface = nullptr;
   FreeVideoSurface(surface_);
   Flushed().clear();
@@ -56,5 +60,5 @@ uint32_t MemoryScreen::Pixel(int x, int y) const {
 
 void MemoryScreen::Fill(uint32_t pixel) {
   SetSurfaceClipRect(surface_, nullptr);
-  FillSurfaceRect(surface_, nullptr, pixel, GalMainOutput());
+  FillSurfaceRect(surface_, nullptr, pixel, MainOutput());
 }

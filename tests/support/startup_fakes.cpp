@@ -1,4 +1,5 @@
 #include "support/startup_fakes.h"
+#include "support/test_app.h"
 
 
 namespace startup_fakes {
@@ -78,14 +79,14 @@ StartupSteps recording_steps(const std::string& failing, bool keep_threads, cons
 }
 
 StartupStateGuard::StartupStateGuard()
-    : steps_(startup_steps), caps_(device_caps), outputs_{main_output, aux_output, current_output} {}
+    : steps_(startup_steps), caps_(test_app::caps()), outputs_{test_app::main_output(), test_app::aux_output(), test_app::current_output()} {}
 
 StartupStateGuard::~StartupStateGuard() {
   startup_steps = steps_;
-  device_caps = caps_;
-  main_output = outputs_[0];
-  aux_output = outputs_[1];
-  current_output = outputs_[2];
+  test_app::caps() = caps_;
+  test_app::main_output() = outputs_[0];
+  test_app::aux_output() = outputs_[1];
+  test_app::current_output() = outputs_[2];
 }
 
 }  // namespace startup_fakes

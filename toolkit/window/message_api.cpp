@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/app_services.h"
 #include "window/message_internal.h"
 #include "window/timer_internal.h"
 #include "window/window_access.h"
@@ -300,7 +301,7 @@ int PostMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     if (!own) WakeQueueOwner(route.queue);
     return 0;
   }
-  if (is_pointer_message(message) && window_output(window) != current_output) return -27;
+  if (is_pointer_message(message) && window_output(window) != CurrentOutput()) return -27;
   return enqueue_posted(route.queue, message_of(window, message, wParam, lParam), !own) ? 0 : -2;
 }
 

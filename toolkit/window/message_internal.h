@@ -9,8 +9,6 @@
 
 // Notification nodes; set up by start-up, usable before that as well.
 extern BlockDataHeap MessageNodeHeap;
-void InitMessageNodeHeap();
-void DestroyMessageNodeHeap();
 
 // The desktop thread's record and queue, published when it starts.
 extern std::atomic<GuiThreadRecord*> DesktopThreadRecord;

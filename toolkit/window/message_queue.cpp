@@ -10,13 +10,8 @@
 
 #include "window/message_internal.h"
 
-BlockDataHeap MessageNodeHeap;
-namespace {
-[[maybe_unused]] const int g_node_heap_ready = InitBlockDataHeap(&MessageNodeHeap, sizeof(NotifyNode), 8);
-}
-
-void InitMessageNodeHeap() { InitBlockDataHeap(&MessageNodeHeap, sizeof(NotifyNode), 8); }
-void DestroyMessageNodeHeap() { DestroyBlockDataHeap(&MessageNodeHeap); }
+// Lives for the whole process: a node may still sit in a queue at shut-down.
+constinit BlockDataHeap MessageNodeHeap = BLOCK_DATA_HEAP_INITIALIZER(sizeof(NotifyNode), 8);
 
 void WakeQueueOwner(MessageQueue* queue) {
   int value = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "base/app_services.h"
 #include "lumgui.h"
 #include "window/system_threads.h"
 #include "window/window_access.h"
@@ -97,8 +98,8 @@ constexpr CodedStep kInputSteps[] = {
 };
 
 int init_with_output() {
-  get_output_session(current_output);
-  get_device_info(&app_device_info);
+  App().get_output_session(CurrentOutput());
+  App().get_device_info(App().device_info);
   if (!run(startup_steps.InitFixStrHeap)) return INITGUI_STRING_HEAP;
   if (!run(startup_steps.InitGraphics)) return INITGUI_GRAPHICS;
   std::setlocale(LC_ALL, "C");
@@ -127,7 +128,7 @@ bool startup_locks_created() { return g_locks_created; }
 int InitGUI() {
   create_locks();
   run(startup_steps.InitLanguageSupport);
-  if (device_caps.local_outputs == 0) return init_without_output();
+  if (DeviceCapabilities().local_outputs == 0) return init_without_output();
   return init_with_output();
 }
 

@@ -4,12 +4,16 @@
 
 #include "lumgui.h"
 #include "window/system_threads.h"
+#include "window/window_dc_ops.h"
 
 StartupSteps real_startup_steps() {
   StartupSteps s{};
   s.InitFixStrHeap = [] { return InitFixStrHeap() != 0; };
   s.InitGraphics = [] { return InitGraphics() == 0; };
-  s.InitDCSystem = [] { return InitDCSystem() != 0; };
+  s.InitDCSystem = [] {
+    InstallWindowDCOps();
+    return InitDCSystem() != 0;
+  };
   s.LoadSystemEtc = [] { return LoadSystemEtc() != 0; };
   s.LoadWindowElementColors = [] { return LoadWindowElementColors() != 0; };
   s.LoadExtraColors = [] { return LoadExtraColors() != 0; };

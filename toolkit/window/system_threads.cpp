@@ -121,7 +121,6 @@ bool g_message_tables = false;
 
 int StartSystemThreads() {
   if (!(startup_steps.InitDesktopManager && startup_steps.InitDesktopManager())) return 0;
-  InitMessageNodeHeap();
   CreateThreadMap();
   g_message_tables = true;
   std::binary_semaphore started(0);
@@ -153,6 +152,5 @@ void release_message_tables() {
   }
   if (!g_message_tables) return;
   DestroyThreadMap();
-  DestroyMessageNodeHeap();
   g_message_tables = false;
 }

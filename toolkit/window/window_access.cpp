@@ -1,16 +1,12 @@
 // Window records as the message layer sees them: registry and look-ups.
 #include "window/window_access.h"
 
+#include "base/app_services.h"
 #include "window/window_record.h"
 
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_set>
-
-// Defaults until the application's output model is linked in.
-__attribute__((weak)) int current_output = 3;
-__attribute__((weak)) int main_output = 3;
-__attribute__((weak)) int aux_output = 1;
 
 namespace {
 
@@ -34,11 +30,11 @@ struct DesktopWindow : MainWindow {
 DesktopWindow g_desktop;
 
 // Two outputs when the device has a second local one.
-int device_is_dual_output() { return device_caps.local_outputs >= 2; }
+int device_is_dual_output() { return DeviceCapabilities().local_outputs >= 2; }
 
 int listed_on_current_output(HWND window) {
   LiveWindow record(window);
-  return record && record->output == current_output;
+  return record && record->output == CurrentOutput();
 }
 
 HWND no_preview_window(int) { return 0; }
@@ -157,21 +153,21 @@ int window_output(HWND window) {
     if (record && record->kind != kKindMainWindow) tested = handle_of(record->parent);
     if (record && record->kind == kKindDesktop) tested = 0;
   }
-  if (tested == 0 || tested == HWND_INVALID || tested == desktop_window()) return current_output;
-  if (!window_output_queries.is_dual_output()) return current_output;
+  if (tested == 0 || tested == HWND_INVALID || tested == desktop_window()) return CurrentOutput();
+  if (!window_output_queries.is_dual_output()) return CurrentOutput();
   HWND main;
   {
     std::shared_lock guard(g_registry_lock);
     const WindowRecord* record = live(tested);
-    if (!record) return current_output;
+    if (!record) return CurrentOutput();
     const WindowRecord* main_record = record->main_window ? record->main_window : record;
-    if (main_record->ex_style & EXSTYLE_ANY_OUTPUT) return current_output;
+    if (main_record->ex_style & EXSTYLE_ANY_OUTPUT) return CurrentOutput();
     main = handle_of(main_record);
   }
   // Asked outside the registry: the query reads the registry itself.
   bool on_current = window_output_queries.is_on_current_output(main);
-  if (on_current) return current_output;
-  return current_output == main_output ? aux_output : main_output;
+  if (on_current) return CurrentOutput();
+  return CurrentOutput() == MainOutput() ? AuxOutput() : MainOutput();
 }
 
 namespace {
@@ -195,10 +191,10 @@ HWND find_window_to_paint(const GuiThreadRecord* thread, LPARAM* region) {
   HWND start = thread->first_main_window;
   std::shared_lock guard(g_registry_lock);
   const WindowRecord* first = registered(start);
-  if (first && (first->ex_style & EXSTYLE_PREVIEW) && current_output == aux_output)
-    first = registered(window_output_queries.preview_window(main_output));
+  if (first && (first->ex_style & EXSTYLE_PREVIEW) && CurrentOutput() == AuxOutput())
+    first = registered(window_output_queries.preview_window(MainOutput()));
   const WindowRecord* found = first_to_paint(first, true);
-  if (!found) found = first_to_paint(registered(window_output_queries.preview_window(current_output)), true);
+  if (!found) found = first_to_paint(registered(window_output_queries.preview_window(CurrentOutput())), true);
   if (!found) return 0;
   *region = found->invalid_region;
   return handle_of(found);

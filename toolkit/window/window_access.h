@@ -109,11 +109,6 @@ struct WindowOutputQueries {
 };
 extern WindowOutputQueries window_output_queries;
 
-// The output ids; the application's device layer defines the real ones.
-extern int current_output;
-extern int main_output;
-extern int aux_output;
-
 // The output a window draws on: a main window's own, a control's by its
 // parent; the current output for none, an invalid window, the desktop or a
 // single-output device.

@@ -1,6 +1,8 @@
 // Window records as device contexts read them. Every field is read under the
 // registry, so a stale handle reads as "no window"; the desktop's record is
 // read directly because it lives for the whole run.
+#include "window/window_dc_ops.h"
+
 #include "gfx/gdi/dc_hooks.h"
 #include "window/window_record.h"
 
@@ -51,8 +53,9 @@ const DCWindowOps kRecordWindowOps = {
     [](WindowClipInfo* info) { return uint32_t(info->age); },
     [](HWND window) { return read_live(window, HDC(0), [](const WindowFields& w) { return w.private_dc; }); },
     [] { return ScreenDC.device_rect; },
+    window_output,
 };
 
 }  // namespace
 
-const DCWindowOps& RecordWindowOps() { return kRecordWindowOps; }
+void InstallWindowDCOps() { SetDCWindowOps(&kRecordWindowOps); }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "gfx/gal/surface_buffer.h"
 #include "lumgui/bitmap.h"
 
@@ -228,7 +228,7 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
 int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap) {
   // The current output's buffer; a surface without a second buffer (memory
   // surfaces) has only the first.
-  const int output = surface->second_pixels ? GalCurrentOutput() : GalMainOutput();
+  const int output = surface->second_pixels ? CurrentOutput() : MainOutput();
   const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
   if (rect->w < 1 || rect->h < 1) return -1;
   const PixelFormat* f = surface->format;

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "gfx/gal/surface_buffer.h"
 
 namespace {
 
 constexpr int kInterleavedChromaMode = 17;
 
-bool IsYuvMode() { return GalPixelMode() > 4; }
+bool IsYuvMode() { return DeviceCapabilities().pixel_mode > 4; }
 
 // One past the last byte of `rows` rows of `length` bytes, `pitch` apart.
 size_t BlockEnd(size_t start, int rows, int pitch, int length) {
@@ -23,7 +23,7 @@ size_t BlockEnd(size_t start, int rows, int pitch, int length) {
 }  // namespace
 
 SurfaceBuffer ChooseSurfaceBuffer(const Surface* s, int output) {
-  if (output == GalMainOutput())
+  if (output == MainOutput())
     return {static_cast<uint8_t*>(s->pixels), s->width, s->height, s->pitch, s->y_pitch};
   return {static_cast<uint8_t*>(s->second_pixels), s->second_width, s->second_height, s->second_pitch,
           s->second_y_pitch};
@@ -34,7 +34,7 @@ BufferLayout LayoutOfBuffer(const SurfaceBuffer& b, YuvPlanes* planes) {
   if (!b.pixels || b.width < 1 || b.height < 1 || b.y_pitch < b.width || b.pitch < 1)
     return BufferLayout::kUnusable;
   YuvPlanes p{};
-  p.interleaved = GalPixelMode() == kInterleavedChromaMode;
+  p.interleaved = DeviceCapabilities().pixel_mode == kInterleavedChromaMode;
   p.y_pitch = b.y_pitch;
   p.chroma_pitch = p.interleaved ? b.y_pitch : b.y_pitch / 2;
   p.chroma_rows = b.height / 2;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "gfx/gal/windib.h"
 #include "lumgui/gal.h"
 
@@ -138,7 +138,7 @@ int InitGraphics() {
   }
   int width, height;
   WindibClientSize(CurrentVideoDevice, &width, &height);
-  ScreenSurface = SetScreenVideoMode(ModeColorDepth(GalPixelMode()), width, height);
+  ScreenSurface = SetScreenVideoMode(ModeColorDepth(DeviceCapabilities().pixel_mode), width, height);
   if (!ScreenSurface) {
     QuitVideoDevice();
     return -20;
@@ -175,9 +175,9 @@ Surface* SetScreenVideoMode(int depth, int width, int height) {
   }
   LoadCubePalette(device, screen);
   SetSurfaceClipRect(screen, nullptr);
-  if (GalLocalOutputs() >= 2) {
+  if (DeviceCapabilities().local_outputs >= 2) {
     SurfaceRect aux{0, 0, screen->second_width, screen->second_height};
-    FillSurfaceRect(screen, &aux, MapRGBToPixel(screen->format, 255, 0, 255), GalAuxOutput());
+    FillSurfaceRect(screen, &aux, MapRGBToPixel(screen->format, 255, 0, 255), AuxOutput());
   }
   AdoptScreen(device, screen, width, height);
   return screen;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "gfx/gdi/cursor_internal.h"
 #include "gfx/gdi/cursor_pointer.h"
 #include "gfx/gdi/dc_internal.h"
@@ -71,7 +71,7 @@ void PutOnScreen(uint8_t* pixels) {
   Bitmap b = BufferBitmap(pixels);
   SurfaceRect at{state.drawn.x, state.drawn.y, CURSOR_SIZE, CURSOR_SIZE};
   SetSurfaceClipRect(ScreenSurface, nullptr);
-  PutBoxToSurface(ScreenSurface, &at, &b, GalMainOutput(), 0);
+  PutBoxToSurface(ScreenSurface, &at, &b, MainOutput(), 0);
 }
 
 // Caller holds the screen lock and CursorLock.

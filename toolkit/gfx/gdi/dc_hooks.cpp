@@ -1,10 +1,29 @@
 // The window, cursor and font tables in use and their defaults.
 #include "gfx/gdi/dc_hooks.h"
 
-#include "gfx/gal/device_outputs.h"
-#include "lumgui/appservices.h"
+#include "base/app_services.h"
+#include "gfx/gdi/dc_internal.h"
 
 namespace {
+
+const DCWindowOps kNoWindows = {
+    [](HWND) { return false; },
+    [](HWND) { return false; },
+    [](HWND) { return false; },
+    [](HWND) -> HWND { return 0; },
+    [](HWND) -> uint32_t { return 0; },
+    [](HWND) -> uint32_t { return 0; },
+    [](HWND) { return Rect{0, 0, 0, 0}; },
+    [](HWND) { return Rect{0, 0, 0, 0}; },
+    [](HWND) -> WindowClipInfo* { return nullptr; },
+    [](WindowClipInfo*) {},
+    [](WindowClipInfo*) {},
+    [](WindowClipInfo*) -> const ClipRgn* { return nullptr; },
+    [](WindowClipInfo*) -> uint32_t { return 0; },
+    [](HWND) -> HDC { return 0; },
+    [] { return ScreenDC.device_rect; },
+    [](HWND) { return CurrentOutput(); },
+};
 
 const DCCursorHooks kNoCursor = {
     [](const Rect*) { return false; },
@@ -17,17 +36,15 @@ const DCFontHooks kNoFonts = {
     [](const LogFont*) -> uint32_t { return 0; },
 };
 
+const DCWindowOps* window_ops = &kNoWindows;
 const DCCursorHooks* cursor_hooks = &kNoCursor;
 const DCFontHooks* font_hooks = &kNoFonts;
 
 }  // namespace
 
+void SetDCWindowOps(const DCWindowOps* ops) { window_ops = ops ? ops : &kNoWindows; }
 void SetDCCursorHooks(const DCCursorHooks* hooks) { cursor_hooks = hooks ? hooks : &kNoCursor; }
 void SetDCFontHooks(const DCFontHooks* hooks) { font_hooks = hooks ? hooks : &kNoFonts; }
-const DCWindowOps& DCWindows() { return RecordWindowOps(); }
+const DCWindowOps& DCWindows() { return *window_ops; }
 const DCCursorHooks& DCCursor() { return *cursor_hooks; }
 const DCFontHooks& DCFonts() { return *font_hooks; }
-
-int DCMainOutput() { return GalMainOutput(); }
-int DCAuxOutput() { return aux_output; }
-int DCCurrentOutput() { return current_output; }

@@ -1,7 +1,7 @@
 // What device contexts read of the layers that are built on them: window
-// records, the software cursor and the system fonts. The window table reads
-// the records; the cursor and font tables are installed by their owners and
-// until then answer "no cursor shown" and "no font".
+// records, the software cursor and the system fonts. Each table is installed
+// by its owner (the window layer in the device-context start-up step) and
+// until then answers "no window", "no cursor shown" and "no font".
 #pragma once
 #include <cstdint>
 
@@ -25,6 +25,8 @@ struct DCWindowOps {
   uint32_t (*clip_age)(WindowClipInfo* info);
   HDC (*private_client_dc)(HWND window);
   Rect (*screen_rect)();  // g_rcScr
+  // The output the window draws on; the current output for none.
+  int (*output)(HWND window);
 };
 
 // The cursor guard's calls; CursorLock is held around all three.
@@ -43,17 +45,10 @@ struct DCFontHooks {
   uint32_t (*style)(const LogFont* font);
 };
 
-// Read from the window records themselves.
-const DCWindowOps& RecordWindowOps();
-
 // Null restores the default. Install before any DC is in use.
+void SetDCWindowOps(const DCWindowOps* ops);
 void SetDCCursorHooks(const DCCursorHooks* hooks);
 void SetDCFontHooks(const DCFontHooks* hooks);
 const DCWindowOps& DCWindows();
 const DCCursorHooks& DCCursor();
 const DCFontHooks& DCFonts();
-
-// The output ids the DCs choose buffers by.
-int DCMainOutput();
-int DCAuxOutput();
-int DCCurrentOutput();

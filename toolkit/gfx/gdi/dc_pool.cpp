@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gfx/gdi/dc_internal.h"
-#include "window/window_access.h"
+#include "base/app_services.h"
 
 DeviceContext ScreenDC;
 std::mutex ScreenLockMain;
@@ -129,19 +129,19 @@ HDC MakePrivateDC(HWND window, bool client) {
 // ---- Windows and outputs ----------------------------------------------------------
 
 int GetDCOutput(const DeviceContext* dc) {
-  return dc->window ? window_output(dc->window) : DCCurrentOutput();
+  return dc->window ? W().output(dc->window) : CurrentOutput();
 }
 
 void SelectDCBuffer(DeviceContext* dc) {
   Surface* s = dc->surface;
   if (dc->dc_kind == DC_KIND_MEMORY) {
-    dc->output = DCMainOutput();
-    dc->screen_lock = GetDCOutput(dc) == DCMainOutput() ? &ScreenLockMain : &ScreenLockAux;
+    dc->output = MainOutput();
+    dc->screen_lock = GetDCOutput(dc) == MainOutput() ? &ScreenLockMain : &ScreenLockAux;
   } else {
     dc->output = GetDCOutput(dc);
-    dc->screen_lock = dc->output == DCMainOutput() ? &ScreenLockMain : &ScreenLockAux;
+    dc->screen_lock = dc->output == MainOutput() ? &ScreenLockMain : &ScreenLockAux;
   }
-  bool main = dc->output == DCMainOutput();
+  bool main = dc->output == MainOutput();
   dc->buffer = s ? static_cast<uint8_t*>(main ? s->pixels : s->second_pixels) : nullptr;
   dc->buffer_pitch = s ? (main ? s->pitch : s->second_pitch) : 0;
 }
@@ -230,7 +230,7 @@ BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force) {
 void SetupWindowDC(DeviceContext* dc, HWND window, bool client) {
   dc->window = window;
   SetAttributeDefaults(dc, false);
-  dc->font = DCFonts().system_font(GetDCOutput(dc) == DCMainOutput() ? 1 : 6);
+  dc->font = DCFonts().system_font(GetDCOutput(dc) == MainOutput() ? 1 : 6);
   SetIdentityMapping(dc);
   if (dc->dc_kind == DC_KIND_WINDOW) {
     dc->client = client;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "gfx/gal/device_outputs.h"
+#include "base/app_services.h"
 #include "gfx/gdi/clipped_runs.h"
 #include "gfx/gdi/dc_internal.h"
 #include "gfx/gdi/line_walk.h"
@@ -221,7 +221,7 @@ void FocusRect(HDC handle, int x0, int y0, int x1, int y1) {
   const int old_rop = SetRasterOperation(HandleOf(dc), RASTER_XOR);
   dc->operation_rect = {r.left, r.top, r.right + 1, r.bottom + 1};
   const bool point = r.left == r.right && r.top == r.bottom;
-  if ((!point || GalPixelMode() < 16) && BeginScreenDraw(dc) == 0) {
+  if ((!point || DeviceCapabilities().pixel_mode < 16) && BeginScreenDraw(dc) == 0) {
     if (point)
       PlotClippedPoint(dc, r.left, r.top);
     else
@@ -239,7 +239,7 @@ void DrawHVDotLine(HDC handle, int x, int y, int length, BOOL horizontal) {
   LogicalToScreen(dc, &x, &y);
   PrepareLine(dc);
   if (length == 1) {
-    if ((horizontal ? x : y) % 2 == 0 && GalPixelMode() < 16) SetPixelIfVisible(dc, x, y);
+    if ((horizontal ? x : y) % 2 == 0 && DeviceCapabilities().pixel_mode < 16) SetPixelIfVisible(dc, x, y);
     UnlockWindowDC(dc);
     return;
   }

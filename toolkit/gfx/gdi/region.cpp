@@ -7,16 +7,10 @@
 #include "gfx/gdi/clip_rect_alloc.h"
 #include "lumgui.h"
 
-BlockDataHeap ClipRectHeap;
+// Ready before any code runs, so regions work before the device contexts start.
+constinit BlockDataHeap ClipRectHeap = BLOCK_DATA_HEAP_INITIALIZER(sizeof(ClipRect), 128);
 
 namespace {
-
-constexpr int kClipRectHeapBlocks = 128;
-
-// Set up before main, so regions work before the device contexts start.
-struct ClipRectHeapSetup {
-  ClipRectHeapSetup() { InitBlockDataHeap(&ClipRectHeap, sizeof(ClipRect), kClipRectHeapBlocks); }
-} g_clip_rect_heap_setup;
 
 std::atomic<ClipRectAllocator> g_allocator{BlockDataAlloc};
 

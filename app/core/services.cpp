@@ -1,0 +1,38 @@
+// The application's records, output words and questions, gathered for the
+// toolkit.
+#include "core/services.h"
+
+#include "core/device.h"
+#include "core/outputs.h"
+#include "core/questions.h"
+#include "playback/playback_hooks.h"
+
+const AppServices& application_services() {
+  static const AppServices services = {
+      &device_caps,
+      &app_device_info,
+      &main_output,
+      &aux_output,
+      &current_output,
+      &output_view_mode,
+      &output_idle_lock_enabled,
+      &idle_handling_enabled,
+      &output_switch_ready,
+      &switch_key_pressed,
+      &resolution_change_pending,
+      get_device_info,
+      set_device_info,
+      get_output_session,
+      set_output_view_mode,
+      get_output_view_mode,
+      get_output_playback_window,
+      get_current_output_window,
+      is_rtl_language,
+      show_hint_box,
+      ask_shutdown,
+      ask_output_switch,
+      point_in_rect,
+      stop_playback_on_language_change,
+  };
+  return services;
+}
