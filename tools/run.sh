@@ -14,6 +14,7 @@ if [[ ! -x build/bin/nvrsim ]]; then
   exit 0
 fi
 
+echo "Today the simulator opens its window, loads its configuration and stops at start-up where the fonts come in (status 1); the menus come later."
 cd build/bin
 if [[ -n "${DISPLAY:-}" ]]; then
   exec ./nvrsim

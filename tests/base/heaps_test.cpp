@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lumgui.h"
+#include "lumgui/heap.h"
 
 namespace {
 
@@ -83,6 +83,25 @@ TEST_F(FixStrHeapTest, SecondFreeOfPoolBlockChangesNothing) {
   EXPECT_NE(c, a);
 }
 
+// Pointers the heap did not hand out, or no longer owns, are left alone: no
+// block changes hands and nothing reaches the general heap's free.
+TEST_F(FixStrHeapTest, ForeignAndRepeatedFreesAreRefused) {
+  char* pool = FixStrAlloc(5);
+  char* general = FixStrAlloc(4000);
+  char on_stack[16] = "stack";
+  FreeFixStr(pool + 1);  // inside a block, not its start
+  FreeFixStr(on_stack);
+  FreeFixStr(general);
+  FreeFixStr(general);
+  EXPECT_STREQ(on_stack, "stack");
+  // The pool block is still taken: the next two strings are elsewhere.
+  char* b = hold(5);
+  char* c = hold(5);
+  EXPECT_NE(b, pool);
+  EXPECT_NE(c, pool);
+  FreeFixStr(pool);
+}
+
 TEST_F(FixStrHeapTest, DupCopies) {
   EXPECT_EQ(FixStrDup(nullptr), nullptr);
   char* d = FixStrDup("caption");
@@ -125,6 +144,51 @@ TEST(BlockDataHeapTest, FreeLowersSearchStart) {
   EXPECT_EQ(BlockDataAlloc(&heap), b[5]);
   for (int i = 0; i < 9; ++i) BlockDataFree(&heap, b[i]);
   DestroyBlockDataHeap(&heap);
+}
+
+TEST(BlockDataHeapTest, FreeTakesOnlyItsOwnTakenBlocks) {
+  BlockDataHeap heap;
+  BlockDataHeap other;
+  InitBlockDataHeap(&heap, 24, 2);
+  InitBlockDataHeap(&other, 24, 2);
+  auto* a = static_cast<unsigned char*>(BlockDataAlloc(&heap));
+  void* b = BlockDataAlloc(&heap);
+  void* overflow = BlockDataAlloc(&heap);
+  void* theirs = BlockDataAlloc(&other);
+  long on_stack[4] = {};
+  struct Case {
+    const char* what;
+    void* block;
+    int freed;
+  } cases[] = {
+      {"null", nullptr, 0},
+      {"a block's middle", a + 8, 0},
+      {"another heap's block", theirs, 0},
+      {"a stack buffer", on_stack, 0},
+      {"past the array", a + 2 * heap.block_size, 0},
+      {"own block", a, 1},
+      {"own block again", a, 0},
+      {"overflow block", overflow, 1},
+      {"overflow block again", overflow, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BlockDataFree(&heap, c.block), c.freed) << c.what;
+  // Only a went back: the next block is a, then the array is full again.
+  EXPECT_EQ(BlockDataAlloc(&heap), a);
+  void* next = BlockDataAlloc(&heap);
+  EXPECT_NE(next, a);
+  EXPECT_NE(next, b);
+  EXPECT_EQ(BlockDataFree(&heap, next), 1);
+  DestroyBlockDataHeap(&heap);
+  DestroyBlockDataHeap(&other);
+}
+
+TEST(BlockDataHeapTest, StaticHeapIsReadyWithoutSetUp) {
+  static constinit BlockDataHeap heap = BLOCK_DATA_HEAP_INITIALIZER(40, 3);
+  EXPECT_EQ(heap.block_size, 48);
+  void* block = BlockDataAlloc(&heap);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(BlockDataFree(&heap, block), 1);
+  EXPECT_EQ(BlockDataFree(&heap, block), 0);
 }
 
 TEST(BlockDataHeapTest, DestroyWithoutUse) {

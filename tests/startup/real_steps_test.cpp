@@ -1,57 +1,90 @@
 // InitGUI with the real steps of this build, on the off-screen host and the
-// generated resource tree: it runs up to the first step whose unit is not
-// built yet and reports that step's code, or starts completely.
+// generated resource tree.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "lumgui.h"
 #include "support/startup_fakes.h"
-#include "window/startup_steps.h"
 #include "support/test_app.h"
+#include "window/startup_steps.h"
 
 namespace {
 
-struct CodedEntry {
-  StartupStep StartupSteps::*step;
-  int code;
-};
+// Every entry of the table is a function pointer: viewed as words, entries
+// can be listed and merged without naming each.
+constexpr size_t kEntries = sizeof(StartupSteps) / sizeof(void*);
+static_assert(sizeof(StartupSteps) % sizeof(void*) == 0);
 
-// The steps with a failure code, in start-up order.
-const CodedEntry kCodedSteps[] = {
-    {&StartupSteps::InitFixStrHeap, INITGUI_STRING_HEAP},
-    {&StartupSteps::InitGraphics, INITGUI_GRAPHICS},
-    {&StartupSteps::LoadSystemEtc, INITGUI_CONFIGURATION},
-    {&StartupSteps::InitFontSystem, INITGUI_FONTS},
-    {&StartupSteps::InitDCSystem, INITGUI_DEVICE_CONTEXTS},
-    {&StartupSteps::LoadWindowElementColors, INITGUI_ELEMENT_COLORS},
-    {&StartupSteps::LoadExtraColors, INITGUI_EXTRA_COLORS},
-    {&StartupSteps::LoadImeConfig, INITGUI_IME_CONFIG},
-    {&StartupSteps::LoadLayout, INITGUI_LAYOUT},
-    {&StartupSteps::InitEventSystem, INITGUI_EVENT_SYSTEM},
-    {&StartupSteps::InitCursorSystem, INITGUI_CURSOR},
-    {&StartupSteps::InitMenuHeaps, INITGUI_MENU_HEAPS},
-    {&StartupSteps::RegisterBuiltinControls, INITGUI_CONTROLS},
-    {&StartupSteps::InitAcceleratorHeaps, INITGUI_ACCELERATORS},
-    {&StartupSteps::InitDesktopManager, INITGUI_SYSTEM_THREADS},
-    {&StartupSteps::SetupRefreshQueue, INITGUI_LATE_STEP},
-    {&StartupSteps::ReloadCaptionsWhenPending, INITGUI_LATE_STEP},
-    {&StartupSteps::LoadLanguageNames, INITGUI_LATE_STEP},
-};
-
-int first_missing_code(const StartupSteps& steps) {
-  for (const CodedEntry& e : kCodedSteps)
-    if (!(steps.*e.step)) return e.code;
-  return INITGUI_OK;
+std::vector<uintptr_t> words(const StartupSteps& steps) {
+  std::vector<uintptr_t> w(kEntries);
+  std::memcpy(w.data(), &steps, sizeof steps);
+  return w;
 }
 
-TEST(RealStartupTest, RunsUpToTheFirstStepNotBuiltYet) {
+// The real entries, with the fakes standing in where a unit is not built.
+StartupSteps real_over_fakes() {
+  std::vector<uintptr_t> real = words(real_startup_steps());
+  std::vector<uintptr_t> fake = words(startup_fakes::recording_steps("", true));
+  for (size_t i = 0; i < kEntries; ++i)
+    if (!real[i]) real[i] = fake[i];
+  StartupSteps merged;
+  std::memcpy(&merged, real.data(), sizeof merged);
+  return merged;
+}
+
+#define STEP(name) {#name, reinterpret_cast<uintptr_t>(steps.name)}
+
+// The steps that are real today. A step that gets unwired fails here; a
+// step that becomes real is added here.
+TEST(RealStartupTest, TheBuiltStepsAreWired) {
+  const StartupSteps steps = real_startup_steps();
+  const std::pair<const char*, uintptr_t> built[] = {
+      STEP(InitFixStrHeap),          STEP(InitGraphics),    STEP(LoadSystemEtc),
+      STEP(InitDCSystem),            STEP(LoadWindowElementColors), STEP(LoadExtraColors),
+      STEP(LoadImeConfig),           STEP(InitCursorSystem), STEP(StartSystemThreads),
+      STEP(SetupRefreshQueue),       STEP(ShowStartCursor),  STEP(UnloadSystemEtc),
+      STEP(TerminateDCSystem),       STEP(TerminateCursorSystem), STEP(QuitVideoDevice),
+      STEP(TerminateFixStrHeap),
+  };
+  for (const auto& [name, entry] : built) EXPECT_NE(entry, 0u) << name;
+  size_t wired = 0;
+  for (uintptr_t w : words(steps)) wired += w != 0;
+  EXPECT_EQ(wired, std::size(built)) << "a step became real: list it above";
+}
+
+// The first coded step whose unit is not built ends the start: the fonts
+// with an output, the layout without one.
+TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
+  startup_fakes::StartupStateGuard guard;
+  test_app::caps().pixel_mode = 3;
+  const struct {
+    int outputs;
+    int code;
+  } cases[] = {{1, INITGUI_FONTS}, {0, INITGUI_HEADLESS_LAYOUT}};
+  for (const auto& c : cases) {
+    test_app::caps().local_outputs = uint8_t(c.outputs);
+    startup_steps = real_startup_steps();
+    EXPECT_EQ(InitGUI(), c.code) << c.outputs << " outputs";
+    EXPECT_FALSE(startup_locks_created()) << "a failed start takes its locks down";
+  }
+}
+
+// With stand-ins for the rest, the real steps start the toolkit together:
+// graphics, configuration, device contexts, colours, cursors and the system
+// threads, and shut it down again.
+TEST(RealStartupTest, RealStepsStartTogetherWithStandIns) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().local_outputs = 1;
   test_app::caps().pixel_mode = 3;
-  startup_steps = real_startup_steps();
-  int expected = first_missing_code(startup_steps);
-  ASSERT_NE(expected, INITGUI_GRAPHICS) << "the graphics layer is built";
-  EXPECT_EQ(InitGUI(), expected);
-  if (expected == INITGUI_OK) TerminateGUI(0);
+  startup_steps = real_over_fakes();
+  ASSERT_EQ(InitGUI(), INITGUI_OK);
+  EXPECT_NE(ScreenSurface, nullptr);
+  EXPECT_NE(GetSystemCursor(0), nullptr);
+  TerminateGUI(0);
+  EXPECT_EQ(ScreenSurface, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "support/startup_fakes.h"
-#include "support/test_app.h"
 
+#include "support/test_app.h"
 
 namespace startup_fakes {
 namespace {
@@ -21,6 +21,49 @@ std::vector<std::string>& calls() {
   return list;
 }
 
+// Every entry of the step table, in its order, with its kind.
+#define LUMGUI_STARTUP_ENTRIES(STEP, ACTION) \
+  ACTION(InitLanguageSupport) \
+  STEP(InitFixStrHeap) \
+  STEP(InitGraphics) \
+  ACTION(InstallDefaultProcs) \
+  STEP(LoadSystemEtc) \
+  ACTION(LoadMouseSpeed) \
+  STEP(InitFontSystem) \
+  STEP(InitDCSystem) \
+  STEP(LoadWindowElementColors) \
+  STEP(LoadExtraColors) \
+  STEP(LoadImeConfig) \
+  STEP(LoadLayout) \
+  ACTION(LoadStockBitmaps) \
+  STEP(InitEventSystem) \
+  ACTION(CreateCursorLock) \
+  STEP(InitCursorSystem) \
+  STEP(InitMenuHeaps) \
+  STEP(RegisterBuiltinControls) \
+  STEP(InitAcceleratorHeaps) \
+  STEP(StartSystemThreads) \
+  STEP(InitDesktopManager) \
+  ACTION(BuildCharWidthCache) \
+  STEP(SetupRefreshQueue) \
+  ACTION(SetDefaultKeyboardLayout) \
+  ACTION(ShowStartCursor) \
+  ACTION(UnloadSystemEtc) \
+  STEP(ReloadCaptionsWhenPending) \
+  STEP(LoadLanguageNames) \
+  ACTION(TerminateFontSystem) \
+  ACTION(TerminateDCSystem) \
+  ACTION(TerminateCursorSystem) \
+  ACTION(TerminateInputEngine) \
+  ACTION(QuitVideoDevice) \
+  ACTION(FreeLayout) \
+  ACTION(UnloadSystemBitmapsAndIcons) \
+  ACTION(TerminateDesktopManager) \
+  ACTION(TerminateAcceleratorHeaps) \
+  ACTION(TermControlClasses) \
+  ACTION(TermMenuHeaps) \
+  ACTION(TerminateFixStrHeap)
+
 #define LUMGUI_FAKE_STEP(entry) \
   if (missing != #entry) s.entry = [] { return record_step(#entry); };
 #define LUMGUI_FAKE_ACTION(entry) \
@@ -30,46 +73,7 @@ StartupSteps recording_steps(const std::string& failing, bool keep_threads, cons
   g_failing = failing;
   calls().clear();
   StartupSteps s{};
-  LUMGUI_FAKE_ACTION(InitLanguageSupport)
-  LUMGUI_FAKE_STEP(InitFixStrHeap)
-  LUMGUI_FAKE_STEP(InitGraphics)
-  LUMGUI_FAKE_ACTION(InstallDefaultProcs)
-  LUMGUI_FAKE_STEP(LoadSystemEtc)
-  LUMGUI_FAKE_ACTION(LoadMouseSpeed)
-  LUMGUI_FAKE_STEP(InitFontSystem)
-  LUMGUI_FAKE_STEP(InitDCSystem)
-  LUMGUI_FAKE_STEP(LoadWindowElementColors)
-  LUMGUI_FAKE_STEP(LoadExtraColors)
-  LUMGUI_FAKE_STEP(LoadImeConfig)
-  LUMGUI_FAKE_STEP(LoadLayout)
-  LUMGUI_FAKE_ACTION(LoadStockBitmaps)
-  LUMGUI_FAKE_STEP(InitEventSystem)
-  LUMGUI_FAKE_ACTION(CreateCursorLock)
-  LUMGUI_FAKE_STEP(InitCursorSystem)
-  LUMGUI_FAKE_STEP(InitMenuHeaps)
-  LUMGUI_FAKE_STEP(RegisterBuiltinControls)
-  LUMGUI_FAKE_STEP(InitAcceleratorHeaps)
-  LUMGUI_FAKE_STEP(StartSystemThreads)
-  LUMGUI_FAKE_STEP(InitDesktopManager)
-  LUMGUI_FAKE_ACTION(BuildCharWidthCache)
-  LUMGUI_FAKE_STEP(SetupRefreshQueue)
-  LUMGUI_FAKE_ACTION(SetDefaultKeyboardLayout)
-  LUMGUI_FAKE_ACTION(ShowStartCursor)
-  LUMGUI_FAKE_ACTION(UnloadSystemEtc)
-  LUMGUI_FAKE_STEP(ReloadCaptionsWhenPending)
-  LUMGUI_FAKE_STEP(LoadLanguageNames)
-  LUMGUI_FAKE_ACTION(TerminateFontSystem)
-  LUMGUI_FAKE_ACTION(TerminateDCSystem)
-  LUMGUI_FAKE_ACTION(TerminateCursorSystem)
-  LUMGUI_FAKE_ACTION(TerminateInputEngine)
-  LUMGUI_FAKE_ACTION(QuitVideoDevice)
-  LUMGUI_FAKE_ACTION(FreeLayout)
-  LUMGUI_FAKE_ACTION(UnloadSystemBitmapsAndIcons)
-  LUMGUI_FAKE_ACTION(TerminateDesktopManager)
-  LUMGUI_FAKE_ACTION(TerminateAcceleratorHeaps)
-  LUMGUI_FAKE_ACTION(TermControlClasses)
-  LUMGUI_FAKE_ACTION(TermMenuHeaps)
-  LUMGUI_FAKE_ACTION(TerminateFixStrHeap)
+  LUMGUI_STARTUP_ENTRIES(LUMGUI_FAKE_STEP, LUMGUI_FAKE_ACTION)
   if (keep_threads) {
     StartupSteps real = real_startup_steps();
     s.StartSystemThreads = real.StartSystemThreads;
@@ -79,7 +83,9 @@ StartupSteps recording_steps(const std::string& failing, bool keep_threads, cons
 }
 
 StartupStateGuard::StartupStateGuard()
-    : steps_(startup_steps), caps_(test_app::caps()), outputs_{test_app::main_output(), test_app::aux_output(), test_app::current_output()} {}
+    : steps_(startup_steps),
+      caps_(test_app::caps()),
+      outputs_{test_app::main_output(), test_app::aux_output(), test_app::current_output()} {}
 
 StartupStateGuard::~StartupStateGuard() {
   startup_steps = steps_;
@@ -87,6 +93,29 @@ StartupStateGuard::~StartupStateGuard() {
   test_app::main_output() = outputs_[0];
   test_app::aux_output() = outputs_[1];
   test_app::current_output() = outputs_[2];
+}
+
+namespace {
+StartupSteps g_real;
+}  // namespace
+
+#define LUMGUI_TRACE_STEP(entry) \
+  if (g_real.entry) s.entry = [] { \
+    record_action(#entry);         \
+    return g_real.entry();         \
+  };
+#define LUMGUI_TRACE_ACTION(entry) \
+  if (g_real.entry) s.entry = [] { \
+    record_action(#entry);         \
+    g_real.entry();                \
+  };
+
+StartupSteps recording_real_steps() {
+  g_real = real_startup_steps();
+  calls().clear();
+  StartupSteps s{};
+  LUMGUI_STARTUP_ENTRIES(LUMGUI_TRACE_STEP, LUMGUI_TRACE_ACTION)
+  return s;
 }
 
 }  // namespace startup_fakes

@@ -18,6 +18,10 @@ std::vector<std::string>& calls();
 StartupSteps recording_steps(const std::string& failing = "", bool keep_threads = false,
                              const std::string& missing = "");
 
+// The real steps of this build, each recording its name in calls() before
+// it runs; entries whose unit is not built stay null.
+StartupSteps recording_real_steps();
+
 // Saves the step table, the device capabilities and the output ids, and
 // puts them back when it goes.
 class StartupStateGuard {
