@@ -11,7 +11,7 @@
 #include <string>
 
 #include "config/etc_line.h"
-#include "lumgui.h"
+#include "lumgui/etc.h"
 
 using etc::FilePtr;
 using etc::OpenFile;

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "config/etc_line.h"
-#include "lumgui.h"
+#include "lumgui/etc.h"
+#include "lumgui/heap.h"
 
 using etc::LineKind;
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lumgui.h"
+#include "lumgui/etc.h"
+#include "lumgui/gal.h"
+#include "lumgui/metrics.h"
 
 #define LUMGUI_KEY_NAME(key) #key,
 const char* const MainWinMetricsKeys[MAINWINMETRICS_COUNT] = {LUMGUI_MAINWINMETRICS_KEYS(LUMGUI_KEY_NAME)};

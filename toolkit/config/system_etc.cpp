@@ -2,7 +2,7 @@
 // the object loaded during start-up, and the read every module goes through.
 #include <cstdio>
 
-#include "lumgui.h"
+#include "lumgui/etc.h"
 
 char ETCFILEPATH[ETC_MAXPATH] = "";
 char AUXSETCFILEPATH[ETC_MAXPATH] = "";

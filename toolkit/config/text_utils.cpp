@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "lumgui.h"
+#include "lumgui/etc.h"
 
 char* strtrimall(char* s) {
   if (!s) return nullptr;

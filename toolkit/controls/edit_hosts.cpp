@@ -2,7 +2,7 @@
 // the soft keyboard by it.
 #include <strings.h>
 
-#include "lumgui.h"
+#include "lumgui/controls.h"
 #include "window/control_class.h"
 #include "window/window_record.h"
 

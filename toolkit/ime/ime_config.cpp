@@ -1,7 +1,8 @@
 // The input-method configuration and the soft keyboard's shared state.
 #include <cstdio>
 
-#include "lumgui.h"
+#include "lumgui/etc.h"
+#include "lumgui/ime.h"
 
 ImeConfig ImeTables = {};
 HWND SoftKeyboardWindow = HWND_INVALID;

@@ -1,7 +1,7 @@
 // A registered control class as the registry keeps it and every control
 // names it: the name comes first, upper-cased.
 #pragma once
-#include "lumgui.h"
+#include "lumgui/window.h"
 
 struct ControlClassEntry {
   char name[16];  // at most 15 letters, upper-cased

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "base/app_services.h"
-#include "lumgui.h"
+#include "lumgui/etc.h"
+#include "lumgui/gal.h"
+#include "lumgui/startup.h"
 #include "window/system_threads.h"
 #include "window/window_access.h"
 

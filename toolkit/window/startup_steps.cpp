@@ -2,7 +2,12 @@
 // it exists; until then its entry stays null (see startup_steps.h).
 #include "window/startup_steps.h"
 
-#include "lumgui.h"
+#include "lumgui/cursor.h"
+#include "lumgui/etc.h"
+#include "lumgui/gdi.h"
+#include "lumgui/ime.h"
+#include "lumgui/metrics.h"
+#include "lumgui/startup.h"
 #include "window/system_threads.h"
 #include "window/window_dc_ops.h"
 

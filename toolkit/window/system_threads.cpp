@@ -8,7 +8,7 @@
 #include <semaphore>
 #include <thread>
 
-#include "lumgui.h"
+#include "lumgui/timer.h"
 #include "window/message_internal.h"
 #include "window/startup_steps.h"
 #include "window/window_access.h"

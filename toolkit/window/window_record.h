@@ -4,7 +4,8 @@
 #pragma once
 #include <pthread.h>
 
-#include "lumgui.h"
+#include "lumgui/region.h"
+#include "lumgui/window.h"
 #include "window/window_access.h"
 
 struct LogFont;

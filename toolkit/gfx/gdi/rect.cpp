@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "lumgui.h"
+#include "lumgui/region.h"
 
 namespace {
 

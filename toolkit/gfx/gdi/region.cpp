@@ -5,7 +5,7 @@
 #include <new>
 
 #include "gfx/gdi/clip_rect_alloc.h"
-#include "lumgui.h"
+#include "lumgui/region.h"
 
 // Ready before any code runs, so regions work before the device contexts start.
 constinit BlockDataHeap ClipRectHeap = BLOCK_DATA_HEAP_INITIALIZER(sizeof(ClipRect), 128);

@@ -2,7 +2,7 @@
 // the shape generators.
 #include <algorithm>
 
-#include "lumgui.h"
+#include "lumgui/region.h"
 #include "lumgui/shape_generators.h"
 
 namespace {
