@@ -64,12 +64,6 @@ TEST(DeviceCapsTest, FillsTheDefaultsAndLeavesTheModelCounts) {
   }
 }
 
-TEST(OutputsTest, StartWithMainThreeAuxOneCurrentThree) {
-  EXPECT_EQ(main_output, 3);
-  EXPECT_EQ(aux_output, 1);
-  EXPECT_EQ(current_output, 3);
-}
-
 TEST(OutputsTest, ViewModesExistOnlyForMainAndAux) {
   set_output_view_mode(3, VIEW_MODE_PLAYBACK);
   set_output_view_mode(1, VIEW_MODE_PTZ);

@@ -454,7 +454,7 @@ std::string run_once(BlitterSetup& s, std::mt19937& rng) {
   return {};
 }
 
-TEST(Blitters, MatchTheirFormulasOnRandomFormatsAndPixels) {
+TEST(Blitters, MatchTheSlowReferenceOnRandomFormatsAndPixels) {
   for (const Case& c : all_cases()) {
     for (uint32_t seed = 1; seed <= 60; ++seed) {
       std::mt19937 rng(seed * 7919u);

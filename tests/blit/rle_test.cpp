@@ -1,4 +1,4 @@
-// Run-length coded surfaces: the codes of the specified rows, blits through
+// Run-length coded surfaces: the codes of keyed rows, blits through
 // the coding against the plain blitters, and decoding.
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t
   return a;
 }
 
-TEST(RunLengthCoding, KeyCodesOfTheSpecifiedRows) {
+TEST(RunLengthCoding, KeyedRowsGiveTheirExactCodes) {
   struct Row {
     const char* name;
     Layout layout;

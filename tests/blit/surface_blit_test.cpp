@@ -1,5 +1,5 @@
-// Blits between surfaces: the blitter each pair gets, the specified pixel
-// cases, blits within one surface, colour keys and clipping.
+// Blits between surfaces: the blitter each pair gets, exact pixels of
+// blends and conversions, blits within one surface, colour keys and clipping.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -128,7 +128,7 @@ TEST(BlitSelection, KeyedBlitWithinOneSurface) {
 }
 
 // ---------------------------------------------------------------------------
-// Specified pixel cases through whole surfaces.
+// Exact pixels of blends and conversions through whole surfaces.
 
 struct PixelCase {
   const char* name;
@@ -140,7 +140,7 @@ struct PixelCase {
   uint32_t want;
 };
 
-TEST(SurfaceBlits, SpecifiedPixels) {
+TEST(SurfaceBlits, BlendsAndConversionsGiveExactPixels) {
   const PixelCase cases[] = {
       {"5-6-5 at half alpha", k565, 128, 0xFFFF, k565, 0x0000, 0x7BEF},
       {"5-6-5 half red over blue", k565, 128, 0xF800, k565, 0x001F, 0x780F},

@@ -38,7 +38,7 @@ struct ReadCase {
   const char* value;
 };
 
-TEST_F(EtcReadTest, LinesAreClassifiedAsTheFormatSays) {
+TEST_F(EtcReadTest, HeadersKeysValuesAndCommentsAreToldApart) {
   const ReadCase cases[] = {
       {"blanks inside brackets", "[ menuinfo ]\nk=v\n", "menuinfo", "k", 0, "v"},
       {"no closing bracket", "[menuinfo\nk=v\n", "menuinfo", "k", 0, "v"},

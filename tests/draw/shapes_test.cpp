@@ -6,7 +6,7 @@ namespace {
 
 using ShapesTest = DrawTest;
 
-TEST_F(ShapesTest, RadiusZeroAndOneDrawTheSpecifiedPixels) {
+TEST_F(ShapesTest, RadiusZeroAndOneDrawADotOrATinyRing) {
   struct Case {
     const char* name;
     void (*draw)();

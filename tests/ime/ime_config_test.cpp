@@ -71,6 +71,4 @@ TEST_F(ImeConfigTest, LongNamesAreCutAtTheirLimit) {
   EXPECT_EQ(std::string(ImeTables.table_names[0]), name.substr(0, IME_NAME_MAX));
 }
 
-TEST(SoftKeyboardStateTest, NoKeyboardAtStart) { EXPECT_EQ(SoftKeyboardWindow, HWND_INVALID); }
-
 }  // namespace

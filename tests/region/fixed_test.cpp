@@ -67,7 +67,7 @@ TEST(FixedTest, SquareRootAndHypotenuse) {
   EXPECT_EQ(errno, ERANGE);
 }
 
-TEST(FixedTest, TablesEndAsSpecified) {
+TEST(FixedTest, TablesHitTheExactValuesAtQuarterTurns) {
   EXPECT_EQ(_cos_tbl[0], kOne);
   EXPECT_EQ(_cos_tbl[128], 0);
   EXPECT_EQ(_cos_tbl[256], -kOne);

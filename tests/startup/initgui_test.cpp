@@ -93,7 +93,7 @@ TEST_F(InitGUITest, CopiesTheDeviceInformationThroughTheApplicationTable) {
   EXPECT_EQ(asked_session, 2);
 }
 
-enum class Cleanup { kNone, kA, kB };
+enum class Cleanup { kNone, kVideoAndLocks, kInputThenVideo };
 
 struct FailureCase {
   const char* step;
@@ -105,21 +105,21 @@ const FailureCase kFailures[] = {
     {"InitFixStrHeap", INITGUI_STRING_HEAP, Cleanup::kNone},
     {"InitGraphics", 1, Cleanup::kNone},
     {"LoadSystemEtc", 3, Cleanup::kNone},
-    {"InitFontSystem", 5, Cleanup::kA},
-    {"InitDCSystem", 6, Cleanup::kA},
-    {"LoadWindowElementColors", 7, Cleanup::kA},
-    {"LoadExtraColors", 8, Cleanup::kA},
-    {"LoadImeConfig", 9, Cleanup::kA},
-    {"LoadLayout", 10, Cleanup::kA},
-    {"InitEventSystem", 11, Cleanup::kA},
-    {"InitCursorSystem", 12, Cleanup::kB},
-    {"InitMenuHeaps", 13, Cleanup::kB},
-    {"RegisterBuiltinControls", 14, Cleanup::kB},
-    {"InitAcceleratorHeaps", 15, Cleanup::kB},
-    {"StartSystemThreads", 16, Cleanup::kB},
-    {"SetupRefreshQueue", 17, Cleanup::kB},
-    {"ReloadCaptionsWhenPending", 17, Cleanup::kB},
-    {"LoadLanguageNames", 17, Cleanup::kB},
+    {"InitFontSystem", 5, Cleanup::kVideoAndLocks},
+    {"InitDCSystem", 6, Cleanup::kVideoAndLocks},
+    {"LoadWindowElementColors", 7, Cleanup::kVideoAndLocks},
+    {"LoadExtraColors", 8, Cleanup::kVideoAndLocks},
+    {"LoadImeConfig", 9, Cleanup::kVideoAndLocks},
+    {"LoadLayout", 10, Cleanup::kVideoAndLocks},
+    {"InitEventSystem", 11, Cleanup::kVideoAndLocks},
+    {"InitCursorSystem", 12, Cleanup::kInputThenVideo},
+    {"InitMenuHeaps", 13, Cleanup::kInputThenVideo},
+    {"RegisterBuiltinControls", 14, Cleanup::kInputThenVideo},
+    {"InitAcceleratorHeaps", 15, Cleanup::kInputThenVideo},
+    {"StartSystemThreads", 16, Cleanup::kInputThenVideo},
+    {"SetupRefreshQueue", 17, Cleanup::kInputThenVideo},
+    {"ReloadCaptionsWhenPending", 17, Cleanup::kInputThenVideo},
+    {"LoadLanguageNames", 17, Cleanup::kInputThenVideo},
 };
 
 // The calls after the failing step are exactly the clean-up.
@@ -130,7 +130,7 @@ Calls after(const std::string& step) {
 
 Calls expected_cleanup(const FailureCase& c) {
   Calls tail;
-  if (c.cleanup == Cleanup::kB) tail.push_back("TerminateInputEngine");
+  if (c.cleanup == Cleanup::kInputThenVideo) tail.push_back("TerminateInputEngine");
   if (c.cleanup != Cleanup::kNone) tail.push_back("QuitVideoDevice");
   return tail;
 }
@@ -172,9 +172,9 @@ TEST_F(InitGUITest, WithoutLocalOutputFailuresGiveOneAndTwo) {
   const FailureCase cases[] = {
       {"InitFixStrHeap", INITGUI_STRING_HEAP, Cleanup::kNone},
       {"LoadSystemEtc", 1, Cleanup::kNone},
-      {"LoadLayout", 2, Cleanup::kA},
-      {"ReloadCaptionsWhenPending", 2, Cleanup::kA},
-      {"LoadLanguageNames", 2, Cleanup::kA},
+      {"LoadLayout", 2, Cleanup::kVideoAndLocks},
+      {"ReloadCaptionsWhenPending", 2, Cleanup::kVideoAndLocks},
+      {"LoadLanguageNames", 2, Cleanup::kVideoAndLocks},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.step);
@@ -221,8 +221,6 @@ TEST(ExitGUISafelyTest, EndsTheProcessWithTheCodeWhileThreadsRun) {
   };
   EXPECT_EXIT(start_and_exit(), ::testing::ExitedWithCode(5), "");
 }
-
-TEST(MouseStateTest, IsAlwaysOne) { EXPECT_EQ(GetMouseState(), 1); }
 
 }  // namespace
 

@@ -45,14 +45,15 @@ void run(StartupAction action) {
   if (action) action();
 }
 
-// Clean-up A: the video device stops and the locks go.
+// After the graphics are up: the video device stops and the locks go.
 int fail_after_graphics(int code) {
   run(startup_steps.QuitVideoDevice);
   destroy_locks();
   return code;
 }
 
-// Clean-up B: the input engine stops first, then clean-up A.
+// After the input engine is up: it stops first, then the video device and
+// the locks.
 int fail_after_input(int code) {
   run(startup_steps.TerminateInputEngine);
   return fail_after_graphics(code);
@@ -80,7 +81,7 @@ struct CodedStep {
   int code;
 };
 
-// Each failure ends with clean-up A.
+// A failure here stops the video device and takes the locks down.
 constexpr CodedStep kLoadSteps[] = {
     {&StartupSteps::InitFontSystem, INITGUI_FONTS},
     {&StartupSteps::InitDCSystem, INITGUI_DEVICE_CONTEXTS},
@@ -90,7 +91,7 @@ constexpr CodedStep kLoadSteps[] = {
     {&StartupSteps::LoadLayout, INITGUI_LAYOUT},
 };
 
-// Each failure ends with clean-up B.
+// A failure here also stops the input engine first.
 constexpr CodedStep kInputSteps[] = {
     {&StartupSteps::InitCursorSystem, INITGUI_CURSOR},
     {&StartupSteps::InitMenuHeaps, INITGUI_MENU_HEAPS},

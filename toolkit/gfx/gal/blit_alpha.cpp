@@ -1,7 +1,7 @@
 // Blending blitters: per-surface alpha (the format's alpha value) and
 // per-pixel alpha (the source pixel's alpha field). The generic members divide
 // by 255; the fast members for 8-8-8, 5-6-5 and 5-5-5 work on whole words and
-// shift by 8 or 5 instead, as their formulas say.
+// shift by 8 or 5 instead, which is cheaper and rounds slightly differently.
 #include "gfx/gal/blit_pixels.h"
 #include "gfx/gal/blitters.h"
 
