@@ -155,6 +155,7 @@ int set_in_new_file(const std::string& target, const char* section, const char* 
 }  // namespace
 
 int GetValueFromEtcFile(const char* path, const char* section, const char* key, char* value, int len) {
+  if (value && len > 0) value[0] = '\0';
   if (!path || !key || !value) return -1;
   OpenFile fp(path, "rb");
   if (!fp) return -1;
