@@ -37,8 +37,10 @@ struct EtcObject {
 
 // ---- File API: reads or rewrites one key in a file.
 
-// A null section searches the lines before the first header. Copies at most
-// len bytes of the value, with the terminator only when it fits.
+// A null section searches the lines before the first header. value holds len
+// bytes and receives at most len - 1 bytes of the value and a terminator; a
+// longer value is cut and still answers 0. With len > 0 the buffer holds a
+// string after every answer, an empty one after a failure.
 int GetValueFromEtcFile(const char* path, const char* section, const char* key, char* value, int len);
 // Converts with base 0 (decimal, 0x hex, leading-0 octal); out of range
 // stores the nearest limit and answers -6; read errors store nothing.

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "lumgui.h"
@@ -149,18 +150,40 @@ TEST_F(EtcReadTest, FailedIntegerReadsStoreNothing) {
   EXPECT_EQ(value, 77);
 }
 
-TEST_F(EtcReadTest, ValuesFillingTheBufferGetNoTerminator) {
+struct BufferCase {
+  const char* key;
+  int len;
+  int rc;
+  const char* value;
+};
+
+// The buffer holds len bytes: a value is cut to len - 1 of them and always
+// terminated, a failed read leaves an empty string, and nothing past the
+// terminator is written.
+TEST_F(EtcReadTest, ValuesAreCutToTheBufferAndAlwaysTerminated) {
   std::string path = file_with("[m]\nk=abcdef\n");
   ObjectPtr etc(LoadEtcFile(path.c_str()));
-  char from_object[6];
-  std::memset(from_object, '#', sizeof from_object);
-  EXPECT_EQ(GetValueFromEtc(etc.get(), "m", "k", from_object, 4), 0);
-  EXPECT_EQ(std::string(from_object, 6), "abcd##");
-
-  char from_file[6];
-  std::memset(from_file, '#', sizeof from_file);
-  EXPECT_EQ(GetValueFromEtcFile(path.c_str(), "m", "k", from_file, 4), 0);
-  EXPECT_EQ(std::string(from_file, 6), "abcd##");
+  ASSERT_TRUE(etc);
+  EtcSection* sec = FindSectionInEtc(etc.get(), "m", 0);
+  const BufferCase cases[] = {
+      {"k", 1, 0, ""},      {"k", 4, 0, "abc"},     {"k", 6, 0, "abcde"},
+      {"k", 7, 0, "abcdef"}, {"k", 9, 0, "abcdef"}, {"none", 9, -3, ""},
+  };
+  for (const BufferCase& c : cases) {
+    const std::pair<const char*, std::function<int(char*)>> readers[] = {
+        {"file", [&](char* b) { return GetValueFromEtcFile(path.c_str(), "m", c.key, b, c.len); }},
+        {"object", [&](char* b) { return GetValueFromEtc(etc.get(), "m", c.key, b, c.len); }},
+        {"section", [&](char* b) { return GetValueFromEtcSec(sec, c.key, b, c.len); }},
+    };
+    for (const auto& [reader, read] : readers) {
+      char buffer[10];
+      std::memset(buffer, '#', sizeof buffer);
+      EXPECT_EQ(read(buffer), c.rc) << reader << ", len " << c.len;
+      std::string expected = std::string(c.value) + '\0';
+      expected.resize(sizeof buffer, '#');
+      EXPECT_EQ(std::string(buffer, sizeof buffer), expected) << reader << ", len " << c.len;
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// Rewriting etc files: the exact bytes a rewrite leaves, and that a failed
-// rewrite leaves the old file and no temporary file behind.
+// Rewriting etc files: the exact bytes and the mode a rewrite leaves, and
+// that a failed rewrite leaves the old file and no temporary file behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <optional>
@@ -12,6 +13,15 @@
 
 #include "lumgui.h"
 #include "support/temp_files.h"
+
+// Every umask call of the program, the toolkit's included, comes here and
+// is counted.
+static int umask_calls = 0;
+
+extern "C" mode_t umask(mode_t mask) noexcept {
+  ++umask_calls;
+  return static_cast<mode_t>(syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -90,6 +100,45 @@ TEST(EtcWriteTest, RewriteKeepsTheFileModeAndFollowsLinks) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(read_file(path), "[s]\nk=2\n");
+}
+
+struct ModeCase {
+  const char* what;
+  mode_t umask;
+  std::optional<mode_t> before;  // nothing: no file yet
+  mode_t after;
+};
+
+// A new file gets the mode of any new file, 0666 less the umask, and a
+// rewritten file keeps its own. Rewrites never call umask: setting it, even
+// for a moment, changes the mode of files other threads create meanwhile.
+TEST(EtcWriteTest, RewritesGiveTheFileItsModeWithoutTouchingTheUmask) {
+  const ModeCase cases[] = {
+      {"new file, umask 022", 022, std::nullopt, 0644},
+      {"new file, umask 027", 027, std::nullopt, 0640},
+      {"new file, umask 077", 077, std::nullopt, 0600},
+      {"existing file wider than the umask", 077, 0664, 0664},
+      {"existing file narrower than the umask", 0, 0600, 0600},
+  };
+  for (const ModeCase& c : cases) {
+    TempDir dir;
+    std::string path = dir.file("t.cfg");
+    if (c.before) {
+      write_file(path, "[s]\nk=1\n");
+      ASSERT_EQ(chmod(path.c_str(), *c.before), 0) << c.what;
+    }
+    mode_t saved = umask(c.umask);
+    int calls = umask_calls;
+    EXPECT_EQ(SetValueToEtcFile(path.c_str(), "s", "k", "2"), 0) << c.what;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, c.after) << c.what << ", set";
+    EXPECT_EQ(RemoveSectionInEtcFile(path.c_str(), "s"), 0) << c.what;
+    ASSERT_EQ(stat(path.c_str(), &st), 0) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, c.after) << c.what << ", remove";
+    EXPECT_EQ(umask_calls, calls) << c.what;
+    EXPECT_EQ(umask(saved), c.umask) << c.what;
+  }
 }
 
 // Writes beyond a small file-size limit fail as a full disk would, for root

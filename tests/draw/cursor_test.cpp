@@ -265,8 +265,51 @@ TEST_F(CursorTest, StartUpLoadsTheSystemCursorsOfTheConfiguration) {
   EXPECT_EQ(GetSystemCursor(0), nullptr) << "freed again";
   testsupport::write_file(config, "[cursorinfo]\ncursorpath=/\n");
   EXPECT_EQ(InitCursorSystem(), 0) << "no cursornumber";
+  // Cut to the 50 characters integers are read with, this would be 0 cursors.
+  testsupport::write_file(config, "[cursorinfo]\ncursornumber=" + std::string(50, '0') + "1\n");
+  EXPECT_EQ(InitCursorSystem(), 0) << "a cursornumber too long to read";
   testsupport::write_file(config, "[cursorinfo]\ncursornumber=0\n");
   ASSERT_EQ(InitCursorSystem(), 1);
+}
+
+struct SystemCursorCase {
+  const char* what;
+  std::string path, name;  // cursorpath and cursor0
+  bool loads;
+};
+
+// The folder is read into 1024 bytes and the file name into 256. Cut to
+// those, each long value here would name a good cursor file, so only a read
+// that fails on a value too long loads nothing. Folders this long do not fit
+// a line of a file and are tried on the loaded object only.
+TEST_F(CursorTest, SystemCursorValuesTooLongForTheirBuffersLoadNothing) {
+  const std::string name(255, 'c');
+  testsupport::write_file(dir.file(name), CursorFileBytes({}));
+  const std::string folder = dir.path() + "/";
+  std::string longest_folder = folder;
+  longest_folder.resize(1023, '/');
+  const SystemCursorCase cases[] = {
+      {"longest folder and file name", longest_folder, name, true},
+      {"300-character file name", folder, name + std::string(45, 'c'), false},
+      {"folder past its buffer", longest_folder + "gone/", name, false},
+  };
+  for (const SystemCursorCase& c : cases) {
+    for (bool from_file : {true, false}) {
+      if (from_file) {
+        if (("cursorpath=" + c.path).size() > 1023) continue;
+        testsupport::write_file(config, "[cursorinfo]\ncursorpath=" + c.path + "\ncursor0=" + c.name + "\n");
+      } else {
+        hSysEtc = LoadEtcFile(nullptr);
+        for (auto [key, value] : {std::pair{"cursorpath", c.path}, {"cursor0", c.name}}) {
+          ASSERT_EQ(GetValueFromEtc(hSysEtc, "cursorinfo", key, value.data(), 0), 0);
+        }
+      }
+      Cursor* cursor = LoadSystemCursor(0);
+      UnloadSystemEtc();
+      EXPECT_EQ(cursor != nullptr, c.loads) << c.what << (from_file ? ", from the file" : ", from the object");
+      DestroyCursor(cursor);
+    }
+  }
 }
 
 }  // namespace

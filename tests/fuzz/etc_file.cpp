@@ -1,6 +1,7 @@
 // Etc files of any content: loading never fails for a readable file, saving
 // and reloading is stable, the file readers answer as the loaded object does,
-// and the rewriters do what they say on a scratch copy.
+// the modules' tables read it as the system configuration, and the rewriters
+// do what they say on a scratch copy.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -111,9 +112,14 @@ void check_readers_agree(EtcObject* etc, const std::string& path, size_t choice)
   }
   const EtcSection& sec = etc->sections[choice % etc->section_count];
   const char* key = sec.key_count ? sec.keys[sec.key_count - 1] : "missing";
-  char from_file[65] = {}, from_object[65] = {};
+  // Both readers terminate within the length given, a cut value included,
+  // and write nothing after the terminator.
+  char from_file[65], from_object[65];
+  std::memset(from_file, '#', sizeof from_file);
+  std::memset(from_object, '#', sizeof from_object);
   int rc_file = GetValueFromEtcFile(path.c_str(), sec.name, key, from_file, 64);
   int rc_object = GetValueFromEtc(etc, sec.name, key, from_object, 64);
+  check(std::memchr(from_file, '\0', 64) && from_file[64] == '#', "the value is not terminated in its buffer");
   check(rc_file == rc_object && std::memcmp(from_file, from_object, sizeof from_file) == 0, "readers differ");
   int int_file = 0, int_object = 0;
   rc_file = GetIntValueFromEtcFile(path.c_str(), sec.name, key, &int_file);
@@ -130,6 +136,16 @@ void check_rewrites(const std::string& path, const std::string& section, int sec
         "the value set is not read back");
   check(RemoveSectionInEtcFile(path.c_str(), section.c_str()) == 0, "remove");
   check(load(path)->section_count == (sections ? sections : 1) - 1, "remove did not drop exactly one section");
+}
+
+// The modules' tables read the file as the system configuration; values of
+// any length must fail or fit their buffers.
+void read_as_system_configuration(const std::string& path) {
+  std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", path.c_str());
+  LoadMainWinMetrics();
+  LoadWindowElementColors();
+  LoadExtraColors();
+  ETCFILEPATH[0] = '\0';
 }
 
 void exercise_object(EtcObject* etc) {
@@ -151,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ObjectPtr etc = load(in);
     check_save_round_trip(*etc, out);
     check_readers_agree(etc.get(), in, size);
+    read_as_system_configuration(in);
     std::string section = etc->section_count ? etc->sections[0].name : "fuzz";
     int sections = etc->section_count;
     exercise_object(etc.get());

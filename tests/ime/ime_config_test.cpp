@@ -63,12 +63,45 @@ TEST_F(ImeConfigTest, EachMissingOrWrongKeyFailsWithItsLine) {
   }
 }
 
-TEST_F(ImeConfigTest, LongNamesAreCutAtTheirLimit) {
-  std::string path(1000, 'p');
-  std::string name(300, 'n');
-  ASSERT_EQ(load("imetabpath=" + path + "\nimenumber=1\nime0=" + name + "\n"), 1);
-  EXPECT_EQ(std::string(ImeTables.table_path), path);
-  EXPECT_EQ(std::string(ImeTables.table_names[0]), name.substr(0, IME_NAME_MAX));
+struct LongValueCase {
+  const char* what;
+  std::string path, number, name;
+  const char* printed;  // empty: loaded
+};
+
+// The path and the names name a folder and files, and a cut number is another
+// number: a value longer than its field fails. Such paths do not fit a line of
+// a file, so these configurations are loaded objects.
+TEST_F(ImeConfigTest, ValuesLongerThanTheirFieldsFail) {
+  const std::string longest_number = std::string(49, '0') + "1";
+  const LongValueCase cases[] = {
+      {"every value at its limit", std::string(IME_PATH_MAX, 'p'), longest_number, std::string(IME_NAME_MAX, 'n'),
+       ""},
+      {"path too long", std::string(IME_PATH_MAX + 1, 'p'), "1", "n", "IME: Get imetab file path error!\n"},
+      {"number too long", "p", "0" + longest_number, "n", "IME: Get imetab imenumber error!\n"},
+      {"name too long", "p", "1", std::string(IME_NAME_MAX + 1, 'n'), "IME: Get imetab imeitem error!\n"},
+  };
+  for (const LongValueCase& c : cases) {
+    hSysEtc = LoadEtcFile(nullptr);
+    for (auto [key, value] : {std::pair{"imetabpath", c.path}, {"imenumber", c.number}, {"ime0", c.name}}) {
+      ASSERT_EQ(GetValueFromEtc(hSysEtc, "imeinfo", key, value.data(), 0), 0);
+    }
+    ImeTables = ImeConfig{};
+    testing::internal::CaptureStdout();
+    int result = LoadImeConfig();
+    std::string printed = testing::internal::GetCapturedStdout();
+    UnloadSystemEtc();
+    EXPECT_EQ(printed, c.printed) << c.what;
+    if (*c.printed) {
+      EXPECT_EQ(result, 0) << c.what;
+      EXPECT_EQ(ImeTables.table_count, 0) << c.what;
+      continue;
+    }
+    EXPECT_EQ(result, 1) << c.what;
+    EXPECT_EQ(std::string(ImeTables.table_path), c.path) << c.what;
+    EXPECT_EQ(ImeTables.table_count, 1) << c.what;
+    EXPECT_EQ(std::string(ImeTables.table_names[0]), c.name) << c.what;
+  }
 }
 
 }  // namespace

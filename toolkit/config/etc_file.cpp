@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "config/etc_line.h"
@@ -35,10 +39,30 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t mode_for_new_file() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// mkstemp with the caller's creation mode, to which the kernel applies the
+// umask. The process umask is never read or set here: setting it races with
+// other threads creating files.
+int create_unique(const std::string& prefix, mode_t mode, std::string* path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::atomic<uint64_t> counter{0};
+  uint64_t seed = (static_cast<uint64_t>(getpid()) << 32) ^
+                  static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // splitmix64: distinct names for distinct processes, threads and tries.
+    uint64_t bits = seed + 0x9E3779B97F4A7C15u * ++counter;
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
+    bits ^= bits >> 31;
+    std::string name = prefix;
+    for (int i = 0; i < 6; ++i, bits /= sizeof kLetters - 1) name += kLetters[bits % (sizeof kLetters - 1)];
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      *path = std::move(name);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 // A uniquely named file beside the target, renamed over it by commit() and
@@ -53,12 +77,13 @@ class ReplacementFile {
     if (!path_.empty()) unlink(path_.c_str());
   }
 
-  bool create(mode_t mode) {
-    std::string name = directory_of(target_) + "/.tmp_etc.XXXXXX";
-    int fd = mkstemp(name.data());
+  // keep: the mode of the file replaced. Without it the file gets the mode
+  // of any new file, 0666 less the umask. A kept mode is set before anything
+  // is written, and until then only the owner may open the file.
+  bool create(std::optional<mode_t> keep) {
+    int fd = create_unique(directory_of(target_) + "/.tmp_etc.", keep ? 0600 : 0666, &path_);
     if (fd < 0) return false;
-    path_ = name;
-    if (fchmod(fd, mode) != 0 || !(fp_ = fdopen(fd, "wb"))) {
+    if ((keep && fchmod(fd, *keep) != 0) || !(fp_ = fdopen(fd, "wb"))) {
       close(fd);
       return false;
     }
@@ -91,9 +116,10 @@ class ReplacementFile {
 // Opens the target for reading and writing, as a rewrite needs both rights.
 OpenFile open_target(const std::string& target) { return OpenFile(target.c_str(), "r+b"); }
 
-mode_t mode_of(FILE* fp) {
+std::optional<mode_t> mode_of(FILE* fp) {
   struct stat st;
-  return fstat(fileno(fp), &st) == 0 ? (st.st_mode & 07777) : mode_for_new_file();
+  if (fstat(fileno(fp), &st) != 0) return std::nullopt;
+  return st.st_mode & 07777;
 }
 
 bool copy_rest(LineReader& reader, ReplacementFile& out) {
@@ -121,7 +147,7 @@ bool write_section_with_key(LineReader& reader, ReplacementFile& out, const char
 
 int set_in_new_file(const std::string& target, const char* section, const char* key, const char* value) {
   ReplacementFile out(target);
-  if (!out.create(mode_for_new_file())) return -5;
+  if (!out.create(std::nullopt)) return -5;
   if (!out.put("[") || !out.put(section) || !out.put("]\n") || !out.put_key_line(key, value)) return -5;
   return out.commit();
 }
@@ -129,6 +155,7 @@ int set_in_new_file(const std::string& target, const char* section, const char* 
 }  // namespace
 
 int GetValueFromEtcFile(const char* path, const char* section, const char* key, char* value, int len) {
+  if (value && len > 0) value[0] = '\0';
   if (!path || !key || !value) return -1;
   OpenFile fp(path, "rb");
   if (!fp) return -1;

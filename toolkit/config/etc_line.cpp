@@ -96,10 +96,10 @@ bool LineReader::seek_section(const char* section) {
 
 void copy_value(std::string_view value, char* buffer, int len) {
   if (len <= 0) return;
-  size_t room = static_cast<size_t>(len);
+  size_t room = static_cast<size_t>(len) - 1;
   size_t n = value.size() < room ? value.size() : room;
   if (n > 0) std::memcpy(buffer, value.data(), n);
-  if (n < room) buffer[n] = '\0';
+  buffer[n] = '\0';
 }
 
 int to_int32(const char* text, int* value) {

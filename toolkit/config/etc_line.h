@@ -70,18 +70,19 @@ class LineReader {
   size_t text_len_ = 0;
 };
 
-// The value into a caller's buffer: at most len bytes, the NUL only if it fits.
+// The value into a caller's buffer of len bytes: cut to len - 1 bytes when
+// longer, and always terminated; nothing is written for len <= 0.
 void copy_value(std::string_view value, char* buffer, int len);
 // Base-0 conversion to 32 bits: 0, or -6 with the nearest limit stored.
 int to_int32(const char* text, int* value);
 
-// Reads a value through a terminated kIntValueBytes buffer and converts it;
-// read(buffer, len) answers a result code.
+// Converts the first kIntValueBytes characters of a value; read(buffer, len)
+// answers a result code.
 template <class Read>
 int read_int_value(Read read, int* value) {
   if (!value) return -1;
-  char buffer[kIntValueBytes + 1] = {};
-  int rc = read(buffer, kIntValueBytes);
+  char buffer[kIntValueBytes + 1];
+  int rc = read(buffer, static_cast<int>(sizeof buffer));
   if (rc != 0) return rc;
   return to_int32(buffer, value);
 }

@@ -163,6 +163,7 @@ EtcSection* FindSectionInEtc(EtcObject* etc, const char* section, int create) {
 }
 
 int GetValueFromEtcSec(EtcSection* sec, const char* key, char* value, int len) {
+  if (value && len > 0) value[0] = '\0';
   if (!sec) return -7;
   if (sec == ETC_READONLY_SECTION) return -8;
   if (!key || !value) return -1;
@@ -194,8 +195,9 @@ int SetValueToEtcSec(EtcSection* sec, const char* key, const char* value) {
 }
 
 int GetValueFromEtc(EtcObject* etc, const char* section, const char* key, char* value, int len) {
-  if (!etc || !key || !value) return -1;
   bool store = len <= 0;
+  if (value && !store) value[0] = '\0';
+  if (!etc || !key || !value) return -1;
   EtcSection* sec = FindSectionInEtc(etc, section, store);
   if (sec == ETC_READONLY_SECTION) return -8;
   if (!sec) return store && section ? -5 : -2;  // a store fails here only for want of memory

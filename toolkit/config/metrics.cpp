@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/etc_value.h"
 #include "lumgui/etc.h"
 #include "lumgui/gal.h"
 #include "lumgui/metrics.h"
@@ -86,11 +87,17 @@ bool parse_metric(const char* text, int font_height, int* metric) {
   return true;
 }
 
+// A value longer than its buffer fails as a missing key does: cut, it would
+// read as another number.
+bool read_value(const char* section, const char* key, char* value, size_t size) {
+  return etc::read_config_value(section, key, value, size) == etc::ValueRead::kFound;
+}
+
 int load_colors(const char* section, const char* const* keys, int count, uint32_t* table) {
   for (int i = 0; i < count; ++i) {
-    char value[kColorChars + 1] = {};
+    char value[kColorChars + 1];
     uint32_t rgb = 0;
-    if (GetValueFromSysConfig(section, keys[i], value, kColorChars) != 0 || !parse_color(value, &rgb)) return 0;
+    if (!read_value(section, keys[i], value, sizeof value) || !parse_color(value, &rgb)) return 0;
     table[i] = g_services.rgb_to_pixel(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
   }
   return 1;
@@ -116,8 +123,8 @@ int LoadExtraColors() { return load_colors("extracolors", ExtraColorsKeys, EXTRA
 
 int LoadMainWinMetrics() {
   for (int i = 0; i < MAINWINMETRICS_COUNT; ++i) {
-    char value[kMetricChars + 1] = {};
-    if (GetValueFromSysConfig("mainwinmetrics", MainWinMetricsKeys[i], value, kMetricChars) != 0) return 0;
+    char value[kMetricChars + 1];
+    if (!read_value("mainwinmetrics", MainWinMetricsKeys[i], value, sizeof value)) return 0;
     int height = i <= MWM_icony ? g_services.caption_font_height() : g_services.menu_font_height();
     if (!parse_metric(value, height, &WinMainMetrics[i])) return 0;
   }

@@ -1,6 +1,7 @@
 // The input-method configuration and the soft keyboard's shared state.
 #include <cstdio>
 
+#include "config/etc_value.h"
 #include "lumgui/etc.h"
 #include "lumgui/ime.h"
 
@@ -14,9 +15,10 @@ namespace {
 constexpr char kSection[] = "imeinfo";
 
 // Reads a text value of at most max characters; the buffer holds max + 1.
+// The values name the table folder and files, which a cut would change, so
+// a longer value fails.
 bool read_text(const char* key, char* buffer, int max) {
-  buffer[max] = '\0';
-  return GetValueFromSysConfig(kSection, key, buffer, max) == 0;
+  return etc::read_config_value(kSection, key, buffer, static_cast<size_t>(max) + 1) == etc::ValueRead::kFound;
 }
 
 int fail(const char* reason) {
@@ -30,7 +32,7 @@ int LoadImeConfig() {
   ImeConfig config = {};
   if (!read_text("imetabpath", config.table_path, IME_PATH_MAX))
     return fail("IME: Get imetab file path error!\n");
-  if (GetIntValueFromSysConfig(kSection, "imenumber", &config.table_count) != 0)
+  if (!etc::read_config_int(kSection, "imenumber", &config.table_count))
     return fail("IME: Get imetab imenumber error!\n");
   if (config.table_count <= 0) {
     config.table_count = 0;

@@ -6,11 +6,11 @@
 #include <mutex>
 
 #include "base/app_services.h"
+#include "config/etc_value.h"
 #include "gfx/gdi/cursor_internal.h"
 #include "gfx/gdi/cursor_pointer.h"
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui/cursor.h"
-#include "lumgui/etc.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ int InitCursorSystem() {
   state.clip = {0, 0, 0, 0};
   SetDCCursorHooks(&kGuard);
   int number = 0;
-  if (GetIntValueFromSysConfig("cursorinfo", "cursornumber", &number) != 0) {
+  if (!etc::read_config_int("cursorinfo", "cursornumber", &number)) {
     TerminateCursorSystem();
     return 0;
   }

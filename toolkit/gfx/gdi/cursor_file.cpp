@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "config/etc_value.h"
 #include "gfx/gdi/cursor_internal.h"
 #include "lumgui/cursor.h"
-#include "lumgui/etc.h"
 
 namespace {
 
@@ -128,8 +128,11 @@ Cursor* ReadCursorFile(FILE* fp) {
 Cursor* LoadSystemCursor(int n) {
   char path[1024], name[256], key[32];
   std::snprintf(key, sizeof key, "cursor%d", n);
-  if (GetValueFromSysConfig("cursorinfo", "cursorpath", path, sizeof path) != 0) return nullptr;
-  if (GetValueFromSysConfig("cursorinfo", key, name, sizeof name) != 0) return nullptr;
+  // A cut folder or file name would name another file, so a value too long
+  // for its buffer loads nothing.
+  using etc::ValueRead;
+  if (etc::read_config_value("cursorinfo", "cursorpath", path, sizeof path) != ValueRead::kFound) return nullptr;
+  if (etc::read_config_value("cursorinfo", key, name, sizeof name) != ValueRead::kFound) return nullptr;
   std::string full = std::string(path) + name;
   FILE* file = std::fopen(full.c_str(), "rb");
   return file ? ReadCursorFile(file) : nullptr;
