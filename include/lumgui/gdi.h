@@ -2,10 +2,14 @@
 // goes through, their attributes, raster operations and pixel access.
 //
 // A DC handle is the record's address; the handle 0 is the screen DC in every
-// function that takes a DC. GetDC and GetClientDC answer 0 when all 16 pooled
-// records are taken, so toolkit code must test their result and skip drawing
-// rather than hand 0 on. A DC is used by one thread at a time; the pool may be
-// used from any GUI thread.
+// function that takes a DC. A handle that names no live DC (a pooled DC after
+// ReleaseDC, a deleted private or memory DC, any value that was never a DC)
+// is refused: the call does nothing and answers 0, null or FALSE, or -1 for
+// GetGDCapability and the raster-operation calls. A released pooled handle
+// names a DC again once the pool hands its record out anew. GetDC and
+// GetClientDC answer 0 when all 16 pooled records are taken, so toolkit code
+// must test their result and skip drawing rather than hand 0 on. A DC is used
+// by one thread at a time; the pool may be used from any GUI thread.
 #pragma once
 #include <cstdint>
 #include <mutex>

@@ -321,7 +321,7 @@ const uint8_t* CursorSavedPixel(int x, int y, uint32_t* pixel) {
 
 void ScreenPointToDC(DeviceContext* dc, int* x, int* y) {
   dc = DCFromHandle(HandleOf(dc));
-  if (dc->dc_kind == DC_KIND_SCREEN) return;
+  if (!dc || dc->dc_kind == DC_KIND_SCREEN) return;
   *x -= dc->device_rect.left;
   *y -= dc->device_rect.top;
   if (dc->attributes[DCA_MAP_MODE] == 0) return;

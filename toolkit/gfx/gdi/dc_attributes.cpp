@@ -20,7 +20,7 @@ void FillWithTextAlpha(DeviceContext* dc, uint32_t* table) {
 
 int GetGDCapability(HDC handle, int item) {
   DeviceContext* dc = DCFromHandle(handle);
-  if (!dc->surface) return -1;
+  if (!dc || !dc->surface) return -1;
   SelectDCBuffer(dc);
   std::lock_guard<std::mutex> guard(*dc->screen_lock);
   const Surface* s = dc->surface;
@@ -43,10 +43,14 @@ int GetGDCapability(HDC handle, int item) {
   }
 }
 
-int GetRasterOperation(HDC dc) { return DCFromHandle(dc)->raster_operation; }
+int GetRasterOperation(HDC handle) {
+  const DeviceContext* dc = DCFromHandle(handle);
+  return dc ? dc->raster_operation : -1;
+}
 
 int SetRasterOperation(HDC handle, int rop) {
   DeviceContext* dc = DCFromHandle(handle);
+  if (!dc) return -1;
   int old = dc->raster_operation;
   if (rop < RASTER_COPY || rop > RASTER_XOR) return old;
   dc->raster_operation = rop;
@@ -54,13 +58,16 @@ int SetRasterOperation(HDC handle, int rop) {
   return old;
 }
 
-uint32_t GetDCAttr(HDC dc, int index) {
-  return index >= 0 && index < DCA_COUNT ? Attr(DCFromHandle(dc), index) : 0;
+uint32_t GetDCAttr(HDC handle, int index) {
+  if (index < 0 || index >= DCA_COUNT) return 0;
+  const DeviceContext* dc = DCFromHandle(handle);
+  return dc ? Attr(dc, index) : 0;
 }
 
 uint32_t SetDCAttr(HDC handle, int index, uint32_t value) {
   if (index < 0 || index >= DCA_COUNT) return 0;
   DeviceContext* dc = DCFromHandle(handle);
+  if (!dc) return 0;
   uint32_t old = Attr(dc, index);
   dc->attributes[index] = int32_t(value);
   if (index == DCA_TEXT_COLOR) {
@@ -70,10 +77,14 @@ uint32_t SetDCAttr(HDC handle, int index, uint32_t value) {
   return old;
 }
 
-LogFont* GetCurFont(HDC dc) { return DCFromHandle(dc)->font; }
+LogFont* GetCurFont(HDC handle) {
+  const DeviceContext* dc = DCFromHandle(handle);
+  return dc ? dc->font : nullptr;
+}
 
 LogFont* SelectFont(HDC handle, LogFont* font) {
   DeviceContext* dc = DCFromHandle(handle);
+  if (!dc) return nullptr;
   LogFont* old = dc->font;
   if (!font) font = DCFonts().system_font(1);
   if (!font) font = DCFonts().system_font(0);

@@ -58,7 +58,7 @@ void SelectWithinDevice(DeviceContext* dc, const Rect& r) {
 void NarrowClip(HDC handle, const Rect* rect, BOOL (*narrow)(ClipRgn*, const Rect*)) {
   DeviceContext* dc = DCFromHandle(handle);
   Rect r;
-  if (!Normalised(rect, &r)) return;
+  if (!dc || !Normalised(rect, &r)) return;
   if (!IsWindowDC(dc)) {
     narrow(&dc->effective_clip, &r);
     return;
@@ -78,7 +78,7 @@ void ClipRectIntersect(HDC handle, const Rect* rect) { NarrowClip(handle, rect, 
 void IncludeClipRect(HDC handle, const Rect* rect) {
   DeviceContext* dc = DCFromHandle(handle);
   Rect r;
-  if (!Normalised(rect, &r)) return;
+  if (!dc || !Normalised(rect, &r)) return;
   if (!IsWindowDC(dc)) {
     Rect inside;
     if (IntersectRect(&inside, &r, &dc->device_rect)) AddClipRect(&dc->effective_clip, &inside);
@@ -91,6 +91,7 @@ void IncludeClipRect(HDC handle, const Rect* rect) {
 
 void SelectClipRect(HDC handle, const Rect* rect) {
   DeviceContext* dc = DCFromHandle(handle);
+  if (!dc) return;
   Rect r = dc->device_rect;
   if (rect && !Normalised(rect, &r)) return;
   if (!IsWindowDC(dc)) {
@@ -109,7 +110,7 @@ void SelectClipRect(HDC handle, const Rect* rect) {
 
 void SelectClipRegion(HDC handle, const ClipRgn* region) {
   DeviceContext* dc = DCFromHandle(handle);
-  if (!region) return;
+  if (!dc || !region) return;
   if (!IsWindowDC(dc)) {
     ClipRgnCopy(&dc->effective_clip, region);
     IntersectClipRect(&dc->effective_clip, &dc->device_rect);
@@ -122,7 +123,7 @@ void SelectClipRegion(HDC handle, const ClipRgn* region) {
 
 void GetBoundsRect(HDC handle, Rect* rect) {
   const DeviceContext* dc = DCFromHandle(handle);
-  if (!rect) return;
+  if (!dc || !rect) return;
   if (!IsWindowDC(dc))
     *rect = dc->effective_clip.bounding_box;
   else
@@ -131,13 +132,14 @@ void GetBoundsRect(HDC handle, Rect* rect) {
 
 BOOL PtVisible(HDC handle, int x, int y) {
   const DeviceContext* dc = DCFromHandle(handle);
+  if (!dc) return FALSE;
   if (!IsWindowDC(dc)) return PtInRegion(&dc->effective_clip, x, y);
   return !dc->has_local_clip || PtInRegion(&dc->local_clip, x, y);
 }
 
 BOOL RectVisible(HDC handle, const Rect* rect) {
   const DeviceContext* dc = DCFromHandle(handle);
-  if (!rect) return FALSE;
+  if (!dc || !rect) return FALSE;
   Rect r = *rect;
   NormalizeRect(&r);
   if (!IsWindowDC(dc)) return RectInRegion(&dc->effective_clip, &r);

@@ -42,7 +42,7 @@ void CursorDrawGuard(DeviceContext* dc, int end) {
 }
 
 DeviceContext* LockWindowDC(DeviceContext* dc) {
-  if (!dc) return &ScreenDC;
+  if (!dc) return nullptr;
   if (dc->dc_kind != DC_KIND_WINDOW) return dc;
   const DCWindowOps& w = DCWindows();
   if (!dc->clip_info) return IsDCWindowVisible(dc) ? dc : nullptr;
@@ -96,7 +96,9 @@ uint8_t* LockDC(HDC handle, const Rect* rect, int* width, int* height, int* pitc
   return address;
 }
 
-void UnlockDC(HDC handle) { UnlockOutput(DCFromHandle(handle)); }
+void UnlockDC(HDC handle) {
+  if (DeviceContext* dc = DCFromHandle(handle)) UnlockOutput(dc);
+}
 
 void LogicalToScreen(const DeviceContext* dc, int* x, int* y) {
   if (dc->dc_kind == DC_KIND_SCREEN) return;

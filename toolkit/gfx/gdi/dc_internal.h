@@ -4,10 +4,21 @@
 #include "gfx/gdi/dc_hooks.h"
 #include "lumgui/gdi.h"
 
-// Handle 0 is the screen DC.
-inline DeviceContext* DCFromHandle(HDC dc) {
-  return dc ? reinterpret_cast<DeviceContext*>(dc) : &ScreenDC;
-}
+// ---- Live records ----------------------------------------------------------------
+// A handle names a DC only while its record is registered: a pooled DC from
+// hand-out to release, a private, memory or second-screen DC from creation
+// to deletion. The screen DC (0 or its address) is always live. Any other
+// value, a released or deleted DC, a window or -1, names none and is never
+// read through.
+// Lock rule: the registry lock is a leaf, held only to search or change the set; nothing is locked under it.
+void RegisterDC(DeviceContext* dc);
+// The record the handle names; null when it names none.
+DeviceContext* DCFromHandle(HDC dc);
+// Takes the record out of the registry when the handle names one that
+// accept takes; null otherwise. Of two racing releases or deletions of one
+// handle only one gets the record. accept runs under the registry lock: it
+// reads the record and takes no lock.
+DeviceContext* RetireDC(HDC dc, bool (*accept)(const DeviceContext* dc));
 inline HDC HandleOf(DeviceContext* dc) { return reinterpret_cast<HDC>(dc); }
 
 // ---- The drawing bracket -------------------------------------------------------
@@ -15,9 +26,9 @@ inline HDC HandleOf(DeviceContext* dc) { return reinterpret_cast<HDC>(dc); }
 // and pixel step; BeginScreenDraw (skip on -1); draw through the primitives
 // inside the effective region; EndScreenDraw; UnlockWindowDC.
 
-// Null gives the screen DC. A window DC takes its window's clip-info lock and
-// brings its region up to date; null (no lock held) when the window or an
-// ancestor is hidden.
+// Null for null. A window DC takes its window's clip-info lock and brings its
+// region up to date; null (no lock held) when the window or an ancestor is
+// hidden.
 DeviceContext* LockWindowDC(DeviceContext* dc);
 void UnlockWindowDC(DeviceContext* dc);
 // Cuts the operation rectangle to the clip bounds; -1 (nothing locked) when

@@ -2,6 +2,8 @@
 // and the upkeep of a window DC's clip region.
 #include <cstdlib>
 #include <cstring>
+#include <shared_mutex>
+#include <unordered_set>
 
 #include "gfx/gdi/dc_internal.h"
 #include "base/app_services.h"
@@ -21,11 +23,28 @@ struct {
   DeviceContext records[kPoolSize];
 } DCPool;
 
+// The live handles. Its lock is a leaf, so any caller may take it inside the
+// clip-info, screen, cursor or pool lock.
+struct DCRegistry {
+  std::shared_mutex lock;
+  std::unordered_set<HDC> handles;
+};
+DCRegistry& Registry() {
+  static DCRegistry registry;
+  return registry;
+}
+
 const DCWindowOps& W() { return DCWindows(); }
 
 bool IsPooled(const DeviceContext* dc) {
   return dc >= DCPool.records && dc < DCPool.records + kPoolSize;
 }
+
+bool AnyRecord(const DeviceContext*) { return true; }
+bool IsPrivateRecord(const DeviceContext* dc) { return !IsPooled(dc) && dc->dc_kind == DC_KIND_WINDOW; }
+
+// A pooled record leaves the registry as it goes back to the pool.
+void ForgetPooled(DeviceContext* dc) { RetireDC(HandleOf(dc), AnyRecord); }
 
 void SetAttributeDefaults(DeviceContext* dc, bool screen) {
   const PixelFormat* f = dc->surface ? dc->surface->format : nullptr;
@@ -108,6 +127,7 @@ HDC TakePooledDC(HWND window, bool client) {
   }
   if (!dc) return 0;
   SetupWindowDC(dc, window, client);
+  RegisterDC(dc);
   return HandleOf(dc);
 }
 
@@ -121,10 +141,37 @@ HDC MakePrivateDC(HWND window, bool client) {
   dc->in_use = 1;
   dc->surface = ScreenSurface;
   SetupWindowDC(dc, window, client);
+  RegisterDC(dc);
   return HandleOf(dc);
 }
 
 }  // namespace
+
+// ---- Live records -------------------------------------------------------------------
+
+void RegisterDC(DeviceContext* dc) {
+  DCRegistry& r = Registry();
+  std::unique_lock guard(r.lock);
+  r.handles.insert(HandleOf(dc));
+}
+
+DeviceContext* DCFromHandle(HDC handle) {
+  if (handle == 0 || handle == HandleOf(&ScreenDC)) return &ScreenDC;
+  DCRegistry& r = Registry();
+  std::shared_lock guard(r.lock);
+  return r.handles.count(handle) ? reinterpret_cast<DeviceContext*>(handle) : nullptr;
+}
+
+DeviceContext* RetireDC(HDC handle, bool (*accept)(const DeviceContext* dc)) {
+  DCRegistry& r = Registry();
+  std::unique_lock guard(r.lock);
+  auto found = r.handles.find(handle);
+  if (found == r.handles.end()) return nullptr;
+  auto* dc = reinterpret_cast<DeviceContext*>(handle);
+  if (!accept(dc)) return nullptr;
+  r.handles.erase(found);
+  return dc;
+}
 
 // ---- Windows and outputs ----------------------------------------------------------
 
@@ -268,6 +315,7 @@ void SetupScreenDC(DeviceContext* dc, Surface* surface) {
 
 void ResetDCPool() {
   for (DeviceContext& dc : DCPool.records) {
+    ForgetPooled(&dc);
     if (dc.local_clip.heap) EmptyClipRgn(&dc.local_clip);
     if (dc.effective_clip.heap) EmptyClipRgn(&dc.effective_clip);
     InitClipRgn(&dc.local_clip, &ClipRectHeap);
@@ -287,6 +335,7 @@ int InitDCSystem() {
 
 void TerminateDCSystem() {
   for (DeviceContext& dc : DCPool.records) {
+    ForgetPooled(&dc);
     FreeDCAlphaFormat(&dc);
     EmptyClipRgn(&dc.local_clip);
     EmptyClipRgn(&dc.effective_clip);
@@ -304,7 +353,9 @@ HDC GetClientDC(HWND window) { return TakePooledDC(window, true); }
 
 void ReleaseDC(HDC handle) {
   DeviceContext* dc = DCFromHandle(handle);
-  if (dc->dc_kind != DC_KIND_WINDOW) return;
+  if (!dc || dc->dc_kind != DC_KIND_WINDOW) return;
+  // A pooled record is stale from here on; a second release finds nothing.
+  if (IsPooled(dc) && !RetireDC(handle, AnyRecord)) return;
   FreeDCAlphaFormat(dc);
   EmptyClipRgn(&dc->local_clip);
   dc->has_local_clip = 0;
@@ -326,8 +377,8 @@ HDC CreatePrivateDC(HWND window) { return MakePrivateDC(window, false); }
 HDC CreatePrivateClientDC(HWND window) { return MakePrivateDC(window, true); }
 
 void DeletePrivateDC(HDC handle) {
-  DeviceContext* dc = DCFromHandle(handle);
-  if (!handle || IsPooled(dc) || dc->dc_kind != DC_KIND_WINDOW) return;
+  DeviceContext* dc = RetireDC(handle, IsPrivateRecord);
+  if (!dc) return;
   FreeDCAlphaFormat(dc);
   EmptyClipRgn(&dc->local_clip);
   EmptyClipRgn(&dc->effective_clip);

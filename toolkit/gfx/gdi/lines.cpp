@@ -163,6 +163,7 @@ BOOL LineClipper(const Rect* rect, int* px0, int* py0, int* px1, int* py1) {
 
 void LineGenerator(HDC handle, int x0, int y0, int x1, int y1, LineCallback) {
   DeviceContext* dc = DCFromHandle(handle);
+  if (!dc) return;
   if (x0 == x1)
     DrawClippedVLine(dc, y0, y1, x0);
   else if (y0 == y1)
@@ -171,10 +172,13 @@ void LineGenerator(HDC handle, int x0, int y0, int x1, int y1, LineCallback) {
     WalkLineSteps(dc, x0, y0, x1, y1, 1, INT64_MAX);
 }
 
-void MoveTo(HDC handle, int x, int y) { DCFromHandle(handle)->pen_position = {x, y}; }
+void MoveTo(HDC handle, int x, int y) {
+  if (DeviceContext* dc = DCFromHandle(handle)) dc->pen_position = {x, y};
+}
 
 void LineTo(HDC handle, int x, int y) {
   DeviceContext* dc = DCFromHandle(handle);
+  if (!dc) return;
   Point start = dc->pen_position;
   dc->pen_position = {x, y};
   dc = LockWindowDC(dc);

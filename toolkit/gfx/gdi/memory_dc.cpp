@@ -10,9 +10,16 @@ namespace {
 constexpr uint32_t kColorKeyFlags = 0x5000;
 constexpr uint32_t kAlphaFlags = 0x14000;
 
+bool IsMemoryRecord(const DeviceContext* dc) { return dc->dc_kind == DC_KIND_MEMORY; }
+
 DeviceContext* MemoryDC(HDC handle) {
   DeviceContext* dc = DCFromHandle(handle);
-  return handle && dc->dc_kind == DC_KIND_MEMORY ? dc : nullptr;
+  return dc && IsMemoryRecord(dc) ? dc : nullptr;
+}
+
+// The screen DC stays; only second screens are terminated.
+bool IsSecondScreenRecord(const DeviceContext* dc) {
+  return dc != &ScreenDC && dc->handle_kind == HANDLE_KIND_DC && dc->dc_kind == DC_KIND_SCREEN;
 }
 
 DeviceContext* NewRecord() {
@@ -35,6 +42,7 @@ HDC FinishMemoryDC(DeviceContext* dc, int width, int height) {
   dc->clip_age = 0;
   SelectDCBuffer(dc);
   dc->move_to(dc, 0, 0);
+  RegisterDC(dc);
   return HandleOf(dc);
 }
 
@@ -117,7 +125,7 @@ HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rmask
 
 HDC CreateCompatibleDCEx(HDC handle, int width, int height) {
   DeviceContext* src = DCFromHandle(handle);
-  if (!src->surface || !WholeBytePixels(src->surface)) return 0;
+  if (!src || !src->surface || !WholeBytePixels(src->surface)) return 0;
   if (width < 1) width = src->device_rect.right - src->device_rect.left;
   if (height < 1) height = src->device_rect.bottom - src->device_rect.top;
   const PixelFormat* f = src->surface->format;
@@ -152,7 +160,7 @@ HDC CreateCompatibleDCEx(HDC handle, int width, int height) {
 
 HDC CreateMemDCFromBitmap(HDC handle, const Bitmap* bitmap) {
   DeviceContext* src = DCFromHandle(handle);
-  if (!bitmap || !bitmap->pixels || !src->surface) return 0;
+  if (!src || !bitmap || !bitmap->pixels || !src->surface) return 0;
   Masks m;
   if (!BitmapMasks(bitmap, src->surface->format, &m)) return 0;
   Surface* surface = CreateSurfaceFrom(bitmap->pixels, int(bitmap->width), int(bitmap->height),
@@ -180,7 +188,7 @@ HDC CreateMemDCFromMyBitmap(const MyBitmap* picture, ColorEntry* palette) {
 BOOL ConvertMemDC(HDC mem_dc, HDC ref_dc, uint32_t flags) {
   DeviceContext* dc = MemoryDC(mem_dc);
   DeviceContext* ref = DCFromHandle(ref_dc);
-  if (!dc || !ref->surface) return FALSE;
+  if (!dc || !ref || !ref->surface) return FALSE;
   Surface* converted = ConvertSurface(dc->surface, ref->surface->format, flags | SURFFLAG_RLE_CODED);
   if (!converted) return FALSE;
   FreeSurface(dc->surface);
@@ -191,15 +199,17 @@ BOOL ConvertMemDC(HDC mem_dc, HDC ref_dc, uint32_t flags) {
 }
 
 BOOL SetMemDCAlpha(HDC mem_dc, uint32_t flags, uint8_t alpha) {
-  return SetSurfaceAlpha(DCFromHandle(mem_dc)->surface, flags, alpha) == 0;
+  const DeviceContext* dc = DCFromHandle(mem_dc);
+  return dc && SetSurfaceAlpha(dc->surface, flags, alpha) == 0;
 }
 
 BOOL SetMemDCColorKey(HDC mem_dc, uint32_t flags, uint32_t color_key) {
-  return SetSurfaceColorKey(DCFromHandle(mem_dc)->surface, flags, color_key) == 0;
+  const DeviceContext* dc = DCFromHandle(mem_dc);
+  return dc && SetSurfaceColorKey(dc->surface, flags, color_key) == 0;
 }
 
 void DeleteMemDC(HDC mem_dc) {
-  DeviceContext* dc = MemoryDC(mem_dc);
+  DeviceContext* dc = RetireDC(mem_dc, IsMemoryRecord);
   if (!dc) return;
   FreeSurface(dc->surface);  // a bitmap's pixels are the bitmap's: the header is prealloc'd
   FreeDCAlphaFormat(dc);
@@ -227,12 +237,13 @@ HDC InitSlaveScreen(const char* engine, const char* mode) {
   }
   slave->device = screen->device;
   SetupScreenDC(&slave->dc, screen);
+  RegisterDC(&slave->dc);
   return HandleOf(&slave->dc);
 }
 
 void TerminateSlaveScreen(HDC handle) {
-  DeviceContext* dc = DCFromHandle(handle);
-  if (!handle || dc == &ScreenDC || dc->handle_kind != HANDLE_KIND_DC || dc->dc_kind != DC_KIND_SCREEN) return;
+  DeviceContext* dc = RetireDC(handle, IsSecondScreenRecord);
+  if (!dc) return;
   auto* slave = reinterpret_cast<SlaveScreen*>(dc);
   FreeDCAlphaFormat(dc);
   EmptyClipRgn(&dc->effective_clip);

@@ -5,7 +5,11 @@
 
 namespace {
 
-const PixelFormat* FormatOf(HDC dc) { return DCFromHandle(dc)->surface->format; }
+// Null for a handle that names no DC.
+const PixelFormat* FormatOf(HDC handle) {
+  const DeviceContext* dc = DCFromHandle(handle);
+  return dc ? dc->surface->format : nullptr;
+}
 
 bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -58,19 +62,24 @@ void SetPixel(HDC handle, int x, int y, uint32_t pixel) {
 }
 
 uint32_t SetPixelRGB(HDC dc, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-  uint32_t pixel = MapRGBToPixel(FormatOf(dc), r, g, b);
+  const PixelFormat* format = FormatOf(dc);
+  if (!format) return 0;
+  uint32_t pixel = MapRGBToPixel(format, r, g, b);
   SetPixel(dc, x, y, pixel);
   return pixel;
 }
 
 uint32_t SetPixelRGBA(HDC dc, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-  uint32_t pixel = MapRGBAToPixel(FormatOf(dc), r, g, b, a);
+  const PixelFormat* format = FormatOf(dc);
+  if (!format) return 0;
+  uint32_t pixel = MapRGBAToPixel(format, r, g, b, a);
   SetPixel(dc, x, y, pixel);
   return pixel;
 }
 
 uint32_t GetPixel(HDC handle, int x, int y) {
   DeviceContext* dc = DCFromHandle(handle);
+  if (!dc) return 0;
   // A hidden window is still read: only the region is brought up to date.
   bool window = dc->dc_kind == DC_KIND_WINDOW && dc->clip_info;
   if (window) {
@@ -91,24 +100,32 @@ uint32_t GetPixel(HDC handle, int x, int y) {
 }
 
 uint32_t GetPixelRGB(HDC dc, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b) {
+  const PixelFormat* format = FormatOf(dc);
+  if (!format) return 0;
   uint32_t pixel = GetPixel(dc, x, y);
-  FormatPixelToRGB(FormatOf(dc), pixel, r, g, b);
+  FormatPixelToRGB(format, pixel, r, g, b);
   return pixel;
 }
 
 uint32_t GetPixelRGBA(HDC dc, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) {
+  const PixelFormat* format = FormatOf(dc);
+  if (!format) return 0;
   uint32_t pixel = GetPixel(dc, x, y);
-  FormatPixelToRGBA(FormatOf(dc), pixel, r, g, b, a);
+  FormatPixelToRGBA(format, pixel, r, g, b, a);
   return pixel;
 }
 
-uint32_t RGB2Pixel(HDC dc, uint8_t r, uint8_t g, uint8_t b) { return MapRGBToPixel(FormatOf(dc), r, g, b); }
+uint32_t RGB2Pixel(HDC dc, uint8_t r, uint8_t g, uint8_t b) {
+  const PixelFormat* format = FormatOf(dc);
+  return format ? MapRGBToPixel(format, r, g, b) : 0;
+}
 uint32_t RGBA2Pixel(HDC dc, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-  return MapRGBAToPixel(FormatOf(dc), r, g, b, a);
+  const PixelFormat* format = FormatOf(dc);
+  return format ? MapRGBAToPixel(format, r, g, b, a) : 0;
 }
 void Pixel2RGB(HDC dc, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b) {
-  FormatPixelToRGB(FormatOf(dc), pixel, r, g, b);
+  if (const PixelFormat* format = FormatOf(dc)) FormatPixelToRGB(format, pixel, r, g, b);
 }
 void Pixel2RGBA(HDC dc, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) {
-  FormatPixelToRGBA(FormatOf(dc), pixel, r, g, b, a);
+  if (const PixelFormat* format = FormatOf(dc)) FormatPixelToRGBA(format, pixel, r, g, b, a);
 }

@@ -77,7 +77,9 @@ void CircleArc(HDC dc, int sx, int sy, int r, int start, int sweep) {
 
 BOOL FillPolygon(HDC handle, const Point* points, int count) {
   if (!points || count < 3) return FALSE;
-  DeviceContext* dc = LockWindowDC(DCFromHandle(handle));
+  DeviceContext* named = DCFromHandle(handle);
+  if (!named) return FALSE;
+  DeviceContext* dc = LockWindowDC(named);
   if (!dc) return TRUE;
   const bool monotone = PolygonIsMonotoneVertical(points, count);
   std::unique_ptr<Point[]> mapped(new (std::nothrow) Point[size_t(count)]);

@@ -61,13 +61,14 @@ struct Differences {
 }  // namespace
 
 void SplineTo(HDC handle, const Point p[4]) {
-  if (!p) return;
+  const DeviceContext* dc = DCFromHandle(handle);
+  if (!p || !dc) return;
   const int count = PointCount(p);
   MoveTo(handle, p[0].x, p[0].y);
   if (count < 2) return;
   const double h = 1.0 / (count - 1);
   Differences x(p[0].x, p[1].x, p[2].x, p[3].x, h), y(p[0].y, p[1].y, p[2].y, p[3].y, h);
-  const bool xor_op = DCFromHandle(handle)->raster_operation == RASTER_XOR;
+  const bool xor_op = dc->raster_operation == RASTER_XOR;
   for (int k = 1; k < count; ++k) {
     const int px = x.Next(), py = y.Next();
     LineTo(handle, px, py);
