@@ -9,16 +9,7 @@
 #include <atomic>
 
 #include "lumgui/message.h"
-
-#ifndef STYLE_DISABLED
-#define STYLE_DISABLED 0x04000000u
-#endif
-#ifndef EXSTYLE_ANY_OUTPUT
-#define EXSTYLE_ANY_OUTPUT 0x00000008u
-#endif
-#ifndef EXSTYLE_PREVIEW
-#define EXSTYLE_PREVIEW 0x00000040u
-#endif
+#include "lumgui/window.h"
 
 inline constexpr WORD kWindowLive = 1;
 inline constexpr WORD kWindowDestroyed = 241;

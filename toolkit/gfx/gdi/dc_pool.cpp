@@ -5,8 +5,9 @@
 #include <shared_mutex>
 #include <unordered_set>
 
-#include "gfx/gdi/dc_internal.h"
 #include "base/app_services.h"
+#include "gfx/gdi/dc_internal.h"
+#include "lumgui/window.h"
 
 DeviceContext ScreenDC;
 std::mutex ScreenLockMain;
@@ -15,8 +16,6 @@ std::mutex ScreenLockAux;
 namespace {
 
 constexpr int kPoolSize = 16;
-constexpr uint32_t kStyleVisible = 0x08000000;
-constexpr uint32_t kExStyleFloating = 0x40000000;
 
 struct {
   std::mutex lock;
@@ -90,7 +89,7 @@ void DeviceRectOf(DeviceContext* dc) {
 void ClipToDeviceAndAncestors(DeviceContext* dc) {
   DeviceRectOf(dc);
   Rect limit = dc->device_rect;
-  if (W().is_control(dc->window) && !(W().ex_style(dc->window) & kExStyleFloating))
+  if (W().is_control(dc->window) && !(W().ex_style(dc->window) & EXSTYLE_FLOATING))
     ClipToAncestorClients(&limit, dc->window);
   IntersectClipRect(&dc->effective_clip, &limit);
 }
@@ -197,7 +196,7 @@ BOOL IsDCWindowVisible(const DeviceContext* dc) {
   if (dc->dc_kind != DC_KIND_WINDOW || W().is_desktop(dc->window)) return TRUE;
   if (!dc->window || !W().is_live(dc->window)) return FALSE;
   for (HWND w = dc->window; w; w = W().parent(w))
-    if (!(W().style(w) & kStyleVisible)) return FALSE;
+    if (!(W().style(w) & STYLE_VISIBLE)) return FALSE;
   return TRUE;
 }
 
