@@ -120,9 +120,9 @@ bool X11Backend::open(int width, int height, std::string& error) {
   stopping_ = false;
   mapped_ = false;
   thread_ = std::thread(&X11Backend::run, this);
+  std::unique_lock lock(mutex_);
   running_ = true;
   // Like the host window thread's start, return once the window is there.
-  std::unique_lock lock(mutex_);
   mapped_changed_.wait_for(lock, kMapWait, [this] { return mapped_; });
   return true;
 }
@@ -236,21 +236,29 @@ void X11Backend::create_window(int width, int height) {
 }
 
 void X11Backend::close() {
-  running_ = false;
-  if (thread_.joinable()) {
-    stopping_ = true;
-    wake();
-    thread_.join();
+  {
+    // Once this is set, no update is left between its check and its wake-up,
+    // so the pipe and the frame format can go.
+    std::lock_guard lock(mutex_);
+    running_ = false;
+    if (thread_.joinable()) {
+      stopping_ = true;
+      wake();
+    }
   }
+  if (thread_.joinable()) thread_.join();
   release();
 }
 
 void X11Backend::release() {
-  for (int& fd : wake_pipe_) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
+  {
+    std::lock_guard lock(mutex_);
+    for (int& fd : wake_pipe_) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+    pending_.clear();
   }
-  pending_.clear();
   if (x_) {
     Display* d = x_->display;
     if (shm_attached_) {
@@ -277,20 +285,19 @@ void X11Backend::release() {
 }
 
 void X11Backend::update(int x, int y, int width, int height) {
+  std::lock_guard lock(mutex_);
+  if (!running_) return;
   int left = std::max(x, 0), top = std::max(y, 0);
   int right = std::min(x + width, format_.width), bottom = std::min(y + height, format_.height);
   if (left >= right || top >= bottom) return;
-  bool was_idle;
-  {
-    std::lock_guard lock(mutex_);
-    if (!running_) return;
-    was_idle = pending_.empty();
-    pending_.push_back({left, top, right - left, bottom - top});
-  }
+  bool was_idle = pending_.empty();
+  pending_.push_back({left, top, right - left, bottom - top});
   if (was_idle) wake();
 }
 
 void X11Backend::wake() {
+  // Under the lock, since a close in between could free the descriptor and a
+  // new file take its number; the pipe never blocks, so the lock stays short.
   char byte = 1;
   if (wake_pipe_[1] >= 0) (void)!write(wake_pipe_[1], &byte, 1);
 }

@@ -48,7 +48,7 @@ class X11Backend : public Backend {
   void run();
   void handle_event(void* event);
   void push(const std::vector<Rect>& rects);
-  void wake();
+  void wake();  // with mutex_ held
 
   Options options_;
   std::unique_ptr<Connection> x_;
@@ -57,12 +57,14 @@ class X11Backend : public Backend {
   std::vector<uint8_t> plain_pixels_;  // the frame when shared memory is not used
   bool shm_attached_ = false;
   unsigned long window_ = 0;
-  int wake_pipe_[2] = {-1, -1};
   std::thread thread_;
   std::atomic<bool> stopping_{false};
-  std::atomic<bool> running_{false};  // updates are taken only while the thread runs
 
-  std::mutex mutex_;  // guards pending_, mapped_
+  // Guards the members below once the X thread runs; an update touches none
+  // of them before it sees running_ under the lock.
+  std::mutex mutex_;
+  int wake_pipe_[2] = {-1, -1};
+  bool running_ = false;  // updates are taken only while the thread runs
   std::condition_variable mapped_changed_;
   std::vector<Rect> pending_;
   bool mapped_ = false;

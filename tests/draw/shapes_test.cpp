@@ -1,10 +1,20 @@
 #include <cmath>
 
 #include "draw_fixture.h"
+#include "support/reference_picture.h"
 
 namespace {
 
 using ShapesTest = DrawTest;
+
+// The top-left 64x48 of the screen, where the pictured shapes are drawn.
+testsupport::RgbPicture TopLeftPicture(const MemoryScreen& screen) {
+  const Surface* s = screen.surface();
+  const PixelFormat* f = s->format;
+  const host::FrameFormat area{64, 48, f->bits_per_pixel, f->bytes_per_pixel, s->pitch,
+                               f->red_mask, f->green_mask, f->blue_mask};
+  return testsupport::frame_picture(area, static_cast<const uint8_t*>(s->pixels));
+}
 
 TEST_F(ShapesTest, RadiusZeroAndOneDrawADotOrATinyRing) {
   struct Case {
@@ -103,11 +113,12 @@ TEST_F(ShapesTest, PolygonsFillFromTheTopRowToAboveTheBottomRow) {
   struct Case {
     const char* name;
     std::vector<Point> points;
+    const char* picture;  // the reference of the exact pixels
   };
   const Case cases[] = {
-      {"triangle (monotone)", {{10, 10}, {40, 12}, {20, 30}}},
-      {"square (monotone, closed)", {{10, 10}, {30, 10}, {30, 25}, {10, 25}, {10, 10}}},
-      {"zig-zag (general)", {{10, 10}, {50, 10}, {50, 40}, {30, 20}, {10, 40}}},
+      {"triangle (monotone)", {{10, 10}, {40, 12}, {20, 30}}, "fill_polygon_triangle"},
+      {"square (monotone, closed)", {{10, 10}, {30, 10}, {30, 25}, {10, 25}, {10, 10}}, "fill_polygon_square"},
+      {"zig-zag (general)", {{10, 10}, {50, 10}, {50, 40}, {30, 20}, {10, 40}}, "fill_polygon_zigzag"},
   };
   for (const Case& c : cases) {
     Clear();
@@ -124,6 +135,7 @@ TEST_F(ShapesTest, PolygonsFillFromTheTopRowToAboveTheBottomRow) {
       EXPECT_GE(y, top) << c.name;
       EXPECT_LT(y, bottom) << c.name << ": the bottom row of the box stays empty";
     }
+    EXPECT_TRUE(testsupport::matches_reference_picture(c.picture, TopLeftPicture(screen))) << c.name;
   }
 
   Clear();
