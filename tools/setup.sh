@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the simulator and the tests need.
-# Run as root; does nothing when everything is present.
+# Does nothing when everything is present, as any user; installing what is
+# missing needs root.
 set -euo pipefail
 
 packages=(
-  g++ make cmake pkg-config python3 git
-  clang libclang-rt-14-dev
+  g++ make cmake pkg-config python3 git ccache
+  clang libclang-rt-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libfreetype-dev
   libx11-dev libxext-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
@@ -20,9 +21,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} == 0)); then
+  exit 0
 fi
+
+if ((EUID != 0)); then
+  echo "setup: these packages are missing: ${missing[*]}" >&2
+  echo "setup: installing them needs root: run tools/setup.sh as root, then run this again." >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,33 +1,90 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the sanitized unit, pixel and
-# whole-program tests, the thread-sanitized stress tests, and a short run of
-# each fuzz target over its seed corpus.
+# whole-program tests; the thread-sanitized stress tests and threaded unit
+# tests (message queues and timers, host back ends, device contexts); and a
+# short run of each fuzz target over its seed corpus.
+#
+# Each tree compiles only what it runs: the sanitized tree the toolkit and all
+# tests, the thread-sanitized tree the toolkit, its tests and the benchmarks
+# (built, not run, so they keep compiling), the fuzz tree the readers its
+# targets fuzz. Every phase prints its elapsed time and the CPU time of its
+# processes; a summary follows at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 jobs=$(nproc)
 
-tools/setup.sh
+timings=()
+tick=$(getconf CLK_TCK)
+total_start=${EPOCHREALTIME/[.,]/}
+
+# CPU time of this script's finished child processes, in clock ticks.
+child_cpu() {
+  local stat
+  stat=$(</proc/$$/stat)
+  stat=${stat##*) }
+  local fields=($stat)
+  echo $((fields[13] + fields[14]))
+}
+
+# seconds <microseconds> -> "12.3"
+seconds() { printf '%d.%d' $(($1 / 1000000)) $(($1 / 100000 % 10)); }
+
+# phase <name> <command...>: runs one phase and notes its times.
+phase() {
+  local name=$1
+  shift
+  local start=${EPOCHREALTIME/[.,]/} cpu_start
+  cpu_start=$(child_cpu)
+  local status=0
+  "$@" || status=$?
+  local wall=$((${EPOCHREALTIME/[.,]/} - start))
+  local cpu=$((($(child_cpu) - cpu_start) * 1000000 / tick))
+  local line
+  line=$(printf '%-20s %7s s  (cpu %7s s)' "$name" "$(seconds "$wall")" "$(seconds "$cpu")")
+  timings+=("$line")
+  echo "-- $line"
+  if ((status)); then
+    echo "== $name failed (status $status)" >&2
+    exit "$status"
+  fi
+}
+
+summary() {
+  echo "== times (elapsed, and CPU time of the phase's processes)"
+  printf '%s\n' "${timings[@]}"
+  printf '%-20s %7s s\n' total "$(seconds $((${EPOCHREALTIME/[.,]/} - total_start)))"
+}
+
+configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+}
+
+echo "== setup"
+phase setup tools/setup.sh
 source tools/xvfb.sh
 start_xvfb
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/tsan.supp
 
 echo "== sanitized tests (ASan + UBSan)"
-cmake -S . -B build-test -DLUMGUI_SANITIZE=ON -DLUMGUI_WERROR=ON -DLUMGUI_BENCH=ON >/dev/null
-cmake --build build-test -j"$jobs"
-ctest --test-dir build-test -j"$jobs" --output-on-failure --timeout 300
+phase "asan configure" configure build-test -DLUMGUI_SANITIZE=ON -DLUMGUI_WERROR=ON
+phase "asan build" cmake --build build-test -j"$jobs"
+phase "asan ctest" ctest --test-dir build-test -j"$jobs" --output-on-failure --timeout 300
 
-echo "== stress tests (TSan)"
-cmake -S . -B build-tsan -DLUMGUI_TSAN=ON -DLUMGUI_WERROR=ON >/dev/null
-cmake --build build-tsan -j"$jobs"
-ctest --test-dir build-tsan -j"$jobs" --output-on-failure --timeout 300 --no-tests=ignore
+echo "== threaded tests and stress tests (TSan); benchmarks built"
+phase "tsan configure" configure build-tsan -DLUMGUI_TSAN=ON -DLUMGUI_WERROR=ON -DLUMGUI_BENCH=ON
+phase "tsan build" cmake --build build-tsan -j"$jobs"
+phase "tsan ctest" ctest --test-dir build-tsan -j"$jobs" --output-on-failure --timeout 300
 
 echo "== fuzz targets (libFuzzer)"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLUMGUI_FUZZ=ON -DLUMGUI_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs"
-ctest --test-dir build-fuzz -j"$jobs" --output-on-failure --timeout 300 --no-tests=ignore
+CC=clang CXX=clang++ phase "fuzz configure" configure build-fuzz -DLUMGUI_FUZZ=ON -DLUMGUI_TESTS=OFF -DLUMGUI_WERROR=ON
+phase "fuzz build" cmake --build build-fuzz -j"$jobs"
+phase "fuzz ctest" ctest --test-dir build-fuzz -j"$jobs" --output-on-failure --timeout 300
 
+summary
 echo "All tests passed."
