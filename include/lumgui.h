@@ -20,6 +20,7 @@
 #include "lumgui/startup.h"
 #include "lumgui/bitmap.h"
 #include "lumgui/picture.h"
+#include "lumgui/image.h"
 #include "lumgui/gdi.h"
 #include "lumgui/cursor.h"
 #include "lumgui/draw.h"

@@ -1,0 +1,12 @@
+// The picture file type table inside the toolkit: lookup by extension and
+// the entries themselves.
+#pragma once
+#include "lumgui/image.h"
+
+// The type registered for the extension (any case), or null.
+const BitmapFileType* FindBitmapFileType(const char* extension);
+// Entry index of the table (0 to BITMAP_TYPE_COUNT - 1), or null.
+const BitmapFileType* BitmapFileTypeAt(int index);
+// Puts the table back as it starts; for tests, which register types of
+// their own in this process-wide table.
+void ResetBitmapFileTypes();
