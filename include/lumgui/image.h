@@ -137,9 +137,9 @@ int LoadMyBitmapSL(RWStream* stream, ScanLineContext* context, MyBitmap* picture
 int CleanupMyBitmapSL(MyBitmap* picture, ScanLineContext* context);
 
 // Whole pictures: 0 or a PICERR_* code; the caller frees the pixels with
-// UnloadMyBitmap, which is safe after any result (pixels are null when none
-// were had). A null picture gives PICERR_INIT, a null stream
-// PICERR_CANNOT_OPEN.
+// UnloadMyBitmap, also after a failed load step. A record refused before the
+// type's init (unknown type, null arguments) is left as it was, so zero it
+// first. A null picture gives PICERR_INIT, a null stream PICERR_CANNOT_OPEN.
 int LoadMyBitmapEx(MyBitmap* picture, ColorEntry* palette, RWStream* stream, const char* extension);
 // The type is the text after the path's last '.'.
 int LoadMyBitmapFromFile(MyBitmap* picture, ColorEntry* palette, const char* path);
