@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "lumgui/gal.h"
+#include "lumgui/types.h"
 
 // Type bits.
 #define BMF_RUN_CODED 0x01
@@ -57,3 +58,49 @@ int PutBoxConstAlpha(Surface* surface, uint8_t* dst, const uint8_t* src, int w, 
 int PutBoxConstAlphaKeyed(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows,
                           const Bitmap* bitmap, int output);
 void CopyPlaneRow(int length, const uint8_t* src, uint8_t* dst);
+
+// ---- Bitmaps ----------------------------------------------------------------------
+// A null device context means the screen device context.
+
+// Fills the record for the device context's pixel format. With pixels they
+// are used with the given pitch (0: width x bytes per pixel) and stay the
+// caller's; without, a 4-byte aligned block is allocated (and the YUV block
+// in the YUV display modes). FALSE for a zero size, a pitch too small, or no
+// memory (nothing kept).
+BOOL InitBitmap(HDC dc, uint32_t width, uint32_t height, uint32_t pitch, uint8_t* pixels, Bitmap* bitmap);
+BOOL InitBitmapPixelFormat(HDC dc, Bitmap* bitmap);
+void DeleteBitmapAlphaPixel(Bitmap* bitmap);
+void UnloadBitmap(Bitmap* bitmap);
+uint32_t GetPixelInBitmap(const Bitmap* bitmap, int x, int y);
+BOOL SetPixelInBitmap(const Bitmap* bitmap, int x, int y, uint32_t pixel);
+void ReplaceBitmapColor(HDC dc, Bitmap* bitmap, uint32_t old_pixel, uint32_t new_pixel);
+
+// ---- Bitmap drawing ------------------------------------------------------------------
+
+// w or h of 0 or less take the bitmap's; scaled when the mapped box differs.
+BOOL FillBoxWithBitmapEx(HDC dc, int x, int y, int w, int h, const Bitmap* bitmap, BOOL keyed);
+inline BOOL FillBoxWithBitmap(HDC dc, int x, int y, int w, int h, const Bitmap* bitmap) {
+  return FillBoxWithBitmapEx(dc, x, y, w, h, bitmap, FALSE);
+}
+// The skin fill: the bitmap's first, middle and last thirds along the fill
+// direction (the spelling is the interface's own).
+BOOL FillBoxWithBitampCombineEx(HDC dc, int x, int y, int w, int h, const Bitmap* bitmap, BOOL draw_first,
+                                BOOL draw_last, BOOL vertical, BOOL keyed);
+// Draws the w x h part of the bitmap at (sx, sy) at (x, y), unscaled.
+BOOL FillBoxWithBitmapPiece(HDC dc, int x, int y, int w, int h, int sx, int sy, BOOL keyed, const Bitmap* bitmap);
+void GetYUVFromBitmap(const Bitmap* bitmap, uint8_t* buffer);
+void LoadGetYUVFromBitmap(Bitmap* bitmap);
+
+// ---- Block copies and scaling -----------------------------------------------------------
+
+void BitBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy, uint32_t rop);
+void StretchBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy, int dw, int dh, uint32_t rop);
+BOOL GetBitmapFromDC(HDC dc, int x, int y, int w, int h, Bitmap* bitmap);
+
+using ScalerGetLine = void* (*)(void* context, int row);
+using ScalerPutLine = void (*)(void* context, const void* line, int row);
+BOOL BitmapDDAScaler(void* context, const Bitmap* source, int width, int height, ScalerGetLine get_line,
+                     ScalerPutLine put_line);
+BOOL BitmapDDAScaler2(void* context, const Bitmap* source, int width, int height, ScalerGetLine get_line,
+                      ScalerPutLine put_line);
+BOOL ScaleBitmap(Bitmap* destination, const Bitmap* source);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "lumgui/bitmap.h"
 #include "lumgui/gal.h"
 #include "lumgui/picture.h"
 #include "lumgui/types.h"
@@ -149,3 +150,22 @@ void UnloadMyBitmap(MyBitmap* picture);
 // PICERR_BAD_TYPE, PICERR_CANNOT_SAVE (also for a null picture),
 // PICERR_CANNOT_OPEN. Nothing is created unless the type can save.
 int SaveMyBitmapToFile(MyBitmap* picture, ColorEntry* palette, const char* path);
+
+// ---- Pictures as bitmaps of a device context's format ------------------------------------
+// A null device context means the screen device context. Results: 0 or a
+// PICERR_* code. The caller frees a loaded bitmap with UnloadBitmap.
+
+int ExpandMyBitmap(HDC dc, Bitmap* bitmap, const MyBitmap* picture, const ColorEntry* palette, int frame);
+int LoadBitmapEx(HDC dc, Bitmap* bitmap, RWStream* stream, const char* extension);
+int LoadBitmapFromFile(HDC dc, Bitmap* bitmap, const char* path);
+int LoadBitmapFromMem(HDC dc, Bitmap* bitmap, const void* data, size_t size, const char* extension);
+int ZoomBitmapFromMem(HDC dc, Bitmap* bitmap, const void* data, size_t size, const char* extension, int width,
+                      int height, BOOL allocate, int* picture_width, int* picture_height);
+int PaintImageEx(HDC dc, int x, int y, RWStream* stream, const char* extension);
+int PaintImageFromFile(HDC dc, int x, int y, const char* path);
+int PaintImageFromMem(HDC dc, int x, int y, const void* data, size_t size, const char* extension);
+int StretchPaintImageEx(HDC dc, int x, int y, int w, int h, RWStream* stream, const char* extension);
+int StretchPaintImageFromFile(HDC dc, int x, int y, int w, int h, const char* path);
+int StretchPaintImageFromMem(HDC dc, int x, int y, int w, int h, const void* data, size_t size,
+                             const char* extension);
+int SaveBitmapToFile(HDC dc, Bitmap* bitmap, const char* path);
