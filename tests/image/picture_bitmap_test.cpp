@@ -549,6 +549,16 @@ TEST_F(YuvModeTest, ConvertedBitmapsCarryPlanesBesideTheirPixels) {
   UnloadMyBitmap(&whole);
 }
 
+TEST_F(YuvModeTest, PaintersKeepTheirRowsToThemselves) {
+  screen.Fill(Rgb(0, 0, 0));
+  const std::string data = fakepic::Encode(white);
+  ASSERT_EQ(PaintImageFromMem(0, 1, 1, data.data(), data.size(), "fpx"), PICERR_OK);
+  ASSERT_EQ(StretchPaintImageFromMem(0, 8, 1, 2, 3, data.data(), data.size(), "fpx"), PICERR_OK);
+  EXPECT_EQ(screen.Pixel(4, 2), Rgb(255, 255, 255));
+  EXPECT_EQ(screen.Pixel(9, 3), Rgb(255, 255, 255));
+  EXPECT_EQ(screen.Pixel(5, 2), Rgb(0, 0, 0));
+}
+
 TEST_F(YuvModeTest, FailedLoadsLeaveNothingBehind) {
   fakepic::Picture p = white;
   p.fail_after_rows = 1;
