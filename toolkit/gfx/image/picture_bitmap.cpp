@@ -284,7 +284,7 @@ int ExpandMyBitmap(HDC dc, Bitmap* bitmap, const MyBitmap* picture, const ColorE
   const int prepared = PrepareBitmapForPicture(dc, picture, bitmap, colors, true);
   if (prepared != PICERR_OK) return prepared;
   const uint8_t* source = picture->pixels;
-  if (frame > 0 && uint32_t(frame) < picture->frames) source += size_t(frame) * size_t(picture->frame_size);
+  if (frame > 0 && uint32_t(frame) < picture->frames && picture->frame_size > 0) source += size_t(frame) * size_t(picture->frame_size);
   ExpandPictureRows(dc, picture, source, picture->height, bitmap->pixels, bitmap->pitch, colors,
                     bitmap->alpha_format);
   // Bitmaps the toolkit makes carry their YUV copy in the YUV display modes.
