@@ -314,4 +314,16 @@ TEST(BitmapPieceInPlanes, UnscaledPlaneBitmapsReachAPlanarScreen) {
   EXPECT_FALSE(FillBoxWithBitmap(0, 0, 0, 8, 6, &bitmap)) << "scaling reads rows";
 }
 
+TEST(BitmapPieceInPlanes, ScaledRowsDoNotReachAPlanarScreen) {
+  PixelModeScope scope(16);
+  MemoryScreen screen(32, 8, 6);
+  Surface* s = screen.surface();
+  s->y_pitch = 8;
+  std::memset(s->pixels, 0xEE, size_t(s->pitch) * 6);
+  TestBitmap t(4, 4, 4, Code);
+  EXPECT_FALSE(FillBoxWithBitmap(0, 0, 0, 8, 6, &t.bitmap));
+  auto* bytes = static_cast<uint8_t*>(s->pixels);
+  for (int i = 0; i < s->pitch * 6; ++i) ASSERT_EQ(bytes[i], 0xEE) << i;
+}
+
 }  // namespace

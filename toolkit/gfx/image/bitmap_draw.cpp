@@ -193,14 +193,17 @@ BOOL FillBoxWithBitmapEx(HDC handle, int x, int y, int w, int h, const Bitmap* b
   BitmapDrawState state;
   DeviceContext* dc = BeginBitmapDraw(handle, x, y, w, h, bitmap, &state);
   if (!dc) return FALSE;
-  if (state.scaled)
-    DrawScaled(dc, &state, bitmap);
-  else if (keyed)
+  // Scaled rows are pixels; a buffer of planes takes only a bitmap's planes.
+  const bool into_planes = state.scaled && DrawsIntoPlanes(dc);
+  if (state.scaled) {
+    if (!into_planes) DrawScaled(dc, &state, bitmap);
+  } else if (keyed) {
     PutKeyedBoxInClipRects(dc, state.box, bitmap);
-  else
+  } else {
     PutBoxInClipRects(dc, state.box, bitmap);
+  }
   EndBitmapDraw(&state, dc);
-  return TRUE;
+  return into_planes ? FALSE : TRUE;
 }
 
 BOOL FillBoxWithBitmapPiece(HDC handle, int x, int y, int w, int h, int sx, int sy, BOOL keyed,
