@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "base/app_services.h"
 #include "gfx/gdi/dc_internal.h"
@@ -167,6 +168,26 @@ TEST_P(RasterOps, PixelLayoutIsLittleEndian) {
   const uint8_t* p = static_cast<uint8_t*>(target.dc->surface->pixels);
   const uint8_t bytes[] = {0x11, 0x22, 0x33, 0x00};
   for (int i = 0; i < target.bytes; ++i) EXPECT_EQ(p[i], bytes[i]) << "byte " << i;
+}
+
+// A put whose operation rectangle is taller and wider than the bitmap (one
+// row painted into a whole drawing) reads and writes the bitmap's extent only.
+TEST_P(RasterOps, APutReadsNoMoreThanTheBitmapHolds) {
+  std::vector<uint8_t> row(3 * size_t(target.bytes), 0xFF);
+  Bitmap bitmap{};
+  bitmap.bytes_per_pixel = uint8_t(target.bytes);
+  bitmap.width = 3;
+  bitmap.height = 1;
+  bitmap.pitch = uint32_t(row.size());
+  bitmap.pixels = row.data();
+  SetRasterOperation(target.handle, RASTER_XOR);
+  target.Draw([&] { PutBoxInClipRects(target.dc, {2, 1, 8, 4}, &bitmap); });
+  const uint32_t bg = target.background & target.mask;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool in_row = y == 1 && x >= 2 && x < 5;
+      EXPECT_EQ(target.At(x, y), in_row ? ~bg & target.mask : bg) << x << "," << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BytesPerPixel, RasterOps, ::testing::ValuesIn(kDepths),

@@ -26,13 +26,20 @@ void PutBoxParts(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap
       PutBoxToSurface(dc->surface, &box, bitmap, dc->output, keyed);
       return;
     }
+    // The operation rectangle may be larger than the box (a one-row bitmap
+    // put into a taller drawing): read only the rows and columns the
+    // bitmap has.
+    const Rect source{box.x, box.y, box.x + int(std::min<uint32_t>(bitmap->width, uint32_t(box.w))),
+                      box.y + int(std::min<uint32_t>(bitmap->height, uint32_t(box.h)))};
+    Rect in_bitmap;
+    if (!IntersectRect(&in_bitmap, &part, &source)) return;
     dc->pixel_step = 1;
     const int bpp = bitmap->bytes_per_pixel;
-    const uint8_t* row = bitmap->pixels + ptrdiff_t(part.left - box.x) * bpp +
-                         ptrdiff_t(part.top - box.y) * bitmap->pitch;
-    for (int y = part.top; y < part.bottom; ++y, row += bitmap->pitch) {
-      dc->move_to(dc, part.left, y);
-      dc->put_line(dc, row, part.right - part.left);
+    const uint8_t* row = bitmap->pixels + ptrdiff_t(in_bitmap.left - box.x) * bpp +
+                         ptrdiff_t(in_bitmap.top - box.y) * bitmap->pitch;
+    for (int y = in_bitmap.top; y < in_bitmap.bottom; ++y, row += bitmap->pitch) {
+      dc->move_to(dc, in_bitmap.left, y);
+      dc->put_line(dc, row, in_bitmap.right - in_bitmap.left);
     }
   });
 }
