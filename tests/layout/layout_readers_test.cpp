@@ -151,6 +151,15 @@ TEST_F(SectionNamesTest, ObjectReaderWantsExactlyTheCount) {
   EXPECT_STREQ(names_[1], std::string(255, 'n').c_str());
 }
 
+TEST_F(SectionNamesTest, AnEmptySectionNameIsAPageKey) {
+  testsupport::write_file(path_, "[global_defines]\n[]\n");
+  ASSERT_EQ(ReadWindowSectionNames(1, names_), 0);
+  EXPECT_STREQ(names_[0], "");
+  hSysEtc = LoadEtcFile(path_.c_str());
+  ASSERT_EQ(ReadWindowSectionNamesFromEtc(1, names_), 0);
+  EXPECT_STREQ(names_[0], "");
+}
+
 TEST_F(LayoutTest, ReaderFilePathFollowsTheLoadedLanguage) {
   char path[LAYOUT_PATH_MAX];
   LayoutText layout;

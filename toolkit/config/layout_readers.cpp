@@ -79,8 +79,7 @@ int for_each_key(const Source& source, const char* section, Visit visit, Section
 // Cut to the field, always terminated.
 template <size_t N>
 void copy_field(char (&field)[N], std::string_view text) {
-  size_t n = std::min(text.size(), N - 1);
-  std::memcpy(field, text.data(), n);
+  size_t n = text.copy(field, N - 1);
   field[n] = '\0';
 }
 
@@ -250,7 +249,7 @@ bool store_name(char** slot, std::string_view text) {
   size_t n = std::min(text.size(), kPageNameMax);
   char* name = static_cast<char*>(std::realloc(*slot, n + 1));
   if (!name) return false;
-  std::memcpy(name, text.data(), n);
+  text.copy(name, n);
   name[n] = '\0';
   *slot = name;
   return true;

@@ -223,7 +223,7 @@ LayoutStore* loaded_store() { return g_store.get(); }
 bool set_caption(ControlLayout* record, std::string_view text) {
   char* caption = static_cast<char*>(std::malloc(text.size() + 1));
   if (!caption) return false;
-  std::memcpy(caption, text.data(), text.size());
+  text.copy(caption, text.size());
   caption[text.size()] = '\0';
   std::free(record->caption);
   record->caption = caption;
