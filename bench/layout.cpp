@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lumgui.h"
@@ -24,18 +26,21 @@ std::string control_key(int page, int control) {
 }
 
 std::string layout_text() {
-  std::string text = "[system]\ngal_engine=windib\n[menuinfo]\nwin_number=" + std::to_string(kPages) +
-                     "\nlanguage_num=2\nwin_width=1024\nwin_height=768\nwin_bkcolor=0\nmanufactor=0\n"
-                     "[global_defines]\n";
+  std::string text;
+  auto add = [&text](std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) text.append(piece);
+  };
+  add({"[system]\ngal_engine=windib\n[menuinfo]\nwin_number=", std::to_string(kPages),
+       "\nlanguage_num=2\nwin_width=1024\nwin_height=768\nwin_bkcolor=0\nmanufactor=0\n[global_defines]\n"});
   for (int p = 0; p < kPages; ++p) {
-    text += "[" + page_key(p) + "]\ncontrolnumber=" + std::to_string(kControlsPerPage) +
-            "\ncaption_lang0=Page\ncaption_lang1=Page\n";
+    add({"[", page_key(p), "]\ncontrolnumber=", std::to_string(kControlsPerPage),
+         "\ncaption_lang0=Page\ncaption_lang1=Page\n"});
     for (int c = 0; c < kControlsPerPage; ++c) {
       const std::string key = control_key(p, c);
-      text += key + "=button\n" + key + "_cap0=Caption\n" + key + "_cap1=Caption\n" + key + "_x=10\n" + key +
-              "_y=20\n" + key + "_w=80\n" + key + "_h=26\n";
+      add({key, "=button\n", key, "_cap0=Caption\n", key, "_cap1=Caption\n", key, "_x=10\n", key, "_y=20\n", key,
+           "_w=80\n", key, "_h=26\n"});
     }
-    text += "bmpnumber=0\n";
+    add({"bmpnumber=0\n"});
   }
   return text;
 }
