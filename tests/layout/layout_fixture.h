@@ -40,7 +40,8 @@ struct LayoutText {
 };
 
 // The lines of one page: its counts, both window captions and the entries.
-std::string page_lines(int controls, const std::string& entries, int pictures = 0, const std::string& picture_lines = "");
+std::string page_lines(int controls, const std::string& entries, int pictures = 0,
+                       const std::string& picture_lines = "");
 // A control entry with captions in both layout languages and a rectangle.
 std::string control(const std::string& key, const std::string& cls, const std::string& english, int x, int y, int w,
                     int h);

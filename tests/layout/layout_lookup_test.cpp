@@ -21,7 +21,8 @@ class LayoutLookupTest : public LayoutTest {
                                             control("Btn_OK", "button", "Second", 1, 1, 1, 1) +
                                             control("tipinfo", "static", "Tip", 0, 700, 1024, 68),
                                         2, "logo=" + logo_ + "\nmissing=" + dir_.file("none.png") + "\n"));
-    layout_.page("setup", page_lines(1, control("title", "static", "Setup", 1, 2, 3, 4), 1, "setup_logo=" + logo_ + "\n"));
+    layout_.page("setup",
+                 page_lines(1, control("title", "static", "Setup", 1, 2, 3, 4), 1, "setup_logo=" + logo_ + "\n"));
     layout_.page("empty", page_lines(0, ""));
     layout_.page("MainMenu", page_lines(1, control("late", "static", "Late", 5, 5, 5, 5)));
   }

@@ -19,8 +19,6 @@ constexpr std::string_view kAuxPages[] = {
     "setpasswd", "lock", "alarmexception", "commons", "panelopen", "sidebar", "ptzstatus",
 };
 
-bool is_menu_section(std::string_view page) { return page == "popupmenu" || page == "startmenu"; }
-
 bool two_outputs() { return DeviceCapabilities().local_outputs >= 2; }
 
 std::string_view name_of(const ControlLayout& record) {
@@ -52,12 +50,14 @@ size_t FoldedHash::operator()(std::string_view s) const noexcept {
 }
 
 bool FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
 }
 
 bool is_aux_page(std::string_view page) {
   FoldedEqual equal;
-  return std::any_of(std::begin(kAuxPages), std::end(kAuxPages), [&](std::string_view aux) { return equal(aux, page); });
+  return std::any_of(std::begin(kAuxPages), std::end(kAuxPages),
+                     [&](std::string_view aux) { return equal(aux, page); });
 }
 
 // emplace keeps the first record of a key, so look-ups find the first match.

@@ -218,15 +218,11 @@ int read_control_entries(const Source& source, const char* page, int n, ControlL
   return end == SectionEnd::kHeader ? -3 : -5;
 }
 
-bool is_menu_section(const char* section) {
-  return std::strcmp(section, "popupmenu") == 0 || std::strcmp(section, "startmenu") == 0;
-}
-
 int read_pictures(const Source& source, const char* section, int n, BitmapLayout* records) {
   if (!section) return -2;
   if (n <= 0 || !records) return 0;
   // The menu sections hold nothing but pictures.
-  const bool menu = is_menu_section(section);
+  const bool menu = layout::is_menu_section(section);
   bool started = false;
   int filled = 0;
   SectionEnd end = SectionEnd::kStopped;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "base/app_services.h"
@@ -132,52 +133,48 @@ class Loader {
   int controls_of(size_t i) const { return s_.WindowLayouts[i].controlnumber; }
   int pictures_of(size_t i) const { return s_.WindowLayouts[i].bmpnumber; }
 
-  bool read_controls() {
-    int total = 0;
-    if (!lay_out(pages_, [this](size_t i) { return controls_of(i); }, [](size_t) { return true; },
-                 LAYOUT_MAX_CONTROLS, &s_.controls, &total)) {
-      return false;
-    }
-    s_.ControlLayouts.assign(static_cast<size_t>(total), ControlLayout{});
+  // The stretch of each chosen page filled by the reader; false at the first
+  // reader error.
+  template <class Record, class Reader>
+  bool fill(std::vector<Record>& table, const std::vector<Stretch>& where, int total, Reader reader,
+            bool aux_pages_only = false) {
+    table.assign(static_cast<size_t>(total), Record{});
     for (size_t i = 0; i < pages_; ++i) {
-      if (LoadControlLayouts(name(i), s_.controls[i].count, s_.ControlLayouts.data() + s_.controls[i].first) != 0)
-        return false;
+      if (aux_pages_only && !aux_page(i)) continue;
+      if (reader(name(i), where[i].count, table.data() + where[i].first) < 0) return false;
     }
     return true;
   }
 
-  // The counts were checked with the main table, which holds these pages too.
+  bool read_controls() {
+    int total = 0;
+    return lay_out(pages_, [this](size_t i) { return controls_of(i); }, [](size_t) { return true; },
+                   LAYOUT_MAX_CONTROLS, &s_.controls, &total) &&
+           fill(s_.ControlLayouts, s_.controls, total, LoadControlLayouts);
+  }
+
+  // The counts were checked with the main table, which holds these pages
+  // too; the auxiliary reader's errors do not stop the load.
   void read_aux_controls() {
     int total = 0;
     lay_out(pages_, [this](size_t i) { return controls_of(i); }, [this](size_t i) { return aux_page(i); },
             LAYOUT_MAX_CONTROLS, &s_.aux_controls, &total);
-    s_.AuxControlLayouts.assign(static_cast<size_t>(total), ControlLayout{});
-    for (size_t i = 0; i < pages_; ++i) {
-      if (s_.aux_controls[i].count > 0)
-        LoadAuxControlLayouts(name(i), s_.aux_controls[i].count, s_.AuxControlLayouts.data() + s_.aux_controls[i].first);
-    }
+    fill(s_.AuxControlLayouts, s_.aux_controls, total, LoadAuxControlLayouts, true);
   }
 
+  // A picture that does not load stays empty; nothing here stops the load
+  // but too many pictures.
   bool read_pictures() {
     int total = 0;
     if (!lay_out(pages_, [this](size_t i) { return pictures_of(i); }, [](size_t) { return true; },
                  LAYOUT_MAX_PICTURES, &s_.bitmaps, &total)) {
       return false;
     }
-    s_.BitmapLayouts.assign(static_cast<size_t>(total), BitmapLayout{});
-    for (size_t i = 0; i < pages_; ++i) {
-      if (s_.bitmaps[i].count > 0)
-        LoadLayoutBitmaps(name(i), s_.bitmaps[i].count, s_.BitmapLayouts.data() + s_.bitmaps[i].first);
-    }
+    fill(s_.BitmapLayouts, s_.bitmaps, total, LoadLayoutBitmaps);
     if (outputs_ < 2) return true;
     lay_out(pages_, [this](size_t i) { return pictures_of(i); }, [this](size_t i) { return aux_page(i); },
             LAYOUT_MAX_PICTURES, &s_.aux_bitmaps, &total);
-    if (total == 0) return true;
-    s_.AuxBitmapLayouts.assign(static_cast<size_t>(total), BitmapLayout{});
-    for (size_t i = 0; i < pages_; ++i) {
-      if (s_.aux_bitmaps[i].count > 0)
-        LoadAuxLayoutBitmaps(name(i), s_.aux_bitmaps[i].count, s_.AuxBitmapLayouts.data() + s_.aux_bitmaps[i].first);
-    }
+    if (total > 0) fill(s_.AuxBitmapLayouts, s_.aux_bitmaps, total, LoadAuxLayoutBitmaps, true);
     return true;
   }
 
@@ -187,15 +184,15 @@ class Loader {
     for (int m = 0; m < 2; ++m) counts[m] = std::max(section_key_count(kMenuSections[m]), 0);
     size_t total = static_cast<size_t>(counts[0]) + static_cast<size_t>(counts[1]);
     if (total == 0) return;
-    auto fill = [&](std::vector<BitmapLayout>& table, auto reader) {
+    auto fill_menus = [&](std::vector<BitmapLayout>& table, auto reader) {
       table.assign(total, BitmapLayout{});
       reader(kMenuSections[0], counts[0], table.data());
       reader(kMenuSections[1], counts[1], table.data() + counts[0]);
     };
-    fill(s_.MenuBitmapLayouts, LoadLayoutBitmaps);
+    fill_menus(s_.MenuBitmapLayouts, LoadLayoutBitmaps);
     if (outputs_ < 2) return;
     s_.aux_menu_shared = MainOutput() != 3;
-    if (!s_.aux_menu_shared) fill(s_.AuxMenuBitmapLayouts, LoadAuxLayoutBitmaps);
+    if (!s_.aux_menu_shared) fill_menus(s_.AuxMenuBitmapLayouts, LoadAuxLayoutBitmaps);
   }
 
   LayoutStore& s_;

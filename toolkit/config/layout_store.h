@@ -2,7 +2,6 @@
 // where each page's records lie in them, the look-up indexes, and the record
 // readers the loader and the caption reload share.
 #pragma once
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -94,6 +93,8 @@ LayoutStore* loaded_store();
 
 // The pages the auxiliary output can show, compared without regard to case.
 bool is_aux_page(std::string_view page);
+// The two sections of named pictures that belong to no page.
+inline bool is_menu_section(std::string_view section) { return section == "popupmenu" || section == "startmenu"; }
 
 // A record's caption: replaced by a heap copy of text (false, with the old
 // caption kept, when memory runs out) or freed.
