@@ -11,6 +11,7 @@
 #include "lumgui/timer.h"
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"
+#include "lumgui/layout.h"
 #include "lumgui/gal.h"
 #include "lumgui/region.h"
 #include "lumgui/fixed.h"

@@ -43,10 +43,11 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
   const StartupSteps steps = real_startup_steps();
   const std::pair<const char*, uintptr_t> built[] = {
       STEP(InitFixStrHeap),          STEP(InitGraphics),    STEP(LoadSystemEtc),
-      STEP(InitDCSystem),            STEP(LoadWindowElementColors), STEP(LoadExtraColors),
-      STEP(LoadImeConfig),           STEP(InitCursorSystem), STEP(StartSystemThreads),
-      STEP(SetupRefreshQueue),       STEP(ShowStartCursor),  STEP(UnloadSystemEtc),
-      STEP(TerminateDCSystem),       STEP(TerminateCursorSystem), STEP(QuitVideoDevice),
+      STEP(LoadMouseSpeed),          STEP(InitDCSystem),    STEP(LoadWindowElementColors),
+      STEP(LoadExtraColors),         STEP(LoadImeConfig),   STEP(LoadLayout),
+      STEP(InitCursorSystem),        STEP(StartSystemThreads), STEP(SetupRefreshQueue),
+      STEP(ShowStartCursor),         STEP(UnloadSystemEtc), STEP(TerminateDCSystem),
+      STEP(TerminateCursorSystem),   STEP(QuitVideoDevice), STEP(FreeLayout),
       STEP(TerminateFixStrHeap),
   };
   for (const auto& [name, entry] : built) EXPECT_NE(entry, 0u) << name;
@@ -56,7 +57,8 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
 }
 
 // The first coded step whose unit is not built ends the start: the fonts
-// with an output, the layout without one.
+// with an output; without one the layout loads and the caption reload that
+// follows it is missing.
 TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().pixel_mode = 3;
@@ -69,22 +71,32 @@ TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
     startup_steps = real_startup_steps();
     EXPECT_EQ(InitGUI(), c.code) << c.outputs << " outputs";
     EXPECT_FALSE(startup_locks_created()) << "a failed start takes its locks down";
+    EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), c.outputs == 0 ? 1 : 0) << c.outputs << " outputs";
+    FreeLayout();
   }
 }
 
 // With stand-ins for the rest, the real steps start the toolkit together:
-// graphics, configuration, device contexts, colours, cursors and the system
-// threads, and shut it down again.
+// graphics, configuration, pointer speed, device contexts, colours, the page
+// layout, cursors and the system threads, and shut it down again.
 TEST(RealStartupTest, RealStepsStartTogetherWithStandIns) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().local_outputs = 1;
   test_app::caps().pixel_mode = 3;
   startup_steps = real_over_fakes();
   ASSERT_EQ(InitGUI(), INITGUI_OK);
-  EXPECT_NE(ScreenSurface, nullptr);
+  ASSERT_NE(ScreenSurface, nullptr);
   EXPECT_NE(GetSystemCursor(0), nullptr);
+  EXPECT_EQ(MouseSpeedScale * 100 + MouseSpeedThreshold, 305) << "[mouse] of the generated file";
+  EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), 1);
+  int color = 0;  // red in the low byte
+  ASSERT_EQ(GetIntValueFromEtcFile(ETCFILEPATH, "menuinfo", "win_bkcolor", &color), 0);
+  EXPECT_EQ(SystemInfo.background_pixel,
+            MapRGBToPixel(ScreenSurface->format, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+  EXPECT_EQ(SystemInfo.menu_x, (ScreenSurface->width - SystemInfo.win_width) / 2);
   TerminateGUI(0);
   EXPECT_EQ(ScreenSurface, nullptr);
+  EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), 0) << "shut-down frees the layout";
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "lumgui/etc.h"
 #include "lumgui/gdi.h"
 #include "lumgui/ime.h"
+#include "lumgui/layout.h"
 #include "lumgui/metrics.h"
 #include "lumgui/startup.h"
+#include "window/layout_graphics_ops.h"
 #include "window/system_threads.h"
 #include "window/window_dc_ops.h"
 
@@ -20,9 +22,14 @@ StartupSteps real_startup_steps() {
     return InitDCSystem() != 0;
   };
   s.LoadSystemEtc = [] { return LoadSystemEtc() != 0; };
+  s.LoadMouseSpeed = [] { LoadMouseSpeed(); };
   s.LoadWindowElementColors = [] { return LoadWindowElementColors() != 0; };
   s.LoadExtraColors = [] { return LoadExtraColors() != 0; };
   s.LoadImeConfig = [] { return LoadImeConfig() != 0; };
+  s.LoadLayout = [] {
+    InstallLayoutGraphicsOps();
+    return LoadLayout() != 0;
+  };
   s.InitCursorSystem = [] { return InitCursorSystem() != 0; };
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
   s.SetupRefreshQueue = SetupRefreshQueue;
@@ -34,6 +41,7 @@ StartupSteps real_startup_steps() {
   s.TerminateDCSystem = TerminateDCSystem;
   s.TerminateCursorSystem = TerminateCursorSystem;
   s.QuitVideoDevice = QuitVideoDevice;
+  s.FreeLayout = FreeLayout;
   s.TerminateFixStrHeap = TerminateFixStrHeap;
   return s;
 }

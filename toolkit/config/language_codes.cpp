@@ -1,0 +1,21 @@
+// The language table's codes, by index.
+#include "config/language_codes.h"
+
+namespace {
+
+constexpr int kCodeOfIndex[LANGUAGE_COUNT] = {
+    1,  2,  20, 21, 25, 32, 33, 34, 39, 59, 41, 42, 52, 53, 54, 50,
+    28, 4,  16, 46, 38, 51, 5,  3,  10, 45, 8,  22, 40, 29, 31,
+};
+
+}  // namespace
+
+int LangIndexToCode(int index) {
+  return index >= 0 && index < LANGUAGE_COUNT ? kCodeOfIndex[index] : 1;
+}
+
+int LangCodeToIndex(int code) {
+  for (int index = 0; index < LANGUAGE_COUNT; ++index)
+    if (kCodeOfIndex[index] == code) return index;
+  return 0;
+}

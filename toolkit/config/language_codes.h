@@ -1,0 +1,11 @@
+// The two numbers a language goes by: its code (the setting stored in the
+// device information and in SystemInfo) and its index (0-30), which names
+// its caption position in the layout and its language string file.
+#pragma once
+
+constexpr int LANGUAGE_COUNT = 31;
+
+// The code of an index; 1 (English) for an index outside the table.
+int LangIndexToCode(int index);
+// The index of a code; 0 (English) for a code outside the table.
+int LangCodeToIndex(int code);
