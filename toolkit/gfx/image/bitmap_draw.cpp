@@ -1,0 +1,187 @@
+// Drawing bitmaps into device contexts: whole, scaled to a box, or a piece.
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/app_services.h"
+#include "gfx/gal/surface_buffer.h"
+#include "gfx/gdi/clipped_runs.h"
+#include "gfx/image/bitmap_draw.h"
+#include "gfx/image/bitmap_pixels.h"
+
+namespace {
+
+bool Drawable(const Bitmap* bitmap) {
+  return bitmap && bitmap->width && bitmap->height && bitmap->pixels && !(bitmap->type & BMF_RUN_CODED);
+}
+
+// The buffer the DC will draw into holds YUV planes.
+bool DrawsIntoPlanes(const DeviceContext* dc) {
+  const int output = dc->dc_kind == DC_KIND_MEMORY ? MainOutput() : GetDCOutput(dc);
+  YuvPlanes planes;
+  return LayoutOfBuffer(ChooseSurfaceBuffer(dc->surface, output), &planes) == BufferLayout::kPlanes;
+}
+
+// A bitmap without pixel rows (the placeholder of the YUV display modes)
+// can only be put plane by plane: unscaled, copying, into a planar buffer.
+// Rows are read whenever the bitmap's pixel size must match the DC's.
+bool CanReadPixels(const DeviceContext* dc, const Bitmap* bitmap, bool scaled) {
+  if (bitmap->bytes_per_pixel != dc->surface->format->bytes_per_pixel) return false;
+  if (HasPixelRows(bitmap)) return true;
+  return !scaled && dc->raster_operation == RASTER_COPY && DrawsIntoPlanes(dc);
+}
+
+// Step 3 of the bracket: brush colour, pixel step, clip cursor and the
+// bitmap's colour key; the put-line primitives skip key pixels while the
+// background mode is transparent.
+uint32_t PrepareDC(DeviceContext* dc, const Bitmap* bitmap) {
+  dc->current_pixel = uint32_t(dc->attributes[DCA_BRUSH_COLOR]);
+  dc->pixel_step = 1;
+  dc->clip_cursor = nullptr;
+  dc->color_key = bitmap->color_key;
+  const uint32_t saved = uint32_t(dc->attributes[DCA_BACKGROUND_MODE]);
+  if (bitmap->type & BMF_COLOR_KEY) dc->attributes[DCA_BACKGROUND_MODE] = BM_TRANSPARENT;
+  return saved;
+}
+
+void RestoreBackgroundMode(DeviceContext* dc, uint32_t saved) { dc->attributes[DCA_BACKGROUND_MODE] = int32_t(saved); }
+
+struct ScaledDraw {
+  DeviceContext* dc;
+  const BitmapDrawState* state;
+  Bitmap row;  // the bitmap's record over one scaled row
+};
+
+void* ScaledLine(void* context, int) { return static_cast<ScaledDraw*>(context)->state->line_buffer; }
+
+// One scaled row, cut by the clip rectangles of its band.
+void PutScaledLine(void* context, const void* line, int r) {
+  auto* s = static_cast<ScaledDraw*>(context);
+  DeviceContext* dc = s->dc;
+  const SurfaceRect& box = s->state->box;
+  const int y = box.y + r;
+  if (y < dc->operation_rect.top || y >= dc->operation_rect.bottom) return;
+  ClipRect* band = FindClipRectForRow(dc, y);
+  if (!band || y < band->rect.top) return;
+  const int bpp = s->row.bytes_per_pixel;
+  s->row.pixels = static_cast<uint8_t*>(const_cast<void*>(line));
+  for (ClipRect* c = band; c && c->rect.top == band->rect.top; c = c->next) {
+    const int left = std::max(box.x, c->rect.left), right = std::min(box.x + box.w, c->rect.right);
+    if (left >= right) continue;
+    if (dc->raster_operation == RASTER_COPY) {
+      SurfaceRect clip{left, y, right - left, 1}, at{box.x, y, box.w, 1};
+      SetSurfaceClipRect(dc->surface, &clip);
+      PutBoxToSurface(dc->surface, &at, &s->row, dc->output, 0);
+    } else {
+      dc->move_to(dc, left, y);
+      dc->put_line(dc, s->row.pixels + ptrdiff_t(left - box.x) * bpp, right - left);
+    }
+  }
+}
+
+void DrawScaled(DeviceContext* dc, const BitmapDrawState* state, const Bitmap* bitmap) {
+  ScaledDraw s{dc, state, *bitmap};
+  s.row.width = uint32_t(state->box.w);
+  s.row.height = 1;
+  s.row.pitch = uint32_t(state->box.w) * bitmap->bytes_per_pixel;
+  // The row has no planes of its own.
+  s.row.y_plane = s.row.u_plane = s.row.v_plane = nullptr;
+  BitmapDDAScaler(&s, bitmap, state->box.w, state->box.h, ScaledLine, PutScaledLine);
+}
+
+// The piece's record: the bitmap's, its pixels and planes moved to (sx, sy).
+Bitmap PieceOf(const Bitmap* bitmap, int sx, int sy) {
+  Bitmap piece = *bitmap;
+  if (HasPixelRows(bitmap)) piece.pixels += size_t(sy) * bitmap->pitch + size_t(sx) * bitmap->bytes_per_pixel;
+  if (!IsYuvBitmapMode()) return piece;
+  if (piece.y_plane) piece.y_plane += size_t(sy) * bitmap->width + size_t(sx);
+  // A chroma sample covers 2 x 2 pixels; interleaved, each is a U, V pair
+  // and there is no V plane.
+  const bool interleaved = DeviceCapabilities().pixel_mode == kInterleavedChromaMode;
+  const size_t chroma = (size_t(sy / 2) * (bitmap->width / 2) + size_t(sx / 2)) * (interleaved ? 2 : 1);
+  if (piece.u_plane) piece.u_plane += chroma;
+  if (piece.v_plane && !interleaved) piece.v_plane += chroma;
+  return piece;
+}
+
+}  // namespace
+
+DeviceContext* BeginBitmapDraw(HDC handle, int x, int y, int w, int h, const Bitmap* bitmap,
+                               BitmapDrawState* state) {
+  if (!Drawable(bitmap) || !state) return nullptr;
+  DeviceContext* dc = LockWindowDC(DCFromHandle(handle));
+  if (!dc) return nullptr;
+  if (w <= 0) w = int(bitmap->width);
+  if (h <= 0) h = int(bitmap->height);
+  state->box = SetupBox(dc, x, y, w, h);
+  state->scaled = uint32_t(state->box.w) != bitmap->width || uint32_t(state->box.h) != bitmap->height;
+  state->line_buffer = nullptr;
+  if (!CanReadPixels(dc, bitmap, state->scaled)) {
+    UnlockWindowDC(dc);
+    return nullptr;
+  }
+  if (state->scaled && state->box.w > 0) {
+    state->line_buffer =
+        static_cast<uint8_t*>(std::malloc(size_t(state->box.w) * dc->surface->format->bytes_per_pixel));
+    if (!state->line_buffer) {
+      UnlockWindowDC(dc);
+      return nullptr;
+    }
+  }
+  state->saved_bkmode = PrepareDC(dc, bitmap);
+  if (BeginScreenDraw(dc) != 0) {
+    RestoreBackgroundMode(dc, state->saved_bkmode);
+    std::free(state->line_buffer);
+    state->line_buffer = nullptr;
+    UnlockWindowDC(dc);
+    return nullptr;
+  }
+  return dc;
+}
+
+void EndBitmapDraw(BitmapDrawState* state, DeviceContext* dc) {
+  RestoreBackgroundMode(dc, state->saved_bkmode);
+  EndScreenDraw(dc);
+  std::free(state->line_buffer);
+  state->line_buffer = nullptr;
+  UnlockWindowDC(dc);
+}
+
+BOOL FillBoxWithBitmapEx(HDC handle, int x, int y, int w, int h, const Bitmap* bitmap, BOOL keyed) {
+  BitmapDrawState state;
+  DeviceContext* dc = BeginBitmapDraw(handle, x, y, w, h, bitmap, &state);
+  if (!dc) return FALSE;
+  if (state.scaled)
+    DrawScaled(dc, &state, bitmap);
+  else if (keyed)
+    PutKeyedBoxInClipRects(dc, state.box, bitmap);
+  else
+    PutBoxInClipRects(dc, state.box, bitmap);
+  EndBitmapDraw(&state, dc);
+  return TRUE;
+}
+
+BOOL FillBoxWithBitmapPiece(HDC handle, int x, int y, int w, int h, int sx, int sy, BOOL keyed,
+                            const Bitmap* bitmap) {
+  if (!Drawable(bitmap)) return FALSE;
+  DeviceContext* dc = LockWindowDC(DCFromHandle(handle));
+  if (!dc) return TRUE;
+  const SurfaceRect box = SetupBox(dc, x, y, w, h);
+  const bool inside = sx >= 0 && sy >= 0 && int64_t(box.w) + sx <= int64_t(bitmap->width) &&
+                      int64_t(box.h) + sy <= int64_t(bitmap->height);
+  if (!inside || !CanReadPixels(dc, bitmap, false)) {
+    UnlockWindowDC(dc);
+    return FALSE;
+  }
+  const uint32_t saved = PrepareDC(dc, bitmap);
+  if (BeginScreenDraw(dc) == 0) {
+    const Bitmap piece = PieceOf(bitmap, sx, sy);
+    if (keyed)
+      PutKeyedBoxInClipRects(dc, box, &piece);
+    else
+      PutBoxInClipRects(dc, box, &piece);
+    EndScreenDraw(dc);
+  }
+  RestoreBackgroundMode(dc, saved);
+  UnlockWindowDC(dc);
+  return TRUE;
+}

@@ -1,0 +1,125 @@
+// The row scalers of all scaled drawing: nearest-pixel sampling stepped in
+// 16.16 fixed point, each distinct source row built once.
+#include <cstring>
+
+#include "gfx/image/bitmap_pixels.h"
+
+namespace {
+
+struct Steps {
+  uint64_t x, y;
+};
+
+Steps StepsFor(const Bitmap* source, int width, int height) {
+  return {(uint64_t(source->width) << 16) / uint64_t(width), (uint64_t(source->height) << 16) / uint64_t(height)};
+}
+
+template <int B>
+void BuildRow(uint8_t* out, const uint8_t* row, int width, uint64_t x_step) {
+  uint64_t position = 0;
+  for (int j = 0; j < width; ++j, position += x_step, out += B) {
+    const uint8_t* from = row + (position >> 16) * B;
+    if constexpr (B == 1) {
+      *out = *from;
+    } else if constexpr (B == 2) {
+      std::memcpy(out, from, 2);
+    } else if constexpr (B == 3) {
+      out[0] = from[0], out[1] = from[1], out[2] = from[2];
+    } else {
+      std::memcpy(out, from, 4);
+    }
+  }
+}
+
+using RowBuilder = void (*)(uint8_t* out, const uint8_t* row, int width, uint64_t x_step);
+
+RowBuilder BuilderFor(int bytes_per_pixel) {
+  switch (bytes_per_pixel) {
+    case 1: return BuildRow<1>;
+    case 2: return BuildRow<2>;
+    case 3: return BuildRow<3>;
+    case 4: return BuildRow<4>;
+    default: return nullptr;
+  }
+}
+
+bool CanSample(const Bitmap* source) { return source && HasPixelRows(source) && source->width && source->height; }
+
+}  // namespace
+
+BOOL BitmapDDAScaler(void* context, const Bitmap* source, int width, int height, ScalerGetLine get_line,
+                     ScalerPutLine put_line) {
+  if (width <= 0 || height <= 0 || !CanSample(source)) return FALSE;
+  const RowBuilder build = BuilderFor(source->bytes_per_pixel);
+  if (!build) return TRUE;
+  const Steps step = StepsFor(source, width, height);
+  uint64_t y_position = 0;
+  uint64_t built_row = 0;
+  auto* line = static_cast<uint8_t*>(get_line(context, 0));
+  build(line, source->pixels, width, step.x);
+  for (int i = 0; i < height; ++i, y_position += step.y) {
+    const uint64_t row = y_position >> 16;
+    if (i > 0 && row != built_row) {
+      built_row = row;
+      line = static_cast<uint8_t*>(get_line(context, i));
+      build(line, source->pixels + row * source->pitch, width, step.x);
+    }
+    put_line(context, line, i);
+  }
+  return TRUE;
+}
+
+BOOL BitmapDDAScaler2(void* context, const Bitmap* source, int width, int height, ScalerGetLine get_line,
+                      ScalerPutLine put_line) {
+  if (width <= 0 || height <= 0) return TRUE;
+  if (!CanSample(source)) return FALSE;
+  const RowBuilder build = BuilderFor(source->bytes_per_pixel);
+  if (!build) return TRUE;
+  const Steps step = StepsFor(source, width, height);
+  const uint64_t last = source->height - 1;
+  uint64_t y_position = 0;
+  uint64_t built_row = 0;
+  uint8_t* line = nullptr;
+  for (int k = 0; k < height; ++k, y_position += step.y) {
+    const int i = height - 1 - k;
+    const uint64_t row = last - (y_position >> 16);
+    if (k == 0 || row != built_row) {
+      built_row = row;
+      line = static_cast<uint8_t*>(get_line(context, i));
+      build(line, source->pixels + row * source->pitch, width, step.x);
+    }
+    put_line(context, line, i);
+  }
+  return TRUE;
+}
+
+namespace {
+
+// Rows are built in place; a repeated row is copied from the one built.
+struct InPlaceScale {
+  Bitmap* destination;
+  int built_row;
+};
+
+void* DestinationRow(void* context, int row) {
+  auto* s = static_cast<InPlaceScale*>(context);
+  s->built_row = row;
+  return s->destination->pixels + size_t(row) * s->destination->pitch;
+}
+
+void CopyToDestinationRow(void* context, const void* line, int row) {
+  auto* s = static_cast<InPlaceScale*>(context);
+  if (row == s->built_row) return;
+  std::memcpy(s->destination->pixels + size_t(row) * s->destination->pitch, line, s->destination->pitch);
+}
+
+}  // namespace
+
+BOOL ScaleBitmap(Bitmap* destination, const Bitmap* source) {
+  if (!destination || !source) return FALSE;
+  if (destination->width == 0 || destination->height == 0) return TRUE;
+  if (destination->bytes_per_pixel != source->bytes_per_pixel || !HasPixelRows(destination)) return FALSE;
+  InPlaceScale state{destination, -1};
+  return BitmapDDAScaler(&state, source, int(destination->width), int(destination->height), DestinationRow,
+                         CopyToDestinationRow);
+}
