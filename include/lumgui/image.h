@@ -153,19 +153,38 @@ int SaveMyBitmapToFile(MyBitmap* picture, ColorEntry* palette, const char* path)
 
 // ---- Pictures as bitmaps of a device context's format ------------------------------------
 // A null device context means the screen device context. Results: 0 or a
-// PICERR_* code. The caller frees a loaded bitmap with UnloadBitmap.
+// PICERR_* code; PICERR_NO_DC for a handle that names no DC, PICERR_BAD_DEPTH
+// for a picture depth other than 1, 4, 8, 24 and 32. The caller frees a
+// loaded bitmap with UnloadBitmap; a record refused before any pixels were
+// made is left as it was. A failed load step keeps the rows converted so far.
+// In the YUV display modes (pixel mode 16 and up) the file and memory loaders
+// and ZoomBitmapFromMem keep only the planes (pixels point at the
+// placeholder, and a failure keeps nothing); ExpandMyBitmap and LoadBitmapEx
+// keep their pixels beside the planes. Any thread; GIF pictures one thread
+// at a time.
 
+// PICERR_BAD_DATA without a picture or its pixels.
 int ExpandMyBitmap(HDC dc, Bitmap* bitmap, const MyBitmap* picture, const ColorEntry* palette, int frame);
 int LoadBitmapEx(HDC dc, Bitmap* bitmap, RWStream* stream, const char* extension);
 int LoadBitmapFromFile(HDC dc, Bitmap* bitmap, const char* path);
 int LoadBitmapFromMem(HDC dc, Bitmap* bitmap, const void* data, size_t size, const char* extension);
+// PICERR_BAD_SIZE for a width or height below 1, before anything is read.
+// Without allocate the bitmap's pixels must hold the asked size (the pitch
+// GetBoxBufferSize gives).
 int ZoomBitmapFromMem(HDC dc, Bitmap* bitmap, const void* data, size_t size, const char* extension, int width,
                       int height, BOOL allocate, int* picture_width, int* picture_height);
+// The painters draw each row as it is decoded and keep no bitmap; the screen
+// lock of the output is held for the whole decode. A failed decode leaves the
+// rows painted so far and returns the load step's code.
 int PaintImageEx(HDC dc, int x, int y, RWStream* stream, const char* extension);
 int PaintImageFromFile(HDC dc, int x, int y, const char* path);
 int PaintImageFromMem(HDC dc, int x, int y, const void* data, size_t size, const char* extension);
+// 0 at once for a w or h below 1.
 int StretchPaintImageEx(HDC dc, int x, int y, int w, int h, RWStream* stream, const char* extension);
 int StretchPaintImageFromFile(HDC dc, int x, int y, int w, int h, const char* path);
 int StretchPaintImageFromMem(HDC dc, int x, int y, int w, int h, const void* data, size_t size,
                              const char* extension);
+// Writes the bitmap as a picture of the DC's depth; PICERR_CANNOT_SAVE also
+// for a bitmap without rows of its own (null, the YUV placeholder, or rows
+// narrower than the DC's pixels make them).
 int SaveBitmapToFile(HDC dc, Bitmap* bitmap, const char* path);
