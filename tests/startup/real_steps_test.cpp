@@ -44,7 +44,8 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
   const std::pair<const char*, uintptr_t> built[] = {
       STEP(InitFixStrHeap),          STEP(InitGraphics),    STEP(LoadSystemEtc),
       STEP(InitDCSystem),            STEP(LoadWindowElementColors), STEP(LoadExtraColors),
-      STEP(LoadImeConfig),           STEP(InitCursorSystem), STEP(StartSystemThreads),
+      STEP(LoadImeConfig),           STEP(LoadStockBitmaps), STEP(InitCursorSystem),
+      STEP(StartSystemThreads),      STEP(InitDesktopManager), STEP(UnloadSystemBitmapsAndIcons),
       STEP(SetupRefreshQueue),       STEP(ShowStartCursor),  STEP(UnloadSystemEtc),
       STEP(TerminateDCSystem),       STEP(TerminateCursorSystem), STEP(QuitVideoDevice),
       STEP(TerminateFixStrHeap),

@@ -2,14 +2,35 @@
 // it exists; until then its entry stays null (see startup_steps.h).
 #include "window/startup_steps.h"
 
+#include "base/app_services.h"
 #include "lumgui/cursor.h"
 #include "lumgui/etc.h"
 #include "lumgui/gdi.h"
 #include "lumgui/ime.h"
 #include "lumgui/metrics.h"
 #include "lumgui/startup.h"
+#include "lumgui/sysres.h"
 #include "window/system_threads.h"
 #include "window/window_dc_ops.h"
+
+namespace {
+
+void LoadStockTable() {
+  for (const char* name : StockBitmapNames) GetStockBitmap(name, -1, -1);
+}
+
+// Both outputs' tables, the auxiliary one with its output current for the
+// while; a picture that fails here is tried again when it is next asked for.
+void LoadStockBitmaps() {
+  LoadStockTable();
+  int32_t& current = *App().current_output;
+  if (DeviceCapabilities().local_outputs < 2 || current != MainOutput()) return;
+  current = AuxOutput();
+  LoadStockTable();
+  current = MainOutput();
+}
+
+}  // namespace
 
 StartupSteps real_startup_steps() {
   StartupSteps s{};
@@ -23,7 +44,11 @@ StartupSteps real_startup_steps() {
   s.LoadWindowElementColors = [] { return LoadWindowElementColors() != 0; };
   s.LoadExtraColors = [] { return LoadExtraColors() != 0; };
   s.LoadImeConfig = [] { return LoadImeConfig() != 0; };
+  s.LoadStockBitmaps = LoadStockBitmaps;
   s.InitCursorSystem = [] { return InitCursorSystem() != 0; };
+  // The desktop manager's start as far as it is built: the system bitmaps
+  // and icons.
+  s.InitDesktopManager = [] { return LoadSystemBitmapsAndIcons() != 0; };
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
   s.SetupRefreshQueue = SetupRefreshQueue;
   s.ShowStartCursor = [] {
@@ -34,6 +59,7 @@ StartupSteps real_startup_steps() {
   s.TerminateDCSystem = TerminateDCSystem;
   s.TerminateCursorSystem = TerminateCursorSystem;
   s.QuitVideoDevice = QuitVideoDevice;
+  s.UnloadSystemBitmapsAndIcons = UnloadSystemBitmapsAndIcons;
   s.TerminateFixStrHeap = TerminateFixStrHeap;
   return s;
 }
