@@ -116,36 +116,44 @@ std::vector<uint8_t> Rows(const MyBitmap& p) {
 
 using PictureTypesTest = PictureTest;
 
-TEST_F(PictureTypesTest, LoaderEntriesStartFree) {
-  for (int i = 0; i < BITMAP_TYPE_COUNT; ++i) EXPECT_EQ(BitmapFileTypeAt(i)->extension[0], '\0') << i;
+TEST_F(PictureTypesTest, TheLoadersHoldTheFirstFiveEntries) {
+  const char* loaders[] = {"bmp", "gif", "jpg", "jpeg", "png"};
+  for (int i = 0; i < 5; ++i) {
+    const BitmapFileType* t = BitmapFileTypeAt(i);
+    EXPECT_STREQ(t->extension, loaders[i]);
+    EXPECT_NE(t->check, nullptr) << loaders[i];
+    EXPECT_EQ(t->save != nullptr, i == 0) << loaders[i];  // only BMP is written
+  }
+  EXPECT_EQ(BitmapFileTypeAt(2)->init, BitmapFileTypeAt(3)->init);
+  for (int i = 5; i < BITMAP_TYPE_COUNT; ++i) EXPECT_EQ(BitmapFileTypeAt(i)->extension[0], '\0') << i;
   EXPECT_EQ(BitmapFileTypeAt(BITMAP_TYPE_COUNT), nullptr);
-  for (const char* ext : {"bmp", "gif", "jpg", "jpeg", "png"})
-    EXPECT_EQ(LoadMyBitmapFromMem(&picture, nullptr, data.data(), data.size(), ext), PICERR_BAD_TYPE) << ext;
 }
 
 TEST_F(PictureTypesTest, SameExtensionInAnyCaseReplacesItsEntry) {
-  ASSERT_TRUE(RegisterFake("bmp"));
   ASSERT_TRUE(RegisterFake("BMP", FakeSave));
   EXPECT_STREQ(BitmapFileTypeAt(0)->extension, "bmp");
   EXPECT_EQ(BitmapFileTypeAt(0)->save, FakeSave);
-  EXPECT_EQ(BitmapFileTypeAt(1)->extension[0], '\0');
+  EXPECT_STREQ(BitmapFileTypeAt(1)->extension, "gif");
+  EXPECT_EQ(BitmapFileTypeAt(5)->extension[0], '\0');
   EXPECT_EQ(FindBitmapFileType("Bmp"), BitmapFileTypeAt(0));
+  ResetBitmapFileTypes();
+  EXPECT_NE(BitmapFileTypeAt(0)->save, FakeSave);
 }
 
-TEST_F(PictureTypesTest, NineTypesFillTheTableInOrderAndATenthIsRefused) {
-  const std::vector<std::string> names = {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"};
+TEST_F(PictureTypesTest, FourNewTypesFillTheFreeEntriesAndAFifthIsRefused) {
+  const std::vector<std::string> names = {"t5", "t6", "t7", "t8"};
   for (const std::string& name : names) ASSERT_TRUE(RegisterFake(name.c_str())) << name;
-  for (int i = 0; i < BITMAP_TYPE_COUNT; ++i) EXPECT_EQ(BitmapFileTypeAt(i)->extension, names[size_t(i)]);
+  for (int i = 5; i < BITMAP_TYPE_COUNT; ++i) EXPECT_EQ(BitmapFileTypeAt(i)->extension, names[size_t(i - 5)]);
   EXPECT_FALSE(RegisterFake("t9"));
   EXPECT_EQ(FindBitmapFileType("t9"), nullptr);
   // A type already in the full table can still be replaced.
-  EXPECT_TRUE(RegisterFake("T5", FakeSave));
-  EXPECT_EQ(BitmapFileTypeAt(5)->save, FakeSave);
+  EXPECT_TRUE(RegisterFake("T6", FakeSave));
+  EXPECT_EQ(BitmapFileTypeAt(6)->save, FakeSave);
 }
 
 TEST_F(PictureTypesTest, LongExtensionIsCutToSevenCharacters) {
   ASSERT_TRUE(RegisterFake("abcdefghi"));
-  EXPECT_STREQ(BitmapFileTypeAt(0)->extension, "abcdefg");
+  EXPECT_STREQ(BitmapFileTypeAt(5)->extension, "abcdefg");
   EXPECT_NE(FindBitmapFileType("ABCDEFG"), nullptr);
   EXPECT_EQ(FindBitmapFileType("abcdefghi"), nullptr);
 }
@@ -156,7 +164,7 @@ TEST_F(PictureTypesTest, IncompleteTypesAreRefused) {
   EXPECT_FALSE(RegisterBitmapFileType("a", nullptr, FakeLoad, FakeCleanup, nullptr, nullptr));
   EXPECT_FALSE(RegisterBitmapFileType("a", FakeInit, nullptr, FakeCleanup, nullptr, nullptr));
   EXPECT_FALSE(RegisterBitmapFileType("a", FakeInit, FakeLoad, nullptr, nullptr, nullptr));
-  EXPECT_EQ(BitmapFileTypeAt(0)->extension[0], '\0');
+  EXPECT_EQ(BitmapFileTypeAt(5)->extension[0], '\0');
   EXPECT_EQ(FindBitmapFileType(nullptr), nullptr);
   EXPECT_EQ(FindBitmapFileType(""), nullptr);
 }
@@ -180,7 +188,7 @@ TEST_F(PictureTypesTest, CheckBitmapTypeRestoresThePositionAfterEveryCheck) {
   RWStream record{};
   GUI_InitMemRW(&record, bytes.data(), bytes.size());
   record.seek(&record, 100, RW_SEEK_SET);
-  EXPECT_EQ(CheckBitmapType(&record), nullptr);  // nothing registered
+  EXPECT_EQ(CheckBitmapType(&record), nullptr);  // none of the loaders' signatures
 
   ASSERT_TRUE(RegisterFake("far", nullptr, ReadFarAndRefuse));
   ASSERT_TRUE(RegisterFake("nocheck"));
@@ -231,11 +239,11 @@ TEST_F(PictureTest, LoadFailuresGiveTheirCodes) {
   TempDir dir;
   testsupport::write_file(dir.file("good.lp"), data);
   testsupport::write_file(dir.file("bad.lp"), "XX\x03\x02");
-  testsupport::write_file(dir.file("good.gif"), data);
+  testsupport::write_file(dir.file("good.tga"), data);
   testsupport::write_file(dir.file("noextension"), data);
   const std::pair<std::string, int> cases[] = {
       {dir.file("noextension"), PICERR_BAD_TYPE},
-      {dir.file("good.gif"), PICERR_BAD_TYPE},
+      {dir.file("good.tga"), PICERR_BAD_TYPE},
       {dir.file("missing.lp"), PICERR_CANNOT_OPEN},
       {dir.file("bad.lp"), PICERR_INIT},
   };
@@ -305,7 +313,7 @@ TEST_F(PictureTest, ScanLineLoadRefusesWhatItCannotStart) {
   RWStream record{};
   GUI_InitMemRW(&record, const_cast<char*>("XXXX"), 4);
   EXPECT_EQ(InitMyBitmapSL(&record, "lp", &picture, nullptr), nullptr);
-  EXPECT_EQ(InitMyBitmapSL(&record, "gif", &picture, nullptr), nullptr);
+  EXPECT_EQ(InitMyBitmapSL(&record, "tga", &picture, nullptr), nullptr);
   EXPECT_EQ(InitMyBitmapSL(nullptr, "lp", &picture, nullptr), nullptr);
   EXPECT_EQ(InitMyBitmapSL(&record, "lp", nullptr, nullptr), nullptr);
 
@@ -344,7 +352,6 @@ TEST_F(PictureTest, InitSeesTheScreenDepthAndAPaletteScreenLendsItsColours) {
 // ---- Saving -----------------------------------------------------------------------------
 
 TEST_F(PictureTest, SaveWritesThroughTheTypeOrCreatesNothing) {
-  ASSERT_TRUE(RegisterFake("gif"));
   ASSERT_TRUE(RegisterFake("lp", FakeSave));
   ASSERT_EQ(LoadMyBitmapFromMem(&picture, nullptr, data.data(), data.size(), "lp"), PICERR_OK);
   TempDir dir;

@@ -1,4 +1,5 @@
-// Row pitch of picture depths and little-endian values from C files.
+// Row pitch of picture depths, the picture sizes loaders accept and
+// little-endian values from C files and data streams.
 #include "gfx/image/picture_bits.h"
 
 #include <climits>
@@ -45,3 +46,21 @@ uint32_t ReadLE(FILE* fp, int count) {
 
 uint16_t ReadLE16(FILE* fp) { return uint16_t(ReadLE(fp, 2)); }
 uint32_t ReadLE32(FILE* fp) { return ReadLE(fp, 4); }
+
+bool PictureSizeFits(int64_t width, int64_t height, int64_t pitch) {
+  if (width < 1 || height < 1 || pitch < 1) return false;
+  if (width > kMaxPictureSide || height > kMaxPictureSide) return false;
+  return pitch * height <= kMaxPictureBytes;
+}
+
+uint32_t StreamFieldReader::Read(int bytes) {
+  uint8_t b[4] = {};
+  if (!ReadStreamBytes(stream, b, bytes)) ok = false;
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
+  return v;
+}
+
+bool ReadStreamBytes(RWStream* stream, void* buffer, int count) {
+  return count <= 0 || stream->read(stream, buffer, 1, count) == count;
+}

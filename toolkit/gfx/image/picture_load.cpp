@@ -26,10 +26,11 @@ struct StreamCloser {
 using OpenStream = std::unique_ptr<RWStream, StreamCloser>;
 
 // Null for a negative size; at least one byte, so an empty row or picture
-// still has a buffer to hand over.
+// still has a buffer to hand over. Zeroed: rows a load does not reach, in a
+// picture whose data ends early, are black rather than leftovers.
 uint8_t* AllocBytes(int64_t bytes) {
   if (bytes < 0 || uint64_t(bytes) > SIZE_MAX) return nullptr;
-  return static_cast<uint8_t*>(std::malloc(std::max<size_t>(size_t(bytes), 1)));
+  return static_cast<uint8_t*>(std::calloc(std::max<size_t>(size_t(bytes), 1), 1));
 }
 
 // The screen's depth goes to the type's init as a hint, and a palette screen

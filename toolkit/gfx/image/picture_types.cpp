@@ -7,14 +7,26 @@
 #include <cctype>
 #include <cstring>
 
+#include "gfx/image/picture_loaders.h"
+
 namespace {
 
 constexpr size_t kExtensionLength = sizeof(BitmapFileType::extension) - 1;
 
-// Entries 0 to 4 are kept for the BMP, GIF, JPEG ("jpg" and "jpeg") and PNG
-// loaders, which register their types there; until then they are free.
+using TypeTable = std::array<BitmapFileType, BITMAP_TYPE_COUNT>;
+
+// The table starts with the loaders of this toolkit; the other entries are
+// free for types registered at start-up.
+constexpr TypeTable kStartingTable = {{
+    {"bmp", InitBMP, LoadBMP, CleanupBMP, SaveBMP, CheckBMP},
+    {"gif", InitGIF, LoadGIF, CleanupGIF, nullptr, CheckGIF},
+    {"jpg", InitJPEG, LoadJPEG, CleanupJPEG, nullptr, CheckJPEG},
+    {"jpeg", InitJPEG, LoadJPEG, CleanupJPEG, nullptr, CheckJPEG},
+    {"png", InitPNG, LoadPNG, CleanupPNG, nullptr, CheckPNG},
+}};
+
 // Registration belongs to start-up, so the table takes no lock.
-std::array<BitmapFileType, BITMAP_TYPE_COUNT> Table{};
+TypeTable Table = kStartingTable;
 
 bool Free(const BitmapFileType& t) { return t.extension[0] == '\0'; }
 
@@ -41,7 +53,7 @@ const BitmapFileType* BitmapFileTypeAt(int index) {
   return &Table[size_t(index)];
 }
 
-void ResetBitmapFileTypes() { Table.fill(BitmapFileType{}); }
+void ResetBitmapFileTypes() { Table = kStartingTable; }
 
 BOOL RegisterBitmapFileType(const char* extension, PictureInitOp init, PictureLoadOp load, PictureCleanupOp cleanup,
                             PictureSaveOp save, PictureCheckOp check) {
