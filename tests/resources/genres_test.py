@@ -5,13 +5,14 @@ import struct
 import sys
 import tempfile
 import unittest
+import zlib
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / "tools"))
 
 import genres  # noqa: E402
-from genres import cfg, cursors, tables  # noqa: E402
+from genres import cfg, cursors, icons, skin, tables  # noqa: E402
 
 
 def parse_cfg(data):
@@ -152,6 +153,273 @@ class GeneratedCursors(unittest.TestCase):
             self.assertIn("no cursor has index 11", str(caught.exception))
 
 
+TREE_PREFIX = "../guiRes/tarsaRes/"
+
+
+def read_png(data, pixels=True):
+    """A PNG of 8-bit RGB or RGBA read whole: (width, height, rows of (r, g, b, a) tuples, or None
+    without 'pixels')."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "PNG signature"
+    pos, chunks = 8, []
+    while pos < len(data):
+        (length,) = struct.unpack_from(">I", data, pos)
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        (crc,) = struct.unpack_from(">I", data, pos + 8 + length)
+        assert crc == zlib.crc32(kind + body) & 0xFFFFFFFF, f"CRC of {kind}"
+        chunks.append((kind, body))
+        pos += 12 + length
+    assert [k for k, _ in chunks][0] == b"IHDR" and chunks[-1][0] == b"IEND", "IHDR first, IEND last"
+    width, height, depth, colour, compression, filtering, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
+    assert (depth, compression, filtering, interlace) == (8, 0, 0, 0) and colour in (2, 6), "8-bit RGB(A)"
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+    stride = width * channels
+    assert len(raw) == height * (stride + 1), "one filter byte and one row per line"
+    rows, previous = [], bytes(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride) if kind else ():
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            estimate = left + up - corner
+            paeth = min((left, up, corner), key=lambda v: abs(estimate - v))  # ties go to the earlier one
+            line[i] = (line[i] + (left, up, (left + up) // 2, paeth)[kind - 1]) & 0xFF
+        previous = bytes(line)
+        if pixels:
+            rows.append([tuple(line[x * channels:(x + 1) * channels]) + ((255,) if channels == 3 else ())
+                         for x in range(width)])
+    return width, height, rows if pixels else None
+
+
+def read_icon_file(data):
+    """An icon file read by the toolkit's rules: [(width, height, rows of colours or None where clear)]."""
+    reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+    assert kind == 1 and count > 0, "icon type, at least one image"
+    images = []
+    for i in range(count):
+        width, height, colours, _, planes, bits, _, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        assert width % 16 == 0 and height % 16 == 0 and colours in (0, 2, 16) and planes in (0, 1) and bits <= 8
+        header_planes, header_bits = struct.unpack_from("<HH", data, offset + 12)
+        assert header_planes == 1 and header_bits == 8, "the toolkit converts 1, 4 and 8 bits; we write 8"
+        table = offset + 40
+        palette = [tuple(data[table + 4 * k + 2 - c] for c in range(3)) for k in range(256)]
+        xor_row, mask_row = (width + 3) & ~3, ((width >> 3) + 3) & ~3
+        xor = table + 4 * 256
+        mask = xor + xor_row * height
+        assert len(data) >= mask + mask_row * height, "both images are in the file"
+        rows = []
+        for y in range(height):
+            source = height - 1 - y  # bottom-up
+            row = []
+            for x in range(width):
+                index = data[xor + source * xor_row + x]
+                clear = data[mask + source * mask_row + x // 8] >> (7 - x % 8) & 1
+                # The screen shows through only where the mask is set and the image is black.
+                row.append(None if clear and palette[index] == (0, 0, 0) else palette[index])
+                assert not clear or palette[index] == (0, 0, 0), "clear pixels XOR with black"
+            rows.append(row)
+        images.append((width, height, rows))
+    return images
+
+
+def named_files(sections):
+    """(section, key, path under the tree) of every file a configuration names."""
+    named = []
+    for section, folder_key, keys in (("bitmapinfo", "bitmappath", None), ("iconinfo", "iconpath", None),
+                                      ("cursorinfo", "cursorpath", None)):
+        if section not in sections:
+            continue
+        entries = sections[section]
+        folder = entries[folder_key].decode()
+        for key, value in entries.items():
+            if key != folder_key and not key.endswith("number"):
+                named.append((section, key, folder + value.decode()))
+    if "bgpicture" in sections:
+        named.append(("bgpicture", "file", sections["bgpicture"]["file"].decode()))
+    for section in ("popupmenu", "startmenu"):
+        for key, value in sections.get(section, {}).items():
+            if key != "bmpnumber":
+                named.append((section, key, value.decode()))
+    return named
+
+
+class GeneratedTree(unittest.TestCase):
+    """The whole tree, written once for these cases."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        cls.out = Path(cls.dir.name)
+        genres.generate(TOP / "guiRes", cls.out)
+        cls.main = parse_cfg((cls.out / cfg.NAME).read_bytes())
+        cls.aux = parse_cfg((cls.out / cfg.AUX_NAME).read_bytes())
+        cls.read = {}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def tree_path(self, named):
+        self.assertTrue(named.startswith(TREE_PREFIX), f"{named} is a path from build/bin into the tree")
+        return self.out / named[len(TREE_PREFIX):]
+
+    def picture(self, output, name):
+        key = (output.folder, name)
+        if key not in self.read:
+            path = self.tree_path(f"{TREE_PREFIX}{output.folder}/{name}.png")
+            self.read[key] = read_png(path.read_bytes())
+        return self.read[key]
+
+    def test_every_named_file_exists_and_reads(self):
+        readers = {".png": lambda data: read_png(data, pixels=False), ".ico": read_icon_file,
+                   ".cur": read_cursor_file}
+        for file_name, sections in ((cfg.NAME, self.main), (cfg.AUX_NAME, self.aux)):
+            named = named_files(sections)
+            self.assertGreater(len(named), 64, file_name)
+            for section, key, path in named:
+                with self.subTest(cfg=file_name, section=section, key=key):
+                    data = self.tree_path(path).read_bytes()
+                    readers[Path(path).suffix](data)
+
+    def test_picture_lists_stand_before_the_pages_and_count_their_lines(self):
+        order = list(self.main)
+        for section in ("bitmapinfo", "iconinfo", "bgpicture", "popupmenu", "startmenu"):
+            self.assertLess(order.index(section), order.index("global_defines"), section)
+        for section in ("popupmenu", "startmenu"):
+            keys = list(self.main[section])
+            self.assertEqual(keys[0], "bmpnumber", f"[{section}]: only lines after bmpnumber are pictures")
+            self.assertEqual(int(self.main[section]["bmpnumber"]), len(keys) - 1, section)
+        self.assertIn("video_bmp", self.main["startmenu"])
+        pages = order[order.index("global_defines") + 1:]
+        self.assertEqual(self.main["menuinfo"]["win_number"], str(len(pages)).encode())
+        self.assertEqual(list(self.aux), ["bitmapinfo"], "the auxiliary file feeds only its skin")
+
+    def test_bitmapinfo_names_the_64_stock_pictures_and_8_system_bitmaps(self):
+        for sections in (self.main, self.aux):
+            info = sections["bitmapinfo"]
+            self.assertEqual(info["bitmapnumber"], b"8")
+            self.assertEqual(len(skin.STOCK_NAMES), 64)
+            for name in skin.STOCK_NAMES + tuple(f"bitmap{i}" for i in range(8)):
+                self.assertIn(name, info)
+                self.assertLessEqual(len(info[name]), 255, name)
+        self.assertNotEqual(self.main["bitmapinfo"]["bitmappath"], self.aux["bitmapinfo"]["bitmappath"])
+        self.assertEqual(self.main["bgpicture"]["position"], b"center")
+        self.assertLessEqual(len(self.main["bgpicture"]["file"]), 128)
+
+    def test_icons_hold_a_large_and_a_small_image(self):
+        info = self.main["iconinfo"]
+        self.assertEqual(info["iconnumber"], b"5")
+        for i in range(5):
+            with self.subTest(icon=i):
+                data = self.tree_path(info["iconpath"].decode() + info[f"icon{i}"].decode()).read_bytes()
+                images = read_icon_file(data)
+                self.assertEqual([(w, h) for w, h, _ in images], [(32, 32), (16, 16)])
+                for _, _, rows in images:
+                    cells = [p for row in rows for p in row]
+                    self.assertGreater(sum(p is not None for p in cells), len(cells) // 3, "mostly drawn")
+                    self.assertIsNone(rows[0][0], "corners show the screen")
+
+    def test_pictures_cut_into_the_cells_their_controls_take(self):
+        # name: (columns, rows) of equal cells, or "strip" for a picture of three equal parts
+        cuts = {
+            "checkbox": (2, 2), "radiobutton": (2, 3), "onoff": (2, 2), "onoffSel": (2, 1), "onoff3state": (3, 3),
+            "button_arrow": (3, 2), "downarrow": (1, 2), "spin_updown_arrow": (1, 4), "updownarrow": (1, 4),
+            "leftrightarrow": (2, 1), "corners": (2, 2), "editcorner": (2, 2), "editcorner_dis": (2, 2),
+            "sys_caption_boxes": (4, 1), "sys_scroll_arrows": (4, 2),
+        }
+        strips = ("caption", "winextra_caption", "pushbutton", "pushbutton_hilite", "framebutton",
+                  "framebutton_hilite", "framebutton_disable", "listv_head", "propsheet_h_light",
+                  "propsheet_h_dark", "edit_bk", "edit_bk_dis", "ed", "timebar_bk", "trackbar", "trackbarsel",
+                  "trackbarsel_dis", "slider_h_bk")
+        for output in skin.OUTPUTS:
+            size = {name: self.picture(output, name)[:2] for name in skin.STOCK_NAMES + skin.SYSTEM_BITMAPS}
+            for name, (columns, rows) in cuts.items():
+                w, h = size[name]
+                self.assertEqual((w % columns, h % rows), (0, 0), f"{output.folder} {name} {w}x{h}")
+            for name in strips:
+                self.assertEqual(size[name][0] % 3, 0, f"{output.folder} {name} is three equal parts")
+            (w, h), (cw, ch) = size["onoff"], size["onoffSel"]
+            self.assertEqual((w, h // 2), (cw, ch), "the focused switch has the switch's cells")
+            self.assertEqual(size["onoff3state"], (w // 2 * 3, h // 2 * 3))
+            self.assertGreaterEqual(size["checkmark"], (33, 11))  # 11 x 11 parts at x 0, 11, 22
+            self.assertGreaterEqual(size["button"][0], 48)        # the 16 x 16 cell at x 32
+            self.assertGreaterEqual(size["button"][1], 16)
+            self.assertEqual(size["ed"][1], size["updownarrow"][1] // 2, "a field is two arrow rows high")
+            self.assertEqual(size["spin_updown_arrow"][1] // 2, size["downarrow"][1], "spin and drop-down boxes align")
+            for name in ("date", "time"):
+                self.assertLessEqual(size[name][0], size["downarrow"][0], f"{name} fits the arrow box")
+            self.assertGreater(size["trackbar_hslider"][1], 15, "the thumb's transparent point (0, 15) lies inside")
+            for fg in ("zoomin_fg_normal", "zoomin_fg_dis", "zoomout_fg_normal", "zoomout_fg_dis"):
+                for bg in ("zoom_bk_normal", "zoom_bk_hover"):
+                    self.assertLessEqual(size[fg], size[bg], "a zoom face fits its background")
+            bands = {size[name][0] for name in ("calendar_bk_year", "calendar_bk_week", "calendar_bk_day",
+                                                "calendar_year", "calendar_week", "calendar_day", "calendar_focus")}
+            self.assertEqual(len(bands), 1, "calendar pictures share the column width")
+        main_caption, aux_caption = (self.picture(o, "caption")[1] for o in skin.OUTPUTS)
+        self.assertLess(aux_caption, main_caption, "the auxiliary output's skin is drawn smaller")
+
+    def test_every_control_state_has_its_own_face(self):
+        def cells_of(output, name, columns, rows):
+            w, h, pixels = self.picture(output, name)
+            cw, ch = w // columns, h // rows
+            return [[pixels[r * ch + y][c * cw:(c + 1) * cw] for y in range(ch)]
+                    for r in range(rows) for c in range(columns)]
+
+        def whole(output, name):
+            return [self.picture(output, name)[2]]
+
+        def seen(face):
+            # The face over the page background, pixel by pixel.
+            bg = (0x1E, 0x22, 0x28)
+            return [tuple((c * p[3] + g * (255 - p[3])) // 255 for c, g in zip(p, bg)) for row in face for p in row]
+
+        def distinct(a, b):
+            # At least a few pixels differ clearly.
+            return sum(max(abs(x - y) for x, y in zip(p, q)) >= 24 for p, q in zip(a, b)) >= 4
+
+        groups = (
+            ("checkbox", lambda o: cells_of(o, "checkbox", 2, 2)),
+            ("radiobutton", lambda o: cells_of(o, "radiobutton", 2, 3)),
+            ("onoff and onoffSel", lambda o: cells_of(o, "onoff", 2, 2) + cells_of(o, "onoffSel", 2, 1)),
+            ("onoff3state", lambda o: cells_of(o, "onoff3state", 3, 3)),
+            ("button_arrow", lambda o: cells_of(o, "button_arrow", 3, 2)),
+            ("button", lambda o: cells_of(o, "button", 3, 1)),
+            ("spin_updown_arrow", lambda o: cells_of(o, "spin_updown_arrow", 1, 4)),
+            ("updownarrow", lambda o: cells_of(o, "updownarrow", 1, 4)),
+            ("downarrow", lambda o: cells_of(o, "downarrow", 1, 2)),
+            ("push strips", lambda o: whole(o, "pushbutton") + whole(o, "pushbutton_hilite")),
+            ("frame strips", lambda o: whole(o, "framebutton") + whole(o, "framebutton_hilite")
+             + whole(o, "framebutton_disable")),
+            ("tabs", lambda o: whole(o, "propsheet_h_light") + whole(o, "propsheet_h_dark")),
+            ("thumbs", lambda o: whole(o, "trackbar_hslider") + whole(o, "trackbar_hslider_dis")),
+            ("grooves", lambda o: whole(o, "trackbar") + whole(o, "trackbarsel") + whole(o, "trackbarsel_dis")),
+            ("zoom", lambda o: whole(o, "zoom_bk_normal") + whole(o, "zoom_bk_hover")),
+            ("zoom in", lambda o: whole(o, "zoomin_fg_normal") + whole(o, "zoomin_fg_dis")),
+            ("edit", lambda o: whole(o, "edit_bk") + whole(o, "edit_bk_dis")),
+            ("edit corners", lambda o: whole(o, "editcorner") + whole(o, "editcorner_dis")),
+            ("scroll arrows", lambda o: cells_of(o, "sys_scroll_arrows", 4, 2)),
+        )
+        for output in skin.OUTPUTS:
+            for group, faces in groups:
+                found = [seen(face) for face in faces(output)]
+                for i in range(len(found)):
+                    for j in range(i + 1, len(found)):
+                        self.assertTrue(distinct(found[i], found[j]), f"{output.folder} {group}: faces {i} and {j}")
+
+    def test_all_files_are_stable_and_stale_pictures_leave(self):
+        with tempfile.TemporaryDirectory() as other:
+            stray = Path(other) / skin.MAIN.folder / "old.png"
+            stray.parent.mkdir(parents=True)
+            stray.write_bytes(b"")
+            genres.generate(TOP / "guiRes", other)
+            self.assertFalse(stray.exists())
+            mine = sorted(p.relative_to(self.out) for p in self.out.rglob("*") if p.is_file())
+            theirs = sorted(p.relative_to(other) for p in Path(other).rglob("*") if p.is_file())
+            self.assertEqual(mine, theirs)
+            for path in mine:
+                self.assertEqual((self.out / path).read_bytes(), (Path(other) / path).read_bytes(), str(path))
+
+
 ARROW_TOP_ROW = "X...............................\n"
 ARROW_SECOND_ROW = "XX..............................\n"
 
@@ -193,6 +461,7 @@ FAULTS = (
     ("cursors/busy.cursor", "colour t = teal", "colour t = cyan", "'cyan' is not a standard colour"),
     ("cursors/busy.cursor", "colour t = teal", "colour t = teal\ncolour q = red", "colour 'q' is not used"),
     ("cursors/busy.cursor", "colour t = teal", "colour o = teal", "'o' cannot name a colour"),
+    ("conf/palette.ini", "video          = #101215\n", "", "missing palette colour 'video'"),
 )
 
 

@@ -9,14 +9,15 @@ import os
 import tempfile
 from pathlib import Path
 
-from . import cfg, cursors
+from . import cfg, cursors, pictures
 from .errors import SourceError
 
 OUTPUTS = (
     cfg.files,
     cursors.files,
+    pictures.files,
 )
-OWNED_FOLDERS = (cursors.DIR,)
+OWNED_FOLDERS = (cursors.DIR,) + pictures.OWNED_FOLDERS
 
 __all__ = ["generate", "SourceError"]
 

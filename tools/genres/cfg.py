@@ -1,30 +1,44 @@
-"""conf/1024x768.cfg: the main output's configuration and page layout file.
+"""conf/1024x768.cfg and conf/720x576.cfg: the configuration files of the two outputs.
 
-Settings and tables first, then [global_defines], then one section per page:
-the toolkit takes every section after [global_defines] for a page.
+The main output's file holds the settings, tables and picture lists first,
+then [global_defines], then one section per page: the toolkit takes every
+section after [global_defines] for a page. The auxiliary output's file is
+read only for its skin pictures, [bitmapinfo].
 """
-from . import colors, cursors, metrics, pages
+from . import colors, cursors, icons, layoutpics, metrics, pages, skin
 from .conf import Settings
 from .etcfile import EtcFile
 from .languages import LAYOUT_LANGUAGES
+from .look import load_tones
 
-NAME = "conf/1024x768.cfg"
+NAME = skin.MAIN.cfg
+AUX_NAME = skin.AUX.cfg
 
 
 def build(sources):
-    """The file's bytes from the sources."""
+    """The main file's bytes from the sources."""
     palette = colors.load_palette(sources)
+    tones = load_tones(sources)
     settings = Settings(sources, palette)
     page_list = pages.load_pages(sources)
     etc = EtcFile()
     settings.write(etc, len(page_list), len(LAYOUT_LANGUAGES))
     metrics.write(etc, sources)
     colors.write(etc, sources)
+    skin.write(etc, skin.MAIN)
+    icons.write(etc)
     cursors.write(etc, sources)
+    layoutpics.write(etc, tones)
     settings.write_global_defines(etc)
     pages.write(etc, page_list)
     return etc.to_bytes()
 
 
+def build_aux():
+    etc = EtcFile()
+    skin.write(etc, skin.AUX)
+    return etc.to_bytes()
+
+
 def files(sources):
-    return [(NAME, build(sources))]
+    return [(NAME, build(sources)), (AUX_NAME, build_aux())]

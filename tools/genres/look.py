@@ -5,6 +5,7 @@ numbers with red in the low byte and blue in the high byte (#2D8CF0 is
 written 0xF08C2D).
 """
 import re
+from dataclasses import dataclass
 
 from .errors import SourceError
 from .source import parse_file, sections_by_name
@@ -51,3 +52,39 @@ class Palette:
         if text in self.colours:
             return config_value(self.colours[text])
         raise SourceError(*origin, f"unknown palette colour '{text}'")
+
+
+# The palette colours the generator draws its pictures with.
+TONE_NAMES = (
+    "background", "panel", "panel_alt", "raised", "border", "text", "text_secondary",
+    "text_disabled", "accent", "accent_dim", "pressed", "warning", "error", "success", "video",
+)
+
+
+@dataclass(frozen=True)
+class Tones:
+    background: tuple
+    panel: tuple
+    panel_alt: tuple
+    raised: tuple
+    border: tuple
+    text: tuple
+    text_secondary: tuple
+    text_disabled: tuple
+    accent: tuple
+    accent_dim: tuple
+    pressed: tuple
+    warning: tuple
+    error: tuple
+    success: tuple
+    video: tuple
+
+
+def load_tones(sources):
+    """The drawing colours from conf/palette.ini; each must be there."""
+    path = sources / "conf" / "palette.ini"
+    palette = Palette.load(path)
+    for name in TONE_NAMES:
+        if name not in palette.colours:
+            raise SourceError(path, None, f"missing palette colour '{name}', which the pictures are drawn with")
+    return Tones(**{name: palette.colours[name] for name in TONE_NAMES})
