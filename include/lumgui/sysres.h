@@ -42,7 +42,8 @@ const Bitmap* GetStockBitmap(const char* name, int x, int y);
 // Loads the picture that [bitmapinfo] key names (joined to bitmappath) from
 // the current output's configuration into *bitmap, overwriting it without
 // unloading what it held. "none" zeroes it. When (x, y) lies inside the
-// picture its colour there becomes the colour key; -1, -1 keeps it opaque.
+// picture its colour there becomes the colour key (a picture with per-pixel
+// alpha keeps its alpha as well); -1, -1 adds no key.
 // 1 on success, 0 when a key is missing or the file does not load.
 int LoadSystemBitmapEx(Bitmap* bitmap, const char* key, int x, int y);
 

@@ -2,6 +2,7 @@
 // files written by the tests: which file of which output is read, the colour
 // key point, "none", the counts and every way a load fails.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <string>
 #include <vector>
@@ -47,6 +48,16 @@ std::string BmpBytes(int width, int height, Color color) {
     s.append(size_t(row - width * 3), '\0');
   }
   return s;
+}
+
+// A PNG file with an alpha channel: rows of red, green, blue, alpha.
+bool WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = uint32_t(width);
+  image.height = uint32_t(height);
+  image.format = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
 }
 
 constexpr Rgb kCorner{250, 0, 250}, kBody{40, 120, 200};
@@ -98,6 +109,26 @@ TEST_F(SystemResources, TheColourKeyIsThePixelAtThePointInside) {
     }
     UnloadBitmap(&bitmap);
   }
+}
+
+// A picture with an alpha channel keeps it: keyed, it still draws, with the
+// key colour and the clear pixels left out.
+TEST_F(SystemResources, AKeyedPictureWithAlphaStillDraws) {
+  const std::vector<uint8_t> rgba = {250, 0, 250, 255, 255, 0, 0, 255, 0, 255, 0, 0,   250, 0, 250, 255,
+                                     0,   0, 255, 255, 0,   0, 255, 255, 0, 0, 255, 255, 0,   0, 255, 255};
+  ASSERT_TRUE(WriteRgbaPng(dir.file("alpha.png"), 4, 2, rgba));
+  WriteMain("bitmappath=" + Folder() + "\nslider=alpha.png");
+  Bitmap keyed{};
+  ASSERT_EQ(LoadSystemBitmapEx(&keyed, "slider", 0, 0), 1);
+  EXPECT_EQ(keyed.type & (BMF_PIXEL_ALPHA | BMF_COLOR_KEY), BMF_PIXEL_ALPHA | BMF_COLOR_KEY);
+  const uint32_t ground = Map({10, 20, 30});
+  screen.Fill(ground);
+  ASSERT_TRUE(FillBoxWithBitmapEx(0, 1, 1, 0, 0, &keyed, TRUE));
+  const uint32_t expected[2][4] = {{ground, Map({255, 0, 0}), ground, ground},
+                                   {Map({0, 0, 255}), Map({0, 0, 255}), Map({0, 0, 255}), Map({0, 0, 255})}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(screen.Pixel(1 + x, 1 + y), expected[y][x]) << x << "," << y;
+  UnloadBitmap(&keyed);
 }
 
 TEST_F(SystemResources, NoneIsAnEmptyPicture) {

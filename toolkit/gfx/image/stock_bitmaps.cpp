@@ -80,6 +80,21 @@ ConfigRead CurrentConfig() {
   return CurrentOutput() == MainOutput() ? etc::read_config_value : etc::read_aux_config_value;
 }
 
+// The colour at (x, y) becomes transparent. An opaque picture keeps only the
+// key. A picture with per-pixel alpha holds its pixels in its own alpha
+// format, which only an alpha draw reads: it keeps its alpha and format and
+// adds the key, compared without the alpha bits as the keyed alpha draw does.
+void SetKeyFromPixel(Bitmap* bitmap, int x, int y) {
+  const uint32_t pixel = GetPixelInBitmap(bitmap, x, y);
+  if ((bitmap->type & BMF_PIXEL_ALPHA) && bitmap->alpha_format) {
+    bitmap->type |= BMF_COLOR_KEY;
+    bitmap->color_key = pixel & ~bitmap->alpha_format->alpha_mask;
+    return;
+  }
+  bitmap->type = BMF_COLOR_KEY;
+  bitmap->color_key = pixel;
+}
+
 }  // namespace
 
 const Bitmap* GetStockBitmap(const char* name, int x, int y) {
@@ -109,12 +124,7 @@ int LoadSystemBitmapEx(Bitmap* bitmap, const char* key, int x, int y) {
     UnloadBitmap(&loaded);
     return 0;
   }
-  if (x >= 0 && y >= 0 && uint32_t(x) < loaded.width && uint32_t(y) < loaded.height) {
-    // The key replaces any other transparency; an alpha format the picture
-    // owns stays owned, so that unloading still frees it.
-    loaded.type = BMF_COLOR_KEY | (loaded.type & BMF_OWN_FORMAT);
-    loaded.color_key = GetPixelInBitmap(&loaded, x, y);
-  }
+  if (x >= 0 && y >= 0 && uint32_t(x) < loaded.width && uint32_t(y) < loaded.height) SetKeyFromPixel(&loaded, x, y);
   *bitmap = loaded;
   return 1;
 }
