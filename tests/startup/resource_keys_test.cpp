@@ -97,6 +97,10 @@ TEST(ResourceKeys, EachMissingKeyStopsTheStartWithItsCode) {
     if (code == INITGUI_OK) {
       EXPECT_NE(SmallSystemIcon[SYSTEM_ICON_COUNT - 1], nullptr);
       TerminateGUI(0);
+    } else {
+      // A stopped start takes down the input engine, the video device and its
+      // locks only; the cursor it had started goes before the next start.
+      TerminateCursorSystem();
     }
     EXPECT_FALSE(startup_locks_created());
     EXPECT_EQ(SystemBitmap[0].pixels, nullptr) << "a stop or a shut-down leaves no system bitmap";
