@@ -88,8 +88,8 @@ void SetRows(Picture& picture, const std::vector<std::vector<uint8_t>>& rows) {
 }
 
 std::string Encode(const Picture& p) {
-  Header h{{'F', 'P'}, uint8_t(p.depth), p.alpha, p.flags, p.transparent, p.width, p.height, p.fail_after_rows,
-           uint16_t(p.palette.size())};
+  Header h{{'F', 'P'},        uint8_t(p.depth),          p.alpha, p.flags, p.transparent, p.width, p.height,
+           p.fail_after_rows, uint16_t(p.palette.size())};
   std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
   bytes.append(reinterpret_cast<const char*>(p.palette.data()), p.palette.size() * sizeof(ColorEntry));
   bytes.append(reinterpret_cast<const char*>(p.rows.data()), p.rows.size());

@@ -1,3 +1,5 @@
+#include "gfx/image/picture_bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "gfx/image/bitmap_draw.h"
-#include "gfx/image/picture_bitmap.h"
 #include "gfx/image/picture_types.h"
 #include "image/fake_picture.h"
 #include "lumgui.h"
@@ -84,16 +85,23 @@ std::vector<DepthCase> DepthCases() {
   const ColorEntry K{0, 0, 0, 0}, W{255, 255, 255, 0};
   const std::vector<ColorEntry> ramp16 = Ramp(16), ramp256 = Ramp(256);
   return {
-      {"1 bit: set bits white", Make(1, 10, 0, kBlackWhite, {{0xA0, 0x40}, {0x01, 0x80}}),
+      {"1 bit: set bits white",
+       Make(1, 10, 0, kBlackWhite, {{0xA0, 0x40}, {0x01, 0x80}}),
        {{W, K, W, K, K, K, K, K, K, W}, {K, K, K, K, K, K, K, W, W, K}}},
-      {"4 bits through the palette", Make(4, 3, 0, ramp16, {{0xC1, 0xF0}, {0x23, 0x40}}),
+      {"4 bits through the palette",
+       Make(4, 3, 0, ramp16, {{0xC1, 0xF0}, {0x23, 0x40}}),
        {{ramp16[12], ramp16[1], ramp16[15]}, {ramp16[2], ramp16[3], ramp16[4]}}},
-      {"8 bits through the palette", Make(8, 3, 0, ramp256, {{0, 128, 255}}), {{ramp256[0], ramp256[128], ramp256[255]}}},
-      {"24 bits blue, green, red", Make(24, 2, PICORDER_BGR, {}, {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}}),
+      {"8 bits through the palette",
+       Make(8, 3, 0, ramp256, {{0, 128, 255}}),
+       {{ramp256[0], ramp256[128], ramp256[255]}}},
+      {"24 bits blue, green, red",
+       Make(24, 2, PICORDER_BGR, {}, {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}}),
        {{{0x30, 0x20, 0x10, 0}, {0x60, 0x50, 0x40, 0}}}},
-      {"24 bits red, green, blue", Make(24, 2, PICORDER_RGB, {}, {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}}),
+      {"24 bits red, green, blue",
+       Make(24, 2, PICORDER_RGB, {}, {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}}),
        {{{0x10, 0x20, 0x30, 0}, {0x40, 0x50, 0x60, 0}}}},
-      {"32 bits, fourth byte skipped", Make(32, 2, PICORDER_BGR, {}, {{0x10, 0x20, 0x30, 0xEE, 0x40, 0x50, 0x60, 0xEE}}),
+      {"32 bits, fourth byte skipped",
+       Make(32, 2, PICORDER_BGR, {}, {{0x10, 0x20, 0x30, 0xEE, 0x40, 0x50, 0x60, 0xEE}}),
        {{{0x30, 0x20, 0x10, 0}, {0x60, 0x50, 0x40, 0}}}},
   };
 }
@@ -174,11 +182,9 @@ TEST_F(PictureBitmapTest, FramesAndBottomUpRowsAreHonoured) {
     uint32_t flags;
     Rows expected;
   } cases[] = {
-      {0, PICFLAG_FLOW_DOWN, {{pixel(1)}, {pixel(2)}}},
-      {1, PICFLAG_FLOW_DOWN, {{pixel(3)}, {pixel(4)}}},
+      {0, PICFLAG_FLOW_DOWN, {{pixel(1)}, {pixel(2)}}},  {1, PICFLAG_FLOW_DOWN, {{pixel(3)}, {pixel(4)}}},
       {2, PICFLAG_FLOW_DOWN, {{pixel(1)}, {pixel(2)}}},  // no such frame: the first
-      {-1, PICFLAG_FLOW_DOWN, {{pixel(1)}, {pixel(2)}}},
-      {1, PICFLAG_FLOW_UP, {{pixel(4)}, {pixel(3)}}},
+      {-1, PICFLAG_FLOW_DOWN, {{pixel(1)}, {pixel(2)}}}, {1, PICFLAG_FLOW_UP, {{pixel(4)}, {pixel(3)}}},
   };
   for (const Case& c : cases) {
     picture.flags = c.flags;
@@ -391,8 +397,7 @@ TEST_F(PictureBitmapTest, ZoomScalesToTheAskedSize) {
   std::vector<uint8_t> mine(4 * 3 * 4 + 16, 0xEE);
   bitmap = {};
   bitmap.pixels = mine.data();
-  ASSERT_EQ(ZoomBitmapFromMem(0, &bitmap, data.data(), data.size(), "fpx", 4, 3, FALSE, nullptr, nullptr),
-            PICERR_OK);
+  ASSERT_EQ(ZoomBitmapFromMem(0, &bitmap, data.data(), data.size(), "fpx", 4, 3, FALSE, nullptr, nullptr), PICERR_OK);
   EXPECT_EQ(bitmap.pixels, mine.data());
   EXPECT_EQ(PixelsOf(bitmap), expected);
   EXPECT_EQ(mine[4 * 3 * 4], 0xEE) << "written past the asked size";
@@ -510,8 +515,7 @@ TEST_F(YuvModeTest, LoadedBitmapsKeepOnlyTheirPlanes) {
   EXPECT_EQ(bitmap.pixels, &BitmapPixelPlaceholder);
 
   const std::string data = fakepic::Encode(white);
-  ASSERT_EQ(ZoomBitmapFromMem(0, &bitmap, data.data(), data.size(), "fpx", 4, 2, TRUE, nullptr, nullptr),
-            PICERR_OK);
+  ASSERT_EQ(ZoomBitmapFromMem(0, &bitmap, data.data(), data.size(), "fpx", 4, 2, TRUE, nullptr, nullptr), PICERR_OK);
   EXPECT_EQ(bitmap.pixels, &BitmapPixelPlaceholder);
   ExpectWhitePlanes(bitmap);
   UnloadBitmap(&bitmap);
@@ -522,8 +526,7 @@ TEST_F(YuvModeTest, ZoomIntoCallersPixelsKeepsThem) {
   std::vector<uint8_t> mine(4 * 2 * 4);
   Bitmap bitmap{};
   bitmap.pixels = mine.data();
-  ASSERT_EQ(ZoomBitmapFromMem(0, &bitmap, data.data(), data.size(), "fpx", 4, 2, FALSE, nullptr, nullptr),
-            PICERR_OK);
+  ASSERT_EQ(ZoomBitmapFromMem(0, &bitmap, data.data(), data.size(), "fpx", 4, 2, FALSE, nullptr, nullptr), PICERR_OK);
   EXPECT_EQ(bitmap.pixels, mine.data());
   ExpectWhitePlanes(bitmap);
   std::free(bitmap.y_plane);

@@ -69,8 +69,8 @@ class PicturePaintTest : public ::testing::Test {
       for (size_t x = 0; x < expected[y].size(); ++x) {
         const uint32_t want = Pixel(expected[y][x]), got = host->pixel(x0 + int(x), y0 + int(y));
         if (want != got)
-          return ::testing::AssertionFailure() << "at (" << x0 + int(x) << ", " << y0 + int(y) << "): " << std::hex
-                                               << got << " instead of " << want;
+          return ::testing::AssertionFailure()
+                 << "at (" << x0 + int(x) << ", " << y0 + int(y) << "): " << std::hex << got << " instead of " << want;
       }
     return ::testing::AssertionSuccess();
   }
@@ -99,7 +99,8 @@ TEST_F(PicturePaintTest, PaintsAtItsPositionAndOwnSize) {
   ASSERT_EQ(Paint(PictureOf(picture), 10, 20), PICERR_OK);
   EXPECT_TRUE(FrameShows(9, 19, Framed(picture)));
   bool shown = false;
-  for (const host::UpdateRect& r : host->updates()) shown |= r.x <= 10 && r.y <= 20 && r.x + r.width >= 13 && r.y + r.height >= 22;
+  for (const host::UpdateRect& r : host->updates())
+    shown |= r.x <= 10 && r.y <= 20 && r.x + r.width >= 13 && r.y + r.height >= 22;
   EXPECT_TRUE(shown) << "the painted area never reached the host window";
 }
 

@@ -1,3 +1,5 @@
+#include "gfx/image/scanline_expand.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "gfx/image/scanline_expand.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
 
@@ -60,9 +61,9 @@ TEST_P(ScanlineExpandTest, NibblesGoThroughThePaletteOrTheDefaultTable) {
   std::vector<ColorEntry> palette(16);
   for (int i = 0; i < 16; ++i) palette[size_t(i)] = {uint8_t(i * 16), uint8_t(255 - i), uint8_t(i), 0};
   auto entry = [&](int i) { return Rgb(palette[size_t(i)].r, palette[size_t(i)].g, palette[size_t(i)].b); };
-  EXPECT_EQ(Expand([&](uint8_t* d, int p) { ExpandNibbleScanlines(0, source, 1, d, p, 4, 5, 0, nullptr); }, 1, 5),
-            (std::vector<uint32_t>{Rgb(0, 0, 255), Rgb(128, 0, 0), Rgb(255, 255, 255), Rgb(0, 0, 0),
-                                   Rgb(192, 192, 192)}));
+  EXPECT_EQ(
+      Expand([&](uint8_t* d, int p) { ExpandNibbleScanlines(0, source, 1, d, p, 4, 5, 0, nullptr); }, 1, 5),
+      (std::vector<uint32_t>{Rgb(0, 0, 255), Rgb(128, 0, 0), Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(192, 192, 192)}));
   EXPECT_EQ(
       Expand([&](uint8_t* d, int p) { ExpandNibbleScanlines(0, source, 1, d, p, 4, 5, 0, palette.data()); }, 1, 5),
       (std::vector<uint32_t>{entry(12), entry(1), entry(15), entry(0), entry(7)}));
@@ -77,11 +78,9 @@ TEST_P(ScanlineExpandTest, BytesGoThroughThePaletteOrSplitThreeThreeTwo) {
     for (int x = 0; x < width; ++x) source[size_t(x)] = uint8_t(x * 7 + 3);
     std::vector<uint32_t> expected;
     for (uint8_t v : source) expected.push_back(Rgb(v, v ^ 0x55, uint8_t(255 - v)));
-    EXPECT_EQ(Expand(
-                  [&](uint8_t* d, int p) {
-                    ExpandByteScanlines(0, source.data(), 1, d, p, width, width, 0, palette.data());
-                  },
-                  1, width),
+    EXPECT_EQ(Expand([&](uint8_t* d,
+                         int p) { ExpandByteScanlines(0, source.data(), 1, d, p, width, width, 0, palette.data()); },
+                     1, width),
               expected)
         << "width " << width;
   }
@@ -103,13 +102,15 @@ TEST_P(ScanlineExpandTest, RgbBytesFollowTheColourOrder) {
       {"bgr", three, PICORDER_BGR, {Rgb(0x30, 0x20, 0x10), Rgb(0x60, 0x50, 0x40)}},
       {"rgb", three, PICORDER_RGB, {Rgb(0x10, 0x20, 0x30), Rgb(0x40, 0x50, 0x60)}},
       {"bgr4", four, PICORDER_BGR | PICFLAG_RGB4, {Rgb(0x30, 0x20, 0x10), Rgb(0x60, 0x50, 0x40)}},
-      {"rgba without alpha format", four, PICORDER_RGBA | PICFLAG_RGB4 | PICFLAG_ALPHA_CHANNEL,
+      {"rgba without alpha format",
+       four,
+       PICORDER_RGBA | PICFLAG_RGB4 | PICFLAG_ALPHA_CHANNEL,
        {Rgb(0x10, 0x20, 0x30), Rgb(0x40, 0x50, 0x60)}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Expand([&](uint8_t* d, int p) { ExpandRGBScanlines(0, c.source, 1, d, p, 8, 2, c.flags, nullptr); }, 1,
-                     2),
-              c.expected)
+    EXPECT_EQ(
+        Expand([&](uint8_t* d, int p) { ExpandRGBScanlines(0, c.source, 1, d, p, 8, 2, c.flags, nullptr); }, 1, 2),
+        c.expected)
         << c.name;
 }
 
@@ -129,12 +130,10 @@ TEST_P(ScanlineExpandTest, FlowUpReadsTheLastRowFirst) {
   const uint8_t source[] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0};
   std::vector<ColorEntry> palette(256);
   for (int i = 0; i < 4; ++i) palette[size_t(i)] = {uint8_t(i * 60), 0, 0, 0};
-  EXPECT_EQ(Expand(
-                [&](uint8_t* d, int p) {
-                  ExpandByteScanlines(0, source, 3, d, p, 4, 1, PICFLAG_FLOW_UP, palette.data());
-                },
-                3, 1),
-            (std::vector<uint32_t>{Rgb(180, 0, 0), Rgb(120, 0, 0), Rgb(60, 0, 0)}));
+  EXPECT_EQ(
+      Expand([&](uint8_t* d, int p) { ExpandByteScanlines(0, source, 3, d, p, 4, 1, PICFLAG_FLOW_UP, palette.data()); },
+             3, 1),
+      (std::vector<uint32_t>{Rgb(180, 0, 0), Rgb(120, 0, 0), Rgb(60, 0, 0)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ScanlineExpandTest, ::testing::Values(16, 24, 32),

@@ -4,6 +4,7 @@
 
 #include "gfx/gal/blit_pixels.h"
 #include "gfx/gal/blitters.h"
+#include "gfx/gal/row_bytes.h"
 
 using namespace blit;
 
@@ -12,7 +13,7 @@ void CopyRowsBlitter(BlitParams* p) {
   const uint8_t* src = p->source_pixels;
   uint8_t* dst = p->destination_pixels;
   for (int y = 0; y < p->destination_height; ++y) {
-    std::memcpy(dst, src, bytes);
+    rowbytes::CopyRow(dst, src, bytes);
     src += bytes + p->source_skip;
     dst += bytes + p->destination_skip;
   }

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "base/app_services.h"
+#include "gfx/gal/row_bytes.h"
 #include "gfx/gal/surface_buffer.h"
+#include "gfx/gal/surface_rect.h"
 #include "lumgui/bitmap.h"
 
 namespace {
@@ -96,7 +98,7 @@ void KeyedCopy(uint8_t* dst, int dst_pitch, const uint8_t* src, int w, int rows,
 }
 
 void PlainCopy(uint8_t* dst, int dst_pitch, const uint8_t* src, int w, int rows, const Bitmap* bitmap, int bpp) {
-  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += bitmap->pitch) std::memcpy(dst, src, size_t(w) * bpp);
+  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += bitmap->pitch) rowbytes::CopyRow(dst, src, size_t(w) * bpp);
 }
 
 // Copies a row of plane bytes; keyed, source bytes of 0 are left out.
@@ -192,10 +194,10 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
   // The planes stand in for the pixels in the YUV modes.
   if (!buffer.pixels || !(layout == BufferLayout::kPlanes ? bitmap->y_plane : bitmap->pixels)) return 0;
   SurfaceRect inside = surface->clip_rect;
-  if (rect && !IntersectSurfaceRect(rect, &surface->clip_rect, &inside)) return 0;
+  if (rect && !OverlapSurfaceRects(*rect, surface->clip_rect, &inside)) return 0;
   // The clip rectangle describes the first buffer; never leave the chosen one.
   SurfaceRect bounds{0, 0, buffer.width, buffer.height};
-  if (!IntersectSurfaceRect(&inside, &bounds, &inside)) return 0;
+  if (!OverlapSurfaceRects(inside, bounds, &inside)) return 0;
   const uint32_t dx = uint32_t(inside.x - (rect ? rect->x : 0));
   const uint32_t dy = uint32_t(inside.y - (rect ? rect->y : 0));
   const int bpp = surface->format->bytes_per_pixel;

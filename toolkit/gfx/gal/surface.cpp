@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gfx/gal/blit_choice.h"
+#include "gfx/gal/surface_rect.h"
 #include "lumgui/gal.h"
 
 namespace {
@@ -147,17 +148,7 @@ int SetSurfaceAlpha(Surface* surface, uint32_t flags, uint8_t alpha) {
 }
 
 int IntersectSurfaceRect(const SurfaceRect* a, const SurfaceRect* b, SurfaceRect* out) {
-  auto span = [](int64_t a0, int64_t alen, int64_t b0, int64_t blen, int32_t* start, int32_t* len) {
-    int64_t s = std::max(a0, b0);
-    int64_t e = std::min(a0 + alen, b0 + blen);
-    *start = static_cast<int32_t>(s);
-    *len = e - s > 0 ? static_cast<int32_t>(e - s) : 0;
-  };
-  SurfaceRect r;
-  span(a->x, a->w, b->x, b->w, &r.x, &r.w);
-  span(a->y, a->h, b->y, b->h, &r.y, &r.h);
-  *out = r;
-  return r.w > 0 && r.h > 0;
+  return OverlapSurfaceRects(*a, *b, out);
 }
 
 int SetSurfaceClipRect(Surface* surface, const SurfaceRect* rect) {
@@ -167,7 +158,7 @@ int SetSurfaceClipRect(Surface* surface, const SurfaceRect* rect) {
     surface->clip_rect = whole;
     return 1;
   }
-  return IntersectSurfaceRect(rect, &whole, &surface->clip_rect);
+  return OverlapSurfaceRects(*rect, whole, &surface->clip_rect);
 }
 
 namespace {

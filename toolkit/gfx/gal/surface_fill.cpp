@@ -3,27 +3,32 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gfx/gal/row_bytes.h"
 #include "gfx/gal/surface_buffer.h"
+#include "gfx/gal/surface_rect.h"
 #include "lumgui/gal.h"
 
 namespace {
 
-// Writes the pixel's low bytes, low byte first, into the first row, doubling
-// the written run each step; later rows copy the first.
+// Rows of the pixel's low bytes, low byte first: short rows each from a
+// pattern, long ones copied from the first.
 void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, int bytes_per_pixel) {
-  size_t row_bytes = size_t(width) * bytes_per_pixel;
+  const size_t row_bytes = size_t(width) * bytes_per_pixel;
   if (bytes_per_pixel == 1) {
     for (int y = 0; y < height; ++y, row += pitch) std::memset(row, int(pixel & 0xFF), row_bytes);
     return;
   }
-  uint8_t value[4] = {uint8_t(pixel), uint8_t(pixel >> 8), uint8_t(pixel >> 16), uint8_t(pixel >> 24)};
-  std::memcpy(row, value, bytes_per_pixel);
-  for (size_t done = bytes_per_pixel; done < row_bytes;) {
-    size_t step = std::min(done, row_bytes - done);
-    std::memcpy(row + done, row, step);
-    done += step;
+  uint8_t pattern[rowbytes::kPatternBytes];
+  rowbytes::MakeFillPattern(pattern, pixel, bytes_per_pixel);
+  rowbytes::FillRow(row, row_bytes, pattern, bytes_per_pixel);
+  const bool long_rows = row_bytes >= rowbytes::kLibraryCopyFrom;
+  for (int y = 1; y < height; ++y) {
+    uint8_t* next = row + size_t(y) * pitch;
+    if (long_rows)
+      std::memcpy(next, row, row_bytes);
+    else
+      rowbytes::FillRow(next, row_bytes, pattern, bytes_per_pixel);
   }
-  for (int y = 1; y < height; ++y) std::memcpy(row + size_t(y) * pitch, row, row_bytes);
 }
 
 // Y for every pixel of the area; one chroma row for every second pixel row
@@ -53,10 +58,10 @@ int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, uint32_t pixel, i
   const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
   if (!buffer.pixels) return 0;
   SurfaceRect area = surface->clip_rect;
-  if (rect && !IntersectSurfaceRect(rect, &surface->clip_rect, &area)) return 0;
+  if (rect && !OverlapSurfaceRects(*rect, surface->clip_rect, &area)) return 0;
   // The clip rectangle describes the first buffer; never leave the chosen one.
   SurfaceRect bounds{0, 0, buffer.width, buffer.height};
-  if (!IntersectSurfaceRect(&area, &bounds, &area)) return 0;
+  if (!OverlapSurfaceRects(area, bounds, &area)) return 0;
   int bpp = surface->format->bytes_per_pixel;
   YuvPlanes planes;
   switch (LayoutOfBuffer(buffer, &planes)) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/app_services.h"
+#include "gfx/gal/surface_rect.h"
 #include "gfx/gal/windib.h"
 #include "lumgui/gal.h"
 
@@ -217,7 +218,7 @@ void FlushSurfaceRect(Surface* surface, int x, int y, int width, int height) {
   SurfaceRect rect{x, y, width, height};
   SurfaceRect whole{0, 0, surface->width, surface->height};
   SurfaceRect inside;
-  if (!IntersectSurfaceRect(&rect, &whole, &inside) || std::memcmp(&inside, &rect, sizeof rect) != 0) return;
+  if (!OverlapSurfaceRects(rect, whole, &inside) || std::memcmp(&inside, &rect, sizeof rect) != 0) return;
   surface->device->update_rects(surface->device, 1, &rect);
 }
 

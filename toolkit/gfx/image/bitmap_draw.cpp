@@ -45,13 +45,54 @@ uint32_t PrepareDC(DeviceContext* dc, const Bitmap* bitmap) {
 
 void RestoreBackgroundMode(DeviceContext* dc, uint32_t saved) { dc->attributes[DCA_BACKGROUND_MODE] = int32_t(saved); }
 
+// A scaled draw builds each row into the line buffer and puts it through
+// the clip rectangles. A plain copy into a row that one clip rectangle shows
+// whole is built straight into the output's buffer instead; rows repeating
+// it are copied from there.
 struct ScaledDraw {
   DeviceContext* dc;
   const BitmapDrawState* state;
   Bitmap row;  // the bitmap's record over one scaled row
+  bool build_in_place;
 };
 
-void* ScaledLine(void* context, int) { return static_cast<ScaledDraw*>(context)->state->line_buffer; }
+// Opaque pixels of the DC's format copied as they are: what the put does
+// for a bitmap without colour key or alpha.
+bool PlainCopyInto(const DeviceContext* dc, const Bitmap* bitmap) {
+  if (dc->raster_operation != RASTER_COPY || !dc->buffer) return false;
+  if (bitmap->type & (BMF_COLOR_KEY | BMF_CONST_ALPHA)) return false;
+  if (bitmap->alpha_format && bitmap->alpha_format != dc->surface->format) return false;
+  YuvPlanes planes;
+  return LayoutOfBuffer(ChooseSurfaceBuffer(dc->surface, dc->output), &planes) == BufferLayout::kPixels;
+}
+
+// Where row y of the box starts in the output's buffer when one clip
+// rectangle shows all of it; null otherwise.
+uint8_t* WholeRowInBuffer(DeviceContext* dc, const SurfaceRect& box, int y) {
+  if (y < dc->operation_rect.top || y >= dc->operation_rect.bottom) return nullptr;
+  ClipRect* band = FindClipRectForRow(dc, y);
+  if (!band || y < band->rect.top) return nullptr;
+  for (ClipRect* c = band; c && c->rect.top == band->rect.top; c = c->next) {
+    if (c->rect.left <= box.x && c->rect.right >= box.x + box.w)
+      return dc->buffer + ptrdiff_t(y) * dc->buffer_pitch + ptrdiff_t(box.x) * dc->surface->format->bytes_per_pixel;
+  }
+  return nullptr;
+}
+
+bool WithinBuffer(const DeviceContext* dc, const SurfaceRect& box) {
+  const Surface* s = dc->surface;
+  const bool main = dc->output == MainOutput();
+  const int width = main ? s->width : s->second_width, height = main ? s->height : s->second_height;
+  return box.x >= 0 && box.y >= 0 && box.x + box.w <= width && box.y + box.h <= height;
+}
+
+void* ScaledLine(void* context, int r) {
+  auto* s = static_cast<ScaledDraw*>(context);
+  if (s->build_in_place) {
+    if (uint8_t* at = WholeRowInBuffer(s->dc, s->state->box, s->state->box.y + r)) return at;
+  }
+  return s->state->line_buffer;
+}
 
 // One scaled row, cut by the clip rectangles of its band.
 void PutScaledLine(void* context, const void* line, int r) {
@@ -60,6 +101,7 @@ void PutScaledLine(void* context, const void* line, int r) {
   const SurfaceRect& box = s->state->box;
   const int y = box.y + r;
   if (y < dc->operation_rect.top || y >= dc->operation_rect.bottom) return;
+  if (s->build_in_place && line == WholeRowInBuffer(dc, box, y)) return;  // built where it belongs
   ClipRect* band = FindClipRectForRow(dc, y);
   if (!band || y < band->rect.top) return;
   const int bpp = s->row.bytes_per_pixel;
@@ -79,7 +121,7 @@ void PutScaledLine(void* context, const void* line, int r) {
 }
 
 void DrawScaled(DeviceContext* dc, const BitmapDrawState* state, const Bitmap* bitmap) {
-  ScaledDraw s{dc, state, *bitmap};
+  ScaledDraw s{dc, state, *bitmap, PlainCopyInto(dc, bitmap) && WithinBuffer(dc, state->box)};
   s.row.width = uint32_t(state->box.w);
   s.row.height = 1;
   s.row.pitch = uint32_t(state->box.w) * bitmap->bytes_per_pixel;

@@ -35,9 +35,7 @@ const char* ExtensionOf(const char* path) {
   return dot ? dot + 1 : nullptr;
 }
 
-bool IsPalettePicture(const MyBitmap* picture, const ColorEntry* palette) {
-  return palette && picture->depth <= 8;
-}
+bool IsPalettePicture(const MyBitmap* picture, const ColorEntry* palette) { return palette && picture->depth <= 8; }
 
 // Device rows of 1 and 4 bits are packed; whole-byte formats hold width pixels.
 uint64_t DeviceRowBytes(const PixelFormat* f, uint32_t width) {
@@ -61,8 +59,7 @@ ColorEntry TransparentColor(const PixelFormat* f, const MyBitmap* picture, Color
 
 // A palette index past the 256 entries names no colour: no key then.
 bool HasUsableKey(const MyBitmap* picture, const ColorEntry* palette) {
-  return (picture->flags & PICFLAG_TRANSPARENT) &&
-         (!IsPalettePicture(picture, palette) || picture->transparent < 256);
+  return (picture->flags & PICFLAG_TRANSPARENT) && (!IsPalettePicture(picture, palette) || picture->transparent < 256);
 }
 
 // Masks of the alpha format by the device's bits per pixel.
@@ -75,8 +72,10 @@ bool AlphaMasksFor(const PixelFormat* f, uint32_t masks[4]) {
   static constexpr uint32_t k16[4] = {0xF000, 0x0F00, 0x00F0, 0x000F};
   static constexpr uint32_t k24[4] = {0xFC0000, 0x03F000, 0x000FC0, 0x00003F};
   static constexpr uint32_t k32[4] = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
-  const uint32_t* m = f->bits_per_pixel == 16 ? k16 : f->bits_per_pixel == 24 ? k24 : f->bits_per_pixel == 32 ? k32
-                                                                                                              : nullptr;
+  const uint32_t* m = f->bits_per_pixel == 16   ? k16
+                      : f->bits_per_pixel == 24 ? k24
+                      : f->bits_per_pixel == 32 ? k32
+                                                : nullptr;
   if (!m) return false;
   std::copy_n(m, 4, masks);
   return true;
@@ -100,7 +99,8 @@ bool GiveAlphaFormat(const PixelFormat* f, const MyBitmap* picture, Bitmap* bitm
 
 // The YUV block of the bitmap's size filled from its pixels; false without memory.
 bool AttachYuvPlanes(Bitmap* bitmap) {
-  bitmap->y_plane = static_cast<uint8_t*>(std::malloc(std::max<size_t>(YuvBlockSize(bitmap->width, bitmap->height), 1)));
+  bitmap->y_plane =
+      static_cast<uint8_t*>(std::malloc(std::max<size_t>(YuvBlockSize(bitmap->width, bitmap->height), 1)));
   if (!bitmap->y_plane) return false;
   LoadGetYUVFromBitmap(bitmap);
   return true;
@@ -284,9 +284,9 @@ int ExpandMyBitmap(HDC dc, Bitmap* bitmap, const MyBitmap* picture, const ColorE
   const int prepared = PrepareBitmapForPicture(dc, picture, bitmap, colors, true);
   if (prepared != PICERR_OK) return prepared;
   const uint8_t* source = picture->pixels;
-  if (frame > 0 && uint32_t(frame) < picture->frames && picture->frame_size > 0) source += size_t(frame) * size_t(picture->frame_size);
-  ExpandPictureRows(dc, picture, source, picture->height, bitmap->pixels, bitmap->pitch, colors,
-                    bitmap->alpha_format);
+  if (frame > 0 && uint32_t(frame) < picture->frames && picture->frame_size > 0)
+    source += size_t(frame) * size_t(picture->frame_size);
+  ExpandPictureRows(dc, picture, source, picture->height, bitmap->pixels, bitmap->pitch, colors, bitmap->alpha_format);
   // Bitmaps the toolkit makes carry their YUV copy in the YUV display modes.
   if (IsYuvBitmapMode() && !AttachYuvPlanes(bitmap)) {
     ReleasePictureBitmap(bitmap);
@@ -345,8 +345,8 @@ int ZoomBitmapFromMem(HDC dc, Bitmap* bitmap, const void* data, size_t size, con
   loaded.alpha_format = nullptr;
   bitmap->width = uint32_t(width);
   bitmap->height = uint32_t(height);
-  const uint32_t size_needed = GetBoxBufferSize(DCFromHandle(dc)->surface, bitmap->width, bitmap->height,
-                                                &bitmap->pitch);
+  const uint32_t size_needed =
+      GetBoxBufferSize(DCFromHandle(dc)->surface, bitmap->width, bitmap->height, &bitmap->pitch);
   bitmap->pixels = allocate ? static_cast<uint8_t*>(std::malloc(std::max<uint32_t>(size_needed, 1))) : callers_pixels;
   if (!bitmap->pixels) {
     ReleasePictureBitmap(&loaded);

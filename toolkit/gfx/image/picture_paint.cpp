@@ -134,7 +134,8 @@ int BuildStretchRowTable(const Bitmap* row_bitmap, StretchRows* rows, const MyBi
   const uint32_t w = row_bitmap->width;
   const int ph = picture->height;
   if (uint32_t(picture->width) != w) {
-    rows->line.reset(new (std::nothrow) uint8_t[std::max<size_t>(size_t(picture->width) * row_bitmap->bytes_per_pixel, 1)]);
+    rows->line.reset(new (std::nothrow)
+                         uint8_t[std::max<size_t>(size_t(picture->width) * row_bitmap->bytes_per_pixel, 1)]);
     if (!rows->line) return PICERR_NO_MEMORY;
     rows->x_step = uint32_t((uint64_t(uint32_t(picture->width)) << 16) / w);
   }
@@ -207,8 +208,7 @@ int StretchPaintImageFromFile(HDC dc, int x, int y, int w, int h, const char* pa
   return StretchPaintImageEx(dc, x, y, w, h, stream.get(), extension);
 }
 
-int StretchPaintImageFromMem(HDC dc, int x, int y, int w, int h, const void* data, size_t size,
-                             const char* extension) {
+int StretchPaintImageFromMem(HDC dc, int x, int y, int w, int h, const void* data, size_t size, const char* extension) {
   OpenStream stream(GUI_RWFromMem(const_cast<void*>(data), size));
   if (!stream) return PICERR_NO_MEMORY;
   return StretchPaintImageEx(dc, x, y, w, h, stream.get(), extension);

@@ -15,20 +15,31 @@ Steps StepsFor(const Bitmap* source, int width, int height) {
 }
 
 template <int B>
+inline void CopyPixel(uint8_t* out, const uint8_t* from) {
+  if constexpr (B == 3) {
+    out[0] = from[0], out[1] = from[1], out[2] = from[2];
+  } else {
+    std::memcpy(out, from, B);
+  }
+}
+
+// Destination pixel j takes source pixel (j x step) >> 16. Positions of
+// rows narrower than 65536 pixels fit 32 bits; four are worked on at a time
+// so that their sums do not wait on each other.
+template <int B>
 void BuildRow(uint8_t* out, const uint8_t* row, int width, uint64_t x_step) {
-  uint64_t position = 0;
-  for (int j = 0; j < width; ++j, position += x_step, out += B) {
-    const uint8_t* from = row + (position >> 16) * B;
-    if constexpr (B == 1) {
-      *out = *from;
-    } else if constexpr (B == 2) {
-      std::memcpy(out, from, 2);
-    } else if constexpr (B == 3) {
-      out[0] = from[0], out[1] = from[1], out[2] = from[2];
-    } else {
-      std::memcpy(out, from, 4);
+  int j = 0;
+  if ((x_step * uint64_t(width)) >> 32 == 0) {
+    const uint32_t step = uint32_t(x_step), step4 = 4 * step;
+    for (uint32_t p = 0; j + 4 <= width; j += 4, p += step4, out += 4 * B) {
+      CopyPixel<B>(out, row + (p >> 16) * B);
+      CopyPixel<B>(out + B, row + ((p + step) >> 16) * B);
+      CopyPixel<B>(out + 2 * B, row + ((p + 2 * step) >> 16) * B);
+      CopyPixel<B>(out + 3 * B, row + ((p + 3 * step) >> 16) * B);
     }
   }
+  for (uint64_t p = uint64_t(j) * x_step; j < width; ++j, p += x_step, out += B)
+    CopyPixel<B>(out, row + (p >> 16) * B);
 }
 
 using RowBuilder = void (*)(uint8_t* out, const uint8_t* row, int width, uint64_t x_step);

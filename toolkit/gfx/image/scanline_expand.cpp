@@ -11,10 +11,22 @@
 namespace {
 
 constexpr std::array<ColorEntry, 16> kDefaultNibbleColors{{
-    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},   {128, 128, 0, 0},
-    {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0}, {192, 192, 192, 0},
-    {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},   {255, 255, 0, 0},
-    {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0}, {255, 255, 255, 0},
+    {0, 0, 0, 0},
+    {128, 0, 0, 0},
+    {0, 128, 0, 0},
+    {128, 128, 0, 0},
+    {0, 0, 128, 0},
+    {128, 0, 128, 0},
+    {0, 128, 128, 0},
+    {192, 192, 192, 0},
+    {128, 128, 128, 0},
+    {255, 0, 0, 0},
+    {0, 255, 0, 0},
+    {255, 255, 0, 0},
+    {0, 0, 255, 0},
+    {255, 0, 255, 0},
+    {0, 255, 255, 0},
+    {255, 255, 255, 0},
 }};
 
 // Whole-byte formats only: the rows are written one pixel of bytes_per_pixel
@@ -74,9 +86,7 @@ void ExpandMonoScanlines(HDC dc, const uint8_t* source, int rows, uint8_t* desti
   const PixelFormat* f = WholeByteFormat(dc);
   if (!f) return;
   ExpandRows(f, source, rows, destination, destination_pitch, source_pitch, width, flags,
-             [&](const uint8_t* row, int x) {
-               return (row[x >> 3] >> (7 - (x & 7))) & 1 ? foreground : background;
-             });
+             [&](const uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1 ? foreground : background; });
 }
 
 void ExpandNibbleScanlines(HDC dc, const uint8_t* source, int rows, uint8_t* destination, int destination_pitch,

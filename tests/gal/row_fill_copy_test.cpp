@@ -1,0 +1,80 @@
+// Fills and copies of every row length: each pixel written once with the
+// right bytes, nothing beside the rectangle touched, for every pixel size.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/app_services.h"
+#include "lumgui.h"
+
+namespace {
+
+struct Depth {
+  int bits;
+  uint32_t r, g, b;
+};
+const Depth kDepths[] = {{8, 0, 0, 0}, {16, 0xF800, 0x07E0, 0x001F}, {24, 0xFF0000, 0xFF00, 0xFF},
+                         {32, 0xFF0000, 0xFF00, 0xFF}};
+
+uint32_t Read(const Surface* s, int x, int y) {
+  uint32_t v = 0;
+  const int bytes = s->format->bytes_per_pixel;
+  std::memcpy(&v, static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * bytes, bytes);
+  return v;
+}
+
+void Write(Surface* s, int x, int y, uint32_t v) {
+  const int bytes = s->format->bytes_per_pixel;
+  std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * bytes, &v, bytes);
+}
+
+constexpr int kW = 200, kH = 4;
+
+TEST(RowFill, EveryWidthFillsExactlyItsPixels) {
+  for (const Depth& d : kDepths) {
+    Surface* s = CreateSurface(0, kW, kH, d.bits, d.r, d.g, d.b, 0);
+    const uint32_t mask = d.bits == 32 ? 0xFFFFFFFFu : (1u << d.bits) - 1;
+    const uint32_t pixel = 0xA1B2C3D4u & mask, ground = 0x5E6F7081u & mask;
+    for (int w = 1; w <= 180; ++w) {
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) Write(s, x, y, ground);
+      SetSurfaceClipRect(s, nullptr);
+      SurfaceRect r{3, 1, w, 2};
+      FillSurfaceRect(s, &r, 0xA1B2C3D4u, MainOutput());
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const bool in = x >= 3 && x < 3 + w && y >= 1 && y < 3;
+          ASSERT_EQ(Read(s, x, y), in ? pixel : ground) << d.bits << " bits, width " << w << " at " << x << "," << y;
+        }
+    }
+    FreeSurface(s);
+  }
+}
+
+TEST(RowCopy, EveryWidthCopiesExactlyItsPixels) {
+  for (const Depth& d : kDepths) {
+    if (d.bits == 8) continue;  // palette copies map colours
+    Surface* src = CreateSurface(0, kW, kH, d.bits, d.r, d.g, d.b, 0);
+    Surface* dst = CreateSurface(0, kW, kH, d.bits, d.r, d.g, d.b, 0);
+    const uint32_t mask = d.bits == 32 ? 0xFFFFFFu : (1u << d.bits) - 1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) Write(src, x, y, (uint32_t(x * 2654435761u) ^ uint32_t(y * 40503)) & mask);
+    for (int w = 1; w <= 190; ++w) {
+      std::memset(dst->pixels, 0x77, size_t(dst->pitch) * kH);
+      const uint32_t ground = Read(dst, 0, 0);
+      SurfaceRect from{2, 0, w, 3}, to{5, 1, 0, 0};
+      ASSERT_EQ(BlitSurfaceClipped(src, &from, dst, &to), 0);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const bool in = x >= 5 && x < 5 + w && y >= 1 && y < 4;
+          ASSERT_EQ(Read(dst, x, y), in ? Read(src, x - 3, y - 1) : ground)
+              << d.bits << " bits, width " << w << " at " << x << "," << y;
+        }
+    }
+    FreeSurface(src);
+    FreeSurface(dst);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Copying and filling the bytes of one row. The boxes of controls are a few
+// dozen pixels wide, where a call into the C library per row costs more than
+// the bytes: short rows are moved in pieces of fixed size, which the
+// compiler turns into plain loads and stores; long ones go to memcpy.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace rowbytes {
+
+// Rows from this length on go to memcpy.
+constexpr size_t kLibraryCopyFrom = 512;
+
+// dst and src must not overlap.
+inline void CopyRow(uint8_t* dst, const uint8_t* src, size_t n) {
+  if (n >= kLibraryCopyFrom) {
+    std::memcpy(dst, src, n);
+    return;
+  }
+  if (n >= 16) {
+    size_t done = 0;
+    for (; done + 16 <= n; done += 16) std::memcpy(dst + done, src + done, 16);
+    if (done < n) std::memcpy(dst + n - 16, src + n - 16, 16);  // the last piece overlaps the one before
+    return;
+  }
+  if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + n - 8, 8);
+    std::memcpy(dst, &a, 8);
+    std::memcpy(dst + n - 8, &b, 8);
+    return;
+  }
+  if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + n - 4, 4);
+    std::memcpy(dst, &a, 4);
+    std::memcpy(dst + n - 4, &b, 4);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+}
+
+// The pattern a fill takes: the value repeated over 48 bytes, a multiple of
+// every pixel size and of every step below.
+constexpr size_t kPatternBytes = 48;
+
+inline void MakeFillPattern(uint8_t pattern[kPatternBytes], uint32_t pixel, int bytes) {
+  switch (bytes) {
+    case 1: std::memset(pattern, int(pixel & 0xFF), kPatternBytes); return;
+    case 2:
+      for (size_t i = 0; i < kPatternBytes; i += 2) std::memcpy(pattern + i, &pixel, 2);
+      return;
+    case 3:
+      for (size_t i = 0; i < kPatternBytes; i += 3) std::memcpy(pattern + i, &pixel, 3);
+      return;
+    default:
+      for (size_t i = 0; i < kPatternBytes; i += 4) std::memcpy(pattern + i, &pixel, 4);
+  }
+}
+
+// Sixteen bytes as one value, so that a pattern stays in registers.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+inline Bytes16 Load16(const uint8_t* at) {
+  Bytes16 v;
+  std::memcpy(&v, at, 16);
+  return v;
+}
+
+inline void Store16(uint8_t* at, Bytes16 v) { std::memcpy(at, &v, 16); }
+
+// Fills n >= 16 x K bytes K x 16 bytes at a time. A step takes whole pixels,
+// and so starts where the pattern starts; the last one ends at the row's
+// end, overlapping the one before.
+template <int K>
+inline void FillInSteps(uint8_t* dst, size_t n, const uint8_t* pattern) {
+  constexpr size_t kStep = 16 * K;
+  const Bytes16 a = Load16(pattern), b = Load16(pattern + 16), c = Load16(pattern + 32);
+  auto put = [&](uint8_t* at) {
+    Store16(at, a);
+    if constexpr (K > 1) Store16(at + 16, b);
+    if constexpr (K > 2) Store16(at + 32, c);
+  };
+  size_t done = 0;
+  for (; done + kStep <= n; done += kStep) put(dst + done);
+  if (done < n) put(dst + n - kStep);
+}
+
+// A row of one pixel value repeated, n bytes of whole pixels of 1 to 4 bytes.
+inline void FillRow(uint8_t* dst, size_t n, const uint8_t* pattern, int bytes) {
+  if (bytes == 3) {
+    if (n >= 48)
+      FillInSteps<3>(dst, n, pattern);
+    else
+      std::memcpy(dst, pattern, n);
+    return;
+  }
+  if (n >= 32)
+    FillInSteps<2>(dst, n, pattern);
+  else if (n >= 16)
+    FillInSteps<1>(dst, n, pattern);
+  else
+    std::memcpy(dst, pattern, n);
+}
+
+}  // namespace rowbytes
