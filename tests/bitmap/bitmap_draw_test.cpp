@@ -113,6 +113,23 @@ TEST_F(BitmapDrawTest, KeyedDrawsTreatPixelAlphaAsOnOrOff) {
   DeleteBitmapAlphaPixel(&t.bitmap);
 }
 
+// 16 bits: 5-6-5 screen, 4-4-4-4 alpha format, every channel losing bits.
+TEST(BitmapAlphaDraw, ClearSolidAndHalfPixelsOnASixteenBitScreen) {
+  MemoryScreen screen(16, 8, 2);
+  screen.Fill(0x7BEF);  // 120, 124, 120
+  // Red 15, green 8, blue 0 (240, 128, 0) at alpha 0, 15 (255) and 8 (136).
+  TestBitmap t(3, 1, 2, [](int x, int) { return 0xF800 | (x == 0 ? 0 : x == 1 ? 15 : 8); });
+  t.bitmap.type = BMF_PIXEL_ALPHA;
+  ASSERT_TRUE(InitBitmapPixelFormat(0, &t.bitmap));
+  ASSERT_TRUE(FillBoxWithBitmap(0, 1, 0, 0, 0, &t.bitmap));
+  EXPECT_EQ(screen.Pixel(0, 0), 0x7BEFu);
+  EXPECT_EQ(screen.Pixel(1, 0), 0x7BEFu) << "clear";
+  EXPECT_EQ(screen.Pixel(2, 0), 0xF400u) << "solid: 240, 128, 0";
+  EXPECT_EQ(screen.Pixel(3, 0), 0xBBE7u) << "136 of 255: 184, 126, 56";
+  EXPECT_EQ(screen.Pixel(4, 0), 0x7BEFu);
+  DeleteBitmapAlphaPixel(&t.bitmap);
+}
+
 TEST_F(BitmapDrawTest, WindowRegionsClipUnscaledAndScaledDraws) {
   TestWindows windows;
   MainWindow* main = windows.Main({4, 4, 60, 44}, {6, 8, 58, 42});
@@ -295,6 +312,18 @@ TEST(BitmapPieceInPlanes, UnscaledPlaneBitmapsReachAPlanarScreen) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(bytes[(2 + y) * 8 + 2 + x], 0x10 + y * 4 + x) << x << "," << y;
   EXPECT_FALSE(FillBoxWithBitmap(0, 0, 0, 8, 6, &bitmap)) << "scaling reads rows";
+}
+
+TEST(BitmapPieceInPlanes, ScaledRowsDoNotReachAPlanarScreen) {
+  PixelModeScope scope(16);
+  MemoryScreen screen(32, 8, 6);
+  Surface* s = screen.surface();
+  s->y_pitch = 8;
+  std::memset(s->pixels, 0xEE, size_t(s->pitch) * 6);
+  TestBitmap t(4, 4, 4, Code);
+  EXPECT_FALSE(FillBoxWithBitmap(0, 0, 0, 8, 6, &t.bitmap));
+  auto* bytes = static_cast<uint8_t*>(s->pixels);
+  for (int i = 0; i < s->pitch * 6; ++i) ASSERT_EQ(bytes[i], 0xEE) << i;
 }
 
 }  // namespace

@@ -42,53 +42,98 @@ struct Rgb {
   int r, g, b;
 };
 
-Rgb Split(const PixelFormat* f, uint32_t v) {
-  return {int(((v & f->red_mask) >> f->red_shift) << f->red_loss),
-          int(((v & f->green_mask) >> f->green_shift) << f->green_loss),
-          int(((v & f->blue_mask) >> f->blue_shift) << f->blue_loss)};
-}
-
 int BlendComponent(int s, int d, int a) { return d + (a * (s - d)) / 255; }
-
-uint32_t Pack(const PixelFormat* f, Rgb c, int alpha) {
-  uint32_t v = (uint32_t(c.r) >> f->red_loss) << f->red_shift | (uint32_t(c.g) >> f->green_loss) << f->green_shift |
-               (uint32_t(c.b) >> f->blue_loss) << f->blue_shift;
-  if (f->alpha_mask) v |= (uint32_t(alpha) >> f->alpha_loss) << f->alpha_shift;
-  return v;
-}
 
 enum class AlphaFrom { kPixel, kPixelThreshold, kConst };
 
+template <int B>
+uint32_t ReadFixed(const uint8_t* at) {
+  uint32_t v = 0;
+  std::memcpy(&v, at, B);
+  return v;
+}
+
+template <int B>
+void WriteFixed(uint8_t* at, uint32_t v) {
+  std::memcpy(at, &v, B);
+}
+
+// A format's channel layout held in locals: the rows written through byte
+// pointers could alias the format record, which would make the compiler read
+// it again for every pixel.
+struct Layout {
+  uint32_t red_mask, green_mask, blue_mask, alpha_mask;
+  uint8_t red_shift, green_shift, blue_shift, alpha_shift;
+  uint8_t red_loss, green_loss, blue_loss, alpha_loss;
+
+  explicit Layout(const PixelFormat* f)
+      : red_mask(f->red_mask), green_mask(f->green_mask), blue_mask(f->blue_mask), alpha_mask(f->alpha_mask),
+        red_shift(f->red_shift), green_shift(f->green_shift), blue_shift(f->blue_shift),
+        alpha_shift(f->alpha_shift), red_loss(f->red_loss), green_loss(f->green_loss), blue_loss(f->blue_loss),
+        alpha_loss(f->alpha_loss) {}
+
+  Rgb Split(uint32_t v) const {
+    return {int(((v & red_mask) >> red_shift) << red_loss), int(((v & green_mask) >> green_shift) << green_loss),
+            int(((v & blue_mask) >> blue_shift) << blue_loss)};
+  }
+  uint32_t PackColour(Rgb c) const {
+    return (uint32_t(c.r) >> red_loss) << red_shift | (uint32_t(c.g) >> green_loss) << green_shift |
+           (uint32_t(c.b) >> blue_loss) << blue_shift;
+  }
+  // The alpha bits a blend writes, for formats that have them.
+  uint32_t AlphaBits(int alpha) const { return alpha_mask ? (uint32_t(alpha) >> alpha_loss) << alpha_shift : 0; }
+  int Alpha(uint32_t v) const { return ExpandAlpha((v & alpha_mask) >> alpha_shift, alpha_loss); }
+};
+
 // The five blending routines in one shape: every pixel of the box is read,
-// blended and written back, unless it is skipped by the key.
+// blended and written back, unless it is skipped by the key. Alpha 0 and 255
+// give the destination's and the source's colour exactly, so those pixels
+// skip the arithmetic.
+template <int B>
+void BlendRows(const PixelFormat* dst_format, int dst_pitch, uint8_t* dst, const uint8_t* src, int w, int rows,
+               const Bitmap* bitmap, AlphaFrom from, bool keyed) {
+  const bool per_pixel = from != AlphaFrom::kConst;
+  const Layout df(dst_format), sf(per_pixel ? bitmap->alpha_format : dst_format);
+  const uint32_t key = bitmap->color_key, src_pitch = bitmap->pitch;
+  const int const_alpha = bitmap->alpha;
+  const uint32_t colour_bits = df.red_mask | df.green_mask | df.blue_mask;
+  const uint32_t alpha_bits = df.AlphaBits(per_pixel ? (df.alpha_mask ? 255 : 0) : const_alpha);
+  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t sv = ReadFixed<B>(src + x * B);
+      if (keyed && (per_pixel ? sv & ~sf.alpha_mask : sv) == key) continue;
+      int a = const_alpha;
+      if (per_pixel) {
+        a = sf.Alpha(sv);
+        if (from == AlphaFrom::kPixelThreshold) a = a >= 127 ? 255 : 0;
+      }
+      uint8_t* d = dst + x * B;
+      const uint32_t dv = ReadFixed<B>(d);
+      uint32_t colour;
+      if (a == 0) {
+        colour = dv & colour_bits;
+      } else if (a == 255) {
+        colour = df.PackColour(sf.Split(sv));
+      } else {
+        const Rgb s = sf.Split(sv), old = df.Split(dv);
+        colour = df.PackColour(
+            {BlendComponent(s.r, old.r, a), BlendComponent(s.g, old.g, a), BlendComponent(s.b, old.b, a)});
+      }
+      WriteFixed<B>(d, colour | alpha_bits);
+    }
+  }
+}
+
 int BlendBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
              int output, AlphaFrom from, bool keyed) {
   const PixelFormat* df = surface->format;
-  const int bpp = df->bytes_per_pixel;
-  if (bpp == 1) return -1;
-  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
-  const bool per_pixel = from != AlphaFrom::kConst;
-  const PixelFormat* sf = per_pixel ? bitmap->alpha_format : df;
-  const int written_alpha = per_pixel ? (df->alpha_mask ? 255 : 0) : bitmap->alpha;
-  for (int y = 0; y < rows; ++y, dst += buffer.pitch, src += bitmap->pitch) {
-    for (int x = 0; x < w; ++x) {
-      const uint32_t sv = Read(src + x * bpp, bpp);
-      if (keyed) {
-        uint32_t colour = per_pixel ? sv & ~sf->alpha_mask : sv;
-        if (colour == bitmap->color_key) continue;
-      }
-      int a = bitmap->alpha;
-      if (per_pixel) {
-        a = ExpandAlpha((sv & sf->alpha_mask) >> sf->alpha_shift, sf->alpha_loss);
-        if (from == AlphaFrom::kPixelThreshold) a = a >= 127 ? 255 : 0;
-      }
-      uint8_t* d = dst + x * bpp;
-      const Rgb s = Split(sf, sv), old = Split(df, Read(d, bpp));
-      const Rgb out{BlendComponent(s.r, old.r, a), BlendComponent(s.g, old.g, a), BlendComponent(s.b, old.b, a)};
-      Write(d, Pack(df, out, written_alpha), bpp);
-    }
+  const int pitch = ChooseSurfaceBuffer(surface, output).pitch;
+  switch (df->bytes_per_pixel) {
+    case 2: BlendRows<2>(df, pitch, dst, src, w, rows, bitmap, from, keyed); return 0;
+    case 3: BlendRows<3>(df, pitch, dst, src, w, rows, bitmap, from, keyed); return 0;
+    case 4: BlendRows<4>(df, pitch, dst, src, w, rows, bitmap, from, keyed); return 0;
+    default: return -1;
   }
-  return 0;
 }
 
 void KeyedCopy(uint8_t* dst, int dst_pitch, const uint8_t* src, int w, int rows, const Bitmap* bitmap, int bpp) {

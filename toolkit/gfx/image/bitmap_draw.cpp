@@ -21,18 +21,19 @@ bool DrawsIntoPlanes(const DeviceContext* dc) {
   return LayoutOfBuffer(ChooseSurfaceBuffer(dc->surface, output), &planes) == BufferLayout::kPlanes;
 }
 
-// A bitmap without pixel rows (the placeholder of the YUV display modes)
-// can only be put plane by plane: unscaled, copying, into a planar buffer.
-// Rows are read whenever the bitmap's pixel size must match the DC's.
+// Whether the draw may read the bitmap: its rows are read with the DC's
+// pixel size, so another size is refused; a bitmap without pixel rows (the
+// placeholder of the YUV display modes) can only be put plane by plane:
+// unscaled, copying, into a planar buffer.
 bool CanReadPixels(const DeviceContext* dc, const Bitmap* bitmap, bool scaled) {
   if (bitmap->bytes_per_pixel != dc->surface->format->bytes_per_pixel) return false;
   if (HasPixelRows(bitmap)) return true;
   return !scaled && dc->raster_operation == RASTER_COPY && DrawsIntoPlanes(dc);
 }
 
-// Step 3 of the bracket: brush colour, pixel step, clip cursor and the
+// The DC for a bitmap draw: brush colour, pixel step, clip cursor and the
 // bitmap's colour key; the put-line primitives skip key pixels while the
-// background mode is transparent.
+// background mode is transparent. Returns the mode to restore.
 uint32_t PrepareDC(DeviceContext* dc, const Bitmap* bitmap) {
   dc->current_pixel = uint32_t(dc->attributes[DCA_BRUSH_COLOR]);
   dc->pixel_step = 1;
@@ -192,14 +193,17 @@ BOOL FillBoxWithBitmapEx(HDC handle, int x, int y, int w, int h, const Bitmap* b
   BitmapDrawState state;
   DeviceContext* dc = BeginBitmapDraw(handle, x, y, w, h, bitmap, &state);
   if (!dc) return FALSE;
-  if (state.scaled)
-    DrawScaled(dc, &state, bitmap);
-  else if (keyed)
+  // Scaled rows are pixels; a buffer of planes takes only a bitmap's planes.
+  const bool into_planes = state.scaled && DrawsIntoPlanes(dc);
+  if (state.scaled) {
+    if (!into_planes) DrawScaled(dc, &state, bitmap);
+  } else if (keyed) {
     PutKeyedBoxInClipRects(dc, state.box, bitmap);
-  else
+  } else {
     PutBoxInClipRects(dc, state.box, bitmap);
+  }
   EndBitmapDraw(&state, dc);
-  return TRUE;
+  return into_planes ? FALSE : TRUE;
 }
 
 BOOL FillBoxWithBitmapPiece(HDC handle, int x, int y, int w, int h, int sx, int sy, BOOL keyed,

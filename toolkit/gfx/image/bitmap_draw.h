@@ -12,8 +12,14 @@ struct BitmapDrawState {
   uint32_t saved_bkmode;       // the DC's background mode before the draw
 };
 
-// Null when the bitmap is empty or the DC invisible or clipped away (nothing
-// left locked). Otherwise the locked DC inside the drawing bracket.
+// Null when the bitmap is empty or run-coded, its pixel size is not the
+// DC's, it has only the placeholder for pixels and the draw would read them
+// (anything but an unscaled copy into a planar buffer), the DC is invisible
+// or the box clipped away, or the line buffer cannot be had; nothing is then
+// left locked. Otherwise the locked DC inside the drawing bracket: the mapped
+// box, the current pixel (brush colour), pixel step 1, the bitmap's colour
+// key and, for a colour-keyed bitmap, the transparent background mode are
+// set; a scaled draw has its line buffer of box width x bytes per pixel.
 DeviceContext* BeginBitmapDraw(HDC dc, int x, int y, int w, int h, const Bitmap* bitmap, BitmapDrawState* state);
 void EndBitmapDraw(BitmapDrawState* state, DeviceContext* dc);
 

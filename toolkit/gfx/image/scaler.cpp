@@ -31,11 +31,24 @@ void BuildRow(uint8_t* out, const uint8_t* row, int width, uint64_t x_step) {
   int j = 0;
   if ((x_step * uint64_t(width)) >> 32 == 0) {
     const uint32_t step = uint32_t(x_step), step4 = 4 * step;
+    auto at = [row](uint32_t p) { return row + size_t(p >> 16) * B; };
     for (uint32_t p = 0; j + 4 <= width; j += 4, p += step4, out += 4 * B) {
-      CopyPixel<B>(out, row + (p >> 16) * B);
-      CopyPixel<B>(out + B, row + ((p + step) >> 16) * B);
-      CopyPixel<B>(out + 2 * B, row + ((p + 2 * step) >> 16) * B);
-      CopyPixel<B>(out + 3 * B, row + ((p + 3 * step) >> 16) * B);
+      if constexpr (B == 4) {
+        // Two pixels to a store.
+        uint32_t a, b, c, d;
+        std::memcpy(&a, at(p), 4);
+        std::memcpy(&b, at(p + step), 4);
+        std::memcpy(&c, at(p + 2 * step), 4);
+        std::memcpy(&d, at(p + 3 * step), 4);
+        const uint64_t ab = a | uint64_t(b) << 32, cd = c | uint64_t(d) << 32;
+        std::memcpy(out, &ab, 8);
+        std::memcpy(out + 8, &cd, 8);
+      } else {
+        CopyPixel<B>(out, at(p));
+        CopyPixel<B>(out + B, at(p + step));
+        CopyPixel<B>(out + 2 * B, at(p + 2 * step));
+        CopyPixel<B>(out + 3 * B, at(p + 3 * step));
+      }
     }
   }
   for (uint64_t p = uint64_t(j) * x_step; j < width; ++j, p += x_step, out += B)
