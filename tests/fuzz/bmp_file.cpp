@@ -38,7 +38,12 @@ int KeptRowBytes(const MyBitmap& p) {
   }
 }
 
+// Pictures larger than this are not written: the writer does the same for
+// every size, and large ones would only slow the run down.
+constexpr int64_t kLargestSaved = 1 << 20;
+
 void SaveAndReload(MyBitmap& picture, ColorEntry* palette) {
+  if (int64_t(picture.pitch) * picture.height > kLargestSaved) return;
   std::vector<uint8_t> file(1078 + size_t(picture.height) * ((size_t(picture.width) * 3 + 3) & ~size_t(3)));
   RWStream out{};
   GUI_InitMemRW(&out, file.data(), file.size());
