@@ -22,6 +22,8 @@
 #include "lumgui/bitmap.h"
 #include "lumgui/picture.h"
 #include "lumgui/image.h"
+#include "lumgui/icon.h"
+#include "lumgui/sysres.h"
 #include "lumgui/gdi.h"
 #include "lumgui/cursor.h"
 #include "lumgui/draw.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the sanitized unit, pixel and
 # whole-program tests; the thread-sanitized stress tests and threaded unit
-# tests (message queues and timers, host back ends, device contexts); and a
+# tests (message queues and timers, host back ends, device contexts, stock
+# pictures); and a
 # short run of each fuzz target over its seed corpus.
 #
 # Each tree compiles only what it runs: the sanitized tree the toolkit and all

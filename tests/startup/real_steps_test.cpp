@@ -14,7 +14,7 @@
 namespace {
 
 // Every entry of the table is a function pointer: viewed as words, entries
-// can be listed and merged without naming each.
+// can be counted without naming each.
 constexpr size_t kEntries = sizeof(StartupSteps) / sizeof(void*);
 static_assert(sizeof(StartupSteps) % sizeof(void*) == 0);
 
@@ -22,17 +22,6 @@ std::vector<uintptr_t> words(const StartupSteps& steps) {
   std::vector<uintptr_t> w(kEntries);
   std::memcpy(w.data(), &steps, sizeof steps);
   return w;
-}
-
-// The real entries, with the fakes standing in where a unit is not built.
-StartupSteps real_over_fakes() {
-  std::vector<uintptr_t> real = words(real_startup_steps());
-  std::vector<uintptr_t> fake = words(startup_fakes::recording_steps("", true));
-  for (size_t i = 0; i < kEntries; ++i)
-    if (!real[i]) real[i] = fake[i];
-  StartupSteps merged;
-  std::memcpy(&merged, real.data(), sizeof merged);
-  return merged;
 }
 
 #define STEP(name) {#name, reinterpret_cast<uintptr_t>(steps.name)}
@@ -45,7 +34,8 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
       STEP(InitFixStrHeap),          STEP(InitGraphics),    STEP(LoadSystemEtc),
       STEP(LoadMouseSpeed),          STEP(InitDCSystem),    STEP(LoadWindowElementColors),
       STEP(LoadExtraColors),         STEP(LoadImeConfig),   STEP(LoadLayout),
-      STEP(InitCursorSystem),        STEP(StartSystemThreads), STEP(SetupRefreshQueue),
+      STEP(LoadStockBitmaps),        STEP(InitCursorSystem), STEP(StartSystemThreads),
+      STEP(InitDesktopManager),      STEP(UnloadSystemBitmapsAndIcons), STEP(SetupRefreshQueue),
       STEP(ShowStartCursor),         STEP(UnloadSystemEtc), STEP(TerminateDCSystem),
       STEP(TerminateCursorSystem),   STEP(QuitVideoDevice), STEP(FreeLayout),
       STEP(TerminateFixStrHeap),
@@ -83,7 +73,7 @@ TEST(RealStartupTest, RealStepsStartTogetherWithStandIns) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().local_outputs = 1;
   test_app::caps().pixel_mode = 3;
-  startup_steps = real_over_fakes();
+  startup_steps = startup_fakes::real_steps_over_fakes();
   ASSERT_EQ(InitGUI(), INITGUI_OK);
   ASSERT_NE(ScreenSurface, nullptr);
   EXPECT_NE(GetSystemCursor(0), nullptr);

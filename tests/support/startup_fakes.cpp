@@ -1,5 +1,7 @@
 #include "support/startup_fakes.h"
 
+#include <cstring>
+
 #include "support/test_app.h"
 
 namespace startup_fakes {
@@ -116,6 +118,22 @@ StartupSteps recording_real_steps() {
   StartupSteps s{};
   LUMGUI_STARTUP_ENTRIES(LUMGUI_TRACE_STEP, LUMGUI_TRACE_ACTION)
   return s;
+}
+
+// Every entry of the table is a function pointer, so entries can be merged
+// as words without naming each.
+StartupSteps real_steps_over_fakes() {
+  static_assert(sizeof(StartupSteps) % sizeof(void*) == 0);
+  constexpr size_t kEntries = sizeof(StartupSteps) / sizeof(void*);
+  const StartupSteps real_table = real_startup_steps(), fake_table = recording_steps("", true);
+  uintptr_t real[kEntries], fake[kEntries];
+  std::memcpy(real, &real_table, sizeof real);
+  std::memcpy(fake, &fake_table, sizeof fake);
+  for (size_t i = 0; i < kEntries; ++i)
+    if (!real[i]) real[i] = fake[i];
+  StartupSteps merged;
+  std::memcpy(&merged, real, sizeof merged);
+  return merged;
 }
 
 }  // namespace startup_fakes

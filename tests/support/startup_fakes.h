@@ -22,6 +22,10 @@ StartupSteps recording_steps(const std::string& failing = "", bool keep_threads 
 // it runs; entries whose unit is not built stay null.
 StartupSteps recording_real_steps();
 
+// The real steps of this build, with the recording fakes of recording_steps
+// ("", keep_threads) standing in where a unit is not built.
+StartupSteps real_steps_over_fakes();
+
 // Saves the step table, the device capabilities and the output ids, and
 // puts them back when it goes.
 class StartupStateGuard {

@@ -16,6 +16,9 @@ enum class ValueRead {
 // the file ETCFILEPATH) into buffer, which holds size bytes. The buffer is
 // always terminated, and empty when the key is not found; size 0 finds nothing.
 ValueRead read_config_value(const char* section, const char* key, char* buffer, size_t size);
+// The same from the auxiliary output's configuration: hAuxSysEtc while it is
+// loaded, else the file AUXSETCFILEPATH.
+ValueRead read_aux_config_value(const char* section, const char* key, char* buffer, size_t size);
 
 // A base-0 number of 32 bits whose text fits the integer readers' buffer
 // (kIntValueBytes characters). False, with *value untouched, for a missing

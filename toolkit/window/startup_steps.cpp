@@ -2,6 +2,7 @@
 // it exists; until then its entry stays null (see startup_steps.h).
 #include "window/startup_steps.h"
 
+#include "base/app_services.h"
 #include "lumgui/cursor.h"
 #include "lumgui/etc.h"
 #include "lumgui/gdi.h"
@@ -9,9 +10,29 @@
 #include "lumgui/layout.h"
 #include "lumgui/metrics.h"
 #include "lumgui/startup.h"
+#include "lumgui/sysres.h"
 #include "window/layout_graphics_ops.h"
 #include "window/system_threads.h"
 #include "window/window_dc_ops.h"
+
+namespace {
+
+void LoadStockTable() {
+  for (const char* name : StockBitmapNames) GetStockBitmap(name, -1, -1);
+}
+
+// Both outputs' tables, the auxiliary one with its output current for the
+// while; a picture that fails here is tried again when it is next asked for.
+void LoadStockBitmaps() {
+  LoadStockTable();
+  int32_t& current = *App().current_output;
+  if (DeviceCapabilities().local_outputs < 2 || current != MainOutput()) return;
+  current = AuxOutput();
+  LoadStockTable();
+  current = MainOutput();
+}
+
+}  // namespace
 
 StartupSteps real_startup_steps() {
   StartupSteps s{};
@@ -30,7 +51,11 @@ StartupSteps real_startup_steps() {
     InstallLayoutGraphicsOps();
     return LoadLayout() != 0;
   };
+  s.LoadStockBitmaps = LoadStockBitmaps;
   s.InitCursorSystem = [] { return InitCursorSystem() != 0; };
+  // The desktop manager's start as far as it is built: the system bitmaps
+  // and icons.
+  s.InitDesktopManager = [] { return LoadSystemBitmapsAndIcons() != 0; };
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
   s.SetupRefreshQueue = SetupRefreshQueue;
   s.ShowStartCursor = [] {
@@ -42,6 +67,7 @@ StartupSteps real_startup_steps() {
   s.TerminateCursorSystem = TerminateCursorSystem;
   s.QuitVideoDevice = QuitVideoDevice;
   s.FreeLayout = FreeLayout;
+  s.UnloadSystemBitmapsAndIcons = UnloadSystemBitmapsAndIcons;
   s.TerminateFixStrHeap = TerminateFixStrHeap;
   return s;
 }

@@ -1,0 +1,71 @@
+// Icon files of any content: the reader answers a whole icon or null and
+// never reads outside what it was given. The first byte picks the image
+// index, so that clamping and every directory entry are reached; the rest is
+// the file, read from memory and, once in a while, from a file on disk.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "lumgui.h"
+#include "lumgui/icon.h"
+
+namespace {
+
+// The icons are made in the screen DC's format.
+void EnsureScreen() {
+  if (ScreenSurface) return;
+  ScreenSurface = CreateSurface(0, 64, 64, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+  if (!ScreenSurface || !InitDCSystem()) std::abort();
+}
+
+void CheckWhole(Icon* icon) {
+  if (icon) {
+    bool sizes = icon->width >= 0 && icon->height >= 0 && icon->width % 16 == 0 && icon->height % 16 == 0;
+    if (!sizes || !icon->and_image || !icon->xor_image) std::abort();
+    // Touch every byte of both images: a short image is an ASan report.
+    volatile uint8_t sum = 0;
+    for (int32_t i = 0; i < icon->pitch * icon->height; ++i) sum = uint8_t(sum + icon->and_image[i] + icon->xor_image[i]);
+  }
+  DestroyIcon(icon);
+}
+
+// One scratch file for the whole run, removed at exit.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumgui-fuzz-icon-XXXXXX";
+    int fd = mkstemp(path_.data());
+    if (fd < 0) std::abort();
+    close(fd);
+  }
+  ~ScratchFile() { unlink(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void LoadFromFile(const uint8_t* data, size_t size, int index) {
+  static ScratchFile file;
+  FILE* out = std::fopen(file.path().c_str(), "wb");
+  if (!out) std::abort();
+  bool written = std::fwrite(data, 1, size, out) == size;
+  if (std::fclose(out) != 0 || !written) std::abort();
+  CheckWhole(LoadIconFromFile(0, file.path().c_str(), index));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  EnsureScreen();
+  if (size == 0) return 0;
+  const int index = int(int8_t(data[0]));
+  CheckWhole(LoadIconFromMem(0, data + 1, size - 1, index));
+  if (data[0] == 0x7F) LoadFromFile(data + 1, size - 1, 0);
+  return 0;
+}
