@@ -56,6 +56,10 @@ std::string FolderOf(EtcObject* etc, const std::string& section) {
   return folder;
 }
 
+bool IsFontSection(const std::string& section) {
+  return section == "rawbitmapfonts" || section == "truetypefonts";
+}
+
 // Why the file does not load with the reader of its kind; empty when it does.
 std::string LoadFailure(const std::string& path, const std::string& kind) {
   if (kind == "png" || kind == "bmp" || kind == "gif" || kind == "jpg" || kind == "jpeg") {
@@ -95,8 +99,9 @@ class GeneratedPictures : public ::testing::Test {
   MemoryScreen screen{32, 64, 48};
 };
 
-// Every value naming a file, in every section of both files, loads with
-// the reader of its kind.
+// Every value naming a picture, icon or cursor, in every section of both
+// files, loads with the reader of its kind. Font files are the font
+// readers' to check.
 TEST_F(GeneratedPictures, EveryFileTheConfigurationsNameLoads) {
   int files = 0;
   for (const char* configuration : kConfigurations) {
@@ -104,7 +109,7 @@ TEST_F(GeneratedPictures, EveryFileTheConfigurationsNameLoads) {
     ASSERT_NE(etc, nullptr) << configuration;
     for (int s = 0; s < etc->section_count; ++s) {
       const EtcSection& section = etc->sections[s];
-      if (!section.name) continue;
+      if (!section.name || IsFontSection(section.name)) continue;
       const std::string folder = FolderOf(etc.get(), section.name);
       for (int k = 0; k < section.key_count; ++k) {
         const std::string value = section.values[k], kind = Extension(value);
