@@ -19,15 +19,14 @@
 
 #include "base/app_services.h"
 #include "lumgui.h"
+#include "memory_screen.h"
 
 namespace {
 
 constexpr int kScreenW = 1024, kScreenH = 768;
 constexpr int kPictureW = 704, kPictureH = 576;
 
-struct Screen {
-  DisplayDevice device{};
-  Surface* surface = nullptr;
+struct Screen : MemoryScreen {
   HDC source_dc = 0;  // a memory DC holding the copies' source
   Bitmap picture{};   // 704 x 576 in the screen's format
   Bitmap skin{};      // a skin bitmap with per-pixel alpha
@@ -38,14 +37,7 @@ struct Screen {
   pixman_image_t* source_image = nullptr;
 #endif
 
-  Screen() {
-    surface = CreateSurface(0, kScreenW, kScreenH, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    device.update_rects = [](DisplayDevice*, int, const SurfaceRect*) {};
-    device.screen = surface;
-    device.pixel_format = surface->format;
-    surface->device = &device;
-    ScreenSurface = surface;
-    InitDCSystem();
+  Screen() : MemoryScreen(kScreenW, kScreenH) {
     std::mt19937 rng(7);
     InitBitmap(0, kPictureW, kPictureH, 0, nullptr, &picture);
     FillRandom(picture, rng, false);

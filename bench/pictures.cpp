@@ -8,26 +8,13 @@
 #include <vector>
 
 #include "lumgui.h"
+#include "memory_screen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kTree = "../guiRes/tarsaRes";
-
-struct Screen {
-  DisplayDevice device{};
-  Surface* surface = nullptr;
-  Screen() {
-    surface = CreateSurface(0, 1024, 768, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    device.update_rects = [](DisplayDevice*, int, const SurfaceRect*) {};
-    device.screen = surface;
-    device.pixel_format = surface->format;
-    surface->device = &device;
-    ScreenSurface = surface;
-    InitDCSystem();
-  }
-};
 
 std::vector<std::string> PictureFiles() {
   std::vector<std::string> files;
@@ -40,7 +27,7 @@ std::vector<std::string> PictureFiles() {
 }
 
 void BM_LoadEveryTreePicture(benchmark::State& state) {
-  static Screen screen;
+  static MemoryScreen screen(1024, 768);
   const std::vector<std::string> files = PictureFiles();
   if (files.empty()) {
     state.SkipWithError("no resource tree at ../guiRes/tarsaRes: run from the build's bin folder");

@@ -1,32 +1,15 @@
 // BMP files of any content: loading, whole or row by row, answers a picture
-// or a code and never reads or writes outside what it was given; a loaded
+// or a code and never reads or writes outside what it was given, and hands
+// over each row at most once; a loaded
 // picture saved again loads back with the same size and pixels.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "lumgui.h"
+#include "picture_fuzz.h"
 
 namespace {
-
-void CheckRowIndex(void* rows, MyBitmap* picture, int row) {
-  if (row < 0 || row >= picture->height) std::abort();
-  ++*static_cast<int*>(rows);
-}
-
-void LoadRowByRow(const uint8_t* data, size_t size) {
-  RWStream stream{};
-  GUI_InitMemRW(&stream, const_cast<uint8_t*>(data), size);
-  MyBitmap picture{};
-  ColorEntry palette[256];
-  ScanLineContext* context = InitMyBitmapSL(&stream, "bmp", &picture, palette);
-  if (!context) return;
-  int rows = 0;
-  LoadMyBitmapSL(&stream, context, &picture, CheckRowIndex, &rows);
-  if (rows > picture.height) std::abort();
-  CleanupMyBitmapSL(&picture, context);
-}
 
 // Bytes of a row that the writer keeps as they are.
 int KeptRowBytes(const MyBitmap& p) {
@@ -72,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ColorEntry palette[256] = {};
   if (LoadMyBitmapFromMem(&picture, palette, data, size, "bmp") == PICERR_OK) SaveAndReload(picture, palette);
   UnloadMyBitmap(&picture);
-  LoadRowByRow(data, size);
+  picture_fuzz::LoadRowByRow(data, size, "bmp");
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "lumgui.h"
+#include "picture_fuzz.h"
 
 namespace {
 
@@ -41,41 +41,12 @@ std::vector<uint8_t> WithChunkChecksums(const uint8_t* data, size_t size) {
   return out;
 }
 
-struct SeenRows {
-  std::vector<bool> seen;
-};
-
-void CheckRow(void* data, MyBitmap* picture, int row) {
-  auto* rows = static_cast<SeenRows*>(data);
-  if (row < 0 || row >= picture->height || rows->seen[size_t(row)]) std::abort();
-  rows->seen[size_t(row)] = true;
-}
-
-void LoadWhole(const uint8_t* data, size_t size) {
-  MyBitmap picture{};
-  ColorEntry palette[256];
-  LoadMyBitmapFromMem(&picture, palette, data, size, "png");
-  UnloadMyBitmap(&picture);
-}
-
-void LoadRowByRow(const uint8_t* data, size_t size) {
-  RWStream stream{};
-  GUI_InitMemRW(&stream, const_cast<uint8_t*>(data), size);
-  MyBitmap picture{};
-  ColorEntry palette[256];
-  ScanLineContext* context = InitMyBitmapSL(&stream, "png", &picture, palette);
-  if (!context) return;
-  SeenRows rows{std::vector<bool>(size_t(picture.height))};
-  LoadMyBitmapSL(&stream, context, &picture, CheckRow, &rows);
-  CleanupMyBitmapSL(&picture, context);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  LoadWhole(data, size);
+  picture_fuzz::LoadWhole(data, size, "png");
   const std::vector<uint8_t> fixed = WithChunkChecksums(data, size);
-  LoadWhole(fixed.data(), fixed.size());
-  LoadRowByRow(fixed.data(), fixed.size());
+  picture_fuzz::LoadWhole(fixed.data(), fixed.size(), "png");
+  picture_fuzz::LoadRowByRow(fixed.data(), fixed.size(), "png");
   return 0;
 }
