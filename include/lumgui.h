@@ -24,3 +24,5 @@
 #include "lumgui/gdi.h"
 #include "lumgui/cursor.h"
 #include "lumgui/draw.h"
+#include "lumgui/font.h"
+#include "lumgui/charset.h"
