@@ -2,6 +2,7 @@
 // the DC's pixel format (emboldened, slanted, grey, mirrored), copied into
 // the glyph box over the clip rectangles; and the underline and strike-out.
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -64,22 +65,46 @@ int RowShift(const GlyphShape& g, int row) {
   return g.slant ? std::min((g.height - row) / 2, g.slant) : 0;
 }
 
-bool MonoBit(const GlyphShape& g, int x, int y) {
-  const int sx = x / g.scale, sy = y / g.scale;
-  return g.bits[sy * g.pitch + sx / 8] & (0x80 >> (sx % 8));
+// Pixels are stored little-endian in 1 to 4 bytes.
+template <int Bytes>
+void Store(uint8_t* at, uint32_t pixel) {
+  std::memcpy(at, &pixel, Bytes);
+}
+
+template <int Bytes>
+void FillRow(uint8_t* row, uint32_t pixel, uint32_t count) {
+  for (uint32_t x = 0; x < count; ++x) Store<Bytes>(row + x * Bytes, pixel);
+}
+
+template <int Bytes>
+void ExpandMono(const GlyphShape& g, uint32_t ground, uint32_t text) {
+  for (int y = 0; y < g.height; ++y) {
+    uint8_t* row = GlyphBuffer.pixels + size_t(y) * GlyphBuffer.pitch;
+    FillRow<Bytes>(row, ground, GlyphBuffer.width);
+    uint8_t* shifted = row + RowShift(g, y) * Bytes;
+    const uint8_t* source = g.bits + (y / g.scale) * g.pitch;
+    for (int x = 0; x < g.width;) {
+      const int sx = x / g.scale;
+      const uint8_t byte = source[sx / 8];
+      if (byte == 0 && sx % 8 == 0) {  // eight unset pixels at once
+        x += 8 * g.scale;
+        continue;
+      }
+      if (byte & (0x80 >> (sx % 8))) {
+        Store<Bytes>(shifted + x * Bytes, text);
+        if (g.bold) Store<Bytes>(shifted + (x + 1) * Bytes, text);
+      }
+      ++x;
+    }
+  }
 }
 
 void ExpandMonoGlyph(const GlyphShape& g, uint32_t ground, uint32_t text) {
-  const int bytes = GlyphBuffer.bytes_per_pixel;
-  for (int y = 0; y < g.height; ++y) {
-    uint8_t* row = GlyphBuffer.pixels + size_t(y) * GlyphBuffer.pitch;
-    for (uint32_t x = 0; x < GlyphBuffer.width; ++x) StorePixel(row + x * bytes, ground, bytes);
-    uint8_t* shifted = row + RowShift(g, y) * bytes;
-    for (int x = 0; x < g.width; ++x) {
-      if (!MonoBit(g, x, y)) continue;
-      StorePixel(shifted + x * bytes, text, bytes);
-      if (g.bold) StorePixel(shifted + (x + 1) * bytes, text, bytes);
-    }
+  switch (GlyphBuffer.bytes_per_pixel) {
+    case 1: ExpandMono<1>(g, ground, text); break;
+    case 2: ExpandMono<2>(g, ground, text); break;
+    case 3: ExpandMono<3>(g, ground, text); break;
+    default: ExpandMono<4>(g, ground, text); break;
   }
 }
 
