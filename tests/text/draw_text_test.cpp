@@ -169,3 +169,16 @@ TEST_F(RtlTextTest, LeftAlignedLinesStayInTextOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A byte no charset takes (a NUL inside the given length) must not stall the
+// line breaking: it is taken as one byte of no width.
+TEST_F(TextTest, NulInsideTheLengthStillEndsTheLayout) {
+  Use(Font());
+  Rect rect{0, 0, 40, 90};
+  for (uint32_t format : {0u, uint32_t(TEXTFMT_WORDBREAK), uint32_t(TEXTFMT_CHARBREAK)})
+    EXPECT_GT(DrawTextEx2(HDC(0), "ab\0cd", 5, &rect, 0, format, nullptr), 0) << format;
+}
+
+}  // namespace

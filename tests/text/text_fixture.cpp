@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "gfx/font/devfont_lists.h"
+#include "gfx/gdi/dc_hooks.h"
 
 bool GlyphBit(uint8_t character, int x, int y) {
   if (character == ' ') return false;
@@ -38,7 +39,19 @@ PixelSet ExpectedText(const std::string& text, int x, int y, int advance, GlyphP
   return set;
 }
 
+namespace {
+
+// What the font system gives the DCs, so that selecting a font builds the
+// DC's alpha tables for its style.
+const DCFontHooks kFontHooks = {
+    [](int index) { return index >= 0 && index < 10 ? g_SysLogFont[index] : nullptr; },
+    [](const LogFont* font) { return font ? font->style : 0u; },
+};
+
+}  // namespace
+
 TextTest::TextTest() {
+  SetDCFontHooks(&kFontHooks);
   const std::string name = "rbf-fixed-rrncnn-8-16-ISO8859-1";
   const std::string path = dir_.file("fixed-8x16.bin");
   testsupport::write_file(path, GeneratedFontBytes());
@@ -60,6 +73,7 @@ TextTest::~TextTest() {
   SelectFont(HDC(0), saved_font_);
   for (LogFont* font : fonts_) DestroyLogFont(font);
   EmptyDevFontLists();
+  SetDCFontHooks(nullptr);
 }
 
 LogFont* TextTest::Font(char weight, char slant, char underline) {

@@ -156,3 +156,41 @@ TEST_F(TextTest, FontHeightsAndWidths) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextTest, OutlineRingsTheGlyphWithTheBackground) {
+  Use(Font('l'));
+  EXPECT_EQ(TextOutLen(HDC(0), 10, 10, "A", 1), 8);
+  const PixelSet glyph = ExpectedText("A", 10, 10, 8);
+  EXPECT_EQ(Drawn(), glyph);
+  PixelSet ring;
+  for (const auto& [x, y] : glyph)
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+      if (!glyph.count({x + dx, y + dy})) ring.insert({x + dx, y + dy});
+  PixelSet paper;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (screen.Pixel(x, y) == kPaper) paper.insert({x, y});
+  EXPECT_EQ(paper, ring) << Describe(paper);
+}
+
+class Language8TextTest : public TextTest {
+ protected:
+  Language8TextTest() {
+    info_.language = 8;
+    AppServices services{};
+    services.device_info = &info_;
+    InstallAppServices(&services);
+  }
+  ~Language8TextTest() override { InstallAppServices(nullptr); }
+  DeviceInfo info_{};
+};
+
+TEST_F(Language8TextTest, GlyphsStandTwoPixelsHigher) {
+  Use(Font());
+  TextOutLen(HDC(0), 0, 10, "ab", 2);
+  EXPECT_EQ(Drawn(), ExpectedText("ab", 0, 8, 8));
+}
+
+}  // namespace

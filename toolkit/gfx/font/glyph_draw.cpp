@@ -141,8 +141,90 @@ void FlipBitmapRows() {
                      GlyphBuffer.pixels + size_t(bottom) * GlyphBuffer.pitch);
 }
 
+// The one-bit glyph as one byte per pixel (0 or 1), emboldened and slanted,
+// with a margin of `margin` unset pixels on every side.
+std::vector<uint8_t> GlyphMask;
+
+bool ExpandToMask(const GlyphShape& g, int margin, int* mask_width, int* mask_height) {
+  const int width = g.width + g.slant + g.bold + 2 * margin, height = g.height + 2 * margin;
+  try {
+    GlyphMask.assign(size_t(width) * size_t(height), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int y = 0; y < g.height; ++y) {
+    uint8_t* row = GlyphMask.data() + size_t(y + margin) * width + margin + RowShift(g, y);
+    const uint8_t* source = g.bits + (y / g.scale) * g.pitch;
+    for (int x = 0; x < g.width; ++x) {
+      const int sx = x / g.scale;
+      if (!(source[sx / 8] & (0x80 >> (sx % 8)))) continue;
+      row[x] = 1;
+      if (g.bold) row[x + 1] = 1;
+    }
+  }
+  *mask_width = width;
+  *mask_height = height;
+  return true;
+}
+
+// Counts set neighbours; pixels outside the mask count as unset.
+int MaskAt(int x, int y, int width, int height) {
+  return x >= 0 && y >= 0 && x < width && y < height ? GlyphMask[size_t(y) * width + x] : 0;
+}
+
+template <typename PixelOf>
+void FilterMask(int width, int height, PixelOf pixel_of) {
+  const int bytes = GlyphBuffer.bytes_per_pixel;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = GlyphBuffer.pixels + size_t(y) * GlyphBuffer.pitch;
+    for (int x = 0; x < width; ++x) {
+      const int sides = MaskAt(x - 1, y, width, height) + MaskAt(x + 1, y, width, height) +
+                        MaskAt(x, y - 1, width, height) + MaskAt(x, y + 1, width, height);
+      const int corners = MaskAt(x - 1, y - 1, width, height) + MaskAt(x + 1, y - 1, width, height) +
+                          MaskAt(x - 1, y + 1, width, height) + MaskAt(x + 1, y + 1, width, height);
+      StorePixel(row + x * bytes, pixel_of(MaskAt(x, y, width, height) != 0, sides, corners), bytes);
+    }
+  }
+}
+
+// Soft edges: each pixel an alpha step of the text colour.
+bool SmoothGlyph(DeviceContext* dc, const GlyphShape& g) {
+  int width = 0, height = 0;
+  if (!ExpandToMask(g, 0, &width, &height) || !PrepareGlyphBuffer(dc, width, height)) return false;
+  FilterMask(width, height, [&](bool set, int sides, int corners) {
+    return dc->back_alpha[set ? 16 : std::min(3 * sides + corners, 16)];
+  });
+  GlyphBuffer.type = BMF_PIXEL_ALPHA;
+  GlyphBuffer.alpha_format = dc->alpha_format;
+  return true;
+}
+
+// A one-pixel ring of the background colour around the glyph; the rest of
+// the grown box is the contrast pixel, the copy's colour key.
+bool OutlineGlyph(DeviceContext* dc, const GlyphShape& g) {
+  int width = 0, height = 0;
+  if (!ExpandToMask(g, 1, &width, &height) || !PrepareGlyphBuffer(dc, width, height)) return false;
+  FilterMask(width, height, [&](bool set, int sides, int) {
+    return dc->back_alpha[set ? 2 : sides ? 1 : 0];
+  });
+  GlyphBuffer.type = BMF_COLOR_KEY;
+  GlyphBuffer.color_key = dc->back_alpha[0];
+  return true;
+}
+
+bool Smoothed(const DeviceContext* dc, const LogFont* font) {
+  return (font->style & FONTSTYLE_WEIGHT_GREY) && dc->alpha_format;
+}
+
+bool Outlined(const DeviceContext* dc, const LogFont* font) {
+  return (font->style & FONTSTYLE_WEIGHT_OUTLINE) &&
+         dc->attributes[DCA_BACKGROUND_COLOR] != dc->attributes[DCA_TEXT_COLOR];
+}
+
 // Fills the glyph buffer and its copy mode; false when the buffer cannot grow.
-bool FillGlyphBuffer(DeviceContext* dc, const GlyphShape& g) {
+bool FillGlyphBuffer(DeviceContext* dc, const LogFont* font, const GlyphShape& g) {
+  if (!g.grey && Smoothed(dc, font)) return SmoothGlyph(dc, g);
+  if (!g.grey && Outlined(dc, font)) return OutlineGlyph(dc, g);
   if (!PrepareGlyphBuffer(dc, g.width + g.slant + g.bold, g.height)) return false;
   const uint32_t ground = uint32_t(dc->attributes[DCA_BACKGROUND_COLOR]);
   const uint32_t text = uint32_t(dc->attributes[DCA_TEXT_COLOR]);
@@ -201,6 +283,7 @@ void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, in
   if (!g.grey) g.pitch = (width / g.scale + 7) / 8;
 
   Rect glyph = BoxRect(x, y, width + g.slant + g.bold, height);
+  if (!g.grey && !Smoothed(dc, font) && Outlined(dc, font)) glyph = {x - 1, y - 1, glyph.right + 1, glyph.bottom + 1};
   Rect cell = glyph;
   const int old_pen = *pen_x, old_baseline = *baseline;
   if (ops->CharAdvance) {
@@ -224,7 +307,7 @@ void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, in
       dc->current_pixel = uint32_t(dc->attributes[DCA_BACKGROUND_COLOR]);
       FillBoxInClipRects(dc, {cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top});
     }
-    if (FillGlyphBuffer(dc, g)) {
+    if (FillGlyphBuffer(dc, font, g)) {
       if (font->style & FONTSTYLE_FLIP_HORZ) MirrorBitmapRows();
       int top = glyph.top;
       if (font->style & FONTSTYLE_FLIP_VERT) {
