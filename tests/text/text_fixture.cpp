@@ -76,8 +76,8 @@ TextTest::~TextTest() {
   SetDCFontHooks(nullptr);
 }
 
-LogFont* TextTest::Font(char weight, char slant, char underline) {
-  LogFont* font = CreateLogFont("rbf", "fixed", "ISO8859-1", weight, slant, 'n', 'c', underline, 'n', 16, 0);
+LogFont* TextTest::Font(char weight, char slant, char underline, char other, int size) {
+  LogFont* font = CreateLogFont("rbf", "fixed", "ISO8859-1", weight, slant, 'n', other, underline, 'n', size, 0);
   EXPECT_NE(font, nullptr);
   if (font) fonts_.push_back(font);
   return font;

@@ -41,7 +41,7 @@ class TextTest : public ::testing::Test {
   ~TextTest() override;
 
   // A logical font on the generated raw font with the given style letters.
-  LogFont* Font(char weight = 'r', char slant = 'r', char underline = 'n');
+  LogFont* Font(char weight = 'r', char slant = 'r', char underline = 'n', char other = 'c', int size = 16);
   void Use(LogFont* font) { SelectFont(HDC(0), font); }
 
   PixelSet Drawn() const;

@@ -194,3 +194,17 @@ TEST_F(Language8TextTest, GlyphsStandTwoPixelsHigher) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextTest, ScaledRawGlyphsRepeatEachPixel) {
+  Use(Font('r', 'r', 'n', 'S', 32));
+  EXPECT_EQ(TextOutLen(HDC(0), 1, 2, "k", 1), 16);
+  PixelSet expected;
+  for (const auto& [x, y] : ExpectedText("k", 0, 0, 8))
+    for (int dy = 0; dy < 2; ++dy)
+      for (int dx = 0; dx < 2; ++dx) expected.insert({1 + 2 * x + dx, 2 + 2 * y + dy});
+  EXPECT_EQ(Drawn(), expected);
+}
+
+}  // namespace
