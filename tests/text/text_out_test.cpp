@@ -208,3 +208,22 @@ TEST_F(TextTest, ScaledRawGlyphsRepeatEachPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextTest, TabbedExtentPointMeasuresLinesAndStopsAtTheMaximum) {
+  Use(Font());
+  int fit = 0;
+  int offsets[8] = {};
+  Size size{};
+  EXPECT_EQ(GetTabbedTextExtentPoint(HDC(0), "ab\ncde\tf", -1, 0, &fit, offsets, nullptr, &size), 8);
+  EXPECT_EQ(fit, 8);
+  EXPECT_EQ(size.cx, 3 * 8 + 64 + 8);
+  EXPECT_EQ(size.cy, 16);
+  EXPECT_EQ(GetTabbedTextExtentPoint(HDC(0), "ab\ncde\tf", -1, 30, &fit, offsets, nullptr, &size), 6);
+  EXPECT_EQ(fit, 6);
+  EXPECT_EQ(offsets[6], 6);
+  EXPECT_EQ(size.cx, 24);
+}
+
+}  // namespace
