@@ -29,3 +29,4 @@
 #include "lumgui/draw.h"
 #include "lumgui/font.h"
 #include "lumgui/charset.h"
+#include "lumgui/text.h"

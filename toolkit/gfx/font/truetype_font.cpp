@@ -205,34 +205,78 @@ bool load_glyph(LogFont* font, TrueTypeInstance* instance, FT_Pos* kern) {
   return true;
 }
 
+// The glyph's box from the cache; false when it is not kept there.
+bool cached_box(TrueTypeInstance* instance, int* left, int* top) {
+  if (is_rotated(instance)) return false;
+  const auto found = instance->glyph_cache.find(instance->current_glyph);
+  if (found == instance->glyph_cache.end()) return false;
+  const CachedGlyph& glyph = found->second;
+  instance->box_x = glyph.box_x;
+  instance->box_y = glyph.box_y;
+  instance->box_width = glyph.width;
+  instance->box_height = glyph.height;
+  instance->advance = glyph.advance;
+  *left = glyph.left;
+  *top = glyph.top;
+  return true;
+}
+
+void keep_box(TrueTypeInstance* instance, int left, int top) {
+  if (is_rotated(instance)) return;
+  if (instance->glyph_cache.size() >= TRUETYPE_GLYPH_CACHE_SIZE) instance->glyph_cache.clear();
+  CachedGlyph& glyph = instance->glyph_cache[instance->current_glyph];
+  glyph.box_x = instance->box_x;
+  glyph.box_y = instance->box_y;
+  glyph.width = instance->box_width;
+  glyph.height = instance->box_height;
+  glyph.advance = instance->advance;
+  glyph.left = left;
+  glyph.top = top;
+}
+
+FT_Pos pair_kerning(LogFont* font, TrueTypeInstance* instance) {
+  if (!(font->style & FONTSTYLE_OTHER_KERNING) || !instance->face->kerning) return 0;
+  GlyphLoadGuard lock;
+  return TrueTypeKerning(instance);
+}
+
 int char_box(LogFont* font, DevFont* dev, const uint8_t* character, int length, int* x, int* y, int* width,
              int* height) {
   TrueTypeInstance* instance = instance_of(dev);
   int px = x ? *x : 0;
   int py = y ? *y : 0;
-  instance->glyph_loaded = false;
+  instance->glyph_loaded = instance->outline_loaded = false;
   instance->current_glyph = glyph_index(dev, character, length);
-  FT_Pos kern = 0;
-  if (!load_glyph(font, instance, &kern)) return 0;
-  FT_Outline outline = instance->outline.view();
-  if (is_rotated(instance)) {
-    // The kept outline itself is turned: rendering takes it as it stands.
-    FT_Outline_Transform(&outline, &instance->matrix);
-    const FT_Vector shift = rotated(instance, kern);
-    px += int(shift.x / 64);
-    py -= int(shift.y / 64);
+  int left = 0, top = 0;
+  if (cached_box(instance, &left, &top)) {
+    px += int(pair_kerning(font, instance) / 64);
   } else {
-    px += int(kern / 64);
+    FT_Pos kern = 0;
+    if (!load_glyph(font, instance, &kern)) return 0;
+    instance->outline_loaded = true;
+    FT_Outline outline = instance->outline.view();
+    if (is_rotated(instance)) {
+      // The kept outline itself is turned: rendering takes it as it stands.
+      FT_Outline_Transform(&outline, &instance->matrix);
+      const FT_Vector shift = rotated(instance, kern);
+      px += int(shift.x / 64);
+      py -= int(shift.y / 64);
+    } else {
+      px += int(kern / 64);
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    instance->box_x = box.xMin & ~FT_Pos(63);
+    instance->box_y = box.yMin & ~FT_Pos(63);
+    instance->box_width = ceil_pixels(box.xMax) - floor_pixels(box.xMin);
+    instance->box_height = ceil_pixels(box.yMax) - floor_pixels(box.yMin);
+    left = floor_pixels(box.xMin);
+    top = ceil_pixels(box.yMax);
+    keep_box(instance, left, top);
   }
-  FT_BBox box;
-  FT_Outline_Get_CBox(&outline, &box);
-  instance->box_x = box.xMin & ~FT_Pos(63);
-  instance->box_y = box.yMin & ~FT_Pos(63);
-  instance->box_width = ceil_pixels(box.xMax) - floor_pixels(box.xMin);
-  instance->box_height = ceil_pixels(box.yMax) - floor_pixels(box.yMin);
   instance->glyph_loaded = true;
-  if (x) *x = px + floor_pixels(box.xMin);
-  if (y) *y = py - ceil_pixels(box.yMax);
+  if (x) *x = px + left;
+  if (y) *y = py - top;
   if (width) *width = instance->box_width;
   if (height) *height = instance->box_height;
   return instance->box_width;
@@ -250,16 +294,43 @@ void char_advance(LogFont*, DevFont* dev, int* x, int* y) {
   instance->previous_glyph = instance->current_glyph;
 }
 
-const uint8_t* char_bitmap(LogFont*, DevFont* dev, const uint8_t*, int, uint16_t* scale) {
-  if (scale) *scale = 1;
-  int pitch;
-  return RenderTrueTypeGlyph(instance_of(dev), false, &pitch);
+// The current glyph rendered, from the cache when it was rendered before.
+const uint8_t* rendered_glyph(LogFont* font, TrueTypeInstance* instance, bool grey, int* pitch) {
+  if (!instance->glyph_loaded) return nullptr;
+  CachedGlyph* kept = nullptr;
+  if (!is_rotated(instance)) {
+    const auto found = instance->glyph_cache.find(instance->current_glyph);
+    if (found != instance->glyph_cache.end()) kept = &found->second;
+  }
+  if (kept && (grey ? kept->has_grey : kept->has_mono)) {
+    *pitch = grey ? kept->grey_pitch : kept->mono_pitch;
+    return grey ? kept->grey.data() : kept->mono.data();
+  }
+  if (!instance->outline_loaded) {
+    FT_Pos kern = 0;
+    if (!load_glyph(font, instance, &kern)) return nullptr;
+    instance->outline_loaded = true;
+  }
+  const uint8_t* bits = RenderTrueTypeGlyph(instance, grey, pitch);
+  if (!bits || !kept) return bits;
+  std::vector<uint8_t>& rows = grey ? kept->grey : kept->mono;
+  rows.assign(bits, bits + size_t(*pitch) * size_t(kept->height));
+  rows.push_back(0);  // an empty glyph still has bits
+  (grey ? kept->grey_pitch : kept->mono_pitch) = *pitch;
+  (grey ? kept->has_grey : kept->has_mono) = true;
+  return rows.data();
 }
 
-const uint8_t* char_pixmap(LogFont*, DevFont* dev, const uint8_t*, int, int* pitch, uint16_t* scale) {
+const uint8_t* char_bitmap(LogFont* font, DevFont* dev, const uint8_t*, int, uint16_t* scale) {
+  if (scale) *scale = 1;
+  int pitch;
+  return rendered_glyph(font, instance_of(dev), false, &pitch);
+}
+
+const uint8_t* char_pixmap(LogFont* font, DevFont* dev, const uint8_t*, int, int* pitch, uint16_t* scale) {
   if (scale) *scale = 1;
   int grey_pitch;
-  const uint8_t* bits = RenderTrueTypeGlyph(instance_of(dev), true, &grey_pitch);
+  const uint8_t* bits = rendered_glyph(font, instance_of(dev), true, &grey_pitch);
   if (pitch) *pitch = grey_pitch;
   return bits;
 }

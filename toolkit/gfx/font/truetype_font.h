@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <ft2build.h>
@@ -35,6 +36,21 @@ struct GlyphOutline {
   FT_Outline view();
 };
 
+// What an unrotated instance keeps of a glyph once loaded: its box and
+// advance, and its rendered rows once asked for, so that drawing the same
+// text again loads and renders nothing.
+struct CachedGlyph {
+  FT_Pos box_x, box_y;  // 26.6, floored to whole pixels
+  int left, top;        // the box's offset from the pen and the baseline
+  int width, height;
+  FT_Pos advance;
+  std::vector<uint8_t> mono, grey;
+  int mono_pitch = 0, grey_pitch = 0;
+  bool has_mono = false, has_grey = false;
+};
+// Glyphs kept per instance; the cache starts over when it is full.
+constexpr size_t TRUETYPE_GLYPH_CACHE_SIZE = 2048;
+
 struct TrueTypeInstance {
   TrueTypeFaceRecord* face;
   FT_Size size;
@@ -53,6 +69,8 @@ struct TrueTypeInstance {
   int box_width, box_height;
   FT_Pos advance;  // 26.6
   int previous_glyph;  // for kerning; -1 none
+  bool outline_loaded;  // the outline of current_glyph is in `outline`
+  std::unordered_map<int, CachedGlyph> glyph_cache;
 };
 
 // Device fonts as loaded: data is their TrueTypeFaceRecord, and only

@@ -1,0 +1,45 @@
+// What the text operations share inside the graphics layer: choosing the
+// device font of a character, measuring through the width cache, and the
+// character and string drawing under TextOutLock.
+#pragma once
+#include <cstdint>
+
+#include "lumgui/gdi.h"
+#include "lumgui/text.h"
+
+// The device font of the character at text and its byte length; a length
+// below 1 ends the string.
+int NextTextChar(LogFont* font, const uint8_t* text, int length, DevFont** dev);
+// The byte count of a text with length -1 (up to the NUL byte).
+int TextLength(const char* text, int length);
+// Line height without the descent: size + above- and below-line extras.
+int TextLineStep(const DeviceContext* dc);
+// The larger of the two device fonts' ascents and descents, and max widths.
+int LargerAscent(LogFont* font);
+int LargerDescent(LogFont* font);
+// Single-byte average width x tab stop.
+int DefaultTabWidth(DeviceContext* dc, int tab_stop);
+
+void BeginFontOutput(LogFont* font);
+int GetCachedCharWidth(const uint8_t* character, LogFont* font, DevFont* dev, int length);
+void BuildCharWidthCache();
+void ResetCharWidthCache();
+
+void MeasureTextExtent(const uint8_t* text, LogFont* font, DeviceContext* dc, int length, Size* size);
+void MeasureTabbedTextExtent(DeviceContext* dc, LogFont* font, int tab_width, const uint8_t* text, int length,
+                             Size* size, Point* position);
+
+// Screen coordinates; the pen advance. Draw into the DC's operation rectangle.
+int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int length);
+int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, int length);
+
+// Inside TextOutLock: one character at the pen (moved by its advance).
+void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline, int font_height,
+                  int ascent, const uint8_t* character, int length);
+void DrawTextDecorations(DeviceContext* dc, LogFont* font, int start_x, int baseline, int end_x, int end_baseline);
+
+// A screen point back in the DC's logical coordinates.
+void ScreenToLogical(const DeviceContext* dc, int* x, int* y);
+// The current language ids that change text layout.
+int CurrentLanguageId();
+bool IsRtlLanguage();
