@@ -1,0 +1,89 @@
+// TrueType fonts through FreeType: one face per configured entry, one device
+// font per charset of its name, and per logical font a sized and rotated
+// instance that loads, measures and renders glyphs one-bit or in five grey
+// levels (0, 32, 64, 128, 255), with optional kerning.
+//
+// Loading a glyph takes GlyphLoadLock, since the instances of one face share
+// its glyph slot. Rendering writes the one shared render buffer, which the
+// caller serialises (text output holds TextOutLock).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "lumgui/font.h"
+
+struct TrueTypeFaceRecord {
+  FT_Face face;
+  int last_glyph_index;  // number of glyphs - 1, at most 255
+  FT_CharMap char_map;   // Unicode
+  bool kerning;          // the face has usable format-0 kerning pairs
+  bool loaded;
+};
+
+// The current glyph's outline in buffers of the instance, reused from glyph
+// to glyph.
+struct GlyphOutline {
+  std::vector<FT_Vector> points;
+  std::vector<std::remove_pointer_t<decltype(FT_Outline::tags)>> tags;
+  std::vector<std::remove_pointer_t<decltype(FT_Outline::contours)>> contours;
+  int flags;
+  FT_Outline view();
+};
+
+struct TrueTypeInstance {
+  TrueTypeFaceRecord* face;
+  FT_Size size;
+  int rotation;  // tenths of a degree
+  FT_Matrix matrix;
+  int max_width;
+  int average_width;
+  int height;
+  int ascent;
+  int descent;  // negative: the offset below the baseline
+  std::array<uint16_t, 256> widths;
+  GlyphOutline outline;
+  bool glyph_loaded;  // the outline and box belong to current_glyph
+  int current_glyph;  // -1 none
+  FT_Pos box_x, box_y;  // 26.6, floored to whole pixels
+  int box_width, box_height;
+  FT_Pos advance;  // 26.6
+  int previous_glyph;  // for kerning; -1 none
+};
+
+// Device fonts as loaded: data is their TrueTypeFaceRecord, and only
+// FitSize and NewInstance do anything.
+extern const DevFontOps TrueTypeFontOps;
+// The instances NewInstance makes: data is their TrueTypeInstance.
+extern const DevFontOps TrueTypeInstanceOps;
+
+// Start-up: the entries of "truetypefonts" whose language is in the mask,
+// appended to the device-font lists (one device font per charset of the name
+// that a charset knows). 1 on success (also with no entries), 0 when an
+// allowed entry fails; nothing is then kept.
+int LoadTrueTypeFonts(uint64_t language_mask);
+// Frees the faces, the render buffer and the engine. Every instance must be
+// deleted before; the lists must be emptied as well.
+void UnloadTrueTypeFonts();
+// Whether entry i is loaded with these languages available.
+bool TrueTypeFontAvailable(uint64_t language_mask, int entry);
+// The engine's library while fonts are loaded, else null.
+FT_Library TrueTypeLibrary();
+
+// Picks the Unicode map (platform/encoding 3/1 or 0/0) and the last glyph
+// index; false without such a map.
+bool SetUpTrueTypeFace(TrueTypeFaceRecord* record);
+// The rounded kerning value (26.6) of the previous and the current glyph; 0
+// without a previous glyph or a listed pair. Under GlyphLoadLock.
+FT_Pos TrueTypeKerning(TrueTypeInstance* instance);
+// Box width of a glyph's outline in whole pixels.
+int TrueTypeGlyphWidth(const FT_Outline& outline);
+// Renders the instance's current glyph into the shared render buffer: one
+// bit per pixel with pitch (width + 7) / 8, or grey bytes with the width
+// rounded up to 4; null when no glyph is loaded or rendering fails.
+const uint8_t* RenderTrueTypeGlyph(TrueTypeInstance* instance, bool grey, int* pitch);
+void FreeTrueTypeRenderBuffer();
