@@ -115,9 +115,13 @@ TEST(MultiByteText, WordWalkEndsWhereNothingIsTaken) {
   Charset whole_runs = CharsetNamed("GB18030-0");
   whole_runs.FirstCharPos = [](const uint8_t*, int) { return 0; };
   whole_runs.FirstRunLength = [](const uint8_t*, int length) { return length; };
-  DevFont single{.charset = &CharsetNamed("ISO8859-1")};
-  DevFont multi{.charset = &whole_runs};
-  const LogFont font{.single_byte_dev_font = &single, .multi_byte_dev_font = &multi};
+  DevFont single{};
+  single.charset = &CharsetNamed("ISO8859-1");
+  DevFont multi{};
+  multi.charset = &whole_runs;
+  LogFont font{};
+  font.single_byte_dev_font = &single;
+  font.multi_byte_dev_font = &multi;
   const ExactText text{0xB0, 0xA1, 0x81, 0x30, 0x81};
   EXPECT_EQ(WordsOf(&font, text), (std::vector<Word>{{0, {2, 0, 0}}}));
   WordInfo word{1, 1, 1};
