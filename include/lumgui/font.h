@@ -122,9 +122,34 @@ struct GlyphBitmap {
   const uint8_t* bits;  // one-bit rows, most significant bit first
 };
 
-// The ten system logical fonts, filled by the system fonts at start-up and
-// on a language switch; slot 0 is the binding's last resort.
-extern LogFont* g_SysLogFont[10];
+constexpr int SYSLOGFONT_COUNT = 10;
+// The ten system logical fonts, filled at start-up. Slots 0 to 6 are the
+// roles "default", "wchar_def", "fixed", "caption", "menu", "control" and
+// "cvbs"; 7 to 9 the extra control sizes. A language switch rebuilds the
+// fonts in the same records, so a pointer taken from a slot stays usable.
+// Slot 0 is the binding's last resort.
+extern LogFont* g_SysLogFont[SYSLOGFONT_COUNT];
+// The language selection list's fonts: entry 1 + language index, one for
+// each available language, each able to show its language's own name.
+constexpr int LANGBOX_FONT_COUNT = 31;
+extern LogFont* langbox_font[LANGBOX_FONT_COUNT];
+
+// ---- System font queries ---------------------------------------------------------
+// Empty slots answer 0 (null for the charset).
+
+// The charset of slot 0's single-byte font; with the flag, of slot 1's
+// multi-byte font (null when it has none).
+const char* GetSysCharset(BOOL multi_byte);
+// Average width of slot 0's single-byte font.
+int GetSysCharWidth();
+// Average width of slot 1's multi-byte font, else twice GetSysCharWidth.
+int GetSysCCharWidth();
+// Size of slot 0.
+int GetSysCharHeight();
+// Of a slot 0 to 9; 0 for any other slot.
+int GetSysFontMaxWidth(int slot);
+int GetSysFontAveWidth(int slot);
+int GetSysFontHeight(int slot);
 
 // ---- Logical fonts --------------------------------------------------------------
 

@@ -9,3 +9,6 @@ constexpr int LANGUAGE_COUNT = 31;
 int LangIndexToCode(int index);
 // The index of a code; 0 (English) for a code outside the table.
 int LangCodeToIndex(int code);
+// The charset captions of the index are written in; English's for an index
+// outside the table.
+const char* LangCharsetName(int index);

@@ -2,7 +2,11 @@
 // it exists; until then its entry stays null (see startup_steps.h).
 #include "window/startup_steps.h"
 
+#include <cstdint>
+
 #include "base/app_services.h"
+#include "config/language_codes.h"
+#include "gfx/font/font_system.h"
 #include "lumgui/cursor.h"
 #include "lumgui/etc.h"
 #include "lumgui/gdi.h"
@@ -32,12 +36,22 @@ void LoadStockBitmaps() {
   current = MainOutput();
 }
 
+// The languages whose fonts are loaded: English and indexes 2 to 29, the
+// ones the language support offers (Simplified Chinese is reached only by a
+// switch at run time).
+uint64_t font_languages() {
+  uint64_t mask = 1;
+  for (int index = 2; index < LANGUAGE_COUNT - 1; ++index) mask |= uint64_t(1) << index;
+  return mask;
+}
+
 }  // namespace
 
 StartupSteps real_startup_steps() {
   StartupSteps s{};
   s.InitFixStrHeap = [] { return InitFixStrHeap() != 0; };
   s.InitGraphics = [] { return InitGraphics() == 0; };
+  s.InitFontSystem = [] { return InitFontSystem(font_languages()) != 0; };
   s.InitDCSystem = [] {
     InstallWindowDCOps();
     return InitDCSystem() != 0;
@@ -63,6 +77,7 @@ StartupSteps real_startup_steps() {
     if (ScreenSurface) SetCursorPos(ScreenSurface->width / 2, ScreenSurface->height / 2);
   };
   s.UnloadSystemEtc = UnloadSystemEtc;
+  s.TerminateFontSystem = TerminateFontSystem;
   s.TerminateDCSystem = TerminateDCSystem;
   s.TerminateCursorSystem = TerminateCursorSystem;
   s.QuitVideoDevice = QuitVideoDevice;

@@ -1,0 +1,49 @@
+// The exported questions about the system fonts' metrics.
+#include "lumgui/charset.h"
+#include "lumgui/font.h"
+
+namespace {
+
+LogFont* slot_font(int slot) { return slot >= 0 && slot < SYSLOGFONT_COUNT ? g_SysLogFont[slot] : nullptr; }
+
+DevFont* single_byte_of(int slot) {
+  LogFont* font = slot_font(slot);
+  return font ? font->single_byte_dev_font : nullptr;
+}
+
+int average_width(LogFont* font, DevFont* dev) {
+  return font && dev ? dev->operations->AverageWidth(font, dev) : 0;
+}
+
+}  // namespace
+
+const char* GetSysCharset(BOOL multi_byte) {
+  if (!multi_byte) {
+    const DevFont* dev = single_byte_of(0);
+    return dev ? dev->charset->name : nullptr;
+  }
+  const LogFont* font = slot_font(1);
+  return font && font->multi_byte_dev_font ? font->multi_byte_dev_font->charset->name : nullptr;
+}
+
+int GetSysCharWidth() { return average_width(slot_font(0), single_byte_of(0)); }
+
+int GetSysCCharWidth() {
+  LogFont* font = slot_font(1);
+  if (font && font->multi_byte_dev_font) return average_width(font, font->multi_byte_dev_font);
+  return 2 * GetSysCharWidth();
+}
+
+int GetSysCharHeight() { return GetSysFontHeight(0); }
+
+int GetSysFontMaxWidth(int slot) {
+  DevFont* dev = single_byte_of(slot);
+  return dev ? dev->operations->MaxWidth(slot_font(slot), dev) : 0;
+}
+
+int GetSysFontAveWidth(int slot) { return average_width(slot_font(slot), single_byte_of(slot)); }
+
+int GetSysFontHeight(int slot) {
+  const LogFont* font = slot_font(slot);
+  return font ? font->size : 0;
+}
