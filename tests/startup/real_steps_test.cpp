@@ -31,6 +31,7 @@ std::vector<uintptr_t> words(const StartupSteps& steps) {
 TEST(RealStartupTest, TheBuiltStepsAreWired) {
   const StartupSteps steps = real_startup_steps();
   const std::pair<const char*, uintptr_t> built[] = {
+      STEP(InitLanguageSupport),     STEP(ReloadCaptionsWhenPending), STEP(LoadLanguageNames),
       STEP(InitFixStrHeap),          STEP(InitGraphics),    STEP(LoadSystemEtc),
       STEP(LoadMouseSpeed),          STEP(InitDCSystem),    STEP(LoadWindowElementColors),
       STEP(LoadExtraColors),         STEP(LoadImeConfig),   STEP(LoadLayout),
@@ -46,22 +47,26 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
   EXPECT_EQ(wired, std::size(built)) << "a step became real: list it above";
 }
 
-// The first coded step whose unit is not built ends the start: the fonts
-// with an output; without one the layout loads and the caption reload that
-// follows it is missing.
+// With an output the first coded step whose unit is not built, the fonts,
+// ends the start. Without one every step is built: the layout, the caption
+// reload and the language names load and the start succeeds.
 TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().pixel_mode = 3;
   const struct {
     int outputs;
     int code;
-  } cases[] = {{1, INITGUI_FONTS}, {0, INITGUI_HEADLESS_LAYOUT}};
+  } cases[] = {{1, INITGUI_FONTS}, {0, INITGUI_OK}};
   for (const auto& c : cases) {
     test_app::caps().local_outputs = uint8_t(c.outputs);
     startup_steps = real_startup_steps();
     EXPECT_EQ(InitGUI(), c.code) << c.outputs << " outputs";
-    EXPECT_FALSE(startup_locks_created()) << "a failed start takes its locks down";
+    EXPECT_EQ(startup_locks_created(), c.code == INITGUI_OK) << "a failed start takes its locks down";
     EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), c.outputs == 0 ? 1 : 0) << c.outputs << " outputs";
+    if (c.code == INITGUI_OK) {
+      EXPECT_NE(LanguageNames[0], nullptr) << "the language names load last";
+      TerminateGUI(0);
+    }
     FreeLayout();
   }
 }

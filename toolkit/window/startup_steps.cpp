@@ -3,14 +3,17 @@
 #include "window/startup_steps.h"
 
 #include "base/app_services.h"
+#include "config/caption_reload.h"
 #include "lumgui/cursor.h"
 #include "lumgui/etc.h"
 #include "lumgui/gdi.h"
 #include "lumgui/ime.h"
+#include "lumgui/language.h"
 #include "lumgui/layout.h"
 #include "lumgui/metrics.h"
 #include "lumgui/startup.h"
 #include "lumgui/sysres.h"
+#include "window/language_switch_ops.h"
 #include "window/layout_graphics_ops.h"
 #include "window/system_threads.h"
 #include "window/window_dc_ops.h"
@@ -36,6 +39,10 @@ void LoadStockBitmaps() {
 
 StartupSteps real_startup_steps() {
   StartupSteps s{};
+  s.InitLanguageSupport = [] {
+    InstallLanguageSwitchOps();
+    InitLanguageSupport();
+  };
   s.InitFixStrHeap = [] { return InitFixStrHeap() != 0; };
   s.InitGraphics = [] { return InitGraphics() == 0; };
   s.InitDCSystem = [] {
@@ -63,6 +70,8 @@ StartupSteps real_startup_steps() {
     if (ScreenSurface) SetCursorPos(ScreenSurface->width / 2, ScreenSurface->height / 2);
   };
   s.UnloadSystemEtc = UnloadSystemEtc;
+  s.ReloadCaptionsWhenPending = [] { return ReloadPendingCaptions() != 0; };
+  s.LoadLanguageNames = [] { return LoadLanguageNames() != 0; };
   s.TerminateDCSystem = TerminateDCSystem;
   s.TerminateCursorSystem = TerminateCursorSystem;
   s.QuitVideoDevice = QuitVideoDevice;
