@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the resource tree (guiRes/tarsaRes) from the readable sources in guiRes/.
 
-Usage: genres.py --src <repo>/guiRes --out <build>/guiRes/tarsaRes
+Usage: genres.py --src <repo>/guiRes --out <build>/guiRes/tarsaRes --rasteriser <build>/bin/rawfont
 A fault in a source stops the build with its file, line and reason.
 """
 import argparse
@@ -17,9 +17,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--src", required=True, help="the source folder guiRes/")
     parser.add_argument("--out", required=True, help="the resource tree to write")
+    parser.add_argument("--rasteriser", help="the raw font tool (tools/rawfont.cpp) the build makes")
     args = parser.parse_args()
     try:
-        genres.generate(args.src, args.out)
+        genres.generate(args.src, args.out, args.rasteriser)
     except genres.SourceError as e:
         print(f"genres: error: {e}", file=sys.stderr)
         return 1

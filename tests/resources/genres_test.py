@@ -1,7 +1,13 @@
 """Checks of the resource generator: the repository's sources build, the output
-is stable, and each kind of source fault stops the build naming file and line."""
+is stable, and each kind of source fault stops the build naming file and line.
+
+The generator renders raw fonts with the build's rawfont tool; CTest names it
+in LUMGUI_RAWFONT."""
+import os
+import re
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -420,6 +426,329 @@ class GeneratedTree(unittest.TestCase):
                 self.assertEqual((self.out / path).read_bytes(), (Path(other) / path).read_bytes(), str(path))
 
 
+def cfg_sections(data):
+    """Sections of an etc file in order, each with its key lines in order: [(name, [(key, value)])]."""
+    sections = []
+    for line in data.split(b"\n"):
+        if line.startswith(b"["):
+            sections.append((line[1:line.index(b"]")].decode(), []))
+        elif line and sections:
+            key, _, value = line.partition(b"=")
+            sections[-1][1].append((key.decode(), value))
+    return sections
+
+
+_SUFFIX = re.compile(r"_cap\d+$|_[xywh]$")
+
+
+def layout_pages(data):
+    """The pages of a layout file as the layout reader takes them:
+    [(page key, caption 0, [(control key, caption 0 or None)])]."""
+    sections = cfg_sections(data)
+    names = [name for name, _ in sections]
+    pages = []
+    for name, lines in sections[names.index("global_defines") + 1:]:
+        values = dict(lines)
+        controls = []
+        for key, value in lines:
+            if key == "bmpnumber":
+                break
+            if key != "controlnumber" and not key.startswith("caption_lang") and not _SUFFIX.search(key):
+                controls.append((key, values.get(f"{key}_cap0")))
+        assert len(controls) == int(values["controlnumber"]), name
+        pages.append((name, values["caption_lang0"], controls))
+    return pages
+
+
+def read_string_file(data):
+    """A string file read by the toolkit's rules: (display name, [(section, [caption bytes])]). A line is
+    classified after its leading blanks; '#' and ';' start comments; '[' a section; any other line, empty ones
+    in a section too, is a caption: its text up to '=', '#' or ';', trailing blanks removed."""
+    name, sections = None, []
+    lines = data.split(b"\n")
+    if lines[-1] == b"":
+        lines.pop()
+    for raw in lines:
+        line = raw.lstrip(b" \t")
+        if line[:1] in (b"#", b";"):
+            continue
+        if line[:1] == b"[":
+            sections.append((re.split(rb"[]#;]", line[1:], maxsplit=1)[0].strip(b" \t").decode(), []))
+            continue
+        text = re.split(rb"[=#;]", line, maxsplit=1)[0].rstrip(b" \t")
+        if sections:
+            sections[-1][1].append(text)
+        elif name is None and line:
+            name = text
+    return name, sections
+
+
+RAWFONT = os.environ.get("LUMGUI_RAWFONT")
+
+
+def render_cells(face, characters, size):
+    """Each character drawn from the TrueType face at that size by the rasteriser, in a cell high enough
+    for marks above and below."""
+    lines = "".join(f"{ord(c):X}\n" for c in characters).encode()
+    done = subprocess.run([RAWFONT, str(face), "0", str(size), str(2 * size), str(size * 3 // 2), str(size)],
+                          input=lines, capture_output=True, check=True)
+    cell = 2 * size * ((size + 7) // 8)
+    return [done.stdout[i * cell:(i + 1) * cell] for i in range(len(characters))]
+
+
+# The toolkit's charsets of double-byte raw fonts: glyph count and glyph index of a character's bytes.
+RAW_CHARSETS = {
+    "GB2312-0": (8178, lambda b: (b[0] - 0xA1) * 94 + b[1] - 0xA1),
+    "EUC-KR": (8836, lambda b: (b[0] - 0xA1) * 94 + b[1] - 0xA1),
+    "JISX0208-1": (8694, lambda b: ((b[0] - 0x81) if b[0] <= 0x9F else (b[0] - 0xE0 + 31)) * 189 + b[1] - 0x40),
+    "BIG5": (13973, lambda b: (b[0] - 0xA1) * 157 + (b[1] - 0x40 if b[1] < 0x80 else b[1] - 0x62)),
+}
+# A position of each charset that no character takes.
+UNASSIGNED = {"GB2312-0": b"\xAA\xA1", "EUC-KR": b"\xAD\xA1", "JISX0208-1": b"\x81\x7F", "BIG5": b"\xA3\xC0"}
+CODECS = {"GB2312-0": "gb2312", "EUC-KR": "euc_kr", "JISX0208-1": "shift_jis", "BIG5": "big5",
+          "ISO8859-1": "latin-1", "ISO8859-2": "iso8859_2", "ISO8859-4": "iso8859_4", "ISO8859-5": "iso8859_5",
+          "ISO8859-7": "iso8859_7", "ISO8859-8": "iso8859_8", "ISO8859-9": "iso8859_9",
+          "ISO8859-11": "iso8859_11", "UTF-8": "utf-8"}
+
+
+def parse_font_name(name):
+    """type, family, style, width, height, [charsets] of a device-font name."""
+    kind, family, style, width, height, charsets = name.split("-", 5)
+    assert len(style) == 6 and style[0] in "rcbkdlm" and style[1] in "rio*", name
+    return kind, family, style, int(width), int(height), charsets.split(",")
+
+
+class RawFont:
+    """A raw bitmap font file read by the format's rules."""
+
+    def __init__(self, name, data):
+        kind, self.family, _, self.width, self.height, charsets = parse_font_name(name)
+        assert kind == "rbf", name
+        self.charset = charsets[0]
+        self.count, self.glyph_index = RAW_CHARSETS[self.charset]
+        self.glyph_size = self.height * ((self.width + 7) // 8)
+        assert len(data) >= self.count * self.glyph_size, f"{name}: the file is short"
+        self.data = data
+
+    def glyph(self, character):
+        """Rows of 0/1 of a character's glyph."""
+        return self.glyph_at(character.encode(CODECS[self.charset]))
+
+    def glyph_at(self, character):
+        index = self.glyph_index(character)
+        assert 0 <= index < self.count
+        glyph = self.data[index * self.glyph_size:(index + 1) * self.glyph_size]
+        pitch = (self.width + 7) // 8
+        return [[glyph[y * pitch + x // 8] >> (7 - x % 8) & 1 for x in range(self.width)] for y in range(self.height)]
+
+
+# The language indexes the toolkit counts available, and the indexes each font entry is tied to (None:
+# always loaded). System and raw entries past these are always loaded, TrueType entries never.
+AVAILABLE = {0} | set(range(2, 30))
+SYSTEM_FONT_TIES = {0: None, 1: {1}, 2: {15, 26}, 3: {17}, 4: {22}, 5: {23}, 6: {24}}
+RAW_FONT_TIES = {0: {1}, 1: {17}, 2: {22}, 3: {23}}
+TRUETYPE_FONT_TIES = {0: None, 1: {24}, 2: {26}}
+
+
+def loaded(ties, entry, later):
+    tie = ties.get(entry, later)
+    return tie is None or bool(tie & AVAILABLE)
+
+
+class GeneratedLanguagesAndFonts(unittest.TestCase):
+    """The string files and fonts of the whole tree, written once for these cases."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        cls.out = Path(cls.dir.name)
+        genres.generate(TOP / "guiRes", cls.out)
+        cls.layout = (cls.out / cfg.NAME).read_bytes()
+        cls.main = parse_cfg(cls.layout)
+        cls.pages = layout_pages(cls.layout)
+        cls.strings = {}
+        for path in sorted((cls.out / "string").iterdir()):
+            index = int(re.fullmatch(r"gui_value(\d+)\.cfg", path.name).group(1))
+            cls.strings[index] = read_string_file(path.read_bytes())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def tree_file(self, named):
+        self.assertTrue(named.startswith(TREE_PREFIX), named)
+        return self.out / named[len(TREE_PREFIX):]
+
+    def test_string_files_hold_exactly_the_layout_lines_in_layout_order(self):
+        self.assertTrue({2, 17, 24, 30} <= set(self.strings), "Russian, Japanese, Thai and Hebrew")
+        for index, (name, sections) in self.strings.items():
+            with self.subTest(index=index):
+                self.assertTrue(name, "the first line names the language")
+                self.assertEqual([s for s, _ in sections], ["winsCaptions"] + [page for page, _, _ in self.pages])
+                self.assertEqual(len(sections[0][1]), len(self.pages), "one window caption per page")
+                for (page, _, controls), (_, captions) in zip(self.pages, sections[1:]):
+                    self.assertEqual(len(captions), len(controls), f"one line per control of {page}")
+
+    def test_commons_texts_are_translated(self):
+        cases = (  # (index, control, text)
+            (2, "Cancel", "Отмена"), (2, None, "Общие"), (17, "Cancel", "キャンセル"), (17, "Yes", "はい"),
+            (24, "OK", "ตกลง"), (24, "permission", "คุณไม่มีสิทธิ์ดำเนินการนี้"), (30, "Cancel", "ביטול"),
+            (30, "Retry", "נסה שוב"), (5, "No", "Όχι"), (6, "Previous", "Zurück"), (14, "Yes", "Sí"),
+        )
+        page_keys = [page for page, _, _ in self.pages]
+        control_keys = [key for key, _ in self.pages[page_keys.index("commons")][2]]
+        for index, control, text in cases:
+            with self.subTest(index=index, control=control):
+                sections = dict(self.strings[index][1])
+                if control:
+                    line = sections["commons"][control_keys.index(control)]
+                else:
+                    line = sections["winsCaptions"][page_keys.index("commons")]
+                self.assertEqual(line.decode(CODECS[genres.languages.LANGUAGES[index].charset]), text)
+        names = {index: name.decode(CODECS[genres.languages.LANGUAGES[index].charset])
+                 for index, (name, _) in self.strings.items()}
+        self.assertEqual((names[2], names[17], names[24], names[30]), ("Русский", "日本語", "ไทย", "עברית"))
+
+    def test_every_named_font_file_exists(self):
+        faces = {face.file_name: face.path for face in genres.fonts.load(TOP / "guiRes").faces.values()}
+        for section in ("rawbitmapfonts", "truetypefonts"):
+            entries = self.main[section]
+            for i in range(int(entries["font_number"])):
+                with self.subTest(section=section, entry=i):
+                    path = self.tree_file(entries[f"fontfile{i}"].decode())
+                    data = path.read_bytes()
+                    if section == "truetypefonts":
+                        self.assertIn(data[:4], (b"\x00\x01\x00\x00", b"true", b"ttcf"))
+                        self.assertEqual(data, faces[path.name].read_bytes(), "a plain copy of the package's file")
+                    else:
+                        RawFont(entries[f"name{i}"].decode(), data)
+
+    def sizes(self):
+        """The system fonts' height, then the extra sizes."""
+        extra = self.main["extrafontsize"]
+        height = parse_font_name(self.main["systemfont"]["font0"].decode())[4]
+        return [height] + [int(extra[f"extra_font{i}"]) for i in range(int(extra["extra_number"]))]
+
+    def test_raw_fonts_parse_back_with_their_glyphs_in_charset_order(self):
+        entries = self.main["rawbitmapfonts"]
+        fonts = [RawFont(entries[f"name{i}"].decode(), self.tree_file(entries[f"fontfile{i}"].decode()).read_bytes())
+                 for i in range(int(entries["font_number"]))]
+        self.assertEqual({(f.charset, f.height) for f in fonts},
+                         {(c, h) for c in RAW_CHARSETS for h in self.sizes()}, "every charset at every size")
+        for font in fonts:
+            with self.subTest(charset=font.charset, size=font.height):
+                self.assertEqual(len(font.data), font.count * font.glyph_size, "nothing after the glyphs")
+                self.assertFalse(any(map(any, font.glyph("\u3000"))), "the ideographic space is blank")
+                self.assertFalse(any(map(any, font.glyph_at(UNASSIGNED[font.charset]))), "a free position is blank")
+                stroke = font.glyph("一")
+                rows = [y for y, row in enumerate(stroke) if any(row)]
+                self.assertLessEqual(len(rows), 2 + font.height // 12, "'一' is one horizontal stroke")
+                self.assertGreaterEqual(max(sum(row) for row in stroke), font.width * 2 // 3)
+                self.assertLess(rows[0], font.height - 2, "it stands above the baseline")
+                centre = font.glyph("中")
+                self.assertTrue(all(row[font.width // 2 - 1] or row[font.width // 2] for row in centre[2:-3]),
+                                "'中' has its vertical stroke in the middle")
+                self.assertNotEqual(font.glyph("口"), centre)
+
+    def device_fonts(self):
+        """The device fonts the toolkit loads, raw fonts first, in load order:
+        [(type, family, charset, height or None for TrueType, file)]."""
+        devices = []
+        raw = self.main["rawbitmapfonts"]
+        for i in range(int(raw["font_number"])):
+            if loaded(RAW_FONT_TIES, i, {0}):
+                kind, family, _, _, height, charsets = parse_font_name(raw[f"name{i}"].decode())
+                devices.append((kind, family, charsets[0], height, raw[f"fontfile{i}"].decode()))
+        truetype = self.main["truetypefonts"]
+        for i in range(int(truetype["font_number"])):
+            if loaded(TRUETYPE_FONT_TIES, i, set()):
+                kind, family, _, _, _, charsets = parse_font_name(truetype[f"name{i}"].decode())
+                devices += [(kind, family, c, None, truetype[f"fontfile{i}"].decode()) for c in charsets]
+        return devices
+
+    def system_font(self, lang):
+        """(type, family, charset) of the first loaded system font entry in the language's charset; entry 0
+        takes the language's charset when that is single-byte, else ISO8859-1."""
+        system = self.main["systemfont"]
+        single = CODECS[lang.charset] != "utf-8" and lang.charset not in RAW_CHARSETS
+        for i in range(int(system["font_number"])):
+            if loaded(SYSTEM_FONT_TIES, i, {0}):
+                kind, family, _, _, _, charsets = parse_font_name(system[f"font{i}"].decode())
+                charset = (lang.charset if single else "ISO8859-1") if i == 0 else charsets[0]
+                if charset == lang.charset:
+                    return kind, family, charset
+        return None
+
+    def test_every_language_binds_a_font_that_draws_its_script(self):
+        """Each language of the table gets a system font whose device font matches it in type, family and
+        charset at every size (the toolkit's first choice, not its fallback), and that font draws the
+        language's texts."""
+        self.assertLessEqual(int(self.main["systemfont"]["font_number"]) + len(self.sizes()) - 1, 10)
+        devices = self.device_fonts()
+        multibyte = [d for d in devices if d[2] in RAW_CHARSETS or d[2] == "UTF-8"]
+        single_byte = [d for d in devices if d not in multibyte]
+
+        def bind(kind, family, charset, size, code):
+            pool = multibyte if charset in RAW_CHARSETS or charset == "UTF-8" else single_byte
+            if charset == "UTF-8" and code == 8:
+                return pool[-1]  # the toolkit's rule for that language
+            fits = [d for d in pool if d[:3] == (kind, family, charset)]
+            self.assertTrue(fits, f"no {kind}-{family} font in {charset}")
+            return min(fits, key=lambda d: abs((d[3] or size) - size))  # the earliest of the nearest
+
+        for lang in genres.languages.LANGUAGES:
+            with self.subTest(language=lang.index):
+                chosen = self.system_font(lang)
+                self.assertIsNotNone(chosen, "a system font entry in the language's charset is loaded")
+                for size in self.sizes():
+                    device = bind(*chosen, size, lang.code)
+                    self.assertIn(device[3], (None, size), "raw fonts come in every size")
+                self.check_draws(lang, bind(*chosen, self.sizes()[0], lang.code))
+
+    def check_draws(self, lang, device):
+        texts = []
+        if lang.index in self.strings:
+            name, sections = self.strings[lang.index]
+            texts = [name] + [line for _, lines in sections for line in lines]
+        elif lang.index == 1:
+            texts = [value for _, lines in cfg_sections(self.layout) for key, value in lines
+                     if key.endswith("_cap1") or key == "caption_lang1"]
+        characters = sorted({c for t in texts for c in t.decode(CODECS[lang.charset]) if not c.isspace()})
+        if device[2] in RAW_CHARSETS:
+            font = RawFont(f"rbf-{device[1]}-rrncnn-{device[3]}-{device[3]}-{device[2]}",
+                           self.tree_file(device[4]).read_bytes())
+            characters = [c for c in characters if ord(c) >= 0x80]  # ASCII goes to the single-byte font
+            blank = [c for c in characters if not any(map(any, font.glyph(c)))]
+        else:
+            cells = render_cells(self.tree_file(device[4]), characters, self.sizes()[0]) if characters else []
+            blank = [c for c, cell in zip(characters, cells) if not any(cell)]
+        self.assertEqual(blank, [], f"{lang.name}: characters its font does not draw")
+
+    def test_a_page_added_later_lands_in_every_string_file_in_english(self):
+        with SourceCopy() as src, tempfile.TemporaryDirectory() as out:
+            (src / "pages/zz_added.page").write_text(
+                "[page]\ncaption.en = Added page\ncaption.zh = 新页\n\n"
+                "[control lbl_note]\nclass = hint\ncaption.en = Note\ncaption.zh = 注意\n\n"
+                "[control list_items]\nclass = listview\nrect = 10, 10, 100, 100\n", encoding="utf-8")
+            edit(src / "lang/ru.lang", "Retry      = Повторить\n", "")
+            genres.generate(src, out)
+            for path in sorted((Path(out) / "string").iterdir()):
+                with self.subTest(file=path.name):
+                    _, sections = read_string_file(path.read_bytes())
+                    self.assertEqual(sections[-1], ("zz_added", [b"Note", b""]))
+                    self.assertEqual(sections[0][1][-1], b"Added page")
+            russian = dict(read_string_file((Path(out) / "string/gui_value2.cfg").read_bytes())[1])
+            self.assertEqual(russian["commons"][6], b"Retry", "an untranslated text is English")
+
+    def test_a_language_source_must_name_a_string_file_language(self):
+        for tag in ("xx", "en", "zh"):
+            with self.subTest(tag=tag), SourceCopy() as src, tempfile.TemporaryDirectory() as out:
+                shutil.copy(src / "lang/de.lang", src / f"lang/{tag}.lang")
+                with self.assertRaises(genres.SourceError) as caught:
+                    genres.generate(src, out)
+                self.assertIn("names no language of a string file", str(caught.exception))
+
+
 ARROW_TOP_ROW = "X...............................\n"
 ARROW_SECOND_ROW = "XX..............................\n"
 
@@ -462,6 +791,28 @@ FAULTS = (
     ("cursors/busy.cursor", "colour t = teal", "colour t = teal\ncolour q = red", "colour 'q' is not used"),
     ("cursors/busy.cursor", "colour t = teal", "colour o = teal", "'o' cannot name a colour"),
     ("conf/palette.ini", "video          = #101215\n", "", "missing palette colour 'video'"),
+    ("lang/ru.lang", "Retry      = Повторить", "Retry = Повторить #2", "holds '#'"),
+    ("lang/ru.lang", "Retry      = Повторить", "Retry = [Повторить]", "starts with '['"),
+    ("lang/ja.lang", "Yes        = はい", "Yes = 한", "(JISX0208-1) cannot hold"),
+    ("lang/el.lang", "Cancel     = Άκυρο", "Cancel = ‘Άκυρο’", "(ISO8859-7) cannot hold"),
+    ("lang/ru.lang", "[commons]", "[commonz]", "no page has this key"),
+    ("lang/ru.lang", "commons = Общие", "common = Общие", "no page has this key"),
+    ("lang/ru.lang", "Ignore     = Пропустить", "Ignor = Пропустить", "the page has no such control"),
+    ("lang/ru.lang", "Ignore     = Пропустить", "Ignore =", "leave the line out"),
+    ("lang/he.lang", "name = עברית\n", "", "missing key 'name'"),
+    ("lang/th.lang", "[Language]\nname = ไทย\n", "", "missing section [Language]"),
+    ("pages/commons.page", "[control attention]",
+     "[control Extra]\nclass = hint\ncaption.en = Extra; more\ncaption.zh = 额外\n\n[control attention]", "holds ';'"),
+    ("pages/commons.page", "[control attention]",
+     "[control Extra]\nclass = hint\ncaption.en = Café\ncaption.zh = 咖啡\n\n[control attention]",
+     "(ISO8859-5) cannot hold"),
+    ("conf/fonts.ini", "/usr/share/fonts/truetype/tlwg/Garuda.ttf", "/nonexistent/Garuda.ttf",
+     "install the Debian package fonts-tlwg-garuda-ttf"),
+    ("conf/fonts.ini", "/usr/share/fonts/truetype/tlwg/Garuda.ttf", "/etc/passwd", "not a TrueType font"),
+    ("conf/fonts.ini", "[face thai]", "[face thaii]", "unexpected section [face thaii]"),
+    ("conf/fonts.ini", "extra  = 12, 24", "extra = 12, 20, 24", "more than the 2 slots"),
+    ("conf/fonts.ini", "extra  = 12, 24", "extra = 12, 16", "differs from the others and from the height"),
+    ("conf/fonts.ini", "height = 16", "height = 7", "from 8 to 48"),
 )
 
 

@@ -1,7 +1,8 @@
 """The resource generator: writes the resource tree from the sources in guiRes/.
 
 Each output kind has its module; OUTPUTS lists their functions that give the
-files (path under the tree, bytes) to write. Everything is checked before
+files (path under the tree, bytes) to write. The raw bitmap fonts are
+rendered by a small FreeType tool the build makes (tools/rawfont.cpp). Everything is checked before
 anything is written. A folder the generator owns holds only what it wrote, so
 a file whose source is gone does not linger in the tree.
 """
@@ -9,15 +10,18 @@ import os
 import tempfile
 from pathlib import Path
 
-from . import cfg, cursors, pictures
+from functools import partial
+
+from . import cfg, cursors, fonts, pictures, stringfiles
 from .errors import SourceError
 
 OUTPUTS = (
     cfg.files,
+    stringfiles.files,
     cursors.files,
     pictures.files,
 )
-OWNED_FOLDERS = (cursors.DIR,) + pictures.OWNED_FOLDERS
+OWNED_FOLDERS = (cursors.DIR, fonts.DIR, stringfiles.DIR) + pictures.OWNED_FOLDERS
 
 __all__ = ["generate", "SourceError"]
 
@@ -37,9 +41,11 @@ def _write_if_changed(path, data):
         raise
 
 
-def generate(sources, out):
+def generate(sources, out, rasteriser=None):
+    """Writes the tree; 'rasteriser' is the raw font tool (default: $LUMGUI_RAWFONT)."""
     sources, out = Path(sources), Path(out)
-    built = [file for files in OUTPUTS for file in files(sources)]
+    outputs = OUTPUTS + (partial(fonts.files, rasteriser=rasteriser),)
+    built = [file for files in outputs for file in files(sources)]
     for name, data in built:
         _write_if_changed(out / name, data)
     written = {out / name for name, _ in built}

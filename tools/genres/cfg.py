@@ -5,7 +5,7 @@ then [global_defines], then one section per page: the toolkit takes every
 section after [global_defines] for a page. The auxiliary output's file is
 read only for its skin pictures, [bitmapinfo].
 """
-from . import colors, cursors, icons, layoutpics, metrics, pages, skin
+from . import colors, cursors, fonts, icons, layoutpics, metrics, pages, skin
 from .conf import Settings
 from .etcfile import EtcFile
 from .languages import LAYOUT_LANGUAGES
@@ -23,6 +23,7 @@ def build(sources):
     page_list = pages.load_pages(sources)
     etc = EtcFile()
     settings.write(etc, len(page_list), len(LAYOUT_LANGUAGES))
+    fonts.write(etc, sources)
     metrics.write(etc, sources)
     colors.write(etc, sources)
     skin.write(etc, skin.MAIN)
