@@ -2,7 +2,9 @@
 // generated resource tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,37 @@ TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
     }
     FreeLayout();
   }
+}
+
+// The lines of a generated string file.
+std::vector<std::string> string_file_lines(int index) {
+  std::ifstream in("../guiRes/tarsaRes/string/gui_value" + std::to_string(index) + ".cfg", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A device set to a language of the string files starts with the layout's
+// captions replaced from its file, and the language names read last.
+TEST(RealStartupTest, AStringFileLanguageStartsWithItsCaptions) {
+  startup_fakes::StartupStateGuard guard;
+  const std::vector<std::string> russian = string_file_lines(2);
+  auto commons = std::find(russian.begin(), russian.end(), "[commons]");
+  ASSERT_TRUE(commons != russian.end() && commons + 1 != russian.end()) << "the generated Russian file";
+  const int saved_language = test_app::device_info().language;
+  test_app::caps().local_outputs = 0;
+  test_app::device_info().language = 20;  // Russian, index 2
+  startup_steps = real_startup_steps();
+  ASSERT_EQ(InitGUI(), INITGUI_OK);
+  EXPECT_EQ(SystemInfo.language, 20);
+  ControlLayout* ok = nullptr;
+  ASSERT_EQ(GetControlLayout("commons", "OK", &ok), 1);
+  ASSERT_NE(ok->caption, nullptr);
+  EXPECT_EQ(ok->caption, commons[1]) << "the first control of [commons]";
+  ASSERT_NE(LanguageNames[2], nullptr);
+  EXPECT_EQ(LanguageNames[2], russian.front());
+  TerminateGUI(0);
+  test_app::device_info().language = saved_language;
 }
 
 // With stand-ins for the rest, the real steps start the toolkit together:
