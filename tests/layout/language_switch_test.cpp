@@ -101,6 +101,22 @@ TEST_F(LanguageSwitchTest, RereadEntriesStayInTheirRecords) {
   EXPECT_EQ(layout::loaded_store()->WindowLayouts[2].controlnumber, 1);
 }
 
+// Back in a layout language a control without captions there has none,
+// whatever the string file gave it.
+TEST_F(LanguageSwitchTest, ACaptionlessControlHasNoCaptionAgainAfterASwitchBack) {
+  LayoutText layout = three_pages();
+  layout.pages[2].second = page_head(2, "Setup") + control("title", "static", "Title", 5, 5, 5, 5) +
+                           "icon=static\nicon_x=1\nicon_y=1\nicon_w=1\nicon_h=1\nbmpnumber=0\n";
+  ASSERT_EQ(start(1, layout), 1);
+  string_file(2, std::string(kRussianFile) + "IconRu\n");
+  ASSERT_EQ(caption("setup", "icon"), "<null>");
+  ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", "20"), 0);
+  EXPECT_EQ(caption("setup", "icon"), "IconRu");
+  ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", "1"), 0);
+  EXPECT_EQ(caption("setup", "icon"), "<null>");
+  EXPECT_EQ(caption("setup", "title"), "Title");
+}
+
 // A failed step leaves the busy cursor up and the state set, so nothing is
 // drawn with fonts that may be gone; the captions are those of before.
 TEST_F(LanguageSwitchTest, AFailedStepEndsTheSwitch) {

@@ -147,6 +147,9 @@ class EntryReader {
       record.h = to_int(value);
       ++done_;
     } else {
+      // A record read again starts as a new one: an entry without a caption
+      // in this language has none, not the one of the language before.
+      layout::free_caption(&record);
       copy_field(record.name, key);
       copy_field(record.class_name, value);
       position_ = 0;
