@@ -12,6 +12,8 @@
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"
 #include "lumgui/layout.h"
+#include "lumgui/language.h"
+#include "lumgui/platform.h"
 #include "lumgui/gal.h"
 #include "lumgui/region.h"
 #include "lumgui/fixed.h"

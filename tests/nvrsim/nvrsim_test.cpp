@@ -70,7 +70,8 @@ TEST(NvrsimTest, TheRealProgramStopsAtTheFonts) {
   EXPECT_EQ(real.status, 1);
   ProcessResult traced = run("LUMGUI_HOST=x11 ./nvrsim_probe real");
   EXPECT_EQ(traced.out,
-            std::string(kStart) + "steps: InitFixStrHeap InitGraphics LoadSystemEtc LoadMouseSpeed QuitVideoDevice\n");
+            std::string(kStart) +
+                "steps: InitLanguageSupport InitFixStrHeap InitGraphics LoadSystemEtc LoadMouseSpeed QuitVideoDevice\n");
   EXPECT_EQ(traced.status, 1);
 }
 

@@ -2,7 +2,9 @@
 // generated resource tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ std::vector<uintptr_t> words(const StartupSteps& steps) {
 TEST(RealStartupTest, TheBuiltStepsAreWired) {
   const StartupSteps steps = real_startup_steps();
   const std::pair<const char*, uintptr_t> built[] = {
+      STEP(InitLanguageSupport),     STEP(ReloadCaptionsWhenPending), STEP(LoadLanguageNames),
       STEP(InitFixStrHeap),          STEP(InitGraphics),    STEP(LoadSystemEtc),
       STEP(LoadMouseSpeed),          STEP(InitDCSystem),    STEP(LoadWindowElementColors),
       STEP(LoadExtraColors),         STEP(LoadImeConfig),   STEP(LoadLayout),
@@ -46,24 +49,59 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
   EXPECT_EQ(wired, std::size(built)) << "a step became real: list it above";
 }
 
-// The first coded step whose unit is not built ends the start: the fonts
-// with an output; without one the layout loads and the caption reload that
-// follows it is missing.
+// With an output the first coded step whose unit is not built, the fonts,
+// ends the start. Without one every step is built: the layout, the caption
+// reload and the language names load and the start succeeds.
 TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().pixel_mode = 3;
   const struct {
     int outputs;
     int code;
-  } cases[] = {{1, INITGUI_FONTS}, {0, INITGUI_HEADLESS_LAYOUT}};
+  } cases[] = {{1, INITGUI_FONTS}, {0, INITGUI_OK}};
   for (const auto& c : cases) {
     test_app::caps().local_outputs = uint8_t(c.outputs);
     startup_steps = real_startup_steps();
     EXPECT_EQ(InitGUI(), c.code) << c.outputs << " outputs";
-    EXPECT_FALSE(startup_locks_created()) << "a failed start takes its locks down";
+    EXPECT_EQ(startup_locks_created(), c.code == INITGUI_OK) << "a failed start takes its locks down";
     EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), c.outputs == 0 ? 1 : 0) << c.outputs << " outputs";
+    if (c.code == INITGUI_OK) {
+      EXPECT_NE(LanguageNames[0], nullptr) << "the language names load last";
+      TerminateGUI(0);
+    }
     FreeLayout();
   }
+}
+
+// The lines of a generated string file.
+std::vector<std::string> string_file_lines(int index) {
+  std::ifstream in("../guiRes/tarsaRes/string/gui_value" + std::to_string(index) + ".cfg", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A device set to a language of the string files starts with the layout's
+// captions replaced from its file, and the language names read last.
+TEST(RealStartupTest, AStringFileLanguageStartsWithItsCaptions) {
+  startup_fakes::StartupStateGuard guard;
+  const std::vector<std::string> russian = string_file_lines(2);
+  auto commons = std::find(russian.begin(), russian.end(), "[commons]");
+  ASSERT_TRUE(commons != russian.end() && commons + 1 != russian.end()) << "the generated Russian file";
+  const int saved_language = test_app::device_info().language;
+  test_app::caps().local_outputs = 0;
+  test_app::device_info().language = 20;  // Russian, index 2
+  startup_steps = real_startup_steps();
+  ASSERT_EQ(InitGUI(), INITGUI_OK);
+  EXPECT_EQ(SystemInfo.language, 20);
+  ControlLayout* ok = nullptr;
+  ASSERT_EQ(GetControlLayout("commons", "OK", &ok), 1);
+  ASSERT_NE(ok->caption, nullptr);
+  EXPECT_EQ(ok->caption, commons[1]) << "the first control of [commons]";
+  ASSERT_NE(LanguageNames[2], nullptr);
+  EXPECT_EQ(LanguageNames[2], russian.front());
+  TerminateGUI(0);
+  test_app::device_info().language = saved_language;
 }
 
 // With stand-ins for the rest, the real steps start the toolkit together:

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "config/etc_line.h"
-#include "config/language_codes.h"
+#include "config/language_strings.h"
 #include "config/layout_graphics.h"
 #include "config/layout_store.h"
 #include "lumgui/etc.h"
@@ -21,8 +21,6 @@ using namespace std::string_view_literals;
 
 constexpr size_t kPageNameMax = 255;
 constexpr int kMaxLanguageLines = 2;
-constexpr char kStringDir[] = "../guiRes/tarsaRes/string/";
-constexpr char kStringFilePrefix[] = "gui_value";
 
 // Where a reader takes its key lines from: a loaded object, else a file.
 struct Source {
@@ -93,11 +91,6 @@ int to_int(std::string_view value) {
   return n;
 }
 
-int current_language_index() {
-  int code = SystemInfo.language > 0 ? SystemInfo.language : 1;
-  return LangCodeToIndex(code);
-}
-
 // [menuinfo] language_num of the source, 1 or 2: 0, or the read's code, or
 // -6 below 1.
 int read_language_num(const Source& source, int* count) {
@@ -154,6 +147,9 @@ class EntryReader {
       record.h = to_int(value);
       ++done_;
     } else {
+      // A record read again starts as a new one: an entry without a caption
+      // in this language has none, not the one of the language before.
+      layout::free_caption(&record);
       copy_field(record.name, key);
       copy_field(record.class_name, value);
       position_ = 0;
@@ -192,12 +188,17 @@ class EntryReader {
 };
 
 int read_control_entries(const Source& source, const char* page, int n, ControlLayout* records) {
+  // A string file holds only captions, one line per entry already read.
+  if (!source.object && layout::reading_string_file()) {
+    if (n <= 0) return 0;
+    return records ? layout::read_string_captions(source.path.c_str(), page, n, records) : -1;
+  }
   int language_num = 0;
   int rc = read_language_num(source, &language_num);
   if (rc != 0) return rc;
   if (n <= 0) return 0;
   if (!records) return -1;
-  EntryReader entries(records, n, language_num, current_language_index());
+  EntryReader entries(records, n, language_num, layout::current_language_index());
   bool out_of_memory = false;
   SectionEnd end = SectionEnd::kStopped;
   rc = for_each_key(source, page, [&](std::string_view key, std::string_view value) {
@@ -261,9 +262,8 @@ void free_names(char** names, int n) {
 }  // namespace
 
 char* GetLayoutFilePath(char* buffer) {
-  int index = current_language_index();
-  if (LayoutLoaded && index >= 2) {
-    std::snprintf(buffer, LAYOUT_PATH_MAX, "%s%s%d.cfg", kStringDir, kStringFilePrefix, index);
+  if (layout::reading_string_file()) {
+    layout::string_file_path(layout::current_language_index(), buffer);
   } else {
     std::snprintf(buffer, LAYOUT_PATH_MAX, "%s", ETCFILEPATH);
   }
@@ -272,7 +272,7 @@ char* GetLayoutFilePath(char* buffer) {
 
 int ReadWindowLayout(const char* page, WindowLayout* window) {
   if (!page || !window) return 0;
-  const std::string caption_key = "caption_lang" + std::to_string(current_language_index());
+  const std::string caption_key = "caption_lang" + std::to_string(layout::current_language_index());
   bool have_controls = false, have_pictures = false, have_caption = false;
   SectionEnd end = SectionEnd::kStopped;
   int rc = for_each_key(reader_source(hSysEtc), page, [&](std::string_view key, std::string_view value) {

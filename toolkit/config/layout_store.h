@@ -112,7 +112,10 @@ void free_caption(ControlLayout* record);
 // section or the caption is missing.
 int ReadWindowLayout(const char* page, WindowLayout* window);
 // The n control entries of a page section into consecutive records, with the
-// captions of SystemInfo's language. 0, or a reader code: -1 the file cannot
+// captions of SystemInfo's language; a record read again loses a caption its
+// entry no longer gives. While the readers take a language string file
+// (language_strings.h) only the records' captions are replaced, one line
+// each. 0, or a reader code: -1 the file cannot
 // be opened, -2 no such section, -3 language_num missing or (file) a section
 // header before the n-th entry is complete, -5 (file) the end of the file
 // first, -6 language_num below 1, -9 out of memory. Reading a loaded object

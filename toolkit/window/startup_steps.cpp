@@ -5,16 +5,18 @@
 #include <cstdint>
 
 #include "base/app_services.h"
-#include "config/language_codes.h"
+#include "config/caption_reload.h"
 #include "gfx/font/font_system.h"
 #include "lumgui/cursor.h"
 #include "lumgui/etc.h"
 #include "lumgui/gdi.h"
 #include "lumgui/ime.h"
+#include "lumgui/language.h"
 #include "lumgui/layout.h"
 #include "lumgui/metrics.h"
 #include "lumgui/startup.h"
 #include "lumgui/sysres.h"
+#include "window/language_switch_ops.h"
 #include "window/layout_graphics_ops.h"
 #include "window/system_threads.h"
 #include "window/window_dc_ops.h"
@@ -36,22 +38,17 @@ void LoadStockBitmaps() {
   current = MainOutput();
 }
 
-// The languages whose fonts are loaded: English and indexes 2 to 29, the
-// ones the language support offers (Simplified Chinese is reached only by a
-// switch at run time).
-uint64_t font_languages() {
-  uint64_t mask = 1;
-  for (int index = 2; index < LANGUAGE_COUNT - 1; ++index) mask |= uint64_t(1) << index;
-  return mask;
-}
-
 }  // namespace
 
 StartupSteps real_startup_steps() {
   StartupSteps s{};
+  s.InitLanguageSupport = [] {
+    InstallLanguageSwitchOps();
+    InitLanguageSupport();
+  };
   s.InitFixStrHeap = [] { return InitFixStrHeap() != 0; };
   s.InitGraphics = [] { return InitGraphics() == 0; };
-  s.InitFontSystem = [] { return InitFontSystem(font_languages()) != 0; };
+  s.InitFontSystem = [] { return InitFontSystem(LanguageMask) != 0; };
   s.InitDCSystem = [] {
     InstallWindowDCOps();
     return InitDCSystem() != 0;
@@ -78,6 +75,8 @@ StartupSteps real_startup_steps() {
   };
   s.UnloadSystemEtc = UnloadSystemEtc;
   s.TerminateFontSystem = TerminateFontSystem;
+  s.ReloadCaptionsWhenPending = [] { return ReloadPendingCaptions() != 0; };
+  s.LoadLanguageNames = [] { return LoadLanguageNames() != 0; };
   s.TerminateDCSystem = TerminateDCSystem;
   s.TerminateCursorSystem = TerminateCursorSystem;
   s.QuitVideoDevice = QuitVideoDevice;

@@ -11,6 +11,7 @@
 #include "gfx/gal/surface_rect.h"
 #include "gfx/gal/windib.h"
 #include "lumgui/gal.h"
+#include "lumgui/platform.h"
 
 DisplayEngineEntry* const DisplayEngines[] = {&WindibEngine, nullptr};
 
@@ -35,11 +36,6 @@ const int kDepthRows[4][6] = {
     {0, 24, 32, 16, 15, 8},
     {0, 32, 16, 15, 24, 8},
 };
-
-int ModeColorDepth(int pixel_mode) {
-  if (pixel_mode == 1 || pixel_mode == 2) return 16;
-  return pixel_mode == 3 ? 24 : 32;
-}
 
 bool ListHoldsSize(SurfaceRect** modes, int width, int height) {
   for (; *modes; ++modes)
@@ -139,7 +135,7 @@ int InitGraphics() {
   }
   int width, height;
   WindibClientSize(CurrentVideoDevice, &width, &height);
-  ScreenSurface = SetScreenVideoMode(ModeColorDepth(DeviceCapabilities().pixel_mode), width, height);
+  ScreenSurface = SetScreenVideoMode(GetModeColorDepth(GetOutputPixelMode()), width, height);
   if (!ScreenSurface) {
     QuitVideoDevice();
     return -20;
