@@ -340,6 +340,21 @@ TEST_F(TrueTypeTest, KerningPairsMoveTheSecondGlyph) {
   instance->operations->CharAdvance(&font_, instance.get(), nullptr, nullptr);
   instance->operations->BeginOutput(&font_, instance.get());
   EXPECT_EQ(CharBox(instance.get(), "V").x, alone);
+
+  // A glyph asked for on its own is never kerned against earlier output.
+  LogFontPtr kerned(CreateLogFont("ttf", "dejavu", "ISO8859-1", 'r', 'r', 'n', 'K', 'n', 'n', 48, 0));
+  ASSERT_TRUE(kerned);
+  GlyphBitmap v{};
+  GetGlyphBitmap(kerned.get(), "V", 1, &v);
+  DevFont* dev48 = kerned->single_byte_dev_font;
+  dev48->operations->CharBox(kerned.get(), dev48, reinterpret_cast<const uint8_t*>("A"), 1, nullptr, nullptr,
+                             nullptr, nullptr);
+  int x = 0, y = 0;
+  dev48->operations->CharAdvance(kerned.get(), dev48, &x, &y);
+  GlyphBitmap after_a{};
+  GetGlyphBitmap(kerned.get(), "V", 1, &after_a);
+  EXPECT_EQ(after_a.box_x, v.box_x);
+  EXPECT_EQ(after_a.advance_x, v.advance_x);
 }
 
 // A logical font that falls back on a TrueType system font 0 makes its own

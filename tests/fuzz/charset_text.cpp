@@ -137,9 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_charset(charset, bytes, length);
 
   const bool multi_byte = charset.max_bytes_per_character >= 2;
-  DevFont single_font{.charset = multi_byte ? &single : &charset};
-  DevFont multi_font{.charset = &charset};
-  const LogFont font{.single_byte_dev_font = &single_font, .multi_byte_dev_font = multi_byte ? &multi_font : nullptr};
+  DevFont single_font{};
+  single_font.charset = multi_byte ? &single : &charset;
+  DevFont multi_font{};
+  multi_font.charset = &charset;
+  LogFont font{};
+  font.single_byte_dev_font = &single_font;
+  font.multi_byte_dev_font = multi_byte ? &multi_font : nullptr;
   check_font(&font, reinterpret_cast<const char*>(bytes), length);
   return 0;
 }

@@ -129,6 +129,8 @@ void GetGlyphBitmap(LogFont* font, const char* text, int length, GlyphBitmap* gl
   DevFont* mb = font->multi_byte_dev_font;
   DevFont* dev = mb && mb->charset->FirstCharPos(bytes, length) == 0 ? mb : font->single_byte_dev_font;
   const DevFontOps& ops = *dev->operations;
+  // One glyph on its own: no kerning against a glyph of earlier output.
+  if (ops.BeginOutput) ops.BeginOutput(font, dev);
   if (ops.CharBox) {
     glyph->box_x = glyph->box_y = glyph->box_width = glyph->box_height = 0;
     ops.CharBox(font, dev, bytes, length, &glyph->box_x, &glyph->box_y, &glyph->box_width, &glyph->box_height);

@@ -107,13 +107,6 @@ uint64_t RawFontFileSize(const RawFontRecord& record) {
   return uint64_t(record.characters) * uint64_t(record.height) * uint64_t(pitch_of(record));
 }
 
-bool SetRawFontBits(RawFontRecord* record, const uint8_t* bytes, size_t count) {
-  const uint64_t size = RawFontFileSize(*record);
-  if (count < size) return false;
-  record->bits.assign(bytes, bytes + size);
-  return true;
-}
-
 bool ReadRawFontFile(const char* path, RawFontRecord* record) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
   struct stat status;

@@ -24,9 +24,6 @@ struct RawFontRecord {
 bool ParseRawFontName(const char* name, RawFontRecord* record);
 // Bytes the file must hold.
 uint64_t RawFontFileSize(const RawFontRecord& record);
-// Takes the glyphs from the file's bytes, ignoring any beyond the size;
-// false when they are fewer.
-bool SetRawFontBits(RawFontRecord* record, const uint8_t* bytes, size_t count);
 // Reads the glyphs from the file; false when it does not open or is short.
 bool ReadRawFontFile(const char* path, RawFontRecord* record);
 

@@ -216,6 +216,7 @@ int char_box(LogFont* font, DevFont* dev, const uint8_t* character, int length, 
   if (!load_glyph(font, instance, &kern)) return 0;
   FT_Outline outline = instance->outline.view();
   if (is_rotated(instance)) {
+    // The kept outline itself is turned: rendering takes it as it stands.
     FT_Outline_Transform(&outline, &instance->matrix);
     const FT_Vector shift = rotated(instance, kern);
     px += int(shift.x / 64);
