@@ -58,20 +58,22 @@ TEST(NvrsimTest, AfterAStartTheWindowSystemIsShutDownAndItEndsWithZero) {
   EXPECT_EQ(r.status, 0);
 }
 
-// Today the real program stops where the fonts would start: graphics and
-// configuration come up, the video device goes down again, status 1. When a
+// Today the real program stops where the event system would start:
+// graphics, configuration, fonts, device contexts, colours, the layout and
+// its pictures come up, the video device goes down again, status 1. When a
 // step becomes real this test fails and moves the stop; once the program
 // starts completely it becomes a test that the program stays up.
-TEST(NvrsimTest, TheRealProgramStopsAtTheFonts) {
+TEST(NvrsimTest, TheRealProgramStopsAtTheEventSystem) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ProcessResult real = run("LUMGUI_HOST=x11 ./nvrsim");
   EXPECT_EQ(real.out, kStart);
   EXPECT_EQ(real.status, 1);
   ProcessResult traced = run("LUMGUI_HOST=x11 ./nvrsim_probe real");
-  EXPECT_EQ(traced.out,
-            std::string(kStart) +
-                "steps: InitLanguageSupport InitFixStrHeap InitGraphics LoadSystemEtc LoadMouseSpeed QuitVideoDevice\n");
+  EXPECT_EQ(traced.out, std::string(kStart) +
+                            "steps: InitLanguageSupport InitFixStrHeap InitGraphics LoadSystemEtc LoadMouseSpeed "
+                            "InitFontSystem InitDCSystem LoadWindowElementColors LoadExtraColors LoadImeConfig "
+                            "LoadLayout LoadStockBitmaps QuitVideoDevice\n");
   EXPECT_EQ(traced.status, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "lumgui.h"
 #include "support/startup_fakes.h"
 #include "support/test_app.h"
+#include "gfx/font/font_system.h"
 #include "window/startup_steps.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
   const std::pair<const char*, uintptr_t> built[] = {
       STEP(InitLanguageSupport),     STEP(ReloadCaptionsWhenPending), STEP(LoadLanguageNames),
       STEP(InitFixStrHeap),          STEP(InitGraphics),    STEP(LoadSystemEtc),
-      STEP(LoadMouseSpeed),          STEP(InitDCSystem),    STEP(LoadWindowElementColors),
+      STEP(LoadMouseSpeed),          STEP(InitFontSystem),  STEP(TerminateFontSystem),
+      STEP(BuildCharWidthCache),     STEP(InitDCSystem),    STEP(LoadWindowElementColors),
       STEP(LoadExtraColors),         STEP(LoadImeConfig),   STEP(LoadLayout),
       STEP(LoadStockBitmaps),        STEP(InitCursorSystem), STEP(StartSystemThreads),
       STEP(InitDesktopManager),      STEP(UnloadSystemBitmapsAndIcons), STEP(SetupRefreshQueue),
@@ -49,25 +51,31 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
   EXPECT_EQ(wired, std::size(built)) << "a step became real: list it above";
 }
 
-// With an output the first coded step whose unit is not built, the fonts,
-// ends the start. Without one every step is built: the layout, the caption
-// reload and the language names load and the start succeeds.
+// The first coded step whose unit is not built ends the start: the event
+// system with an output. Without one every step is built: the layout, the
+// caption reload and the language names load and the start succeeds. A
+// failed start leaves the fonts for the shut-down.
 TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().pixel_mode = 3;
   const struct {
     int outputs;
     int code;
-  } cases[] = {{1, INITGUI_FONTS}, {0, INITGUI_OK}};
+  } cases[] = {{1, INITGUI_EVENT_SYSTEM}, {0, INITGUI_OK}};
   for (const auto& c : cases) {
     test_app::caps().local_outputs = uint8_t(c.outputs);
     startup_steps = real_startup_steps();
     EXPECT_EQ(InitGUI(), c.code) << c.outputs << " outputs";
     EXPECT_EQ(startup_locks_created(), c.code == INITGUI_OK) << "a failed start takes its locks down";
-    EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), c.outputs == 0 ? 1 : 0) << c.outputs << " outputs";
+    EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), 1) << c.outputs << " outputs";
+    EXPECT_EQ(g_SysLogFont[0] != nullptr, c.outputs != 0) << c.outputs << " outputs";
     if (c.code == INITGUI_OK) {
       EXPECT_NE(LanguageNames[0], nullptr) << "the language names load last";
       TerminateGUI(0);
+    } else {
+      // What a stopped start made is left for the shut-down.
+      TerminateFontSystem();
+      TerminateDCSystem();
     }
     FreeLayout();
   }
@@ -105,7 +113,7 @@ TEST(RealStartupTest, AStringFileLanguageStartsWithItsCaptions) {
 }
 
 // With stand-ins for the rest, the real steps start the toolkit together:
-// graphics, configuration, pointer speed, device contexts, colours, the page
+// graphics, configuration, pointer speed, fonts, device contexts, colours, the page
 // layout, cursors and the system threads, and shut it down again.
 TEST(RealStartupTest, RealStepsStartTogetherWithStandIns) {
   startup_fakes::StartupStateGuard guard;
@@ -115,6 +123,7 @@ TEST(RealStartupTest, RealStepsStartTogetherWithStandIns) {
   ASSERT_EQ(InitGUI(), INITGUI_OK);
   ASSERT_NE(ScreenSurface, nullptr);
   EXPECT_NE(GetSystemCursor(0), nullptr);
+  EXPECT_STREQ(GetSysCharset(FALSE), "ISO8859-1");
   EXPECT_EQ(MouseSpeedScale * 100 + MouseSpeedThreshold, 305) << "[mouse] of the generated file";
   EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), 1);
   int color = 0;  // red in the low byte
@@ -125,6 +134,7 @@ TEST(RealStartupTest, RealStepsStartTogetherWithStandIns) {
   TerminateGUI(0);
   EXPECT_EQ(ScreenSurface, nullptr);
   EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), 0) << "shut-down frees the layout";
+  EXPECT_EQ(g_SysLogFont[0], nullptr) << "shut-down frees the system fonts";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/font/font_system.h"
 #include "lumgui.h"
 #include "support/startup_fakes.h"
 #include "support/temp_files.h"
@@ -99,8 +100,10 @@ TEST(ResourceKeys, EachMissingKeyStopsTheStartWithItsCode) {
       TerminateGUI(0);
     } else {
       // A stopped start takes down the input engine, the video device and its
-      // locks only; the cursor it had started goes before the next start.
+      // locks only; the cursor and the fonts it had started go before the
+      // next start.
       TerminateCursorSystem();
+      TerminateFontSystem();
     }
     EXPECT_FALSE(startup_locks_created());
     EXPECT_EQ(SystemBitmap[0].pixels, nullptr) << "a stop or a shut-down leaves no system bitmap";

@@ -7,6 +7,7 @@
 #include "base/app_services.h"
 #include "config/caption_reload.h"
 #include "gfx/font/font_system.h"
+#include "gfx/font/text_internal.h"
 #include "lumgui/cursor.h"
 #include "lumgui/etc.h"
 #include "lumgui/gdi.h"
@@ -49,6 +50,7 @@ StartupSteps real_startup_steps() {
   s.InitFixStrHeap = [] { return InitFixStrHeap() != 0; };
   s.InitGraphics = [] { return InitGraphics() == 0; };
   s.InitFontSystem = [] { return InitFontSystem(LanguageMask) != 0; };
+  s.BuildCharWidthCache = BuildCharWidthCache;
   s.InitDCSystem = [] {
     InstallWindowDCOps();
     return InitDCSystem() != 0;

@@ -32,9 +32,11 @@ struct SystemFontSet {
 };
 
 // The fonts the slots were filled from, and fonts that left a slot for good:
-// a holder may still point at those, so they live until shut-down.
-SystemFontSet g_fonts;
-std::vector<LogFont*> g_retired;
+// a holder may still point at those, so they live until shut-down. A stopped
+// start leaves them for the shut-down, so the tables are never destroyed at
+// exit.
+SystemFontSet& g_fonts = *new SystemFontSet;
+std::vector<LogFont*>& g_retired = *new std::vector<LogFont*>;
 uint64_t g_language_mask;
 
 struct ConfiguredFont {
