@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "font/font_fixture.h"
 #include "gfx/font/devfont_lists.h"
 #include "gfx/font/font_system.h"
 #include "gfx/font/system_fonts.h"
 #include "lumgui/etc.h"
+#include "lumgui/language.h"
+#include "lumgui/layout.h"
+#include "support/dc_screen.h"
 #include "support/test_app.h"
+#include "window/language_switch_ops.h"
 
 namespace {
 
@@ -90,6 +95,34 @@ TEST_F(FontSystemTest, SwitchesLanguagesAndEveryEarlierFontStaysUsable) {
     }
   }
   EXPECT_EQ(seen.size(), 3u) << "the chosen font and two extras, rebuilt in place";
+}
+
+// The switch the menus make: the fonts are remade in place through the
+// window layer's table and the captions come from the language's file.
+TEST_F(FontSystemTest, ASettingsSwitchRemakesTheFontsAndTheCaptions) {
+  ASSERT_EQ(InitFontSystem(kOffered), 1);
+  MemoryScreen screen(32);  // the switch selects system font 0 into it
+  InstallLanguageSwitchOps();
+  ASSERT_EQ(LoadLayout(), 1);
+  UnloadSystemEtc();  // captions of string files are read from the files
+  LogFont* const chosen = g_SysLogFont[0];
+  const struct {
+    const char* code;
+    const char* charset;
+    bool english_caption;
+  } steps[] = {{"20", "ISO8859-5", false}, {"1", "ISO8859-1", true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.code);
+    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", step.code), 0);
+    EXPECT_STREQ(GetSysCharset(FALSE), step.charset);
+    EXPECT_EQ(g_SysLogFont[0], chosen) << "rebuilt in place";
+    ControlLayout* ok = nullptr;
+    ASSERT_EQ(GetControlLayout("commons", "OK", &ok), 1);
+    EXPECT_EQ(std::string(ok->caption) == "OK", step.english_caption) << ok->caption;
+    EXPECT_EQ(GetCurFont(0), chosen);
+  }
+  SetLangSwitchState(0);
+  FreeLayout();
 }
 
 }  // namespace
