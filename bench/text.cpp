@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/font/devfont_lists.h"
@@ -42,7 +43,7 @@ void AddGeneratedLatinRawFont() {
   ParseRawFontName(name, &latin_raw);
   std::vector<uint8_t> bits(RawFontFileSize(latin_raw));
   for (size_t i = 0; i < bits.size(); ++i) bits[i] = uint8_t(i * 37 + (i >> 4));
-  SetRawFontBits(&latin_raw, bits.data(), bits.size());
+  latin_raw.bits = std::move(bits);
   std::snprintf(latin_raw_dev.name, sizeof latin_raw_dev.name, "%s", name);
   latin_raw_dev.operations = &RawFontOps;
   latin_raw_dev.charset = latin_raw.charset;
