@@ -106,11 +106,21 @@ int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, i
   return widest;
 }
 
-int TextOutLen(HDC handle, int x, int y, const char* text, int length) {
+namespace {
+
+// The DC and the text's length in bytes; null when there is nothing to draw.
+DeviceContext* TextOutTarget(HDC handle, const char* text, int* length) {
   DeviceContext* dc = DCOrScreen(handle);
-  if (!dc || !dc->font || !text) return 0;
-  length = TextLength(text, length);
-  if (length == 0) return 0;
+  if (!dc || !dc->font || !text) return nullptr;
+  *length = TextLength(text, *length);
+  return *length == 0 ? nullptr : dc;
+}
+
+}  // namespace
+
+int TextOutLen(HDC handle, int x, int y, const char* text, int length) {
+  DeviceContext* dc = TextOutTarget(handle, text, &length);
+  if (!dc) return 0;
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
   Size size{};
   MeasureTextExtent(bytes, dc->font, dc, length, &size);
@@ -127,10 +137,8 @@ int TextOutLen(HDC handle, int x, int y, const char* text, int length) {
 }
 
 int TabbedTextOutLen(HDC handle, int x, int y, const char* text, int length) {
-  DeviceContext* dc = DCOrScreen(handle);
-  if (!dc || !dc->font || !text) return 0;
-  length = TextLength(text, length);
-  if (length == 0) return 0;
+  DeviceContext* dc = TextOutTarget(handle, text, &length);
+  if (!dc) return 0;
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
   Size size{};
   dc->last_text_position = {x, y};
