@@ -200,6 +200,7 @@ TEST_F(InitGUITest, ANegativeCodeDoesNotWaitButTheDesktopStillEnds) {
   startup_steps = recording_steps("", true);
   ASSERT_EQ(InitGUI(), 0);
   TerminateGUI(-1);
+  EXPECT_EQ(ReinitDesktopEx(1), 0) << "a message to the left-behind desktop fails at once";
   for (int i = 0; i < 10000 && thread_count() != threads; ++i) std::this_thread::yield();
   EXPECT_EQ(thread_count(), threads);
 }

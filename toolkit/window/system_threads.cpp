@@ -1,6 +1,7 @@
 // The system threads that StartSystemThreads starts and TerminateGUI stops.
 #include "window/system_threads.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -86,10 +87,17 @@ class DesktopThread {
     bool on_itself = thread_.get_id() == std::this_thread::get_id();
     if (!wait || on_itself) abandoned_ = true;
     PostQuitMessage(desktop_window());
-    if (abandoned_)
+    if (abandoned_) {
+      // Nobody serves the desktop's queue any more: messages sent to the
+      // desktop from now on fail at once instead of waiting for an answer.
+      // The thread may still be inside its record, so the record is kept.
+      if (GuiThreadRecord* record = DesktopThreadRecord.load())
+        left_behind_[left_behind_count_++ % left_behind_.size()] = record;
+      DetachDesktopThread();
       thread_.detach();
-    else
+    } else {
       thread_.join();
+    }
   }
 
  private:
@@ -111,6 +119,9 @@ class DesktopThread {
 
   std::thread thread_;
   std::atomic<bool> abandoned_{false};
+  // Records of threads not waited for (a plain array: it outlives exit).
+  std::array<GuiThreadRecord*, 16> left_behind_{};
+  size_t left_behind_count_ = 0;
 };
 
 EventThread g_event_thread;
