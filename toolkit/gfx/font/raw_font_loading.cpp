@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/font/devfont_lists.h"
+#include "gfx/font/font_config.h"
 #include "gfx/font/raw_font.h"
 #include "lumgui/etc.h"
 
@@ -22,18 +23,12 @@ struct LoadedRawFont {
 
 std::vector<std::unique_ptr<LoadedRawFont>> g_raw_fonts;
 
-bool read_key(const char* format, int entry, char* value, int size) {
-  char key[32];
-  std::snprintf(key, sizeof key, format, entry);
-  return GetValueFromSysConfig(kSection, key, value, size) == 0;
-}
-
 std::unique_ptr<LoadedRawFont> load_entry(int entry) {
   auto font = std::make_unique<LoadedRawFont>();
   char name[kNameSize];
   char path[kPathSize];
-  if (!read_key("name%d", entry, name, sizeof name) || !ParseRawFontName(name, &font->record) ||
-      !read_key("fontfile%d", entry, path, sizeof path) || !ReadRawFontFile(path, &font->record))
+  if (!ReadNumberedFontKey(kSection, "name%d", entry, name, sizeof name) || !ParseRawFontName(name, &font->record) ||
+      !ReadNumberedFontKey(kSection, "fontfile%d", entry, path, sizeof path) || !ReadRawFontFile(path, &font->record))
     return nullptr;
   DevFont& dev = font->dev;
   std::snprintf(dev.name, sizeof dev.name, "%s", name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/language_codes.h"
+#include "gfx/font/font_config.h"
 #include "gfx/font/font_name.h"
 #include "lumgui/charset.h"
 #include "lumgui/etc.h"
@@ -49,9 +50,7 @@ struct ConfiguredFont {
 };
 
 bool read_font_name(int entry, char name[kFontNameSize]) {
-  char key[32];
-  std::snprintf(key, sizeof key, "font%d", entry);
-  return GetValueFromSysConfig(kSection, key, name, kFontNameSize) == 0;
+  return ReadNumberedFontKey(kSection, "font%d", entry, name, kFontNameSize);
 }
 
 bool parse_letters(const char* name, char letters[FONT_STYLE_LETTERS + 1]) {

@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "gfx/font/devfont_lists.h"
+#include "gfx/font/font_config.h"
 #include "gfx/font/font_name.h"
 #include "lumgui/charset.h"
 #include "lumgui/etc.h"
@@ -34,12 +35,6 @@ struct LoadedFace {
 FT_Library g_library;
 std::vector<std::unique_ptr<LoadedFace>> g_faces;
 
-bool read_key(const char* format, int entry, char* value, int size) {
-  char key[32];
-  std::snprintf(key, sizeof key, format, entry);
-  return GetValueFromSysConfig(kSection, key, value, size) == 0;
-}
-
 const Charset* first_charset(const char* name) {
   char charset[LOGFONT_NAME_SIZE];
   return ParseFontNameCharset(name, charset, sizeof charset) ? FindCharsetByName(charset) : nullptr;
@@ -49,9 +44,9 @@ std::unique_ptr<LoadedFace> load_entry(int entry) {
   auto face = std::make_unique<LoadedFace>();
   char name[kNameSize];
   char path[kPathSize];
-  if (!read_key("name%d", entry, name, sizeof name)) return nullptr;
+  if (!ReadNumberedFontKey(kSection, "name%d", entry, name, sizeof name)) return nullptr;
   const Charset* charset = first_charset(name);
-  if (!charset || !read_key("fontfile%d", entry, path, sizeof path)) return nullptr;
+  if (!charset || !ReadNumberedFontKey(kSection, "fontfile%d", entry, path, sizeof path)) return nullptr;
   if (FT_New_Face(g_library, path, 0, &face->record.face) != 0) {
     face->record.face = nullptr;
     return nullptr;
