@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "lumgui.h"
 
 namespace {
@@ -27,29 +28,10 @@ void CheckWhole(Cursor* cursor) {
   DestroyCursor(cursor);
 }
 
-// One configuration file for the whole run, removed at exit.
-class ScratchConfig {
- public:
-  ScratchConfig() {
-    const char* tmp = std::getenv("TMPDIR");
-    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumgui-fuzz-cursor-XXXXXX";
-    int fd = mkstemp(path_.data());
-    if (fd < 0 || path_.size() >= ETC_MAXPATH) std::abort();
-    close(fd);
-  }
-  ~ScratchConfig() { unlink(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 void LoadFromConfiguration(const uint8_t* data, size_t size) {
-  static ScratchConfig config;
-  FILE* out = std::fopen(config.path().c_str(), "wb");
-  if (!out) std::abort();
-  bool written = std::fwrite(data, 1, size, out) == size;
-  if (std::fclose(out) != 0 || !written) std::abort();
+  static const fuzz_scratch::File config("cursor");
+  if (config.path().size() >= ETC_MAXPATH) std::abort();
+  config.Write(data, size);
   // Only names inside the working directory are opened: anything else could
   // be a device or a pipe that never answers. A line holds at most 1023
   // bytes, so these buffers hold the values whole.

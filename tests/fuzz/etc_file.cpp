@@ -13,36 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "lumgui.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// One directory for the whole run, on a memory file system when there is one.
-class Scratch {
- public:
-  Scratch() {
-    std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                    : fs::temp_directory_path();
-    std::string pattern = (base / "lumgui-fuzz-etc-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    dir_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::string file(const char* name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-};
-
 // The string pools are set up as start-up sets them up.
-Scratch& scratch() {
-  static Scratch s;
+fuzz_scratch::Directory& scratch() {
+  static fuzz_scratch::Directory s("etc");
   static int pools = InitFixStrHeap();
   (void)pools;
   return s;
@@ -160,7 +138,7 @@ void exercise_object(EtcObject* etc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const Scratch& s = scratch();
+  const fuzz_scratch::Directory& s = scratch();
   std::string in = s.file("in.cfg"), out = s.file("out.cfg");
   write_bytes(in, data, size);
   {

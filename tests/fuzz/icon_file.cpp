@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "lumgui.h"
 #include "lumgui/icon.h"
 
@@ -33,30 +34,9 @@ void CheckWhole(Icon* icon) {
   DestroyIcon(icon);
 }
 
-// One scratch file for the whole run, removed at exit.
-class ScratchFile {
- public:
-  ScratchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumgui-fuzz-icon-XXXXXX";
-    int fd = mkstemp(path_.data());
-    if (fd < 0) std::abort();
-    close(fd);
-  }
-  ~ScratchFile() { unlink(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 void LoadFromFile(const uint8_t* data, size_t size, int index) {
-  static ScratchFile file;
-  FILE* out = std::fopen(file.path().c_str(), "wb");
-  if (!out) std::abort();
-  bool written = std::fwrite(data, 1, size, out) == size;
-  if (std::fclose(out) != 0 || !written) std::abort();
-  CheckWhole(LoadIconFromFile(0, file.path().c_str(), index));
+  static const fuzz_scratch::File file("icon");
+  CheckWhole(LoadIconFromFile(0, file.Write(data, size), index));
 }
 
 }  // namespace

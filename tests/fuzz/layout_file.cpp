@@ -16,37 +16,16 @@
 
 #include "config/layout_graphics.h"
 #include "config/layout_store.h"
+#include "fuzz_scratch.h"
 #include "lumgui.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void check(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "layout_file: %s\n", what);
   abort();
 }
-
-class Scratch {
- public:
-  Scratch() {
-    std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                    : fs::temp_directory_path();
-    std::string pattern = (base / "lumgui-fuzz-layout-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    dir_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::string file(const char* name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-};
 
 // Pictures never touch the file system: any non-empty path loads as a small
 // bitmap, and the pictures held are counted.
@@ -75,8 +54,8 @@ const LayoutGraphicsOps kFakeGraphics = {
     },
 };
 
-Scratch& scratch() {
-  static Scratch s;
+fuzz_scratch::Directory& scratch() {
+  static fuzz_scratch::Directory s("layout");
   static int ready = [] {
     SetLayoutGraphicsOps(&kFakeGraphics);
     return InitFixStrHeap();
@@ -169,7 +148,7 @@ void load_and_free(bool through_object) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const Scratch& s = scratch();
+  const fuzz_scratch::Directory& s = scratch();
   std::string in = s.file("1024x768.cfg");
   write_bytes(in, data, size);
   std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", in.c_str());

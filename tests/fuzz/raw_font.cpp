@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_scratch.h"
 #include "gfx/font/raw_font.h"
 #include "lumgui/charset.h"
 #include "lumgui/font.h"
@@ -21,27 +22,6 @@
 namespace {
 
 constexpr uint64_t kMaxPadded = 1u << 21;
-
-// One scratch file for the whole run, removed at exit.
-class ScratchFile {
- public:
-  ScratchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumgui-fuzz-rawfont-XXXXXX";
-    int fd = mkstemp(path_.data());
-    if (fd < 0) std::abort();
-    close(fd);
-  }
-  ~ScratchFile() { unlink(path_.c_str()); }
-  const char* Write(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(path_.c_str(), "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
-    return path_.c_str();
-  }
-
- private:
-  std::string path_;
-};
 
 // Keeps the glyph reads from being left out.
 volatile unsigned g_sink;
@@ -76,7 +56,7 @@ void CheckGlyphs(RawFontRecord* record, const std::string& name, const uint8_t* 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static ScratchFile scratch;
+  static const fuzz_scratch::File scratch("rawfont");
   const uint8_t* newline = static_cast<const uint8_t*>(std::memchr(data, '\n', size));
   if (!newline) return 0;
   const std::string name(reinterpret_cast<const char*>(data), size_t(newline - data));

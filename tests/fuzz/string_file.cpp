@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/layout_store.h"
+#include "fuzz_scratch.h"
 #include "lumgui.h"
 
 namespace {
@@ -40,10 +41,7 @@ constexpr char kLayout[] =
 // A scratch tree bin/ beside guiRes/tarsaRes/string/, the working directory
 // for the whole run, with the layout loaded once.
 struct Tree {
-  Tree() {
-    std::string pattern = (fs::temp_directory_path() / "lumgui-fuzz-strings-XXXXXX").string();
-    check(mkdtemp(pattern.data()) != nullptr, "scratch directory");
-    root = pattern;
+  Tree() : root(scratch.file("")) {
     fs::create_directories(root / "bin");
     fs::create_directories(root / "guiRes/tarsaRes/string");
     std::ofstream(root / "1024x768.cfg", std::ios::binary) << kLayout;
@@ -58,6 +56,7 @@ struct Tree {
     for (const ControlLayout& r : store->ControlLayouts) english.push_back(r.caption ? r.caption : "<null>");
     for (const WindowLayout& w : store->WindowLayouts) english_windows.push_back(w.caption);
   }
+  fuzz_scratch::Directory scratch{"strings"};
   fs::path root;
   std::vector<std::string> english;
   std::vector<std::string> english_windows;

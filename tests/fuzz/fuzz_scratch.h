@@ -1,0 +1,64 @@
+// Scratch places a fuzz target writes its input to, made once per run and
+// removed at exit: one file, or one directory (on a memory file system when
+// there is one).
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fuzz_scratch {
+
+class File {
+ public:
+  explicit File(const char* name) {
+    const char* tmp = std::getenv("TMPDIR");
+    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumgui-fuzz-" + name + "-XXXXXX";
+    int fd = mkstemp(path_.data());
+    if (fd < 0) std::abort();
+    close(fd);
+  }
+  ~File() { unlink(path_.c_str()); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Replaces the file's content; its path.
+  const char* Write(const uint8_t* data, size_t size) const {
+    FILE* file = std::fopen(path_.c_str(), "wb");
+    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+    return path_.c_str();
+  }
+
+ private:
+  std::string path_;
+};
+
+class Directory {
+ public:
+  explicit Directory(const char* name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                    : fs::temp_directory_path();
+    std::string pattern = (base / (std::string("lumgui-fuzz-") + name + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    dir_ = pattern;
+  }
+  ~Directory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  Directory(const Directory&) = delete;
+  Directory& operator=(const Directory&) = delete;
+
+  std::string file(const char* name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace fuzz_scratch
