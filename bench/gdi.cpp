@@ -10,6 +10,7 @@
 
 #include "base/app_services.h"
 #include "lumgui.h"
+#include "memory_screen.h"
 #include "window/window_record.h"
 
 namespace {
@@ -19,21 +20,10 @@ MainWindow window;
 
 HWND Handle() { return handle_of(&window); }
 
-DisplayDevice memory_device{};
-
 bool StartScreen() {
   static bool started = false;
   if (started) return true;
-  setenv("LUMGUI_HOST", "offscreen", 0);
-  if (InitGraphics() != 0) {
-    std::fputs("off-screen back end unavailable: drawing into a memory screen\n", stderr);
-    Surface* s = CreateSurface(0, 1024, 768, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    memory_device.update_rects = [](DisplayDevice*, int, const SurfaceRect*) {};
-    memory_device.screen = s;
-    s->device = &memory_device;
-    ScreenSurface = s;
-  }
-  InitDCSystem();
+  StartOffscreenOrMemoryScreen();
   window.type = kWindowLive;
   window.style = STYLE_VISIBLE;
   window.window_rect = window.client_rect = ScreenDC.device_rect;

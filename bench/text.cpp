@@ -15,28 +15,15 @@
 #include "gfx/font/raw_font.h"
 #include "gfx/font/truetype_font.h"
 #include "lumgui.h"
+#include "memory_screen.h"
 
 namespace {
 
 constexpr const char* kScreenConfig = "../guiRes/tarsaRes/conf/1024x768.cfg";
 constexpr uint64_t kAllLanguages = 0x3FFFFFFF;
 
-DisplayDevice memory_device{};
 RawFontRecord latin_raw{};
 DevFont latin_raw_dev{};
-
-void StartScreen() {
-  setenv("LUMGUI_HOST", "offscreen", 0);
-  if (InitGraphics() != 0) {
-    std::fputs("off-screen back end unavailable: drawing into a memory screen\n", stderr);
-    Surface* s = CreateSurface(0, 1024, 768, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    memory_device.update_rects = [](DisplayDevice*, int, const SurfaceRect*) {};
-    memory_device.screen = s;
-    s->device = &memory_device;
-    ScreenSurface = s;
-  }
-  InitDCSystem();
-}
 
 void AddGeneratedLatinRawFont() {
   const char* name = "rbf-fixed-rrncnn-8-16-ISO8859-1";
@@ -55,7 +42,7 @@ bool StartFonts() {
   static bool started = false, ok = false;
   if (started) return ok;
   started = true;
-  StartScreen();
+  StartOffscreenOrMemoryScreen();
   hSysEtc = LoadEtcFile(kScreenConfig);
   ok = hSysEtc && LoadRawBitmapFonts(kAllLanguages) == 1 && LoadTrueTypeFonts(kAllLanguages) == 1;
   if (!ok) {
