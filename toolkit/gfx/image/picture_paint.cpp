@@ -66,8 +66,8 @@ class RowPainting {
 };
 
 // Puts the one-row bitmap into one row of the box. The operation rectangle
-// is narrowed to that row meanwhile: the put walks the clip rectangles
-// within it, and the row bitmap holds nothing for the other rows.
+// is narrowed to that row meanwhile, so that the put visits only the clip
+// rectangles the row crosses.
 void PutBoxRow(DeviceContext* dc, const SurfaceRect& box, int row, const Bitmap* bitmap) {
   const Rect whole = dc->operation_rect;
   const Rect line{box.x, box.y + row, box.x + box.w, box.y + row + 1};
