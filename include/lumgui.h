@@ -7,6 +7,8 @@
 #include "lumgui/msgnum.h"
 #include "lumgui/message.h"
 #include "lumgui/window.h"
+#include "lumgui/window_class.h"
+#include "lumgui/paint.h"
 #include "lumgui/controls.h"
 #include "lumgui/timer.h"
 #include "lumgui/etc.h"

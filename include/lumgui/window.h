@@ -2,7 +2,12 @@
 // callers fill in for the window system. A window handle is the address of a
 // window record: 0 is no window, HWND_INVALID (-1) never a window.
 #pragma once
+#include <pthread.h>
+
 #include "lumgui/types.h"
+
+struct LogFont;
+struct Bitmap;
 
 // Handles of the resources a window names; 0 is none.
 typedef uintptr_t HMENU;
@@ -81,3 +86,128 @@ struct ScrollBarInfo {
   int thumb_length;
   BYTE status;  // bit 0 disabled, bit 1 hidden
 };
+
+// Show commands.
+#define SHOW_CMD_HIDE 0
+#define SHOW_CMD_SHOW 16
+#define SHOW_CMD_SHOW_ACTIVE 256
+
+// Creation and destruction. Creation answers HWND_INVALID on any failure.
+HWND CreateMainWindow(MainWindowCreateInfo* info);
+// 1 destroyed, 0 refused. The record stays until MainWindowThreadCleanup.
+int DestroyMainWindow(HWND window);
+// Frees a destroyed main window's record (and, for a thread's first window,
+// the thread's record and queue); leaves any other record alone.
+void MainWindowThreadCleanup(HWND window);
+HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DWORD ex_style,
+                    LPARAM id, int x, int y, int w, int h, HWND parent, LPARAM additional_data);
+int DestroyWindow(HWND control);
+void DestroyAllControls(HWND window);
+// With null attributes the thread is joinable with the platform's default
+// stack, so WaitMainWindowClose can join it.
+int CreateThreadForMainWindow(pthread_t* thread, const pthread_attr_t* attributes,
+                              void* (*start_routine)(void*), void* argument);
+int WaitMainWindowClose(HWND window, void** result);
+
+// Focus, activation and capture.
+HWND SetFocusChild(HWND control);
+HWND GetFocusChild(HWND window);
+HWND SetNullFocus(HWND window);
+HWND SetActiveWindow(HWND main_window);
+HWND GetActiveWindow();
+HWND SetCapture(HWND window);
+HWND GetCapture();
+void ReleaseCapture();
+
+// Kinds and navigation.
+int IsWindow(HWND window);
+int IsMainWindow(HWND window);
+HWND GetMainWindowOf(HWND window);
+int IsControl(HWND window);
+int IsDialog(HWND window);
+HWND GetMainWindowHandle(HWND window);
+HWND GetParent(HWND window);
+HWND GetHosting(HWND main_window);
+HWND GetFirstHosted(HWND main_window);
+HWND GetNextHosted(HWND host, HWND after);
+HWND GetNextChild(HWND window, HWND after);
+HWND GetNextMainWindow(HWND window);
+// The desktop thread of a live window, 0 for none.
+pthread_t GetMainWinThread(HWND window);
+
+// Showing, enabling and moving.
+int ShowWindow(HWND window, int command);
+int EnableWindow(HWND window, int enable);
+int IsWindowEnabled(HWND window);
+int IsWindowVisible(HWND window);
+int MoveWindow(HWND window, int x, int y, int w, int h, int repaint);
+
+// Coordinates.
+void ScreenToClient(HWND window, int* x, int* y);
+void ClientToScreen(HWND window, int* x, int* y);
+void ScreenToWindow(HWND window, int* x, int* y);
+void WindowToScreen(HWND window, int* x, int* y);
+int GetClientRect(HWND window, Rect* rect);
+int GetWindowRect(HWND window, Rect* rect);
+void GetScreenExtentEx(int output, int size[2]);
+
+// Accessors; each answers its failed value for an invalid handle.
+DWORD GetWindowStyle(HWND window);
+int IncludeWindowStyle(HWND window, DWORD bits);
+int ExcludeWindowStyle(HWND window, DWORD bits);
+DWORD GetWindowExStyle(HWND window);
+int IncludeWindowExStyle(HWND window, DWORD bits);
+int ExcludeWindowExStyle(HWND window, DWORD bits);
+DWORD GetWindowBkColor(HWND window);
+DWORD SetWindowBkColor(HWND window, DWORD pixel);
+DWORD GetControlBkColor(HWND window);
+DWORD SetControlBkColor(HWND window, DWORD pixel);
+LogFont* GetWindowFont(HWND window);
+LogFont* SetWindowFont(HWND window, LogFont* font);
+HCURSOR GetWindowCursor(HWND window);
+HCURSOR SetWindowCursor(HWND window, HCURSOR cursor);
+LPARAM GetWindowAdditionalData(HWND window);
+LPARAM SetWindowAdditionalData(HWND window, LPARAM data);
+LPARAM GetWindowAdditionalData2(HWND window);
+LPARAM SetWindowAdditionalData2(HWND window, LPARAM data);
+DWORD GetWindowClassAdditionalData(HWND control);
+DWORD SetWindowClassAdditionalData(HWND control, DWORD data);
+const char* GetClassName(HWND window);
+WNDPROC GetWindowCallbackProc(HWND window);
+WNDPROC SetWindowCallbackProc(HWND window, WNDPROC proc);
+const char* GetWindowCaption(HWND window);
+int SetWindowCaption(HWND window, const char* caption);
+int GetWindowTextLength(HWND window);
+int GetWindowText(HWND window, char* buffer, int size);
+int SetWindowText(HWND window, const char* text);
+typedef void (*NOTIFPROC)(HWND control, LPARAM id, int code, DWORD additional_data);
+NOTIFPROC GetNotificationCallback(HWND window);
+NOTIFPROC SetNotificationCallback(HWND window, NOTIFPROC callback);
+void SetWindowSkinBitmaps(HWND window, Bitmap* foreground, Bitmap* background, int state);
+int GetWindowElementMetricsEx(HWND window, int index);
+int SetWindowElementMetricsEx(HWND window, int index, int value);
+DWORD GetWindowElementColorEx(HWND window, int index);
+DWORD SetWindowElementColorEx(HWND window, int index, DWORD pixel);
+DWORD GetExtraColorEx(int index);
+int GetVscrollBarRealWidth(HWND window);
+
+// Hooks the desktop calls with (context, window, message, wParam, lParam).
+typedef int (*MSGHOOK)(void* context, HWND window, int message, WPARAM wParam, LPARAM lParam);
+// Each answers the hook that held the slot before.
+MSGHOOK RegisterKeyMsgHook(void* context, MSGHOOK hook);
+MSGHOOK RegisterMouseMsgHook(void* context, MSGHOOK hook);
+int RegisterIMEWindow(HWND window);
+int UnregisterIMEWindow(HWND window);
+int GetIMEStatus(int kind);
+int SetIMEStatus(int kind, int value);
+int SetIMETargetInfo(const ImeTargetInfo* info);
+int SetIMEPos(const Point* position);
+int GetIMETargetInfo(ImeTargetInfo* info);
+int GetIMEPos(Point* position);
+
+// Design coordinates (1024 x 768) to the screen.
+int ScaleHorzToScreen(int* x, int* w);
+int ScaleVertToScreen(int* y, int* h);
+int ScaleRectByExStyle(DWORD ex_style, int* x, int* y, int* w, int* h);
+// Aligns a rectangle for the video layer; n a power of two.
+int SetPixelAlign(int output, int* x, int* y, int* w, int* h, int n);
