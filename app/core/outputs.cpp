@@ -74,3 +74,17 @@ HWND get_playback_sidebar_page(int output) {
 HWND get_ptz_window(int output) { return output_copy(output_window_slots.ptz, output); }
 
 HWND get_current_output_window() { return output_window_slots.current_output_window.main_copy; }
+
+int32_t video_size_flag = 0;
+DeviceInfo pending_device_info{};
+
+void get_video_image_size_copy(int* width, int* height) {
+  if (current_output == 2 || current_output == 3) {
+    *width = ScreenSurface ? ScreenSurface->width : 0;
+    *height = ScreenSurface ? ScreenSurface->height : 0;
+    return;
+  }
+  *width = 704;
+  int output = current_output & 3;
+  *height = pending_device_info.outputs[output].video_standard == 1 ? 480 : 576;
+}

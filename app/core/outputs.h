@@ -52,6 +52,14 @@ extern int32_t output_switch_ready;
 extern int32_t switch_key_pressed;
 extern int32_t resolution_change_pending;
 
+// Set while a pending change of the device information decides the size of
+// the video image; the pending copy is the record being edited.
+extern int32_t video_size_flag;
+extern DeviceInfo pending_device_info;
+// The image size of the current output by the pending copy: the screen for
+// outputs 2 and 3, else 704 x 480 with NTSC and 704 x 576 with PAL.
+void get_video_image_size_copy(int* width, int* height);
+
 extern OutputPair output_login_id;    // -1 local login, -2 logged out
 extern OutputPair output_user_index;
 extern OutputPair output_relogin_flag;

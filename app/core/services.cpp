@@ -33,6 +33,8 @@ const AppServices& application_services() {
       ask_output_switch,
       point_in_rect,
       stop_playback_on_language_change,
+      &video_size_flag,
+      get_video_image_size_copy,
   };
   return services;
 }

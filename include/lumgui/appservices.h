@@ -238,6 +238,12 @@ struct AppServices {
   int (*point_in_rect)(const Rect* rect, int y, int x);
   // Stops the playback of the output before a language change.
   void (*stop_playback_on_language_change)(int output);
+  // While set, SetPixelAlign takes the output size from the pending device
+  // information instead of the screen.
+  int32_t* video_size_flag;
+  // The image size of the current output by the pending device information:
+  // the screen size for outputs 2 and 3, else 704 x 480 (NTSC) or 704 x 576.
+  void (*get_video_image_size_copy)(int* width, int* height);
 };
 
 // Copies the table; its null entries take the toolkit's defaults (a device

@@ -9,7 +9,7 @@
 #include "lumgui/msgnum.h"
 #include "lumgui/types.h"
 
-typedef int (*WNDPROC)(HWND window, int message, WPARAM wParam, LPARAM lParam);
+typedef LRESULT (*WNDPROC)(HWND window, int message, WPARAM wParam, LPARAM lParam);
 
 struct SyncMessage;
 
@@ -30,7 +30,7 @@ struct SyncMessage {
   LPARAM lParam;
   DWORD time;
   DWORD reserved;
-  int result;  // -2 until answered
+  LRESULT result;  // -2 until answered
   sem_t semaphore;  // posted once with the answer when the sender owns no queue
   SyncMessage* next;
   struct MessageQueue* sender_queue;  // the sender's own queue, served while it waits
@@ -120,13 +120,13 @@ int SendNotifyMessage(HWND window, int message, WPARAM wParam, LPARAM lParam);
 // Waits for the answer of another thread's window; while waiting, serves the
 // synchronous messages sent to the caller's own queue so two threads sending
 // to each other never wait on each other.
-int SendMessage(HWND window, int message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessage(HWND window, int message, WPARAM wParam, LPARAM lParam);
 int SendRefreshMessage(HWND window, int message, WPARAM wParam, LPARAM lParam);
 int BroadcastMessage(int message, WPARAM wParam, LPARAM lParam);
 int PostQuitMessage(HWND window);
-int DispatchMessage(Message* msg);
+LRESULT DispatchMessage(Message* msg);
 int ThrowAwayMessages(HWND window);
-int CallWindowProcDirect(HWND window, int message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProcDirect(HWND window, int message, WPARAM wParam, LPARAM lParam);
 // The output a window is shown on.
 int GetWindowOutput(HWND window);
 // Run by the tick thread every period: deferred output switch and the refresh

@@ -18,6 +18,9 @@ typedef uint32_t Uint32;
 typedef uintptr_t WPARAM;
 typedef uintptr_t LPARAM;
 
+// A window procedure's answer: pointer-sized, since many answers are handles.
+typedef intptr_t LRESULT;
+
 // A window handle is the address of a window record; 0 is no window.
 typedef uintptr_t HWND;
 #define HWND_INVALID ((HWND)-1)

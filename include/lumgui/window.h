@@ -50,7 +50,7 @@ typedef uintptr_t HICON;
 #define EXSTYLE_FLOATING 0x40000000u
 #define EXSTYLE_CLIP_CHILDREN 0x80000000u
 
-typedef int (*WNDPROC)(HWND window, int message, WPARAM wParam, LPARAM lParam);
+typedef LRESULT (*WNDPROC)(HWND window, int message, WPARAM wParam, LPARAM lParam);
 
 // Filled by the caller of CreateMainWindow, which writes the scaled
 // rectangle back. hosting: 0 or the desktop make the window the calling
@@ -91,6 +91,12 @@ struct ScrollBarInfo {
 #define SHOW_CMD_HIDE 0
 #define SHOW_CMD_SHOW 16
 #define SHOW_CMD_SHOW_ACTIVE 256
+
+// The default procedures: main windows, dialogs, controls. Replacing an
+// entry changes the default of every window of that kind.
+extern WNDPROC __gui_def_proc[3];
+// Hands a message to the default procedure of the window's kind.
+LRESULT DefaultWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam);
 
 // Creation and destruction. Creation answers HWND_INVALID on any failure.
 HWND CreateMainWindow(MainWindowCreateInfo* info);

@@ -11,8 +11,8 @@
 
 namespace {
 
-int answer_with_message_number(HWND, int message, WPARAM, LPARAM) { return message; }
-int answer_with_wparam(HWND, int, WPARAM wParam, LPARAM) { return static_cast<int>(wParam); }
+LRESULT answer_with_message_number(HWND, int message, WPARAM, LPARAM) { return message; }
+LRESULT answer_with_wparam(HWND, int, WPARAM wParam, LPARAM) { return static_cast<int>(wParam); }
 
 class MessageQueueTest : public ::testing::Test {
  protected:
@@ -223,7 +223,7 @@ TEST_F(MessageQueueTest, TwoQuitRequestsEndTwoNestedLoops) {
   OwnQueue own;
   static std::atomic<int> inner_loops_ended;
   inner_loops_ended = 0;
-  HWND w = windows_.main_window(own.get(), [](HWND self, int message, WPARAM, LPARAM) {
+  HWND w = windows_.main_window(own.get(), [](HWND self, int message, WPARAM, LPARAM) -> LRESULT {
     if (message != MSG_DIALOG_START) return 0;
     PostQuitMessage(self);
     PostQuitMessage(self);
@@ -265,7 +265,7 @@ TEST_F(MessageQueueTest, ThreadsSendingToEachOtherAtOnceBothGetTheirAnswers) {
   static std::atomic<HWND> peer_of[2];
   static std::atomic<int> arrived;
   arrived = 0;
-  WNDPROC relay = [](HWND self, int message, WPARAM wParam, LPARAM) -> int {
+  WNDPROC relay = [](HWND self, int message, WPARAM wParam, LPARAM) -> LRESULT {
     if (message == MSG_PAGE_COMMAND) {
       ++arrived;
       while (arrived < 2) std::this_thread::yield();

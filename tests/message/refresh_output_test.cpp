@@ -7,7 +7,7 @@
 
 namespace {
 
-int no_op(HWND, int, WPARAM, LPARAM) { return 0; }
+LRESULT no_op(HWND, int, WPARAM, LPARAM) { return 0; }
 
 std::atomic<int> g_switches;
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-int no_op(HWND, int, WPARAM, LPARAM) { return 0; }
+LRESULT no_op(HWND, int, WPARAM, LPARAM) { return 0; }
 
 class TimerTest : public ::testing::Test {
  protected:

@@ -43,7 +43,8 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
       STEP(InitDesktopManager),      STEP(UnloadSystemBitmapsAndIcons), STEP(SetupRefreshQueue),
       STEP(ShowStartCursor),         STEP(UnloadSystemEtc), STEP(TerminateDCSystem),
       STEP(TerminateCursorSystem),   STEP(QuitVideoDevice), STEP(FreeLayout),
-      STEP(TerminateFixStrHeap),
+      STEP(TerminateFixStrHeap),     STEP(InstallDefaultProcs), STEP(TerminateDesktopManager),
+      STEP(TermControlClasses),
   };
   for (const auto& [name, entry] : built) EXPECT_NE(entry, 0u) << name;
   size_t wired = 0;

@@ -36,7 +36,7 @@ int window_index(HWND window) {
 
 int target_of(int producer, long seq) { return static_cast<int>((seq + producer) % kWindows); }
 
-int record_receipt(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+LRESULT record_receipt(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message != kStressMessage) return 0;
   int producer = static_cast<int>(wParam);
   long seq = static_cast<long>(lParam);
@@ -121,7 +121,7 @@ HWND random_peer(HWND self, unsigned seed) {
   return peer;
 }
 
-int relay(HWND self, int message, WPARAM wParam, LPARAM lParam) {
+LRESULT relay(HWND self, int message, WPARAM wParam, LPARAM lParam) {
   auto depth = static_cast<int>(wParam);
   auto seed = static_cast<unsigned>(lParam);
   if (message == kRelay) {

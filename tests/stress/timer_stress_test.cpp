@@ -30,12 +30,12 @@ std::atomic<long> g_timer_messages;
 
 HWND window_of_timer(int id) { return g_timer_windows[id % g_timer_windows.size()]; }
 
-int desktop_proc(HWND, int message, WPARAM, LPARAM) {
+LRESULT desktop_proc(HWND, int message, WPARAM, LPARAM) {
   if (message == MSG_TIMER_FIRED) CheckTimers();
   return 0;
 }
 
-int ignore(HWND, int, WPARAM, LPARAM) { return 0; }
+LRESULT ignore(HWND, int, WPARAM, LPARAM) { return 0; }
 
 // A loop that checks every timer message against the state seen before it
 // was taken: a kill that had returned, with no set begun since, must not be

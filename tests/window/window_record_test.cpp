@@ -6,7 +6,7 @@
 
 namespace {
 
-int answer_with_style(HWND window, int message, WPARAM, LPARAM) {
+LRESULT answer_with_style(HWND window, int message, WPARAM, LPARAM) {
   auto* record = reinterpret_cast<WindowRecord*>(window);
   return message == MSG_FIRST_APP_MESSAGE ? static_cast<int>(record->style & 0xFFFF) : 0;
 }

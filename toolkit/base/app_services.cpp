@@ -18,6 +18,7 @@ struct DefaultApp {
   int32_t output_switch_ready = 0;
   int32_t switch_key_pressed = 0;
   int32_t resolution_change_pending = 0;
+  int32_t video_size_flag = 0;
   OutputSession sessions[4]{};
 };
 DefaultApp g_default;
@@ -59,6 +60,11 @@ const AppServices kDefaults = {
       return x >= rect->left && x < rect->right && y >= rect->top && y < rect->bottom ? 1 : 0;
     },
     [](int) {},
+    &g_default.video_size_flag,
+    [](int* width, int* height) {
+      *width = 704;
+      *height = 576;
+    },
 };
 
 AppServices g_services = kDefaults;
@@ -103,6 +109,8 @@ void InstallAppServices(const AppServices* services) {
   take(t.point_in_rect, s.point_in_rect, d.point_in_rect);
   take(t.stop_playback_on_language_change, s.stop_playback_on_language_change,
        d.stop_playback_on_language_change);
+  take(t.video_size_flag, s.video_size_flag, d.video_size_flag);
+  take(t.get_video_image_size_copy, s.get_video_image_size_copy, d.get_video_image_size_copy);
 }
 
 const AppServices& GetAppServices() { return g_services; }

@@ -8,6 +8,8 @@
 // invalid region and its visible children's, with the erase and frame
 // messages on the way; 1 when something was added.
 int InvalidateWindowArea(HWND window, const Rect* rect, int erase);
+// Empties the window's invalid region under its lock.
+void EmptyInvalidRegion(HWND window);
 // The private DCs of the window and its descendants rebuild their clipping
 // on their next use.
 void InvalidatePrivateDCs(HWND window);

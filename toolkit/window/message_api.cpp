@@ -76,7 +76,7 @@ GuiThreadRecord* CurrentThreadRecord() {
   return FindThreadRecord(pthread_self());
 }
 
-void AnswerSender(SyncMessage* sync, int result) {
+void AnswerSender(SyncMessage* sync, LRESULT result) {
   if (!sync) return;
   MessageQueue* sender_queue = sync->sender_queue;
   if (!sender_queue) {
@@ -343,7 +343,7 @@ namespace {
 
 // Serves the synchronous messages sent to the caller's own queue until its
 // own send is answered, so two threads sending to each other both progress.
-int wait_serving_own_queue(SyncMessage* sync, MessageQueue* own) {
+LRESULT wait_serving_own_queue(SyncMessage* sync, MessageQueue* own) {
   for (;;) {
     SyncMessage* incoming = nullptr;
     {
@@ -365,7 +365,7 @@ int wait_serving_own_queue(SyncMessage* sync, MessageQueue* own) {
   }
 }
 
-int wait_on_private_semaphore(SyncMessage* sync) {
+LRESULT wait_on_private_semaphore(SyncMessage* sync) {
   while (sem_wait(&sync->semaphore) != 0 && errno == EINTR) {
   }
   sem_destroy(&sync->semaphore);
@@ -374,7 +374,7 @@ int wait_on_private_semaphore(SyncMessage* sync) {
 
 }  // namespace
 
-int SendMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+LRESULT SendMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   WindowRoute route;
   if (!window_route(window, &route)) return -1;
   if (route.main_window && is_caller(route.thread))
@@ -406,7 +406,7 @@ int SendMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
 
 int BroadcastMessage(int message, WPARAM wParam, LPARAM lParam) {
   BroadcastInfo info{message, wParam, lParam};
-  return SendMessage(desktop_window(), MSG_DESK_BROADCAST, 0, reinterpret_cast<LPARAM>(&info));
+  return static_cast<int>(SendMessage(desktop_window(), MSG_DESK_BROADCAST, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
 int PostQuitMessage(HWND window) {
@@ -421,7 +421,7 @@ int PostQuitMessage(HWND window) {
   return 0;
 }
 
-int DispatchMessage(Message* msg) {
+LRESULT DispatchMessage(Message* msg) {
   if (!msg) return -1;
   if (msg->window == HWND_INVALID) {
     AnswerSender(msg->sync, -2);
@@ -437,7 +437,7 @@ int DispatchMessage(Message* msg) {
     AnswerSender(msg->sync, -2);
     return -1;
   }
-  int result = route.proc(msg->window, msg->message, msg->wParam, msg->lParam);
+  LRESULT result = route.proc(msg->window, msg->message, msg->wParam, msg->lParam);
   AnswerSender(msg->sync, result);
   return result;
 }
@@ -487,7 +487,7 @@ int ThrowAwayMessages(HWND window) {
   return count;
 }
 
-int CallWindowProcDirect(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+LRESULT CallWindowProcDirect(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   WindowRoute route;
   if (!window_route(window, &route) || !route.proc) return -1;
   return route.proc(window, message, wParam, lParam);

@@ -33,7 +33,7 @@ extern std::atomic<HWND> LastRefreshedMainWindow;
 int EnqueuePostedMessage(const Message* msg, MessageQueue* queue);
 // Gives a waiting sender its result and wakes it. Never call it while
 // holding a queue lock: it takes the sender's own queue lock.
-void AnswerSender(SyncMessage* sync, int result);
+void AnswerSender(SyncMessage* sync, LRESULT result);
 // Posts the wake semaphore unless a wake is already pending.
 void WakeQueueOwner(MessageQueue* queue);
 // The calling thread's record (the desktop thread's own on that thread).

@@ -138,7 +138,6 @@ int InitGUI() {
 void TerminateGUI(int code) {
   stop_producer_threads();
   end_desktop_thread(code >= 0);
-  destroy_locks();
   run(startup_steps.TerminateFontSystem);
   run(startup_steps.TerminateDCSystem);
   run(startup_steps.TerminateCursorSystem);
@@ -153,6 +152,8 @@ void TerminateGUI(int code) {
   run(startup_steps.TermMenuHeaps);
   run(startup_steps.UnloadSystemEtc);
   run(startup_steps.TerminateFixStrHeap);
+  // Last: the font and device-context shut-downs above still take them.
+  destroy_locks();
 }
 
 void ExitGUISafely(int code) {

@@ -18,6 +18,9 @@
 #include "lumgui/startup.h"
 #include "lumgui/sysres.h"
 #include "window/language_switch_ops.h"
+#include "window/control_classes.h"
+#include "window/default_procs.h"
+#include "window/desktop.h"
 #include "window/layout_graphics_ops.h"
 #include "window/system_threads.h"
 #include "window/window_dc_ops.h"
@@ -66,9 +69,10 @@ StartupSteps real_startup_steps() {
   };
   s.LoadStockBitmaps = LoadStockBitmaps;
   s.InitCursorSystem = [] { return InitCursorSystem() != 0; };
-  // The desktop manager's start as far as it is built: the system bitmaps
-  // and icons.
-  s.InitDesktopManager = [] { return LoadSystemBitmapsAndIcons() != 0; };
+  s.InstallDefaultProcs = InstallDefaultProcs;
+  s.InitDesktopManager = [] { return InitDesktopManager() != 0; };
+  s.TerminateDesktopManager = TerminateDesktopManager;
+  s.TermControlClasses = TermControlClasses;
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
   s.SetupRefreshQueue = SetupRefreshQueue;
   s.ShowStartCursor = [] {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "lumgui/timer.h"
+#include "window/desktop.h"
 #include "window/message_internal.h"
 #include "window/startup_steps.h"
 #include "window/window_access.h"
@@ -61,13 +62,6 @@ class EventThread {
   bool woken_ = false;
 };
 
-// Until the desktop window procedure exists the desktop only runs the timer
-// check on each tick.
-int desktop_stand_in_proc(HWND, int message, WPARAM, LPARAM) {
-  if (message == MSG_TIMER_FIRED) CheckTimers();
-  return 0;
-}
-
 // The desktop thread serves the desktop window's queue until its quit
 // message. Left behind by a shut-down that does not wait for it, it leaves
 // its queue alone: the tables that queue points into may be gone.
@@ -104,7 +98,7 @@ class DesktopThread {
   void run(std::binary_semaphore& started, bool& ok) {
     GuiThreadRecord* record = CreateThreadMsgQueue();
     ok = record != nullptr;
-    if (record) AttachDesktopThread(record, desktop_stand_in_proc);
+    if (record) AttachDesktopThread(record, DesktopWindowProc);
     started.release();
     if (!record) return;
     Message msg;

@@ -61,6 +61,11 @@ LiveWindow::LiveWindow(HWND window) {
 
 LiveWindow::~LiveWindow() { g_registry_lock.unlock_shared(); }
 
+WindowsWriteLock::WindowsWriteLock() { g_registry_lock.lock(); }
+WindowsWriteLock::~WindowsWriteLock() { g_registry_lock.unlock(); }
+
+bool is_live_locked(const WindowRecord* record) { return live(handle_of(record)) != nullptr; }
+
 WindowOutputQueries window_output_queries = {device_is_dual_output, listed_on_current_output,
                                              no_preview_window, no_output_switch};
 
@@ -72,6 +77,18 @@ void register_window(WindowRecord* record) {
 void unregister_window(WindowRecord* record) {
   std::unique_lock guard(g_registry_lock);
   live_records().erase(record);
+}
+
+void mark_window_destroyed(WindowRecord* record) {
+  std::unique_lock guard(g_registry_lock);
+  record->type = kWindowDestroyed;
+}
+
+WindowRecord* destroyed_main_window(HWND window) {
+  std::shared_lock guard(g_registry_lock);
+  const WindowRecord* record = registered(window);
+  bool destroyed = record && record->type == kWindowDestroyed && record->kind == kKindMainWindow;
+  return destroyed ? const_cast<WindowRecord*>(record) : nullptr;
 }
 
 bool window_route(HWND window, WindowRoute* route, bool allow_destroyed) {

@@ -20,8 +20,9 @@ inline constexpr WORD kKindDesktop = 19;
 struct WindowRecord {
   WORD type = 0;  // kWindowLive, or kWindowDestroyed for a destroyed main window
   WORD kind = 0;
-  DWORD style = 0;
-  DWORD ex_style = 0;
+  // Written by the owner's thread and by the desktop, read by every thread.
+  std::atomic<DWORD> style{0};
+  std::atomic<DWORD> ex_style{0};
   WNDPROC proc = nullptr;
   WindowRecord* main_window = nullptr;  // a main window and the desktop: itself
   WindowRecord* parent = nullptr;
@@ -42,6 +43,24 @@ inline HWND handle_of(const WindowRecord* record) { return reinterpret_cast<HWND
 // Registry of records: a handle is read only while its record is registered.
 void register_window(WindowRecord* record);
 void unregister_window(WindowRecord* record);
+// A destroyed main window stays registered, no longer live, until its
+// thread cleans it up.
+void mark_window_destroyed(WindowRecord* record);
+// The record of a main window that is destroyed but not yet cleaned up.
+WindowRecord* destroyed_main_window(HWND window);
+
+// Holds the registry for writing: links between records and the fields that
+// other threads read under LiveWindow change only under it. Take no other
+// registry call inside, and send nothing.
+class WindowsWriteLock {
+ public:
+  WindowsWriteLock();
+  ~WindowsWriteLock();
+  WindowsWriteLock(const WindowsWriteLock&) = delete;
+  WindowsWriteLock& operator=(const WindowsWriteLock&) = delete;
+};
+// True for a registered live record; only under one of the two locks.
+bool is_live_locked(const WindowRecord* record);
 
 // Holds the registry for reading while a record's fields are read; empty for
 // a handle that is not a live window. Take no other registry call inside.

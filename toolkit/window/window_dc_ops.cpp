@@ -42,8 +42,8 @@ const DCWindowOps kRecordWindowOps = {
     [](HWND window) {
       return read_live(window, HWND(0), [](const WindowFields& w) { return handle_of(w.parent); });
     },
-    [](HWND window) { return read_live(window, uint32_t(0), [](const WindowFields& w) { return w.style; }); },
-    [](HWND window) { return read_live(window, uint32_t(0), [](const WindowFields& w) { return w.ex_style; }); },
+    [](HWND window) { return read_live(window, uint32_t(0), [](const WindowFields& w) { return uint32_t(w.style); }); },
+    [](HWND window) { return read_live(window, uint32_t(0), [](const WindowFields& w) { return uint32_t(w.ex_style); }); },
     window_rect,
     client_rect,
     clip_info,

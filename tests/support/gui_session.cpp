@@ -1,0 +1,68 @@
+#include "support/gui_session.h"
+
+#include "support/test_app.h"
+#include "window/startup_steps.h"
+
+void MessageLog::add(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard guard(lock_);
+  entries_.push_back(LoggedMessage{window, message, wParam, lParam});
+}
+
+std::vector<LoggedMessage> MessageLog::take() {
+  std::lock_guard guard(lock_);
+  return std::exchange(entries_, {});
+}
+
+std::vector<int> MessageLog::of(HWND window) {
+  std::lock_guard guard(lock_);
+  std::vector<int> messages;
+  for (const LoggedMessage& m : entries_)
+    if (m.window == window) messages.push_back(m.message);
+  return messages;
+}
+
+void MessageLog::clear() {
+  std::lock_guard guard(lock_);
+  entries_.clear();
+}
+
+MessageLog& message_log() {
+  static MessageLog log;
+  return log;
+}
+
+LRESULT LoggingProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  message_log().add(window, message, wParam, lParam);
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+GuiSession::GuiSession(int outputs) {
+  test_app::caps().local_outputs = static_cast<uint8_t>(outputs);
+  test_app::caps().pixel_mode = 3;
+  startup_steps = startup_fakes::real_steps_over_fakes();
+  started_ = InitGUI() == INITGUI_OK;
+}
+
+GuiSession::~GuiSession() {
+  if (started_) TerminateGUI(0);
+}
+
+HWND MakeMainWindow(const Rect& rect, DWORD style, DWORD ex_style, WNDPROC proc, HWND hosting) {
+  MainWindowCreateInfo info{style, ex_style, "test", 0, 0, 0, hosting, proc,
+                            rect.left, rect.top, rect.right, rect.bottom, 0x123456, 0};
+  return CreateMainWindow(&info);
+}
+
+void DestroyAndCleanUp(HWND window) {
+  if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
+}
+
+void PumpMessages(HWND window) {
+  Message msg;
+  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+}
+
+void RegisterLoggingClass(const char* name) {
+  WindowClassInfo info{name, 0, 0, 0, 0, 0x00AA00, LoggingProc, 0};
+  RegisterWindowClass(&info);
+}

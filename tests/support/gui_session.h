@@ -1,0 +1,59 @@
+// A running toolkit for window tests: InitGUI on the off-screen host with
+// the real steps of this build (stand-ins for the rest), main windows made
+// from a rectangle, and a log of what window procedures received.
+#pragma once
+#include <mutex>
+#include <vector>
+
+#include "lumgui.h"
+#include "support/startup_fakes.h"
+
+struct LoggedMessage {
+  HWND window;
+  int message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// Every window procedure of a test may log here, from any thread.
+class MessageLog {
+ public:
+  void add(HWND window, int message, WPARAM wParam, LPARAM lParam);
+  std::vector<LoggedMessage> take();
+  // The messages of one window, in order, from those logged so far.
+  std::vector<int> of(HWND window);
+  void clear();
+
+ private:
+  std::mutex lock_;
+  std::vector<LoggedMessage> entries_;
+};
+MessageLog& message_log();
+
+// Logs every message, then leaves it to the default procedure.
+LRESULT LoggingProc(HWND window, int message, WPARAM wParam, LPARAM lParam);
+
+// Starts the toolkit when it is made and shuts it down when it goes.
+class GuiSession {
+ public:
+  explicit GuiSession(int outputs = 1);
+  ~GuiSession();
+  GuiSession(const GuiSession&) = delete;
+  GuiSession& operator=(const GuiSession&) = delete;
+  bool started() const { return started_; }
+
+ private:
+  startup_fakes::StartupStateGuard guard_;
+  bool started_ = false;
+};
+
+// A main window of the calling thread; visible unless style says otherwise.
+HWND MakeMainWindow(const Rect& rect, DWORD style = STYLE_VISIBLE, DWORD ex_style = 0, WNDPROC proc = LoggingProc,
+                    HWND hosting = 0);
+// Destroys a main window and frees its record.
+void DestroyAndCleanUp(HWND window);
+// Dispatches what is waiting in the calling thread's queue.
+void PumpMessages(HWND window);
+// Registers a control class whose procedure logs; the class stays for the
+// session.
+void RegisterLoggingClass(const char* name);

@@ -1,0 +1,192 @@
+// The default window procedures: what a window does with the messages its
+// own procedure passes on. Every call goes through __gui_def_proc, so
+// replacing an entry changes the default of every window of that kind.
+#include <algorithm>
+#include <cstring>
+
+#include "lumgui/gdi.h"
+#include "lumgui/paint.h"
+#include "window/default_procs.h"
+#include "window/desktop.h"
+#include "window/invalidation.h"
+
+WNDPROC __gui_def_proc[3] = {};
+
+namespace {
+
+constexpr int kMainDefault = 0;
+constexpr int kDialogDefault = 1;
+constexpr int kControlDefault = 2;
+
+WindowFields* record_of(HWND window) {
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return nullptr;
+  return static_cast<WindowFields*>(live.get());
+}
+
+LRESULT pass_on(WNDPROC proc, HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(window, message, wParam, lParam) : 0;
+}
+
+// The window proposes its adjusted client rectangle, then hears its size.
+void notify_client_rect_changed(WindowFields* w) {
+  Rect window_copy;
+  Rect client_copy;
+  {
+    LiveWindow live(handle_of(w));
+    window_copy = w->window_rect;
+    client_copy = w->client_rect;
+  }
+  WNDPROC proc = w->proc;
+  LRESULT adjust = proc ? proc(handle_of(w), MSG_ADJUST_CLIENT_RECT, reinterpret_cast<WPARAM>(&window_copy),
+                               reinterpret_cast<LPARAM>(&client_copy))
+                        : 1;
+  if (adjust) {
+    WindowsWriteLock guard;
+    w->client_rect = client_copy;
+  }
+  Rect client = client_copy;
+  if (!adjust) {
+    LiveWindow live(handle_of(w));
+    client = w->client_rect;
+  }
+  SendNotifyMessage(handle_of(w), MSG_CLIENT_SIZE_CHANGED, client.right - client.left, client.bottom - client.top);
+}
+
+void erase_background(WindowFields* w, const Rect* rect) {
+  HDC dc = GetClientDC(handle_of(w));
+  if (!dc) return;
+  Rect r{0, 0, w->client_rect.right - w->client_rect.left, w->client_rect.bottom - w->client_rect.top};
+  if (rect) {
+    r = *rect;
+    // A main window's rectangle arrives in screen coordinates.
+    if (w->kind == kKindMainWindow) r = OffsetCopy(r, -w->client_rect.left, -w->client_rect.top);
+  }
+  SetBrushColor(dc, w->background_pixel);
+  FillBox(dc, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  ReleaseDC(dc);
+}
+
+LRESULT copy_text(const char* caption, WPARAM size, LPARAM buffer) {
+  if (!caption || !buffer || size == 0) return 0;
+  size_t count = std::min(std::strlen(caption), static_cast<size_t>(size) - 1);
+  std::memcpy(reinterpret_cast<char*>(buffer), caption, count);
+  reinterpret_cast<char*>(buffer)[count] = '\0';
+  return static_cast<LRESULT>(count);
+}
+
+LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_WINDOW_RECT_CHANGED:
+      ComputeClientArea(reinterpret_cast<const Rect*>(wParam), w, reinterpret_cast<Rect*>(lParam));
+      notify_client_rect_changed(w);
+      return 0;
+    case MSG_QUERY_WINDOW_RECT:
+      if (lParam) *reinterpret_cast<Rect*>(lParam) = w->window_rect;
+      return 0;
+    case MSG_QUERY_CLIENT_RECT:
+      if (lParam) *reinterpret_cast<Rect*>(lParam) = w->client_rect;
+      return 0;
+    case MSG_RESIZE_PROPOSED:
+      if (wParam && lParam) *reinterpret_cast<Rect*>(lParam) = *reinterpret_cast<const Rect*>(wParam);
+      return 0;
+    case MSG_FOCUS_GAINED:
+    case MSG_FOCUS_LOST:
+      if (w->focused_child) SendNotifyMessage(handle_of(w->focused_child), message, 0, lParam);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT handle_paint_range(WindowFields* w, int message, WPARAM, LPARAM lParam) {
+  switch (message) {
+    case MSG_ERASE_BACKGROUND:
+      if (!(w->kind == kKindControl && (w->ex_style & EXSTYLE_TRANSPARENT)))
+        erase_background(w, reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_DRAW_CLIENT:
+      EmptyInvalidRegion(handle_of(w));
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT handle_control_range(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_FONT_REPLACED:
+      UpdateWindow(handle_of(w), 1);
+      return 0;
+    case MSG_QUERY_TEXT_LENGTH:
+      return w->caption ? static_cast<LRESULT>(std::strlen(w->caption)) : 0;
+    case MSG_QUERY_TEXT:
+      return copy_text(w->caption, wParam, lParam);
+    case MSG_REPLACE_TEXT:
+      if (w->kind != kKindControl) ReplaceCaption(w, reinterpret_cast<const char*>(lParam));
+      return 0;
+    case MSG_SET_ENABLED:
+      if (wParam)
+        w->style &= ~STYLE_DISABLED;
+      else
+        w->style |= STYLE_DISABLED;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT BaseMainWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  WindowFields* w = record_of(window);
+  if (!w) return 0;
+  if (message >= 32 && message <= 95) return handle_window_state(w, message, wParam, lParam);
+  if (message >= 160 && message <= 207) return handle_paint_range(w, message, wParam, lParam);
+  if (message >= 288 && message <= 319) return handle_control_range(w, message, wParam, lParam);
+  return 0;
+}
+
+LRESULT BaseControlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_REPLACE_TEXT) return 0;
+  return pass_on(__gui_def_proc[kMainDefault], window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ComputeClientArea(const Rect* new_rect, WindowFields* w, Rect* out) {
+  WindowsWriteLock guard;
+  if (new_rect) w->window_rect = *new_rect;
+  w->client_rect = w->window_rect;
+  if (out) *out = w->window_rect;
+}
+
+void ReplaceCaption(WindowFields* w, const char* text) {
+  char* copy = FixStrDup(text ? text : "");
+  char* old = w->caption;
+  {
+    WindowsWriteLock guard;
+    w->caption = copy;
+  }
+  FreeFixStr(old);
+}
+
+void InstallDefaultProcs() {
+  __gui_def_proc[kMainDefault] = BaseMainWindowProc;
+  __gui_def_proc[kDialogDefault] = nullptr;
+  __gui_def_proc[kControlDefault] = BaseControlProc;
+}
+
+LRESULT DefaultWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC proc = nullptr;
+  WORD kind = 0;
+  {
+    LiveWindow live(window);
+    if (live) {
+      kind = live->kind;
+      proc = live->proc;
+    }
+  }
+  if (kind == kKindMainWindow) return pass_on(__gui_def_proc[kMainDefault], window, message, wParam, lParam);
+  if (kind == kKindControl) return pass_on(__gui_def_proc[kControlDefault], window, message, wParam, lParam);
+  if (proc && proc(window, MSG_QUERY_IS_DIALOG, 0, 0) == 0) return 0;
+  return pass_on(__gui_def_proc[kDialogDefault], window, message, wParam, lParam);
+}

@@ -1,0 +1,104 @@
+// The desktop: the stacking lists of main windows (one per output and one
+// topmost list above both), every visible region, the active windows, the
+// capture and the desktop's own services. Everything that changes this
+// state runs on the desktop thread in answer to a desktop message.
+#pragma once
+#include <atomic>
+#include <vector>
+
+#include "lumgui/window.h"
+#include "window/window_record.h"
+
+// The screen rectangle every clip computation is cut to.
+extern Rect g_rcScr;
+// Rectangles of the visible regions and of the invalid regions.
+extern BlockDataHeap GlobalClipHeap;
+extern BlockDataHeap InvalidRegionHeap;
+
+struct ZOrderNode {
+  WindowFields* window;
+  ZOrderNode* next;
+};
+
+struct ZOrderList {
+  int count;
+  HWND owner;  // always the desktop
+  ZOrderNode* first;  // the top of the stack
+};
+
+// Sets up the lists and the screen; 1 on success, 0 when the system bitmaps
+// and icons or the main-window metrics cannot be loaded.
+int InitDesktopManager();
+void TerminateDesktopManager();
+
+// From any thread.
+HWND GetPreviewWindow(int output);
+int IsOnCurrentOutput(HWND window);
+
+// Desktop thread only.
+HWND FindMainWindowAtPoint(int x, int y);
+// The procedure of the desktop window.
+LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam);
+
+// Raise reasons.
+inline constexpr int kRaiseByCommand = 3;
+inline constexpr int kRaiseByPointer = 1;
+inline constexpr int kRaiseBySwitchKey = 2;
+inline constexpr int kRaiseFloating = 4;
+
+// The desktop's state, written on the desktop thread only.
+struct DesktopState {
+  HWND active_window[2];  // main output, auxiliary output
+  HWND capture;
+  HWND pointer_owner;
+  int held_buttons;  // 1 left, 2 right
+  HWND under_pointer;
+  HWND soft_keyboard_window;  // 0 when none
+  HWND tip_window;            // HWND_INVALID when none
+  HWND extra_window;          // HWND_INVALID when none
+};
+extern DesktopState desktop_state;
+// Cleared while the desktop walks a list to take a rectangle out of its
+// windows' regions, so that an output switch waits for the walk.
+extern std::atomic<int> EnableSwitchDispDev;
+
+// The steps of the stacking lists, on the desktop thread.
+HWND DesktopAddWindow(WindowFields* window, ZOrderNode* node);
+HWND DesktopRemoveWindow(WindowFields* window);
+HWND DesktopShowWindow(WindowFields* window);
+HWND DesktopHideWindow(WindowFields* window);
+HWND DesktopRaiseWindow(WindowFields* window, int reason, LPARAM value);
+HWND DesktopActivateWindow(HWND window);
+HWND DesktopNextMainWindow(HWND after);
+HWND DesktopActiveWindow();
+void DesktopRecomputeAll();
+// Screen minus the visible windows of the topmost and the current list.
+void DesktopRecomputeOwnRegion();
+inline Rect OffsetCopy(Rect r, int dx, int dy) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+// Left and top inclusive, right and bottom exclusive.
+inline bool ContainsPoint(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// A window's rectangle on the screen (controls: offset by their parents'
+// client origins).
+Rect ScreenRectOf(const WindowFields* window);
+Rect ScreenToWindowRect(const WindowFields* window, const Rect& screen);
+Rect ScreenToClientRect(const WindowFields* window, const Rect& screen);
+// Calls the procedure straight, on the calling thread.
+LRESULT CallWindowProc(WindowFields* window, int message, WPARAM wParam, LPARAM lParam);
+// Draws the frame and invalidates the client part of a screen rectangle.
+void DesktopRepaintPart(WindowFields* window, const Rect& screen);
+void DesktopPaintWhole(WindowFields* window);
+// Floating controls enter and leave the stacking lists like main windows.
+void DesktopLinkFloating(WindowFields* control);
+void DesktopUnlinkFloating(WindowFields* control);
+// The visible windows of the topmost list, then of the current list.
+std::vector<WindowFields*> DesktopVisibleWindows();
+
+// Services on the lists, on the desktop thread.
+int DesktopMoveWindow(WindowFields* window, const Rect* new_rect);
+HWND DesktopSetCapture(HWND window);
+int DesktopEnableWindow(WindowFields* window, int enable);
+HCURSOR DesktopSetWindowCursor(WindowFields* window, HCURSOR cursor);
+// 0, or -1 when the control is not in its parent's child list.
+int DesktopLinkControl(WindowFields* parent, ControlWindow* control);
+int DesktopUnlinkControl(WindowFields* parent, ControlWindow* control);

@@ -1,0 +1,149 @@
+// The desktop window's procedure: every request that changes the stacking
+// lists, the regions, the capture or the class registry arrives here, on
+// the desktop thread.
+#include "lumgui/timer.h"
+#include "window/control_classes.h"
+#include "window/desktop.h"
+#include "window/invalidation.h"
+
+namespace {
+
+struct Hook {
+  void* context;
+  MSGHOOK proc;
+};
+Hook g_key_hook{};
+Hook g_mouse_hook{};
+
+// A live main window or control named by a message; null otherwise.
+WindowFields* window_arg(WPARAM handle) {
+  LiveWindow live(static_cast<HWND>(handle));
+  if (!live || live->kind == kKindDesktop) return nullptr;
+  return static_cast<WindowFields*>(live.get());
+}
+
+ControlWindow* control_arg(LPARAM handle) {
+  WindowFields* w = window_arg(static_cast<WPARAM>(handle));
+  return w && w->kind == kKindControl ? static_cast<ControlWindow*>(w) : nullptr;
+}
+
+LRESULT as_result(HWND window) { return static_cast<LRESULT>(window); }
+
+MSGHOOK replace_hook(Hook& hook, WPARAM context, LPARAM proc) {
+  MSGHOOK old = hook.proc;
+  hook = Hook{reinterpret_cast<void*>(context), reinterpret_cast<MSGHOOK>(proc)};
+  return old;
+}
+
+LRESULT window_message(int message, WindowFields* w, LPARAM lParam) {
+  switch (message) {
+    case MSG_DESK_ADD_MAIN_WINDOW:
+      return as_result(DesktopAddWindow(w, reinterpret_cast<ZOrderNode*>(lParam)));
+    case MSG_DESK_REMOVE_MAIN_WINDOW:
+      return as_result(DesktopRemoveWindow(w));
+    case MSG_DESK_SHOW_AND_ACTIVATE:
+      if (!(w->ex_style & EXSTYLE_PREVIEW)) DesktopRaiseWindow(w, kRaiseByCommand, 0);
+      return 0;
+    case MSG_DESK_SHOW_WINDOW:
+      return as_result(DesktopShowWindow(w));
+    case MSG_DESK_HIDE_WINDOW: {
+      DesktopHideWindow(w);
+      desktop_state.pointer_owner = 0;
+      desktop_state.under_pointer = 0;
+      desktop_state.held_buttons = 0;
+      return as_result(DesktopActiveWindow());
+    }
+    case MSG_DESK_MOVE_WINDOW:
+      return DesktopMoveWindow(w, reinterpret_cast<const Rect*>(lParam));
+    case MSG_DESK_SCROLL_WINDOW:
+      DesktopScrollWindow(handle_of(w), reinterpret_cast<const ScrollRequest*>(lParam));
+      return 0;
+    case MSG_DESK_ENABLE_WINDOW:
+      return DesktopEnableWindow(w, static_cast<int>(lParam));
+    case MSG_DESK_IS_WINDOW_ENABLED:
+      return !(w->style & STYLE_DISABLED);
+    case MSG_DESK_SET_WINDOW_CURSOR:
+      return static_cast<LRESULT>(DesktopSetWindowCursor(w, static_cast<HCURSOR>(lParam)));
+    case MSG_DESK_CONTROL_CREATED:
+      if (ControlWindow* control = control_arg(lParam)) return DesktopLinkControl(w, control);
+      return -1;
+    case MSG_DESK_CONTROL_DESTROYED:
+      if (ControlWindow* control = control_arg(lParam)) return DesktopUnlinkControl(w, control);
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+bool names_a_window(int message) {
+  switch (message) {
+    case MSG_DESK_ADD_MAIN_WINDOW:
+    case MSG_DESK_REMOVE_MAIN_WINDOW:
+    case MSG_DESK_SHOW_AND_ACTIVATE:
+    case MSG_DESK_SHOW_WINDOW:
+    case MSG_DESK_HIDE_WINDOW:
+    case MSG_DESK_MOVE_WINDOW:
+    case MSG_DESK_SCROLL_WINDOW:
+    case MSG_DESK_ENABLE_WINDOW:
+    case MSG_DESK_IS_WINDOW_ENABLED:
+    case MSG_DESK_SET_WINDOW_CURSOR:
+    case MSG_DESK_CONTROL_CREATED:
+    case MSG_DESK_CONTROL_DESTROYED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT class_message(int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_DESK_REGISTER_CLASS:
+      return AddNewControlClass(reinterpret_cast<const WindowClassInfo*>(lParam));
+    case MSG_DESK_UNREGISTER_CLASS:
+      return RemoveControlClass(reinterpret_cast<const char*>(lParam));
+    case MSG_DESK_FIND_CLASS:
+      return reinterpret_cast<LRESULT>(FindControlClass(reinterpret_cast<const char*>(lParam)));
+    case MSG_DESK_CLASS_INFO:
+      return ControlClassInfo(reinterpret_cast<WindowClassInfo*>(lParam), static_cast<int>(wParam));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+LRESULT DesktopWindowProc(HWND, int message, WPARAM wParam, LPARAM lParam) {
+  if (names_a_window(message)) {
+    WindowFields* w = window_arg(wParam);
+    // A main window on its way out is no longer live when it leaves the list.
+    if (!w && message == MSG_DESK_REMOVE_MAIN_WINDOW)
+      w = static_cast<WindowFields*>(destroyed_main_window(static_cast<HWND>(wParam)));
+    return w ? window_message(message, w, lParam) : 0;
+  }
+  switch (message) {
+    case MSG_TIMER_FIRED:
+      CheckTimers();
+      return 0;
+    case MSG_DESK_ACTIVATE_WINDOW:
+      return as_result(DesktopActivateWindow(static_cast<HWND>(wParam)));
+    case MSG_DESK_GET_ACTIVE_WINDOW:
+      return as_result(DesktopActiveWindow());
+    case MSG_DESK_SET_CAPTURE:
+      return as_result(DesktopSetCapture(static_cast<HWND>(wParam)));
+    case MSG_DESK_GET_CAPTURE:
+      return as_result(desktop_state.capture);
+    case MSG_DESK_NEXT_MAIN_WINDOW:
+      return as_result(DesktopNextMainWindow(static_cast<HWND>(wParam)));
+    case MSG_DESK_SET_KEY_HOOK:
+      return reinterpret_cast<LRESULT>(replace_hook(g_key_hook, wParam, lParam));
+    case MSG_DESK_SET_MOUSE_HOOK:
+      return reinterpret_cast<LRESULT>(replace_hook(g_mouse_hook, wParam, lParam));
+    case MSG_DESK_REGISTER_CLASS:
+    case MSG_DESK_UNREGISTER_CLASS:
+    case MSG_DESK_FIND_CLASS:
+    case MSG_DESK_CLASS_INFO:
+      return class_message(message, wParam, lParam);
+    default:
+      return 0;
+  }
+}

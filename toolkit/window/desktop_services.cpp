@@ -1,0 +1,121 @@
+// The desktop's services on the stacking lists: moving main windows,
+// enabling, the window cursor, the pointer capture and the linking of
+// controls into their parents.
+#include <vector>
+
+#include "lumgui/cursor.h"
+#include "lumgui/paint.h"
+#include "window/control_classes.h"
+#include "window/desktop.h"
+
+namespace {
+
+bool is_visible(const WindowFields* w) { return w->style & STYLE_VISIBLE; }
+
+void for_each_visible_listed(WindowFields* except, const std::vector<WindowFields*>& windows,
+                             const Rect& piece) {
+  for (WindowFields* w : windows) {
+    Rect overlap;
+    Rect r = ScreenRectOf(w);
+    if (w != except && is_visible(w) && IntersectRect(&overlap, &r, &piece)) DesktopRepaintPart(w, overlap);
+  }
+}
+
+// Drops the run of pointer moves at the head of the window's queue: they
+// name places the window has left.
+void drop_stale_pointer_moves(HWND window) {
+  Message msg;
+  while (PeekPostMessage(&msg, window, MSG_POINTER_MOVED, MSG_POINTER_MOVED, 1)) {
+  }
+}
+
+}  // namespace
+
+int DesktopMoveWindow(WindowFields* w, const Rect* new_rect) {
+  Rect old_rect = ScreenRectOf(w);
+  Rect uncovered[4];
+  int pieces = SubtractRect(uncovered, &old_rect, new_rect);
+  CallWindowProc(w, MSG_WINDOW_RECT_CHANGED, reinterpret_cast<WPARAM>(new_rect), 0);
+  DesktopRecomputeAll();
+  // Nothing copies the window's pixels, so it paints itself whole at its new
+  // place, and the windows and the desktop under the place it left repaint.
+  DesktopPaintWhole(w);
+  std::vector<WindowFields*> others = DesktopVisibleWindows();
+  for (int i = 0; i < pieces; ++i) {
+    Rect piece;
+    if (!IntersectRect(&piece, &uncovered[i], &g_rcScr)) continue;
+    for_each_visible_listed(w, others, piece);
+    SendMessage(desktop_window(), MSG_DESK_ERASE, 0, reinterpret_cast<LPARAM>(&piece));
+  }
+  drop_stale_pointer_moves(handle_of(w));
+  return 0;
+}
+
+HWND DesktopSetCapture(HWND window) {
+  HWND previous = desktop_state.capture;
+  desktop_state.under_pointer = 0;
+  desktop_state.held_buttons = 0;
+  HWND main = window == desktop_window() ? 0 : GetMainWindowHandle(window);
+  desktop_state.pointer_owner = main == HWND_INVALID ? 0 : main;
+  desktop_state.capture = window;
+  return previous;
+}
+
+int DesktopEnableWindow(WindowFields* w, int enable) {
+  bool was_enabled = !(w->style & STYLE_DISABLED);
+  if (was_enabled && !enable) {
+    w->style |= STYLE_DISABLED;
+    HWND self = handle_of(w);
+    if (desktop_state.capture && GetMainWindowHandle(desktop_state.capture) == self) desktop_state.capture = 0;
+    if (DesktopActiveWindow())
+      DesktopActivateWindow(0);
+    else
+      CallWindowProc(w, MSG_DRAW_FRAME, 0, 0);
+  } else if (!was_enabled && enable) {
+    w->style &= ~STYLE_DISABLED;
+    CallWindowProc(w, MSG_DRAW_FRAME, 0, 0);
+  }
+  return was_enabled;
+}
+
+HCURSOR DesktopSetWindowCursor(WindowFields* w, HCURSOR cursor) {
+  HCURSOR old = w->cursor;
+  w->cursor = cursor;
+  SetCursorEx(reinterpret_cast<Cursor*>(cursor), 0);
+  return old;
+}
+
+int DesktopLinkControl(WindowFields* parent, ControlWindow* control) {
+  {
+    WindowsWriteLock guard;
+    WindowRecord** link = &parent->first_child;
+    WindowRecord* previous = nullptr;
+    while (*link) {
+      previous = *link;
+      link = &(*link)->next_sibling;
+    }
+    *link = control;
+    control->next_sibling = nullptr;
+    control->previous_sibling = previous;
+  }
+  if (control->ex_style & EXSTYLE_FLOATING) DesktopLinkFloating(control);
+  if (control->class_entry) ++control->class_entry->window_count;
+  return 0;
+}
+
+int DesktopUnlinkControl(WindowFields* parent, ControlWindow* control) {
+  {
+    WindowsWriteLock guard;
+    WindowRecord** link = &parent->first_child;
+    while (*link && *link != control) link = &(*link)->next_sibling;
+    if (!*link) return -1;
+    *link = control->next_sibling;
+    if (control->next_sibling) static_cast<ControlWindow*>(control->next_sibling)->previous_sibling = control->previous_sibling;
+    control->next_sibling = nullptr;
+    control->previous_sibling = nullptr;
+  }
+  if (control->ex_style & EXSTYLE_FLOATING) DesktopUnlinkFloating(control);
+  if (control->class_entry) --control->class_entry->window_count;
+  if (desktop_state.capture == handle_of(control)) desktop_state.capture = 0;
+  return 0;
+}

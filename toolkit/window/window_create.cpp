@@ -1,0 +1,372 @@
+// Creating and destroying main windows and controls, with their messages in
+// a fixed order and every allocation undone on failure.
+#include <memory>
+
+#include "base/app_services.h"
+#include "lumgui/font.h"
+#include "lumgui/gdi.h"
+#include "lumgui/paint.h"
+#include "lumgui/timer.h"
+#include "window/control_classes.h"
+#include "window/desktop.h"
+#include "window/message_internal.h"
+
+namespace {
+
+void init_scroll_bar(ScrollBarInfo* bar, bool present) {
+  *bar = present ? ScrollBarInfo{0, 100, 0, 0, 0, 10, 0} : ScrollBarInfo{0, 0, 0, 0, 0, 0, 3};
+}
+
+// The thread's record, or a new one whose first window the caller becomes.
+struct ThreadBinding {
+  GuiThreadRecord* record = nullptr;
+  bool created = false;
+};
+
+ThreadBinding bind_calling_thread() {
+  ThreadBinding binding;
+  binding.record = CurrentThreadRecord();
+  if (!binding.record) {
+    binding.record = CreateThreadMsgQueue();
+    binding.created = binding.record != nullptr;
+  }
+  return binding;
+}
+
+WindowRecord* live_record(HWND window) {
+  LiveWindow live(window);
+  return live ? live.get() : nullptr;
+}
+
+WindowRecord* main_of(HWND window) {
+  LiveWindow live(window);
+  return live ? live->main_window : nullptr;
+}
+
+// Hosting and queue of a new main window; false when the named hosting
+// window has no queue or the calling thread cannot get one.
+bool attach_to_queue(MainWindow* w, HWND hosting, ThreadBinding* binding) {
+  if (hosting && hosting != desktop_window()) {
+    WindowRecord* main = main_of(hosting);
+    if (!main || !main->queue) return false;
+    w->queue = main->queue;
+    w->hosting = main;
+    return true;
+  }
+  *binding = bind_calling_thread();
+  if (!binding->record) return false;
+  w->queue = binding->record->queue;
+  if (binding->created || !binding->record->first_main_window)
+    w->thread_record = binding->record;
+  else
+    w->hosting = live_record(binding->record->first_main_window);
+  return true;
+}
+
+void redirect_preview_hosting(MainWindow* w) {
+  if (!w->hosting || CurrentOutput() != AuxOutput() || !(w->hosting->ex_style & EXSTYLE_PREVIEW)) return;
+  HWND aux_preview = GetPreviewWindow(AuxOutput());
+  if (aux_preview != desktop_window()) w->hosting = live_record(aux_preview);
+}
+
+Rect info_rect(const MainWindowCreateInfo* info) { return Rect{info->left, info->top, info->right, info->bottom}; }
+
+void scale_create_rect(MainWindowCreateInfo* info) {
+  int x = info->left, y = info->top, width = info->right - info->left, height = info->bottom - info->top;
+  ScaleRectByExStyle(info->ex_style, &x, &y, &width, &height);
+  *info = MainWindowCreateInfo{info->style, info->ex_style, info->caption, info->menu, info->cursor,
+                               info->icon, info->hosting, info->proc, x, y, x + width, y + height,
+                               info->background_pixel, info->additional_data};
+  if (info->ex_style & EXSTYLE_PREVIEW) {
+    info->right = g_rcScr.right;
+    info->bottom = g_rcScr.bottom;
+  }
+}
+
+void fill_main_window(MainWindow* w, const MainWindowCreateInfo* info) {
+  w->type = kWindowLive;
+  w->thread = pthread_self();
+  w->style = info->style;
+  w->ex_style = info->ex_style;
+  w->menu = info->menu;
+  w->cursor = info->cursor;
+  w->icon = info->icon;
+  w->font = g_SysLogFont[1];
+  w->caption = FixStrDup(info->caption ? info->caption : "");
+  w->proc = info->proc;
+  w->background_pixel = info->background_pixel;
+  w->additional_data = info->additional_data;
+  w->output = CurrentOutput();
+  init_scroll_bar(&w->vscroll, info->style & STYLE_VSCROLL);
+  init_scroll_bar(&w->hscroll, info->style & STYLE_HSCROLL);
+  InitClipRgn(&w->own_clip_info.rgn, &GlobalClipHeap);
+  InitClipRgn(&w->invalid_rgn, &InvalidRegionHeap);
+}
+
+// What a main window holds besides its record; the record goes last.
+void release_main_window_parts(MainWindow* w) {
+  delete w->zorder_node;
+  w->zorder_node = nullptr;
+  if (w->private_dc) DeletePrivateDC(w->private_dc);
+  w->private_dc = 0;
+  FreeFixStr(w->caption);
+  w->caption = nullptr;
+  pthread_mutex_lock(&w->own_clip_info.lock);
+  EmptyClipRgn(&w->own_clip_info.rgn);
+  pthread_mutex_unlock(&w->own_clip_info.lock);
+  pthread_mutex_lock(&w->invalid_region_lock);
+  EmptyClipRgn(&w->invalid_rgn);
+  pthread_mutex_unlock(&w->invalid_region_lock);
+}
+
+HWND fail_main_window(std::unique_ptr<MainWindow> w, const ThreadBinding& binding) {
+  unregister_window(w.get());
+  release_main_window_parts(w.get());
+  if (binding.created) FreeThreadMsgQueue(binding.record);
+  else if (binding.record && binding.record->first_main_window == handle_of(w.get()))
+    binding.record->first_main_window = 0;
+  return HWND_INVALID;
+}
+
+// The creation messages; false when the window refuses.
+bool announce_main_window(MainWindow* w, MainWindowCreateInfo* info) {
+  HWND self = handle_of(w);
+  if (SendMessage(self, MSG_FRAME_CREATED, 0, reinterpret_cast<LPARAM>(info)) != 0) return false;
+  Rect proposed = info_rect(info);
+  Rect accepted = proposed;
+  SendMessage(self, MSG_RESIZE_PROPOSED, reinterpret_cast<WPARAM>(&proposed), reinterpret_cast<LPARAM>(&accepted));
+  SendMessage(self, MSG_WINDOW_RECT_CHANGED, reinterpret_cast<WPARAM>(&accepted), 0);
+  SendMessage(desktop_window(), MSG_DESK_ADD_MAIN_WINDOW, self, reinterpret_cast<LPARAM>(w->zorder_node));
+  if (SendMessage(self, MSG_WINDOW_CREATED, 0, reinterpret_cast<LPARAM>(info)) == 0) return true;
+  SendMessage(desktop_window(), MSG_DESK_REMOVE_MAIN_WINDOW, self, 0);
+  return false;
+}
+
+LogFont* control_font(const WindowFields* main, DWORD ex_style, HWND parent) {
+  if (ex_style & EXSTYLE_PARENT_FONT) return main->font;
+  if (ex_style & EXSTYLE_EXTRA_FONT_1) return g_SysLogFont[7];
+  return g_SysLogFont[window_output(parent) == MainOutput() ? 5 : 6];
+}
+
+void release_control_parts(ControlWindow* c) {
+  if (c->private_dc) DeletePrivateDC(c->private_dc);
+  c->private_dc = 0;
+  if (c->ex_style & EXSTYLE_FLOATING) {
+    if (c->clip_info) {
+      EmptyClipRgn(&c->clip_info->rgn);
+      delete c->clip_info;
+    }
+    delete c->zorder_node;
+  }
+  c->clip_info = nullptr;
+  c->zorder_node = nullptr;
+  pthread_mutex_lock(&c->invalid_region_lock);
+  EmptyClipRgn(&c->invalid_rgn);
+  pthread_mutex_unlock(&c->invalid_region_lock);
+  FreeFixStr(c->caption);
+  c->caption = nullptr;
+}
+
+HWND fail_control(std::unique_ptr<ControlWindow> c) {
+  unregister_window(c.get());
+  release_control_parts(c.get());
+  return HWND_INVALID;
+}
+
+ControlClassEntry* find_class(const char* name) {
+  return reinterpret_cast<ControlClassEntry*>(
+      SendMessage(desktop_window(), MSG_DESK_FIND_CLASS, 0, reinterpret_cast<LPARAM>(name)));
+}
+
+// Fills a control from its class and the creation arguments.
+void fill_control(ControlWindow* c, const ControlClassEntry* entry, WindowFields* parent, const Rect& rect) {
+  c->type = kWindowLive;
+  c->window_rect = rect;
+  c->client_rect = rect;
+  c->background_pixel = entry->background_pixel;
+  c->cursor = entry->cursor;
+  c->proc = entry->proc;
+  c->main_window = parent->main_window;
+  c->parent = parent;
+  c->class_entry = const_cast<ControlClassEntry*>(entry);
+  InitClipRgn(&c->invalid_rgn, &InvalidRegionHeap);
+}
+
+bool give_floating_parts(ControlWindow* c) {
+  if (!(c->ex_style & EXSTYLE_FLOATING)) {
+    c->clip_info = static_cast<WindowFields*>(c->main_window)->clip_info;
+    return true;
+  }
+  c->clip_info = new (std::nothrow) WindowClipInfo;
+  c->zorder_node = new (std::nothrow) ZOrderNode{};
+  if (c->clip_info) InitClipRgn(&c->clip_info->rgn, &GlobalClipHeap);
+  return c->clip_info && c->zorder_node;
+}
+
+bool announce_control(ControlWindow* c, HWND parent, LPARAM additional_data) {
+  HWND self = handle_of(c);
+  if (SendMessage(self, MSG_FRAME_CREATED, 0, static_cast<LPARAM>(self)) != 0) return false;
+  if (SendMessage(desktop_window(), MSG_DESK_CONTROL_CREATED, parent, static_cast<LPARAM>(self)) < 0) return false;
+  if (SendMessage(self, MSG_WINDOW_CREATED, parent, additional_data) != 0) {
+    SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, parent, static_cast<LPARAM>(self));
+    return false;
+  }
+  Rect proposed = c->window_rect;
+  Rect accepted = proposed;
+  SendMessage(self, MSG_RESIZE_PROPOSED, reinterpret_cast<WPARAM>(&proposed), reinterpret_cast<LPARAM>(&accepted));
+  SendMessage(self, MSG_WINDOW_RECT_CHANGED, reinterpret_cast<WPARAM>(&accepted), 0);
+  return true;
+}
+
+void clear_parent_links(WindowFields* parent, const WindowRecord* child) {
+  WindowsWriteLock guard;
+  if (parent->focused_child == child) parent->focused_child = nullptr;
+  if (parent->hover_child == child) parent->hover_child = nullptr;
+  if (parent->reserved_child == child) parent->reserved_child = nullptr;
+}
+
+std::vector<HWND> children_of(HWND window) {
+  std::vector<HWND> children;
+  LiveWindow live(window);
+  if (!live) return children;
+  for (WindowRecord* child = live->first_child; child; child = child->next_sibling) children.push_back(handle_of(child));
+  return children;
+}
+
+std::vector<HWND> hosted_by(HWND window) {
+  std::vector<HWND> hosted;
+  LiveWindow live(window);
+  if (!live) return hosted;
+  for (WindowRecord* h = live->first_hosted; h; h = h->next_hosted) hosted.push_back(handle_of(h));
+  return hosted;
+}
+
+}  // namespace
+
+HWND CreateMainWindow(MainWindowCreateInfo* info) {
+  if (!info) return HWND_INVALID;
+  auto w = std::make_unique<MainWindow>();
+  scale_create_rect(info);
+  ThreadBinding binding;
+  if (!attach_to_queue(w.get(), info->hosting, &binding)) {
+    if (binding.created) FreeThreadMsgQueue(binding.record);
+    return HWND_INVALID;
+  }
+  if (!w->hosting && info->hosting && info->hosting != desktop_window()) w->hosting = main_of(info->hosting);
+  redirect_preview_hosting(w.get());
+  fill_main_window(w.get(), info);
+  w->zorder_node = new (std::nothrow) ZOrderNode{};
+  if (!w->zorder_node || !w->caption) return fail_main_window(std::move(w), binding);
+  if (w->thread_record) w->thread_record->first_main_window = handle_of(w.get());
+  register_window(w.get());
+  if (!announce_main_window(w.get(), info)) return fail_main_window(std::move(w), binding);
+  if (w->ex_style & EXSTYLE_OWN_DC) w->private_dc = CreatePrivateClientDC(handle_of(w.get()));
+  return handle_of(w.release());
+}
+
+HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DWORD ex_style, LPARAM id, int x,
+                    int y, int w, int h, HWND parent, LPARAM additional_data) {
+  WindowFields* parent_record = nullptr;
+  {
+    LiveWindow live(parent);
+    if (!live || live->kind == kKindDesktop || !live->main_window) return HWND_INVALID;
+    parent_record = static_cast<WindowFields*>(live.get());
+  }
+  ControlClassEntry* entry = find_class(class_name);
+  if (!entry) return HWND_INVALID;
+  ScaleRectByExStyle(ex_style, &x, &y, &w, &h);
+  auto c = std::make_unique<ControlWindow>();
+  fill_control(c.get(), entry, parent_record, Rect{x, y, x + w, y + h});
+  c->caption = caption ? FixStrDup(caption) : FixStrAlloc(0);
+  c->style = entry->style | style | STYLE_CHILD;
+  c->ex_style = entry->ex_style | ex_style;
+  c->font = control_font(static_cast<WindowFields*>(c->main_window), ex_style, parent);
+  c->id = id;
+  c->additional_data = additional_data;
+  init_scroll_bar(&c->vscroll, style & STYLE_VSCROLL);
+  init_scroll_bar(&c->hscroll, style & STYLE_HSCROLL);
+  if (!give_floating_parts(c.get()) || !c->caption) return fail_control(std::move(c));
+  register_window(c.get());
+  if (entry->style & 0x20) {
+    c->private_dc = CreatePrivateClientDC(handle_of(c.get()));
+    c->ex_style |= EXSTYLE_OWN_DC;
+  }
+  if (!announce_control(c.get(), parent, additional_data)) return fail_control(std::move(c));
+  HWND self = handle_of(c.release());
+  if (IsWindowVisible(parent) && (GetWindowStyle(self) & STYLE_VISIBLE)) UpdateWindow(self, 1);
+  return self;
+}
+
+int DestroyMainWindow(HWND window) {
+  {
+    LiveWindow live(window);
+    if (!live || live->kind != kKindMainWindow || (live->ex_style & EXSTYLE_PREVIEW)) return 0;
+  }
+  if (SendMessage(window, MSG_WINDOW_DESTROYING, 0, 0) != 0) return 0;
+  DestroyAllControls(window);
+  for (HWND hosted : hosted_by(window))
+    if (DestroyMainWindow(hosted)) MainWindowThreadCleanup(hosted);
+  KillTimer(window, 0);
+  FreeWindowElementData(window);
+  // Marked before the desktop hears of it: a send that reaches the window
+  // from now on, also one served while this thread waits for the desktop,
+  // answers -2.
+  auto* w = reinterpret_cast<MainWindow*>(window);
+  mark_window_destroyed(w);
+  SendMessage(desktop_window(), MSG_DESK_REMOVE_MAIN_WINDOW, window, 0);
+  ThrowAwayMessages(window);
+  release_main_window_parts(w);
+  return 1;
+}
+
+void MainWindowThreadCleanup(HWND window) {
+  auto* record = static_cast<MainWindow*>(destroyed_main_window(window));
+  if (!record) return;
+  std::unique_ptr<MainWindow> owned(record);
+  unregister_window(record);
+  if (!record->hosting) FreeThreadMsgQueue(record->thread_record);
+}
+
+int DestroyWindow(HWND control) {
+  WindowFields* parent = nullptr;
+  {
+    LiveWindow live(control);
+    if (!live || live->kind != kKindControl) return 0;
+    parent = static_cast<WindowFields*>(live->parent);
+  }
+  if (SendMessage(control, MSG_WINDOW_DESTROYING, 0, 0) != 0) return 0;
+  for (HWND child : children_of(control)) DestroyWindow(child);
+  KillTimer(control, 0);
+  auto* c = reinterpret_cast<ControlWindow*>(control);
+  clear_parent_links(parent, c);
+  if (SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, handle_of(parent), static_cast<LPARAM>(control)) != 0)
+    return 0;
+  c->style &= ~STYLE_VISIBLE;
+  ThrowAwayMessages(control);
+  FreeWindowElementData(control);
+  std::unique_ptr<ControlWindow> owned(c);
+  unregister_window(c);
+  release_control_parts(c);
+  return 1;
+}
+
+void DestroyAllControls(HWND window) {
+  for (HWND child : children_of(window)) DestroyWindow(child);
+}
+
+int CreateThreadForMainWindow(pthread_t* thread, const pthread_attr_t* attributes, void* (*start_routine)(void*),
+                              void* argument) {
+  // A joinable thread with the platform's default stack: WaitMainWindowClose
+  // joins it, and window procedures need more than a token stack.
+  return pthread_create(thread, attributes, start_routine, argument);
+}
+
+int WaitMainWindowClose(HWND window, void** result) {
+  pthread_t thread;
+  {
+    LiveWindow live(window);
+    if (!live || live->kind != kKindMainWindow) return -1;
+    thread = live->thread;
+  }
+  return pthread_join(thread, result);
+}
