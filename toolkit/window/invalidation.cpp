@@ -1,0 +1,285 @@
+// How rectangles reach invalid regions: the window's own, its visible
+// children's, and the parent's for transparent controls, with the frame and
+// background messages sent on the way.
+#include "window/invalidation.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/app_services.h"
+#include "gfx/gdi/dc_internal.h"
+
+namespace {
+
+thread_local const PaintFreeze* innermost_freeze = nullptr;
+
+WindowFields& fields_of(const LiveWindow& live) { return *static_cast<WindowFields*>(live.get()); }
+
+class RegionLock {
+ public:
+  explicit RegionLock(WindowFields& window) : lock_(&window.invalid_region_lock) { pthread_mutex_lock(lock_); }
+  ~RegionLock() { pthread_mutex_unlock(lock_); }
+  RegionLock(const RegionLock&) = delete;
+  RegionLock& operator=(const RegionLock&) = delete;
+
+ private:
+  pthread_mutex_t* lock_;
+};
+
+// Under the region lock. A record whose creator left the region without a
+// heap gets the shared rectangle heap on first use.
+ClipRgn& invalid_region(WindowFields& window) {
+  if (!window.invalid_rgn.heap) InitClipRgn(&window.invalid_rgn, &ClipRectHeap);
+  return window.invalid_rgn;
+}
+
+// Under the region lock: the paint search reads the flag without it.
+void publish_paint_state(WindowFields& window) {
+  window.needs_paint.store(IsEmptyClipRgn(&window.invalid_rgn) ? 0 : 1);
+}
+
+Rect offset(Rect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+LPARAM rect_param(const Rect* rect) { return reinterpret_cast<LPARAM>(rect); }
+
+void call_procedure(WNDPROC proc, HWND window, int message, const Rect* rect) {
+  if (proc) proc(window, message, 0, rect_param(rect));
+}
+
+// rect (normalised, client coordinates) or, when null, the whole client area
+// joins the region of a window that the calling thread is not painting.
+void AddToInvalidRegion(const Rect* rect, HWND window) {
+  if (PaintFreeze::Holds(window)) return;
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return;
+  WindowFields& w = fields_of(live);
+  const Rect area = ClientArea(w);
+  RegionLock guard(w);
+  ClipRgn& region = invalid_region(w);
+  Rect overlap;
+  if (!rect || IsCovered(&area, rect)) {
+    if (!SetClipRgn(&region, &area)) EmptyClipRgn(&region);
+  } else if (IntersectRect(&overlap, rect, &area)) {
+    AddClipRect(&region, &overlap);
+  }
+  publish_paint_state(w);
+}
+
+struct ChildView {
+  HWND handle;
+  WNDPROC proc;
+  Rect window_rect;  // parent client coordinates
+  Rect client_rect;
+  Rect client_area;
+};
+
+std::vector<ChildView> visible_children(HWND parent) {
+  std::vector<ChildView> children;
+  LiveWindow live(parent);
+  if (!live) return children;
+  for (WindowRecord* child = live->first_child; child; child = child->next_sibling) {
+    if (!(child->style & STYLE_VISIBLE) || (child->ex_style & EXSTYLE_FLOATING)) continue;
+    const auto& w = *static_cast<const WindowFields*>(child);
+    children.push_back({handle_of(child), w.proc, w.window_rect, w.client_rect, ClientArea(w)});
+  }
+  return children;
+}
+
+// rect is in the parent's client coordinates (null: everything). Children are
+// erased whatever the caller asked.
+void InvalidateChildren(HWND parent, const Rect* rect) {
+  for (const ChildView& child : visible_children(parent)) {
+    if (!rect) {
+      call_procedure(child.proc, child.handle, MSG_DRAW_FRAME, nullptr);
+      AddToInvalidRegion(nullptr, child.handle);
+      call_procedure(child.proc, child.handle, MSG_ERASE_BACKGROUND, nullptr);
+      InvalidateChildren(child.handle, nullptr);
+      continue;
+    }
+    const Rect frame_area{0, 0, child.window_rect.right - child.window_rect.left,
+                          child.window_rect.bottom - child.window_rect.top};
+    Rect in_window = offset(*rect, -child.window_rect.left, -child.window_rect.top);
+    Rect frame_cut;
+    if (IntersectRect(&frame_cut, &in_window, &frame_area))
+      call_procedure(child.proc, child.handle, MSG_DRAW_FRAME, &frame_cut);
+    const Rect in_client = offset(*rect, -child.client_rect.left, -child.client_rect.top);
+    Rect overlap;
+    if (IntersectRect(&overlap, &in_client, &child.client_area)) {
+      AddToInvalidRegion(&overlap, child.handle);
+      call_procedure(child.proc, child.handle, MSG_ERASE_BACKGROUND, &overlap);
+    }
+    InvalidateChildren(child.handle, &in_client);
+  }
+}
+
+struct AreaTarget {
+  WORD kind;
+  WNDPROC proc;
+  Rect client_area;
+  Point client_origin;  // a main window's client origin on the screen
+};
+
+bool read_area_target(HWND window, AreaTarget* target) {
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return false;
+  const WindowFields& w = fields_of(live);
+  *target = {w.kind, w.proc, ClientArea(w), {w.client_rect.left, w.client_rect.top}};
+  return true;
+}
+
+void invalidate_main_window(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
+  AddToInvalidRegion(rect, window);
+  if (!erase) return;
+  Rect erased = offset(rect ? *rect : target.client_area, target.client_origin.x, target.client_origin.y);
+  call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, &erased);
+}
+
+void invalidate_control(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
+  if (erase) {
+    Rect overlap;
+    if (!rect)
+      call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, nullptr);
+    else if (IntersectRect(&overlap, rect, &target.client_area))
+      call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, &overlap);
+  }
+  AddToInvalidRegion(rect, window);
+}
+
+// Where InvalidateRect's request goes: a transparent control hands it to its
+// parent, the rectangle moved into the parent's client coordinates and cut
+// to the control's client rectangle, with erase. False for an invalid
+// handle, the desktop, or a transparent control's request that leaves
+// nothing.
+bool route_request(HWND* window, const Rect** rect, int* erase, Rect* moved) {
+  LiveWindow live(*window);
+  if (!live || live->kind == kKindDesktop) return false;
+  if (live->kind != kKindControl || !(live->ex_style & EXSTYLE_TRANSPARENT)) return true;
+  const WindowFields& w = fields_of(live);
+  const Rect area = ClientArea(w);
+  if (*rect) {
+    Rect r = **rect;
+    NormalizeRect(&r);
+    if (!IntersectRect(moved, &r, &area)) return false;
+    *moved = offset(*moved, w.client_rect.left, w.client_rect.top);
+  } else {
+    *moved = w.client_rect;
+    if (IsRectEmpty(moved)) return false;
+  }
+  *rect = moved;
+  *erase = 1;
+  *window = handle_of(w.parent);
+  return true;
+}
+
+void collect_private_dcs(const WindowRecord* record, bool own, std::vector<HDC>* dcs) {
+  const auto& w = *static_cast<const WindowFields*>(record);
+  if (own && w.private_dc) dcs->push_back(w.private_dc);
+  for (const WindowRecord* child = record->first_child; child; child = child->next_sibling)
+    collect_private_dcs(child, (child->ex_style & EXSTYLE_OWN_DC) != 0, dcs);
+}
+
+}  // namespace
+
+PaintFreeze::PaintFreeze(HWND window) : window_(window), outer_(innermost_freeze) {
+  innermost_freeze = this;
+  LiveWindow live(window);
+  if (!live) return;
+  WindowFields& w = fields_of(live);
+  RegionLock guard(w);
+  ++w.paint_freeze_count;
+}
+
+PaintFreeze::~PaintFreeze() {
+  innermost_freeze = outer_;
+  LiveWindow live(window_);
+  if (!live) return;
+  WindowFields& w = fields_of(live);
+  RegionLock guard(w);
+  --w.paint_freeze_count;
+}
+
+bool PaintFreeze::Holds(HWND window) {
+  for (const PaintFreeze* freeze = innermost_freeze; freeze; freeze = freeze->outer_)
+    if (freeze->window_ == window) return true;
+  return false;
+}
+
+bool TakeInvalidRegion(HWND window, ClipRgn* taken) {
+  LiveWindow live(window);
+  if (!live) return false;
+  WindowFields& w = fields_of(live);
+  RegionLock guard(w);
+  ClipRgn& region = invalid_region(w);
+  // Both sides on the window's heap, so the window keeps the heap it had.
+  InitClipRgn(taken, region.heap);
+  std::swap(*taken, region);
+  publish_paint_state(w);
+  return true;
+}
+
+void EmptyInvalidRegion(HWND window) {
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return;
+  WindowFields& w = fields_of(live);
+  RegionLock guard(w);
+  EmptyClipRgn(&invalid_region(w));
+  publish_paint_state(w);
+}
+
+HWND InvalidationTarget(HWND window) {
+  bool preview;
+  {
+    LiveWindow live(window);
+    if (!live) return 0;
+    preview = live->kind == kKindMainWindow && (live->ex_style & EXSTYLE_PREVIEW);
+  }
+  // Asked outside the registry: the desktop's answer reads it itself.
+  if (preview && CurrentOutput() == AuxOutput()) return window_output_queries.preview_window(AuxOutput());
+  return window;
+}
+
+int InvalidateWindowArea(HWND window, const Rect* rect, int erase) {
+  window = InvalidationTarget(window);
+  AreaTarget target;
+  if (!read_area_target(window, &target)) return 0;
+  Rect normalised;
+  if (rect) {
+    normalised = *rect;
+    NormalizeRect(&normalised);
+    rect = &normalised;
+  }
+  if (target.kind == kKindMainWindow) {
+    if (PaintFreeze::Holds(window)) return 0;
+    invalidate_main_window(window, target, rect, erase);
+  } else {
+    invalidate_control(window, target, rect, erase);
+  }
+  InvalidateChildren(window, rect);
+  return 1;
+}
+
+int InvalidateRect(HWND window, const Rect* rect, int erase) {
+  Rect moved;
+  if (!route_request(&window, &rect, &erase, &moved)) return 0;
+  int result = InvalidateWindowArea(window, rect, erase);
+  PostMessage(window, MSG_DRAW_CLIENT, 0, 0);
+  return result;
+}
+
+void InvalidatePrivateDCs(HWND window) {
+  std::vector<HDC> dcs;
+  {
+    LiveWindow live(window);
+    if (!live) return;
+    collect_private_dcs(live.get(), true, &dcs);
+  }
+  // Outside the registry: drawing takes a clip-info lock before the
+  // registry, and the age is written under that lock.
+  for (HDC handle : dcs) {
+    DeviceContext* dc = DCFromHandle(handle);
+    if (!dc || dc == &ScreenDC || dc->dc_kind != DC_KIND_WINDOW) continue;
+    if (dc->clip_info) pthread_mutex_lock(&dc->clip_info->lock);
+    dc->clip_age = 0;
+    if (dc->clip_info) pthread_mutex_unlock(&dc->clip_info->lock);
+  }
+}

@@ -1,0 +1,96 @@
+// The paint DC, the immediate repaint and the update rectangle.
+#include <vector>
+
+#include "base/app_services.h"
+#include "lumgui/font.h"
+#include "lumgui/gdi.h"
+#include "window/invalidation.h"
+
+namespace {
+
+const WindowFields& fields_of(const LiveWindow& live) { return *static_cast<const WindowFields*>(live.get()); }
+
+struct PaintTarget {
+  bool own_dc;
+  HDC private_dc;
+  bool clip_children;
+  std::vector<Rect> children;  // visible children's window rectangles meeting the client area
+};
+
+bool read_paint_target(HWND window, PaintTarget* target) {
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return false;
+  const WindowFields& w = fields_of(live);
+  target->own_dc = (w.ex_style & EXSTYLE_OWN_DC) != 0;
+  target->private_dc = w.private_dc;
+  target->clip_children = (w.ex_style & EXSTYLE_CLIP_CHILDREN) != 0;
+  if (!target->clip_children) return true;
+  const Rect area = ClientArea(w);
+  for (const WindowRecord* child = w.first_child; child; child = child->next_sibling) {
+    const Rect& r = static_cast<const WindowFields*>(child)->window_rect;
+    if ((child->style & STYLE_VISIBLE) && DoesIntersect(&r, &area)) target->children.push_back(r);
+  }
+  return true;
+}
+
+LogFont* paint_font(HWND window) { return g_SysLogFont[window_output(window) == MainOutput() ? 1 : 6]; }
+
+}  // namespace
+
+HDC BeginPaint(HWND window) {
+  PaintTarget target;
+  if (!read_paint_target(window, &target)) return 0;
+  HDC dc = target.own_dc ? target.private_dc : GetClientDC(window);
+  // Without a DC the region stays, so the window is painted once one is free.
+  if (!dc) return 0;
+  PaintFreeze freeze(window);
+  ClipRgn invalid{};
+  if (!TakeInvalidRegion(window, &invalid)) InitClipRgn(&invalid, &ClipRectHeap);
+  SelectFont(dc, paint_font(window));
+  SelectClipRegion(dc, &invalid);
+  for (const Rect& child : target.children) ExcludeClipRect(dc, &child);
+  EmptyClipRgn(&invalid);
+  return dc;
+}
+
+void EndPaint(HWND window, HDC dc) {
+  bool own_dc;
+  {
+    LiveWindow live(window);
+    if (!live || live->kind == kKindDesktop) return;
+    own_dc = (live->ex_style & EXSTYLE_OWN_DC) != 0;
+  }
+  if (!own_dc) ReleaseDC(dc);
+}
+
+int GetUpdateRect(HWND window, Rect* rect) {
+  if (!rect) return 0;
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return 0;
+  auto& w = *static_cast<WindowFields*>(live.get());
+  pthread_mutex_lock(&w.invalid_region_lock);
+  *rect = w.invalid_rgn.bounding_box;
+  pthread_mutex_unlock(&w.invalid_region_lock);
+  return 1;
+}
+
+void UpdateWindow(HWND window, int full) {
+  WNDPROC proc;
+  {
+    LiveWindow live(window);
+    if (!live || live->kind == kKindDesktop) return;
+    proc = live->proc;
+  }
+  if (proc && full) proc(window, MSG_WINDOW_RECT_CHANGED, 0, 0);
+  if (proc) proc(window, MSG_DRAW_FRAME, 0, 0);
+  HWND target = InvalidationTarget(window);
+  if (!target) return;
+  InvalidateRect(target, nullptr, full);
+  LPARAM region;
+  {
+    LiveWindow live(target);
+    if (!live) return;
+    region = live->invalid_region;
+  }
+  SendMessage(target, MSG_DRAW_CLIENT, 0, region);
+}
