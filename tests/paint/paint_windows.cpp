@@ -85,7 +85,7 @@ bool PaintTest::Invalid(const WindowFields* window, int x, int y) {
   return PtInRegion(&window->invalid_rgn, x, y);
 }
 
-int PaintTest::Procedure(HWND window, int message, WPARAM, LPARAM lParam) {
+LRESULT PaintTest::Procedure(HWND window, int message, WPARAM, LPARAM lParam) {
   Sent sent{window, message, std::nullopt};
   if ((message == MSG_DRAW_FRAME || message == MSG_ERASE_BACKGROUND) && lParam)
     sent.rect = *reinterpret_cast<const Rect*>(lParam);

@@ -64,7 +64,7 @@ class PaintTest : public ::testing::Test {
   // True when the point (client coordinates) is in the window's invalid region.
   static bool Invalid(const WindowFields* window, int x, int y);
 
-  static int Procedure(HWND window, int message, WPARAM wParam, LPARAM lParam);
+  static LRESULT Procedure(HWND window, int message, WPARAM wParam, LPARAM lParam);
 
   MemoryScreen screen{32, 64, 48};
   ThreadMapScope thread_map;

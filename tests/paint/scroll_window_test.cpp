@@ -34,7 +34,7 @@ class StandInDesktop {
   static int requests() { return requests_.load(); }
 
  private:
-  static int Procedure(HWND, int message, WPARAM wParam, LPARAM lParam) {
+  static LRESULT Procedure(HWND, int message, WPARAM wParam, LPARAM lParam) {
     if (message != MSG_DESK_SCROLL_WINDOW) return 0;
     ++requests_;
     DesktopScrollWindow(static_cast<HWND>(wParam), reinterpret_cast<const ScrollRequest*>(lParam));

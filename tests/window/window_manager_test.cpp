@@ -96,8 +96,8 @@ TEST_F(WindowManagerTest, AControlHearsItsCreationInOrderAndPaintsAtOnce) {
   EXPECT_EQ(only(message_log().of(c), {MSG_FRAME_CREATED, MSG_WINDOW_CREATED, MSG_RESIZE_PROPOSED,
                                       MSG_WINDOW_RECT_CHANGED, MSG_DRAW_CLIENT}),
             (std::vector<int>{MSG_FRAME_CREATED, MSG_WINDOW_CREATED, MSG_RESIZE_PROPOSED, MSG_WINDOW_RECT_CHANGED,
-                              MSG_DRAW_CLIENT}))
-      << "painted before CreateWindowEx returns";
+                              MSG_WINDOW_RECT_CHANGED, MSG_DRAW_CLIENT}))
+      << "a full update before CreateWindowEx returns";
   EXPECT_STREQ(GetClassName(c), "LOGGED");
   EXPECT_EQ(GetWindowTextLength(c), 0) << "a null caption is the shared empty one";
   EXPECT_EQ(GetNextChild(w, 0), c);

@@ -14,8 +14,6 @@
 // handle, the desktop, or a main window that the calling thread is painting.
 // Posts nothing: callers raise the paint flag.
 int InvalidateWindowArea(HWND window, const Rect* rect, int erase);
-// Empties the window's invalid region under its lock.
-void EmptyInvalidRegion(HWND window);
 // The private DCs of the window and its descendants rebuild their clipping
 // on their next use.
 void InvalidatePrivateDCs(HWND window);
