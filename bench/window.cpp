@@ -21,9 +21,12 @@ LRESULT CountingProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-// The toolkit on the off-screen host, with the steps not built yet passing.
+// The toolkit on the off-screen host of a one-output device, with the steps
+// not built yet passing.
 bool StartToolkit() {
   setenv("LUMGUI_HOST", "offscreen", 0);
+  GetAppServices().device_caps->local_outputs = 1;
+  GetAppServices().device_caps->pixel_mode = 3;
   startup_steps = real_startup_steps();
   startup_steps.InitEventSystem = [] { return true; };
   startup_steps.InitMenuHeaps = [] { return true; };

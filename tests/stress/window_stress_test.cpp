@@ -170,6 +170,7 @@ TEST(WindowStress, ManyThreadsChangeWindowsWhileOthersPostToThem) {
   EXPECT_EQ(region_faults.load(), 0) << first_fault;
   EXPECT_EQ(active_faults.load(), 0);
   EXPECT_EQ(g_messages_to_dead_windows.load(), 0);
+  EXPECT_GT(g_posted_received.load(), 0);
   EXPECT_TRUE(StackingOrder().empty());
 }
 

@@ -210,10 +210,13 @@ void hosting_chain_leave(WindowFields* w) {
   w->next_hosted = nullptr;
 }
 
-// A raised window repaints what the windows above it covered, and only that.
+// A raised window repaints what the windows above it covered, and only that:
+// the overlaps (widened by 2 to the right and bottom) are gathered into one
+// region first, so that a pixel covered by several windows is erased once.
 void take_back_covered(WindowFields* w, const std::vector<WindowFields*>& covering) {
   Rect raised = ScreenRectOf(w);
-  bool covered = false;
+  ClipRgn uncovered;
+  InitClipRgn(&uncovered, &ClipRectHeap);
   for (WindowFields* above : covering) {
     Rect overlap;
     Rect r = ScreenRectOf(above);
@@ -222,10 +225,12 @@ void take_back_covered(WindowFields* w, const std::vector<WindowFields*>& coveri
     Rect in_client = ScreenToClientRect(w, overlap);
     in_client.right += 2;
     in_client.bottom += 2;
-    InvalidateWindowArea(handle_of(w), &in_client, 1);
-    covered = true;
+    AddClipRect(&uncovered, &in_client);
   }
-  if (covered) PostMessage(handle_of(w), MSG_DRAW_CLIENT, 0, 0);
+  for (const ClipRect* piece = uncovered.head; piece; piece = piece->next)
+    InvalidateWindowArea(handle_of(w), &piece->rect, 1);
+  if (!IsEmptyClipRgn(&uncovered)) PostMessage(handle_of(w), MSG_DRAW_CLIENT, 0, 0);
+  EmptyClipRgn(&uncovered);
 }
 
 void set_visible_style(WindowFields* w, bool visible) {
@@ -306,9 +311,24 @@ void DesktopRecomputeOwnRegion() {
 }
 
 void DesktopRecomputeAll() {
-  for_each_visible(topmost_list(), compute_visible_region);
-  for_each_visible(current_list(), compute_visible_region);
-  DesktopRecomputeOwnRegion();
+  // One pass down the stack with the area covered so far, instead of taking
+  // every window above out of each window again.
+  ClipRgn covered;
+  InitClipRgn(&covered, &ClipRectHeap);
+  for (const ZOrderList* list : {&topmost_list(), &current_list()})
+    for_each_visible(*list, [&](WindowFields* w) {
+      Rect r = ScreenRectOf(w);
+      change_region(w->clip_info, [&](ClipRgn* rgn) {
+        set_region_to(rgn, r);
+        SubtractRegion(rgn, rgn, &covered);
+      });
+      if (IntersectRect(&r, &r, &g_rcScr)) AddClipRect(&covered, &r);
+    });
+  change_region(desktop_clip_info(), [&](ClipRgn* rgn) {
+    set_region_to(rgn, g_rcScr);
+    SubtractRegion(rgn, rgn, &covered);
+  });
+  EmptyClipRgn(&covered);
 }
 
 HWND DesktopActivateWindow(HWND window) {
