@@ -199,6 +199,26 @@ TEST_F(DesktopTest, RaisingRepaintsOnlyWhatWasCovered) {
   EXPECT_TRUE(PtInRegion(&clip_of(low)->rgn, 150, 150));
 }
 
+TEST_F(DesktopTest, TheSoftKeyboardAndTheTipWindowAreNeverActivated) {
+  HWND page = Make(Rect{0, 0, 300, 300});
+  HWND keyboard = Make(Rect{0, 400, 300, 500}, 0);
+  HWND tip = Make(Rect{400, 0, 500, 50}, 0);
+  ASSERT_EQ(RegisterIMEWindow(keyboard), 0);
+  EXPECT_EQ(RegisterIMEWindow(keyboard), -15) << "one soft keyboard at a time";
+  ASSERT_EQ(SendMessage(__gui_hwnd_desktop, MSG_DESK_REGISTER_TIP_WINDOW, tip, 0), 0);
+  SetActiveWindow(page);
+  for (HWND special : {keyboard, tip}) {
+    ShowWindow(special, SHOW_CMD_SHOW_ACTIVE);
+    EXPECT_TRUE(IsWindowVisible(special));
+    EXPECT_EQ(GetActiveWindow(), page);
+    EXPECT_EQ(SetActiveWindow(special), page);
+    EXPECT_EQ(GetActiveWindow(), page);
+  }
+  EXPECT_EQ(UnregisterIMEWindow(page), -16);
+  EXPECT_EQ(UnregisterIMEWindow(keyboard), 0);
+  EXPECT_EQ(SendMessage(__gui_hwnd_desktop, MSG_DESK_UNREGISTER_TIP_WINDOW, tip, 0), 0);
+}
+
 class DualOutputDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(session_.started()); }

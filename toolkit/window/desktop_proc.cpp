@@ -110,6 +110,38 @@ LRESULT class_message(int message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+bool is_main_window(WPARAM handle) {
+  WindowFields* w = window_arg(handle);
+  return w && w->kind == kKindMainWindow;
+}
+
+LRESULT register_soft_keyboard(HWND window) {
+  if (desktop_state.soft_keyboard_window) return -15;
+  if (!is_main_window(window)) return -1;
+  desktop_state.soft_keyboard_window = window;
+  SendNotifyMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
+  SendNotifyMessage(window, MSG_SOFT_KEYBOARD_SET_TARGET, DesktopActiveWindow(), 0);
+  return 0;
+}
+
+LRESULT unregister_soft_keyboard(HWND window) {
+  if (!window || window != desktop_state.soft_keyboard_window) return -16;
+  desktop_state.soft_keyboard_window = 0;
+  return 0;
+}
+
+LRESULT register_tip_window(HWND window) {
+  if (!is_main_window(window) || desktop_state.tip_window != HWND_INVALID) return -1;
+  desktop_state.tip_window = window;
+  return 0;
+}
+
+LRESULT unregister_tip_window(HWND window) {
+  if (window == HWND_INVALID || window != desktop_state.tip_window) return -1;
+  desktop_state.tip_window = HWND_INVALID;
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DesktopWindowProc(HWND, int message, WPARAM wParam, LPARAM lParam) {
@@ -143,6 +175,14 @@ LRESULT DesktopWindowProc(HWND, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_DESK_FIND_CLASS:
     case MSG_DESK_CLASS_INFO:
       return class_message(message, wParam, lParam);
+    case MSG_DESK_REGISTER_SOFT_KEYBOARD:
+      return register_soft_keyboard(static_cast<HWND>(wParam));
+    case MSG_DESK_UNREGISTER_SOFT_KEYBOARD:
+      return unregister_soft_keyboard(static_cast<HWND>(wParam));
+    case MSG_DESK_REGISTER_TIP_WINDOW:
+      return register_tip_window(static_cast<HWND>(wParam));
+    case MSG_DESK_UNREGISTER_TIP_WINDOW:
+      return unregister_tip_window(static_cast<HWND>(wParam));
     default:
       return 0;
   }

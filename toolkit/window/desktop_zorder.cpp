@@ -253,6 +253,8 @@ Rect ScreenRectOf(const WindowFields* w) {
 
 int InitDesktopManager() {
   for (ZOrderList& list : g_lists) list = ZOrderList{0, desktop_window(), nullptr};
+  InitBlockDataHeap(&GlobalClipHeap, sizeof(ClipRect), 128);
+  InitBlockDataHeap(&InvalidRegionHeap, sizeof(ClipRect), 128);
   if (!LoadSystemBitmapsAndIcons()) return 0;
   if (!LoadMainWinMetrics()) return 0;
   desktop_state = DesktopState{{0, 0}, 0, 0, 0, 0, 0, HWND_INVALID, HWND_INVALID};
