@@ -2,6 +2,8 @@
 // the real steps of this build (stand-ins for the rest), main windows made
 // from a rectangle, and a log of what window procedures received.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <mutex>
 #include <vector>
 
@@ -45,6 +47,21 @@ class GuiSession {
  private:
   startup_fakes::StartupStateGuard guard_;
   bool started_ = false;
+};
+
+// Tests of one suite share a running toolkit and start with an empty log.
+class GuiSessionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { session_ = new GuiSession(); }
+  static void TearDownTestSuite() {
+    delete session_;
+    session_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(session_->started());
+    message_log().clear();
+  }
+  static inline GuiSession* session_ = nullptr;
 };
 
 // A main window of the calling thread; visible unless style says otherwise.

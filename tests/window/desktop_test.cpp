@@ -13,17 +13,8 @@
 
 namespace {
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public GuiSessionTest {
  protected:
-  static void SetUpTestSuite() { session_ = new GuiSession(); }
-  static void TearDownTestSuite() {
-    delete session_;
-    session_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(session_->started());
-    message_log().clear();
-  }
   void TearDown() override {
     for (HWND w : windows_) DestroyAndCleanUp(w);
   }
@@ -37,10 +28,8 @@ class DesktopTest : public ::testing::Test {
     DestroyAndCleanUp(w);
     std::erase_if(windows_, [](HWND gone) { return !IsWindow(gone); });
   }
-  static GuiSession* session_;
   std::vector<HWND> windows_;
 };
-GuiSession* DesktopTest::session_ = nullptr;
 
 WindowClipInfo* clip_of(HWND w) { return reinterpret_cast<WindowFields*>(w)->clip_info; }
 

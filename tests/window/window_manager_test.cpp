@@ -12,23 +12,13 @@
 
 namespace {
 
-class WindowManagerTest : public ::testing::Test {
+class WindowManagerTest : public GuiSessionTest {
  protected:
   static void SetUpTestSuite() {
-    session_ = new GuiSession();
+    GuiSessionTest::SetUpTestSuite();
     RegisterLoggingClass("logged");
   }
-  static void TearDownTestSuite() {
-    delete session_;
-    session_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(session_->started());
-    message_log().clear();
-  }
-  static GuiSession* session_;
 };
-GuiSession* WindowManagerTest::session_ = nullptr;
 
 // The messages of interest in the order they arrived.
 std::vector<int> only(const std::vector<int>& messages, std::initializer_list<int> wanted) {

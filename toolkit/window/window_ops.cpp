@@ -71,6 +71,12 @@ Point origin_sum(HWND window, bool client) {
   return sum;
 }
 
+void shift_by_origins(HWND window, int* x, int* y, bool client, int sign) {
+  Point o = origin_sum(window, client);
+  if (x) *x += sign * o.x;
+  if (y) *y += sign * o.y;
+}
+
 bool is_combobox(const WindowView& v) {
   if (v.kind != kKindControl) return false;
   const auto* c = static_cast<const ControlWindow*>(v.record);
@@ -326,29 +332,10 @@ int MoveWindow(HWND window, int x, int y, int w, int h, int repaint) {
   return 1;
 }
 
-void ScreenToClient(HWND window, int* x, int* y) {
-  Point o = origin_sum(window, true);
-  if (x) *x -= o.x;
-  if (y) *y -= o.y;
-}
-
-void ClientToScreen(HWND window, int* x, int* y) {
-  Point o = origin_sum(window, true);
-  if (x) *x += o.x;
-  if (y) *y += o.y;
-}
-
-void ScreenToWindow(HWND window, int* x, int* y) {
-  Point o = origin_sum(window, false);
-  if (x) *x -= o.x;
-  if (y) *y -= o.y;
-}
-
-void WindowToScreen(HWND window, int* x, int* y) {
-  Point o = origin_sum(window, false);
-  if (x) *x += o.x;
-  if (y) *y += o.y;
-}
+void ScreenToClient(HWND window, int* x, int* y) { shift_by_origins(window, x, y, true, -1); }
+void ClientToScreen(HWND window, int* x, int* y) { shift_by_origins(window, x, y, true, 1); }
+void ScreenToWindow(HWND window, int* x, int* y) { shift_by_origins(window, x, y, false, -1); }
+void WindowToScreen(HWND window, int* x, int* y) { shift_by_origins(window, x, y, false, 1); }
 
 int GetClientRect(HWND window, Rect* rect) {
   if (!rect) return 0;
