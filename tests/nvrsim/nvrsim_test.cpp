@@ -71,7 +71,7 @@ TEST(NvrsimTest, TheRealProgramStopsAtTheEventSystem) {
   EXPECT_EQ(real.status, 1);
   ProcessResult traced = run("LUMGUI_HOST=x11 ./nvrsim_probe real");
   EXPECT_EQ(traced.out, std::string(kStart) +
-                            "steps: InitLanguageSupport InitFixStrHeap InitGraphics LoadSystemEtc LoadMouseSpeed "
+                            "steps: InitLanguageSupport InitFixStrHeap InitGraphics InstallDefaultProcs LoadSystemEtc LoadMouseSpeed "
                             "InitFontSystem InitDCSystem LoadWindowElementColors LoadExtraColors LoadImeConfig "
                             "LoadLayout LoadStockBitmaps QuitVideoDevice\n");
   EXPECT_EQ(traced.status, 1);
