@@ -48,4 +48,33 @@ TEST(WindowPixels, OverlappingWindowsPaintWhatIsVisibleOfThem) {
   DestroyAndCleanUp(low);
 }
 
+// Paints a window in two colours: the top half green, the rest blue.
+LRESULT TwoBands(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message != MSG_DRAW_CLIENT) return DefaultWindowProc(window, message, wParam, lParam);
+  HDC dc = BeginPaint(window);
+  SetBrushColor(dc, 0x00AA00);
+  FillBox(dc, 0, 0, 100, 50);
+  SetBrushColor(dc, kBlue);
+  FillBox(dc, 0, 50, 100, 50);
+  EndPaint(window, dc);
+  return 0;
+}
+
+TEST(WindowPixels, ScrollingMovesThePixelsAndInvalidatesTheStripLeftBehind) {
+  GuiSession session;
+  ASSERT_TRUE(session.started());
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "", 0, 0, 0, 0, TwoBands, 600, 100, 700, 200, 0, 0};
+  HWND w = CreateMainWindow(&info);
+  PumpMessages(w);
+  ASSERT_EQ(At(650, 160), kBlue);
+  ScrollWindow(w, 0, -10, nullptr, nullptr);
+  Rect invalid;
+  ASSERT_TRUE(GetUpdateRect(w, &invalid));
+  Rect strip{0, 90, 100, 100};
+  EXPECT_TRUE(EqualRect(&invalid, &strip)) << invalid.top << ".." << invalid.bottom;
+  EXPECT_EQ(At(650, 139), 0x00AA00u);
+  EXPECT_EQ(At(650, 140), kBlue) << "the band edge moved up by 10";
+  DestroyAndCleanUp(w);
+}
+
 }  // namespace
