@@ -2,10 +2,11 @@
 // pixman's on the same rectangles in the same run, and the point and
 // rectangle tests on regions of up to 10,000 rectangles.
 //
-// Names read <operation>/<shape>/<implementation>/<n>; n is the number of
-// input rectangles per operand, the counters give the regions' real sizes.
+// Names read <operation>/<shape>/<implementation>/<n>, for operand regions of
+// about n rectangles; the counters give their real sizes.
 // "ours" writes into a third region, as pixman does; "ours_in_place" and
-// "pixman_in_place" write the result over the first operand.
+// "pixman_in_place" write the result over the first operand. AddRect and
+// SubtractRect change a region by one rectangle in place.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,73 +22,7 @@
 
 namespace {
 
-// ---- Input shapes ------------------------------------------------------------
-
-// A small linear congruential generator, so the inputs are the same on every
-// machine and library.
-class Lcg {
- public:
-  explicit Lcg(uint32_t seed) : state_(seed) {}
-  int below(int n) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<int>((state_ >> 8) % static_cast<uint32_t>(n));
-  }
-
- private:
-  uint32_t state_;
-};
-
 using Rects = std::vector<Rect>;
-
-// n separate 6 x 6 squares on a grid of 10-pixel cells.
-Rects grid(int n, int offset) {
-  Rects rects;
-  int columns = static_cast<int>(std::ceil(std::sqrt(n)));
-  for (int i = 0; i < n; ++i) {
-    int x = offset + (i % columns) * 10;
-    int y = offset + (i / columns) * 10;
-    rects.push_back({x, y, x + 6, y + 6});
-  }
-  return rects;
-}
-
-// n overlapping rectangles of 16 to 64 by 12 to 48 pixels scattered over a
-// field that grows with n, so the cover stays about the same.
-Rects scattered(int n, uint32_t seed) {
-  Rects rects;
-  Lcg random(seed);
-  int side = static_cast<int>(40 * std::sqrt(n)) + 64;
-  for (int i = 0; i < n; ++i) {
-    int x = random.below(side), y = random.below(side);
-    rects.push_back({x, y, x + 16 + random.below(49), y + 12 + random.below(37)});
-  }
-  return rects;
-}
-
-// A cascade of n windows of 160 x 120, each 5 right of and 3 below the last;
-// the mirrored cascade runs right to left a row lower, so the two cross.
-Rects cascade(int n, bool mirrored) {
-  Rects rects;
-  int width = 5 * n + 160;
-  for (int i = 0; i < n; ++i) {
-    int x = mirrored ? width - 5 * i - 160 : 5 * i;
-    int y = 3 * i + (mirrored ? 1 : 0);
-    rects.push_back({x, y, x + 160, y + 120});
-  }
-  return rects;
-}
-
-struct Shape {
-  const char* name;
-  Rects (*a)(int n);
-  Rects (*b)(int n);
-};
-
-const Shape kShapes[] = {
-    {"grid", [](int n) { return grid(n, 0); }, [](int n) { return grid(n, 3); }},
-    {"scattered", [](int n) { return scattered(n, 1); }, [](int n) { return scattered(n, 2); }},
-    {"cascade", [](int n) { return cascade(n, false); }, [](int n) { return cascade(n, true); }},
-};
 
 // ---- Our regions -------------------------------------------------------------
 
@@ -126,6 +61,75 @@ int count_bands(const ClipRgn& region) {
   for (const ClipRect* r = region.head; r; r = r->next) n += !r->previous || r->previous->rect.top != r->rect.top;
   return n;
 }
+
+// ---- Input shapes ------------------------------------------------------------
+
+// A small linear congruential generator, so the inputs are the same on every
+// machine and library.
+class Lcg {
+ public:
+  explicit Lcg(uint32_t seed) : state_(seed) {}
+  int below(int n) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<int>((state_ >> 8) % static_cast<uint32_t>(n));
+  }
+
+ private:
+  uint32_t state_;
+};
+
+// n separate 6 x 6 squares on a grid of 10-pixel cells.
+Rects grid(int n, int offset) {
+  Rects rects;
+  int columns = static_cast<int>(std::ceil(std::sqrt(n)));
+  for (int i = 0; i < n; ++i) {
+    int x = offset + (i % columns) * 10;
+    int y = offset + (i / columns) * 10;
+    rects.push_back({x, y, x + 6, y + 6});
+  }
+  return rects;
+}
+
+// Overlapping rectangles of 16 to 64 by 12 to 48 pixels scattered over a
+// field that grows with n, as many as it takes to make a region of n
+// rectangles.
+Rects scattered(int n, uint32_t seed) {
+  Rects rects;
+  Lcg random(seed);
+  int side = static_cast<int>(24 * std::sqrt(n)) + 48;
+  Region probe;
+  while (count_rects(probe.rgn) < n) {
+    int x = random.below(side), y = random.below(side);
+    rects.push_back({x, y, x + 16 + random.below(49), y + 12 + random.below(37)});
+    AddClipRect(&probe.rgn, &rects.back());
+  }
+  return rects;
+}
+
+// A cascade of n windows of 160 x 120, each 5 right of and 3 below the last;
+// the mirrored cascade runs right to left a row lower, so the two cross.
+Rects cascade(int n, bool mirrored) {
+  Rects rects;
+  int width = 5 * n + 160;
+  for (int i = 0; i < n; ++i) {
+    int x = mirrored ? width - 5 * i - 160 : 5 * i;
+    int y = 3 * i + (mirrored ? 1 : 0);
+    rects.push_back({x, y, x + 160, y + 120});
+  }
+  return rects;
+}
+
+struct Shape {
+  const char* name;
+  Rects (*a)(int n);
+  Rects (*b)(int n);
+};
+
+const Shape kShapes[] = {
+    {"grid", [](int n) { return grid(n, 0); }, [](int n) { return grid(n, 3); }},
+    {"scattered", [](int n) { return scattered(n, 1); }, [](int n) { return scattered(n, 2); }},
+    {"cascade", [](int n) { return cascade(n, false); }, [](int n) { return cascade(n, true); }},
+};
 
 using Operation = BOOL (*)(ClipRgn*, const ClipRgn*, const ClipRgn*);
 
@@ -234,6 +238,64 @@ void check_against_pixman(benchmark::State& state, const OperationCase& op, cons
 
 #endif
 
+// ---- One rectangle into a region, in place ----------------------------------------
+
+// A 24 x 24 rectangle at the middle of the region's box, as a window manager
+// adds to or takes from a visible or invalid region. The same rectangle each
+// time, so the region stays as it is after the first.
+Rect middle_square(const Rects& rects) {
+  Region region(rects);
+  const Rect& box = region.rgn.bounding_box;
+  int x = (box.left + box.right) / 2 - 12, y = (box.top + box.bottom) / 2 - 12;
+  return {x, y, x + 24, y + 24};
+}
+
+void run_rect_ours(benchmark::State& state, const Shape& shape, bool add) {
+  Rects rects = shape.a(static_cast<int>(state.range(0)));
+  Rect square = middle_square(rects);
+  Region region(rects);
+  for (auto _ : state) {
+    if (add) {
+      AddClipRect(&region.rgn, &square);
+    } else {
+      SubtractClipRect(&region.rgn, &square);
+    }
+    benchmark::DoNotOptimize(region.rgn.head);
+  }
+  state.counters["rects"] = count_rects(region.rgn);
+}
+
+#ifdef LUMGUI_HAVE_PIXMAN
+void run_rect_pixman(benchmark::State& state, const Shape& shape, bool add) {
+  Rects rects = shape.a(static_cast<int>(state.range(0)));
+  Rect square = middle_square(rects);
+  PixmanRegion region(rects), one(Rects{square});
+  for (auto _ : state) {
+    if (add) {
+      pixman_region32_union_rect(&region.rgn, &region.rgn, square.left, square.top, 24, 24);
+    } else {
+      pixman_region32_subtract(&region.rgn, &region.rgn, &one.rgn);
+    }
+    benchmark::DoNotOptimize(region.rgn.data);
+  }
+  state.counters["rects"] = pixman_region32_n_rects(&region.rgn);
+}
+#endif
+
+void register_rects(const Shape& shape) {
+  for (bool add : {true, false}) {
+    std::string name = std::string(add ? "AddRect/" : "SubtractRect/") + shape.name;
+    benchmark::RegisterBenchmark((name + "/ours").c_str(), [&shape, add](benchmark::State& state) {
+      run_rect_ours(state, shape, add);
+    })->Arg(10)->Arg(100)->Arg(1000);
+#ifdef LUMGUI_HAVE_PIXMAN
+    benchmark::RegisterBenchmark((name + "/pixman").c_str(), [&shape, add](benchmark::State& state) {
+      run_rect_pixman(state, shape, add);
+    })->Arg(10)->Arg(100)->Arg(1000);
+#endif
+  }
+}
+
 // ---- Point and rectangle tests --------------------------------------------------
 
 // Query points spread over the region's box, fixed in advance.
@@ -324,6 +386,7 @@ void register_all() {
       run_xor(state, shape);
     })->Arg(10)->Arg(100)->Arg(1000);
   }
+  for (const Shape& shape : kShapes) register_rects(shape);
   for (const Shape& shape : kShapes) register_queries(shape);
 }
 

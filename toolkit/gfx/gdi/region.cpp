@@ -165,9 +165,24 @@ class RegionBuilder {
     right_ = std::max(right_, tail_->rect.right);
   }
 
-  // Appends whole bands as they are, first to last, merging the first into
-  // the band above when it repeats it.
-  void link_bands(ClipRect* first, ClipRect* last) {
+  // Starts the result with the destination's leading bands as they are,
+  // first to last; last_band is the first rectangle of the last of them, and
+  // left and right their outer edges.
+  void adopt_leading_bands(ClipRect* first, ClipRect* last, ClipRect* last_band, int left, int right) {
+    last->next = nullptr;
+    first->previous = tail_;
+    tail_->next = first;
+    tail_ = last;
+    previous_band_ = last_band;
+    left_ = std::min(left_, left);
+    right_ = std::max(right_, right);
+  }
+
+  // Ends the result with the destination's trailing bands as they are, first
+  // to last, merging the first into the band above when it repeats it. They
+  // lie within box; only when the result's edges do not reach box's already
+  // are they walked for their own edges.
+  void adopt_trailing_bands(ClipRect* first, ClipRect* last, const Rect& box) {
     last->next = nullptr;
     ClipRect* first_last = first;
     while (first_last != last && first_last->next->rect.top == first->rect.top) first_last = first_last->next;
@@ -187,11 +202,18 @@ class RegionBuilder {
     first->previous = tail_;
     tail_->next = first;
     tail_ = last;
+    previous_band_ = nullptr;  // nothing follows
+    if (left_ <= box.left && right_ >= box.right) return;
     for (ClipRect* r = first; r; r = r->next) {
-      if (r == first || r->rect.top != r->previous->rect.top) previous_band_ = r;
       left_ = std::min(left_, r->rect.left);
       right_ = std::max(right_, r->rect.right);
     }
+  }
+
+  // The result's outer edges are known in advance to be at least these.
+  void include_edges(int left, int right) {
+    left_ = std::min(left_, left);
+    right_ = std::max(right_, right);
   }
 
   // dst, empty, takes the result.
@@ -230,7 +252,8 @@ class BandWriter {
       : out_(out),
         spare_(out.supply_.lend()),
         tail_(out.tail_),
-        before_band_(out.before_band_),
+        band_empty_(out.tail_ == out.before_band_),
+        last_right_(band_empty_ ? 0 : out.tail_->rect.right),
         top_(out.top_),
         bottom_(out.bottom_) {}
   ~BandWriter() {
@@ -248,15 +271,18 @@ class BandWriter {
     block->previous = tail_;
     tail_->next = block;
     tail_ = block;
+    band_empty_ = false;
+    last_right_ = right;
   }
 
   // Widens the band's last rectangle when the new one overlaps or touches it.
   void add_merging(int left, int right) {
-    if (tail_ != before_band_ && tail_->rect.right >= left) {
-      if (right > tail_->rect.right) tail_->rect.right = right;
-      return;
+    if (band_empty_ || last_right_ < left) {
+      add(left, right);
+    } else if (right > last_right_) {
+      last_right_ = right;
+      tail_->rect.right = right;
     }
-    add(left, right);
   }
 
  private:
@@ -271,7 +297,8 @@ class BandWriter {
   RegionBuilder& out_;
   ClipRect* spare_;
   ClipRect* tail_;
-  ClipRect* const before_band_;
+  bool band_empty_;
+  int last_right_;  // the right edge of the band's last rectangle
   const int top_;
   const int bottom_;
 };
@@ -289,6 +316,7 @@ class SweepSide {
   }
 
   ClipRect* band() const { return band_; }
+  int top() const { return top_; }
   ClipRect* last() const { return last_; }
   bool recycles() const { return recycles_; }
   bool in_band(const ClipRect* r) const { return r && r->rect.top == top_; }
@@ -325,8 +353,9 @@ class SweepSide {
 
 void copy_band(RegionBuilder& builder, SweepSide& side) {
   BandWriter out(builder);
+  const int top = side.top();
   ClipRect* r = side.band();
-  for (; side.in_band(r); r = r->next) out.add(r->rect.left, r->rect.right);
+  for (; r && r->rect.top == top; r = r->next) out.add(r->rect.left, r->rect.right);
   side.walked_to(r);
 }
 
@@ -353,14 +382,15 @@ void union_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
   BandWriter out(builder);
   ClipRect* a = a_side.band();
   ClipRect* b = b_side.band();
+  const int a_top = a_side.top(), b_top = b_side.top();
+  auto in_a = [a_top](const ClipRect* r) { return r && r->rect.top == a_top; };
+  auto in_b = [b_top](const ClipRect* r) { return r && r->rect.top == b_top; };
   for (;;) {
-    bool a_left = a_side.in_band(a);
-    bool b_left = b_side.in_band(b);
-    ClipRect* r;
-    if (a_left && (!b_left || a->rect.left < b->rect.left)) {
+    const ClipRect* r;
+    if (in_a(a) && (!in_b(b) || a->rect.left < b->rect.left)) {
       r = a;
       a = a->next;
-    } else if (b_left) {
+    } else if (in_b(b)) {
       r = b;
       b = b->next;
     } else {
@@ -407,22 +437,26 @@ void subtract_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side
 }
 
 // What each operation does with the rows where both operands have a band,
-// and whether it keeps the rows where only one of them has.
+// whether it keeps the rows where only one of them has, and whether the
+// result holds both operands whole.
 struct IntersectOperation {
   static constexpr bool kKeepsA = false;
   static constexpr bool kKeepsB = false;
+  static constexpr bool kHoldsBoth = false;
   static void overlap(RegionBuilder& out, SweepSide& a, SweepSide& b) { intersect_bands(out, a, b); }
 };
 
 struct SubtractOperation {
   static constexpr bool kKeepsA = true;
   static constexpr bool kKeepsB = false;
+  static constexpr bool kHoldsBoth = false;
   static void overlap(RegionBuilder& out, SweepSide& a, SweepSide& b) { subtract_bands(out, a, b); }
 };
 
 struct UnionOperation {
   static constexpr bool kKeepsA = true;
   static constexpr bool kKeepsB = true;
+  static constexpr bool kHoldsBoth = true;  // so its box is both boxes together
   static void overlap(RegionBuilder& out, SweepSide& a, SweepSide& b) { union_bands(out, a, b); }
 };
 
@@ -440,6 +474,8 @@ class RegionOperation {
     b_.start(b->head, b->tail, one_operand && dst == b);
     int a_top = a->bounding_box.top, b_top = b->bounding_box.top;
     ybot_ = std::min(a_top, b_top);
+    GetBoundRect(&both_boxes_, &a->bounding_box, &b->bounding_box);
+    old_box_ = dst->bounding_box;
     ClipRect* old_tail = dst->tail;
     ClipRect* old = detach_rects(dst);
     ClipRect* unused = nullptr;  // old blocks of a destination that is both operands
@@ -458,8 +494,9 @@ class RegionOperation {
  private:
   bool sweep(BlockSupply& supply, ClipRgn* dst, int a_top, int b_top) {
     RegionBuilder out(supply);
-    keep_leading_bands<Operation::kKeepsA>(out, supply, a_, b_top);
-    keep_leading_bands<Operation::kKeepsB>(out, supply, b_, a_top);
+    if (Operation::kHoldsBoth) out.include_edges(both_boxes_.left, both_boxes_.right);
+    keep_leading_bands<Operation::kKeepsA>(out, a_, b_top);
+    keep_leading_bands<Operation::kKeepsB>(out, b_, a_top);
     while (a_.band() && b_.band() && !out.failed()) {
       const Rect& ra = a_.band()->rect;
       const Rect& rb = b_.band()->rect;
@@ -498,15 +535,19 @@ class RegionOperation {
 
   // The destination's bands that end above the other operand.
   template <bool kKeeps>
-  void keep_leading_bands(RegionBuilder& out, BlockSupply& supply, SweepSide& side, int other_top) {
+  void keep_leading_bands(RegionBuilder& out, SweepSide& side, int other_top) {
     if (!kKeeps || !side.recycles() || side.band()->rect.bottom > other_top) return;
     ClipRect* first = side.band();
-    SweepSide leading;
-    leading.start(first, side.last(), false);
-    while (leading.band() && leading.band()->rect.bottom <= other_top) leading.next_band(supply);
-    ClipRect* rest = leading.band();
-    out.link_bands(first, rest ? rest->previous : side.last());
-    side.start(rest, side.last(), true);
+    ClipRect* last_band = first;
+    ClipRect* r = first;
+    int left = INT_MAX, right = INT_MIN;
+    for (; r && r->rect.bottom <= other_top; r = r->next) {
+      if (r->rect.top != last_band->rect.top) last_band = r;
+      left = std::min(left, r->rect.left);
+      right = std::max(right, r->rect.right);
+    }
+    out.adopt_leading_bands(first, r ? r->previous : side.last(), last_band, left, right);
+    side.start(r, side.last(), true);
   }
 
   // The bands of the operand that outlasts the other.
@@ -515,7 +556,7 @@ class RegionOperation {
     if (!kKeeps) return;
     while (side.band() && !out.failed()) {
       if (side.recycles() && side.band()->rect.top >= ybot_) {
-        out.link_bands(side.take_rest(), side.last());
+        out.adopt_trailing_bands(side.take_rest(), side.last(), old_box_);
         return;
       }
       alone<kKeeps>(out, side, std::max(side.band()->rect.top, ybot_), side.band()->rect.bottom);
@@ -526,6 +567,8 @@ class RegionOperation {
   SweepSide a_;
   SweepSide b_;
   int ybot_ = 0;  // the first row not yet handled
+  Rect old_box_{};  // the destination's box before the operation
+  Rect both_boxes_{};
 };
 
 bool intersect(ClipRgn* dst, const ClipRgn* a, const ClipRgn* b) {
@@ -593,18 +636,26 @@ BOOL ClipRgnCopy(ClipRgn* dst, const ClipRgn* src) {
   BlockSupply supply(dst->heap);
   ClipRect* old_tail = dst->tail;
   supply.keep(detach_rects(dst), old_tail);
-  ClipRect* tail = nullptr;
+  ClipRect anchor{};
+  ClipRect* tail = &anchor;
+  ClipRect* spare = supply.lend();
   for (const ClipRect* r = src->head; r; r = r->next) {
-    ClipRect* block = supply.take();
-    if (!block) {
-      supply.keep(dst->head, tail);
-      InitClipRgn(dst, dst->heap);
+    if (!spare && (!supply.refill() || !(spare = supply.lend()))) {
+      if (tail != &anchor) supply.keep(anchor.next, tail);
       return FALSE;
     }
-    *block = {r->rect, nullptr, tail};
-    (tail ? tail->next : dst->head) = block;
+    ClipRect* block = spare;
+    spare = block->next;
+    block->rect = r->rect;
+    block->previous = tail;
+    tail->next = block;
     tail = block;
   }
+  supply.settle(spare);
+  if (tail == &anchor) return TRUE;
+  anchor.next->previous = nullptr;
+  tail->next = nullptr;
+  dst->head = anchor.next;
   dst->tail = tail;
   dst->type = src->type;
   dst->bounding_box = src->bounding_box;
