@@ -359,7 +359,9 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
   side.walked_to(r);
 }
 
-void intersect_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
+// The overlap functions stay out of line: inlined into the sweep, their loop
+// state no longer fits in registers.
+[[gnu::noinline]] void intersect_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
   BandWriter out(builder);
   ClipRect* a = a_side.band();
   ClipRect* b = b_side.band();
@@ -378,7 +380,7 @@ void intersect_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_sid
 
 // Takes the rectangles of both bands in order of left edge, b's first on
 // equal edges.
-void union_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
+[[gnu::noinline]] void union_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
   BandWriter out(builder);
   ClipRect* a = a_side.band();
   ClipRect* b = b_side.band();
@@ -403,7 +405,7 @@ void union_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
 }
 
 // a minus b within one band; x is how far the current a rectangle is done.
-void subtract_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
+[[gnu::noinline]] void subtract_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
   BandWriter out(builder);
   ClipRect* a = a_side.band();
   ClipRect* b = b_side.band();
