@@ -5,8 +5,9 @@
 // Names read <operation>/<shape>/<implementation>/<n>, for operand regions of
 // about n rectangles; the counters give their real sizes.
 // "ours" writes into a third region, as pixman does; "ours_in_place" and
-// "pixman_in_place" write the result over the first operand. AddRect and
-// SubtractRect change a region by one rectangle in place.
+// "pixman_in_place" write the result over the first operand; "same_as_pixman"
+// runs once and fails when the two results are not the same rectangles.
+// AddRect and SubtractRect change a region by one rectangle in place.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

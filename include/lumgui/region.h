@@ -2,8 +2,10 @@
 // call and every window. Rectangles exclude their right and bottom edges.
 //
 // Rectangle functions are pure and re-entrant. Region functions take no lock
-// of their own beyond the heap's lock per block: the owner of a region
-// serialises access to it.
+// of their own beyond the heap's lock per batch of blocks: the owner of a
+// region serialises access to it. Readers (the point and rectangle tests
+// included, though they may build the region's band index) can run at once;
+// a change needs the region alone.
 #pragma once
 #include "lumgui/heap.h"
 #include "lumgui/types.h"
