@@ -195,6 +195,7 @@ int SwallowingHook(void*, HWND, int, WPARAM, LPARAM) {
 }
 
 TEST_F(PointerRoutingTest, AMouseHookAnsweringOneSwallowsTheMessage) {
+  swallowed_count = 0;
   MSGHOOK previous = RegisterMouseMsgHook(nullptr, SwallowingHook);
   Pointer(MSG_LEFT_BUTTON_PRESSED, 20, 20, kLeftDown);
   Pointer(MSG_LEFT_BUTTON_RELEASED, 20, 20);
