@@ -92,13 +92,18 @@ void bring_forward(HWND window) {
   if (!was_active) SendNotifyMessage(window, MSG_CHILD_CLICKED, 0, 0);
 }
 
+// A press while the pointer has an owner goes to the owner; true then.
+bool owner_takes_press(const PointerInput& in, int bit) {
+  HWND owner = desktop_state.pointer_owner;
+  if (!owner) return false;
+  post_raw(owner, in);
+  desktop_state.held_buttons |= bit;
+  return true;
+}
+
 void press(HWND target, bool floating, const PointerInput& in) {
   int bit = button_bit(in.message);
-  if (HWND owner = desktop_state.pointer_owner) {
-    post_raw(owner, in);
-    desktop_state.held_buttons |= bit;
-    return;
-  }
+  if (owner_takes_press(in, bit)) return;
   if (!target) {
     DesktopActivateWindow(0);
     set_owner(0, 0);
@@ -132,11 +137,7 @@ void release(HWND target, const PointerInput& in) {
 
 void double_click(HWND target, const PointerInput& in) {
   int bit = button_bit(in.message);
-  if (HWND owner = desktop_state.pointer_owner) {
-    post_raw(owner, in);
-    desktop_state.held_buttons |= bit;
-    return;
-  }
+  if (owner_takes_press(in, bit)) return;
   if (!target) {
     set_owner(0, 0);
     return;
