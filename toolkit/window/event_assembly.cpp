@@ -318,6 +318,7 @@ void ParseLowLevelEvent(const LowLevelEvent* event) {
 }
 
 int GetKeyStatus(int code) {
+  if (code < 0) return 0;
   if (code & 0xF000) {
     int wanted = 0;
     if (code & KEY_CODE_LEFT_BUTTON) wanted |= kEngineLeftButton;
@@ -325,7 +326,7 @@ int GetKeyStatus(int code) {
     if (code & KEY_CODE_MIDDLE_BUTTON) wanted |= kEngineMiddleButton;
     return g_buttons.load(std::memory_order_relaxed) & wanted;
   }
-  if (code < 0 || code >= kKeyStateSize) return 0;
+  if (code >= kKeyStateSize) return 0;
   return g_previous_keys[code].load(std::memory_order_relaxed);
 }
 

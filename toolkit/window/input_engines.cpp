@@ -19,6 +19,11 @@ namespace {
 
 struct WinState {
   std::atomic<host::Backend*> backend{nullptr};
+  // Without a host window (not started, or terminated) a wait lasts until
+  // the wake-up.
+  std::mutex idle_lock;
+  std::condition_variable idle_wake;
+  bool woken = false;
   // The last position inside the window; the cursor reads it from any thread.
   std::atomic<int> x{0}, y{0};
   uint8_t keys[kKeyStateSize] = {};
@@ -86,11 +91,19 @@ int WinUpdateKeyboard() {
 const uint8_t* WinGetKeyState() { return win.keys; }
 
 int WinWaitEvent(int, const timeval*) {
-  host::Backend* backend = win.backend;
-  return backend ? backend->wait_input(-1) : -1;
+  if (host::Backend* backend = win.backend) return backend->wait_input(-1);
+  std::unique_lock guard(win.idle_lock);
+  win.idle_wake.wait(guard, [] { return win.woken; });
+  win.woken = false;
+  return 0;
 }
 
 void WinWake() {
+  {
+    std::lock_guard guard(win.idle_lock);
+    win.woken = true;
+  }
+  win.idle_wake.notify_all();
   if (host::Backend* backend = win.backend) backend->interrupt();
 }
 
