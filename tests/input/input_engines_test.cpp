@@ -10,7 +10,9 @@
 #include "support/gui_session.h"
 #include "support/input_rig.h"
 #include "support/temp_files.h"
+#include "support/test_app.h"
 #include "window/input_engine.h"
+#include "window/system_threads.h"
 
 namespace {
 
@@ -112,6 +114,32 @@ TEST(InputInTheToolkit, TheEventThreadMovesTheCursorAndKeepsTheKeyState) {
   EXPECT_TRUE(eventually([] { return (GetShiftKeyStatus() & KS_CAPS_LOCK) && GetKeyStatus(58); }));
   host->inject_key(58, false);
   EXPECT_TRUE(eventually([] { return GetKeyStatus(58) == 0; }));
+}
+
+// A start that fails after the event thread runs stops it before the host
+// window closes, so a later start can run its own.
+TEST(InputInTheToolkit, AStartFailingAfterTheEventThreadStopsIt) {
+  startup_fakes::StartupStateGuard guard;
+  test_app::caps().local_outputs = 1;
+  test_app::caps().pixel_mode = 3;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    startup_steps = startup_fakes::real_steps_over_fakes();
+    startup_steps.StartSystemThreads = [] {
+      std::binary_semaphore started(0);
+      StartEventThread(started);
+      started.acquire();
+      return true;
+    };
+    startup_steps.LoadLanguageNames = [] { return false; };
+    // No fonts: a failed start takes down the locks their shut-down needs.
+    startup_steps.InitFontSystem = [] { return true; };
+    startup_steps.BuildCharWidthCache = nullptr;
+    EXPECT_EQ(InitGUI(), INITGUI_LATE_STEP) << "attempt " << attempt;
+    TerminateCursorSystem();
+    TerminateDCSystem();
+    FreeLayout();
+    release_message_tables();
+  }
 }
 
 }  // namespace

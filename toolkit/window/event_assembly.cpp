@@ -135,7 +135,9 @@ int fetch_pointer(LowLevelEvent* out) {
     state.x = x;
     state.y = y;
   }
-  // After a wheel turn the next move is only a move: the turn is no button.
+  // A move with the same buttons is only a move, and so is the first move
+  // after a wheel turn (the turn is no button held); otherwise the buttons
+  // decide, and a change no rule covers (the middle button) leaves a move.
   if (!moved || (buttons != old && !(old & kWheelBits))) {
     const int by_buttons = button_event(old, buttons, GetTickCount());
     if (by_buttons >= 0) code = by_buttons;

@@ -77,7 +77,8 @@ int InitEventSystem();
 // 0; -18 when a [system] key is missing; -21 when the engine's init failed.
 int SelectInputEngine();
 void ResetKeyState();
-// The current engine's terminate operation; the cursor stops reading it.
+// Stops the event thread when it runs, then the current engine's terminate
+// operation; the cursor stops reading the engine.
 void TerminateInputEngine();
 
 // The time-out value handed to each wait: (0, [event] timeoutusec).

@@ -139,15 +139,39 @@ void DummyWake() {
   dummy.wake.notify_all();
 }
 
-InputEngine win_engine = {"Win",           WinInit,        WinTerminate,   WinUpdatePointer,
-                          WinGetPointerPosition, nullptr, WinGetButtons, nullptr,
-                          WinUpdateKeyboard, WinGetKeyState, nullptr,      WinWaitEvent,
-                          WinWake,         {}};
+InputEngine win_engine = {
+    .name = "Win",
+    .init = WinInit,
+    .terminate = WinTerminate,
+    .update_pointer = WinUpdatePointer,
+    .get_pointer_position = WinGetPointerPosition,
+    .set_pointer_position = nullptr,
+    .get_buttons = WinGetButtons,
+    .set_pointer_range = nullptr,
+    .update_keyboard = WinUpdateKeyboard,
+    .get_key_state = WinGetKeyState,
+    .set_lock_lights = nullptr,
+    .wait_event = WinWaitEvent,
+    .wake = WinWake,
+    .device_path = {},
+};
 
-InputEngine dummy_engine = {"dummy",          DummyInit,        DummyTerminate, DummyUpdatePointer,
-                            DummyGetPointerPosition, nullptr, DummyGetButtons, nullptr,
-                            DummyUpdateKeyboard, DummyGetKeyState, nullptr,     DummyWaitEvent,
-                            DummyWake,        {}};
+InputEngine dummy_engine = {
+    .name = "dummy",
+    .init = DummyInit,
+    .terminate = DummyTerminate,
+    .update_pointer = DummyUpdatePointer,
+    .get_pointer_position = DummyGetPointerPosition,
+    .set_pointer_position = nullptr,
+    .get_buttons = DummyGetButtons,
+    .set_pointer_range = nullptr,
+    .update_keyboard = DummyUpdateKeyboard,
+    .get_key_state = DummyGetKeyState,
+    .set_lock_lights = nullptr,
+    .wait_event = DummyWaitEvent,
+    .wake = DummyWake,
+    .device_path = {},
+};
 
 constexpr size_t kEngineNameSize = 16;
 constexpr size_t kDeviceSize = 1024;
@@ -188,6 +212,9 @@ int SelectInputEngine() {
 }
 
 void TerminateInputEngine() {
+  // A start that fails after the system threads leaves them running: the
+  // event thread must not go on waiting on a host window about to close.
+  StopEventThread();
   RemoveEnginePointer();
   if (CurrentInputEngine) CurrentInputEngine->terminate();
 }
