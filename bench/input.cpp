@@ -52,19 +52,27 @@ class RingWatch {
   }
 
   // Spins until a message for which wanted holds has been written since the
-  // last call. A move may also have been merged into the newest entry.
+  // last call; a move may instead have been merged into the newest entry,
+  // which is looked at now and then. False when none was seen within the
+  // limit: the ring may have come round between two looks while the machine
+  // was busy.
   template <typename Wanted>
-  void wait_for(Wanted wanted) {
-    for (;;) {
+  bool wait_for(Wanted wanted) {
+    const auto limit = Clock::now() + std::chrono::milliseconds(200);
+    for (unsigned spins = 1; Clock::now() < limit; ++spins) {
+      // The write index is watched without the queue's lock: a watcher that
+      // kept taking the lock would keep the event thread from it.
+      const bool written = std::atomic_ref<int>(queue_->write_index).load(std::memory_order_acquire) != seen_;
+      if (!written && spins % 1024 != 0) continue;
       bool found = false;
       pthread_mutex_lock(&queue_->lock);
       const int write = queue_->write_index, size = queue_->ring_size;
       for (; seen_ != write; seen_ = (seen_ + 1) % size) found |= wanted(queue_->ring[seen_]);
       found |= wanted(queue_->ring[(write + size - 1) % size]);
       pthread_mutex_unlock(&queue_->lock);
-      if (found) return;
-      std::this_thread::yield();
+      if (found) return true;
     }
+    return false;
   }
 
  private:
@@ -104,6 +112,7 @@ class Load {
 };
 
 void ReportLatencies(benchmark::State& state, std::vector<double>& micros) {
+  if (micros.empty()) return;
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
@@ -118,21 +127,25 @@ void BM_KeyToDesktopQueue(benchmark::State& state) {
   RingWatch ring;
   std::vector<double> micros;
   bool down = true;
+  long missed = 0;
   const auto load_start = Clock::now();
   const long load_before = load.written();
   for (auto _ : state) {
     const auto start = Clock::now();
     host->inject_key(kProbeKey, down);
     const int message = down ? MSG_KEY_PRESSED : MSG_KEY_RELEASED;
-    ring.wait_for([message](const Message& m) { return m.message == message && m.wParam == kProbeKey; });
+    const bool seen =
+        ring.wait_for([message](const Message& m) { return m.message == message && m.wParam == kProbeKey; });
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     state.SetIterationTime(us / 1e6);
-    micros.push_back(us);
+    if (seen) micros.push_back(us);
+    missed += !seen;
     down = !down;
     // Probes a millisecond apart, so that each meets the load as it comes.
     std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
   }
   ReportLatencies(state, micros);
+  state.counters["missed"] = double(missed);
   const double seconds = std::chrono::duration<double>(Clock::now() - load_start).count();
   state.counters["load_per_s"] = double(load.written() - load_before) / seconds;
 }
@@ -142,19 +155,22 @@ void BM_MoveToDesktopQueue(benchmark::State& state) {
   host::OffscreenBackend* host = host::OffscreenBackend::active();
   RingWatch ring;
   std::vector<double> micros;
+  long missed = 0;
   int x = 0;
   for (auto _ : state) {
     x = (x + 1) % 1000;
     const auto start = Clock::now();
     host->inject_pointer(x, 700);
     const LPARAM at = MAKE_POINT_PARAM(x, 700);
-    ring.wait_for([at](const Message& m) { return m.message == MSG_POINTER_MOVED && m.lParam == at; });
+    const bool seen = ring.wait_for([at](const Message& m) { return m.message == MSG_POINTER_MOVED && m.lParam == at; });
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     state.SetIterationTime(us / 1e6);
-    micros.push_back(us);
+    if (seen) micros.push_back(us);
+    missed += !seen;
     std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
   }
   ReportLatencies(state, micros);
+  state.counters["missed"] = double(missed);
 }
 
 // CPU time of each thread of the process, in nanoseconds.
