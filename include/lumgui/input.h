@@ -2,7 +2,6 @@
 // pointer and key messages carry, the key and button state, and the
 // touch-screen calibration of pointer positions.
 #pragma once
-#include <cstdint>
 
 #include "lumgui/types.h"
 

@@ -114,7 +114,8 @@ TEST(InputStress, EveryButtonAndKeyTransitionReachesTheDesktopInOrder) {
   const auto start = Clock::now();
   const auto period = std::chrono::nanoseconds(1'000'000'000 / kRatePerSecond);
   long i = 0;
-  for (; Clock::now() - start < kDuration; ++i) {
+  // Whole rounds of eight, so that every press has its release.
+  for (; Clock::now() - start < kDuration || i % 8 != 0; ++i) {
     std::this_thread::sleep_until(start + i * period);
     while (source.behind()) std::this_thread::yield();
     source.write(i);
