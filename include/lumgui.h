@@ -7,6 +7,7 @@
 #include "lumgui/msgnum.h"
 #include "lumgui/message.h"
 #include "lumgui/window.h"
+#include "lumgui/desktop.h"
 #include "lumgui/window_class.h"
 #include "lumgui/paint.h"
 #include "lumgui/controls.h"

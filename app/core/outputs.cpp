@@ -1,6 +1,8 @@
 // Output ids and the per-output state pairs.
 #include "core/outputs.h"
 
+#include "core/device.h"
+
 int32_t main_output = 3;
 int32_t aux_output = 1;
 int32_t current_output = 3;
@@ -38,6 +40,17 @@ OutputSession* get_output_session(int output) {
   if (output < 0 || output > 3) return &output_session[current_output];
   output_session[output].login_id = output_copy(output_login_id, output);
   return &output_session[output];
+}
+
+void logout_output_if_required(int output) {
+  get_output_session(output);
+  DeviceInfo info{};
+  get_device_info(&info);
+  if (info.status == 0) return;
+  if (device_caps.local_outputs <= 1 && output == aux_output) return;
+  output_copy(output_user_index, output) = -2;
+  output_copy(output_login_id, output) = -2;
+  output_copy(output_relogin_flag, output) = 1;
 }
 
 int set_output_view_mode(int output, int mode) {

@@ -74,6 +74,10 @@ HWND output_copy(const OutputWindowPair& pair, int output);
 // Stores the output's login id in its session record and returns the
 // record; an output above 3 gives the current output's record unchanged.
 OutputSession* get_output_session(int output);
+// Refreshes the output's session and, when the device information reports a
+// changed state, logs the output's user out (login id and user index -2,
+// re-login flag set); an auxiliary output on a one-output device stays.
+void logout_output_if_required(int output);
 // Stores the view mode of the main or auxiliary output (nothing for other
 // ids); returns the output.
 int set_output_view_mode(int output, int mode);

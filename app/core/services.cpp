@@ -35,6 +35,7 @@ const AppServices& application_services() {
       stop_playback_on_language_change,
       &video_size_flag,
       get_video_image_size_copy,
+      logout_output_if_required,
   };
   return services;
 }

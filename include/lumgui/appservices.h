@@ -139,11 +139,14 @@ static_assert(offsetof(DeviceCaps, system_flags) == 748);
 struct DeviceOutputBlock {
   uint8_t video_standard;  // 1 NTSC (480 lines), 2 PAL (576 lines)
   uint8_t menu_alpha;      // alpha of the output's menu slots; 7 is special
-  uint8_t settings_2[8];
+  uint16_t idle_lock_time; // 1-6: 60, 120, 300, 600, 1200, 1800 s; others: never
+  uint8_t settings_4[6];
   uint8_t display_mode;    // 0-3
   uint8_t settings_11[21];
 };
 static_assert(sizeof(DeviceOutputBlock) == 32);
+static_assert(offsetof(DeviceOutputBlock, idle_lock_time) == 2);
+static_assert(offsetof(DeviceOutputBlock, display_mode) == 10);
 
 // The device-information record: the one record the simulated device
 // stores. Callers always work on copies.
@@ -244,6 +247,9 @@ struct AppServices {
   // The image size of the current output by the pending device information:
   // the screen size for outputs 2 and 3, else 704 x 480 (NTSC) or 704 x 576.
   void (*get_video_image_size_copy)(int* width, int* height);
+  // Refreshes the output's session and logs its user out when the device
+  // reports a changed state. The desktop's idle time-out calls it.
+  void (*logout_output_if_required)(int output);
 };
 
 // Copies the table; its null entries take the toolkit's defaults (a device

@@ -18,7 +18,7 @@ void FreeFixStr(char* s);
 char* FixStrDup(const char* s);
 
 // Blocks are handed out from one array, allocated on first use; when it is
-// full they come from the general heap and are remembered in `overflow`, so
+// full they come from chunks of the general heap, recorded in `overflow`, so
 // that a free can tell the heap's own blocks from anything else.
 struct BlockDataHeap {
   pthread_mutex_t lock;
@@ -26,7 +26,7 @@ struct BlockDataHeap {
   int block_count;
   int search_start;  // where the search for a free block begins
   unsigned char* blocks;  // null until the first allocation
-  void* overflow;         // the general-heap blocks still taken; null when none
+  void* overflow;         // the general-heap chunks; null until the array first runs full
 };
 
 // The block size, tag included, of a heap for records of data_size bytes.

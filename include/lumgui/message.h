@@ -6,6 +6,8 @@
 #include <pthread.h>
 #include <semaphore.h>
 
+#include <atomic>
+
 #include "lumgui/msgnum.h"
 #include "lumgui/types.h"
 
@@ -70,6 +72,10 @@ struct MessageQueue {
   DWORD timer_bits;  // bit i: timer slot i expired and not yet delivered
   int quit_count;
   SyncMessage* waiting_send;  // the owner's innermost send that waits for its answer
+  // Other threads that reached the queue through a window and may still use
+  // it; the queue's memory goes only when none is left.
+  std::atomic<int> users;
+  int closed;  // set by CleanupMsgQueue: nothing is stored any more
 };
 
 // What BroadcastMessage hands to the desktop.

@@ -2,8 +2,10 @@
 // call and every window. Rectangles exclude their right and bottom edges.
 //
 // Rectangle functions are pure and re-entrant. Region functions take no lock
-// of their own beyond the heap's lock per block: the owner of a region
-// serialises access to it.
+// of their own beyond the heap's lock per batch of blocks: the owner of a
+// region serialises access to it. Readers (the point and rectangle tests
+// included, though they may build the region's band index) can run at once;
+// a change needs the region alone.
 #pragma once
 #include "lumgui/heap.h"
 #include "lumgui/types.h"
@@ -48,12 +50,19 @@ enum : BYTE {
 // Rectangles never overlap and run in y-x band order: sorted by top, then
 // left; rectangles with the same top form a band and share its bottom; bands
 // do not overlap vertically.
+struct ClipBandIndex;
+
 struct ClipRgn {
   BYTE type;
   Rect bounding_box;  // (0, 0, 0, 0) when empty
   ClipRect* head;
   ClipRect* tail;
   BlockDataHeap* heap;  // where the rectangles come from and go back to
+  // The bands in arrays, built by PtInRegion and RectInRegion when a region is
+  // too large to walk and dropped by every change; null when there is none
+  // (InitClipRgn, or a zero-filled record). It belongs to this record alone:
+  // copies are made with ClipRgnCopy, never by copying the record.
+  ClipBandIndex* band_index;
 };
 
 // The shared heap of clip rectangles for device contexts, windows and

@@ -102,6 +102,22 @@ TEST(OutputsTest, SessionRecordsCarryTheOutputsLoginId) {
   output_login_id = {-1, -1};
 }
 
+// The idle time-out asks for a logout; the simulated device never reports
+// the changed state that would make one, so every login stays.
+TEST(OutputsTest, TheIdleLogoutFindsNoChangedStateOnTheSimulatedDevice) {
+  DeviceInfo stored{};
+  stored.status = 1;
+  set_device_info(&stored);
+  output_login_id = {-1, -1};
+  for (int output : {main_output, aux_output}) logout_output_if_required(output);
+  EXPECT_EQ(output_login_id.main_copy, -1);
+  EXPECT_EQ(output_login_id.aux_copy, -1);
+  EXPECT_EQ(output_relogin_flag.main_copy, 0);
+  EXPECT_EQ(output_session[main_output].login_id, -1) << "the session is refreshed";
+  const DeviceInfo blank{};
+  set_device_info(&blank);
+}
+
 TEST(PointInRectTest, LeftAndTopInsideRightAndBottomOutside) {
   const Rect r = {10, 20, 30, 40};
   struct Case {

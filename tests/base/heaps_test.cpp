@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
+#include "base/block_batch.h"
 #include "lumgui/heap.h"
 
 namespace {
@@ -180,6 +182,42 @@ TEST(BlockDataHeapTest, FreeTakesOnlyItsOwnTakenBlocks) {
   EXPECT_EQ(BlockDataFree(&heap, next), 1);
   DestroyBlockDataHeap(&heap);
   DestroyBlockDataHeap(&other);
+}
+
+// Batches run from the array into chunks of the general heap; every block
+// is distinct and whole, freed blocks are taken again while taken ones never
+// are, and a batch refuses what is not taken.
+TEST(BlockDataHeapTest, BatchesSpanTheArrayAndTheOverflow) {
+  constexpr int kDataSize = 24;
+  BlockDataHeap heap;
+  InitBlockDataHeap(&heap, kDataSize, 4);
+  std::vector<void*> blocks(1200);
+  ASSERT_EQ(BlockDataAllocMany(&heap, blocks.data(), 1200), 1200);
+  EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), 1200u);
+  for (size_t i = 0; i < blocks.size(); ++i) std::memset(blocks[i], int(i & 0xFF), kDataSize);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    auto* bytes = static_cast<unsigned char*>(blocks[i]);
+    ASSERT_TRUE(bytes[0] == (i & 0xFF) && bytes[kDataSize - 1] == (i & 0xFF)) << "block " << i << " overlaps another";
+  }
+
+  // Every other block goes back; a new batch takes only free blocks.
+  std::vector<void*> odd, even;
+  for (size_t i = 0; i < blocks.size(); ++i) (i % 2 ? odd : even).push_back(blocks[i]);
+  EXPECT_EQ(BlockDataFreeMany(&heap, odd.data(), int(odd.size())), int(odd.size()));
+  EXPECT_EQ(BlockDataFreeMany(&heap, odd.data(), int(odd.size())), 0);
+  std::vector<void*> again(odd.size());
+  ASSERT_EQ(BlockDataAllocMany(&heap, again.data(), int(again.size())), int(again.size()));
+  std::set<void*> taken(even.begin(), even.end());
+  for (void* block : again) EXPECT_TRUE(taken.insert(block).second) << "a taken block was handed out again";
+
+  void* inside_a_block = static_cast<char*>(even[700]) + 8;
+  EXPECT_EQ(BlockDataFree(&heap, inside_a_block), 0);
+  EXPECT_EQ(BlockDataFreeMany(&heap, even.data(), int(even.size())), int(even.size()));
+  EXPECT_EQ(BlockDataFreeMany(&heap, again.data(), int(again.size())), int(again.size()));
+  // All chunks but one are gone; the heap still serves a burst.
+  ASSERT_EQ(BlockDataAllocMany(&heap, blocks.data(), 600), 600);
+  EXPECT_EQ(BlockDataFreeMany(&heap, blocks.data(), 600), 600);
+  DestroyBlockDataHeap(&heap);
 }
 
 TEST(BlockDataHeapTest, StaticHeapIsReadyWithoutSetUp) {

@@ -317,15 +317,17 @@ TEST_F(WindowClipTest, LocalClippingHoldsNowAndAfterTheRegionIsRebuilt) {
     }
 }
 
-// Counts the clip rectangles built while the window's clip-info lock is held:
-// a rebuild copies the visible region into the DC under that lock.
+// Counts the clip rectangles taken from the heap while the window's
+// clip-info lock is held: a rebuild copies the visible region into the DC
+// under that lock. (A copy first reuses the blocks the DC's region holds, so
+// the visible region below has more rectangles than that.)
 struct LockWatch {
   static inline const WindowFields* window = nullptr;
   static inline ClipRectAllocator previous = nullptr;
   static inline int under_lock = 0;
-  static void* Alloc(BlockDataHeap* heap) {
+  static int Alloc(BlockDataHeap* heap, void** blocks, int count) {
     if (TestWindows::ClipLocked(window)) ++under_lock;
-    return previous(heap);
+    return previous(heap, blocks, count);
   }
   explicit LockWatch(const WindowFields* w) {
     window = w;
@@ -337,7 +339,7 @@ struct LockWatch {
 TEST_F(WindowClipTest, IncludeAndSelectRebuildFromTheWindowUnderItsLock) {
   LockWatch watch(main);
 
-  const Rect before{8, 8, 40, 40}, after{8, 8, 24, 40};
+  const Rect before{8, 8, 40, 40}, after{8, 8, 24, 40}, outside{60, 60, 70, 70};
   const struct {
     const char* name;
     std::function<void(HDC)> clip;
@@ -360,9 +362,11 @@ TEST_F(WindowClipTest, IncludeAndSelectRebuildFromTheWindowUnderItsLock) {
   for (const auto& c : cases) {
     windows.SetVisible(main, {before});
     HDC dc = GetClientDC(Handle(main));
-    // The window manager changes the region without raising its age yet.
+    // The window manager changes the region without raising its age yet; its
+    // second rectangle lies outside the window and is clipped away.
     pthread_mutex_lock(&main->clip_info->lock);
     SetClipRgn(&main->clip_info->rgn, &after);
+    AddClipRect(&main->clip_info->rgn, &outside);
     pthread_mutex_unlock(&main->clip_info->lock);
     LockWatch::under_lock = 0;
     c.clip(dc);

@@ -1,9 +1,11 @@
 // Region operations that run out of rectangle blocks part-way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "base/block_batch.h"
 #include "gfx/gdi/clip_rect_alloc.h"
 #include "lumgui.h"
 #include "support/region_check.h"
@@ -12,10 +14,10 @@ namespace {
 
 int g_blocks_left = 0;
 
-void* rationed_alloc(BlockDataHeap* heap) {
-  if (g_blocks_left <= 0) return nullptr;
-  --g_blocks_left;
-  return BlockDataAlloc(heap);
+int rationed_alloc(BlockDataHeap* heap, void** blocks, int count) {
+  int granted = std::min(count, g_blocks_left);
+  g_blocks_left -= granted;
+  return BlockDataAllocMany(heap, blocks, granted);
 }
 
 // Gives region operations only a set number of blocks while it lives.
@@ -101,14 +103,20 @@ TEST(RegionMemoryTest, RunningOutLeavesTheDestinationEmpty) {
   }
 }
 
+// A region that holds rectangles reuses one of its own blocks; an empty one
+// needs a new block and stays empty without it.
 TEST(RegionMemoryTest, SetClipRgnWithoutABlockEmptiesTheRegion) {
   ClipRgn region;
   InitClipRgn(&region, &ClipRectHeap);
-  Rect r{0, 0, 5, 5}, other{1, 1, 9, 9};
+  Rect r{0, 0, 5, 5}, other{1, 1, 9, 9}, more{20, 20, 30, 30};
   ASSERT_TRUE(SetClipRgn(&region, &r));
+  ASSERT_TRUE(AddClipRect(&region, &more));
   {
     Ration ration(0);
-    EXPECT_FALSE(SetClipRgn(&region, &other));
+    EXPECT_TRUE(SetClipRgn(&region, &other));
+    EXPECT_TRUE(region.head == region.tail && EqualRect(&region.head->rect, &other));
+    EmptyClipRgn(&region);
+    EXPECT_FALSE(SetClipRgn(&region, &r));
   }
   EXPECT_TRUE(IsEmptyClipRgn(&region));
   EXPECT_EQ(RegionFault(region), "");

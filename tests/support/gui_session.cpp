@@ -21,6 +21,14 @@ std::vector<int> MessageLog::of(HWND window) {
   return messages;
 }
 
+std::vector<LoggedMessage> MessageLog::entries(HWND window) {
+  std::lock_guard guard(lock_);
+  std::vector<LoggedMessage> found;
+  for (const LoggedMessage& m : entries_)
+    if (m.window == window) found.push_back(m);
+  return found;
+}
+
 void MessageLog::clear() {
   std::lock_guard guard(lock_);
   entries_.clear();

@@ -24,6 +24,7 @@ class MessageLog {
   std::vector<LoggedMessage> take();
   // The messages of one window, in order, from those logged so far.
   std::vector<int> of(HWND window);
+  std::vector<LoggedMessage> entries(HWND window);
   void clear();
 
  private:

@@ -216,9 +216,9 @@ class DualOutputDesktopTest : public ::testing::Test {
 
 TEST_F(DualOutputDesktopTest, WindowsOfTheOtherOutputAreNeverActivated) {
   HWND here = MakeMainWindow(Rect{0, 0, 100, 100});
-  test_app::current_output() = test_app::aux_output();
+  test_app::set_current_output(test_app::aux_output());
   HWND there = MakeMainWindow(Rect{0, 0, 100, 100});
-  test_app::current_output() = test_app::main_output();
+  test_app::set_current_output(test_app::main_output());
   EXPECT_EQ(IsOnCurrentOutput(there), 0);
   EXPECT_EQ(IsOnCurrentOutput(here), 1);
   SetActiveWindow(here);

@@ -65,6 +65,7 @@ const AppServices kDefaults = {
       *width = 704;
       *height = 576;
     },
+    [](int) {},
 };
 
 AppServices g_services = kDefaults;
@@ -111,6 +112,7 @@ void InstallAppServices(const AppServices* services) {
        d.stop_playback_on_language_change);
   take(t.video_size_flag, s.video_size_flag, d.video_size_flag);
   take(t.get_video_image_size_copy, s.get_video_image_size_copy, d.get_video_image_size_copy);
+  take(t.logout_output_if_required, s.logout_output_if_required, d.logout_output_if_required);
 }
 
 const AppServices& GetAppServices() { return g_services; }

@@ -1,12 +1,16 @@
 // Fixed-string heap and block data heaps.
 #include "lumgui/heap.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cstdint>
 #include <mutex>
 #include <new>
 #include <unordered_set>
+#include <vector>
+
+#include "base/block_batch.h"
 
 namespace {
 
@@ -164,23 +168,56 @@ enum BlockTag : uint32_t { kBlockFree = 0, kBlockTaken = 2 };
 constexpr int kTagBytes = 8;
 static_assert(BlockDataBlockSize(0) == kTagBytes);
 
-using OverflowSet = std::unordered_set<void*>;
+// Overflow blocks come from the general heap in chunks of about this size,
+// laid out like the heap's own array, so that a burst of thousands of blocks
+// costs a few allocations instead of one each.
+constexpr int kChunkBytes = 8192;
 
-OverflowSet* overflow_of(BlockDataHeap* heap) { return static_cast<OverflowSet*>(heap->overflow); }
+struct Chunk {
+  unsigned char* blocks;
+  int count;
+  int taken;
+  int search_start;  // no free block below it
+};
 
-// The index of the array block whose data starts at data, or -1 when data is
-// not the start of one of the heap's own blocks.
-int own_block_index(const BlockDataHeap* heap, const void* data) {
-  if (!heap->blocks) return -1;
+// The chunks sorted by address, so a free finds its chunk by binary search.
+// A chunk that empties goes back to the general heap, except one kept for the
+// next burst.
+struct Overflow {
+  std::vector<Chunk> chunks;
+  size_t room_hint = 0;  // where the search for a free block begins
+  bool has_empty_chunk = false;
+};
+
+Overflow* overflow_of(BlockDataHeap* heap) { return static_cast<Overflow*>(heap->overflow); }
+
+int chunk_block_count(const BlockDataHeap* heap) { return std::max(16, kChunkBytes / heap->block_size); }
+
+uint32_t& tag_at(const BlockDataHeap* heap, unsigned char* blocks, int index) {
+  return *reinterpret_cast<uint32_t*>(blocks + static_cast<size_t>(index) * heap->block_size);
+}
+
+// The index of the block whose data starts at data among count blocks, or -1
+// when data is not the start of one of them.
+int block_index(const BlockDataHeap* heap, const unsigned char* blocks, int count, const void* data) {
+  if (!blocks) return -1;
   auto address = reinterpret_cast<uintptr_t>(data);
-  auto first = reinterpret_cast<uintptr_t>(heap->blocks) + kTagBytes;
-  auto end = first + static_cast<uintptr_t>(heap->block_count) * heap->block_size;
+  auto first = reinterpret_cast<uintptr_t>(blocks) + kTagBytes;
+  auto end = first + static_cast<uintptr_t>(count) * heap->block_size;
   if (address < first || address >= end || (address - first) % heap->block_size) return -1;
   return static_cast<int>((address - first) / heap->block_size);
 }
 
-uint32_t& tag_at(BlockDataHeap* heap, int index) {
-  return *reinterpret_cast<uint32_t*>(heap->blocks + static_cast<size_t>(index) * heap->block_size);
+// Takes the first free block at or after search_start; null when none is.
+void* take_free_block(const BlockDataHeap* heap, unsigned char* blocks, int count, int& search_start) {
+  for (int i = search_start; i < count; ++i) {
+    if (tag_at(heap, blocks, i) != kBlockFree) continue;
+    tag_at(heap, blocks, i) = kBlockTaken;
+    search_start = i + 1;
+    return blocks + static_cast<size_t>(i) * heap->block_size + kTagBytes;
+  }
+  search_start = count;
+  return nullptr;
 }
 
 void* take_array_block(BlockDataHeap* heap) {
@@ -189,28 +226,85 @@ void* take_array_block(BlockDataHeap* heap) {
     heap->search_start = 0;
     if (!heap->blocks) return nullptr;
   }
-  for (int i = heap->search_start; i < heap->block_count; ++i) {
-    if (tag_at(heap, i) != kBlockFree) continue;
-    tag_at(heap, i) = kBlockTaken;
-    heap->search_start = i + 1;
-    return heap->blocks + static_cast<size_t>(i) * heap->block_size + kTagBytes;
-  }
-  return nullptr;
+  return take_free_block(heap, heap->blocks, heap->block_count, heap->search_start);
 }
 
-// Overflow blocks carry no tag of their own: the set says they are taken.
-void* take_overflow_block(BlockDataHeap* heap) {
-  if (!heap->overflow) heap->overflow = new (std::nothrow) OverflowSet;
-  if (!heap->overflow) return nullptr;
-  void* block = std::calloc(1, heap->block_size);
-  if (!block) return nullptr;
+void* take_from_chunk(BlockDataHeap* heap, Overflow& overflow, Chunk& chunk) {
+  void* block = take_free_block(heap, chunk.blocks, chunk.count, chunk.search_start);
+  if (chunk.taken++ == 0) overflow.has_empty_chunk = false;
+  return block;
+}
+
+// A new empty chunk in address order; null without memory.
+Chunk* add_chunk(BlockDataHeap* heap, Overflow& overflow) {
+  Chunk chunk{nullptr, chunk_block_count(heap), 0, 0};
+  chunk.blocks = static_cast<unsigned char*>(std::calloc(chunk.count, heap->block_size));
+  if (!chunk.blocks) return nullptr;
+  auto at = std::upper_bound(overflow.chunks.begin(), overflow.chunks.end(), chunk.blocks,
+                             [](const unsigned char* blocks, const Chunk& c) { return std::less<>()(blocks, c.blocks); });
   try {
-    overflow_of(heap)->insert(block);
+    at = overflow.chunks.insert(at, chunk);
   } catch (const std::bad_alloc&) {
-    std::free(block);
+    std::free(chunk.blocks);
     return nullptr;
   }
-  return block;
+  overflow.room_hint = static_cast<size_t>(at - overflow.chunks.begin());
+  return &*at;
+}
+
+void* take_overflow_block(BlockDataHeap* heap) {
+  if (!heap->overflow) heap->overflow = new (std::nothrow) Overflow;
+  Overflow* overflow = overflow_of(heap);
+  if (!overflow) return nullptr;
+  size_t count = overflow->chunks.size();
+  for (size_t k = 0; k < count; ++k) {
+    size_t i = (overflow->room_hint + k) % count;
+    Chunk& chunk = overflow->chunks[i];
+    if (chunk.taken == chunk.count) continue;
+    overflow->room_hint = i;
+    return take_from_chunk(heap, *overflow, chunk);
+  }
+  Chunk* chunk = add_chunk(heap, *overflow);
+  return chunk ? take_from_chunk(heap, *overflow, *chunk) : nullptr;
+}
+
+void* take_block(BlockDataHeap* heap) {
+  void* block = take_array_block(heap);
+  return block ? block : take_overflow_block(heap);
+}
+
+int free_overflow_block(BlockDataHeap* heap, void* data) {
+  Overflow* overflow = overflow_of(heap);
+  if (!overflow) return 0;
+  auto& chunks = overflow->chunks;
+  auto at = std::upper_bound(chunks.begin(), chunks.end(), data, [](const void* d, const Chunk& c) {
+    return std::less<>()(static_cast<const unsigned char*>(d), c.blocks);
+  });
+  if (at == chunks.begin()) return 0;
+  Chunk& chunk = *--at;
+  int index = block_index(heap, chunk.blocks, chunk.count, data);
+  if (index < 0 || tag_at(heap, chunk.blocks, index) != kBlockTaken) return 0;
+  tag_at(heap, chunk.blocks, index) = kBlockFree;
+  chunk.search_start = std::min(chunk.search_start, index);
+  if (--chunk.taken > 0) return 1;
+  if (!overflow->has_empty_chunk) {
+    overflow->has_empty_chunk = true;
+    return 1;
+  }
+  std::free(chunk.blocks);
+  chunks.erase(at);
+  overflow->room_hint = 0;
+  return 1;
+}
+
+int free_block(BlockDataHeap* heap, void* data) {
+  if (!data) return 0;
+  int index = block_index(heap, heap->blocks, heap->block_count, data);
+  if (index < 0) return free_overflow_block(heap, data);
+  if (tag_at(heap, heap->blocks, index) != kBlockTaken) return 0;
+  tag_at(heap, heap->blocks, index) = kBlockFree;
+  heap->search_start = std::min(heap->search_start, index);
+  return 1;
 }
 
 }  // namespace
@@ -222,26 +316,25 @@ int InitBlockDataHeap(BlockDataHeap* heap, int data_size, int count) {
 }
 
 void* BlockDataAlloc(BlockDataHeap* heap) {
-  pthread_mutex_lock(&heap->lock);
-  void* result = take_array_block(heap);
-  if (!result) result = take_overflow_block(heap);
-  pthread_mutex_unlock(&heap->lock);
-  return result;
+  void* block = nullptr;
+  BlockDataAllocMany(heap, &block, 1);
+  return block;
 }
 
-int BlockDataFree(BlockDataHeap* heap, void* data) {
-  if (!data) return 0;
+int BlockDataFree(BlockDataHeap* heap, void* data) { return BlockDataFreeMany(heap, &data, 1); }
+
+int BlockDataAllocMany(BlockDataHeap* heap, void** blocks, int count) {
+  pthread_mutex_lock(&heap->lock);
+  int taken = 0;
+  while (taken < count && (blocks[taken] = take_block(heap))) ++taken;
+  pthread_mutex_unlock(&heap->lock);
+  return taken;
+}
+
+int BlockDataFreeMany(BlockDataHeap* heap, void* const* blocks, int count) {
   pthread_mutex_lock(&heap->lock);
   int freed = 0;
-  int index = own_block_index(heap, data);
-  if (index >= 0 && tag_at(heap, index) == kBlockTaken) {
-    tag_at(heap, index) = kBlockFree;
-    if (index < heap->search_start) heap->search_start = index;
-    freed = 1;
-  } else if (index < 0 && heap->overflow && overflow_of(heap)->erase(data)) {
-    std::free(data);
-    freed = 1;
-  }
+  for (int i = 0; i < count; ++i) freed += free_block(heap, blocks[i]);
   pthread_mutex_unlock(&heap->lock);
   return freed;
 }
@@ -250,8 +343,8 @@ void DestroyBlockDataHeap(BlockDataHeap* heap) {
   pthread_mutex_destroy(&heap->lock);
   std::free(heap->blocks);
   heap->blocks = nullptr;
-  if (OverflowSet* overflow = overflow_of(heap)) {
-    for (void* block : *overflow) std::free(block);
+  if (Overflow* overflow = overflow_of(heap)) {
+    for (const Chunk& chunk : overflow->chunks) std::free(chunk.blocks);
     delete overflow;
   }
   heap->overflow = nullptr;

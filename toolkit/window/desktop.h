@@ -4,6 +4,7 @@
 // state runs on the desktop thread in answer to a desktop message.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "lumgui/window.h"
@@ -46,6 +47,12 @@ inline constexpr int kRaiseByPointer = 1;
 inline constexpr int kRaiseBySwitchKey = 2;
 inline constexpr int kRaiseFloating = 4;
 
+// A hook slot: the procedure with the context it is called with.
+struct DesktopHook {
+  void* context;
+  MSGHOOK proc;
+};
+
 // The desktop's state, written on the desktop thread only.
 struct DesktopState {
   HWND active_window[2];  // main output, auxiliary output
@@ -56,8 +63,28 @@ struct DesktopState {
   HWND soft_keyboard_window;  // 0 when none
   HWND tip_window;            // HWND_INVALID when none
   HWND extra_window;          // HWND_INVALID when none
+  DesktopHook key_hook{};
+  DesktopHook mouse_hook{};
+  // Key routing: an Alt key is down; Alt+Tab or Alt+Escape ran since.
+  bool alt_held = false;
+  bool alt_command = false;
+  // Output-switch key presses counted while a question is out.
+  int switch_presses = 0;
+  // The soft keyboard's shown state (kind 1), stored value (kind 2) and
+  // where it should stand.
+  LRESULT keyboard_shown = 0;
+  LRESULT keyboard_value = 0;
+  ImeTargetInfo keyboard_target{};
+  // Idle clocks in seconds of the calendar clock.
+  int64_t idle_stamp = 0;
+  int64_t quiet_stamp = 0;
+  bool idle_expired = false;
+  bool quiet_reported = false;
 };
 extern DesktopState desktop_state;
+// Set from asking the output-switch question until the answer (the answer's
+// handler and the output switch clear it on their threads).
+extern std::atomic<int> OutputSwitchAsked;
 // Cleared while the desktop walks a list to take a rectangle out of its
 // windows' regions, so that an output switch waits for the walk.
 extern std::atomic<int> EnableSwitchDispDev;
@@ -71,6 +98,17 @@ HWND DesktopRaiseWindow(WindowFields* window, int reason, LPARAM value);
 HWND DesktopActivateWindow(HWND window);
 HWND DesktopNextMainWindow(HWND after);
 HWND DesktopActiveWindow();
+// The active window of an output (0 when none).
+HWND DesktopActiveWindowOf(int output);
+// The next visible, enabled main window after `after` in the list that holds
+// it, or from the top of the current output's list for 0; null at the end.
+WindowFields* DesktopNextEnabledWindow(HWND after);
+// The main windows (not floating controls) of the topmost list, or of an
+// output's list, top first.
+std::vector<WindowFields*> DesktopTopmostMainWindows();
+std::vector<WindowFields*> DesktopOutputMainWindows(int output);
+// True when w is the first window of the list that holds it.
+bool DesktopIsTopOfList(const WindowFields* w);
 void DesktopRecomputeAll();
 // Screen minus the visible windows of the topmost and the current list.
 void DesktopRecomputeOwnRegion();

@@ -1,19 +1,15 @@
-// The desktop window's procedure: every request that changes the stacking
-// lists, the regions, the capture or the class registry arrives here, on
-// the desktop thread.
+// The desktop window's procedure: input to route, and every request that
+// changes the stacking lists, the regions, the capture, the class registry,
+// the hooks or the desktop's session arrives here, on the desktop thread.
+#include "base/app_services.h"
+#include "lumgui/paint.h"
 #include "lumgui/timer.h"
 #include "window/control_classes.h"
 #include "window/desktop.h"
+#include "window/desktop_handlers.h"
 #include "window/invalidation.h"
 
 namespace {
-
-struct Hook {
-  void* context;
-  MSGHOOK proc;
-};
-Hook g_key_hook{};
-Hook g_mouse_hook{};
 
 // A live main window or control named by a message; null otherwise.
 WindowFields* window_arg(WPARAM handle) {
@@ -29,11 +25,27 @@ ControlWindow* control_arg(LPARAM handle) {
 
 LRESULT as_result(HWND window) { return static_cast<LRESULT>(window); }
 
-MSGHOOK replace_hook(Hook& hook, WPARAM context, LPARAM proc) {
+MSGHOOK replace_hook(DesktopHook& hook, WPARAM context, LPARAM proc) {
   MSGHOOK old = hook.proc;
-  hook = Hook{reinterpret_cast<void*>(context), reinterpret_cast<MSGHOOK>(proc)};
+  hook = DesktopHook{reinterpret_cast<void*>(context), reinterpret_cast<MSGHOOK>(proc)};
   return old;
 }
+
+int call_hook(const DesktopHook& hook, HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  return hook.proc ? hook.proc(hook.context, window, message, wParam, lParam) : 0;
+}
+
+bool is_pointer_input(int message) {
+  return message >= MSG_FIRST_POINTER_MESSAGE && message <= MSG_LAST_POINTER_MESSAGE;
+}
+
+bool is_key_input(int message) { return message >= MSG_KEY_PRESSED && message <= 31; }
+
+LRESULT repaint_preview() {
+  if (HWND preview = PreviewWindowOrNone(CurrentOutput())) InvalidateRect(preview, nullptr, 1);
+  return 0;
+}
+
 
 LRESULT window_message(int message, WindowFields* w, LPARAM lParam) {
   switch (message) {
@@ -110,41 +122,21 @@ LRESULT class_message(int message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-bool is_main_window(WPARAM handle) {
-  WindowFields* w = window_arg(handle);
-  return w && w->kind == kKindMainWindow;
-}
-
-LRESULT register_soft_keyboard(HWND window) {
-  if (desktop_state.soft_keyboard_window) return -15;
-  if (!is_main_window(window)) return -1;
-  desktop_state.soft_keyboard_window = window;
-  SendNotifyMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
-  SendNotifyMessage(window, MSG_SOFT_KEYBOARD_SET_TARGET, DesktopActiveWindow(), 0);
-  return 0;
-}
-
-LRESULT unregister_soft_keyboard(HWND window) {
-  if (!window || window != desktop_state.soft_keyboard_window) return -16;
-  desktop_state.soft_keyboard_window = 0;
-  return 0;
-}
-
-LRESULT register_tip_window(HWND window) {
-  if (!is_main_window(window) || desktop_state.tip_window != HWND_INVALID) return -1;
-  desktop_state.tip_window = window;
-  return 0;
-}
-
-LRESULT unregister_tip_window(HWND window) {
-  if (window == HWND_INVALID || window != desktop_state.tip_window) return -1;
-  desktop_state.tip_window = HWND_INVALID;
-  return 0;
-}
-
 }  // namespace
 
-LRESULT DesktopWindowProc(HWND, int message, WPARAM wParam, LPARAM lParam) {
+int DesktopCallKeyHook(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  return call_hook(desktop_state.key_hook, window, message, wParam, lParam);
+}
+
+int DesktopCallMouseHook(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  return call_hook(desktop_state.mouse_hook, window, message, wParam, lParam);
+}
+
+LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (window == HWND_INVALID) return 0;
+  if (is_pointer_input(message)) return DesktopRoutePointer(message, wParam, lParam);
+  if (is_key_input(message)) return DesktopRouteKey(message, wParam, lParam);
+  if (IsDesktopSpecialWindowMessage(message)) return DesktopSpecialWindowMessage(message, wParam, lParam);
   if (names_a_window(message)) {
     WindowFields* w = window_arg(wParam);
     // A main window on its way out is no longer live when it leaves the list.
@@ -153,9 +145,26 @@ LRESULT DesktopWindowProc(HWND, int message, WPARAM wParam, LPARAM lParam) {
     return w ? window_message(message, w, lParam) : 0;
   }
   switch (message) {
+    case MSG_DESK_REPAINT_PREVIEW:
+      return repaint_preview();
+    case MSG_DESK_START_SESSION:
+      return DesktopStartSession();
+    case MSG_DESK_END_SESSION:
+      return DesktopEndSession();
+    case MSG_DESK_RESTART_SESSION:
+      return DesktopRestartSession(wParam);
     case MSG_TIMER_FIRED:
       CheckTimers();
       return 0;
+    case MSG_DESK_INPUT_TIMEOUT:
+      DesktopBroadcast(MSG_NO_INPUT_TICK, wParam, 0);
+      return 0;
+    case MSG_DESK_CLOSE_MENUS:
+      return DesktopCloseMenus();
+    case MSG_DESK_BROADCAST: {
+      const auto* info = reinterpret_cast<const BroadcastInfo*>(lParam);
+      return info ? DesktopBroadcast(info->message, info->wParam, info->lParam) : 0;
+    }
     case MSG_DESK_ACTIVATE_WINDOW:
       return as_result(DesktopActivateWindow(static_cast<HWND>(wParam)));
     case MSG_DESK_GET_ACTIVE_WINDOW:
@@ -167,22 +176,14 @@ LRESULT DesktopWindowProc(HWND, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_DESK_NEXT_MAIN_WINDOW:
       return as_result(DesktopNextMainWindow(static_cast<HWND>(wParam)));
     case MSG_DESK_SET_KEY_HOOK:
-      return reinterpret_cast<LRESULT>(replace_hook(g_key_hook, wParam, lParam));
+      return reinterpret_cast<LRESULT>(replace_hook(desktop_state.key_hook, wParam, lParam));
     case MSG_DESK_SET_MOUSE_HOOK:
-      return reinterpret_cast<LRESULT>(replace_hook(g_mouse_hook, wParam, lParam));
+      return reinterpret_cast<LRESULT>(replace_hook(desktop_state.mouse_hook, wParam, lParam));
     case MSG_DESK_REGISTER_CLASS:
     case MSG_DESK_UNREGISTER_CLASS:
     case MSG_DESK_FIND_CLASS:
     case MSG_DESK_CLASS_INFO:
       return class_message(message, wParam, lParam);
-    case MSG_DESK_REGISTER_SOFT_KEYBOARD:
-      return register_soft_keyboard(static_cast<HWND>(wParam));
-    case MSG_DESK_UNREGISTER_SOFT_KEYBOARD:
-      return unregister_soft_keyboard(static_cast<HWND>(wParam));
-    case MSG_DESK_REGISTER_TIP_WINDOW:
-      return register_tip_window(static_cast<HWND>(wParam));
-    case MSG_DESK_UNREGISTER_TIP_WINDOW:
-      return unregister_tip_window(static_cast<HWND>(wParam));
     default:
       return 0;
   }

@@ -14,6 +14,7 @@
 Rect g_rcScr{};
 DesktopState desktop_state{};
 std::atomic<int> EnableSwitchDispDev{1};
+std::atomic<int> OutputSwitchAsked{0};
 
 // Clip rectangles of the visible regions and of the invalid regions.
 BlockDataHeap GlobalClipHeap = BLOCK_DATA_HEAP_INITIALIZER(sizeof(ClipRect), 128);
@@ -258,6 +259,7 @@ int InitDesktopManager() {
   if (!LoadSystemBitmapsAndIcons()) return 0;
   if (!LoadMainWinMetrics()) return 0;
   desktop_state = DesktopState{{0, 0}, 0, 0, 0, 0, 0, HWND_INVALID, HWND_INVALID};
+  OutputSwitchAsked.store(0);
   g_preview_windows[0].store(0);
   g_preview_windows[1].store(0);
   g_rcScr = ScreenDC.device_rect;
@@ -300,6 +302,44 @@ HWND FindMainWindowAtPoint(int x, int y) {
 }
 
 HWND DesktopActiveWindow() { return current_active(); }
+
+HWND DesktopActiveWindowOf(int output) { return desktop_state.active_window[list_index_of_output(output)]; }
+
+WindowFields* DesktopNextEnabledWindow(HWND after) {
+  ZOrderNode* node = current_list().first;
+  if (after) {
+    LiveWindow live(after);
+    if (!live || live->kind != kKindMainWindow) return nullptr;
+    ZOrderNode* own = static_cast<WindowFields*>(live.get())->zorder_node;
+    node = own ? own->next : nullptr;
+  }
+  for (; node; node = node->next)
+    if (node->window->kind == kKindMainWindow && is_visible(node->window) && !(node->window->style & STYLE_DISABLED))
+      return node->window;
+  return nullptr;
+}
+
+namespace {
+
+std::vector<WindowFields*> main_windows_of(const ZOrderList& list) {
+  std::vector<WindowFields*> windows;
+  for (ZOrderNode* n = list.first; n; n = n->next)
+    if (n->window->kind == kKindMainWindow) windows.push_back(n->window);
+  return windows;
+}
+
+}  // namespace
+
+std::vector<WindowFields*> DesktopTopmostMainWindows() { return main_windows_of(topmost_list()); }
+
+std::vector<WindowFields*> DesktopOutputMainWindows(int output) {
+  return main_windows_of(g_lists[list_index_of_output(output)]);
+}
+
+bool DesktopIsTopOfList(const WindowFields* w) {
+  const ZOrderList& list = list_of(w);
+  return list.first && list.first->window == w;
+}
 
 void DesktopRecomputeOwnRegion() {
   change_region(desktop_clip_info(), [](ClipRgn* rgn) {

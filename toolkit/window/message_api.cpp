@@ -257,6 +257,7 @@ namespace {
 int enqueue_posted(MessageQueue* queue, const Message& msg, bool wake_owner) {
   {
     QueueLock guard(queue);
+    if (queue->closed) return 0;
     bool merged = false;
     if (msg.message == MSG_POINTER_MOVED && msg.window == desktop_window() &&
         queue->read_index != queue->write_index) {
@@ -312,6 +313,10 @@ int append_notification(MessageQueue* queue, HWND window, int message, WPARAM wP
   if (!node) return -7;
   *node = NotifyNode{window, message, wParam, lParam, 0, 0, nullptr};
   QueueLock guard(queue);
+  if (queue->closed) {
+    BlockDataFree(&MessageNodeHeap, node);
+    return -1;
+  }
   if (queue->notify_tail)
     queue->notify_tail->next = node;
   else
@@ -377,8 +382,10 @@ LRESULT wait_on_private_semaphore(SyncMessage* sync) {
 LRESULT SendMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   WindowRoute route;
   if (!window_route(window, &route)) return -1;
-  if (route.main_window && is_caller(route.thread))
+  if (route.main_window && is_caller(route.thread)) {
+    route.use.release();
     return route.proc ? route.proc(window, message, wParam, lParam) : -1;
+  }
   MessageQueue* target = route.queue;
   if (!target) return -1;
   GuiThreadRecord* own = CurrentThreadRecord();
@@ -392,6 +399,10 @@ LRESULT SendMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (!sync.sender_queue) sem_init(&sync.semaphore, 0, 0);
   {
     QueueLock guard(target);
+    if (target->closed) {
+      if (!sync.sender_queue) sem_destroy(&sync.semaphore);
+      return -2;
+    }
     if (target->sync_tail)
       target->sync_tail->next = &sync;
     else
@@ -400,6 +411,8 @@ LRESULT SendMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     target->state |= QS_SYNCMSG;
   }
   WakeQueueOwner(target);
+  // The answer may come from the queue's clean-up, which waits for this.
+  route.use.release();
   return sync.sender_queue ? wait_serving_own_queue(&sync, sync.sender_queue)
                            : wait_on_private_semaphore(&sync);
 }
@@ -437,6 +450,7 @@ LRESULT DispatchMessage(Message* msg) {
     AnswerSender(msg->sync, -2);
     return -1;
   }
+  route.use.release();
   LRESULT result = route.proc(msg->window, msg->message, msg->wParam, msg->lParam);
   AnswerSender(msg->sync, result);
   return result;
@@ -490,6 +504,7 @@ int ThrowAwayMessages(HWND window) {
 LRESULT CallWindowProcDirect(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   WindowRoute route;
   if (!window_route(window, &route) || !route.proc) return -1;
+  route.use.release();
   return route.proc(window, message, wParam, lParam);
 }
 

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,9 +45,13 @@ void CleanupMsgQueue(MessageQueue* queue) {
   for (SyncMessage* sync = queue->sync_head; sync; sync = sync->next) waiting.push_back(sync);
   queue->sync_head = queue->sync_tail = nullptr;
   queue->state = 0;
+  queue->closed = 1;
   pthread_mutex_unlock(&queue->lock);
   // A sender is answered outside this lock: answering takes its own queue's.
   for (SyncMessage* sync : waiting) AnswerSender(sync, -2);
+  // Threads that reached the queue through a window before it went store
+  // nothing now; their last touch of it is brief.
+  while (queue->users.load() != 0) std::this_thread::yield();
   pthread_mutex_destroy(&queue->lock);
   sem_destroy(&queue->wake);
   std::free(queue->ring);

@@ -11,6 +11,7 @@
 
 #include "lumgui/timer.h"
 #include "window/desktop.h"
+#include "window/desktop_handlers.h"
 #include "window/input_engine.h"
 #include "window/message_internal.h"
 #include "window/startup_steps.h"
@@ -48,23 +49,33 @@ class DesktopThread {
     } else {
       thread_.join();
     }
+    // The producers are stopped by now, and the tick thread may have held
+    // the queue of a loop that ended on its own until they were.
+    FreeThreadMsgQueue(finished_record_.exchange(nullptr));
   }
 
  private:
   void run(std::binary_semaphore& started, bool& ok) {
     GuiThreadRecord* record = CreateThreadMsgQueue();
     ok = record != nullptr;
-    if (record) AttachDesktopThread(record, DesktopWindowProc);
+    if (record) {
+      AttachDesktopThread(record, DesktopWindowProc);
+      DesktopThreadStarting();
+    }
     started.release();
     if (!record) return;
+    DesktopThreadReady();
     Message msg;
     while (PeekMessageEx(&msg, desktop_window(), 0, 0, 1, 1)) {
       if (abandoned_) return;
+      DesktopBeforeMessage();
       DispatchMessage(&msg);
     }
     if (abandoned_) return;
+    DesktopThreadEnding();
+    ThrowAwayMessages(desktop_window());
     DetachDesktopThread();
-    FreeThreadMsgQueue(record);
+    finished_record_.store(record);
   }
 
   std::thread thread_;
@@ -72,6 +83,8 @@ class DesktopThread {
   // Records of threads not waited for (a plain array: it outlives exit).
   std::array<GuiThreadRecord*, 16> left_behind_{};
   size_t left_behind_count_ = 0;
+  // The record of a loop that ended, freed once no producer can reach it.
+  std::atomic<GuiThreadRecord*> finished_record_{nullptr};
 };
 
 DesktopThread g_desktop_thread;

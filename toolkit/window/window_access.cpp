@@ -99,15 +99,27 @@ bool window_route(HWND window, WindowRoute* route, bool allow_destroyed) {
   if (record->type != kWindowLive && !(allow_destroyed && destroyed_main)) return false;
   const WindowRecord* main = record->main_window;
   if (!main || !live_records().count(main)) main = nullptr;
-  *route = WindowRoute{window,
-                       handle_of(main),
-                       record->kind,
-                       record->style,
-                       record->ex_style,
-                       record->proc,
-                       main ? main->queue : nullptr,
-                       main ? main->thread : pthread_t{}};
+  MessageQueue* queue = main ? main->queue : nullptr;
+  *route = WindowRoute{window,        handle_of(main), record->kind, record->style, record->ex_style,
+                       record->proc,  queue,           main ? main->thread : pthread_t{},
+                       QueueUse(queue)};
   return true;
+}
+
+QueueUse::QueueUse(MessageQueue* queue) : queue_(queue) {
+  if (queue_) queue_->users.fetch_add(1);
+}
+
+QueueUse& QueueUse::operator=(QueueUse&& other) noexcept {
+  if (this != &other) {
+    release();
+    queue_ = std::exchange(other.queue_, nullptr);
+  }
+  return *this;
+}
+
+void QueueUse::release() {
+  if (queue_) std::exchange(queue_, nullptr)->users.fetch_sub(1);
 }
 
 bool window_is_live_main(HWND window) {

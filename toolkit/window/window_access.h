@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <utility>
 
 #include "lumgui/message.h"
 #include "lumgui/window.h"
@@ -78,6 +79,24 @@ class LiveWindow {
   WindowRecord* record_;
 };
 
+// Keeps a queue's memory while a route to it is in use: the queue's owner
+// frees it only when no route holds it (see CleanupMsgQueue).
+class QueueUse {
+ public:
+  QueueUse() = default;
+  explicit QueueUse(MessageQueue* queue);
+  ~QueueUse() { release(); }
+  QueueUse(QueueUse&& other) noexcept : queue_(std::exchange(other.queue_, nullptr)) {}
+  QueueUse& operator=(QueueUse&& other) noexcept;
+  QueueUse(const QueueUse&) = delete;
+  QueueUse& operator=(const QueueUse&) = delete;
+  // Before a long wait or a call into a procedure, which may free the queue.
+  void release();
+
+ private:
+  MessageQueue* queue_ = nullptr;
+};
+
 // A copy of what routing needs, taken under the registry lock.
 struct WindowRoute {
   HWND window;
@@ -88,6 +107,7 @@ struct WindowRoute {
   WNDPROC proc;
   MessageQueue* queue;  // the main window's queue
   pthread_t thread;     // the main window's thread
+  QueueUse use;         // keeps queue allocated until released
 };
 
 // False unless the handle names a live window (a main window, a control or

@@ -1,0 +1,312 @@
+// The band index behind PtInRegion and RectInRegion, and the in-place paths
+// of the combining operations: after any sequence of changes the point and
+// rectangle tests agree with a brute-force look at the region, the region is
+// in its one fully merged banded form, and no two regions share an index.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bitset>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lumgui.h"
+#include "support/region_check.h"
+
+static bool operator==(const Rect& a, const Rect& b) { return EqualRect(&a, &b); }
+static std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+namespace {
+
+constexpr int kSide = 96;
+using Pixels = std::bitset<kSide * kSide>;
+
+struct Region {
+  Region() { InitClipRgn(&rgn, &ClipRectHeap); }
+  ~Region() { EmptyClipRgn(&rgn); }
+  Region(const Region&) = delete;
+  Region& operator=(const Region&) = delete;
+  ClipRgn rgn;
+};
+
+bool inside(int x, int y) { return x >= 0 && y >= 0 && x < kSide && y < kSide; }
+
+Pixels pixels_of(const Rect& r) {
+  Pixels p;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      if (inside(x, y)) p.set(y * kSide + x);
+    }
+  }
+  return p;
+}
+
+Pixels pixels_of(const ClipRgn& region) {
+  Pixels p;
+  for (const Rect& r : RegionRects(region)) p |= pixels_of(r);
+  return p;
+}
+
+// The one banded form of a pixel set with every band merged as far as it
+// goes: each row's runs, and rows with the same runs joined.
+std::vector<Rect> merged_bands(const Pixels& pixels) {
+  std::vector<Rect> rects;
+  std::vector<std::pair<int, int>> band;
+  int band_top = 0;
+  auto close_band = [&](int bottom) {
+    for (auto [left, right] : band) rects.push_back({left, band_top, right, bottom});
+  };
+  for (int y = 0; y <= kSide; ++y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; y < kSide && x < kSide; ++x) {
+      if (!pixels.test(y * kSide + x)) continue;
+      int left = x;
+      while (x < kSide && pixels.test(y * kSide + x)) ++x;
+      runs.push_back({left, x});
+    }
+    if (runs == band) continue;
+    close_band(y);
+    band = runs;
+    band_top = y;
+  }
+  return rects;
+}
+
+int rect_count(const ClipRgn& region) { return static_cast<int>(RegionRects(region).size()); }
+
+// RectInRegion in the plainest words: the box test, then any rectangle that
+// overlaps the query on both axes.
+bool meets_a_rectangle(const ClipRgn& region, const Rect& q) {
+  const Rect& box = region.bounding_box;
+  if (IsEmptyClipRgn(&region) || q.left >= box.right || box.left >= q.right || q.top >= box.bottom ||
+      box.top >= q.bottom) {
+    return false;
+  }
+  for (const Rect& r : RegionRects(region)) {
+    if (r.top < q.bottom && q.top < r.bottom && r.left < q.right && q.left < r.right) return true;
+  }
+  return false;
+}
+
+class Random {
+ public:
+  explicit Random(unsigned seed) : rng_(seed) {}
+  int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  // A rectangle of at most size by size pixels inside the square.
+  Rect rect(int size) {
+    int w = 1 + below(size), h = 1 + below(size);
+    int x = below(kSide - w + 1), y = below(kSide - h + 1);
+    return {x, y, x + w, y + h};
+  }
+
+  // Any four coordinates around the square: empty and inverted ones too.
+  Rect query() {
+    auto coord = [this] { return below(kSide + 8) - 4; };
+    return {coord(), coord(), coord(), coord()};
+  }
+
+  // count rectangles united into the region; returns its pixels.
+  Pixels fill(ClipRgn* region, int count, int size) {
+    EmptyClipRgn(region);
+    Pixels model;
+    for (int i = 0; i < count; ++i) {
+      Rect r = rect(size);
+      EXPECT_TRUE(AddClipRect(region, &r));
+      model |= pixels_of(r);
+    }
+    return model;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// Every pixel of the square and a ring around it, then random rectangles.
+void expect_tests_match(const ClipRgn& region, const Pixels& model, Random& random) {
+  for (int y = -1; y <= kSide; ++y) {
+    for (int x = -1; x <= kSide; ++x) {
+      bool expected = inside(x, y) && model.test(y * kSide + x);
+      if (PtInRegion(&region, x, y) != expected) {
+        ADD_FAILURE() << "PtInRegion(" << x << ", " << y << ") should be " << expected;
+        return;
+      }
+    }
+  }
+  for (int i = 0; i < 80; ++i) {
+    Rect q = random.query();
+    ASSERT_EQ(RectInRegion(&region, &q), meets_a_rectangle(region, q)) << "RectInRegion " << q;
+  }
+}
+
+struct Change {
+  const char* name;
+  // Changes region (other is a second region to combine with) and returns
+  // the new pixels.
+  std::function<Pixels(ClipRgn* region, ClipRgn* other, const Pixels& pixels, Random& random)> apply;
+};
+
+// A second region of scattered rectangles; its pixels go to *model.
+Pixels other_region(ClipRgn* other, Random& random) { return random.fill(other, 4 + random.below(20), 24); }
+
+const Change kChanges[] = {
+    {"union", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
+       Pixels q = other_region(o, g);
+       UnionRegion(r, r, o);
+       return p | q;
+     }},
+    {"union into the right operand", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
+       Pixels q = other_region(o, g);
+       UnionRegion(r, o, r);
+       return p | q;
+     }},
+    {"subtract", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
+       Pixels q = other_region(o, g);
+       SubtractRegion(r, r, o);
+       return p & ~q;
+     }},
+    {"subtract from the other", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
+       Pixels q = other_region(o, g);
+       SubtractRegion(r, o, r);
+       return q & ~p;
+     }},
+    {"intersect", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
+       Pixels q = g.fill(o, 30, 60);
+       ClipRgnIntersect(r, r, o);
+       return p & q;
+     }},
+    {"xor", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
+       Pixels q = other_region(o, g);
+       XorRegion(r, r, o);
+       return p ^ q;
+     }},
+    {"add a rectangle", [](ClipRgn* r, ClipRgn*, const Pixels& p, Random& g) {
+       Rect add = g.rect(30);
+       AddClipRect(r, &add);
+       return p | pixels_of(add);
+     }},
+    {"subtract a rectangle", [](ClipRgn* r, ClipRgn*, const Pixels& p, Random& g) {
+       Rect hole = g.rect(30);
+       SubtractClipRect(r, &hole);
+       return p & ~pixels_of(hole);
+     }},
+    {"intersect with a rectangle", [](ClipRgn* r, ClipRgn*, const Pixels& p, Random& g) {
+       Rect keep = g.rect(80);
+       IntersectClipRect(r, &keep);
+       return p & pixels_of(keep);
+     }},
+    {"offset", [](ClipRgn* r, ClipRgn*, const Pixels& p, Random& g) {
+       // Moves by up to 3 pixels, never out of the square.
+       const Rect& box = r->bounding_box;
+       int dx = IsEmptyClipRgn(r) ? 0 : std::clamp(g.below(7) - 3, -box.left, kSide - box.right);
+       int dy = IsEmptyClipRgn(r) ? 0 : std::clamp(g.below(7) - 3, -box.top, kSide - box.bottom);
+       OffsetRegion(r, dx, dy);
+       Pixels moved;
+       for (int i = 0; i < kSide * kSide; ++i) {
+         if (p.test(i)) moved.set((i / kSide + dy) * kSide + i % kSide + dx);
+       }
+       return moved;
+     }},
+    {"set", [](ClipRgn* r, ClipRgn*, const Pixels&, Random& g) {
+       Rect only = g.rect(40);
+       SetClipRgn(r, &only);
+       return pixels_of(only);
+     }},
+    {"copy", [](ClipRgn* r, ClipRgn* o, const Pixels&, Random& g) {
+       Pixels q = g.fill(o, 40, 20);
+       ClipRgnCopy(r, o);
+       return q;
+     }},
+    {"circle", [](ClipRgn* r, ClipRgn*, const Pixels&, Random& g) {
+       InitCircleRegion(r, 48, 48, 10 + g.below(30));
+       return pixels_of(*r);
+     }},
+    {"empty and refill", [](ClipRgn* r, ClipRgn*, const Pixels&, Random& g) {
+       EmptyClipRgn(r);
+       EXPECT_EQ(r->band_index, nullptr);
+       return g.fill(r, 60, 16);
+     }},
+};
+
+// Random regions of tens to hundreds of rectangles, tested, changed, tested
+// again: an index left from before a change, or one missing after a change,
+// shows as a wrong answer; the merged form shows every band merge the
+// operations owe.
+TEST(RegionIndexTest, TestsMatchTheRegionAfterEveryKindOfChange) {
+  int indexed = 0;
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Random random(seed);
+    Region region, other;
+    Pixels model = random.fill(&region.rgn, 60, 16);
+    for (int step = 0; step < 30; ++step) {
+      const Change& change = kChanges[random.below(std::size(kChanges))];
+      SCOPED_TRACE(std::string("step ") + std::to_string(step) + ", " + change.name);
+      model = change.apply(&region.rgn, &other.rgn, model, random);
+      ASSERT_EQ(RegionFault(region.rgn), "");
+      ASSERT_EQ(pixels_of(region.rgn), model);
+      ASSERT_EQ(RegionRects(region.rgn), merged_bands(model));
+      expect_tests_match(region.rgn, model, random);
+      if (rect_count(region.rgn) > 40) {
+        EXPECT_NE(region.rgn.band_index, nullptr) << "a large region is tested through its index";
+        ++indexed;
+      }
+      if (model.none()) model = random.fill(&region.rgn, 60, 16);
+    }
+  }
+  EXPECT_GT(indexed, 100);
+}
+
+// 400 separate squares in 20 bands of 20: far too many to walk.
+void fill_squares(ClipRgn* region) {
+  for (int i = 0; i < 400; ++i) {
+    Rect square{(i % 20) * 4, (i / 20) * 4, (i % 20) * 4 + 2, (i / 20) * 4 + 2};
+    AddClipRect(region, &square);
+  }
+}
+
+TEST(RegionIndexTest, CopiesAndResultsHaveIndexesOfTheirOwn) {
+  Region big, copy, result;
+  fill_squares(&big.rgn);
+  Pixels before = pixels_of(big.rgn);
+  ASSERT_TRUE(PtInRegion(&big.rgn, 77, 77));  // far down the list: the index is built
+  ASSERT_NE(big.rgn.band_index, nullptr);
+
+  ASSERT_TRUE(ClipRgnCopy(&copy.rgn, &big.rgn));
+  EXPECT_EQ(copy.rgn.band_index, nullptr);
+  ASSERT_TRUE(UnionRegion(&result.rgn, &big.rgn, &copy.rgn));
+  EXPECT_EQ(result.rgn.band_index, nullptr);
+  EXPECT_TRUE(PtInRegion(&copy.rgn, 77, 77));
+  EXPECT_NE(copy.rgn.band_index, nullptr);
+  EXPECT_NE(copy.rgn.band_index, big.rgn.band_index);
+
+  // The original changes; the copy's answers stay those of the old pixels.
+  Rect hole{0, 0, 40, 40};
+  ASSERT_TRUE(SubtractClipRect(&big.rgn, &hole));
+  EXPECT_EQ(big.rgn.band_index, nullptr);
+  Random random(5);
+  expect_tests_match(copy.rgn, before, random);
+  expect_tests_match(big.rgn, before & ~pixels_of(hole), random);
+}
+
+// A refused change leaves the region, and so its index, as they were.
+TEST(RegionIndexTest, RefusedChangesKeepTheIndex) {
+  Region big;
+  fill_squares(&big.rgn);
+  ASSERT_TRUE(PtInRegion(&big.rgn, 77, 77));
+  const ClipBandIndex* index = big.rgn.band_index;
+  ASSERT_NE(index, nullptr);
+  Rect empty{5, 5, 5, 9}, far{500, 500, 510, 510};
+  EXPECT_FALSE(SetClipRgn(&big.rgn, &empty));
+  EXPECT_FALSE(AddClipRect(&big.rgn, &empty));
+  EXPECT_FALSE(SubtractClipRect(&big.rgn, &far));
+  EXPECT_FALSE(ClipRgnCopy(&big.rgn, &big.rgn));
+  EXPECT_EQ(big.rgn.band_index, index);
+  EXPECT_FALSE(PtInRegion(&big.rgn, 3, 3));
+  EXPECT_TRUE(PtInRegion(&big.rgn, 77, 77));
+}
+
+}  // namespace

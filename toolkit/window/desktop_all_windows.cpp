@@ -1,0 +1,67 @@
+// What the desktop tells many main windows at once: close the menus (on a
+// command, at the idle time-out and on a language change) and broadcasts.
+#include "lumgui/desktop.h"
+#include "lumgui/paint.h"
+#include "window/desktop.h"
+#include "window/desktop_handlers.h"
+
+namespace {
+
+// lParam of the close requests the desktop sends.
+constexpr LPARAM kClosedByDesktop = 10;
+constexpr int kViewModePtz = 2;
+constexpr int kViewModePlayback = 9;
+
+int view_mode(int output) { return App().get_output_view_mode(output); }
+
+void tell_topmost_to_go(HWND window) {
+  if (window == desktop_state.soft_keyboard_window)
+    PostMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
+  else if (window == desktop_state.tip_window)
+    PostMessage(window, MSG_TIP_HIDE, 0, 0);
+  else
+    PostMessage(window, MSG_CLOSE_REQUEST, 0, kClosedByDesktop);
+}
+
+}  // namespace
+
+LRESULT DesktopCloseMenus() {
+  LRESULT told = 0;
+  for (WindowFields* w : DesktopTopmostMainWindows()) {
+    tell_topmost_to_go(handle_of(w));
+    ++told;
+  }
+  for (WindowFields* w : DesktopOutputMainWindows(CurrentOutput())) {
+    if (w->ex_style & EXSTYLE_PREVIEW) continue;
+    SendNotifyMessage(handle_of(w), MSG_CLOSE_REQUEST, 0, kClosedByDesktop);
+    ++told;
+  }
+  return told;
+}
+
+LRESULT DesktopBroadcast(int message, WPARAM wParam, LPARAM lParam) {
+  int current = CurrentOutput();
+  LRESULT posts = 0;
+  for (const auto& windows : {DesktopTopmostMainWindows(), DesktopOutputMainWindows(current),
+                              DesktopOutputMainWindows(OtherOutput(current))})
+    for (WindowFields* w : windows)
+      if (PostMessage(handle_of(w), message, wParam, lParam) == 0) ++posts;
+  return posts;
+}
+
+int CloseAllWinsByChangeLang() {
+  int current = CurrentOutput();
+  int other = OtherOutput(current);
+  HWND preview = PreviewWindowOrNone(current);
+  EnableSwitchDispDev.store(0);
+  if (view_mode(other) == kViewModePlayback) App().stop_playback_on_language_change(other);
+  SendMessage(desktop_window(), MSG_DESK_CLOSE_MENUS, 0, 0);
+  if (preview) {
+    if (view_mode(current) != kViewModePtz) InvalidateRect(preview, nullptr, 1);
+    SendMessage(desktop_window(), MSG_DESK_ACTIVATE_WINDOW, preview, 0);
+  }
+  EnableSwitchDispDev.store(1);
+  App().set_output_view_mode(current, 0);
+  App().set_output_view_mode(other, 0);
+  return MainOutput();
+}

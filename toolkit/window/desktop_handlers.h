@@ -1,0 +1,55 @@
+// What the desktop procedure hands its messages to, and the steps of the
+// desktop thread around its loop. Everything here runs on the desktop
+// thread.
+#pragma once
+#include <cstdint>
+
+#include "base/app_services.h"
+#include "lumgui/window.h"
+#include "window/desktop.h"
+
+// The output that is not the given one: the auxiliary output for the main
+// output, the main output for any other.
+inline int OtherOutput(int output) { return output == MainOutput() ? AuxOutput() : MainOutput(); }
+// The output's preview window, 0 when it has none.
+inline HWND PreviewWindowOrNone(int output) {
+  HWND preview = GetPreviewWindow(output);
+  return preview == desktop_window() ? 0 : preview;
+}
+
+// Input routing: key messages (18-31) and pointer messages (1-17).
+LRESULT DesktopRouteKey(int message, WPARAM key_code, LPARAM key_status);
+LRESULT DesktopRoutePointer(int message, WPARAM key_status, LPARAM position);
+// The hook slots; each call answers 0 when the slot is empty.
+int DesktopCallKeyHook(HWND window, int message, WPARAM wParam, LPARAM lParam);
+int DesktopCallMouseHook(HWND window, int message, WPARAM wParam, LPARAM lParam);
+
+// The session: start (with the start-up picture), end, restart.
+LRESULT DesktopStartSession();
+LRESULT DesktopEndSession();
+LRESULT DesktopRestartSession(WPARAM reset_texts);
+// Around the desktop thread's loop: before the start semaphore, once the
+// loop is about to run, before each fetched message, and after the loop
+// (frees what an end of session left).
+void DesktopThreadStarting();
+void DesktopThreadReady();
+void DesktopBeforeMessage();
+void DesktopThreadEnding();
+
+// Idle clocks. The input hook the desktop installs in both hook slots marks
+// every input that reaches a hook as activity; it never swallows.
+int DesktopInputHook(void* context, HWND window, int message, WPARAM wParam, LPARAM lParam);
+void DesktopResetIdleClocks();
+void DesktopRunIdleChecks();
+// Seconds of the host's calendar clock; tests install a clock of their own
+// (null puts the host's back). Any thread.
+using CalendarClock = int64_t (*)();
+void SetDesktopCalendarClock(CalendarClock clock);
+
+// Windows told all at once.
+LRESULT DesktopCloseMenus();
+LRESULT DesktopBroadcast(int message, WPARAM wParam, LPARAM lParam);
+
+// The special windows and the soft-keyboard relay.
+LRESULT DesktopSpecialWindowMessage(int message, WPARAM wParam, LPARAM lParam);
+bool IsDesktopSpecialWindowMessage(int message);

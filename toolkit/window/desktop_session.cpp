@@ -1,0 +1,111 @@
+// The desktop's session: what the desktop thread sets up before its loop
+// (its private device context and the background picture of [bgpicture]),
+// the end of the session once no window is left, and the steps the thread
+// runs around its loop.
+#include <cstring>
+
+#include "lumgui/etc.h"
+#include "lumgui/gal.h"
+#include "lumgui/gdi.h"
+#include "lumgui/image.h"
+#include "window/desktop.h"
+#include "window/desktop_handlers.h"
+
+namespace {
+
+// In static storage: a thread that is left behind at shut-down never frees
+// them, and the process still reaches them at its end.
+struct Session {
+  HDC private_dc = 0;
+  Bitmap picture{};
+  bool has_picture = false;
+  Point picture_at{};
+};
+Session g_session;
+
+struct Placement {
+  const char* word;
+  int horizontal;  // 0 left, 1 centre, 2 right
+  int vertical;    // 0 top, 1 centre, 2 bottom
+};
+
+constexpr Placement kPlacements[] = {
+    {"center", 1, 1},     {"upleft", 0, 0},     {"downleft", 0, 2},     {"upright", 2, 0},      {"downright", 2, 2},
+    {"upcenter", 1, 0},   {"downcenter", 1, 2}, {"vcenterleft", 0, 1},  {"vcenterright", 2, 1},
+};
+
+const Placement* placement_of(const char* word) {
+  for (const Placement& p : kPlacements)
+    if (std::strcmp(p.word, word) == 0) return &p;
+  return nullptr;
+}
+
+// Halves are taken toward minus infinity.
+int place(int where, int room) {
+  if (where == 0) return 0;
+  if (where == 2) return room;
+  return room >= 0 ? room / 2 : -((1 - room) / 2);
+}
+
+void load_background_picture() {
+  char position[21] = "center";
+  if (GetValueFromSysConfig("bgpicture", "position", position, sizeof position) != 0) std::strcpy(position, "center");
+  const Placement* placement = placement_of(position);
+  char file[129];
+  if (!placement || GetValueFromSysConfig("bgpicture", "file", file, sizeof file) != 0) return;
+  if (LoadBitmapFromFile(0, &g_session.picture, file) != 0) {
+    UnloadBitmap(&g_session.picture);
+    g_session.picture = Bitmap{};
+    return;
+  }
+  g_session.has_picture = true;
+  int width = g_rcScr.right - g_rcScr.left;
+  int height = g_rcScr.bottom - g_rcScr.top;
+  g_session.picture_at = Point{place(placement->horizontal, width - static_cast<int>(g_session.picture.width)),
+                               place(placement->vertical, height - static_cast<int>(g_session.picture.height))};
+}
+
+void free_session() {
+  if (g_session.private_dc) DeletePrivateDC(g_session.private_dc);
+  if (g_session.has_picture) UnloadBitmap(&g_session.picture);
+  g_session = Session{};
+}
+
+}  // namespace
+
+LRESULT DesktopStartSession() {
+  free_session();
+  // Without a screen there is nothing to draw the desktop on.
+  if (!ScreenSurface) return 0;
+  g_session.private_dc = CreatePrivateDC(desktop_window());
+  load_background_picture();
+  return 0;
+}
+
+LRESULT DesktopEndSession() {
+  if (!DesktopTopmostMainWindows().empty() || !DesktopOutputMainWindows(CurrentOutput()).empty()) return 0;
+  free_session();
+  PostQuitMessage(desktop_window());
+  return 1;
+}
+
+LRESULT DesktopRestartSession(WPARAM) {
+  SendMessage(desktop_window(), MSG_DESK_ERASE, 0, 0);
+  return 0;
+}
+
+void DesktopThreadStarting() {
+  DesktopWindowProc(desktop_window(), MSG_DESK_START_SESSION, 0, 0);
+  PostMessage(desktop_window(), MSG_DESK_ERASE, 0, 0);
+}
+
+void DesktopThreadReady() {
+  auto hook = reinterpret_cast<LPARAM>(&DesktopInputHook);
+  SendMessage(desktop_window(), MSG_DESK_SET_MOUSE_HOOK, desktop_window(), hook);
+  SendMessage(desktop_window(), MSG_DESK_SET_KEY_HOOK, desktop_window(), hook);
+  DesktopResetIdleClocks();
+}
+
+void DesktopBeforeMessage() { DesktopRunIdleChecks(); }
+
+void DesktopThreadEnding() { free_session(); }
