@@ -1,7 +1,7 @@
 // The input path on the off-screen host: time from a host transition to its
-// message in the desktop's queue, at rest and while the host writes 10,000
-// other transitions a second; and the CPU the system threads use while no
-// input comes.
+// message in the desktop's queue and in the active main window's queue, at
+// rest and while the host writes 10,000 other transitions a second; and the
+// CPU the system threads use while no input comes.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 
@@ -173,6 +173,53 @@ void BM_MoveToDesktopQueue(benchmark::State& state) {
   state.counters["missed"] = double(missed);
 }
 
+LRESULT BenchWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+// Takes the window's messages, polling, until the probe key's message comes;
+// false when it has not within the limit (a full ring dropped it).
+bool TakeUntilKey(HWND window, int message) {
+  const auto limit = Clock::now() + std::chrono::milliseconds(200);
+  Message msg;
+  while (Clock::now() < limit) {
+    if (!PeekMessage(&msg, window, 0, 0, 1)) continue;
+    if (msg.message == message && msg.wParam == kProbeKey) return true;
+    DispatchMessage(&msg);
+  }
+  return false;
+}
+
+// The same probe on to the active main window: the desktop routes it there
+// and the window's thread takes it from its queue.
+void BM_KeyToMainWindow(benchmark::State& state) {
+  host::OffscreenBackend* host = host::OffscreenBackend::active();
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, BenchWindowProc, 0, 0, 1024, 768, 0x202020, 0};
+  const HWND window = CreateMainWindow(&info);
+  Load load(static_cast<int>(state.range(0)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Message msg;
+  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+  std::vector<double> micros;
+  long missed = 0;
+  bool down = true;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    host->inject_key(kProbeKey, down);
+    const bool seen = TakeUntilKey(window, down ? MSG_KEY_PRESSED : MSG_KEY_RELEASED);
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    state.SetIterationTime(us / 1e6);
+    if (seen) micros.push_back(us);
+    missed += !seen;
+    down = !down;
+    while (Clock::now() < start + std::chrono::milliseconds(1))
+      if (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+  }
+  ReportLatencies(state, micros);
+  state.counters["missed"] = double(missed);
+  if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
+}
+
 // CPU time of each thread of the process, in nanoseconds.
 std::vector<std::pair<int, long long>> ThreadCpu() {
   std::vector<std::pair<int, long long>> threads;
@@ -215,6 +262,7 @@ void BM_IdleThreadsCpu(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_KeyToDesktopQueue)->Arg(0)->Arg(10000)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyToMainWindow)->Arg(0)->Arg(10000)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveToDesktopQueue)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleThreadsCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // path inside a started toolkit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -114,6 +115,35 @@ TEST(InputInTheToolkit, TheEventThreadMovesTheCursorAndKeepsTheKeyState) {
   EXPECT_TRUE(eventually([] { return (GetShiftKeyStatus() & KS_CAPS_LOCK) && GetKeyStatus(58); }));
   host->inject_key(58, false);
   EXPECT_TRUE(eventually([] { return GetKeyStatus(58) == 0; }));
+}
+
+// Host input goes all the way: the event thread posts it to the desktop,
+// which gives the key to the active window and the click, as a raw press, to
+// the window under the pointer.
+TEST(InputInTheToolkit, HostInputReachesTheWindows) {
+  GuiSession session;
+  ASSERT_TRUE(session.started());
+  message_log().clear();
+  const HWND window = MakeMainWindow(Rect{100, 100, 400, 300});
+  ASSERT_NE(window, 0u);
+  host::OffscreenBackend* host = host::OffscreenBackend::active();
+  host->inject_key(30, true);
+  host->inject_pointer(150, 120);
+  host->inject_button(host::kButtonLeft, true);
+  auto heard = [window](int message) {
+    const std::vector<int> messages = message_log().of(window);
+    return std::find(messages.begin(), messages.end(), message) != messages.end();
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!(heard(MSG_KEY_PRESSED) && heard(MSG_RAW_LEFT_PRESSED)) && std::chrono::steady_clock::now() < deadline) {
+    PumpMessages(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(heard(MSG_KEY_PRESSED));
+  EXPECT_TRUE(heard(MSG_RAW_LEFT_PRESSED));
+  host->inject_button(host::kButtonLeft, false);
+  host->inject_key(30, false);
+  DestroyAndCleanUp(window);
 }
 
 // A start that fails after the event thread runs stops it before the host
