@@ -82,8 +82,9 @@ class Backend {
   void interrupt();
 
  protected:
-  // Input sources of the back ends (any thread). A plain move keeps the
-  // button value; consecutive plain moves fold into one queued transition.
+  // Input sources of the back ends (any thread). A plain move carries the
+  // button value of the last press or release (a wheel turn is not held);
+  // consecutive plain moves fold into one queued transition.
   void post_pointer_move(int x, int y);
   void post_button(int button, bool pressed, int x, int y);
   void post_key(int code, bool down);
@@ -99,7 +100,7 @@ class Backend {
   std::condition_variable input_ready_;
   std::deque<Queued> input_queue_;
   bool interrupted_ = false;
-  int posted_buttons_ = 0;  // button value of the last posted transition
+  int held_buttons_ = 0;  // button value of the last posted press or release
 };
 
 // Creates the back end named by name, or by LUMGUI_HOST when name is null

@@ -8,6 +8,9 @@ namespace host {
 namespace {
 // A reader that stalls for this long loses the newest transitions, not memory.
 constexpr size_t kQueueLimit = 4096;
+
+// A wheel turn is over when it is posted: no later move carries it.
+bool is_wheel_turn(int button_value) { return button_value == 8 || button_value == 16; }
 }  // namespace
 
 int button_value_for(int button, bool pressed) {
@@ -53,9 +56,9 @@ void Backend::post(const Queued& entry) {
     Queued queued = entry;
     if (queued.record.kind == InputRecord::kPointer) {
       if (queued.plain_move)
-        queued.record.button_value = posted_buttons_;
-      else
-        posted_buttons_ = queued.record.button_value;
+        queued.record.button_value = held_buttons_;
+      else if (!is_wheel_turn(queued.record.button_value))
+        held_buttons_ = queued.record.button_value;
     }
     if (queued.plain_move && !input_queue_.empty() && input_queue_.back().plain_move) {
       input_queue_.back() = queued;

@@ -31,6 +31,7 @@
 #include "lumgui/sysres.h"
 #include "lumgui/gdi.h"
 #include "lumgui/cursor.h"
+#include "lumgui/input.h"
 #include "lumgui/draw.h"
 #include "lumgui/font.h"
 #include "lumgui/charset.h"

@@ -324,6 +324,26 @@ TEST_F(OffscreenInput, PlainMovesFoldAndKeepTheButtonValue) {
   EXPECT_EQ(take(), 0);
 }
 
+// A wheel turn is over once posted: the moves after it carry the buttons
+// held, not the turn.
+TEST_F(OffscreenInput, MovesAfterAWheelTurnCarryTheHeldButtons) {
+  const struct {
+    int held;   // button pressed before the turn, 0 for none
+    int value;  // what the move after the turn carries
+  } cases[] = {{0, 0}, {host::kButtonLeft, 1}, {host::kButtonRight, 2}};
+  for (const auto& c : cases) {
+    if (c.held) backend_.inject_button(c.held, true);
+    backend_.inject_button(host::kWheelToward, true);
+    backend_.inject_pointer(5, 6);
+    if (c.held) backend_.inject_button(c.held, false);
+    std::vector<int> values;
+    while (take() == 1) values.push_back(backend_.button_value);
+    const std::vector<int> expected =
+        c.held ? std::vector<int>{c.value, 8, c.value, 0} : std::vector<int>{8, c.value};
+    EXPECT_EQ(values, expected) << "held " << c.held;
+  }
+}
+
 TEST_F(OffscreenInput, WaitWakesOnInputFromAnotherThread) {
   std::thread source([this] { backend_.inject_key(57, true); });
   EXPECT_EQ(backend_.wait_input(-1), 2);

@@ -58,12 +58,13 @@ TEST(NvrsimTest, AfterAStartTheWindowSystemIsShutDownAndItEndsWithZero) {
   EXPECT_EQ(r.status, 0);
 }
 
-// Today the real program stops where the event system would start:
-// graphics, configuration, fonts, device contexts, colours, the layout and
-// its pictures come up, the video device goes down again, status 1. When a
-// step becomes real this test fails and moves the stop; once the program
-// starts completely it becomes a test that the program stays up.
-TEST(NvrsimTest, TheRealProgramStopsAtTheEventSystem) {
+// Today the real program stops where the menu heaps would start: graphics,
+// configuration, fonts, device contexts, colours, the layout and its
+// pictures, the input engine and the cursors come up, the input engine and
+// the video device go down again, status 1. When a step becomes real this
+// test fails and moves the stop; once the program starts completely it
+// becomes a test that the program stays up.
+TEST(NvrsimTest, TheRealProgramStopsAtTheMenuHeaps) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ProcessResult real = run("LUMGUI_HOST=x11 ./nvrsim");
@@ -73,7 +74,7 @@ TEST(NvrsimTest, TheRealProgramStopsAtTheEventSystem) {
   EXPECT_EQ(traced.out, std::string(kStart) +
                             "steps: InitLanguageSupport InitFixStrHeap InitGraphics InstallDefaultProcs LoadSystemEtc LoadMouseSpeed "
                             "InitFontSystem InitDCSystem LoadWindowElementColors LoadExtraColors LoadImeConfig "
-                            "LoadLayout LoadStockBitmaps QuitVideoDevice\n");
+                            "LoadLayout LoadStockBitmaps InitEventSystem InitCursorSystem TerminateInputEngine QuitVideoDevice\n");
   EXPECT_EQ(traced.status, 1);
 }
 

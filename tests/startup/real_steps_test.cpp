@@ -44,7 +44,7 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
       STEP(ShowStartCursor),         STEP(UnloadSystemEtc), STEP(TerminateDCSystem),
       STEP(TerminateCursorSystem),   STEP(QuitVideoDevice), STEP(FreeLayout),
       STEP(TerminateFixStrHeap),     STEP(InstallDefaultProcs), STEP(TerminateDesktopManager),
-      STEP(TermControlClasses),
+      STEP(TermControlClasses),      STEP(InitEventSystem), STEP(TerminateInputEngine),
   };
   for (const auto& [name, entry] : built) EXPECT_NE(entry, 0u) << name;
   size_t wired = 0;
@@ -52,17 +52,17 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
   EXPECT_EQ(wired, std::size(built)) << "a step became real: list it above";
 }
 
-// The first coded step whose unit is not built ends the start: the event
-// system with an output. Without one every step is built: the layout, the
+// The first coded step whose unit is not built ends the start: the menu
+// heaps with an output. Without one every step is built: the layout, the
 // caption reload and the language names load and the start succeeds. A
-// failed start leaves the fonts for the shut-down.
+// failed start leaves the fonts and the cursor for the shut-down.
 TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().pixel_mode = 3;
   const struct {
     int outputs;
     int code;
-  } cases[] = {{1, INITGUI_EVENT_SYSTEM}, {0, INITGUI_OK}};
+  } cases[] = {{1, INITGUI_MENU_HEAPS}, {0, INITGUI_OK}};
   for (const auto& c : cases) {
     test_app::caps().local_outputs = uint8_t(c.outputs);
     startup_steps = real_startup_steps();
@@ -75,6 +75,7 @@ TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
       TerminateGUI(0);
     } else {
       // What a stopped start made is left for the shut-down.
+      TerminateCursorSystem();
       TerminateFontSystem();
       TerminateDCSystem();
     }

@@ -1,6 +1,6 @@
 // Start-up on a copy of the generated resource tree whose configuration
-// lacks one key of [bitmapinfo], [iconinfo] or [cursorinfo]: each missing
-// key stops InitGUI with the code of the step that reads it.
+// lacks one key of [system], [bitmapinfo], [iconinfo] or [cursorinfo]: each
+// missing key stops InitGUI with the code of the step that reads it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +65,9 @@ struct MissingKey {
 std::vector<MissingKey> Cases() {
   std::vector<MissingKey> cases = {
       {"", "", INITGUI_OK},
+      {"system", "ial_engine", INITGUI_EVENT_SYSTEM},
+      {"system", "mdev", INITGUI_EVENT_SYSTEM},
+      {"system", "mtype", INITGUI_EVENT_SYSTEM},
       {"bitmapinfo", "bitmappath", INITGUI_SYSTEM_THREADS},
       {"bitmapinfo", "bitmapnumber", INITGUI_SYSTEM_THREADS},
       {"iconinfo", "iconpath", INITGUI_SYSTEM_THREADS},

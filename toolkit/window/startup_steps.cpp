@@ -21,6 +21,7 @@
 #include "window/control_classes.h"
 #include "window/default_procs.h"
 #include "window/desktop.h"
+#include "window/input_engine.h"
 #include "window/layout_graphics_ops.h"
 #include "window/system_threads.h"
 #include "window/window_dc_ops.h"
@@ -68,6 +69,8 @@ StartupSteps real_startup_steps() {
     return LoadLayout() != 0;
   };
   s.LoadStockBitmaps = LoadStockBitmaps;
+  s.InitEventSystem = [] { return InitEventSystem() != 0; };
+  s.TerminateInputEngine = TerminateInputEngine;
   s.InitCursorSystem = [] { return InitCursorSystem() != 0; };
   s.InstallDefaultProcs = InstallDefaultProcs;
   s.InitDesktopManager = [] { return InitDesktopManager() != 0; };

@@ -12,56 +12,12 @@
 #include "lumgui/timer.h"
 #include "window/desktop.h"
 #include "window/desktop_handlers.h"
+#include "window/input_engine.h"
 #include "window/message_internal.h"
 #include "window/startup_steps.h"
 #include "window/window_access.h"
 
 namespace {
-
-// The event thread waits for input and turns it into messages for the
-// desktop. Until an input engine exists there is nothing to wait on but
-// the wake-up that shut-down gives.
-class EventThread {
- public:
-  void start(std::binary_semaphore& started) {
-    stop_requested_ = false;
-    woken_ = false;
-    thread_ = std::thread([this, &started] { run(started); });
-  }
-
-  void stop() {
-    if (!thread_.joinable()) return;
-    stop_requested_ = true;
-    wake();
-    thread_.join();
-  }
-
- private:
-  void run(std::binary_semaphore& started) {
-    started.release();
-    while (!stop_requested_) wait_for_input();
-  }
-
-  void wait_for_input() {
-    std::unique_lock lock(mutex_);
-    wake_cv_.wait(lock, [this] { return woken_; });
-    woken_ = false;
-  }
-
-  void wake() {
-    {
-      std::lock_guard lock(mutex_);
-      woken_ = true;
-    }
-    wake_cv_.notify_one();
-  }
-
-  std::thread thread_;
-  std::atomic<bool> stop_requested_{false};
-  std::mutex mutex_;
-  std::condition_variable wake_cv_;
-  bool woken_ = false;
-};
 
 // The desktop thread serves the desktop window's queue until its quit
 // message. Left behind by a shut-down that does not wait for it, it leaves
@@ -131,7 +87,6 @@ class DesktopThread {
   std::atomic<GuiThreadRecord*> finished_record_{nullptr};
 };
 
-EventThread g_event_thread;
 DesktopThread g_desktop_thread;
 bool g_message_tables = false;
 
@@ -144,7 +99,7 @@ int StartSystemThreads() {
   std::binary_semaphore started(0);
   if (!g_desktop_thread.start(started)) return 0;
   StartTimerThread();
-  g_event_thread.start(started);
+  StartEventThread(started);
   started.acquire();
   return 1;
 }
@@ -157,7 +112,7 @@ bool SetupRefreshQueue() {
 }
 
 void stop_producer_threads() {
-  g_event_thread.stop();
+  StopEventThread();
   StopTimerThread();
 }
 
