@@ -177,46 +177,68 @@ LRESULT BenchWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-// Takes the window's messages, polling, until the probe key's message comes;
-// false when it has not within the limit (a full ring dropped it).
+// Takes the window's messages, waiting as a window's thread does, until the
+// probe key's message comes; false when it has not within the limit (a full
+// ring dropped it). The nudges of the caller keep the wait from lasting.
 bool TakeUntilKey(HWND window, int message) {
   const auto limit = Clock::now() + std::chrono::milliseconds(200);
   Message msg;
-  while (Clock::now() < limit) {
-    if (!PeekMessage(&msg, window, 0, 0, 1)) continue;
+  while (Clock::now() < limit && GetMessage(&msg, window)) {
     if (msg.message == message && msg.wParam == kProbeKey) return true;
     DispatchMessage(&msg);
   }
   return false;
 }
 
+// Posts a message no one heeds to the window every 20 ms, so that a wait for
+// a probe that was dropped ends.
+class Nudger {
+ public:
+  explicit Nudger(HWND window)
+      : thread_([this, window] {
+          while (!stop_) {
+            PostMessage(window, MSG_FIRST_APP_MESSAGE, 0, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+        }) {}
+  ~Nudger() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 // The same probe on to the active main window: the desktop routes it there
-// and the window's thread takes it from its queue.
+// and the window's thread, waiting on its queue, takes it.
 void BM_KeyToMainWindow(benchmark::State& state) {
   host::OffscreenBackend* host = host::OffscreenBackend::active();
   MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, BenchWindowProc, 0, 0, 1024, 768, 0x202020, 0};
   const HWND window = CreateMainWindow(&info);
-  Load load(static_cast<int>(state.range(0)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  Message msg;
-  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
-  std::vector<double> micros;
-  long missed = 0;
-  bool down = true;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    host->inject_key(kProbeKey, down);
-    const bool seen = TakeUntilKey(window, down ? MSG_KEY_PRESSED : MSG_KEY_RELEASED);
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    state.SetIterationTime(us / 1e6);
-    if (seen) micros.push_back(us);
-    missed += !seen;
-    down = !down;
-    while (Clock::now() < start + std::chrono::milliseconds(1))
-      if (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+  {
+    Load load(static_cast<int>(state.range(0)));
+    Nudger nudger(window);
+    std::vector<double> micros;
+    long missed = 0;
+    bool down = true;
+    Message msg;
+    for (auto _ : state) {
+      while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+      const auto start = Clock::now();
+      host->inject_key(kProbeKey, down);
+      const bool seen = TakeUntilKey(window, down ? MSG_KEY_PRESSED : MSG_KEY_RELEASED);
+      const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      state.SetIterationTime(us / 1e6);
+      if (seen) micros.push_back(us);
+      missed += !seen;
+      down = !down;
+      std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
+    }
+    ReportLatencies(state, micros);
+    state.counters["missed"] = double(missed);
   }
-  ReportLatencies(state, micros);
-  state.counters["missed"] = double(missed);
   if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
 }
 
