@@ -17,6 +17,7 @@
 
 #include "host/offscreen.h"
 #include "lumgui.h"
+#include "toolkit_start.h"
 #include "window/message_internal.h"
 #include "window/startup_steps.h"
 
@@ -26,19 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kProbeKey = 30;
 constexpr int kLoadKey = 17;
-
-// The toolkit on the off-screen host of a one-output device with its real
-// input engine and system threads; the steps not built yet pass.
-bool StartToolkit() {
-  setenv("LUMGUI_HOST", "offscreen", 0);
-  GetAppServices().device_caps->local_outputs = 1;
-  GetAppServices().device_caps->pixel_mode = 3;
-  startup_steps = real_startup_steps();
-  startup_steps.InitMenuHeaps = [] { return true; };
-  startup_steps.RegisterBuiltinControls = [] { return true; };
-  startup_steps.InitAcceleratorHeaps = [] { return true; };
-  return InitGUI() == INITGUI_OK;
-}
 
 // Follows what the event thread writes into the desktop's ring: the desktop
 // thread takes each message at once, but the entry stays until the ring

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lumgui.h"
+#include "toolkit_start.h"
 #include "window/desktop.h"
 #include "window/startup_steps.h"
 
@@ -19,20 +20,6 @@ LRESULT CountingProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     g_erased_pixels += long(r->right - r->left) * (r->bottom - r->top);
   }
   return DefaultWindowProc(window, message, wParam, lParam);
-}
-
-// The toolkit on the off-screen host of a one-output device, with the steps
-// not built yet passing.
-bool StartToolkit() {
-  setenv("LUMGUI_HOST", "offscreen", 0);
-  GetAppServices().device_caps->local_outputs = 1;
-  GetAppServices().device_caps->pixel_mode = 3;
-  startup_steps = real_startup_steps();
-  startup_steps.InitEventSystem = [] { return true; };
-  startup_steps.InitMenuHeaps = [] { return true; };
-  startup_steps.RegisterBuiltinControls = [] { return true; };
-  startup_steps.InitAcceleratorHeaps = [] { return true; };
-  return InitGUI() == INITGUI_OK;
 }
 
 // n windows of 320 x 240 stepping down and right across the screen, all

@@ -1,0 +1,19 @@
+// Starts the toolkit for a benchmark: the off-screen host of a one-output
+// device with the real steps of this build; the steps not built yet pass.
+#pragma once
+#include <cstdlib>
+
+#include "lumgui.h"
+#include "window/startup_steps.h"
+
+inline bool StartToolkit() {
+  setenv("LUMGUI_HOST", "offscreen", 0);
+  GetAppServices().device_caps->local_outputs = 1;
+  GetAppServices().device_caps->pixel_mode = 3;
+  startup_steps = real_startup_steps();
+  if (!startup_steps.InitEventSystem) startup_steps.InitEventSystem = [] { return true; };
+  startup_steps.InitMenuHeaps = [] { return true; };
+  startup_steps.RegisterBuiltinControls = [] { return true; };
+  startup_steps.InitAcceleratorHeaps = [] { return true; };
+  return InitGUI() == INITGUI_OK;
+}
