@@ -99,6 +99,18 @@ class Load {
   std::thread thread_;
 };
 
+// Records one probe sent at start: its time as the iteration's, and its
+// latency when it arrived; then waits out the millisecond between probes, so
+// that each meets the load as it comes.
+void RecordProbe(benchmark::State& state, Clock::time_point start, bool seen, std::vector<double>& micros,
+                 long& missed) {
+  const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  state.SetIterationTime(us / 1e6);
+  if (seen) micros.push_back(us);
+  missed += !seen;
+  std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
+}
+
 void ReportLatencies(benchmark::State& state, std::vector<double>& micros) {
   if (micros.empty()) return;
   std::sort(micros.begin(), micros.end());
@@ -124,13 +136,8 @@ void BM_KeyToDesktopQueue(benchmark::State& state) {
     const int message = down ? MSG_KEY_PRESSED : MSG_KEY_RELEASED;
     const bool seen =
         ring.wait_for([message](const Message& m) { return m.message == message && m.wParam == kProbeKey; });
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    state.SetIterationTime(us / 1e6);
-    if (seen) micros.push_back(us);
-    missed += !seen;
+    RecordProbe(state, start, seen, micros, missed);
     down = !down;
-    // Probes a millisecond apart, so that each meets the load as it comes.
-    std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
   }
   ReportLatencies(state, micros);
   state.counters["missed"] = double(missed);
@@ -151,11 +158,7 @@ void BM_MoveToDesktopQueue(benchmark::State& state) {
     host->inject_pointer(x, 700);
     const LPARAM at = MAKE_POINT_PARAM(x, 700);
     const bool seen = ring.wait_for([at](const Message& m) { return m.message == MSG_POINTER_MOVED && m.lParam == at; });
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    state.SetIterationTime(us / 1e6);
-    if (seen) micros.push_back(us);
-    missed += !seen;
-    std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
+    RecordProbe(state, start, seen, micros, missed);
   }
   ReportLatencies(state, micros);
   state.counters["missed"] = double(missed);
@@ -217,12 +220,8 @@ void BM_KeyToMainWindow(benchmark::State& state) {
       const auto start = Clock::now();
       host->inject_key(kProbeKey, down);
       const bool seen = TakeUntilKey(window, down ? MSG_KEY_PRESSED : MSG_KEY_RELEASED);
-      const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-      state.SetIterationTime(us / 1e6);
-      if (seen) micros.push_back(us);
-      missed += !seen;
+      RecordProbe(state, start, seen, micros, missed);
       down = !down;
-      std::this_thread::sleep_until(start + std::chrono::milliseconds(1));
     }
     ReportLatencies(state, micros);
     state.counters["missed"] = double(missed);
@@ -278,10 +277,5 @@ BENCHMARK(BM_IdleThreadsCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 
 int main(int argc, char** argv) {
   for (const auto& [tid, ns] : ThreadCpu()) g_threads_before_start.insert(tid);
-  if (!StartToolkit()) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TerminateGUI(0);
-  return 0;
+  return RunBenchmarksOnToolkit(argc, argv);
 }

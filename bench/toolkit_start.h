@@ -1,6 +1,8 @@
 // Starts the toolkit for a benchmark: the off-screen host of a one-output
 // device with the real steps of this build; the steps not built yet pass.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 
 #include "lumgui.h"
@@ -16,4 +18,14 @@ inline bool StartToolkit() {
   startup_steps.RegisterBuiltinControls = [] { return true; };
   startup_steps.InitAcceleratorHeaps = [] { return true; };
   return InitGUI() == INITGUI_OK;
+}
+
+// The main of a benchmark program that needs the running toolkit.
+inline int RunBenchmarksOnToolkit(int argc, char** argv) {
+  if (!StartToolkit()) return 1;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TerminateGUI(0);
+  return 0;
 }

@@ -77,10 +77,5 @@ BENCHMARK(BM_RaiseWindow)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_RecomputeAllRegions)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  if (!StartToolkit()) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TerminateGUI(0);
-  return 0;
+  return RunBenchmarksOnToolkit(argc, argv);
 }

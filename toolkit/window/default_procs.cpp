@@ -31,24 +31,22 @@ LRESULT pass_on(WNDPROC proc, HWND window, int message, WPARAM wParam, LPARAM lP
 // The window proposes its adjusted client rectangle, then hears its size.
 void notify_client_rect_changed(WindowFields* w) {
   Rect window_copy;
-  Rect client_copy;
+  Rect computed;
   {
     LiveWindow live(handle_of(w));
     window_copy = w->window_rect;
-    client_copy = w->client_rect;
+    computed = w->client_rect;
   }
+  Rect client = computed;
   WNDPROC proc = w->proc;
   LRESULT adjust = proc ? proc(handle_of(w), MSG_ADJUST_CLIENT_RECT, reinterpret_cast<WPARAM>(&window_copy),
-                               reinterpret_cast<LPARAM>(&client_copy))
+                               reinterpret_cast<LPARAM>(&client))
                         : 1;
   if (adjust) {
     WindowsWriteLock guard;
-    w->client_rect = client_copy;
-  }
-  Rect client = client_copy;
-  if (!adjust) {
-    LiveWindow live(handle_of(w));
-    client = w->client_rect;
+    w->client_rect = client;
+  } else {
+    client = computed;
   }
   SendNotifyMessage(handle_of(w), MSG_CLIENT_SIZE_CHANGED, client.right - client.left, client.bottom - client.top);
 }

@@ -15,15 +15,41 @@
 
 namespace {
 
+// A wait that a wake-up ends early; a wake-up given before the wait counts.
+class WakeableWait {
+ public:
+  template <class Duration>
+  void wait_for(Duration limit) {
+    std::unique_lock guard(lock_);
+    wake_.wait_for(guard, limit, [this] { return woken_; });
+    woken_ = false;
+  }
+  void wait() {
+    std::unique_lock guard(lock_);
+    wake_.wait(guard, [this] { return woken_; });
+    woken_ = false;
+  }
+  void wake() {
+    {
+      std::lock_guard guard(lock_);
+      woken_ = true;
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable wake_;
+  bool woken_ = false;
+};
+
 // ---- "Win": the host window's pointer, buttons and keys ----
 
 struct WinState {
   std::atomic<host::Backend*> backend{nullptr};
   // Without a host window (not started, or terminated) a wait lasts until
   // the wake-up.
-  std::mutex idle_lock;
-  std::condition_variable idle_wake;
-  bool woken = false;
+  WakeableWait idle;
   // The last position inside the window; the cursor reads it from any thread.
   std::atomic<int> x{0}, y{0};
   uint8_t keys[kKeyStateSize] = {};
@@ -92,29 +118,18 @@ const uint8_t* WinGetKeyState() { return win.keys; }
 
 int WinWaitEvent(int, const timeval*) {
   if (host::Backend* backend = win.backend) return backend->wait_input(-1);
-  std::unique_lock guard(win.idle_lock);
-  win.idle_wake.wait(guard, [] { return win.woken; });
-  win.woken = false;
+  win.idle.wait();
   return 0;
 }
 
 void WinWake() {
-  {
-    std::lock_guard guard(win.idle_lock);
-    win.woken = true;
-  }
-  win.idle_wake.notify_all();
+  win.idle.wake();
   if (host::Backend* backend = win.backend) backend->interrupt();
 }
 
 // ---- "dummy": no input at all ----
 
-struct DummyState {
-  std::mutex lock;
-  std::condition_variable wake;
-  bool woken = false;
-};
-DummyState dummy;
+WakeableWait dummy;
 
 int DummyInit(InputEngine*, const char*, const char*) { return 1; }
 void DummyTerminate() {}
@@ -125,19 +140,11 @@ int DummyUpdateKeyboard() { return 0; }
 const uint8_t* DummyGetKeyState() { return nullptr; }
 
 int DummyWaitEvent(int, const timeval*) {
-  std::unique_lock guard(dummy.lock);
-  dummy.wake.wait_for(guard, std::chrono::milliseconds(300), [] { return dummy.woken; });
-  dummy.woken = false;
+  dummy.wait_for(std::chrono::milliseconds(300));
   return 0;
 }
 
-void DummyWake() {
-  {
-    std::lock_guard guard(dummy.lock);
-    dummy.woken = true;
-  }
-  dummy.wake.notify_all();
-}
+void DummyWake() { dummy.wake(); }
 
 InputEngine win_engine = {
     .name = "Win",
