@@ -9,6 +9,7 @@
 #include "window/default_procs.h"
 #include "window/desktop.h"
 #include "window/invalidation.h"
+#include "window/window_frame.h"
 
 WNDPROC __gui_def_proc[3] = {};
 
@@ -51,20 +52,6 @@ void notify_client_rect_changed(WindowFields* w) {
   SendNotifyMessage(handle_of(w), MSG_CLIENT_SIZE_CHANGED, client.right - client.left, client.bottom - client.top);
 }
 
-void erase_background(WindowFields* w, const Rect* rect) {
-  HDC dc = GetClientDC(handle_of(w));
-  if (!dc) return;
-  Rect r{0, 0, w->client_rect.right - w->client_rect.left, w->client_rect.bottom - w->client_rect.top};
-  if (rect) {
-    r = *rect;
-    // A main window's rectangle arrives in screen coordinates.
-    if (w->kind == kKindMainWindow) r = OffsetCopy(r, -w->client_rect.left, -w->client_rect.top);
-  }
-  SetBrushColor(dc, w->background_pixel);
-  FillBox(dc, r.left, r.top, r.right - r.left, r.bottom - r.top);
-  ReleaseDC(dc);
-}
-
 LRESULT copy_text(const char* caption, WPARAM size, LPARAM buffer) {
   if (!caption || !buffer || size == 0) return 0;
   size_t count = std::min(std::strlen(caption), static_cast<size_t>(size) - 1);
@@ -97,11 +84,11 @@ LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM 
   }
 }
 
-LRESULT handle_paint_range(WindowFields* w, int message, WPARAM, LPARAM lParam) {
+LRESULT handle_paint_range(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_ERASE_BACKGROUND:
       if (!(w->kind == kKindControl && (w->ex_style & EXSTYLE_TRANSPARENT)))
-        erase_background(w, reinterpret_cast<const Rect*>(lParam));
+        EraseWindowBackground(reinterpret_cast<const Rect*>(lParam), w, static_cast<HDC>(wParam));
       return 0;
     case MSG_DRAW_CLIENT:
       EmptyInvalidRegion(handle_of(w));
@@ -150,13 +137,6 @@ LRESULT BaseControlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
 
 }  // namespace
 
-void ComputeClientArea(const Rect* new_rect, WindowFields* w, Rect* out) {
-  WindowsWriteLock guard;
-  if (new_rect) w->window_rect = *new_rect;
-  w->client_rect = w->window_rect;
-  if (out) *out = w->window_rect;
-}
-
 void ReplaceCaption(WindowFields* w, const char* text) {
   char* copy = FixStrDup(text ? text : "");
   char* old = w->caption;
@@ -188,3 +168,6 @@ LRESULT DefaultWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
   if (proc && proc(window, MSG_QUERY_IS_DIALOG, 0, 0) == 0) return 0;
   return pass_on(__gui_def_proc[kDialogDefault], window, message, wParam, lParam);
 }
+
+void ShowImeForControl(HWND, HWND, int) {}
+void ReleaseWindowCapture(HWND) {}

@@ -228,3 +228,23 @@ HWND find_window_to_paint(const GuiThreadRecord* thread, LPARAM* region) {
   *region = found->invalid_region;
   return handle_of(found);
 }
+
+namespace {
+
+std::vector<HWND> chain_of(HWND window, WindowRecord* WindowRecord::*first, WindowRecord* WindowRecord::*next) {
+  std::vector<HWND> chain;
+  LiveWindow live(window);
+  if (!live) return chain;
+  for (WindowRecord* r = live.get()->*first; r; r = r->*next) chain.push_back(handle_of(r));
+  return chain;
+}
+
+}  // namespace
+
+std::vector<HWND> children_of(HWND window) {
+  return chain_of(window, &WindowRecord::first_child, &WindowRecord::next_sibling);
+}
+
+std::vector<HWND> hosted_by(HWND window) {
+  return chain_of(window, &WindowRecord::first_hosted, &WindowRecord::next_hosted);
+}

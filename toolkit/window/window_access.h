@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <utility>
+#include <vector>
 
 #include "lumgui/message.h"
 #include "lumgui/window.h"
@@ -119,6 +120,12 @@ bool window_belongs_to(HWND window, HWND main);
 bool window_has_any_output_style(HWND window);
 // Reads and clears a live main window's switch-pending flag.
 bool take_window_switch_pending(HWND window);
+
+// The handles of a window's children (sibling order) and of the main
+// windows it hosts, taken under the registry so that the caller can act on
+// each without holding it. Empty for a window that is not live.
+std::vector<HWND> children_of(HWND window);
+std::vector<HWND> hosted_by(HWND window);
 
 // The desktop window record, filled in by the thread that serves it.
 HWND desktop_window();

@@ -225,24 +225,6 @@ void clear_parent_links(WindowFields* parent, const WindowRecord* child) {
   if (parent->reserved_child == child) parent->reserved_child = nullptr;
 }
 
-// The handles of a chain of records, taken under the registry so that the
-// caller can act on each without holding it.
-std::vector<HWND> chain_of(HWND window, WindowRecord* WindowRecord::*first, WindowRecord* WindowRecord::*next) {
-  std::vector<HWND> chain;
-  LiveWindow live(window);
-  if (!live) return chain;
-  for (WindowRecord* r = live.get()->*first; r; r = r->*next) chain.push_back(handle_of(r));
-  return chain;
-}
-
-std::vector<HWND> children_of(HWND window) {
-  return chain_of(window, &WindowRecord::first_child, &WindowRecord::next_sibling);
-}
-
-std::vector<HWND> hosted_by(HWND window) {
-  return chain_of(window, &WindowRecord::first_hosted, &WindowRecord::next_hosted);
-}
-
 }  // namespace
 
 HWND CreateMainWindow(MainWindowCreateInfo* info) {

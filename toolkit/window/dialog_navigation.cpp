@@ -1,0 +1,77 @@
+// Finding a dialog's items: by id, the default push button, and the next
+// item for Tab and for the arrow keys.
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "lumgui/controls.h"
+#include "lumgui/dialog.h"
+#include "lumgui/message.h"
+#include "lumgui/msgnum.h"
+#include "window/window_record.h"
+
+namespace {
+
+bool shown_and_enabled(HWND child) {
+  DWORD style = GetWindowStyle(child);
+  return (style & STYLE_VISIBLE) && !(style & STYLE_DISABLED);
+}
+
+bool is_tab_stop(HWND child) { return shown_and_enabled(child) && (GetWindowStyle(child) & STYLE_TAB_STOP); }
+
+bool is_group_item(HWND child) {
+  return shown_and_enabled(child) && !(SendMessage(child, MSG_QUERY_KEY_HANDLING, 0, 0) & KEY_HANDLING_NOT_TARGET);
+}
+
+// Searches the children after `from` (in the walking direction), then from
+// the start of the walk; `from` is past the end when it is not a child.
+template <typename It, typename Pred>
+HWND first_after_then_wrap(It begin, It end, It from, Pred candidate) {
+  It hit = std::find_if(from == end ? end : std::next(from), end, candidate);
+  if (hit != end) return *hit;
+  hit = std::find_if(begin, end, candidate);
+  return hit == end ? 0 : *hit;
+}
+
+template <typename Pred>
+HWND next_item(const std::vector<HWND>& children, HWND control, bool previous, Pred candidate) {
+  if (previous) {
+    auto from = std::find(children.rbegin(), children.rend(), control);
+    return first_after_then_wrap(children.rbegin(), children.rend(), from, candidate);
+  }
+  auto from = std::find(children.begin(), children.end(), control);
+  return first_after_then_wrap(children.begin(), children.end(), from, candidate);
+}
+
+}  // namespace
+
+LPARAM GetDlgCtrlID(HWND control) {
+  LiveWindow live(control);
+  if (!live || live->kind == kKindDesktop) return static_cast<LPARAM>(-1);
+  return static_cast<WindowFields*>(live.get())->id;
+}
+
+HWND GetDlgItem(HWND dialog, LPARAM id) {
+  for (HWND child : children_of(dialog))
+    if (GetDlgCtrlID(child) == id) return child;
+  return 0;
+}
+
+HWND GetDlgDefPushButton(HWND dialog) {
+  for (HWND child : children_of(dialog))
+    if (SendMessage(child, MSG_QUERY_KEY_HANDLING, 0, 0) & KEY_HANDLING_DEFAULT_PUSH) return child;
+  return 0;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  HWND found = next_item(children_of(dialog), control, previous, is_tab_stop);
+  return found ? found : control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  std::vector<HWND> children = children_of(dialog);
+  // A null control starts at the first (last) child, which itself is looked
+  // at only when the search wraps around.
+  if (!control && !children.empty()) control = previous ? children.back() : children.front();
+  return next_item(children, control, previous, is_group_item);
+}

@@ -1,0 +1,30 @@
+// Calls into units of the window system that are not built yet: menus,
+// the caret, preview windows and the view-mode tests. Each stands in with
+// the answer of "nothing there" until its unit replaces it.
+#pragma once
+#include "lumgui/window.h"
+
+// Menus.
+int TrackMenuBar(HWND main_window, int position);
+int GetMenuBarItemAtPoint(HWND main_window, int x, int y);
+int HiliteMenuBarItem(HWND main_window, int position, int mode);
+void DrawMenuBarItems(HWND main_window, HDC dc);
+int TrackPopupMenu(HMENU menu, DWORD flags, int x, int y, HWND owner);
+int IsMenuPopup(int output);
+
+// Caret.
+int ShowCaret(HWND window);
+int HideCaret(HWND window);
+int FlipCaret(HWND window);
+
+// Preview windows and their menu-alpha slots.
+void ClaimMenuAlphaSlot(HWND main_window);
+void PrevInvalidateRect(HWND preview, const Rect* rect, int erase);
+void ResetPreviewRegions();
+
+// The soft keyboard's own hiding.
+void HideImeWindow();
+
+// View modes of the current output.
+int IsOutputViewModeOther();
+int IsOutputViewModePlayback(HWND window);
