@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lumgui/gdi.h"
+#include "lumgui/nonclient.h"
 #include "lumgui/paint.h"
 #include "window/default_procs.h"
 #include "window/desktop.h"
@@ -171,3 +172,5 @@ LRESULT DefaultWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
 
 void ShowImeForControl(HWND, HWND, int) {}
 void ReleaseWindowCapture(HWND) {}
+void SetAutoRepeatMessage(HWND, int, WPARAM, LPARAM) {}
+HWND GetWindowUnderCursor() { return 0; }
