@@ -8,6 +8,7 @@
 #include "lumgui/paint.h"
 #include "lumgui/timer.h"
 #include "window/control_classes.h"
+#include "window/default_procs.h"
 #include "window/desktop.h"
 #include "window/message_internal.h"
 
@@ -292,6 +293,7 @@ int DestroyMainWindow(HWND window) {
     if (DestroyMainWindow(hosted)) MainWindowThreadCleanup(hosted);
   KillTimer(window, 0);
   FreeWindowElementData(window);
+  ForgetAutoRepeatWindow(window);
   // Marked before the desktop hears of it: a send that reaches the window
   // from now on, also one served while this thread waits for the desktop,
   // answers -2.
@@ -325,7 +327,9 @@ int DestroyWindow(HWND control) {
   clear_parent_links(parent, c);
   if (SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, handle_of(parent), static_cast<LPARAM>(control)) != 0)
     return 0;
+  ReleaseWindowCapture(control);
   c->style &= ~STYLE_VISIBLE;
+  ForgetAutoRepeatWindow(control);
   ThrowAwayMessages(control);
   FreeWindowElementData(control);
   std::unique_ptr<ControlWindow> owned(c);
