@@ -92,10 +92,7 @@ TEST_F(InWindowRoutingTest, RawMessagesOverAFramePartBecomeFrameMessages) {
 
 TEST_F(InWindowRoutingTest, AMoveInsideTheClientAreaSetsTheShapeThenGivesFrameAndClientMessages) {
   Raw(MSG_RAW_POINTER_MOVED, kLeft + 250, kTop + 200, 7);
-  std::vector<LoggedMessage> heard = message_log().entries(page_);
-  std::erase_if(heard, [](const LoggedMessage& m) {
-    return m.message != MSG_SET_POINTER_SHAPE && m.message != MSG_FRAME_POINTER_MOVED && m.message != MSG_POINTER_MOVED;
-  });
+  std::vector<LoggedMessage> heard = Only(page_, {MSG_SET_POINTER_SHAPE, MSG_FRAME_POINTER_MOVED, MSG_POINTER_MOVED});
   ASSERT_EQ(heard.size(), 3u);
   EXPECT_EQ(heard[0].message, MSG_SET_POINTER_SHAPE);
   EXPECT_EQ(heard[0].wParam, WPARAM(HIT_CLIENT));
@@ -290,10 +287,7 @@ TEST_F(InWindowRoutingTest, ClickingAnotherControlMovesTheFocusWithItsNotices) {
 
   Raw(MSG_RAW_LEFT_PRESSED, kLeft + 210, kTop + 20);
   EXPECT_EQ(GetFocusChild(page_), b);
-  std::vector<LoggedMessage> heard_a = message_log().entries(a);
-  std::erase_if(heard_a, [](const LoggedMessage& m) {
-    return m.message != MSG_ACTIVATION_CHANGED && m.message != MSG_FOCUS_LOST;
-  });
+  std::vector<LoggedMessage> heard_a = Only(a, {MSG_ACTIVATION_CHANGED, MSG_FOCUS_LOST});
   ASSERT_EQ(heard_a.size(), 2u);
   EXPECT_EQ(heard_a[0].message, MSG_ACTIVATION_CHANGED);
   EXPECT_EQ(heard_a[0].wParam, 0u);
@@ -301,10 +295,7 @@ TEST_F(InWindowRoutingTest, ClickingAnotherControlMovesTheFocusWithItsNotices) {
   EXPECT_EQ(heard_a[1].message, MSG_FOCUS_LOST);
   EXPECT_EQ(heard_a[1].wParam, WPARAM(b));
   EXPECT_EQ(heard_a[1].lParam, 1);
-  std::vector<LoggedMessage> heard_b = message_log().entries(b);
-  std::erase_if(heard_b, [](const LoggedMessage& m) {
-    return m.message != MSG_ACTIVATION_CHANGED && m.message != MSG_FOCUS_GAINED;
-  });
+  std::vector<LoggedMessage> heard_b = Only(b, {MSG_ACTIVATION_CHANGED, MSG_FOCUS_GAINED});
   ASSERT_EQ(heard_b.size(), 2u);
   EXPECT_EQ(heard_b[0].message, MSG_ACTIVATION_CHANGED);
   EXPECT_EQ(heard_b[0].wParam, 1u);

@@ -1,5 +1,6 @@
 #include "window/routing_fixture.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -65,6 +66,12 @@ std::vector<LoggedMessage> Got(HWND window, int message) {
 std::vector<int> Numbers(HWND window) { return message_log().of(window); }
 
 bool Heard(HWND window, int message) { return !Got(window, message).empty(); }
+
+std::vector<LoggedMessage> Only(HWND window, std::initializer_list<int> numbers) {
+  std::vector<LoggedMessage> found = message_log().entries(window);
+  std::erase_if(found, [numbers](const LoggedMessage& m) { return std::ranges::find(numbers, m.message) == numbers.end(); });
+  return found;
+}
 
 void RoutingTest::SetUpTestSuite() {
   GuiSessionTest::SetUpTestSuite();

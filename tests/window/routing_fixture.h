@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "lumgui/nonclient.h"
@@ -31,6 +32,8 @@ std::vector<LoggedMessage> Got(HWND window, int message);
 // The numbers of the messages a window got, in order.
 std::vector<int> Numbers(HWND window);
 bool Heard(HWND window, int message);
+// The messages a window got that are among the given numbers, in order.
+std::vector<LoggedMessage> Only(HWND window, std::initializer_list<int> numbers);
 
 class RoutingTest : public GuiSessionTest {
  protected:

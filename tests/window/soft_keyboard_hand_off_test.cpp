@@ -13,13 +13,6 @@ namespace {
 
 constexpr DWORD kReadOnly = 0x0800;
 
-Rect ClientOnScreen(HWND window) {
-  Rect r{};
-  GetClientRect(window, &r);
-  ClientToScreen(window, &r.left, &r.top);
-  ClientToScreen(window, &r.right, &r.bottom);
-  return r;
-}
 
 void SetKeyboardState(int32_t value) {
   for (int32_t& word : SoftKeyboardState) std::atomic_ref<int32_t>(word).store(value);
@@ -46,11 +39,14 @@ class SoftKeyboardHandOffTest : public RoutingTest {
     std::erase_if(numbers, [](int m) { return m < MSG_SOFT_KEYBOARD_SHOW || m > MSG_SOFT_KEYBOARD_GET_TARGET_INFO; });
     return numbers;
   }
-  // A press in the middle of a control of the page.
-  void PressOn(HWND control, int raw = MSG_RAW_LEFT_PRESSED) {
-    Rect r = ClientOnScreen(control);
-    Raw(raw, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  // A rectangle of the page's client area (moved by the origin of a control
+  // in between) on the screen; the page and its controls have no frame.
+  static Rect OnScreen(const Rect& r, Point origin = Point{0, 0}) {
+    int dx = kLeft + origin.x, dy = kTop + origin.y;
+    return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
   }
+  // A press in the middle of a screen rectangle.
+  void PressAt(const Rect& r) { Raw(MSG_RAW_LEFT_PRESSED, (r.left + r.right) / 2, (r.top + r.bottom) / 2); }
   HWND Edit(const char* class_name, const Rect& r, DWORD style = 0, HWND parent = 0) {
     HWND edit = Control(class_name, r, STYLE_VISIBLE | style, parent);
     SetAnswers(edit, Answers{.soft_keyboard = SOFT_KEYBOARD_TEXT});
@@ -95,12 +91,15 @@ TEST_F(SoftKeyboardHandOffTest, PressingAnEditHandsItThePointerAndTheKeyboard) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HWND host = c.host_class ? Control(c.host_class, Rect{10, 10, 210, 60}, STYLE_VISIBLE | c.host_style) : 0;
-    HWND edit = Edit(c.edit_class, Rect{5, 5, 105, 35}, c.style, host);
+    const Rect host_rect{10, 10, 210, 60};
+    const Rect edit_rect{5, 5, 105, 35};
+    HWND host = c.host_class ? Control(c.host_class, host_rect, STYLE_VISIBLE | c.host_style) : 0;
+    HWND edit = Edit(c.edit_class, edit_rect, c.style, host);
+    const Rect on_screen = OnScreen(edit_rect, host ? Point{host_rect.left, host_rect.top} : Point{0, 0});
     SetKeyboardState(5);
     message_log().clear();
 
-    PressOn(edit);
+    PressAt(on_screen);
     EXPECT_EQ(GetCapture(), c.takes_pointer ? edit : 0u);
     EXPECT_EQ(EditKinds(), c.edit_kinds);
     EXPECT_EQ(KeyboardState(), (std::vector<int32_t>{0, 0, 0})) << "a hidden keyboard starts afresh";
@@ -112,8 +111,7 @@ TEST_F(SoftKeyboardHandOffTest, PressingAnEditHandsItThePointerAndTheKeyboard) {
     ImeTargetInfo info{};
     ASSERT_EQ(GetIMETargetInfo(&info), 0);
     EXPECT_EQ(info.kind, SOFT_KEYBOARD_TEXT);
-    Rect expected = ClientOnScreen(edit);
-    EXPECT_TRUE(EqualRect(&info.target_rect, &expected));
+    EXPECT_TRUE(EqualRect(&info.target_rect, &on_screen));
 
     ReleaseCapture();
     SetIMEStatus(1, 0);
@@ -123,18 +121,20 @@ TEST_F(SoftKeyboardHandOffTest, PressingAnEditHandsItThePointerAndTheKeyboard) {
 }
 
 TEST_F(SoftKeyboardHandOffTest, AShownKeyboardStaysWithItsTargetAndMovesToAnotherEdit) {
-  HWND first = Edit("sledit", Rect{10, 10, 110, 40});
-  HWND second = Edit("sledit", Rect{10, 100, 110, 130}, 0x0200);
+  const Rect first_rect{10, 10, 110, 40};
+  const Rect second_rect{10, 100, 110, 130};
+  HWND first = Edit("sledit", first_rect);
+  HWND second = Edit("sledit", second_rect, 0x0200);
   ShowFor(first);
   SetKeyboardState(5);
 
-  PressOn(first);
+  PressAt(OnScreen(first_rect));
   EXPECT_EQ(KeyboardMessages(), std::vector<int>{MSG_SOFT_KEYBOARD_GET_TARGET}) << "only the question";
   EXPECT_EQ(GetCapture(), 0u);
   EXPECT_TRUE(Heard(first, MSG_LEFT_BUTTON_PRESSED));
 
   message_log().clear();
-  PressOn(second);
+  PressAt(OnScreen(second_rect));
   EXPECT_EQ(GetCapture(), second);
   EXPECT_EQ(EditKinds(), std::vector<LPARAM>{1});
   EXPECT_EQ(KeyboardState(), (std::vector<int32_t>{5, 5, 5})) << "a shown keyboard keeps its state";
@@ -155,9 +155,10 @@ TEST_F(SoftKeyboardHandOffTest, PressingAnotherControlLetsTheKeyboardGoUnlessItK
   HWND edit = Edit("sledit", Rect{10, 10, 110, 40});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.class_name << " " << c.style);
-    HWND other = Control(c.class_name, Rect{10, 100, 110, 130}, STYLE_VISIBLE | c.style);
+    const Rect other_rect{10, 100, 110, 130};
+    HWND other = Control(c.class_name, other_rect, STYLE_VISIBLE | c.style);
     ShowFor(edit);
-    PressOn(other);
+    PressAt(OnScreen(other_rect));
     EXPECT_EQ(IsWindowVisible(keyboard_), c.keeps ? 1 : 0);
     EXPECT_TRUE(Heard(other, MSG_LEFT_BUTTON_PRESSED));
     DestroyWindow(other);
@@ -177,7 +178,8 @@ TEST_F(SoftKeyboardHandOffTest, APressAwayFromEveryControlHidesTheKeyboard) {
 }
 
 TEST_F(SoftKeyboardHandOffTest, ShowImeForControlPlacesTheKeyboardByTheControlsAnswer) {
-  HWND numeric = Control("probe", Rect{10, 10, 110, 40});
+  const Rect numeric_rect{10, 10, 110, 40};
+  HWND numeric = Control("probe", numeric_rect);
   SetAnswers(numeric, Answers{.soft_keyboard = SOFT_KEYBOARD_NUMERIC});
   ShowImeForControl(page_, numeric, 1);
   Pump();
@@ -203,7 +205,7 @@ TEST_F(SoftKeyboardHandOffTest, ShowImeForControlPlacesTheKeyboardByTheControlsA
   Pump();
   EXPECT_TRUE(IsWindowVisible(keyboard_));
   GetIMETargetInfo(&info);
-  Rect own = ClientOnScreen(numeric);
+  Rect own = OnScreen(numeric_rect);
   EXPECT_TRUE(EqualRect(&info.target_rect, &own)) << "placed by the control itself";
 }
 

@@ -20,6 +20,7 @@
 #include "window/invalidation.h"
 #include "window/message_internal.h"
 #include "window/unbuilt_units.h"
+#include "window/window_snapshot.h"
 
 WNDPROC __gui_def_proc[3] = {};
 
@@ -39,36 +40,16 @@ WindowFields* record_of(HWND window) {
 }
 
 bool in_range(int message, int first, int last) { return message >= first && message <= last; }
-int x_of(LPARAM position) { return static_cast<int16_t>(position & 0xFFFF); }
-int y_of(LPARAM position) { return static_cast<int16_t>((position >> 16) & 0xFFFF); }
 
 LRESULT pass_on(WNDPROC proc, HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(window, message, wParam, lParam) : 0;
-}
-
-// What the handlers read of a window, copied under the registry.
-struct WindowCopy {
-  DWORD style = 0;
-  DWORD ex_style = 0;
-  Rect window_rect{};
-  Rect client_rect{};
-  HWND parent = 0;
-  HWND focused = 0;
-  HCURSOR cursor = 0;
-};
-
-WindowCopy copy_of(WindowFields* w) {
-  LiveWindow live(handle_of(w));
-  if (!live) return WindowCopy{};
-  return WindowCopy{w->style,       w->ex_style,     w->window_rect, w->client_rect,
-                    handle_of(w->parent), handle_of(w->focused_child), w->cursor};
 }
 
 void show_cursor(HCURSOR cursor) { SetCursorEx(reinterpret_cast<Cursor*>(cursor), 0); }
 
 // The window proposes its adjusted client rectangle, then hears its size.
 void notify_client_rect_changed(WindowFields* w) {
-  WindowCopy now = copy_of(w);
+  WindowSnapshot now = SnapshotOf(handle_of(w));
   Rect window_copy = now.window_rect;
   Rect client = now.client_rect;
   WNDPROC proc = w->proc;
@@ -95,8 +76,8 @@ LRESULT copy_text(const char* caption, WPARAM size, LPARAM buffer) {
 
 void set_pointer_shape(WindowFields* w, LPARAM position) {
   HWND self = handle_of(w);
-  if (ChildAtPoint(self, x_of(position), y_of(position)).child) return;
-  HCURSOR own = copy_of(w).cursor;
+  if (ChildAtPoint(self, PositionX(position), PositionY(position)).child) return;
+  HCURSOR own = SnapshotOf(handle_of(w)).cursor;
   if (!own) return;
   Cursor* fallback = GetDefaultCursor();
   SetCursorEx(fallback ? fallback : reinterpret_cast<Cursor*>(own), 0);
@@ -104,7 +85,7 @@ void set_pointer_shape(WindowFields* w, LPARAM position) {
 
 LRESULT locate_point(WindowFields* w, WPARAM wParam, LPARAM lParam) {
   int x = static_cast<int>(wParam), y = static_cast<int>(lParam);
-  Rect client = copy_of(w).client_rect;
+  Rect client = SnapshotOf(handle_of(w)).client_rect;
   if (App().point_in_rect(&client, y, x)) return HIT_CLIENT;
   return HitTestFrame(w, x, y);
 }
@@ -113,7 +94,7 @@ LRESULT locate_point(WindowFields* w, WPARAM wParam, LPARAM lParam) {
 // elsewhere (wParam HIT_OUTSIDE) lets the soft keyboard go.
 void child_clicked(WindowFields* w, WPARAM hit) {
   HWND self = handle_of(w);
-  WindowCopy c = copy_of(w);
+  WindowSnapshot c = SnapshotOf(handle_of(w));
   if (w->kind != kKindControl || (c.style & STYLE_DISABLED)) return;
   if (hit == HIT_OUTSIDE) {
     if (SoftKeyboardVisible()) ShowImeForControl(0, self, 0);
@@ -169,8 +150,8 @@ void ask_output_switch(HWND window, DWORD ex_style) {
 }
 
 void move_window_to(HWND window, WPARAM top_left, LPARAM bottom_right) {
-  int left = x_of(static_cast<LPARAM>(top_left)), top = y_of(static_cast<LPARAM>(top_left));
-  int right = x_of(bottom_right), bottom = y_of(bottom_right);
+  int left = PositionX(static_cast<LPARAM>(top_left)), top = PositionY(static_cast<LPARAM>(top_left));
+  int right = PositionX(bottom_right), bottom = PositionY(bottom_right);
   MoveWindow(window, left, top, right - left, bottom - top, 0);
 }
 
@@ -187,10 +168,10 @@ LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM 
       notify_client_rect_changed(w);
       return 0;
     case MSG_QUERY_WINDOW_RECT:
-      if (lParam) *reinterpret_cast<Rect*>(lParam) = copy_of(w).window_rect;
+      if (lParam) *reinterpret_cast<Rect*>(lParam) = SnapshotOf(handle_of(w)).window_rect;
       return 0;
     case MSG_QUERY_CLIENT_RECT:
-      if (lParam) *reinterpret_cast<Rect*>(lParam) = copy_of(w).client_rect;
+      if (lParam) *reinterpret_cast<Rect*>(lParam) = SnapshotOf(handle_of(w)).client_rect;
       return 0;
     case MSG_RESIZE_PROPOSED:
       if (wParam && lParam) *reinterpret_cast<Rect*>(lParam) = *reinterpret_cast<const Rect*>(wParam);
@@ -200,7 +181,7 @@ LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM 
       return 0;
     case MSG_FOCUS_GAINED:
     case MSG_FOCUS_LOST:
-      if (HWND focused = copy_of(w).focused) SendNotifyMessage(focused, message, 0, lParam);
+      if (HWND focused = SnapshotOf(handle_of(w)).focused) SendNotifyMessage(focused, message, 0, lParam);
       return 0;
     case MSG_CHILD_CLICKED:
       child_clicked(w, wParam);
@@ -209,7 +190,7 @@ LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM 
       ask_shutdown(self);
       return 0;
     case MSG_ASK_OUTPUT_SWITCH:
-      ask_output_switch(self, copy_of(w).ex_style);
+      ask_output_switch(self, SnapshotOf(handle_of(w)).ex_style);
       return 0;
     case MSG_SET_FRAME_POINTER_SHAPE:
       SetCursorEx(GetSystemCursor(0), 0);
@@ -226,7 +207,7 @@ void draw_client(WindowFields* w) {
   HWND self = handle_of(w);
   // The slot is claimed before the region lock is taken: nothing but region
   // operations may run under it.
-  if (w->kind == kKindMainWindow && (copy_of(w).style & STYLE_VISIBLE) && IsOnCurrentOutput(self))
+  if (w->kind == kKindMainWindow && (SnapshotOf(handle_of(w)).style & STYLE_VISIBLE) && IsOnCurrentOutput(self))
     ClaimMenuAlphaSlot(self);
   EmptyInvalidRegion(self);
 }
@@ -235,7 +216,7 @@ LRESULT handle_paint_range(WindowFields* w, int message, WPARAM wParam, LPARAM l
   HWND self = handle_of(w);
   switch (message) {
     case MSG_ERASE_BACKGROUND:
-      if (!(w->kind == kKindControl && (copy_of(w).ex_style & EXSTYLE_TRANSPARENT)))
+      if (!(w->kind == kKindControl && (SnapshotOf(handle_of(w)).ex_style & EXSTYLE_TRANSPARENT)))
         EraseWindowBackground(reinterpret_cast<const Rect*>(lParam), w, static_cast<HDC>(wParam));
       return 0;
     case MSG_DRAW_CLIENT:
@@ -328,7 +309,7 @@ bool is_forwarded_key(int message) {
 // that a shutdown needs the permission, once the question is over.
 LRESULT route_key(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
   HWND self = handle_of(w);
-  WindowCopy c = copy_of(w);
+  WindowSnapshot c = SnapshotOf(handle_of(w));
   bool enabled = !(c.style & STYLE_DISABLED);
   if (message == MSG_KEY_PRESSED && wParam == KEY_CODE_POWER && GetActiveWindow() == self) {
     App().show_hint_box("commons", "permission", self, kInformationBox);
@@ -343,7 +324,7 @@ LRESULT route_key(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 void frame_pointer(WindowFields* w, int message, WPARAM hit, LPARAM position) {
-  HandleFrameMouseMessage(w, message, static_cast<int>(hit), x_of(position), y_of(position));
+  HandleFrameMouseMessage(w, message, static_cast<int>(hit), PositionX(position), PositionY(position));
 }
 
 LRESULT BaseMainWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
@@ -376,7 +357,7 @@ LRESULT BaseControlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_SET_POINTER_SHAPE: {
       WindowFields* w = record_of(window);
       if (!w) return 0;
-      WindowCopy c = copy_of(w);
+      WindowSnapshot c = SnapshotOf(handle_of(w));
       if (!(c.ex_style & EXSTYLE_KEEP_CURSOR) && c.cursor) show_cursor(c.cursor);
       return 0;
     }

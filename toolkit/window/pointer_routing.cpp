@@ -20,6 +20,7 @@
 #include "window/message_internal.h"
 #include "window/soft_keyboard_hand_off.h"
 #include "window/unbuilt_units.h"
+#include "window/window_snapshot.h"
 
 namespace {
 
@@ -49,31 +50,9 @@ bool drop_hold(HWND control) {
   return true;
 }
 
-int x_of(LPARAM position) { return static_cast<int16_t>(position & 0xFFFF); }
-int y_of(LPARAM position) { return static_cast<int16_t>((position >> 16) & 0xFFFF); }
 LPARAM at(int x, int y) { return MAKE_POINT_PARAM(x, y); }
 int frame_message_of(int message) { return message + (MSG_FRAME_LEFT_PRESSED - MSG_LEFT_BUTTON_PRESSED); }
 bool is_scroll_bar_hit(int hit) { return hit >= 16 && hit <= 31; }
-
-struct WindowFacts {
-  bool live = false;
-  DWORD style = 0;
-  DWORD ex_style = 0;
-  Rect window_rect{};
-  Rect client_rect{};
-  HWND focused = 0;
-  HWND hover = 0;
-};
-
-WindowFacts facts_of(HWND window) {
-  LiveWindow live(window);
-  if (!live || live->kind == kKindDesktop) return WindowFacts{};
-  auto* w = static_cast<WindowFields*>(live.get());
-  return WindowFacts{true,          w->style,
-                     w->ex_style,   w->window_rect,
-                     w->client_rect, handle_of(w->focused_child),
-                     handle_of(w->hover_child)};
-}
 
 void set_hover(HWND window, HWND child) {
   WindowsWriteLock guard;
@@ -108,7 +87,7 @@ Target find_target(HWND window, int x, int y) {
   t.x = x;
   t.y = y;
   ChildHit found = ChildAtPoint(window, x, y);
-  WindowFacts child = facts_of(found.child);
+  WindowSnapshot child = SnapshotOf(found.child);
   if (!found.child || !child.live || (child.style & STYLE_DISABLED)) return t;
   t.child = found.child;
   t.hit = found.hit;
@@ -123,12 +102,12 @@ LPARAM window_point(const Target& t) { return at(t.x, t.y); }
 // A press, release or double click away from every control reaches the
 // focused control as a frame message outside it.
 void tell_focused_outside(HWND window, int message, const Target& t) {
-  if (HWND focused = facts_of(window).focused)
+  if (HWND focused = SnapshotOf(window).focused)
     PostMessage(focused, frame_message_of(message), HIT_OUTSIDE, window_point(t));
 }
 
 void press_elsewhere(HWND window, int message, const Target& t) {
-  HWND focused = facts_of(window).focused;
+  HWND focused = SnapshotOf(window).focused;
   if (!focused) return;
   SoftKeyboardTarget();
   SendNotifyMessage(focused, MSG_CHILD_CLICKED, HIT_OUTSIDE, 0);
@@ -166,7 +145,7 @@ void double_click(HWND window, int message, WPARAM wParam, const Target& t) {
 
 void release(HWND window, int message, WPARAM wParam, const Target& t) {
   // A right click anywhere in a page closes what it has open.
-  if (message == MSG_RIGHT_BUTTON_RELEASED && !(facts_of(window).ex_style & EXSTYLE_PREVIEW))
+  if (message == MSG_RIGHT_BUTTON_RELEASED && !(SnapshotOf(window).ex_style & EXSTYLE_PREVIEW))
     SendNotifyMessage(window, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
   if (message == MSG_LEFT_BUTTON_RELEASED && t.held) {
     PostMessage(t.held, MSG_FRAME_LEFT_RELEASED, t.hit, window_point(t));
@@ -214,7 +193,7 @@ void move(HWND window, WPARAM wParam, const Target& t) {
     QueueToMainWindow(t.held, MSG_FRAME_POINTER_MOVED, t.hit, window_point(t));
     return;
   }
-  HWND hover = facts_of(window).hover;
+  HWND hover = SnapshotOf(window).hover;
   bool keyboard_visible = SoftKeyboardVisible();
   if (t.child != hover)
     cross(window, hover, t, keyboard_visible);
@@ -249,7 +228,7 @@ void wheel(HWND window, int message, WPARAM wParam, const Target& t) {
 
 ChildHit ChildAtPoint(HWND window, int x, int y) {
   for (HWND child : children_of(window)) {
-    WindowFacts f = facts_of(child);
+    WindowSnapshot f = SnapshotOf(child);
     if (!f.live || !(f.style & STYLE_VISIBLE) || !ContainsPoint(f.window_rect, x, y)) continue;
     LRESULT hit = CallWindowProcDirect(child, MSG_LOCATE_POINT, static_cast<WPARAM>(x), y);
     // Transparent to the pointer here.
@@ -260,9 +239,9 @@ ChildHit ChildAtPoint(HWND window, int x, int y) {
 }
 
 void DispatchRawMouseMsg(HWND main_window, int raw_message, WPARAM wParam, LPARAM lParam) {
-  WindowFacts f = facts_of(main_window);
+  WindowSnapshot f = SnapshotOf(main_window);
   if (!f.live) return;
-  int sx = x_of(lParam), sy = y_of(lParam);
+  int sx = PositionX(lParam), sy = PositionY(lParam);
   int cx = sx - f.client_rect.left, cy = sy - f.client_rect.top;
   int hit = ChildAtPoint(main_window, cx, cy).child
                 ? HIT_CLIENT
@@ -297,7 +276,7 @@ void DispatchRawMouseMsg(HWND main_window, int raw_message, WPARAM wParam, LPARA
 }
 
 void RouteClientMouseMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  Target t = find_target(window, x_of(lParam), y_of(lParam));
+  Target t = find_target(window, PositionX(lParam), PositionY(lParam));
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:
     case MSG_RIGHT_BUTTON_PRESSED:
