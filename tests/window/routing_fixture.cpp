@@ -111,6 +111,7 @@ HWND RoutingTest::Control(const char* class_name, const Rect& r, DWORD style, HW
   HWND c = CreateWindowEx(class_name, "control", style, 0, ++next_id, r.left, r.top, r.right - r.left,
                           r.bottom - r.top, parent ? parent : page_, 0);
   EXPECT_NE(c, HWND_INVALID);
+  SetAnswers(c, Answers{});  // a new control may reuse a destroyed one's address
   Pump();
   return c;
 }
