@@ -32,6 +32,7 @@
 #include "lumgui/gdi.h"
 #include "lumgui/cursor.h"
 #include "lumgui/input.h"
+#include "lumgui/caret.h"
 #include "lumgui/keyboard.h"
 #include "lumgui/nonclient.h"
 #include "lumgui/dialog.h"
