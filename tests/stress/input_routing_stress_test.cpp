@@ -39,10 +39,9 @@ constexpr auto kSettleLimit = 10s;
 constexpr int kMarkerKey = 250;
 // The source holds back while more button and key transitions than this are
 // on their way to the desktop's hooks (in the host's queue or the desktop's
-// ring), or while a window's ring holds more posted messages than this. A
-// transition makes at most two messages in the desktop's ring, and each of
-// those at most two in one window's ring, so no ring comes near its 63 and
-// none drops anything for want of room.
+// ring), or while a window's ring holds more posted messages than this. With
+// the moves the script puts between the transitions, no ring comes near its
+// 63, so none drops anything for want of room.
 constexpr long kInFlight = 12;
 constexpr int kWindowBacklog = 8;
 // A source held back this long means input stopped reaching the desktop.
@@ -473,9 +472,8 @@ TEST_F(InputRoutingStress, InputReachesOnlyLiveWindowsAndIsLostOnlyAsTheRulesSay
   const std::set<HWND> destroyed = gui.destroyed();
   EXPECT_EQ(g_to_destroyed.load(), 0) << "input reached a destroyed window";
 
-  // The desktop's rings never filled, so every key and button transition
-  // reached the desktop, in order; moves fold, and each button message may
-  // bring one more.
+  // No ring filled, so every key and button transition reached the desktop,
+  // in order; moves fold, and each button message may bring one more.
   std::vector<std::pair<int, int>> keys;
   std::vector<int> buttons;
   long moves = 0;
