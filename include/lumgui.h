@@ -36,3 +36,4 @@
 #include "lumgui/font.h"
 #include "lumgui/charset.h"
 #include "lumgui/text.h"
+#include "lumgui/skin.h"
