@@ -41,3 +41,4 @@
 #include "lumgui/font.h"
 #include "lumgui/charset.h"
 #include "lumgui/text.h"
+#include "lumgui/skin.h"
