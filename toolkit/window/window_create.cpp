@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/app_services.h"
+#include "lumgui/caret.h"
 #include "lumgui/font.h"
 #include "lumgui/gdi.h"
 #include "lumgui/paint.h"
@@ -292,6 +293,7 @@ int DestroyMainWindow(HWND window) {
   for (HWND hosted : hosted_by(window))
     if (DestroyMainWindow(hosted)) MainWindowThreadCleanup(hosted);
   KillTimer(window, 0);
+  DestroyCaret(window);
   FreeWindowElementData(window);
   ForgetAutoRepeatWindow(window);
   // Marked before the desktop hears of it: a send that reaches the window
@@ -331,6 +333,7 @@ int DestroyWindow(HWND control) {
   c->style &= ~STYLE_VISIBLE;
   ForgetAutoRepeatWindow(control);
   ThrowAwayMessages(control);
+  DestroyCaret(control);
   FreeWindowElementData(control);
   std::unique_ptr<ControlWindow> owned(c);
   unregister_window(c);
