@@ -48,13 +48,8 @@ TEST_F(InWindowRoutingTest, APressInsideAControlReachesItInItsClientCoordinates)
   std::vector<LoggedMessage> page_press = Got(page_, MSG_LEFT_BUTTON_PRESSED);
   ASSERT_EQ(page_press.size(), 1u);
   EXPECT_EQ(page_press[0].lParam, At(20, 30)) << "the page hears it in its client coordinates";
-  std::vector<LoggedMessage> clicked = Got(button, MSG_CHILD_CLICKED);
-  ASSERT_EQ(clicked.size(), 1u);
-  EXPECT_EQ(clicked[0].wParam, WPARAM(HIT_CLIENT));
-  std::vector<LoggedMessage> press = Got(button, MSG_LEFT_BUTTON_PRESSED);
-  ASSERT_EQ(press.size(), 1u);
-  EXPECT_EQ(press[0].wParam, kLeftDown);
-  EXPECT_EQ(press[0].lParam, At(10, 20));
+  EXPECT_TRUE(GotOnce(button, MSG_CHILD_CLICKED, HIT_CLIENT, 0));
+  EXPECT_TRUE(GotOnce(button, MSG_LEFT_BUTTON_PRESSED, kLeftDown, At(10, 20)));
   EXPECT_EQ(GetFocusChild(page_), button) << "the click gave it the focus";
 }
 
@@ -115,13 +110,8 @@ TEST_F(InWindowRoutingTest, APressOnADisabledControlActsAsAPressOnNoControl) {
   Raw(MSG_RAW_LEFT_PRESSED, kLeft + 20, kTop + 30, kLeftDown);
   EXPECT_FALSE(Heard(disabled, MSG_CHILD_CLICKED));
   EXPECT_FALSE(Heard(disabled, MSG_LEFT_BUTTON_PRESSED));
-  std::vector<LoggedMessage> clicked = Got(focused, MSG_CHILD_CLICKED);
-  ASSERT_EQ(clicked.size(), 1u);
-  EXPECT_EQ(clicked[0].wParam, WPARAM(HIT_OUTSIDE));
-  std::vector<LoggedMessage> frame = Got(focused, MSG_FRAME_LEFT_PRESSED);
-  ASSERT_EQ(frame.size(), 1u);
-  EXPECT_EQ(frame[0].wParam, WPARAM(HIT_OUTSIDE));
-  EXPECT_EQ(frame[0].lParam, At(20, 30));
+  EXPECT_TRUE(GotOnce(focused, MSG_CHILD_CLICKED, HIT_OUTSIDE, 0));
+  EXPECT_TRUE(GotOnce(focused, MSG_FRAME_LEFT_PRESSED, HIT_OUTSIDE, At(20, 30)));
   EXPECT_EQ(GetFocusChild(page_), focused) << "the focus stays";
 
   message_log().clear();
@@ -162,12 +152,8 @@ TEST_F(InWindowRoutingTest, ARightClickOnAControlClosesWhatThePageHasOpen) {
   Raw(MSG_RAW_RIGHT_PRESSED, kLeft + 20, kTop + 30);
   Raw(MSG_RAW_RIGHT_RELEASED, kLeft + 20, kTop + 30);
 
-  std::vector<LoggedMessage> escape = Got(page_, MSG_KEY_PRESSED);
-  ASSERT_EQ(escape.size(), 1u);
-  EXPECT_EQ(escape[0].wParam, WPARAM(KEY_CODE_ESCAPE));
-  std::vector<LoggedMessage> release = Got(list, MSG_RIGHT_BUTTON_RELEASED);
-  ASSERT_EQ(release.size(), 1u);
-  EXPECT_EQ(release[0].lParam, At(10, 20));
+  EXPECT_TRUE(GotOnce(page_, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0));
+  EXPECT_TRUE(GotOnce(list, MSG_RIGHT_BUTTON_RELEASED, 0, At(10, 20)));
   EXPECT_TRUE(Before(Numbers(list), MSG_RIGHT_BUTTON_RELEASED, MSG_CLOSE_REQUEST));
   EXPECT_EQ(Got(list, MSG_RIGHT_BUTTON_PRESSED).size(), 1u);
 }
@@ -191,30 +177,13 @@ TEST_F(InWindowRoutingTest, MovingFromOneControlToAnotherTellsBothAndAsksForATip
   message_log().clear();
 
   Raw(MSG_RAW_POINTER_MOVED, kLeft + 210, kTop + 30, 5);
-  std::vector<LoggedMessage> left = Got(a, MSG_POINTER_ENTER_LEAVE);
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].wParam, 0u);
-  EXPECT_EQ(left[0].lParam, LPARAM(b));
-  std::vector<LoggedMessage> outside = Got(a, MSG_FRAME_POINTER_MOVED);
-  ASSERT_EQ(outside.size(), 1u);
-  EXPECT_EQ(outside[0].wParam, WPARAM(HIT_OUTSIDE));
-  EXPECT_EQ(outside[0].lParam, At(210, 30));
-
-  std::vector<LoggedMessage> entered = Got(b, MSG_POINTER_ENTER_LEAVE);
-  ASSERT_EQ(entered.size(), 1u);
-  EXPECT_EQ(entered[0].wParam, 1u);
-  EXPECT_EQ(entered[0].lParam, LPARAM(a));
-  std::vector<LoggedMessage> asked = Got(b, MSG_QUERY_TIP_AT);
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].lParam, At(210, 30));
+  EXPECT_TRUE(GotOnce(a, MSG_POINTER_ENTER_LEAVE, 0, LPARAM(b)));
+  EXPECT_TRUE(GotOnce(a, MSG_FRAME_POINTER_MOVED, HIT_OUTSIDE, At(210, 30)));
+  EXPECT_TRUE(GotOnce(b, MSG_POINTER_ENTER_LEAVE, 1, LPARAM(a)));
+  EXPECT_TRUE(GotOnce(b, MSG_QUERY_TIP_AT, 0, At(210, 30)));
   EXPECT_EQ(Numbers(tip), (std::vector<int>{MSG_TIP_HIDE, MSG_TIP_SHOW}));
-  LoggedMessage show = Got(tip, MSG_TIP_SHOW)[0];
-  EXPECT_EQ(show.wParam, WPARAM(b));
-  EXPECT_EQ(show.lParam, At(210, 30));
-  std::vector<LoggedMessage> moved = Got(b, MSG_POINTER_MOVED);
-  ASSERT_EQ(moved.size(), 1u);
-  EXPECT_EQ(moved[0].wParam, 5u);
-  EXPECT_EQ(moved[0].lParam, At(10, 20));
+  EXPECT_TRUE(GotOnce(tip, MSG_TIP_SHOW, WPARAM(b), At(210, 30)));
+  EXPECT_TRUE(GotOnce(b, MSG_POINTER_MOVED, 5, At(10, 20)));
 
   message_log().clear();
   Raw(MSG_RAW_POINTER_MOVED, kLeft + 220, kTop + 30);
@@ -265,10 +234,7 @@ TEST_F(InWindowRoutingTest, AWheelTurnReachesTheControlUnderThePointerOnlyInItsC
   HWND bar = Control("probe", Rect{200, 10, 300, 60});
   SetAnswers(bar, Answers{.locate = HIT_VERT_SCROLL_BAR});
   Raw(MSG_RAW_WHEEL_DOWN, kLeft + 20, kTop + 30, 3);
-  std::vector<LoggedMessage> wheel = Got(list, MSG_WHEEL_DOWN);
-  ASSERT_EQ(wheel.size(), 1u);
-  EXPECT_EQ(wheel[0].wParam, 3u);
-  EXPECT_EQ(wheel[0].lParam, At(10, 20));
+  EXPECT_TRUE(GotOnce(list, MSG_WHEEL_DOWN, 3, At(10, 20)));
   EXPECT_TRUE(Before(Numbers(list), MSG_SET_POINTER_SHAPE, MSG_WHEEL_DOWN));
   Raw(MSG_RAW_WHEEL_UP, kLeft + 210, kTop + 30);
   EXPECT_FALSE(Heard(bar, MSG_WHEEL_UP)) << "over its frame part the turn is dropped";
@@ -318,23 +284,15 @@ TEST_F(InWindowRoutingTest, AScrollBarPressHoldsThePointerUntilTheRelease) {
   SetAnswers(list, Answers{.locate = HIT_VERT_SCROLL_BAR});
   Raw(MSG_RAW_LEFT_PRESSED, kLeft + 100, kTop + 20, kLeftDown);
   EXPECT_EQ(GetCapture(), page_);
-  std::vector<LoggedMessage> press = Got(list, MSG_FRAME_LEFT_PRESSED);
-  ASSERT_EQ(press.size(), 1u);
-  EXPECT_EQ(press[0].wParam, WPARAM(HIT_VERT_SCROLL_BAR));
-  EXPECT_EQ(press[0].lParam, At(100, 20));
+  EXPECT_TRUE(GotOnce(list, MSG_FRAME_LEFT_PRESSED, HIT_VERT_SCROLL_BAR, At(100, 20)));
   message_log().clear();
 
   Post(MSG_POINTER_MOVED, kLeftDown, At(kLeft + 250, kTop + 30));  // over the other control
-  std::vector<LoggedMessage> moved = Got(list, MSG_FRAME_POINTER_MOVED);
-  ASSERT_EQ(moved.size(), 1u);
-  EXPECT_EQ(moved[0].wParam, WPARAM(HIT_VERT_SCROLL_BAR));
-  EXPECT_EQ(moved[0].lParam, At(250, 30));
+  EXPECT_TRUE(GotOnce(list, MSG_FRAME_POINTER_MOVED, HIT_VERT_SCROLL_BAR, At(250, 30)));
   EXPECT_TRUE(Numbers(other).empty());
 
   Post(MSG_LEFT_BUTTON_RELEASED, 0, At(kLeft + 250, kTop + 30));
-  std::vector<LoggedMessage> released = Got(list, MSG_FRAME_LEFT_RELEASED);
-  ASSERT_EQ(released.size(), 1u);
-  EXPECT_EQ(released[0].lParam, At(250, 30));
+  EXPECT_TRUE(GotOnce(list, MSG_FRAME_LEFT_RELEASED, HIT_VERT_SCROLL_BAR, At(250, 30)));
   EXPECT_EQ(GetCapture(), 0u);
 
   message_log().clear();
@@ -439,12 +397,11 @@ TEST_F(InWindowRoutingTest, HostInputReachesTheControlUnderThePointer) {
     Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::vector<LoggedMessage> press = Got(button, MSG_LEFT_BUTTON_PRESSED);
-  ASSERT_EQ(press.size(), 1u);
-  EXPECT_EQ(press[0].lParam, At(20, 15));
-  std::vector<LoggedMessage> release = Got(button, MSG_LEFT_BUTTON_RELEASED);
-  ASSERT_EQ(release.size(), 1u);
-  EXPECT_EQ(release[0].lParam, At(20, 15));
+  for (int message : {MSG_LEFT_BUTTON_PRESSED, MSG_LEFT_BUTTON_RELEASED}) {
+    std::vector<LoggedMessage> got = Got(button, message);
+    ASSERT_EQ(got.size(), 1u) << message;
+    EXPECT_EQ(got[0].lParam, At(20, 15)) << "in the control's client coordinates";
+  }
   EXPECT_TRUE(Heard(button, MSG_POINTER_ENTER_LEAVE)) << "the move onto it came first";
   EXPECT_EQ(GetFocusChild(page_), button);
 }

@@ -67,6 +67,15 @@ std::vector<int> Numbers(HWND window) { return message_log().of(window); }
 
 bool Heard(HWND window, int message) { return !Got(window, message).empty(); }
 
+testing::AssertionResult GotOnce(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  std::vector<LoggedMessage> got = Got(window, message);
+  if (got.size() != 1) return testing::AssertionFailure() << "message " << message << " came " << got.size() << " times";
+  if (got[0].wParam != wParam || got[0].lParam != lParam)
+    return testing::AssertionFailure() << "message " << message << " came with (0x" << std::hex << got[0].wParam
+                                       << ", 0x" << got[0].lParam << ")";
+  return testing::AssertionSuccess();
+}
+
 std::vector<LoggedMessage> Only(HWND window, std::initializer_list<int> numbers) {
   std::vector<LoggedMessage> found = message_log().entries(window);
   std::erase_if(found, [numbers](const LoggedMessage& m) { return std::ranges::find(numbers, m.message) == numbers.end(); });

@@ -32,6 +32,8 @@ std::vector<LoggedMessage> Got(HWND window, int message);
 // The numbers of the messages a window got, in order.
 std::vector<int> Numbers(HWND window);
 bool Heard(HWND window, int message);
+// The window got the message exactly once, with these parameters.
+testing::AssertionResult GotOnce(HWND window, int message, WPARAM wParam, LPARAM lParam);
 // The messages a window got that are among the given numbers, in order.
 std::vector<LoggedMessage> Only(HWND window, std::initializer_list<int> numbers);
 
