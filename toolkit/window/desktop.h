@@ -35,6 +35,8 @@ void TerminateDesktopManager();
 // From any thread.
 HWND GetPreviewWindow(int output);
 int IsOnCurrentOutput(HWND window);
+// The registered bubble-tip window, HWND_INVALID when none.
+HWND GetTipWindow();
 
 // Desktop thread only.
 HWND FindMainWindowAtPoint(int x, int y);

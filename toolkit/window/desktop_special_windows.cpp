@@ -1,5 +1,6 @@
 // The special main windows the desktop knows by name (soft keyboard, bubble
 // tip, extra window) and the soft-keyboard settings it relays.
+#include <atomic>
 #include <cstring>
 
 #include "window/desktop.h"
@@ -32,16 +33,17 @@ LRESULT unregister_soft_keyboard(HWND window) {
   return 0;
 }
 
-// The tip window and the extra window follow one rule: one at a time.
+// The tip window and the extra window follow one rule: one at a time. The
+// slots are stored atomically: GUI threads read the tip window.
 LRESULT register_named(HWND& slot, HWND window) {
   if (!is_main_window(window) || slot != HWND_INVALID) return -1;
-  slot = window;
+  std::atomic_ref<HWND>(slot).store(window);
   return 0;
 }
 
 LRESULT unregister_named(HWND& slot, HWND window) {
   if (window == HWND_INVALID || window != slot) return -1;
-  slot = HWND_INVALID;
+  std::atomic_ref<HWND>(slot).store(HWND_INVALID);
   return 0;
 }
 
@@ -95,6 +97,8 @@ LRESULT get_target_info(LPARAM info) {
 }
 
 }  // namespace
+
+HWND GetTipWindow() { return std::atomic_ref<HWND>(desktop_state.tip_window).load(); }
 
 bool IsDesktopSpecialWindowMessage(int message) {
   switch (message) {
