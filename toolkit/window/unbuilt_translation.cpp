@@ -1,0 +1,3 @@
+#include "window/unbuilt_translation.h"
+
+int TranslateMessage(Message*) { return 0; }
