@@ -37,3 +37,7 @@ int GetEditHostKind(HWND edit);
 // 1 for a control with style bit 0x1000 or hosted by neither a combo box nor
 // an IP edit, else 0.
 int IsPlainEdit(HWND control);
+
+// Start-up: registers the built-in control classes in their fixed order,
+// stopping at the first failure. The last registrar's result, 0 on failure.
+int RegisterBuiltinControls();

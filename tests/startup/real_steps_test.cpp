@@ -45,6 +45,7 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
       STEP(TerminateCursorSystem),   STEP(QuitVideoDevice), STEP(FreeLayout),
       STEP(TerminateFixStrHeap),     STEP(InstallDefaultProcs), STEP(TerminateDesktopManager),
       STEP(TermControlClasses),      STEP(InitEventSystem), STEP(TerminateInputEngine),
+      STEP(InitAcceleratorHeaps),    STEP(TerminateAcceleratorHeaps), STEP(SetDefaultKeyboardLayout),
   };
   for (const auto& [name, entry] : built) EXPECT_NE(entry, 0u) << name;
   size_t wired = 0;

@@ -80,6 +80,10 @@ struct DesktopState {
   int64_t quiet_stamp = 0;
   bool idle_expired = false;
   bool quiet_reported = false;
+  // The blinking caret: its window (0 none), blink time and counter.
+  HWND caret_window = 0;
+  int caret_blink_time = 0;
+  int caret_counter = 0;
 };
 extern DesktopState desktop_state;
 // Set from asking the output-switch question until the answer (the answer's

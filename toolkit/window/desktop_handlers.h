@@ -53,3 +53,8 @@ LRESULT DesktopBroadcast(int message, WPARAM wParam, LPARAM lParam);
 // The special windows and the soft-keyboard relay.
 LRESULT DesktopSpecialWindowMessage(int message, WPARAM wParam, LPARAM lParam);
 bool IsDesktopSpecialWindowMessage(int message);
+
+// The blinking caret: made active, removed, and counted on each timer tick.
+LRESULT DesktopCaretActive(HWND window);
+LRESULT DesktopCaretRemoved();
+void DesktopCaretTick();

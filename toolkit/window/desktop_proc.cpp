@@ -155,7 +155,12 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
       return DesktopRestartSession(wParam);
     case MSG_TIMER_FIRED:
       CheckTimers();
+      DesktopCaretTick();
       return 0;
+    case MSG_DESK_CARET_ACTIVE:
+      return DesktopCaretActive(static_cast<HWND>(wParam));
+    case MSG_DESK_CARET_REMOVED:
+      return DesktopCaretRemoved();
     case MSG_DESK_INPUT_TIMEOUT:
       DesktopBroadcast(MSG_NO_INPUT_TICK, wParam, 0);
       return 0;

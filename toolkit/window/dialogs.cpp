@@ -3,11 +3,11 @@
 #include "base/app_services.h"
 #include "lumgui/cursor.h"
 #include "lumgui/dialog.h"
+#include "lumgui/keyboard.h"
 #include "lumgui/message.h"
 #include "lumgui/metrics.h"
 #include "window/desktop.h"
 #include "window/dialog_internal.h"
-#include "window/unbuilt_translation.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "lumgui/etc.h"
 #include "lumgui/gdi.h"
 #include "lumgui/ime.h"
+#include "lumgui/keyboard.h"
 #include "lumgui/language.h"
 #include "lumgui/layout.h"
 #include "lumgui/metrics.h"
@@ -77,6 +78,9 @@ StartupSteps real_startup_steps() {
   s.TerminateDesktopManager = TerminateDesktopManager;
   s.TermControlClasses = TermControlClasses;
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
+  s.InitAcceleratorHeaps = [] { return InitAcceleratorHeaps() != 0; };
+  s.TerminateAcceleratorHeaps = TerminateAcceleratorHeaps;
+  s.SetDefaultKeyboardLayout = [] { SetKeyboardLayout("default"); };
   s.SetupRefreshQueue = SetupRefreshQueue;
   s.ShowStartCursor = [] {
     SetCursorEx(GetSystemCursor(0), 0);

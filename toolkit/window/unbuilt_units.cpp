@@ -7,10 +7,6 @@ void DrawMenuBarItems(HWND, HDC) {}
 int TrackPopupMenu(HMENU, DWORD, int, int, HWND) { return -3; }
 int IsMenuPopup(int) { return 0; }
 
-int ShowCaret(HWND) { return 0; }
-int HideCaret(HWND) { return 0; }
-int FlipCaret(HWND) { return 0; }
-
 void ClaimMenuAlphaSlot(HWND) {}
 void PrevInvalidateRect(HWND, const Rect*, int) {}
 void ResetPreviewRegions() {}

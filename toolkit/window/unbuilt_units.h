@@ -1,8 +1,9 @@
 // Calls into units of the window system that are not built yet: menus,
-// the caret, preview windows and the view-mode tests. Each stands in with
+// preview windows and the view-mode tests. Each stands in with
 // the answer of "nothing there" until its unit replaces it.
 #pragma once
 #include "lumgui/window.h"
+#include "window/caret.h"  // the caret calls the frame and painters make
 
 // Menus.
 int TrackMenuBar(HWND main_window, int position);
@@ -11,11 +12,6 @@ int HiliteMenuBarItem(HWND main_window, int position, int mode);
 void DrawMenuBarItems(HWND main_window, HDC dc);
 int TrackPopupMenu(HMENU menu, DWORD flags, int x, int y, HWND owner);
 int IsMenuPopup(int output);
-
-// Caret.
-int ShowCaret(HWND window);
-int HideCaret(HWND window);
-int FlipCaret(HWND window);
 
 // Preview windows and their menu-alpha slots.
 void ClaimMenuAlphaSlot(HWND main_window);

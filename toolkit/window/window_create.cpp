@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/app_services.h"
+#include "lumgui/caret.h"
 #include "lumgui/dialog.h"
 #include "lumgui/font.h"
 #include "lumgui/gdi.h"
@@ -298,6 +299,7 @@ int DestroyMainWindow(HWND window) {
   DestroyAllControls(window);
   for (HWND hosted : hosted_by(window)) end_hosted_window(hosted);
   KillTimer(window, 0);
+  DestroyCaret(window);
   FreeWindowElementData(window);
   // Marked before the desktop hears of it: a send that reaches the window
   // from now on, also one served while this thread waits for the desktop,
@@ -334,6 +336,7 @@ int DestroyWindow(HWND control) {
     return 0;
   c->style &= ~STYLE_VISIBLE;
   ThrowAwayMessages(control);
+  DestroyCaret(control);
   FreeWindowElementData(control);
   std::unique_ptr<ControlWindow> owned(c);
   unregister_window(c);

@@ -1,0 +1,150 @@
+// The caret: its record, its even placement, its exclusive-or drawing and
+// the desktop's blink tick.
+#include <gtest/gtest.h>
+
+#include "host/offscreen.h"
+#include "support/gui_session.h"
+#include "window/caret.h"
+#include "window/window_access.h"
+
+namespace {
+
+constexpr DWORD kGrey = 0x404040;
+constexpr DWORD kInverted = 0xBFBFBF;
+
+uint32_t At(int x, int y) { return host::OffscreenBackend::active()->pixel(x, y) & 0xFFFFFF; }
+
+class CaretTest : public GuiSessionTest {
+ protected:
+  void SetUp() override {
+    GuiSessionTest::SetUp();
+    MainWindowCreateInfo info{STYLE_VISIBLE, 0, "", 0, 0, 0, 0, LoggingProc, 100, 100, 300, 200, kGrey, 0};
+    window_ = CreateMainWindow(&info);
+    ASSERT_NE(window_, HWND_INVALID);
+    PumpMessages(window_);
+  }
+  void TearDown() override { DestroyAndCleanUp(window_); }
+  // Desktop timer ticks of 100 ms; the caret ticks that reached the window.
+  int ticks_after(int timer_ticks) {
+    message_log().clear();
+    for (int i = 0; i < timer_ticks; ++i) SendMessage(desktop_window(), MSG_TIMER_FIRED, 0, 0);
+    PumpMessages(window_);
+    int count = 0;
+    for (int m : message_log().of(window_)) count += m == MSG_CARET_TICK;
+    return count;
+  }
+  // Ticks until the caret ticks once, so the desktop's counter is at 0.
+  void sync_blink() {
+    for (int i = 0; i < 50 && ticks_after(1) == 0;) ++i;
+  }
+  HWND window_ = 0;
+};
+
+TEST_F(CaretTest, AWindowWithoutACaretAnswersZeroEverywhere) {
+  Point p{};
+  EXPECT_EQ(ShowCaret(window_), 0);
+  EXPECT_EQ(HideCaret(window_), 0);
+  EXPECT_EQ(SetCaretPos(window_, 4, 4), 0);
+  EXPECT_EQ(GetCaretPos(window_, &p), 0);
+  EXPECT_EQ(ChangeCaretSize(window_, 2, 2), 0);
+  EXPECT_EQ(GetCaretBlinkTime(window_), 0);
+  EXPECT_EQ(SetCaretBlinkTime(window_, 300), 0);
+  EXPECT_EQ(ActiveCaret(window_), 0);
+  EXPECT_EQ(DestroyCaret(window_), 0);
+  EXPECT_EQ(CreateCaret(HWND_INVALID, nullptr, 2, 14), 0);
+}
+
+TEST_F(CaretTest, CreationMakesAnEvenBlockCentredAndASecondCreationKeepsIt) {
+  ASSERT_EQ(CreateCaret(window_, nullptr, 2, 15), 1);
+  Point p{};
+  ASSERT_EQ(GetCaretPos(window_, &p), 1);
+  EXPECT_EQ(p.x, 2);
+  EXPECT_EQ(p.y, (100 - 14) / 2) << "height 15 becomes 14";
+  EXPECT_EQ(GetCaretBlinkTime(window_), 500);
+  EXPECT_EQ(ChangeCaretSize(window_, 2, 15), 0) << "above the created height";
+  EXPECT_EQ(ChangeCaretSize(window_, 2, 0), 0);
+  EXPECT_EQ(ChangeCaretSize(window_, 2, 14), 1) << "the same size";
+  ASSERT_EQ(CreateCaret(window_, nullptr, 8, 40), 1);
+  EXPECT_EQ(ChangeCaretSize(window_, 8, 14), 0) << "the first caret stays, with its created size";
+  EXPECT_EQ(SetCaretBlinkTime(window_, 50), 1);
+  EXPECT_EQ(GetCaretBlinkTime(window_), 100);
+  EXPECT_EQ(DestroyCaret(window_), 1);
+  EXPECT_EQ(GetCaretBlinkTime(window_), 0);
+}
+
+TEST_F(CaretTest, PositionsGoToEvenScreenCoordinatesTwoPixelsLower) {
+  ASSERT_EQ(CreateCaret(window_, nullptr, 2, 14), 1);
+  const struct {
+    int x, y, stored_x, stored_y;
+  } cases[] = {{5, 5, 6, 8}, {6, 6, 6, 8}, {0, 0, 0, 2}, {-1, 3, 0, 6}};
+  for (const auto& c : cases) {
+    SetCaretPos(window_, c.x, c.y);
+    Point p{};
+    GetCaretPos(window_, &p);
+    EXPECT_EQ(p.x, c.stored_x) << c.x << "," << c.y;
+    EXPECT_EQ(p.y, c.stored_y) << c.x << "," << c.y;
+  }
+  DestroyCaret(window_);
+}
+
+TEST_F(CaretTest, ItIsDrawnInvertedAndEachFlipOrHidePutsTheScreenBack) {
+  ASSERT_EQ(CreateCaret(window_, nullptr, 4, 6), 1);
+  SetCaretPos(window_, 10, 10);  // stored (10, 12): client origin (100, 100)
+  const int sx = 110, sy = 112;
+  EXPECT_EQ(At(sx, sy), kGrey);
+  ASSERT_EQ(ShowCaret(window_), 1);
+  EXPECT_EQ(ShowCaret(window_), 0) << "already shown";
+  EXPECT_EQ(At(sx, sy), kInverted);
+  EXPECT_EQ(At(sx + 3, sy + 5), kInverted);
+  EXPECT_EQ(At(sx + 4, sy), kGrey) << "4 pixels wide";
+  EXPECT_EQ(At(sx, sy + 6), kGrey) << "6 pixels high";
+  EXPECT_EQ(FlipCaret(window_), 1);
+  EXPECT_EQ(At(sx, sy), kGrey) << "a flip takes it off";
+  EXPECT_EQ(HideCaret(window_), 1) << "hiding an undrawn caret";
+  EXPECT_EQ(At(sx, sy), kGrey);
+  ASSERT_EQ(ShowCaret(window_), 1);
+  SetCaretPos(window_, 30, 10);
+  EXPECT_EQ(At(sx, sy), kGrey) << "the old place is restored";
+  EXPECT_EQ(At(130, sy), kInverted);
+  ASSERT_EQ(ChangeCaretSize(window_, 2, 2), 1);
+  EXPECT_EQ(At(131, sy + 1), kInverted);
+  EXPECT_EQ(At(132, sy), kGrey);
+  EXPECT_EQ(At(130, sy + 2), kGrey);
+  EXPECT_EQ(HideCaret(window_), 1);
+  EXPECT_EQ(At(130, sy), kGrey);
+  DestroyCaret(window_);
+}
+
+TEST_F(CaretTest, TheDesktopTicksOnlyTheActiveWindowsCaretAtItsBlinkTime) {
+  ASSERT_EQ(CreateCaret(window_, nullptr, 2, 14), 1);
+  SetActiveWindow(window_);
+  sync_blink();
+  EXPECT_EQ(ticks_after(4), 0);
+  EXPECT_EQ(ticks_after(1), 1) << "500 ms";
+  SetCaretBlinkTime(window_, 200);
+  EXPECT_EQ(ticks_after(4), 2);
+
+  HWND other = MakeMainWindow({400, 100, 500, 200});
+  SetActiveWindow(other);
+  EXPECT_EQ(ticks_after(6), 0) << "its main window is not the active one";
+  SetActiveWindow(window_);
+  EXPECT_GE(ticks_after(1), 1);
+  DestroyCaret(window_);
+  EXPECT_EQ(ticks_after(6), 0) << "no caret blinks after one is destroyed";
+  DestroyAndCleanUp(other);
+}
+
+TEST_F(CaretTest, AListViewsCaretNeverBlinks) {
+  RegisterLoggingClass("listview");
+  HWND list = CreateWindowEx("ListView", "", STYLE_VISIBLE, 0, 1, 0, 0, 50, 50, window_, 0);
+  ASSERT_NE(list, HWND_INVALID);
+  ASSERT_EQ(CreateCaret(list, nullptr, 2, 14), 1);
+  SetActiveWindow(window_);
+  message_log().clear();
+  for (int i = 0; i < 20; ++i) SendMessage(desktop_window(), MSG_TIMER_FIRED, 0, 0);
+  PumpMessages(window_);
+  for (int m : message_log().of(list)) EXPECT_NE(m, MSG_CARET_TICK);
+  DestroyWindow(list);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#include "controls/painter_dc.h"
+
+#include "lumgui/gdi.h"
+#include "window/unbuilt_units.h"
+
+PainterDC::PainterDC(HWND window, HDC given)
+    : dc_(given ? given : GetClientDC(window)), fetched_(given == 0), usable_(dc_ != 0) {}
+
+PainterDC::~PainterDC() {
+  if (fetched_ && dc_) ReleaseDC(dc_);
+}
+
+CaretHidden::CaretHidden(HWND window) : window_(window) { HideCaret(window_); }
+
+CaretHidden::~CaretHidden() { ShowCaret(window_); }

@@ -1,3 +1,0 @@
-#include "window/unbuilt_translation.h"
-
-int TranslateMessage(Message*) { return 0; }
