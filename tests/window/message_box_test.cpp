@@ -355,7 +355,7 @@ LRESULT AnnounceBox(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-// A box on one thread, watched and closed from another.
+// A box on one thread, watched and answered from another.
 TEST_F(MessageBoxTest, ABoxOnAnotherThreadIsSeenOpenAndClosedFromHere) {
   std::promise<HWND> shown;
   box_shown = &shown;
@@ -368,7 +368,8 @@ TEST_F(MessageBoxTest, ABoxOnAnotherThreadIsSeenOpenAndClosedFromHere) {
   });
   HWND box = shown.get_future().get();
   EXPECT_EQ(GetMsgBoxState(), 1);
-  EXPECT_EQ(PostMessage(box, MSG_CHARACTER, 'y', 0), 0);
+  constexpr int kKeyY = 21;  // the box's loop makes the character 'y' of it
+  EXPECT_EQ(PostMessage(box, MSG_KEY_PRESSED, kKeyY, 0), 0);
   runner.join();
   EXPECT_EQ(result, DLG_ID_YES);
   EXPECT_EQ(GetMsgBoxState(), 0);
