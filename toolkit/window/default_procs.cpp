@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lumgui/dialog.h"
 #include "lumgui/gdi.h"
 #include "lumgui/nonclient.h"
 #include "lumgui/paint.h"
@@ -150,7 +151,7 @@ void ReplaceCaption(WindowFields* w, const char* text) {
 
 void InstallDefaultProcs() {
   __gui_def_proc[kMainDefault] = BaseMainWindowProc;
-  __gui_def_proc[kDialogDefault] = nullptr;
+  __gui_def_proc[kDialogDefault] = BaseDialogProc;
   __gui_def_proc[kControlDefault] = BaseControlProc;
 }
 
