@@ -9,6 +9,7 @@
 #include "lumgui/window.h"
 #include "lumgui/desktop.h"
 #include "lumgui/window_class.h"
+#include "lumgui/dialog.h"
 #include "lumgui/paint.h"
 #include "lumgui/controls.h"
 #include "lumgui/timer.h"

@@ -58,18 +58,33 @@ struct DialogTemplate {
   LPARAM additional_data;
 };
 
-// Modeless: the handle, HWND_INVALID on failure.
+// Dialogs run on the calling thread, which owns them: a modal dialog's loop
+// serves every window of that thread until the dialog ends. The item
+// functions answer 0, null or -1 for a dialog or id that names no item, and
+// send nothing then.
+
+// Modeless: the handle, HWND_INVALID on failure (nothing is left behind).
 HWND CreateMainWindowIndirectParam(const DialogTemplate* dialog, HWND owner, WNDPROC proc, LPARAM param);
 // Modal: the value given to EndDialog, DLG_ID_CANCEL when closed otherwise,
-// -1 when the dialog could not be created.
+// -1 when the dialog could not be created. The host is disabled while it
+// runs. A quit message ends the dialog and stays for the loop outside.
 int DialogBoxIndirectParam(const DialogTemplate* dialog, HWND owner, WNDPROC proc, LPARAM param);
+// 1, or 0 for a window that is not a running modal dialog.
 int EndDialog(HWND dialog, int result);
+// Destroys and frees a main window at once; always 1.
 int DestroyMainWindowIndirect(HWND main_window);
+// The default procedure of dialogs (the dialog entry of __gui_def_proc):
+// creates a modal dialog's controls, moves the focus with Tab and the arrow
+// keys, turns Escape into the cancel button or a close request, and hands
+// everything else to the main-window default.
+LRESULT BaseDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
 
+// -1 for no window.
 LPARAM GetDlgCtrlID(HWND control);
 HWND GetDlgItem(HWND dialog, LPARAM id);
 LRESULT SendDlgItemMessage(HWND dialog, LPARAM id, int message, WPARAM wParam, LPARAM lParam);
-// The text read as a number with base prefixes ("0x1F" is 31).
+// The text read as a 32-bit number with base prefixes ("0x1F" is 31); ok
+// (may be null) is 0 for no item or a text without digits.
 unsigned GetDlgItemInt(HWND dialog, LPARAM id, BOOL* ok, BOOL as_unsigned);
 // Written with "%ld" (as_signed) or "%u".
 int SetDlgItemInt(HWND dialog, LPARAM id, unsigned value, BOOL as_signed);
@@ -87,7 +102,9 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 // The id of the button that ended the box, DLG_ID_CANCEL when closed
 // otherwise, -1 when it could not be created. caption null: "LumGUI".
 int MessageBox(HWND owner, const char* text, const char* caption, DWORD style);
+// Writes the bell character to standard output.
 void MessageBeep(DWORD unused);
+// 1 while a message box is open; any thread. The setter answers the value.
 int GetMsgBoxState();
 int SetMsgBoxState(int value);
 
@@ -95,4 +112,6 @@ int SetMsgBoxState(int value);
 // "No", "Abort", "Retry", "Ignore") and the table shown in the language.
 extern const char* SysText[10];
 extern const char** local_SysText;
+// The entry of the shown table for a system text; the text itself when it
+// is none or the shown table is the English one.
 const char* GetSysText(const char* text);

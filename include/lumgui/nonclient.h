@@ -55,7 +55,10 @@ struct ScrollInfo {
 };
 
 // Each answers 0 for an invalid handle, the desktop or a bar the window
-// does not have.
+// does not have, else 1; EnableScrollBar and ShowScrollBar also answer 0 when
+// nothing changes. Positions stay within min .. the last position (max - page
+// + 1 for pages of 2 or more). Any thread; the redraws go straight to the
+// window's procedure on the calling thread.
 int GetScrollPos(HWND window, int bar, int* position);
 int GetScrollRange(HWND window, int bar, int* min, int* max);
 int SetScrollPos(HWND window, int bar, int position);
@@ -69,7 +72,8 @@ int ShowScrollBar(HWND window, int bar, int show);
 int ClientWidthToWindowWidth(DWORD style, int client_width);
 int ClientHeightToWindowHeight(DWORD style, int client_height, int has_menu);
 
-// A 2-pixel outline in the pen colour.
+// A 2-pixel outline in the pen colour, inside the rectangle (right and
+// bottom exclusive); the brush colour is kept. Answers 0.
 int Rectangle2(HDC dc, int left, int top, int right, int bottom);
 // A rule with 10-pixel ticks at both ends and its twin 10 pixels away.
 void DrawDoubleLine(HDC dc, int x0, int y0, int x1, int y1);

@@ -63,15 +63,16 @@ LRESULT TwoBands(HWND window, int message, WPARAM wParam, LPARAM lParam) {
 TEST(WindowPixels, ScrollingMovesThePixelsAndInvalidatesTheStripLeftBehind) {
   GuiSession session;
   ASSERT_TRUE(session.started());
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "", 0, 0, 0, 0, TwoBands, 600, 100, 700, 200, 0, 0};
+  // Wider than the least width of a main window, which the frame keeps.
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "", 0, 0, 0, 0, TwoBands, 600, 100, 800, 200, 0, 0};
   HWND w = CreateMainWindow(&info);
   PumpMessages(w);
   ASSERT_EQ(At(650, 160), kBlue);
   ScrollWindow(w, 0, -10, nullptr, nullptr);
   Rect invalid;
   ASSERT_TRUE(GetUpdateRect(w, &invalid));
-  Rect strip{0, 90, 100, 100};
-  EXPECT_TRUE(EqualRect(&invalid, &strip)) << invalid.top << ".." << invalid.bottom;
+  Rect strip{0, 90, 200, 100};
+  EXPECT_TRUE(EqualRect(&invalid, &strip)) << invalid.left << ", " << invalid.top << " .. " << invalid.right << ", " << invalid.bottom;
   EXPECT_EQ(At(650, 139), 0x00AA00u);
   EXPECT_EQ(At(650, 140), kBlue) << "the band edge moved up by 10";
   DestroyAndCleanUp(w);

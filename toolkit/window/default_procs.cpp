@@ -10,6 +10,7 @@
 #include "base/app_services.h"
 #include "lumgui/cursor.h"
 #include "lumgui/desktop.h"
+#include "lumgui/dialog.h"
 #include "lumgui/gdi.h"
 #include "lumgui/input.h"
 #include "lumgui/language.h"
@@ -383,7 +384,7 @@ void ReplaceCaption(WindowFields* w, const char* text) {
 
 void InstallDefaultProcs() {
   __gui_def_proc[kMainDefault] = BaseMainWindowProc;
-  __gui_def_proc[kDialogDefault] = nullptr;
+  __gui_def_proc[kDialogDefault] = BaseDialogProc;
   __gui_def_proc[kControlDefault] = BaseControlProc;
 }
 

@@ -35,10 +35,10 @@ void TerminateDesktopManager();
 // From any thread.
 HWND GetPreviewWindow(int output);
 int IsOnCurrentOutput(HWND window);
-// The registered soft-keyboard window (0 when none) and bubble-tip window
-// (HWND_INVALID when none).
+// The registered soft-keyboard window, 0 when none.
 HWND RegisteredSoftKeyboard();
-HWND RegisteredTipWindow();
+// The registered bubble-tip window, HWND_INVALID when none.
+HWND GetTipWindow();
 // Asks the desktop thread for FindMainWindowAtPoint (wParam x, lParam y);
 // internal to the toolkit.
 inline constexpr int kDeskFindMainWindowAtPoint = 268;

@@ -1,9 +1,10 @@
 // The desktop's session: what the desktop thread sets up before its loop
-// (its private device context and the background picture of [bgpicture]),
-// the end of the session once no window is left, and the steps the thread
-// runs around its loop.
+// (the system texts, its private device context and the background picture
+// of [bgpicture]), the end of the session once no window is left, and the
+// steps the thread runs around its loop.
 #include <cstring>
 
+#include "lumgui/dialog.h"
 #include "lumgui/etc.h"
 #include "lumgui/gal.h"
 #include "lumgui/gdi.h"
@@ -74,6 +75,7 @@ void free_session() {
 }  // namespace
 
 LRESULT DesktopStartSession() {
+  local_SysText = SysText;
   free_session();
   // Without a screen there is nothing to draw the desktop on.
   if (!ScreenSurface) return 0;
@@ -89,7 +91,8 @@ LRESULT DesktopEndSession() {
   return 1;
 }
 
-LRESULT DesktopRestartSession(WPARAM) {
+LRESULT DesktopRestartSession(WPARAM reset_texts) {
+  if (reset_texts) local_SysText = SysText;
   SendMessage(desktop_window(), MSG_DESK_ERASE, 0, 0);
   return 0;
 }

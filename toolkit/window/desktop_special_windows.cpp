@@ -102,7 +102,7 @@ LRESULT get_target_info(LPARAM info) {
 
 HWND RegisteredSoftKeyboard() { return std::atomic_ref<HWND>(desktop_state.soft_keyboard_window).load(); }
 
-HWND RegisteredTipWindow() { return std::atomic_ref<HWND>(desktop_state.tip_window).load(); }
+HWND GetTipWindow() { return std::atomic_ref<HWND>(desktop_state.tip_window).load(); }
 
 bool IsDesktopSpecialWindowMessage(int message) {
   switch (message) {

@@ -8,19 +8,15 @@
 #include "lumgui/dialog.h"
 #include "lumgui/message.h"
 #include "lumgui/msgnum.h"
+#include "window/dialog_internal.h"
 #include "window/window_record.h"
 
 namespace {
 
-bool shown_and_enabled(HWND child) {
-  DWORD style = GetWindowStyle(child);
-  return (style & STYLE_VISIBLE) && !(style & STYLE_DISABLED);
-}
-
-bool is_tab_stop(HWND child) { return shown_and_enabled(child) && (GetWindowStyle(child) & STYLE_TAB_STOP); }
+bool is_tab_stop(HWND child) { return IsShownAndEnabled(child) && (GetWindowStyle(child) & STYLE_TAB_STOP); }
 
 bool is_group_item(HWND child) {
-  return shown_and_enabled(child) && !(SendMessage(child, MSG_QUERY_KEY_HANDLING, 0, 0) & KEY_HANDLING_NOT_TARGET);
+  return IsShownAndEnabled(child) && !(DialogKeyHandling(child) & KEY_HANDLING_NOT_TARGET);
 }
 
 // Searches the children after `from` (in the walking direction), then from
@@ -59,8 +55,18 @@ HWND GetDlgItem(HWND dialog, LPARAM id) {
 
 HWND GetDlgDefPushButton(HWND dialog) {
   for (HWND child : children_of(dialog))
-    if (SendMessage(child, MSG_QUERY_KEY_HANDLING, 0, 0) & KEY_HANDLING_DEFAULT_PUSH) return child;
+    if (DialogKeyHandling(child) & KEY_HANDLING_DEFAULT_PUSH) return child;
   return 0;
+}
+
+DWORD DialogKeyHandling(HWND control) {
+  if (!IsWindow(control)) return 0;
+  return static_cast<DWORD>(SendMessage(control, MSG_QUERY_KEY_HANDLING, 0, 0));
+}
+
+bool IsShownAndEnabled(HWND control) {
+  DWORD style = GetWindowStyle(control);
+  return (style & STYLE_VISIBLE) && !(style & STYLE_DISABLED);
 }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {

@@ -163,14 +163,14 @@ void release(HWND window, int message, WPARAM wParam, const Target& t) {
 }
 
 void hide_tip() {
-  HWND tip = RegisteredTipWindow();
+  HWND tip = GetTipWindow();
   if (tip != HWND_INVALID) SendNotifyMessage(tip, MSG_TIP_HIDE, 0, 0);
 }
 
 void offer_tip(HWND child, LPARAM point) {
   if (CallWindowProcDirect(child, MSG_QUERY_TIP_AT, 0, point) <= 0) return;
   if (IsMenuPopup(CurrentOutput())) return;
-  HWND tip = RegisteredTipWindow();
+  HWND tip = GetTipWindow();
   if (tip != HWND_INVALID) SendNotifyMessage(tip, MSG_TIP_SHOW, child, point);
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/app_services.h"
 #include "lumgui/caret.h"
+#include "lumgui/dialog.h"
 #include "lumgui/font.h"
 #include "lumgui/gdi.h"
 #include "lumgui/paint.h"
@@ -220,6 +221,13 @@ bool announce_control(ControlWindow* c, HWND parent, LPARAM additional_data) {
   return true;
 }
 
+// A hosted modal dialog ends with DLG_ID_CANCEL, and its own loop frees
+// it; any other hosted window, a modeless dialog too, goes with its host.
+void end_hosted_window(HWND hosted) {
+  if (IsDialog(hosted) == 1 && EndDialog(hosted, DLG_ID_CANCEL)) return;
+  if (DestroyMainWindow(hosted)) MainWindowThreadCleanup(hosted);
+}
+
 void clear_parent_links(WindowFields* parent, const WindowRecord* child) {
   WindowsWriteLock guard;
   if (parent->focused_child == child) parent->focused_child = nullptr;
@@ -290,8 +298,7 @@ int DestroyMainWindow(HWND window) {
   }
   if (SendMessage(window, MSG_WINDOW_DESTROYING, 0, 0) != 0) return 0;
   DestroyAllControls(window);
-  for (HWND hosted : hosted_by(window))
-    if (DestroyMainWindow(hosted)) MainWindowThreadCleanup(hosted);
+  for (HWND hosted : hosted_by(window)) end_hosted_window(hosted);
   KillTimer(window, 0);
   DestroyCaret(window);
   FreeWindowElementData(window);

@@ -1,0 +1,26 @@
+// What the dialog units share: the child tests of key navigation and the
+// create information that carries a modal dialog's template to its
+// procedure.
+#pragma once
+#include "lumgui/dialog.h"
+
+// A dialog's create information, with its template right behind it.
+struct DialogCreateInfo {
+  MainWindowCreateInfo info;
+  const DialogTemplate* dialog;
+};
+
+// The template of the modal dialog whose creation is under way on this
+// thread, when info is that dialog's create information; else null, so a
+// window made any other way is never read past its own record.
+const DialogTemplate* PendingDialogTemplate(LPARAM info);
+
+// The answer to MSG_QUERY_KEY_HANDLING; 0 for a window that is not there.
+DWORD DialogKeyHandling(HWND control);
+// STYLE_VISIBLE set and STYLE_DISABLED clear.
+bool IsShownAndEnabled(HWND control);
+
+// Creates the template's controls in order in the dialog. A null class
+// name ends the list when stop_at_null_class is set. On a failure the
+// controls made so far are destroyed and false is returned.
+bool CreateTemplateControls(HWND dialog, const DialogTemplate& dialog_template, bool stop_at_null_class);
