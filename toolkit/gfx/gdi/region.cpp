@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -53,9 +54,13 @@ ClipRect* detach_rects(ClipRgn* region) {
 // The blocks a result is written into, linked in list order after an anchor:
 // the result so far, blocks free to be written over, and from `limit` on the
 // blocks of the destination's operand that the sweep has still to read. Where
-// the writer reaches the limit, a batch of new blocks is linked in before it,
-// each batch twice the last. The chain stays doubly linked and ends in null;
-// what is not handed over as the result goes back to the heap.
+// the writer reaches the end of the chain, a batch of new blocks is linked
+// in, each batch twice the last. Where it reaches the limit instead, it
+// borrows blocks kept in the chain itself: the sweep frees the operand's
+// blocks behind it, and at the end the result trades the borrowed blocks for
+// those, so an operation in place that does not grow its region takes
+// nothing from the heap. The chain stays doubly linked and ends in null;
+// what is not handed over as the result goes back.
 class ResultChain {
   friend class ChainWriter;
 
@@ -66,7 +71,7 @@ class ResultChain {
     anchor_.next = first;
     if (first) first->previous = &anchor_;
   }
-  ~ResultChain() { release_chain(heap_, anchor_.next); }
+  ~ResultChain() { give_back(anchor_.next); }
   ResultChain(const ResultChain&) = delete;
   ResultChain& operator=(const ResultChain&) = delete;
 
@@ -108,35 +113,42 @@ class ResultChain {
     }
     last_->next = limit_;
     next_ = limit_;
-    release_chain(heap_, free);
+    give_back(free);
   }
 
-  // dst, empty, takes the blocks written; the rest go back.
-  void hand_over(ClipRgn* dst, BYTE type, const Rect& box) {
-    if (empty()) return;
-    release_chain(heap_, std::exchange(last_->next, nullptr));
+  // dst, empty, takes the blocks written; the rest go back. False, and dst
+  // left empty, when borrowed blocks in the result find no blocks to take
+  // their place.
+  bool hand_over(ClipRgn* dst, BYTE type, const Rect& box) {
+    if (empty()) return true;
+    ClipRect* rest = std::exchange(last_->next, nullptr);
+    bool repaid = repay(rest);
+    give_back(rest);
+    if (!repaid) return false;
     ClipRect* head = std::exchange(anchor_.next, nullptr);
     head->previous = nullptr;
     dst->head = head;
     dst->tail = last_;
     dst->type = type;
     dst->bounding_box = box;
+    return true;
   }
 
  private:
-  // Links a batch of new blocks in after last, which is followed by the
-  // limit; returns the first, or null once the allocator has none.
-  // Out of line, so that a writer's state is not taken for memory its stores
-  // might reach.
+  static constexpr int kLoanBlocks = 64;
+
+  // Links a batch of blocks in after last, which is followed by the limit;
+  // returns the first, or null once the allocator has none. Out of line, so
+  // that a writer's state is not taken for memory its stores might reach.
   [[gnu::noinline]] ClipRect* grow(ClipRect* last) {
     if (failed_) return nullptr;
     void* blocks[kLargestBatch];
-    int taken = g_allocator.load(std::memory_order_relaxed)(heap_, blocks, batch_);
-    batch_ = std::min(2 * batch_, kLargestBatch);
+    int taken = limit_ && loaned_ < kLoanBlocks ? borrow(blocks) : allocate(blocks, batch_);
     if (taken == 0) {
       failed_ = true;
       return nullptr;
     }
+    if (!limit_) batch_ = std::min(2 * batch_, kLargestBatch);
     for (int i = 0; i < taken; ++i) {
       auto* block = static_cast<ClipRect*>(blocks[i]);
       block->previous = last;
@@ -148,6 +160,84 @@ class ResultChain {
     return static_cast<ClipRect*>(blocks[0]);
   }
 
+  int allocate(void** blocks, int count) { return g_allocator.load(std::memory_order_relaxed)(heap_, blocks, count); }
+
+  int borrow(void** blocks) {
+    int count = std::min(kFirstBatch, kLoanBlocks - loaned_);
+    for (int i = 0; i < count; ++i) blocks[i] = &loan_[loaned_++];
+    return count;
+  }
+
+  bool on_loan(const ClipRect* block) const {
+    auto address = reinterpret_cast<uintptr_t>(block);
+    return address >= reinterpret_cast<uintptr_t>(loan_) && address < reinterpret_cast<uintptr_t>(loan_ + kLoanBlocks);
+  }
+
+  // Gives the blocks from first to the end of their list back: the heap's
+  // to the heap, borrowed ones to the loan.
+  void give_back(ClipRect* first) {
+    void* batch[kLargestBatch];
+    int count = 0;
+    while (first) {
+      ClipRect* block = first;
+      first = first->next;
+      if (on_loan(block)) {
+        returned_[block - loan_] = true;
+        continue;
+      }
+      batch[count++] = block;
+      if (count == kLargestBatch) {
+        BlockDataFreeMany(heap_, batch, count);
+        count = 0;
+      }
+    }
+    if (count) BlockDataFreeMany(heap_, batch, count);
+  }
+
+  // Puts blocks of the heap in place of the borrowed blocks left in the
+  // result: the heap's blocks among rest first, then new ones. Whatever
+  // rest keeps goes back.
+  bool repay(ClipRect*& rest) {
+    if (loaned_ == 0) return true;
+    ClipRect* spare = nullptr;
+    int spares = 0;
+    for (ClipRect* r = rest; r;) {
+      ClipRect* following = r->next;
+      if (on_loan(r)) {
+        returned_[r - loan_] = true;
+      } else {
+        r->next = spare;
+        spare = r;
+        ++spares;
+      }
+      r = following;
+    }
+    rest = spare;
+    int owed = static_cast<int>(std::count(returned_, returned_ + loaned_, false));
+    void* blocks[kLoanBlocks];
+    int taken = owed > spares ? allocate(blocks, owed - spares) : 0;
+    if (spares + taken < owed) {
+      if (taken) BlockDataFreeMany(heap_, blocks, taken);
+      return false;
+    }
+    for (int i = 0, next_new = 0; i < loaned_; ++i) {
+      if (returned_[i]) continue;
+      ClipRect* block = rest ? std::exchange(rest, rest->next) : static_cast<ClipRect*>(blocks[next_new++]);
+      take_place_of(&loan_[i], block);
+    }
+    return true;
+  }
+
+  void take_place_of(ClipRect* lent, ClipRect* block) {
+    block->rect = lent->rect;
+    block->previous = lent->previous;
+    block->next = lent->next;
+    block->previous->next = block;
+    if (block->next) block->next->previous = block;
+    if (last_ == lent) last_ = block;
+    returned_[lent - loan_] = true;
+  }
+
   BlockDataHeap* heap_;
   ClipRect anchor_{};  // its next is the first block
   ClipRect* last_ = &anchor_;
@@ -155,6 +245,9 @@ class ResultChain {
   ClipRect* limit_;
   int batch_ = kFirstBatch;
   bool failed_ = false;
+  int loaned_ = 0;
+  bool returned_[kLoanBlocks] = {};
+  ClipRect loan_[kLoanBlocks];
 };
 
 // Writes rectangles into a chain. It works on copies of the chain's
@@ -294,10 +387,10 @@ class RegionBuilder {
     right_ = std::max(right_, right);
   }
 
-  // dst, empty, takes the result.
-  void hand_over(ClipRgn* dst) {
-    if (chain_.empty()) return;
-    chain_.hand_over(dst, CLIPRGN_COMPLEX, {left_, chain_.first()->rect.top, right_, chain_.last()->rect.bottom});
+  // dst, empty, takes the result; false when it cannot.
+  bool hand_over(ClipRgn* dst) {
+    if (chain_.empty()) return true;
+    return chain_.hand_over(dst, CLIPRGN_COMPLEX, {left_, chain_.first()->rect.top, right_, chain_.last()->rect.bottom});
   }
 
  private:
@@ -542,9 +635,7 @@ class RegionOperation {
     }
     finish_side<Operation::kKeepsA>(out, chain, a_);
     finish_side<Operation::kKeepsB>(out, chain, b_);
-    if (chain.failed()) return false;
-    out.hand_over(dst);
-    return true;
+    return !chain.failed() && out.hand_over(dst);
   }
 
   // The blocks of the destination's own band are free once the sweep leaves it.
@@ -650,8 +741,7 @@ BOOL SetClipRgn(ClipRgn* region, const Rect* rect) {
   if (!has_area(*rect)) return FALSE;
   ResultChain chain(region->heap, detach_rects(region), nullptr);
   if (!ChainWriter(chain).add(*rect)) return FALSE;
-  chain.hand_over(region, CLIPRGN_SIMPLE, *rect);
-  return TRUE;
+  return chain.hand_over(region, CLIPRGN_SIMPLE, *rect);
 }
 
 BOOL ClipRgnCopy(ClipRgn* dst, const ClipRgn* src) {
@@ -663,8 +753,7 @@ BOOL ClipRgnCopy(ClipRgn* dst, const ClipRgn* src) {
       if (!out.add(r->rect)) return FALSE;
     }
   }
-  chain.hand_over(dst, src->type, src->bounding_box);
-  return TRUE;
+  return chain.hand_over(dst, src->type, src->bounding_box);
 }
 
 BOOL ClipRgnIntersect(ClipRgn* dst, const ClipRgn* a, const ClipRgn* b) {
