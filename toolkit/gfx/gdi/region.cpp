@@ -71,7 +71,10 @@ class ResultChain {
     anchor_.next = first;
     if (first) first->previous = &anchor_;
   }
-  ~ResultChain() { give_back(anchor_.next); }
+  ~ResultChain() {
+    give_back(anchor_.next);
+    give_back(spare_);
+  }
   ResultChain(const ResultChain&) = delete;
   ResultChain& operator=(const ResultChain&) = delete;
 
@@ -113,7 +116,7 @@ class ResultChain {
     }
     last_->next = limit_;
     next_ = limit_;
-    give_back(free);
+    discard(free);
   }
 
   // dst, empty, takes the blocks written; the rest go back. False, and dst
@@ -121,10 +124,9 @@ class ResultChain {
   // their place.
   bool hand_over(ClipRgn* dst, BYTE type, const Rect& box) {
     if (empty()) return true;
-    ClipRect* rest = std::exchange(last_->next, nullptr);
-    bool repaid = repay(rest);
-    give_back(rest);
-    if (!repaid) return false;
+    discard(std::exchange(last_->next, nullptr));
+    if (!repay()) return false;
+    give_back(std::exchange(spare_, nullptr));
     ClipRect* head = std::exchange(anchor_.next, nullptr);
     head->previous = nullptr;
     dst->head = head;
@@ -194,35 +196,40 @@ class ResultChain {
     if (count) BlockDataFreeMany(heap_, batch, count);
   }
 
-  // Puts blocks of the heap in place of the borrowed blocks left in the
-  // result: the heap's blocks among rest first, then new ones. Whatever
-  // rest keeps goes back.
-  bool repay(ClipRect*& rest) {
-    if (loaned_ == 0) return true;
-    ClipRect* spare = nullptr;
-    int spares = 0;
-    for (ClipRect* r = rest; r;) {
-      ClipRect* following = r->next;
-      if (on_loan(r)) {
-        returned_[r - loan_] = true;
-      } else {
-        r->next = spare;
-        spare = r;
-        ++spares;
-      }
-      r = following;
+  // Takes the blocks from first to the end of their list out of use. While
+  // blocks are on loan, the heap's are kept to repay it.
+  void discard(ClipRect* first) {
+    if (loaned_ == 0) {
+      give_back(first);
+      return;
     }
-    rest = spare;
+    while (first) {
+      ClipRect* block = first;
+      first = first->next;
+      if (on_loan(block)) {
+        returned_[block - loan_] = true;
+      } else {
+        block->next = spare_;
+        spare_ = block;
+        ++spares_;
+      }
+    }
+  }
+
+  // Puts blocks of the heap in place of the borrowed blocks left in the
+  // result: the kept ones first, then new ones. False when too few can be
+  // had.
+  bool repay() {
     int owed = static_cast<int>(std::count(returned_, returned_ + loaned_, false));
     void* blocks[kLoanBlocks];
-    int taken = owed > spares ? allocate(blocks, owed - spares) : 0;
-    if (spares + taken < owed) {
+    int taken = owed > spares_ ? allocate(blocks, owed - spares_) : 0;
+    if (spares_ + taken < owed) {
       if (taken) BlockDataFreeMany(heap_, blocks, taken);
       return false;
     }
     for (int i = 0, next_new = 0; i < loaned_; ++i) {
       if (returned_[i]) continue;
-      ClipRect* block = rest ? std::exchange(rest, rest->next) : static_cast<ClipRect*>(blocks[next_new++]);
+      ClipRect* block = spare_ ? std::exchange(spare_, spare_->next) : static_cast<ClipRect*>(blocks[next_new++]);
       take_place_of(&loan_[i], block);
     }
     return true;
@@ -247,6 +254,8 @@ class ResultChain {
   bool failed_ = false;
   int loaned_ = 0;
   bool returned_[kLoanBlocks] = {};
+  ClipRect* spare_ = nullptr;  // blocks of the heap kept to repay the loan
+  int spares_ = 0;
   ClipRect loan_[kLoanBlocks];
 };
 
