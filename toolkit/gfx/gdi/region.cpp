@@ -273,8 +273,6 @@ class ChainWriter {
   ChainWriter(const ChainWriter&) = delete;
   ChainWriter& operator=(const ChainWriter&) = delete;
 
-  ClipRect* last() const { return last_; }
-
   // False when no block can be had.
   bool add(const Rect& rect) {
     if (next_ == limit_) {
@@ -290,7 +288,6 @@ class ChainWriter {
   }
 
  private:
-
   ResultChain& chain_;
   ClipRect* last_;
   ClipRect* next_;
@@ -399,7 +396,8 @@ class RegionBuilder {
   // dst, empty, takes the result; false when it cannot.
   bool hand_over(ClipRgn* dst) {
     if (chain_.empty()) return true;
-    return chain_.hand_over(dst, CLIPRGN_COMPLEX, {left_, chain_.first()->rect.top, right_, chain_.last()->rect.bottom});
+    Rect box{left_, chain_.first()->rect.top, right_, chain_.last()->rect.bottom};
+    return chain_.hand_over(dst, CLIPRGN_COMPLEX, box);
   }
 
  private:
