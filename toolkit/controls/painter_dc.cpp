@@ -1,6 +1,7 @@
 #include "controls/painter_dc.h"
 
 #include "lumgui/gdi.h"
+#include "lumgui/caret.h"
 #include "window/unbuilt_units.h"
 
 PainterDC::PainterDC(HWND window, HDC given)

@@ -216,9 +216,7 @@ int ChangeCaretSize(HWND window, int width, int height) {
   return 1;
 }
 
-int GetCaretBlinkTime(HWND window) { return CaretBlinkTime(window); }
-
-int CaretBlinkTime(HWND window) {
+int GetCaretBlinkTime(HWND window) {
   Caret* c = caret_of(window);
   return c ? c->blink_time : 0;
 }

@@ -23,7 +23,5 @@ struct Caret {
 
 // Draws the other of the caret's two images: 0 without a shown caret.
 int FlipCaret(HWND window);
-// The blink time of a window's caret, 0 without one.
-int CaretBlinkTime(HWND window);
 // Frees a caret without telling the desktop, for a window going away.
 void FreeCaret(HWND window);

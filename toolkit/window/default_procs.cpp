@@ -20,6 +20,7 @@
 #include "window/desktop.h"
 #include "window/invalidation.h"
 #include "window/message_internal.h"
+#include "window/caret.h"
 #include "window/unbuilt_units.h"
 #include "window/window_snapshot.h"
 

@@ -22,7 +22,7 @@ bool never_blinks(HWND window) {
 
 LRESULT DesktopCaretActive(HWND window) {
   desktop_state.caret_window = window;
-  desktop_state.caret_blink_time = CaretBlinkTime(window);
+  desktop_state.caret_blink_time = GetCaretBlinkTime(window);
   return 0;
 }
 

@@ -3,7 +3,6 @@
 // the answer of "nothing there" until its unit replaces it.
 #pragma once
 #include "lumgui/window.h"
-#include "window/caret.h"  // the caret calls the frame and painters make
 
 // Menus.
 int TrackMenuBar(HWND main_window, int position);

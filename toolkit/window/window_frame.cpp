@@ -12,6 +12,7 @@
 #include "window/frame_geometry.h"
 #include "window/message_internal.h"
 #include "window/scroll_bars.h"
+#include "lumgui/caret.h"
 #include "window/unbuilt_units.h"
 
 namespace {
