@@ -36,6 +36,8 @@ const AppServices& application_services() {
       &video_size_flag,
       get_video_image_size_copy,
       logout_output_if_required,
+      get_ptz_window,
+      get_ptz_status_window,
   };
   return services;
 }

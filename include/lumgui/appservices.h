@@ -250,6 +250,11 @@ struct AppServices {
   // Refreshes the output's session and logs its user out when the device
   // reports a changed state. The desktop's idle time-out calls it.
   void (*logout_output_if_required)(int output);
+  // The PTZ settings window of the output (main copy for the main output,
+  // else the auxiliary copy); -1 when none.
+  HWND (*get_ptz_window)(int output);
+  // The live view's PTZ status window on the output; -1 when none.
+  HWND (*get_ptz_status_window)(int output);
 };
 
 // Copies the table; its null entries take the toolkit's defaults (a device

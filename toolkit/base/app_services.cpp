@@ -66,6 +66,8 @@ const AppServices kDefaults = {
       *height = 576;
     },
     [](int) {},
+    [](int) { return HWND_INVALID; },
+    [](int) { return HWND_INVALID; },
 };
 
 AppServices g_services = kDefaults;
@@ -113,6 +115,8 @@ void InstallAppServices(const AppServices* services) {
   take(t.video_size_flag, s.video_size_flag, d.video_size_flag);
   take(t.get_video_image_size_copy, s.get_video_image_size_copy, d.get_video_image_size_copy);
   take(t.logout_output_if_required, s.logout_output_if_required, d.logout_output_if_required);
+  take(t.get_ptz_window, s.get_ptz_window, d.get_ptz_window);
+  take(t.get_ptz_status_window, s.get_ptz_status_window, d.get_ptz_status_window);
 }
 
 const AppServices& GetAppServices() { return g_services; }

@@ -13,5 +13,4 @@ void ResetPreviewRegions() {}
 
 void HideImeWindow() {}
 
-int IsOutputViewModeOther() { return 0; }
-int IsOutputViewModePlayback(HWND) { return 0; }
+int IsAutoRepeatMessageSet() { return 0; }

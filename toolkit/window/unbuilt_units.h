@@ -1,5 +1,5 @@
 // Calls into units of the window system that are not built yet: menus,
-// preview windows and the view-mode tests. Each stands in with
+// preview windows and the auto-repeat message. Each stands in with
 // the answer of "nothing there" until its unit replaces it.
 #pragma once
 #include "lumgui/window.h"
@@ -21,6 +21,5 @@ void ResetPreviewRegions();
 // The soft keyboard's own hiding.
 void HideImeWindow();
 
-// View modes of the current output.
-int IsOutputViewModeOther();
-int IsOutputViewModePlayback(HWND window);
+// The default procedures' auto-repeat message: 1 while one is set.
+int IsAutoRepeatMessageSet();
