@@ -8,3 +8,5 @@ int show_hint_box(const char*, const char*, HWND, int) { return 0; }
 int ask_shutdown(HWND) { return 0; }
 
 int ask_output_switch(HWND) { return 0; }
+
+void open_shutdownhint(HWND, int) {}

@@ -36,6 +36,7 @@ const AppServices& application_services() {
       &video_size_flag,
       get_video_image_size_copy,
       logout_output_if_required,
+      open_shutdownhint,
       get_ptz_window,
       get_ptz_status_window,
   };

@@ -250,6 +250,9 @@ struct AppServices {
   // Refreshes the output's session and logs its user out when the device
   // reports a changed state. The desktop's idle time-out calls it.
   void (*logout_output_if_required)(int output);
+  // Opens the shutdown hint page over the window as a modal dialog; kind 0
+  // gives the shutting-down text.
+  void (*open_shutdownhint)(HWND window, int kind);
   // The PTZ settings window of the output (main copy for the main output,
   // else the auxiliary copy); -1 when none.
   HWND (*get_ptz_window)(int output);

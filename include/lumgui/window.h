@@ -179,6 +179,8 @@ LPARAM SetWindowAdditionalData2(HWND window, LPARAM data);
 DWORD GetWindowClassAdditionalData(HWND control);
 DWORD SetWindowClassAdditionalData(HWND control, DWORD data);
 const char* GetClassName(HWND window);
+// 1 for a control whose class name equals class_name, case aside.
+int IsControlOfClass(HWND window, const char* class_name);
 WNDPROC GetWindowCallbackProc(HWND window);
 WNDPROC SetWindowCallbackProc(HWND window, WNDPROC proc);
 const char* GetWindowCaption(HWND window);

@@ -34,6 +34,15 @@ std::vector<LoggedMessage> keys_heard(const std::vector<LoggedMessage>& heard) {
   return keys;
 }
 
+// Records what the desktop gives the window and keeps the shutdown question
+// and the keys from the default handling, which would ask the user and lower
+// PowerKeyDownFlag again.
+LRESULT RecordOnlyProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  message_log().add(window, message, wParam, lParam);
+  if (message == MSG_ASK_SHUTDOWN || is_key_message(message)) return 0;
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
 class KeyRoutingTest : public DesktopTest {
  protected:
   static void AltTab() {
@@ -175,8 +184,8 @@ TEST_F(KeyRoutingTest, AKeyForADisabledActiveWindowRingsTheBell) {
 }
 
 TEST_F(KeyRoutingTest, ThePowerKeyAsksThePreviewUnlessAQuestionIsOpen) {
-  HWND preview = Make(Rect{0, 0, 1024, 768}, STYLE_VISIBLE, EXSTYLE_PREVIEW);
-  HWND page = Make(Rect{100, 100, 300, 300});
+  HWND preview = Make(Rect{0, 0, 1024, 768}, STYLE_VISIBLE, EXSTYLE_PREVIEW, RecordOnlyProc);
+  HWND page = Make(Rect{100, 100, 300, 300}, STYLE_VISIBLE, 0, RecordOnlyProc);
   ASSERT_EQ(GetActiveWindow(), page);
   SetPowerKeyDownFlag(1);
   Key(MSG_KEY_PRESSED, kPower);

@@ -147,9 +147,12 @@ TEST_F(PointerRoutingTest, CrossingTellsTheWindowLeftAndTheWindowEntered) {
   Settle();  // the desktop's queue merges moves that follow each other
   Pointer(MSG_POINTER_MOVED, 250, 250);
   Settle();
+  // The window's default turns its raw move into a frame move with the
+  // client hit; only the desktop's frame move tells it the pointer left.
   std::vector<LoggedMessage> left;
   for (const LoggedMessage& m : Heard(lower_))
-    if (m.message == MSG_POINTER_ENTER_LEAVE || m.message == MSG_FRAME_POINTER_MOVED || is_raw(m.message))
+    if (m.message == MSG_POINTER_ENTER_LEAVE || (m.message == MSG_FRAME_POINTER_MOVED && m.wParam == 1) ||
+        is_raw(m.message))
       left.push_back(m);
   ASSERT_EQ(numbers_of(left), (std::vector<int>{MSG_POINTER_ENTER_LEAVE, MSG_RAW_POINTER_MOVED,
                                                 MSG_POINTER_ENTER_LEAVE, MSG_FRAME_POINTER_MOVED}));

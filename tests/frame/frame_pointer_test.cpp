@@ -88,7 +88,9 @@ TEST_F(FramePointer, LeavingTheWindowTellsTheHoverChild) {
   message_log().clear();
   HandleFrameMouseMessage(Record(w), MSG_FRAME_POINTER_MOVED, HIT_OUTSIDE, 500, 20);
   PumpMessages(w);
-  const std::vector<LoggedMessage> got = message_log().entries(child);
+  // The child's own default answers the frame move with a shape request.
+  std::vector<LoggedMessage> got = message_log().entries(child);
+  std::erase_if(got, [](const LoggedMessage& m) { return m.message == MSG_SET_FRAME_POINTER_SHAPE; });
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].message, MSG_POINTER_ENTER_LEAVE);
   EXPECT_EQ(got[0].wParam, 0u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -262,12 +263,18 @@ class WindowClipTest : public ::testing::Test {
  protected:
   // Every screen pixel: kRed where the device rectangle, the visible region
   // and the case's clipping (moved by the device origin) all agree.
-  void ExpectScreen(const Rect& device, const Rect& visible, const Visible& clip, const std::string& what) {
+  void ExpectScreen(const Rect& device, const std::vector<Rect>& visible, const Visible& clip,
+                    const std::string& what) {
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
-        bool in = In(device, x, y) && In(visible, x, y) && clip(x - device.left, y - device.top);
+        bool seen = std::any_of(visible.begin(), visible.end(), [&](const Rect& r) { return In(r, x, y); });
+        bool in = In(device, x, y) && seen && clip(x - device.left, y - device.top);
         ASSERT_EQ(screen.Pixel(x, y), in ? kRed : 0u) << Where(what.c_str(), x, y);
       }
+  }
+
+  void ExpectScreen(const Rect& device, const Rect& visible, const Visible& clip, const std::string& what) {
+    ExpectScreen(device, std::vector<Rect>{visible}, clip, what);
   }
 
   void ExpectQueries(HDC dc, const ClipCase& c, const std::string& what) {
@@ -339,7 +346,7 @@ struct LockWatch {
 TEST_F(WindowClipTest, IncludeAndSelectRebuildFromTheWindowUnderItsLock) {
   LockWatch watch(main);
 
-  const Rect before{8, 8, 40, 40}, after{8, 8, 24, 40}, outside{60, 60, 70, 70};
+  const Rect before{8, 8, 40, 40}, after{8, 8, 24, 40}, after_right{26, 8, 40, 40}, outside{60, 60, 70, 70};
   const struct {
     const char* name;
     std::function<void(HDC)> clip;
@@ -362,10 +369,13 @@ TEST_F(WindowClipTest, IncludeAndSelectRebuildFromTheWindowUnderItsLock) {
   for (const auto& c : cases) {
     windows.SetVisible(main, {before});
     HDC dc = GetClientDC(Handle(main));
-    // The window manager changes the region without raising its age yet; its
-    // second rectangle lies outside the window and is clipped away.
+    // The window manager changes the region without raising its age yet: two
+    // pieces inside the window, so that a rebuild holds more rectangles than
+    // the DC's region had blocks and takes some from the heap, and one
+    // outside it that is clipped away.
     pthread_mutex_lock(&main->clip_info->lock);
     SetClipRgn(&main->clip_info->rgn, &after);
+    AddClipRect(&main->clip_info->rgn, &after_right);
     AddClipRect(&main->clip_info->rgn, &outside);
     pthread_mutex_unlock(&main->clip_info->lock);
     LockWatch::under_lock = 0;
@@ -373,7 +383,8 @@ TEST_F(WindowClipTest, IncludeAndSelectRebuildFromTheWindowUnderItsLock) {
     EXPECT_EQ(LockWatch::under_lock > 0, c.rebuilds) << c.name << ": rebuilt under the clip-info lock";
     EXPECT_FALSE(TestWindows::ClipLocked(main)) << c.name;
     Redraw(dc);
-    ExpectScreen({10, 12, 38, 38}, c.rebuilds ? after : before, c.visible, c.name);
+    ExpectScreen({10, 12, 38, 38}, c.rebuilds ? std::vector<Rect>{after, after_right} : std::vector<Rect>{before},
+                 c.visible, c.name);
     ReleaseDC(dc);
   }
 }

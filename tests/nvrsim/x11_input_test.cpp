@@ -141,13 +141,11 @@ TEST(X11InputTest, ClickAndKeysFromTheXServerReachTheMainWindow) {
                     std::to_string(screen_y) + " click 1"),
             0);
   auto press = probe.next("press", kInputLimit);
-  ASSERT_TRUE(press && press->size() == 7) << probe.seen();
-  EXPECT_EQ(number(*press, 1) - MSG_RAW_TO_CLIENT_OFFSET, MSG_LEFT_BUTTON_PRESSED);
+  ASSERT_TRUE(press && press->size() == 5) << probe.seen();
+  EXPECT_EQ(number(*press, 1), MSG_LEFT_BUTTON_PRESSED);
   EXPECT_TRUE(number(*press, 2) & KS_LEFT_BUTTON);
-  EXPECT_EQ(number(*press, 3), screen_x);
-  EXPECT_EQ(number(*press, 4), screen_y);
-  EXPECT_EQ(number(*press, 5), client_x);
-  EXPECT_EQ(number(*press, 6), client_y);
+  EXPECT_EQ(number(*press, 3), client_x);
+  EXPECT_EQ(number(*press, 4), client_y);
 
   ASSERT_EQ(xdotool("windowfocus --sync " + x_window + " key --delay 20 q Up Left Right Down"), 0);
   std::vector<int> pressed;

@@ -28,19 +28,19 @@ void report(const char* format, auto... values) {
   std::fflush(stdout);
 }
 
-bool is_raw_press(int message) {
-  return message == MSG_RAW_LEFT_PRESSED || message == MSG_RAW_RIGHT_PRESSED ||
-         message == MSG_RAW_LEFT_DOUBLE_CLICK || message == MSG_RAW_RIGHT_DOUBLE_CLICK;
+// The client messages the default procedure makes of the desktop's raw
+// pointer messages.
+bool is_client_press(int message) {
+  return message == MSG_LEFT_BUTTON_PRESSED || message == MSG_RIGHT_BUTTON_PRESSED ||
+         message == MSG_LEFT_BUTTON_DOUBLE_CLICK || message == MSG_RIGHT_BUTTON_DOUBLE_CLICK;
 }
 
 bool is_key(int message) { return message >= MSG_KEY_PRESSED && message <= MSG_KEY_REPEATED; }
 
 LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  if (is_raw_press(message)) {
+  if (is_client_press(message)) {
     const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
-    int client_x = x, client_y = y;
-    ScreenToClient(window, &client_x, &client_y);
-    report("press %d %lu %d %d %d %d\n", message, static_cast<unsigned long>(wParam), x, y, client_x, client_y);
+    report("press %d %lu %d %d\n", message, static_cast<unsigned long>(wParam), x, y);
   } else if (is_key(message)) {
     report("key %d %lu %lu\n", message, static_cast<unsigned long>(wParam), static_cast<unsigned long>(lParam));
     if (message == MSG_KEY_PRESSED && wParam == KEY_CODE_ESCAPE) PostQuitMessage(window);

@@ -50,29 +50,8 @@ Pixels pixels_of(const ClipRgn& region) {
   return p;
 }
 
-// The one banded form of a pixel set with every band merged as far as it
-// goes: each row's runs, and rows with the same runs joined.
 std::vector<Rect> merged_bands(const Pixels& pixels) {
-  std::vector<Rect> rects;
-  std::vector<std::pair<int, int>> band;
-  int band_top = 0;
-  auto close_band = [&](int bottom) {
-    for (auto [left, right] : band) rects.push_back({left, band_top, right, bottom});
-  };
-  for (int y = 0; y <= kSide; ++y) {
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; y < kSide && x < kSide; ++x) {
-      if (!pixels.test(y * kSide + x)) continue;
-      int left = x;
-      while (x < kSide && pixels.test(y * kSide + x)) ++x;
-      runs.push_back({left, x});
-    }
-    if (runs == band) continue;
-    close_band(y);
-    band = runs;
-    band_top = y;
-  }
-  return rects;
+  return MergedBands(kSide, kSide, [&](int x, int y) { return pixels.test(y * kSide + x); });
 }
 
 int rect_count(const ClipRgn& region) { return static_cast<int>(RegionRects(region).size()); }

@@ -48,7 +48,8 @@ struct Case {
 
 // For each budget short of what the operation needs: FALSE and an empty,
 // well-formed destination; with enough blocks, TRUE. The destination is in
-// turn a fresh region, holding old rectangles, and the left operand.
+// turn a fresh region, one holding old rectangles, the left operand and the
+// right one.
 TEST(RegionMemoryTest, RunningOutLeavesTheDestinationEmpty) {
   const Case cases[] = {
       {"union", UnionRegion},
@@ -68,7 +69,7 @@ TEST(RegionMemoryTest, RunningOutLeavesTheDestinationEmpty) {
        }},
   };
   for (const Case& c : cases) {
-    for (int placement = 0; placement < 3; ++placement) {
+    for (int placement = 0; placement < 4; ++placement) {
       SCOPED_TRACE(std::string(c.name) + ", destination kind " + std::to_string(placement));
       ClipRgn a, b, fresh;
       InitClipRgn(&a, &ClipRectHeap);
@@ -78,12 +79,12 @@ TEST(RegionMemoryTest, RunningOutLeavesTheDestinationEmpty) {
       make_comb(&b, 3);
       Rect old{100, 100, 120, 120};
       if (placement == 1) SetClipRgn(&fresh, &old);
-      ClipRgn* dst = placement == 2 ? &a : &fresh;
+      ClipRgn* dst = placement == 2 ? &a : placement == 3 ? &b : &fresh;
       BOOL done = FALSE;
       for (int budget = 0; !done && budget < 200; ++budget) {
-        if (placement == 2) {
-          EmptyClipRgn(&a);
-          make_comb(&a, 0);
+        if (dst != &fresh) {
+          EmptyClipRgn(dst);
+          make_comb(dst, dst == &a ? 0 : 3);
         }
         {
           Ration ration(budget);

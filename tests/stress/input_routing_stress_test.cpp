@@ -125,10 +125,14 @@ bool IsRawPointer(int message) { return message >= MSG_RAW_LEFT_PRESSED && messa
 bool IsRelease(int message) { return message == MSG_LEFT_BUTTON_RELEASED || message == MSG_RIGHT_BUTTON_RELEASED; }
 bool IsLeft(int message) { return message <= MSG_LEFT_BUTTON_DOUBLE_CLICK; }
 
+// The Escape press a page's default sends itself on a right release; the
+// script types no Escape, so every Escape comes from there.
+bool IsOwnEscape(int message, WPARAM code) { return message == MSG_KEY_PRESSED && code == KEY_CODE_ESCAPE; }
+
 // Input is recorded as the desktop named it: a raw pointer message by its
 // client number.
 LRESULT InputProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  if (IsKey(message) || IsRawPointer(message)) {
+  if ((IsKey(message) && !IsOwnEscape(message, wParam)) || IsRawPointer(message)) {
     if (!IsWindow(window)) ++g_to_destroyed;
     const int named = IsRawPointer(message) ? message - MSG_RAW_TO_CLIENT_OFFSET : message;
     g_received.add(window, {named, wParam, lParam});

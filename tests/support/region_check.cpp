@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -67,4 +68,24 @@ std::string RegionFault(const ClipRgn& region) {
     return "bounding box " + describe(region.bounding_box) + " should be " + describe(box);
   }
   return {};
+}
+
+std::vector<Rect> MergedBands(int width, int height, const std::function<bool(int x, int y)>& is_set) {
+  std::vector<Rect> rects;
+  std::vector<std::pair<int, int>> band;
+  int band_top = 0;
+  for (int y = 0; y <= height; ++y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; y < height && x < width; ++x) {
+      if (!is_set(x, y)) continue;
+      int left = x;
+      while (x < width && is_set(x, y)) ++x;
+      runs.push_back({left, x});
+    }
+    if (runs == band) continue;
+    for (auto [left, right] : band) rects.push_back({left, band_top, right, y});
+    band = runs;
+    band_top = y;
+  }
+  return rects;
 }

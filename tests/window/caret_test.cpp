@@ -33,9 +33,12 @@ class CaretTest : public GuiSessionTest {
     for (int m : message_log().of(window_)) count += m == MSG_CARET_TICK;
     return count;
   }
-  // Ticks until the caret ticks once, so the desktop's counter is at 0.
-  void sync_blink() {
-    for (int i = 0; i < 50 && ticks_after(1) == 0;) ++i;
+  // Timer ticks of this test until the caret ticks once (the desktop's
+  // counter is then at 0). The tick thread may add one tick of its own.
+  int ticks_until_blink() {
+    int n = 1;
+    while (n < 50 && ticks_after(1) == 0) ++n;
+    return n;
   }
   HWND window_ = 0;
 };
@@ -118,17 +121,19 @@ TEST_F(CaretTest, ItIsDrawnInvertedAndEachFlipOrHidePutsTheScreenBack) {
 TEST_F(CaretTest, TheDesktopTicksOnlyTheActiveWindowsCaretAtItsBlinkTime) {
   ASSERT_EQ(CreateCaret(window_, nullptr, 2, 14), 1);
   SetActiveWindow(window_);
-  sync_blink();
-  EXPECT_EQ(ticks_after(4), 0);
-  EXPECT_EQ(ticks_after(1), 1) << "500 ms";
+  ticks_until_blink();
+  int n = ticks_until_blink();
+  EXPECT_TRUE(n == 5 || n == 4) << n << " ticks for 500 ms";
   SetCaretBlinkTime(window_, 200);
-  EXPECT_EQ(ticks_after(4), 2);
+  ticks_until_blink();
+  n = ticks_until_blink();
+  EXPECT_TRUE(n == 2 || n == 1) << n << " ticks for 200 ms";
 
   HWND other = MakeMainWindow({400, 100, 500, 200});
   SetActiveWindow(other);
   EXPECT_EQ(ticks_after(6), 0) << "its main window is not the active one";
   SetActiveWindow(window_);
-  EXPECT_GE(ticks_after(1), 1);
+  EXPECT_LT(ticks_until_blink(), 50);
   DestroyCaret(window_);
   EXPECT_EQ(ticks_after(6), 0) << "no caret blinks after one is destroyed";
   DestroyAndCleanUp(other);

@@ -66,6 +66,7 @@ const AppServices kDefaults = {
       *height = 576;
     },
     [](int) {},
+    [](HWND, int) {},
     [](int) { return HWND_INVALID; },
     [](int) { return HWND_INVALID; },
 };
@@ -115,6 +116,7 @@ void InstallAppServices(const AppServices* services) {
   take(t.video_size_flag, s.video_size_flag, d.video_size_flag);
   take(t.get_video_image_size_copy, s.get_video_image_size_copy, d.get_video_image_size_copy);
   take(t.logout_output_if_required, s.logout_output_if_required, d.logout_output_if_required);
+  take(t.open_shutdownhint, s.open_shutdownhint, d.open_shutdownhint);
   take(t.get_ptz_window, s.get_ptz_window, d.get_ptz_window);
   take(t.get_ptz_status_window, s.get_ptz_status_window, d.get_ptz_status_window);
 }

@@ -1,17 +1,27 @@
 // The default window procedures: what a window does with the messages its
-// own procedure passes on. Every call goes through __gui_def_proc, so
-// replacing an entry changes the default of every window of that kind.
+// own procedure passes on, by message range. Every call goes through
+// __gui_def_proc, so replacing an entry changes the default of every window
+// of that kind.
+#include "window/default_procs.h"
+
 #include <algorithm>
 #include <cstring>
 
+#include "base/app_services.h"
+#include "lumgui/cursor.h"
+#include "lumgui/desktop.h"
 #include "lumgui/dialog.h"
 #include "lumgui/gdi.h"
+#include "lumgui/input.h"
+#include "lumgui/language.h"
 #include "lumgui/nonclient.h"
 #include "lumgui/paint.h"
-#include "window/default_procs.h"
+#include "lumgui/startup.h"
 #include "window/desktop.h"
 #include "window/invalidation.h"
-#include "window/window_frame.h"
+#include "window/message_internal.h"
+#include "window/unbuilt_units.h"
+#include "window/window_snapshot.h"
 
 WNDPROC __gui_def_proc[3] = {};
 
@@ -20,6 +30,9 @@ namespace {
 constexpr int kMainDefault = 0;
 constexpr int kDialogDefault = 1;
 constexpr int kControlDefault = 2;
+constexpr WPARAM kCloseCommand = 0xF060;
+constexpr int kShutdownYes = 6;
+constexpr int kInformationBox = 64;
 
 WindowFields* record_of(HWND window) {
   LiveWindow live(window);
@@ -27,20 +40,19 @@ WindowFields* record_of(HWND window) {
   return static_cast<WindowFields*>(live.get());
 }
 
+bool in_range(int message, int first, int last) { return message >= first && message <= last; }
+
 LRESULT pass_on(WNDPROC proc, HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(window, message, wParam, lParam) : 0;
 }
 
+void show_cursor(HCURSOR cursor) { SetCursorEx(reinterpret_cast<Cursor*>(cursor), 0); }
+
 // The window proposes its adjusted client rectangle, then hears its size.
 void notify_client_rect_changed(WindowFields* w) {
-  Rect window_copy;
-  Rect computed;
-  {
-    LiveWindow live(handle_of(w));
-    window_copy = w->window_rect;
-    computed = w->client_rect;
-  }
-  Rect client = computed;
+  WindowSnapshot now = SnapshotOf(handle_of(w));
+  Rect window_copy = now.window_rect;
+  Rect client = now.client_rect;
   WNDPROC proc = w->proc;
   LRESULT adjust = proc ? proc(handle_of(w), MSG_ADJUST_CLIENT_RECT, reinterpret_cast<WPARAM>(&window_copy),
                                reinterpret_cast<LPARAM>(&client))
@@ -49,11 +61,12 @@ void notify_client_rect_changed(WindowFields* w) {
     WindowsWriteLock guard;
     w->client_rect = client;
   } else {
-    client = computed;
+    client = now.client_rect;
   }
   SendNotifyMessage(handle_of(w), MSG_CLIENT_SIZE_CHANGED, client.right - client.left, client.bottom - client.top);
 }
 
+// Never writes past the caller's size: at most size - 1 bytes and the zero.
 LRESULT copy_text(const char* caption, WPARAM size, LPARAM buffer) {
   if (!caption || !buffer || size == 0) return 0;
   size_t count = std::min(std::strlen(caption), static_cast<size_t>(size) - 1);
@@ -62,55 +75,198 @@ LRESULT copy_text(const char* caption, WPARAM size, LPARAM buffer) {
   return static_cast<LRESULT>(count);
 }
 
+void set_pointer_shape(WindowFields* w, LPARAM position) {
+  HWND self = handle_of(w);
+  if (ChildAtPoint(self, PositionX(position), PositionY(position)).child) return;
+  HCURSOR own = SnapshotOf(handle_of(w)).cursor;
+  if (!own) return;
+  Cursor* fallback = GetDefaultCursor();
+  SetCursorEx(fallback ? fallback : reinterpret_cast<Cursor*>(own), 0);
+}
+
+LRESULT locate_point(WindowFields* w, WPARAM wParam, LPARAM lParam) {
+  int x = static_cast<int>(wParam), y = static_cast<int>(lParam);
+  Rect client = SnapshotOf(handle_of(w)).client_rect;
+  if (App().point_in_rect(&client, y, x)) return HIT_CLIENT;
+  return HitTestFrame(w, x, y);
+}
+
+// A click on an enabled control makes it its parent's focused child; a click
+// elsewhere (wParam HIT_OUTSIDE) lets the soft keyboard go.
+void child_clicked(WindowFields* w, WPARAM hit) {
+  HWND self = handle_of(w);
+  WindowSnapshot c = SnapshotOf(handle_of(w));
+  if (w->kind != kKindControl || (c.style & STYLE_DISABLED)) return;
+  if (hit == HIT_OUTSIDE) {
+    if (SoftKeyboardVisible()) ShowImeForControl(0, self, 0);
+    return;
+  }
+  HWND old = 0;
+  {
+    WindowsWriteLock guard;
+    auto* parent = reinterpret_cast<WindowFields*>(c.parent);
+    if (!is_live_locked(parent) || parent->focused_child == w) return;
+    old = handle_of(parent->focused_child);
+    parent->focused_child = w;
+  }
+  if (old) {
+    SendNotifyMessage(old, MSG_ACTIVATION_CHANGED, 0, static_cast<LPARAM>(hit));
+    SendNotifyMessage(old, MSG_FOCUS_LOST, self, 1);
+  }
+  SendNotifyMessage(self, MSG_ACTIVATION_CHANGED, 1, 0);
+  SendNotifyMessage(self, MSG_FOCUS_GAINED, old, 1);
+}
+
+void ask_shutdown(HWND window) {
+  PowerKeyDownFlag = 1;
+  HWND preview = GetPreviewWindow(CurrentOutput());
+  HWND over = IsOutputViewModePlayback(window) ? preview : window;
+  if (App().ask_shutdown(over) != kShutdownYes) {
+    PowerKeyDownFlag = 0;
+    return;
+  }
+  ResetPreviewRegions();
+  App().open_shutdownhint(preview, 0);
+}
+
+void request_output_switch() {
+  pthread_mutex_lock(&SwitchRequestLock);
+  OutputSwitchRequested = 1;
+  pthread_mutex_unlock(&SwitchRequestLock);
+}
+
+void ask_output_switch(HWND window, DWORD ex_style) {
+  HWND over = window;
+  if (ex_style & EXSTYLE_SUBMENU) {
+    HWND hosted = GetFirstHosted(window);
+    if (hosted && hosted != HWND_INVALID) over = hosted;
+  }
+  if (App().ask_output_switch(over)) {
+    request_output_switch();
+  } else {
+    OutputSwitchRequested = 0;
+    OutputSwitchAsked = 0;
+  }
+  if ((ex_style & EXSTYLE_PREVIEW) && IsOutputViewModeOther()) PrevInvalidateRect(window, nullptr, 1);
+}
+
+void move_window_to(HWND window, WPARAM top_left, LPARAM bottom_right) {
+  int left = PositionX(static_cast<LPARAM>(top_left)), top = PositionY(static_cast<LPARAM>(top_left));
+  int right = PositionX(bottom_right), bottom = PositionY(bottom_right);
+  MoveWindow(window, left, top, right - left, bottom - top, 0);
+}
+
 LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
+  HWND self = handle_of(w);
   switch (message) {
+    case MSG_SET_POINTER_SHAPE:
+      set_pointer_shape(w, lParam);
+      return 0;
+    case MSG_LOCATE_POINT:
+      return locate_point(w, wParam, lParam);
     case MSG_WINDOW_RECT_CHANGED:
       ComputeClientArea(reinterpret_cast<const Rect*>(wParam), w, reinterpret_cast<Rect*>(lParam));
       notify_client_rect_changed(w);
       return 0;
     case MSG_QUERY_WINDOW_RECT:
-      if (lParam) *reinterpret_cast<Rect*>(lParam) = w->window_rect;
+      if (lParam) *reinterpret_cast<Rect*>(lParam) = SnapshotOf(handle_of(w)).window_rect;
       return 0;
     case MSG_QUERY_CLIENT_RECT:
-      if (lParam) *reinterpret_cast<Rect*>(lParam) = w->client_rect;
+      if (lParam) *reinterpret_cast<Rect*>(lParam) = SnapshotOf(handle_of(w)).client_rect;
       return 0;
     case MSG_RESIZE_PROPOSED:
       if (wParam && lParam) *reinterpret_cast<Rect*>(lParam) = *reinterpret_cast<const Rect*>(wParam);
       return 0;
+    case MSG_SHOW_SOFT_KEYBOARD:
+      ShowImeForControl(static_cast<HWND>(wParam), self, static_cast<int>(lParam));
+      return 0;
     case MSG_FOCUS_GAINED:
     case MSG_FOCUS_LOST:
-      if (w->focused_child) SendNotifyMessage(handle_of(w->focused_child), message, 0, lParam);
+      if (HWND focused = SnapshotOf(handle_of(w)).focused) SendNotifyMessage(focused, message, 0, lParam);
+      return 0;
+    case MSG_CHILD_CLICKED:
+      child_clicked(w, wParam);
+      return 0;
+    case MSG_ASK_SHUTDOWN:
+      ask_shutdown(self);
+      return 0;
+    case MSG_ASK_OUTPUT_SWITCH:
+      ask_output_switch(self, SnapshotOf(handle_of(w)).ex_style);
+      return 0;
+    case MSG_SET_FRAME_POINTER_SHAPE:
+      SetCursorEx(GetSystemCursor(0), 0);
+      return 0;
+    case MSG_MOVE_WINDOW_TO:
+      move_window_to(self, wParam, lParam);
       return 0;
     default:
       return 0;
   }
+}
+
+void draw_client(WindowFields* w) {
+  HWND self = handle_of(w);
+  // The slot is claimed before the region lock is taken: nothing but region
+  // operations may run under it.
+  if (w->kind == kKindMainWindow && (SnapshotOf(handle_of(w)).style & STYLE_VISIBLE) && IsOnCurrentOutput(self))
+    ClaimMenuAlphaSlot(self);
+  EmptyInvalidRegion(self);
 }
 
 LRESULT handle_paint_range(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
+  HWND self = handle_of(w);
   switch (message) {
     case MSG_ERASE_BACKGROUND:
-      if (!(w->kind == kKindControl && (w->ex_style & EXSTYLE_TRANSPARENT)))
+      if (!(w->kind == kKindControl && (SnapshotOf(handle_of(w)).ex_style & EXSTYLE_TRANSPARENT)))
         EraseWindowBackground(reinterpret_cast<const Rect*>(lParam), w, static_cast<HDC>(wParam));
       return 0;
     case MSG_DRAW_CLIENT:
-      EmptyInvalidRegion(handle_of(w));
+      draw_client(w);
+      return 0;
+    case MSG_DRAW_FRAME:
+      if (!LangSwitchState.load()) DrawWindowFrame(static_cast<HDC>(wParam), self, reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_REDRAW_FRAME_AND_BACKGROUND:
+      QueueToMainWindow(self, MSG_DRAW_FRAME, 0, 0);
+      QueueToMainWindow(self, MSG_ERASE_BACKGROUND, 0, 0);
       return 0;
     default:
       return 0;
   }
 }
 
+// The caption is read under the registry: a replacement frees the old one
+// only after it has left the record.
+template <class Read>
+LRESULT read_caption(HWND window, Read read) {
+  LiveWindow live(window);
+  return live ? read(static_cast<WindowFields*>(live.get())->caption) : 0;
+}
+
+void replace_text(WindowFields* w, const char* text) {
+  if (w->kind == kKindControl) return;
+  HWND self = handle_of(w);
+  ReplaceCaption(w, text);
+  HDC dc = GetDC(self);
+  DrawCaption(w, dc, GetActiveWindow() == self);
+  ReleaseDC(dc);
+}
+
 LRESULT handle_control_range(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
+  HWND self = handle_of(w);
   switch (message) {
+    case MSG_FRAME_COMMAND:
+      if (wParam == kCloseCommand) SendNotifyMessage(self, MSG_CLOSE_REQUEST, 0, 0);
+      return 0;
     case MSG_FONT_REPLACED:
-      UpdateWindow(handle_of(w), 1);
+      UpdateWindow(self, 1);
       return 0;
     case MSG_QUERY_TEXT_LENGTH:
-      return w->caption ? static_cast<LRESULT>(std::strlen(w->caption)) : 0;
+      return read_caption(self, [](const char* caption) { return caption ? LRESULT(std::strlen(caption)) : 0; });
     case MSG_QUERY_TEXT:
-      return copy_text(w->caption, wParam, lParam);
+      return read_caption(self, [&](const char* caption) { return copy_text(caption, wParam, lParam); });
     case MSG_REPLACE_TEXT:
-      if (w->kind != kKindControl) ReplaceCaption(w, reinterpret_cast<const char*>(lParam));
+      replace_text(w, reinterpret_cast<const char*>(lParam));
       return 0;
     case MSG_SET_ENABLED:
       if (wParam)
@@ -123,18 +279,95 @@ LRESULT handle_control_range(WindowFields* w, int message, WPARAM wParam, LPARAM
   }
 }
 
+LRESULT handle_system_range(WindowFields* w, int message) {
+  HWND self = handle_of(w);
+  switch (message) {
+    case MSG_NO_INPUT_TICK:
+      RepeatAutoRepeatMessage(self);
+      return 0;
+    case MSG_CARET_TICK:
+      if (IsWindowVisible(self)) FlipCaret(self);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+bool is_forwarded_key(int message) {
+  switch (message) {
+    case MSG_KEY_PRESSED:
+    case MSG_CHARACTER:
+    case MSG_KEY_RELEASED:
+    case MSG_KEY_HELD:
+    case MSG_KEY_REPEATED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Keys go on to the focused control; the power key first tells the user
+// that a shutdown needs the permission, once the question is over.
+LRESULT route_key(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
+  HWND self = handle_of(w);
+  WindowSnapshot c = SnapshotOf(handle_of(w));
+  bool enabled = !(c.style & STYLE_DISABLED);
+  if (message == MSG_KEY_PRESSED && wParam == KEY_CODE_POWER && GetActiveWindow() == self) {
+    App().show_hint_box("commons", "permission", self, kInformationBox);
+    PowerKeyDownFlag = 0;
+  }
+  if (is_forwarded_key(message)) {
+    if (enabled && c.focused) SendMessage(c.focused, message, wParam, lParam);
+  } else if (message == MSG_ALT_KEY_RELEASED && enabled && w->kind == kKindMainWindow) {
+    TrackMenuBar(self, 0);
+  }
+  return 0;
+}
+
+void frame_pointer(WindowFields* w, int message, WPARAM hit, LPARAM position) {
+  HandleFrameMouseMessage(w, message, static_cast<int>(hit), PositionX(position), PositionY(position));
+}
+
 LRESULT BaseMainWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   WindowFields* w = record_of(window);
   if (!w) return 0;
-  if (message >= 32 && message <= 95) return handle_window_state(w, message, wParam, lParam);
-  if (message >= 160 && message <= 207) return handle_paint_range(w, message, wParam, lParam);
-  if (message >= 288 && message <= 319) return handle_control_range(w, message, wParam, lParam);
+  if (in_range(message, MSG_RAW_LEFT_PRESSED, MSG_RAW_WHEEL_UP)) {
+    DispatchRawMouseMsg(window, message, wParam, lParam);
+  } else if (in_range(message, MSG_LEFT_BUTTON_PRESSED, MSG_WHEEL_UP)) {
+    RouteClientMouseMessage(window, message, wParam, lParam);
+  } else if (in_range(message, MSG_FRAME_LEFT_PRESSED, MSG_LAST_POINTER_MESSAGE)) {
+    frame_pointer(w, message, wParam, lParam);
+  } else if (in_range(message, MSG_KEY_PRESSED, 31)) {
+    return route_key(w, message, wParam, lParam);
+  } else if (in_range(message, 32, 95)) {
+    return handle_window_state(w, message, wParam, lParam);
+  } else if (in_range(message, 160, 207)) {
+    return handle_paint_range(w, message, wParam, lParam);
+  } else if (in_range(message, 288, 319)) {
+    return handle_control_range(w, message, wParam, lParam);
+  } else if (in_range(message, 320, 383)) {
+    return handle_system_range(w, message);
+  }
   return 0;
 }
 
 LRESULT BaseControlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  if (message == MSG_REPLACE_TEXT) return 0;
-  return pass_on(__gui_def_proc[kMainDefault], window, message, wParam, lParam);
+  switch (message) {
+    case MSG_REPLACE_TEXT:
+      return 0;  // controls keep their own text
+    case MSG_SET_POINTER_SHAPE: {
+      WindowFields* w = record_of(window);
+      if (!w) return 0;
+      WindowSnapshot c = SnapshotOf(handle_of(w));
+      if (!(c.ex_style & EXSTYLE_KEEP_CURSOR) && c.cursor) show_cursor(c.cursor);
+      return 0;
+    }
+    case MSG_SET_FRAME_POINTER_SHAPE:
+      SetCursorEx(GetSystemCursor(0), 0);
+      return 0;
+    default:
+      return pass_on(__gui_def_proc[kMainDefault], window, message, wParam, lParam);
+  }
 }
 
 }  // namespace
@@ -170,8 +403,3 @@ LRESULT DefaultWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
   if (proc && proc(window, MSG_QUERY_IS_DIALOG, 0, 0) == 0) return 0;
   return pass_on(__gui_def_proc[kDialogDefault], window, message, wParam, lParam);
 }
-
-void ShowImeForControl(HWND, HWND, int) {}
-void ReleaseWindowCapture(HWND) {}
-void SetAutoRepeatMessage(HWND, int, WPARAM, LPARAM) {}
-HWND GetWindowUnderCursor() { return 0; }

@@ -35,8 +35,13 @@ void TerminateDesktopManager();
 // From any thread.
 HWND GetPreviewWindow(int output);
 int IsOnCurrentOutput(HWND window);
+// The registered soft-keyboard window, 0 when none.
+HWND RegisteredSoftKeyboard();
 // The registered bubble-tip window, HWND_INVALID when none.
 HWND GetTipWindow();
+// Asks the desktop thread for FindMainWindowAtPoint (wParam x, lParam y);
+// internal to the toolkit.
+inline constexpr int kDeskFindMainWindowAtPoint = 268;
 
 // Desktop thread only.
 HWND FindMainWindowAtPoint(int x, int y);

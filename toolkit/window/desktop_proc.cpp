@@ -180,6 +180,8 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
       return as_result(desktop_state.capture);
     case MSG_DESK_NEXT_MAIN_WINDOW:
       return as_result(DesktopNextMainWindow(static_cast<HWND>(wParam)));
+    case kDeskFindMainWindowAtPoint:
+      return as_result(FindMainWindowAtPoint(static_cast<int>(wParam), static_cast<int>(lParam)));
     case MSG_DESK_SET_KEY_HOOK:
       return reinterpret_cast<LRESULT>(replace_hook(desktop_state.key_hook, wParam, lParam));
     case MSG_DESK_SET_MOUSE_HOOK:

@@ -18,10 +18,13 @@ bool is_main_window(HWND handle) {
 
 HWND keyboard() { return desktop_state.soft_keyboard_window; }
 
+// Main-window threads read the registrations while the desktop changes them.
+void publish(HWND& slot, HWND window) { std::atomic_ref<HWND>(slot).store(window); }
+
 LRESULT register_soft_keyboard(HWND window) {
   if (keyboard()) return -15;
   if (!is_main_window(window)) return -1;
-  desktop_state.soft_keyboard_window = window;
+  publish(desktop_state.soft_keyboard_window, window);
   SendNotifyMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
   SendNotifyMessage(window, MSG_SOFT_KEYBOARD_SET_TARGET, DesktopActiveWindow(), 0);
   return 0;
@@ -29,21 +32,20 @@ LRESULT register_soft_keyboard(HWND window) {
 
 LRESULT unregister_soft_keyboard(HWND window) {
   if (!window || window != keyboard()) return -16;
-  desktop_state.soft_keyboard_window = 0;
+  publish(desktop_state.soft_keyboard_window, 0);
   return 0;
 }
 
-// The tip window and the extra window follow one rule: one at a time. The
-// slots are stored atomically: GUI threads read the tip window.
+// The tip window and the extra window follow one rule: one at a time.
 LRESULT register_named(HWND& slot, HWND window) {
   if (!is_main_window(window) || slot != HWND_INVALID) return -1;
-  std::atomic_ref<HWND>(slot).store(window);
+  publish(slot, window);
   return 0;
 }
 
 LRESULT unregister_named(HWND& slot, HWND window) {
   if (window == HWND_INVALID || window != slot) return -1;
-  std::atomic_ref<HWND>(slot).store(HWND_INVALID);
+  publish(slot, HWND_INVALID);
   return 0;
 }
 
@@ -97,6 +99,8 @@ LRESULT get_target_info(LPARAM info) {
 }
 
 }  // namespace
+
+HWND RegisteredSoftKeyboard() { return std::atomic_ref<HWND>(desktop_state.soft_keyboard_window).load(); }
 
 HWND GetTipWindow() { return std::atomic_ref<HWND>(desktop_state.tip_window).load(); }
 

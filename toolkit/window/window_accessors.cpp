@@ -1,5 +1,7 @@
 // The accessor family: each checks the handle first and answers its failed
 // value for anything that is not a live window other than the desktop.
+#include <strings.h>
+
 #include <cstdio>
 
 #include "lumgui/bitmap.h"
@@ -165,6 +167,15 @@ const char* GetClassName(HWND window) {
     if (w.kind == kKindMainWindow) return "MAINWINDOW";
     const ControlClassEntry* entry = static_cast<ControlWindow&>(w).class_entry;
     return entry ? entry->name : nullptr;
+  });
+}
+
+int IsControlOfClass(HWND window, const char* class_name) {
+  if (!class_name) return 0;
+  return read_window(window, 0, [class_name](WindowFields& w) {
+    if (w.kind != kKindControl) return 0;
+    const ControlClassEntry* entry = static_cast<ControlWindow&>(w).class_entry;
+    return entry && strcasecmp(entry->name, class_name) == 0 ? 1 : 0;
   });
 }
 

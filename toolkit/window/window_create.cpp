@@ -10,6 +10,7 @@
 #include "lumgui/paint.h"
 #include "lumgui/timer.h"
 #include "window/control_classes.h"
+#include "window/default_procs.h"
 #include "window/desktop.h"
 #include "window/message_internal.h"
 
@@ -301,6 +302,7 @@ int DestroyMainWindow(HWND window) {
   KillTimer(window, 0);
   DestroyCaret(window);
   FreeWindowElementData(window);
+  ForgetAutoRepeatWindow(window);
   // Marked before the desktop hears of it: a send that reaches the window
   // from now on, also one served while this thread waits for the desktop,
   // answers -2.
@@ -334,7 +336,9 @@ int DestroyWindow(HWND control) {
   clear_parent_links(parent, c);
   if (SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, handle_of(parent), static_cast<LPARAM>(control)) != 0)
     return 0;
+  ReleaseWindowCapture(control);
   c->style &= ~STYLE_VISIBLE;
+  ForgetAutoRepeatWindow(control);
   ThrowAwayMessages(control);
   DestroyCaret(control);
   FreeWindowElementData(control);

@@ -1,10 +1,13 @@
 // Clip regions: banded rectangle lists and the one sweep that combines them.
-// Blocks move in batches: an operation first reuses the destination's old
-// blocks, takes the rest from the heap a batch at a time and gives back what
-// is left in one call.
+// A result is written over blocks the destination already holds, in list
+// order: its old rectangles or, in place, those of its operand that the sweep
+// has passed. A block written over keeps its links, so a rectangle costs one
+// store; new blocks are linked in a batch at a time only where the writer
+// runs out, and what is left over goes back to the heap in one call.
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -40,58 +43,6 @@ void release_chain(BlockDataHeap* heap, ClipRect* first) {
   if (count) BlockDataFreeMany(heap, batch, count);
 }
 
-// The blocks for one operation's result: first those the destination gives
-// up, then batches from the allocator, each twice the last. Blocks go out in
-// the order they came in, so a result reuses its destination's blocks in
-// list order and walks of the lists stay close in memory. The rest goes back
-// to the heap when the supply ends.
-class BlockSupply {
- public:
-  explicit BlockSupply(BlockDataHeap* heap) : heap_(heap) {}
-  ~BlockSupply() { release_chain(heap_, first_); }
-  BlockSupply(const BlockSupply&) = delete;
-  BlockSupply& operator=(const BlockSupply&) = delete;
-
-  // Takes over the linked blocks from first to last; nothing for a null first.
-  void keep(ClipRect* first, ClipRect* last) {
-    if (!first) return;
-    last->next = nullptr;
-    (first_ ? last_->next : first_) = first;
-    last_ = last;
-  }
-
-  // Null when the allocator has no block left.
-  ClipRect* take() {
-    if (!first_ && !refill()) return nullptr;
-    ClipRect* block = first_;
-    first_ = block->next;
-    return block;
-  }
-
-  // Lends the blocks out as one chain, for a writer that takes them from
-  // its front; settle gives back what it did not take.
-  ClipRect* lend() { return std::exchange(first_, nullptr); }
-  void settle(ClipRect* rest) { first_ = rest; }
-
-  // Adds a batch from the allocator; false when it had no block.
-  bool refill() {
-    void* blocks[kLargestBatch];
-    int taken = g_allocator.load(std::memory_order_relaxed)(heap_, blocks, batch_);
-    batch_ = std::min(2 * batch_, kLargestBatch);
-    for (int i = 0; i < taken; ++i) {
-      auto* block = static_cast<ClipRect*>(blocks[i]);
-      keep(block, block);
-    }
-    return taken > 0;
-  }
-
- private:
-  BlockDataHeap* heap_;
-  ClipRect* first_ = nullptr;
-  ClipRect* last_ = nullptr;
-  int batch_ = kFirstBatch;
-};
-
 // Empties the record without touching its blocks; returns the first of them.
 ClipRect* detach_rects(ClipRgn* region) {
   DropBandIndex(region);
@@ -99,6 +50,249 @@ ClipRect* detach_rects(ClipRgn* region) {
   InitClipRgn(region, region->heap);
   return first;
 }
+
+// The blocks a result is written into, linked in list order after an anchor:
+// the result so far, blocks free to be written over, and from `limit` on the
+// blocks of the destination's operand that the sweep has still to read. Where
+// the writer reaches the end of the chain, a batch of new blocks is linked
+// in, each batch twice the last. Where it reaches the limit instead, it
+// borrows blocks kept in the chain itself: the sweep frees the operand's
+// blocks behind it, and at the end the result trades the borrowed blocks for
+// those, so an operation in place that does not grow its region takes
+// nothing from the heap. The chain stays doubly linked and ends in null;
+// what is not handed over as the result goes back.
+class ResultChain {
+  friend class ChainWriter;
+
+ public:
+  // first: the destination's blocks, linked up to a null next; limit: the
+  // first of them still to be read, or null.
+  ResultChain(BlockDataHeap* heap, ClipRect* first, ClipRect* limit) : heap_(heap), next_(first), limit_(limit) {
+    anchor_.next = first;
+    if (first) first->previous = &anchor_;
+  }
+  ~ResultChain() {
+    give_back(anchor_.next);
+    give_back(spare_);
+  }
+  ResultChain(const ResultChain&) = delete;
+  ResultChain& operator=(const ResultChain&) = delete;
+
+  bool failed() const { return failed_; }
+  bool empty() const { return last_ == &anchor_; }
+  ClipRect* first() const { return anchor_.next; }
+  // The last block written; the anchor while there is none.
+  ClipRect* last() const { return last_; }
+
+  // The sweep has read every block before limit.
+  void set_limit(ClipRect* limit) { limit_ = limit; }
+
+  // The blocks after last are free to be written again.
+  void rewind(ClipRect* last) {
+    last_ = last;
+    next_ = last->next;
+  }
+
+  // The blocks up to last, all of them still to be read, are the result's as
+  // they stand.
+  void keep_through(ClipRect* last) {
+    last_ = last;
+    next_ = limit_ = last->next;
+  }
+
+  // As keep_through, for the blocks from the limit to the end of the chain.
+  void keep_to_end(ClipRect* end) {
+    last_ = end;
+    next_ = limit_ = nullptr;
+  }
+
+  // Gives back the free blocks, so that the limit follows the last written.
+  void drop_free() {
+    if (next_ == limit_) return;
+    ClipRect* free = next_;
+    if (limit_) {
+      limit_->previous->next = nullptr;
+      limit_->previous = last_;
+    }
+    last_->next = limit_;
+    next_ = limit_;
+    discard(free);
+  }
+
+  // dst, empty, takes the blocks written; the rest go back. False, and dst
+  // left empty, when borrowed blocks in the result find no blocks to take
+  // their place.
+  bool hand_over(ClipRgn* dst, BYTE type, const Rect& box) {
+    if (empty()) return true;
+    discard(std::exchange(last_->next, nullptr));
+    if (!repay()) return false;
+    give_back(std::exchange(spare_, nullptr));
+    ClipRect* head = std::exchange(anchor_.next, nullptr);
+    head->previous = nullptr;
+    dst->head = head;
+    dst->tail = last_;
+    dst->type = type;
+    dst->bounding_box = box;
+    return true;
+  }
+
+ private:
+  static constexpr int kLoanBlocks = 64;
+
+  // Links a batch of blocks in after last, which is followed by the limit;
+  // returns the first, or null once the allocator has none. Out of line, so
+  // that a writer's state is not taken for memory its stores might reach.
+  [[gnu::noinline]] ClipRect* grow(ClipRect* last) {
+    if (failed_) return nullptr;
+    void* blocks[kLargestBatch];
+    int taken = limit_ && loaned_ < kLoanBlocks ? borrow(blocks) : allocate(blocks, batch_);
+    if (taken == 0) {
+      failed_ = true;
+      return nullptr;
+    }
+    if (!limit_) batch_ = std::min(2 * batch_, kLargestBatch);
+    for (int i = 0; i < taken; ++i) {
+      auto* block = static_cast<ClipRect*>(blocks[i]);
+      block->previous = last;
+      last->next = block;
+      last = block;
+    }
+    last->next = limit_;
+    if (limit_) limit_->previous = last;
+    return static_cast<ClipRect*>(blocks[0]);
+  }
+
+  int allocate(void** blocks, int count) { return g_allocator.load(std::memory_order_relaxed)(heap_, blocks, count); }
+
+  int borrow(void** blocks) {
+    int count = std::min(kFirstBatch, kLoanBlocks - loaned_);
+    for (int i = 0; i < count; ++i) blocks[i] = &loan_[loaned_++];
+    return count;
+  }
+
+  bool on_loan(const ClipRect* block) const {
+    auto address = reinterpret_cast<uintptr_t>(block);
+    return address >= reinterpret_cast<uintptr_t>(loan_) && address < reinterpret_cast<uintptr_t>(loan_ + kLoanBlocks);
+  }
+
+  // Gives the blocks from first to the end of their list back: the heap's
+  // to the heap, borrowed ones to the loan.
+  void give_back(ClipRect* first) {
+    void* batch[kLargestBatch];
+    int count = 0;
+    while (first) {
+      ClipRect* block = first;
+      first = first->next;
+      if (on_loan(block)) {
+        returned_[block - loan_] = true;
+        continue;
+      }
+      batch[count++] = block;
+      if (count == kLargestBatch) {
+        BlockDataFreeMany(heap_, batch, count);
+        count = 0;
+      }
+    }
+    if (count) BlockDataFreeMany(heap_, batch, count);
+  }
+
+  // Takes the blocks from first to the end of their list out of use. While
+  // blocks are on loan, the heap's are kept to repay it.
+  void discard(ClipRect* first) {
+    if (loaned_ == 0) {
+      give_back(first);
+      return;
+    }
+    while (first) {
+      ClipRect* block = first;
+      first = first->next;
+      if (on_loan(block)) {
+        returned_[block - loan_] = true;
+      } else {
+        block->next = spare_;
+        spare_ = block;
+        ++spares_;
+      }
+    }
+  }
+
+  // Puts blocks of the heap in place of the borrowed blocks left in the
+  // result: the kept ones first, then new ones. False when too few can be
+  // had.
+  bool repay() {
+    int owed = static_cast<int>(std::count(returned_, returned_ + loaned_, false));
+    void* blocks[kLoanBlocks];
+    int taken = owed > spares_ ? allocate(blocks, owed - spares_) : 0;
+    if (spares_ + taken < owed) {
+      if (taken) BlockDataFreeMany(heap_, blocks, taken);
+      return false;
+    }
+    for (int i = 0, next_new = 0; i < loaned_; ++i) {
+      if (returned_[i]) continue;
+      ClipRect* block = spare_ ? std::exchange(spare_, spare_->next) : static_cast<ClipRect*>(blocks[next_new++]);
+      take_place_of(&loan_[i], block);
+    }
+    return true;
+  }
+
+  void take_place_of(ClipRect* lent, ClipRect* block) {
+    block->rect = lent->rect;
+    block->previous = lent->previous;
+    block->next = lent->next;
+    block->previous->next = block;
+    if (block->next) block->next->previous = block;
+    if (last_ == lent) last_ = block;
+    returned_[lent - loan_] = true;
+  }
+
+  BlockDataHeap* heap_;
+  ClipRect anchor_{};  // its next is the first block
+  ClipRect* last_ = &anchor_;
+  ClipRect* next_;  // the block after last_: the next to be written unless it is the limit
+  ClipRect* limit_;
+  int batch_ = kFirstBatch;
+  bool failed_ = false;
+  int loaned_ = 0;
+  bool returned_[kLoanBlocks] = {};
+  ClipRect* spare_ = nullptr;  // blocks of the heap kept to repay the loan
+  int spares_ = 0;
+  ClipRect loan_[kLoanBlocks];
+};
+
+// Writes rectangles into a chain. It works on copies of the chain's
+// positions, which the compiler keeps in registers while the stores into the
+// blocks go on, and hands them back when it ends.
+class ChainWriter {
+ public:
+  explicit ChainWriter(ResultChain& chain)
+      : chain_(chain), last_(chain.last_), next_(chain.next_), limit_(chain.limit_) {}
+  ~ChainWriter() {
+    chain_.last_ = last_;
+    chain_.next_ = next_;
+  }
+  ChainWriter(const ChainWriter&) = delete;
+  ChainWriter& operator=(const ChainWriter&) = delete;
+
+  // False when no block can be had.
+  bool add(const Rect& rect) {
+    if (next_ == limit_) {
+      ClipRect* grown = chain_.grow(last_);
+      if (!grown) return false;
+      next_ = grown;
+    }
+    ClipRect* block = next_;
+    next_ = block->next;
+    block->rect = rect;
+    last_ = block;
+    return true;
+  }
+
+ private:
+  ResultChain& chain_;
+  ClipRect* last_;
+  ClipRect* next_;
+  ClipRect* const limit_;
+};
 
 // TRUE when the band from lower to lower_last repeats the band from upper to
 // upper_last one row further down: it starts where that one ends, with the
@@ -128,86 +322,69 @@ struct StackRegion {
   ClipRgn region;
 };
 
-// Collects the result of a sweep, band by band, merging each finished band
-// into the one above when it repeats it one row lower. The result is built
-// apart from the destination, which takes it only when it is whole. Links
-// hang off an anchor, and the last rectangle's next is set only at the end.
+// Collects the result of a sweep in a chain, band by band, merging each
+// finished band into the one above when it repeats it one row lower.
 class RegionBuilder {
   friend class BandWriter;
 
  public:
-  explicit RegionBuilder(BlockSupply& supply) : supply_(supply) {}
-  ~RegionBuilder() {
-    if (tail_ != &anchor_) supply_.keep(anchor_.next, tail_);
-  }
+  explicit RegionBuilder(ResultChain& chain) : chain_(chain) {}
   RegionBuilder(const RegionBuilder&) = delete;
   RegionBuilder& operator=(const RegionBuilder&) = delete;
-
-  bool failed() const { return failed_; }
 
   void begin_band(int top, int bottom) {
     top_ = top;
     bottom_ = bottom;
-    before_band_ = tail_;
+    before_band_ = chain_.last();
   }
 
   void end_band() {
-    if (tail_ == before_band_) return;
+    ClipRect* last = chain_.last();
+    if (last == before_band_) return;
     ClipRect* start = before_band_->next;
-    if (previous_band_ && repeats(previous_band_, before_band_, start, tail_)) {
+    if (previous_band_ && repeats(previous_band_, before_band_, start, last)) {
       for (ClipRect* r = previous_band_; r != start; r = r->next) r->rect.bottom = bottom_;
-      supply_.keep(start, tail_);
-      tail_ = before_band_;
+      chain_.rewind(before_band_);
       return;
     }
     previous_band_ = start;
     left_ = std::min(left_, start->rect.left);
-    right_ = std::max(right_, tail_->rect.right);
+    right_ = std::max(right_, last->rect.right);
   }
 
-  // Starts the result with the destination's leading bands as they are,
-  // first to last; last_band is the first rectangle of the last of them, and
+  // Starts the result with the destination's leading bands as they stand,
+  // up to last; last_band is the first rectangle of the last of them, and
   // left and right their outer edges.
-  void adopt_leading_bands(ClipRect* first, ClipRect* last, ClipRect* last_band, int left, int right) {
-    last->next = nullptr;
-    first->previous = tail_;
-    tail_->next = first;
-    tail_ = last;
+  void keep_leading_bands(ClipRect* last, ClipRect* last_band, int left, int right) {
+    chain_.keep_through(last);
     previous_band_ = last_band;
-    left_ = std::min(left_, left);
-    right_ = std::max(right_, right);
+    include_edges(left, right);
   }
 
-  // Ends the result with the destination's trailing bands as they are, first
-  // to last, merging the first into the band above when it repeats it. They
-  // lie within box; only when the result's edges do not reach box's already
-  // are they walked for their own edges.
-  void adopt_trailing_bands(ClipRect* first, ClipRect* last, const Rect& box) {
-    last->next = nullptr;
+  // Ends the result with the destination's trailing bands as they stand,
+  // first to last, merging the first into the band above when it repeats
+  // it. They lie within box; only when the result's edges do not reach box's
+  // already are they walked for their own edges.
+  void keep_trailing_bands(ClipRect* first, ClipRect* last, const Rect& box) {
+    chain_.drop_free();
     ClipRect* first_last = first;
     while (first_last != last && first_last->next->rect.top == first->rect.top) first_last = first_last->next;
-    if (previous_band_ && repeats(previous_band_, tail_, first, first_last)) {
+    ClipRect* above_last = chain_.last();
+    if (previous_band_ && repeats(previous_band_, above_last, first, first_last)) {
       for (ClipRect* r = previous_band_;; r = r->next) {
         r->rect.bottom = first->rect.bottom;
-        if (r == tail_) break;
-      }
-      if (first_last == last) {
-        supply_.keep(first, last);
-        return;
+        if (r == above_last) break;
       }
       ClipRect* rest = first_last->next;
-      supply_.keep(first, first_last);
+      chain_.set_limit(rest);
+      chain_.drop_free();
+      if (!rest) return;
       first = rest;
     }
-    first->previous = tail_;
-    tail_->next = first;
-    tail_ = last;
+    chain_.keep_to_end(last);
     previous_band_ = nullptr;  // nothing follows
     if (left_ <= box.left && right_ >= box.right) return;
-    for (ClipRect* r = first; r; r = r->next) {
-      left_ = std::min(left_, r->rect.left);
-      right_ = std::max(right_, r->rect.right);
-    }
+    for (ClipRect* r = first; r; r = r->next) include_edges(r->rect.left, r->rect.right);
   }
 
   // The result's outer edges are known in advance to be at least these.
@@ -216,109 +393,50 @@ class RegionBuilder {
     right_ = std::max(right_, right);
   }
 
-  // dst, empty, takes the result.
-  void hand_over(ClipRgn* dst) {
-    if (tail_ == &anchor_) return;
-    ClipRect* head = anchor_.next;
-    head->previous = nullptr;
-    tail_->next = nullptr;
-    dst->head = head;
-    dst->tail = tail_;
-    dst->bounding_box = {left_, head->rect.top, right_, tail_->rect.bottom};
-    dst->type = CLIPRGN_COMPLEX;
-    tail_ = &anchor_;
+  // dst, empty, takes the result; false when it cannot.
+  bool hand_over(ClipRgn* dst) {
+    if (chain_.empty()) return true;
+    Rect box{left_, chain_.first()->rect.top, right_, chain_.last()->rect.bottom};
+    return chain_.hand_over(dst, CLIPRGN_COMPLEX, box);
   }
 
  private:
-  BlockSupply& supply_;
-  ClipRect anchor_{};  // its next is the first rectangle
-  ClipRect* tail_ = &anchor_;
-  ClipRect* before_band_ = &anchor_;  // the last rectangle before the band being built
+  ResultChain& chain_;
+  ClipRect* before_band_ = nullptr;  // the last rectangle before the band being built
   ClipRect* previous_band_ = nullptr;  // the first rectangle of the last finished band
   int left_ = INT_MAX;
   int right_ = INT_MIN;
   int top_ = 0;
   int bottom_ = 0;
-  bool failed_ = false;
 };
 
-// Adds a band's rectangles to the builder's result. It works on copies of
-// the builder's tail and of the supply's chain, which the compiler keeps in
-// registers while the stores into the blocks go on, and hands them back when
-// it ends.
+// Adds a band's rectangles to the builder's result.
 class BandWriter {
  public:
-  explicit BandWriter(RegionBuilder& out)
-      : out_(out),
-        spare_(out.supply_.lend()),
-        tail_(out.tail_),
-        band_empty_(out.tail_ == out.before_band_),
-        last_right_(band_empty_ ? 0 : out.tail_->rect.right),
-        top_(out.top_),
-        bottom_(out.bottom_) {}
-  ~BandWriter() {
-    out_.tail_ = tail_;
-    out_.supply_.settle(spare_);
-  }
-  BandWriter(const BandWriter&) = delete;
-  BandWriter& operator=(const BandWriter&) = delete;
+  explicit BandWriter(RegionBuilder& out) : out_(out.chain_), top_(out.top_), bottom_(out.bottom_) {}
 
-  void add(int left, int right) {
-    ClipRect* block = spare_ ? spare_ : refill(out_);
-    if (!block) return;
-    spare_ = block->next;
-    block->rect = {left, top_, right, bottom_};
-    block->previous = tail_;
-    tail_->next = block;
-    tail_ = block;
-    band_empty_ = false;
-    last_right_ = right;
-  }
-
-  // Widens the band's last rectangle when the new one overlaps or touches it.
-  void add_merging(int left, int right) {
-    if (band_empty_ || last_right_ < left) {
-      add(left, right);
-    } else if (right > last_right_) {
-      last_right_ = right;
-      tail_->rect.right = right;
-    }
-  }
+  void add(int left, int right) { out_.add({left, top_, right, bottom_}); }
 
  private:
-  // A new chain from the allocator; null, and the builder failed, without.
-  [[gnu::noinline]] static ClipRect* refill(RegionBuilder& out) {
-    if (out.failed_) return nullptr;
-    if (out.supply_.refill()) return out.supply_.lend();
-    out.failed_ = true;
-    return nullptr;
-  }
-
-  RegionBuilder& out_;
-  ClipRect* spare_;
-  ClipRect* tail_;
-  bool band_empty_;
-  int last_right_;  // the right edge of the band's last rectangle
+  ChainWriter out_;
   const int top_;
   const int bottom_;
 };
 
 // One operand's place in the sweep: its current band, and where the band
-// ends once a walk has gone through it. When the operand is also the
-// destination, the bands the sweep leaves behind feed the supply.
+// ends once a walk has gone through it.
 class SweepSide {
  public:
-  void start(ClipRect* first, ClipRect* last, bool recycles) {
+  void start(ClipRect* first, ClipRect* last) {
     band_ = first;
     top_ = first ? first->rect.top : 0;
     last_ = last;
-    recycles_ = recycles;
+    end_known_ = false;
   }
 
   ClipRect* band() const { return band_; }
   int top() const { return top_; }
   ClipRect* last() const { return last_; }
-  bool recycles() const { return recycles_; }
   bool in_band(const ClipRect* r) const { return r && r->rect.top == top_; }
   // A walk that has left the band tells where it ends.
   void walked_to(ClipRect* r) {
@@ -327,16 +445,14 @@ class SweepSide {
     end_known_ = true;
   }
 
-  void next_band(BlockSupply& supply) {
+  void next_band() {
     if (!end_known_) {
       end_ = band_;
       while (in_band(end_)) end_ = end_->next;
     }
-    ClipRect* left_behind = band_;
     band_ = end_;
     top_ = band_ ? band_->rect.top : 0;
     end_known_ = false;
-    if (recycles_) supply.keep(left_behind, band_ ? band_->previous : last_);
   }
 
   // Gives up the rest of the operand: the caller takes it whole.
@@ -348,7 +464,6 @@ class SweepSide {
   ClipRect* last_ = nullptr;
   int top_ = 0;
   bool end_known_ = false;
-  bool recycles_ = false;
 };
 
 void copy_band(RegionBuilder& builder, SweepSide& side) {
@@ -378,8 +493,8 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
   b_side.walked_to(b);
 }
 
-// Takes the rectangles of both bands in order of left edge, b's first on
-// equal edges.
+// Takes the rectangles of both bands in order of left edge and joins those
+// that overlap or touch; a joined span is written once it is complete.
 [[gnu::noinline]] void union_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
   BandWriter out(builder);
   ClipRect* a = a_side.band();
@@ -387,19 +502,32 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
   const int a_top = a_side.top(), b_top = b_side.top();
   auto in_a = [a_top](const ClipRect* r) { return r && r->rect.top == a_top; };
   auto in_b = [b_top](const ClipRect* r) { return r && r->rect.top == b_top; };
-  for (;;) {
-    const ClipRect* r;
-    if (in_a(a) && (!in_b(b) || a->rect.left < b->rect.left)) {
-      r = a;
-      a = a->next;
-    } else if (in_b(b)) {
-      r = b;
-      b = b->next;
+  int left = std::min(a->rect.left, b->rect.left);
+  int right = left;
+  auto join = [&](const Rect& r) {
+    if (r.left > right) {
+      out.add(left, right);
+      left = r.left;
+      right = r.right;
     } else {
-      break;
+      right = std::max(right, r.right);
     }
-    out.add_merging(r->rect.left, r->rect.right);
+  };
+  // Both bands start with a rectangle; the first to run out ends the merge.
+  for (;;) {
+    if (a->rect.left < b->rect.left) {
+      join(a->rect);
+      a = a->next;
+      if (!in_a(a)) break;
+    } else {
+      join(b->rect);
+      b = b->next;
+      if (!in_b(b)) break;
+    }
   }
+  for (; in_a(a); a = a->next) join(a->rect);
+  for (; in_b(b); b = b->next) join(b->rect);
+  out.add(left, right);
   a_side.walked_to(a);
   b_side.walked_to(b);
 }
@@ -465,41 +593,34 @@ struct UnionOperation {
 // The band sweep from top to bottom behind intersect, subtract and union.
 // When the destination is one operand, its bands above the other operand
 // and, past the other's end, below it stay where they are if the operation
-// copies them; the rest of its blocks are reused as the sweep passes them.
+// keeps them; the rest of its blocks take the result as the sweep passes them.
 template <typename Operation>
 class RegionOperation {
  public:
   bool run(ClipRgn* dst, const ClipRgn* a, const ClipRgn* b) {
-    BlockSupply supply(dst->heap);
-    bool one_operand = (dst == a) != (dst == b);
-    a_.start(a->head, a->tail, one_operand && dst == a);
-    b_.start(b->head, b->tail, one_operand && dst == b);
+    a_.start(a->head, a->tail);
+    b_.start(b->head, b->tail);
     int a_top = a->bounding_box.top, b_top = b->bounding_box.top;
     ybot_ = std::min(a_top, b_top);
     GetBoundRect(&both_boxes_, &a->bounding_box, &b->bounding_box);
     old_box_ = dst->bounding_box;
-    ClipRect* old_tail = dst->tail;
+    own_ = dst == a && dst != b ? &a_ : dst == b && dst != a ? &b_ : nullptr;
     ClipRect* old = detach_rects(dst);
-    ClipRect* unused = nullptr;  // old blocks of a destination that is both operands
-    if (dst != a && dst != b) {
-      supply.keep(old, old_tail);
-    } else if (!one_operand) {
-      unused = old;
-    }
-    bool ok = sweep(supply, dst, a_top, b_top);
-    release_chain(dst->heap, unused);
-    if (a_.recycles()) release_chain(dst->heap, a_.take_rest());
-    if (b_.recycles()) release_chain(dst->heap, b_.take_rest());
+    // A destination that is both operands is read to the end by both.
+    bool read_twice = dst == a && dst == b;
+    ResultChain chain(dst->heap, read_twice ? nullptr : old, own_ ? old : nullptr);
+    bool ok = sweep(chain, dst, a_top, b_top);
+    if (read_twice) release_chain(dst->heap, old);
     return ok;
   }
 
  private:
-  bool sweep(BlockSupply& supply, ClipRgn* dst, int a_top, int b_top) {
-    RegionBuilder out(supply);
+  bool sweep(ResultChain& chain, ClipRgn* dst, int a_top, int b_top) {
+    RegionBuilder out(chain);
     if (Operation::kHoldsBoth) out.include_edges(both_boxes_.left, both_boxes_.right);
     keep_leading_bands<Operation::kKeepsA>(out, a_, b_top);
     keep_leading_bands<Operation::kKeepsB>(out, b_, a_top);
-    while (a_.band() && b_.band() && !out.failed()) {
+    while (a_.band() && b_.band() && !chain.failed()) {
       const Rect& ra = a_.band()->rect;
       const Rect& rb = b_.band()->rect;
       int ytop = ra.top;
@@ -516,14 +637,18 @@ class RegionOperation {
         out.end_band();
       }
       bool a_done = ra.bottom == ybot_, b_done = rb.bottom == ybot_;
-      if (a_done) a_.next_band(supply);
-      if (b_done) b_.next_band(supply);
+      if (a_done) next_band(chain, a_);
+      if (b_done) next_band(chain, b_);
     }
-    finish_side<Operation::kKeepsA>(out, supply, a_);
-    finish_side<Operation::kKeepsB>(out, supply, b_);
-    if (out.failed()) return false;
-    out.hand_over(dst);
-    return true;
+    finish_side<Operation::kKeepsA>(out, chain, a_);
+    finish_side<Operation::kKeepsB>(out, chain, b_);
+    return !chain.failed() && out.hand_over(dst);
+  }
+
+  // The blocks of the destination's own band are free once the sweep leaves it.
+  void next_band(ResultChain& chain, SweepSide& side) {
+    side.next_band();
+    if (&side == own_) chain.set_limit(side.band());
   }
 
   // Rows where only one operand has a band.
@@ -538,36 +663,36 @@ class RegionOperation {
   // The destination's bands that end above the other operand.
   template <bool kKeeps>
   void keep_leading_bands(RegionBuilder& out, SweepSide& side, int other_top) {
-    if (!kKeeps || !side.recycles() || side.band()->rect.bottom > other_top) return;
-    ClipRect* first = side.band();
-    ClipRect* last_band = first;
-    ClipRect* r = first;
+    if (!kKeeps || &side != own_ || side.band()->rect.bottom > other_top) return;
+    ClipRect* last_band = side.band();
+    ClipRect* r = side.band();
     int left = INT_MAX, right = INT_MIN;
     for (; r && r->rect.bottom <= other_top; r = r->next) {
       if (r->rect.top != last_band->rect.top) last_band = r;
       left = std::min(left, r->rect.left);
       right = std::max(right, r->rect.right);
     }
-    out.adopt_leading_bands(first, r ? r->previous : side.last(), last_band, left, right);
-    side.start(r, side.last(), true);
+    out.keep_leading_bands(r ? r->previous : side.last(), last_band, left, right);
+    side.start(r, side.last());
   }
 
   // The bands of the operand that outlasts the other.
   template <bool kKeeps>
-  void finish_side(RegionBuilder& out, BlockSupply& supply, SweepSide& side) {
+  void finish_side(RegionBuilder& out, ResultChain& chain, SweepSide& side) {
     if (!kKeeps) return;
-    while (side.band() && !out.failed()) {
-      if (side.recycles() && side.band()->rect.top >= ybot_) {
-        out.adopt_trailing_bands(side.take_rest(), side.last(), old_box_);
+    while (side.band() && !chain.failed()) {
+      if (&side == own_ && side.band()->rect.top >= ybot_) {
+        out.keep_trailing_bands(side.take_rest(), side.last(), old_box_);
         return;
       }
       alone<kKeeps>(out, side, std::max(side.band()->rect.top, ybot_), side.band()->rect.bottom);
-      side.next_band(supply);
+      next_band(chain, side);
     }
   }
 
   SweepSide a_;
   SweepSide b_;
+  SweepSide* own_ = nullptr;  // the operand that is also the destination
   int ybot_ = 0;  // the first row not yet handled
   Rect old_box_{};  // the destination's box before the operation
   Rect both_boxes_{};
@@ -621,47 +746,21 @@ void GetClipRgnBoundRect(const ClipRgn* region, Rect* rect) { *rect = region->bo
 
 BOOL SetClipRgn(ClipRgn* region, const Rect* rect) {
   if (!has_area(*rect)) return FALSE;
-  BlockSupply supply(region->heap);
-  ClipRect* old_tail = region->tail;
-  supply.keep(detach_rects(region), old_tail);
-  ClipRect* block = supply.take();
-  if (!block) return FALSE;
-  *block = {*rect, nullptr, nullptr};
-  region->head = region->tail = block;
-  region->type = CLIPRGN_SIMPLE;
-  region->bounding_box = *rect;
-  return TRUE;
+  ResultChain chain(region->heap, detach_rects(region), nullptr);
+  if (!ChainWriter(chain).add(*rect)) return FALSE;
+  return chain.hand_over(region, CLIPRGN_SIMPLE, *rect);
 }
 
 BOOL ClipRgnCopy(ClipRgn* dst, const ClipRgn* src) {
   if (dst == src) return FALSE;
-  BlockSupply supply(dst->heap);
-  ClipRect* old_tail = dst->tail;
-  supply.keep(detach_rects(dst), old_tail);
-  ClipRect anchor{};
-  ClipRect* tail = &anchor;
-  ClipRect* spare = supply.lend();
-  for (const ClipRect* r = src->head; r; r = r->next) {
-    if (!spare && (!supply.refill() || !(spare = supply.lend()))) {
-      if (tail != &anchor) supply.keep(anchor.next, tail);
-      return FALSE;
+  ResultChain chain(dst->heap, detach_rects(dst), nullptr);
+  {
+    ChainWriter out(chain);
+    for (const ClipRect* r = src->head; r; r = r->next) {
+      if (!out.add(r->rect)) return FALSE;
     }
-    ClipRect* block = spare;
-    spare = block->next;
-    block->rect = r->rect;
-    block->previous = tail;
-    tail->next = block;
-    tail = block;
   }
-  supply.settle(spare);
-  if (tail == &anchor) return TRUE;
-  anchor.next->previous = nullptr;
-  tail->next = nullptr;
-  dst->head = anchor.next;
-  dst->tail = tail;
-  dst->type = src->type;
-  dst->bounding_box = src->bounding_box;
-  return TRUE;
+  return chain.hand_over(dst, src->type, src->bounding_box);
 }
 
 BOOL ClipRgnIntersect(ClipRgn* dst, const ClipRgn* a, const ClipRgn* b) {

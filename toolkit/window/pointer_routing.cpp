@@ -1,0 +1,333 @@
+// Pointer input inside a main window, on the window's own thread. The
+// desktop posts raw messages in screen coordinates; they come back to the
+// window as client or frame messages, and the client messages go on to the
+// control under the pointer, with the hover child's enter and leave notices
+// and bubble tips on the way.
+//
+// The control that holds the pointer for its scroll bar, and the window that
+// took the capture for it, are one record for every GUI thread. They change
+// together, so a small mutex keeps the pair whole; it is held only to copy or
+// replace the pair, never while anything is sent.
+#include "window/pointer_routing.h"
+
+#include <mutex>
+
+#include "base/app_services.h"
+#include "lumgui/cursor.h"
+#include "lumgui/input.h"
+#include "lumgui/nonclient.h"
+#include "window/desktop.h"
+#include "window/message_internal.h"
+#include "window/soft_keyboard_hand_off.h"
+#include "window/unbuilt_units.h"
+#include "window/window_snapshot.h"
+
+namespace {
+
+struct PointerHold {
+  HWND control = 0;  // the control whose scroll bar got the left press
+  HWND holder = 0;   // the window that took the capture for it
+};
+
+std::mutex g_hold_lock;
+PointerHold g_hold;
+
+PointerHold current_hold() {
+  std::lock_guard guard(g_hold_lock);
+  return g_hold;
+}
+
+void set_hold(PointerHold hold) {
+  std::lock_guard guard(g_hold_lock);
+  g_hold = hold;
+}
+
+// Clears the hold when it still names control; false when it names another.
+bool drop_hold(HWND control) {
+  std::lock_guard guard(g_hold_lock);
+  if (g_hold.control != control) return false;
+  g_hold = PointerHold{};
+  return true;
+}
+
+LPARAM at(int x, int y) { return MAKE_POINT_PARAM(x, y); }
+int frame_message_of(int message) { return message + (MSG_FRAME_LEFT_PRESSED - MSG_LEFT_BUTTON_PRESSED); }
+bool is_scroll_bar_hit(int hit) { return hit >= 16 && hit <= 31; }
+
+void set_hover(HWND window, HWND child) {
+  WindowsWriteLock guard;
+  auto* w = reinterpret_cast<WindowFields*>(window);
+  auto* c = reinterpret_cast<WindowRecord*>(child);
+  if (!is_live_locked(w)) return;
+  w->hover_child = c && is_live_locked(c) ? c : nullptr;
+}
+
+// Where a client pointer message goes: the child under the point (none for a
+// disabled one) with its hit code and the position in its client
+// coordinates, or the control that holds the pointer.
+struct Target {
+  HWND child = 0;
+  int hit = 0;
+  int x = 0, y = 0;    // the window's client coordinates
+  int cx = 0, cy = 0;  // the child's client coordinates
+  HWND held = 0;       // the control that holds the pointer
+};
+
+Target find_target(HWND window, int x, int y) {
+  Target t;
+  PointerHold hold = current_hold();
+  if (hold.control) {
+    ScreenToClient(hold.holder, &x, &y);
+    t.x = x;
+    t.y = y;
+    t.hit = static_cast<int>(CallWindowProcDirect(hold.control, MSG_LOCATE_POINT, x, y));
+    t.held = hold.control;
+    return t;
+  }
+  t.x = x;
+  t.y = y;
+  ChildHit found = ChildAtPoint(window, x, y);
+  WindowSnapshot child = SnapshotOf(found.child);
+  if (!found.child || !child.live || (child.style & STYLE_DISABLED)) return t;
+  t.child = found.child;
+  t.hit = found.hit;
+  t.cx = x - child.client_rect.left;
+  t.cy = y - child.client_rect.top;
+  return t;
+}
+
+LPARAM client_point(const Target& t) { return at(t.cx, t.cy); }
+LPARAM window_point(const Target& t) { return at(t.x, t.y); }
+
+// A press, release or double click away from every control reaches the
+// focused control as a frame message outside it.
+void tell_focused_outside(HWND window, int message, const Target& t) {
+  if (HWND focused = SnapshotOf(window).focused)
+    PostMessage(focused, frame_message_of(message), HIT_OUTSIDE, window_point(t));
+}
+
+void press_elsewhere(HWND window, int message, const Target& t) {
+  HWND focused = SnapshotOf(window).focused;
+  if (!focused) return;
+  SoftKeyboardTarget();
+  SendNotifyMessage(focused, MSG_CHILD_CLICKED, HIT_OUTSIDE, 0);
+  PostMessage(focused, frame_message_of(message), HIT_OUTSIDE, window_point(t));
+  ShowImeForControl(0, window, 0);
+}
+
+void press_frame_of_child(HWND window, int message, const Target& t) {
+  if (message == MSG_LEFT_BUTTON_PRESSED && is_scroll_bar_hit(t.hit)) {
+    SetCapture(window);
+    set_hold(PointerHold{t.child, window});
+  } else {
+    set_hold(PointerHold{});
+  }
+  PostMessage(t.child, frame_message_of(message), t.hit, window_point(t));
+  ShowImeForControl(0, t.child, 0);
+}
+
+void press(HWND window, int message, WPARAM wParam, const Target& t) {
+  if (!t.child) return press_elsewhere(window, message, t);
+  SendNotifyMessage(t.child, MSG_CHILD_CLICKED, t.hit, 0);
+  if (t.hit != HIT_CLIENT) return press_frame_of_child(window, message, t);
+  HWND keyboard_target = SoftKeyboardTarget();
+  PostMessage(t.child, message, wParam, client_point(t));
+  HandOffKeyboardOnPress(t.child, message, keyboard_target);
+}
+
+void double_click(HWND window, int message, WPARAM wParam, const Target& t) {
+  if (!t.child) return tell_focused_outside(window, message, t);
+  if (t.hit == HIT_CLIENT)
+    PostMessage(t.child, message, wParam, client_point(t));
+  else
+    PostMessage(t.child, frame_message_of(message), t.hit, window_point(t));
+}
+
+void release(HWND window, int message, WPARAM wParam, const Target& t) {
+  // A right click anywhere in a page closes what it has open.
+  if (message == MSG_RIGHT_BUTTON_RELEASED && !(SnapshotOf(window).ex_style & EXSTYLE_PREVIEW))
+    SendNotifyMessage(window, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
+  if (message == MSG_LEFT_BUTTON_RELEASED && t.held) {
+    PostMessage(t.held, MSG_FRAME_LEFT_RELEASED, t.hit, window_point(t));
+    ReleaseCapture();
+    drop_hold(t.held);
+    return;
+  }
+  if (!t.child) return tell_focused_outside(window, message, t);
+  if (t.hit != HIT_CLIENT) {
+    PostMessage(t.child, frame_message_of(message), t.hit, window_point(t));
+    return;
+  }
+  PostMessage(t.child, message, wParam, client_point(t));
+  if (message == MSG_RIGHT_BUTTON_RELEASED) QueueToMainWindow(t.child, MSG_CLOSE_REQUEST, 0, 0);
+}
+
+void hide_tip() {
+  HWND tip = GetTipWindow();
+  if (tip != HWND_INVALID) SendNotifyMessage(tip, MSG_TIP_HIDE, 0, 0);
+}
+
+void offer_tip(HWND child, LPARAM point) {
+  if (CallWindowProcDirect(child, MSG_QUERY_TIP_AT, 0, point) <= 0) return;
+  if (IsMenuPopup(CurrentOutput())) return;
+  HWND tip = GetTipWindow();
+  if (tip != HWND_INVALID) SendNotifyMessage(tip, MSG_TIP_SHOW, child, point);
+}
+
+// The pointer moved from the hover child to another child (or to none).
+void cross(HWND window, HWND hover, const Target& t, bool keyboard_visible) {
+  if (hover && !keyboard_visible) {
+    QueueToMainWindow(hover, MSG_POINTER_ENTER_LEAVE, 0, t.child);
+    QueueToMainWindow(hover, MSG_FRAME_POINTER_MOVED, HIT_OUTSIDE, window_point(t));
+  }
+  hide_tip();
+  if (t.child && !keyboard_visible) {
+    QueueToMainWindow(t.child, MSG_POINTER_ENTER_LEAVE, 1, hover);
+    offer_tip(t.child, window_point(t));
+  }
+  set_hover(window, t.child);
+}
+
+void move(HWND window, WPARAM wParam, const Target& t) {
+  if (t.held) {
+    QueueToMainWindow(t.held, MSG_FRAME_POINTER_MOVED, t.hit, window_point(t));
+    return;
+  }
+  HWND hover = SnapshotOf(window).hover;
+  bool keyboard_visible = SoftKeyboardVisible();
+  if (t.child != hover)
+    cross(window, hover, t, keyboard_visible);
+  else if (t.child && !keyboard_visible && IsControlOfClass(t.child, "ListView"))
+    offer_tip(t.child, window_point(t));  // a list view's tip follows the item under the pointer
+  if (!t.child) {
+    set_hover(window, 0);
+    return;
+  }
+  if (t.hit != HIT_CLIENT) {
+    QueueToMainWindow(t.child, MSG_SET_FRAME_POINTER_SHAPE, t.hit, window_point(t));
+    QueueToMainWindow(t.child, MSG_FRAME_POINTER_MOVED, t.hit, window_point(t));
+    return;
+  }
+  QueueToMainWindow(t.child, MSG_SET_POINTER_SHAPE, 0, client_point(t));
+  QueueToMainWindow(t.child, MSG_FRAME_POINTER_MOVED, HIT_CLIENT, window_point(t));
+  QueueToMainWindow(t.child, MSG_POINTER_MOVED, wParam, client_point(t));
+}
+
+void wheel(HWND window, int message, WPARAM wParam, const Target& t) {
+  if (t.held) {
+    PostMessage(t.held, message, t.hit, window_point(t));
+    return;
+  }
+  set_hover(window, t.child);
+  if (!t.child || t.hit != HIT_CLIENT) return;
+  QueueToMainWindow(t.child, MSG_SET_POINTER_SHAPE, 0, client_point(t));
+  PostMessage(t.child, message, wParam, client_point(t));
+}
+
+}  // namespace
+
+ChildHit ChildAtPoint(HWND window, int x, int y) {
+  for (HWND child : children_of(window)) {
+    WindowSnapshot f = SnapshotOf(child);
+    if (!f.live || !(f.style & STYLE_VISIBLE) || !ContainsPoint(f.window_rect, x, y)) continue;
+    LRESULT hit = CallWindowProcDirect(child, MSG_LOCATE_POINT, static_cast<WPARAM>(x), y);
+    // Transparent to the pointer here.
+    if (hit == HIT_OUTSIDE || hit == 3) continue;
+    return ChildHit{child, static_cast<int>(hit)};
+  }
+  return ChildHit{0, 0};
+}
+
+void DispatchRawMouseMsg(HWND main_window, int raw_message, WPARAM wParam, LPARAM lParam) {
+  WindowSnapshot f = SnapshotOf(main_window);
+  if (!f.live) return;
+  int sx = PositionX(lParam), sy = PositionY(lParam);
+  int cx = sx - f.client_rect.left, cy = sy - f.client_rect.top;
+  int hit = ChildAtPoint(main_window, cx, cy).child
+                ? HIT_CLIENT
+                : static_cast<int>(CallWindowProcDirect(main_window, MSG_LOCATE_POINT, static_cast<WPARAM>(sx), sy));
+  bool inside = hit == HIT_CLIENT;
+  int client_message = raw_message - MSG_RAW_TO_CLIENT_OFFSET;
+  int frame_message = raw_message - MSG_RAW_TO_FRAME_OFFSET;
+  auto post_client = [&] { PostMessage(main_window, client_message, wParam, at(cx, cy)); };
+  auto post_frame = [&] { PostMessage(main_window, frame_message, static_cast<WPARAM>(hit), at(sx, sy)); };
+  switch (raw_message) {
+    case MSG_RAW_LEFT_PRESSED:
+    case MSG_RAW_LEFT_RELEASED:
+    case MSG_RAW_RIGHT_PRESSED:
+    case MSG_RAW_RIGHT_RELEASED:
+      inside ? post_client() : post_frame();
+      return;
+    case MSG_RAW_LEFT_DOUBLE_CLICK:
+    case MSG_RAW_POINTER_MOVED:
+    case MSG_RAW_RIGHT_DOUBLE_CLICK:
+      if (inside && raw_message == MSG_RAW_POINTER_MOVED)
+        QueueToMainWindow(main_window, MSG_SET_POINTER_SHAPE, HIT_CLIENT, at(cx, cy));
+      post_frame();
+      if (inside) post_client();
+      return;
+    case MSG_RAW_WHEEL_DOWN:
+    case MSG_RAW_WHEEL_UP:
+      if (inside) post_client();
+      return;
+    default:
+      return;
+  }
+}
+
+void RouteClientMouseMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  Target t = find_target(window, PositionX(lParam), PositionY(lParam));
+  switch (message) {
+    case MSG_LEFT_BUTTON_PRESSED:
+    case MSG_RIGHT_BUTTON_PRESSED:
+      return press(window, message, wParam, t);
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK:
+    case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
+      return double_click(window, message, wParam, t);
+    case MSG_POINTER_MOVED:
+      return move(window, wParam, t);
+    case MSG_LEFT_BUTTON_RELEASED:
+    case MSG_RIGHT_BUTTON_RELEASED:
+      return release(window, message, wParam, t);
+    case MSG_WHEEL_DOWN:
+    case MSG_WHEEL_UP:
+      return wheel(window, message, wParam, t);
+    default:
+      return;
+  }
+}
+
+void ReleaseWindowCapture(HWND window) {
+  HWND held = current_hold().control;
+  if (window && (!held || (window != held && window != GetMainWindowHandle(held)))) return;
+  SendMessage(desktop_window(), MSG_DESK_SET_CAPTURE, 0, 0);
+  drop_hold(held);
+  // The pointer is routed afresh from where it is now.
+  Point pointer{};
+  GetCursorPos(&pointer);
+  PostMessage(desktop_window(), MSG_POINTER_MOVED, 0, at(pointer.x, pointer.y));
+}
+
+void QueueToMainWindow(HWND target, int message, WPARAM wParam, LPARAM lParam) {
+  bool is_move = message == MSG_POINTER_MOVED || message == MSG_FRAME_POINTER_MOVED;
+  if (is_move && GetWindowOutput(target) != CurrentOutput()) return;
+  WindowRoute route;
+  if (!window_route(target, &route) || !route.queue) return;
+  Message msg{target, message, wParam, lParam, 0, nullptr};
+  EnqueuePostedMessage(&msg, route.queue);
+}
+
+HWND GetWindowUnderCursor() {
+  Point pointer{};
+  GetCursorPos(&pointer);
+  auto window = static_cast<HWND>(
+      SendMessage(desktop_window(), kDeskFindMainWindowAtPoint, static_cast<WPARAM>(pointer.x), pointer.y));
+  if (!window || window == HWND_INVALID) return 0;
+  for (;;) {
+    int x = pointer.x, y = pointer.y;
+    ScreenToClient(window, &x, &y);
+    HWND child = ChildAtPoint(window, x, y).child;
+    if (!child) return window;
+    window = child;
+  }
+}
