@@ -4,6 +4,7 @@
 
 #include "core/outputs.h"
 #include "core/services.h"
+#include "support/gui_session.h"
 
 namespace {
 
@@ -46,6 +47,23 @@ TEST_F(ViewModeTest, TheCurrentOutputsModeAnswers) {
       EXPECT_EQ(IsOutputViewModePlayback(HWND_INVALID), c.playback) << name;
     }
   }
+}
+
+// In these modes the input time-outs stop unless a held scroll arrow needs
+// them to repeat its message.
+TEST_F(ViewModeTest, AHeldArrowKeepsTheStartUpPromptAndIdleModesTimingOut) {
+  GuiSession session;
+  ASSERT_TRUE(session.started());
+  const HWND arrow = MakeMainWindow(Rect{0, 0, 200, 100});
+  for (int mode : {1, 11}) {
+    set_output_view_mode(current_output, mode);
+    EXPECT_EQ(IsOutputViewModeNot1Or11(), 0) << "mode " << mode;
+    SetAutoRepeatMessage(arrow, MSG_FIRST_APP_MESSAGE, 0, 0);
+    EXPECT_EQ(IsOutputViewModeNot1Or11(), 1) << "mode " << mode << " with a repeated message";
+    SetAutoRepeatMessage(0, 0, 0, 0);
+    EXPECT_EQ(IsOutputViewModeNot1Or11(), 0) << "mode " << mode << " after the repetition";
+  }
+  DestroyAndCleanUp(arrow);
 }
 
 TEST_F(ViewModeTest, OnlyTheMainAndTheAuxiliaryOutputAreListed) {

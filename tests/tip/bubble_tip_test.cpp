@@ -107,6 +107,9 @@ TEST_F(TipTest, ATipNarrowerThanAMainWindowIsPlacedByItsRealWidth) {
 }
 
 TEST_F(TipTest, TheTextGoesToTheTextControlInsideTheBox) {
+  // Measured before the tip draws: text is not measured on one thread while
+  // another draws in the same font.
+  const TipSize tip = MeasuredTip(kLongText);
   TipAnswer answer;
   answer.text = kLongText;
   HWND control = Control(Rect{400, 300, 520, 330}, &answer);
@@ -115,7 +118,6 @@ TEST_F(TipTest, TheTextGoesToTheTextControlInsideTheBox) {
   HWND text = GetDlgItem(tip_, TIP_TEXT_CONTROL_ID);
   ASSERT_NE(text, 0u);
   EXPECT_STREQ(GetWindowCaption(text), kLongText);
-  const TipSize tip = MeasuredTip(kLongText);
   Rect r{};
   GetWindowRect(text, &r);
   EXPECT_EQ(Describe(r), Describe(Rect{4, 4, tip.width - 8, tip.height - 4}))

@@ -37,7 +37,8 @@ struct TipSize {
   int width, height;
 };
 // The box a text needs: the text laid out in 200 pixels of the control font,
-// plus 16 by 8.
+// plus 16 by 8. Measured on the screen DC of the calling thread, so not
+// while the tip's thread draws text.
 TipSize MeasuredTip(const char* text);
 
 class TipTest : public GuiSessionTest {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "host/offscreen.h"
@@ -27,9 +28,14 @@ Rgb RgbOf(uint32_t pixel) {
   return c;
 }
 
+// The tip draws on its own thread: the frame is read between its drawings.
 testsupport::RgbPicture Capture(const Rect& r) {
   auto* frame = host::OffscreenBackend::active();
-  const std::vector<uint8_t> rgb = frame->rgb();
+  std::vector<uint8_t> rgb;
+  {
+    std::lock_guard guard(ScreenLockMain);
+    rgb = frame->rgb();
+  }
   const int pitch = frame->format().width * 3;
   testsupport::RgbPicture picture{r.right - r.left, r.bottom - r.top, {}};
   for (int y = r.top; y < r.bottom; ++y) {

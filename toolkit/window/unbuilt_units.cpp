@@ -12,5 +12,3 @@ void PrevInvalidateRect(HWND, const Rect*, int) {}
 void ResetPreviewRegions() {}
 
 void HideImeWindow() {}
-
-int IsAutoRepeatMessageSet() { return 0; }

@@ -1,6 +1,6 @@
 // Calls into units of the window system that are not built yet: menus,
-// preview windows and the auto-repeat message. Each stands in with
-// the answer of "nothing there" until its unit replaces it.
+// preview windows and the soft keyboard. Each stands in with the answer of
+// "nothing there" until its unit replaces it.
 #pragma once
 #include "lumgui/window.h"
 #include "window/caret.h"  // the caret calls the frame and painters make
@@ -20,6 +20,3 @@ void ResetPreviewRegions();
 
 // The soft keyboard's own hiding.
 void HideImeWindow();
-
-// The default procedures' auto-repeat message: 1 while one is set.
-int IsAutoRepeatMessageSet();

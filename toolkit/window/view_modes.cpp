@@ -4,7 +4,7 @@
 
 #include "base/app_services.h"
 #include "lumgui/desktop.h"
-#include "window/unbuilt_units.h"
+#include "window/auto_repeat.h"
 
 namespace {
 
