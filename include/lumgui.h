@@ -34,6 +34,7 @@
 #include "lumgui/cursor.h"
 #include "lumgui/input.h"
 #include "lumgui/caret.h"
+#include "lumgui/bubble_tip.h"
 #include "lumgui/keyboard.h"
 #include "lumgui/nonclient.h"
 #include "lumgui/dialog.h"

@@ -86,6 +86,12 @@ HWND get_playback_sidebar_page(int output) {
 
 HWND get_ptz_window(int output) { return output_copy(output_window_slots.ptz, output); }
 
+HWND ptz_status_window[4] = {HWND_INVALID, HWND_INVALID, HWND_INVALID, HWND_INVALID};
+
+HWND get_ptz_status_window(int output) {
+  return output >= 0 && output <= 3 ? ptz_status_window[output] : HWND_INVALID;
+}
+
 HWND get_current_output_window() { return output_window_slots.current_output_window.main_copy; }
 
 int32_t video_size_flag = 0;

@@ -93,3 +93,8 @@ HWND get_leftmenu_window(int output);
 HWND get_instant_playback_window(int output);
 HWND get_playback_sidebar_page(int output);
 HWND get_ptz_window(int output);
+
+// The live view's PTZ status window of each output 0-3; -1 when none.
+extern HWND ptz_status_window[4];
+// That of the output; -1 for an id outside 0-3.
+HWND get_ptz_status_window(int output);

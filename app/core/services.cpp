@@ -37,6 +37,8 @@ const AppServices& application_services() {
       get_video_image_size_copy,
       logout_output_if_required,
       open_shutdownhint,
+      get_ptz_window,
+      get_ptz_status_window,
   };
   return services;
 }

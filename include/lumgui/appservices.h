@@ -253,6 +253,11 @@ struct AppServices {
   // Opens the shutdown hint page over the window as a modal dialog; kind 0
   // gives the shutting-down text.
   void (*open_shutdownhint)(HWND window, int kind);
+  // The PTZ settings window of the output (main copy for the main output,
+  // else the auxiliary copy); -1 when none.
+  HWND (*get_ptz_window)(int output);
+  // The live view's PTZ status window on the output; -1 when none.
+  HWND (*get_ptz_status_window)(int output);
 };
 
 // Copies the table; its null entries take the toolkit's defaults (a device

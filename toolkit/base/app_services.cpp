@@ -67,6 +67,8 @@ const AppServices kDefaults = {
     },
     [](int) {},
     [](HWND, int) {},
+    [](int) { return HWND_INVALID; },
+    [](int) { return HWND_INVALID; },
 };
 
 AppServices g_services = kDefaults;
@@ -115,6 +117,8 @@ void InstallAppServices(const AppServices* services) {
   take(t.get_video_image_size_copy, s.get_video_image_size_copy, d.get_video_image_size_copy);
   take(t.logout_output_if_required, s.logout_output_if_required, d.logout_output_if_required);
   take(t.open_shutdownhint, s.open_shutdownhint, d.open_shutdownhint);
+  take(t.get_ptz_window, s.get_ptz_window, d.get_ptz_window);
+  take(t.get_ptz_status_window, s.get_ptz_status_window, d.get_ptz_status_window);
 }
 
 const AppServices& GetAppServices() { return g_services; }

@@ -46,3 +46,5 @@ void ForgetAutoRepeatWindow(HWND window) {
   std::lock_guard guard(g_lock);
   if (window && g_repeated.window == window) g_repeated.window = 0;
 }
+
+int IsAutoRepeatMessageSet() { return current().window ? 1 : 0; }

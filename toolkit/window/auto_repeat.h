@@ -8,3 +8,5 @@
 void RepeatAutoRepeatMessage(HWND main_window);
 // Forgets the window of the message when it is this one, which is going.
 void ForgetAutoRepeatWindow(HWND window);
+// 1 while a message is set, else 0.
+int IsAutoRepeatMessageSet();

@@ -12,6 +12,3 @@ void PrevInvalidateRect(HWND, const Rect*, int) {}
 void ResetPreviewRegions() {}
 
 void HideImeWindow() {}
-
-int IsOutputViewModeOther() { return 0; }
-int IsOutputViewModePlayback(HWND) { return 0; }

@@ -1,6 +1,6 @@
 // Calls into units of the window system that are not built yet: menus,
-// preview windows and the view-mode tests. Each stands in with
-// the answer of "nothing there" until its unit replaces it.
+// preview windows and the soft keyboard. Each stands in with the answer of
+// "nothing there" until its unit replaces it.
 #pragma once
 #include "lumgui/window.h"
 
@@ -19,7 +19,3 @@ void ResetPreviewRegions();
 
 // The soft keyboard's own hiding.
 void HideImeWindow();
-
-// View modes of the current output.
-int IsOutputViewModeOther();
-int IsOutputViewModePlayback(HWND window);
