@@ -3,7 +3,14 @@
 
 #include "lumgui/controls.h"
 
-BuiltinControlRegistrars builtin_control_registrars{};
+BuiltinControlRegistrars builtin_control_registrars{
+    RegisterStaticClass,     BuildCheckMarkBitmap,     RegisterButtonClass,        RegisterEditClass,
+    RegisterSleditClass,     RegisterProgressbarClass, RegisterListboxClass,       RegisterToolbarClass,
+    RegisterNewtoolbarClass, RegisterMenubuttonClass,  RegisterTrackbarClass,      RegisterSegrateClass,
+    RegisterComboboxClass,   RegisterIpeditClass,      RegisterCombineClass,       RegisterPropsheetClass,
+    RegisterScrollviewClass, RegisterContainerClasses, RegisterSpintimeClass,      RegisterMonthcalendarClass,
+    RegisterListViewClass,
+};
 
 namespace {
 

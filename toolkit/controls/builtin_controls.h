@@ -1,6 +1,5 @@
 // The registrars of the built-in control classes, in the order start-up
-// registers them. Each entry stays null until its control class is built;
-// tests put fakes in.
+// registers them. Tests put fakes in.
 #pragma once
 
 // Registers its class (and fetches or builds what the class draws with);
@@ -32,3 +31,26 @@ struct BuiltinControlRegistrars {
 };
 
 extern BuiltinControlRegistrars builtin_control_registrars;
+
+// The registrars themselves, one per class (or pair of classes).
+int RegisterStaticClass();
+void BuildCheckMarkBitmap();
+int RegisterButtonClass();
+int RegisterEditClass();
+int RegisterSleditClass();
+int RegisterProgressbarClass();
+int RegisterListboxClass();
+int RegisterToolbarClass();
+int RegisterNewtoolbarClass();
+int RegisterMenubuttonClass();
+int RegisterTrackbarClass();
+int RegisterSegrateClass();
+int RegisterComboboxClass();
+int RegisterIpeditClass();
+int RegisterCombineClass();
+int RegisterPropsheetClass();
+int RegisterScrollviewClass();
+int RegisterContainerClasses();
+int RegisterSpintimeClass();
+int RegisterMonthcalendarClass();
+int RegisterListViewClass();

@@ -1,0 +1,51 @@
+// Shared behaviour of the built-in control classes.
+#include "controls/control_conventions.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lumgui/bubble_tip.h"
+#include "lumgui/cursor.h"
+#include "lumgui/gdi.h"
+#include "lumgui/paint.h"
+#include "lumgui/skin.h"
+#include "lumgui/window.h"
+#include "lumgui/window_class.h"
+
+int RegisterControlClass(const char* name, int cursor_index, DWORD background_pixel, WNDPROC proc) {
+  WindowClassInfo info{};
+  info.name = name;
+  info.cursor = reinterpret_cast<HCURSOR>(GetSystemCursor(cursor_index));
+  info.background_pixel = background_pixel;
+  info.proc = proc;
+  return AddNewControlClass(&info) == 0 ? 1 : 0;
+}
+
+DWORD ControlElementColor(HWND control, int index) { return GetWindowElementColorEx(control, index); }
+
+void SelectControlFont(HWND control, HDC dc) {
+  SelectControlFontByExStyle(control);
+  SelectFont(dc, GetWindowFont(control));
+}
+
+LRESULT SetControlEnabled(HWND control, WPARAM enable) {
+  bool was_enabled = !(GetWindowStyle(control) & STYLE_DISABLED);
+  if (was_enabled == (enable != 0)) return 0;
+  if (enable)
+    ExcludeWindowStyle(control, STYLE_DISABLED);
+  else
+    IncludeWindowStyle(control, STYLE_DISABLED);
+  InvalidateRect(control, nullptr, 1);
+  return 0;
+}
+
+LRESULT AnswerTipText(const char* caption, LPARAM tip_record, int placement) {
+  auto* record = reinterpret_cast<TipRecord*>(tip_record);
+  if (!record || !caption || !*caption || record->buffer_size <= 0) return 0;
+  size_t room = std::min<size_t>(size_t(record->buffer_size), sizeof record->text);
+  std::memset(record->text, 0, room);
+  size_t copied = std::min(std::strlen(caption), room - 1);
+  std::memcpy(record->text, caption, copied);
+  record->placement = placement;
+  return LRESULT(copied);
+}

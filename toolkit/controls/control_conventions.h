@@ -1,0 +1,29 @@
+// What every built-in control class shares: registration with the common
+// defaults, colours that honour the window's own element data, font
+// selection, the enable message of self-repainting classes and the answer
+// to a bubble tip's text question.
+#pragma once
+#include "lumgui/message.h"
+
+// Registers a control class (style, extended style and additional data 0)
+// with system cursor `cursor_index` and the given background pixel; 1 when
+// the registry accepted it, 0 otherwise.
+int RegisterControlClass(const char* name, int cursor_index, DWORD background_pixel, WNDPROC proc);
+
+// Element colour `index` as the control paints it: its own element data
+// when set, the global table otherwise.
+DWORD ControlElementColor(HWND control, int index);
+
+// Picks the control's font by its extended style, then selects the window's
+// logical font into dc.
+void SelectControlFont(HWND control, HDC dc);
+
+// MSG_SET_ENABLED of the classes that repaint themselves: sets or clears
+// STYLE_DISABLED and repaints with erasing only when the state changed.
+// Answers 0.
+LRESULT SetControlEnabled(HWND control, WPARAM enable);
+
+// MSG_QUERY_TIP_TEXT answered from a caption: clears the record's text,
+// copies at most size - 1 bytes, terminates them and sets the placement.
+// Answers the bytes copied; 0 without caption or record.
+LRESULT AnswerTipText(const char* caption, LPARAM tip_record, int placement);
