@@ -178,6 +178,55 @@ TEST_F(ButtonTest, ImageMessagesKeepTheImageUnlessOneIsGiven) {
   EXPECT_EQ(written, 0);
 }
 
+TEST_F(ButtonTest, AutoSizeFollowsThePictures) {
+  const Bitmap* strip = GetStockBitmap("pushbutton_hilite", 0, 0);
+  const Bitmap* onoff = GetStockBitmap("onoff", -1, -1);
+  const Bitmap* arrow = GetStockBitmap("button_arrow", 0, 0);
+  ASSERT_TRUE(strip && onoff && arrow);
+  HDC dc = GetClientDC(0);
+  Size caption{};
+  GetTextExtent(dc, "Motion", -1, &caption);
+  ReleaseDC(dc);
+  struct Case {
+    const char* name;
+    DWORD style;
+    const char* caption;
+    int width, height;
+  } cases[] = {
+      {"push button: the strip's height", BUTTON_STYLE_PUSH | BUTTON_STYLE_AUTO_SIZE, "Apply", 100, int(strip->height)},
+      {"push button without auto-size", BUTTON_STYLE_PUSH, "Apply", 100, 20},
+      {"picture button without its picture", BUTTON_STYLE_PICTURE_PUSH | BUTTON_STYLE_AUTO_SIZE, "Rec", 100, 20},
+      {"switch: one cell and the caption, always", BUTTON_STYLE_ONOFF, "Motion",
+       int(onoff->width) / 2 + caption.cx + 2, int(onoff->height) / 2},
+      {"switch without caption", BUTTON_STYLE_ONOFF, "", int(onoff->width) / 2, int(onoff->height) / 2},
+      {"framed check box keeps its size", BUTTON_STYLE_CHECKBOX | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_FRAMED,
+       "Motion", 100, 20},
+      {"arrow: one cell", BUTTON_STYLE_ARROW, "", int(arrow->width) / 3, int(arrow->height) / 2},
+  };
+  for (const Case& c : cases) {
+    HWND b = Button(c.style, c.caption, Rect{20, 20, 120, 40});
+    Rect r{};
+    GetWindowRect(b, &r);
+    EXPECT_EQ(r.right - r.left, c.width) << c.name;
+    EXPECT_EQ(r.bottom - r.top, c.height) << c.name;
+    DestroyWindow(b);
+  }
+}
+
+TEST_F(ButtonTest, NothingIsToldFromADisabledMainWindow) {
+  static int called = 0;
+  called = 0;
+  HWND b = Button(BUTTON_STYLE_PUSH);
+  SetNotificationCallback(b, [](HWND, LPARAM, int, DWORD) -> LRESULT { return ++called; });
+  IncludeWindowStyle(main_, STYLE_DISABLED);
+  SendMessage(b, MSG_BTN_CLICK, 0, 0);
+  ExcludeWindowStyle(main_, STYLE_DISABLED);
+  EXPECT_EQ(called, 0);
+  SendMessage(b, MSG_BTN_CLICK, 0, 0);
+  EXPECT_EQ(called, 1);
+  EXPECT_TRUE(Commands().empty()) << "the callback took it";
+}
+
 TEST_F(ButtonTest, TheCheckMarkIsTheKeyedPattern) {
   static const char* const kRows[12] = {
       "................", "................", "....####........", ".....####.......",

@@ -1,10 +1,8 @@
 #include "controls/control_fixture.h"
 
-#include <mutex>
-
 #include "controls/builtin_controls.h"
 #include "controls/control_conventions.h"
-#include "host/offscreen.h"
+#include "support/screen_area.h"
 
 namespace {
 
@@ -71,21 +69,7 @@ bool ControlTest::NeedsPaint(HWND control) {
   return r.right > r.left && r.bottom > r.top;
 }
 
-testsupport::RgbPicture ControlTest::CaptureScreen(const Rect& screen) {
-  auto* frame = host::OffscreenBackend::active();
-  std::vector<uint8_t> rgb;
-  {
-    std::lock_guard guard(ScreenLockMain);
-    rgb = frame->rgb();
-  }
-  const int pitch = frame->format().width * 3;
-  testsupport::RgbPicture picture{screen.right - screen.left, screen.bottom - screen.top, {}};
-  for (int y = screen.top; y < screen.bottom; ++y) {
-    const auto row = rgb.begin() + ptrdiff_t(y) * pitch + screen.left * 3;
-    picture.rgb.insert(picture.rgb.end(), row, row + picture.width * 3);
-  }
-  return picture;
-}
+testsupport::RgbPicture ControlTest::CaptureScreen(const Rect& screen) { return testsupport::screen_area(screen); }
 
 Rect ControlTest::ClientOnScreen(int width, int height) const {
   int x = 0, y = 0;

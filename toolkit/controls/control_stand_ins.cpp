@@ -4,6 +4,7 @@
 // pages can already create them.
 #include "controls/builtin_controls.h"
 #include "controls/control_conventions.h"
+#include "lumgui/bitmap.h"
 #include "lumgui/metrics.h"
 #include "lumgui/skin.h"
 #include "lumgui/sysres.h"
@@ -23,7 +24,11 @@ int register_stand_in(const char* name, int cursor, DWORD background) {
   return RegisterControlClass(name, cursor, background, StandInProc);
 }
 
-Bitmap* fetch(const char* name) { return const_cast<Bitmap*>(GetStockBitmap(name, -1, -1)); }
+// Null for a missing picture and for one configured as none.
+Bitmap* fetch(const char* name) {
+  const Bitmap* picture = GetStockBitmap(name, -1, -1);
+  return picture && picture->width && picture->height ? const_cast<Bitmap*>(picture) : nullptr;
+}
 
 // The edit skin the background painters read; what is missing stays null.
 void load_edit_skin() {
