@@ -14,14 +14,6 @@ int RegisterButtonClass() { return 0; }
 
 int RegisterTrackbarClass() { return 0; }
 
-// progress bar, segment rate, property sheet
-
-int RegisterProgressbarClass() { return 0; }
-
-int RegisterSegrateClass() { return 0; }
-
-int RegisterPropsheetClass() { return 0; }
-
 // classes of later work
 
 int RegisterEditClass() { return 0; }
