@@ -1,9 +1,8 @@
 #include "controls/control_fixture.h"
 
-#include <mutex>
-
 #include "controls/builtin_controls.h"
 #include "host/offscreen.h"
+#include "support/frame_capture.h"
 
 namespace controltest {
 namespace {
@@ -72,21 +71,7 @@ std::vector<int> ControlTest::Notices(HWND control) {
   return codes;
 }
 
-testsupport::RgbPicture ControlTest::Capture(const Rect& r) {
-  auto* frame = host::OffscreenBackend::active();
-  std::vector<uint8_t> rgb;
-  {
-    std::lock_guard guard(ScreenLockMain);
-    rgb = frame->rgb();
-  }
-  const int pitch = frame->format().width * 3;
-  testsupport::RgbPicture picture{r.right - r.left, r.bottom - r.top, {}};
-  for (int y = r.top; y < r.bottom; ++y) {
-    const auto row = rgb.begin() + ptrdiff_t(y) * pitch + r.left * 3;
-    picture.rgb.insert(picture.rgb.end(), row, row + picture.width * 3);
-  }
-  return picture;
-}
+testsupport::RgbPicture ControlTest::Capture(const Rect& r) { return testsupport::capture_screen(r); }
 
 uint32_t ControlTest::At(int x, int y) { return Rgb(host::OffscreenBackend::active()->pixel(x, y)); }
 

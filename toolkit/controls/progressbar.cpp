@@ -7,6 +7,7 @@
 
 #include "controls/builtin_controls.h"
 #include "controls/control_conventions.h"
+#include "controls/control_record.h"
 #include "lumgui/dialog.h"
 #include "lumgui/draw.h"
 #include "lumgui/gdi.h"
@@ -20,18 +21,8 @@
 
 namespace {
 
-constexpr int kControlDefault = 2;  // entry of __gui_def_proc
 constexpr LRESULT kKeyHandling = 0x1000;
 constexpr int kLeastBlock = 4;
-
-LRESULT PassOn(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC proc = __gui_def_proc[kControlDefault];
-  return proc ? proc(window, message, wParam, lParam) : 0;
-}
-
-ProgressBarData* RecordOf(HWND control) {
-  return reinterpret_cast<ProgressBarData*>(GetWindowAdditionalData2(control));
-}
 
 void Notify(HWND control, int code) {
   if (GetWindowStyle(control) & PROGRESSBAR_STYLE_NOTIFY) NotifyParentEx(control, GetDlgCtrlID(control), code, 0);
@@ -155,24 +146,20 @@ void Paint(HWND control, HDC dc, const ProgressBarData& d) {
 
 LRESULT ProgressbarCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_WINDOW_CREATED) {
-    auto* d = new (std::nothrow) ProgressBarData{0, 100, 0, 10};
-    if (!d) return -1;
-    SetWindowAdditionalData2(control, reinterpret_cast<LPARAM>(d));
-    return PassOn(control, message, wParam, lParam);
+    if (AttachControlRecord(control, new (std::nothrow) ProgressBarData{0, 100, 0, 10}) != 0) return -1;
+    return DefaultControlProc(control, message, wParam, lParam);
   }
-  ProgressBarData* d = IsControl(control) ? RecordOf(control) : nullptr;
-  if (!d) return PassOn(control, message, wParam, lParam);
+  ProgressBarData* d = ControlRecord<ProgressBarData>(control);
+  if (!d) return DefaultControlProc(control, message, wParam, lParam);
   switch (message) {
     case MSG_WINDOW_DESTROYING:
-      SetWindowAdditionalData2(control, 0);
-      delete d;
+      DeleteControlRecord(control, d);
       break;
     case MSG_DRAW_CLIENT:
-      if (HDC dc = BeginPaint(control)) {
+      PaintControl(control, [&](HDC dc) {
         SelectControlFont(control, dc);
         Paint(control, dc, *d);
-        EndPaint(control, dc);
-      }
+      });
       return 0;
     case MSG_DRAW_FRAME:
       return 0;
@@ -201,7 +188,7 @@ LRESULT ProgressbarCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lPa
       if (d->step != 0) SetPosition(control, *d, static_cast<long long>(d->position) + d->step);
       return 0;
   }
-  return PassOn(control, message, wParam, lParam);
+  return DefaultControlProc(control, message, wParam, lParam);
 }
 
 int RegisterProgressbarClass() {

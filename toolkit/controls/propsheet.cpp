@@ -7,6 +7,7 @@
 
 #include "controls/builtin_controls.h"
 #include "controls/control_conventions.h"
+#include "controls/control_record.h"
 #include "controls/propsheet_tabs.h"
 #include "lumgui/dialog.h"
 #include "lumgui/metrics.h"
@@ -19,16 +20,8 @@
 
 namespace {
 
-constexpr int kControlDefault = 2;  // entry of __gui_def_proc
-constexpr DWORD kPageKind = 15;     // a "static" that shows nothing of its own
+constexpr DWORD kPageKind = 15;  // a "static" that shows nothing of its own
 constexpr LRESULT kKeyHandling = 7;
-
-LRESULT PassOn(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC proc = __gui_def_proc[kControlDefault];
-  return proc ? proc(window, message, wParam, lParam) : 0;
-}
-
-PropsheetData* RecordOf(HWND sheet) { return reinterpret_cast<PropsheetData*>(GetWindowAdditionalData2(sheet)); }
 
 bool Scrolling(HWND sheet) { return ScrollingTabs(GetWindowStyle(sheet)); }
 
@@ -374,7 +367,7 @@ LRESULT PageMessage(HWND sheet, PropsheetData& d, int message, WPARAM wParam, LP
     case MSG_PS_SET_TAB_IMAGE:
       return SetTabImage(sheet, d, reinterpret_cast<const Bitmap*>(wParam), lParam);
   }
-  return PassOn(sheet, message, wParam, lParam);
+  return DefaultControlProc(sheet, message, wParam, lParam);
 }
 
 void DestroyPages(PropsheetData& d) {
@@ -386,19 +379,15 @@ void DestroyPages(PropsheetData& d) {
 
 LRESULT PropsheetCtrlProc(HWND sheet, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_WINDOW_CREATED) {
-    auto* d = new (std::nothrow) PropsheetData{};
-    if (!d) return -1;
     LoadPropsheetSkin(GetWindowStyle(sheet));
-    SetWindowAdditionalData2(sheet, reinterpret_cast<LPARAM>(d));
-    return 0;
+    return AttachControlRecord(sheet, new (std::nothrow) PropsheetData{});
   }
-  PropsheetData* d = IsControl(sheet) ? RecordOf(sheet) : nullptr;
-  if (!d) return PassOn(sheet, message, wParam, lParam);
+  PropsheetData* d = ControlRecord<PropsheetData>(sheet);
+  if (!d) return DefaultControlProc(sheet, message, wParam, lParam);
   switch (message) {
     case MSG_WINDOW_DESTROYING:
-      SetWindowAdditionalData2(sheet, 0);
       DestroyPages(*d);
-      delete d;
+      DeleteControlRecord(sheet, d);
       break;
     case MSG_LEFT_BUTTON_PRESSED:
       Clicked(sheet, *d, lParam);
@@ -412,17 +401,14 @@ LRESULT PropsheetCtrlProc(HWND sheet, int message, WPARAM wParam, LPARAM lParam)
     case MSG_DRAW_FRAME:
       return 0;
     case MSG_DRAW_CLIENT:
-      if (HDC dc = BeginPaint(sheet)) {
-        PaintStrip(sheet, dc, *d);
-        EndPaint(sheet, dc);
-      }
+      PaintControl(sheet, [&](HDC dc) { PaintStrip(sheet, dc, *d); });
       return 0;
     case MSG_QUERY_KEY_HANDLING:
       return kKeyHandling;
     default:
       return PageMessage(sheet, *d, message, wParam, lParam);
   }
-  return PassOn(sheet, message, wParam, lParam);
+  return DefaultControlProc(sheet, message, wParam, lParam);
 }
 
 int RegisterPropsheetClass() {

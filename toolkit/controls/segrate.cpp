@@ -7,6 +7,7 @@
 
 #include "controls/builtin_controls.h"
 #include "controls/control_conventions.h"
+#include "controls/control_record.h"
 #include "controls/painter_dc.h"
 #include "lumgui/cursor.h"
 #include "lumgui/dialog.h"
@@ -25,18 +26,10 @@
 
 namespace {
 
-constexpr int kControlDefault = 2;  // entry of __gui_def_proc
 constexpr int kDividerCursor = 18;
 constexpr int kArrowCursor = 0;
 constexpr uint32_t kLabelFormat = TEXTFMT_WORDBREAK | TEXTFMT_VCENTER | TEXTFMT_CENTER;
 constexpr LRESULT kKeyHandling = 0x11;
-
-LRESULT PassOn(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC proc = __gui_def_proc[kControlDefault];
-  return proc ? proc(window, message, wParam, lParam) : 0;
-}
-
-SegrateData* RecordOf(HWND control) { return reinterpret_cast<SegrateData*>(GetWindowAdditionalData2(control)); }
 
 bool Disabled(HWND control) { return GetWindowStyle(control) & STYLE_DISABLED; }
 
@@ -241,24 +234,21 @@ LRESULT ClassMessage(HWND control, SegrateData& d, int message, WPARAM wParam, L
     case MSG_SEG_GET_DIVIDER:
       return IsDivider(d, static_cast<long long>(wParam)) ? d.dividers[wParam].position : -1;
   }
-  return PassOn(control, message, wParam, lParam);
+  return DefaultControlProc(control, message, wParam, lParam);
 }
 
 }  // namespace
 
 LRESULT SegrateCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_WINDOW_CREATED) {
-    SegrateData* d = NewRecord();
-    if (!d) return -1;
-    SetWindowAdditionalData2(control, reinterpret_cast<LPARAM>(d));
-    return PassOn(control, message, wParam, lParam);
+    if (AttachControlRecord(control, NewRecord()) != 0) return -1;
+    return DefaultControlProc(control, message, wParam, lParam);
   }
-  SegrateData* d = IsControl(control) ? RecordOf(control) : nullptr;
-  if (!d) return PassOn(control, message, wParam, lParam);
+  SegrateData* d = ControlRecord<SegrateData>(control);
+  if (!d) return DefaultControlProc(control, message, wParam, lParam);
   switch (message) {
     case MSG_WINDOW_DESTROYING:
-      SetWindowAdditionalData2(control, 0);
-      delete d;
+      DeleteControlRecord(control, d);
       break;
     case MSG_LEFT_BUTTON_PRESSED:
       Pressed(control, *d, lParam);
@@ -272,10 +262,7 @@ LRESULT SegrateCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lParam)
     case MSG_ERASE_BACKGROUND:
       return EraseBackground(control, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
     case MSG_DRAW_CLIENT:
-      if (HDC dc = BeginPaint(control)) {
-        Paint(control, dc, *d);
-        EndPaint(control, dc);
-      }
+      PaintControl(control, [&](HDC dc) { Paint(control, dc, *d); });
       return 0;
     case MSG_DRAW_FRAME:
       return 0;
@@ -291,7 +278,7 @@ LRESULT SegrateCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lParam)
     default:
       return ClassMessage(control, *d, message, wParam, lParam);
   }
-  return PassOn(control, message, wParam, lParam);
+  return DefaultControlProc(control, message, wParam, lParam);
 }
 
 int RegisterSegrateClass() {

@@ -1,0 +1,26 @@
+#include "support/frame_capture.h"
+
+#include <mutex>
+
+#include "host/offscreen.h"
+#include "lumgui/gdi.h"
+
+namespace testsupport {
+
+RgbPicture capture_screen(const Rect& r) {
+  auto* frame = host::OffscreenBackend::active();
+  std::vector<uint8_t> rgb;
+  {
+    std::lock_guard guard(ScreenLockMain);
+    rgb = frame->rgb();
+  }
+  const int pitch = frame->format().width * 3;
+  RgbPicture picture{r.right - r.left, r.bottom - r.top, {}};
+  for (int y = r.top; y < r.bottom; ++y) {
+    const auto row = rgb.begin() + ptrdiff_t(y) * pitch + r.left * 3;
+    picture.rgb.insert(picture.rgb.end(), row, row + picture.width * 3);
+  }
+  return picture;
+}
+
+}  // namespace testsupport
