@@ -1,5 +1,6 @@
 // The progress bar ("progressbar"): a framed box filled in proportion to a
 // position within a range, as one bar with its percentage or as blocks.
+// Its messages are sent on the thread that owns the control.
 #pragma once
 
 // Style bits.

@@ -1,5 +1,6 @@
 // The property sheet ("propsheet"): a strip of tabs over a page area, one
 // page per tab built from a dialog template, exactly one page shown.
+// Its messages are sent on the thread that owns the sheet and its pages.
 #pragma once
 
 // Style word.

@@ -1,5 +1,7 @@
 // The segment rate bar ("segrate"): 2 to 10 coloured segments whose widths
 // are percentages adding up to 100, split by draggable dividers.
+// Its messages are sent on the thread that owns the control; a refused
+// argument changes nothing and still answers 0.
 #pragma once
 
 // Style bits.

@@ -158,6 +158,20 @@ TEST_F(SegrateTest, TheBarShowsEachSegmentInItsColourWithTheDividersBetween) {
       << "above the bar";
 }
 
+TEST_F(SegrateTest, AMovedDividerTakesItsMarkBelowTheBarAlong) {
+  HWND seg = Create("segrate", 0, kBar);
+  Pump();
+  // Marks are centred under each divider line, in the rows below the bar.
+  const int x0 = kHostX + kBar.left, mark_y = kHostY + kBar.top + kBarTop + kBarHeight + 4;
+  const uint32_t background = Rgb(WinElementColors[WE_bkc_control_normal]);
+  ASSERT_NE(At(x0 + 211, mark_y), background) << "the mark of divider 1 at 70%";
+  ASSERT_EQ(At(x0 + 256, mark_y), background);
+  SendMessage(seg, MSG_SEG_SET_DIVIDER, 85, 1);
+  Pump();
+  EXPECT_EQ(At(x0 + 211, mark_y), background) << "the old mark is gone";
+  EXPECT_NE(At(x0 + 256, mark_y), background) << "the mark at 85%";
+}
+
 TEST_F(SegrateTest, PlainFramedAndDisabledBarsLookAsTheReferenceShows) {
   HWND plain = Create("segrate", 0, Rect{10, 10, 250, 60});
   HWND framed = Create("segrate", SEGRATE_STYLE_FRAMED, Rect{10, 70, 250, 120});
