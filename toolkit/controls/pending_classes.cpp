@@ -5,11 +5,3 @@
 // track bar
 
 int RegisterTrackbarClass() { return 0; }
-
-// progress bar, segment rate, property sheet
-
-int RegisterProgressbarClass() { return 0; }
-
-int RegisterSegrateClass() { return 0; }
-
-int RegisterPropsheetClass() { return 0; }
