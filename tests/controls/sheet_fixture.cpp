@@ -12,7 +12,10 @@ std::vector<Notice>& notices() {
   return list;
 }
 
-void Record(HWND control, LPARAM, int code, DWORD) { notices().push_back(Notice{control, code}); }
+LRESULT Record(HWND control, LPARAM, int code, DWORD) {
+  notices().push_back(Notice{control, code});
+  return 0;
+}
 
 // What a page needs of a "static": a background colour it can be told.
 LRESULT StandInStatic(HWND window, int message, WPARAM wParam, LPARAM lParam) {
