@@ -9,6 +9,7 @@
 #include "lumgui/gal.h"
 #include "lumgui/gdi.h"
 #include "lumgui/image.h"
+#include "lumgui/region.h"
 #include "window/desktop.h"
 #include "window/desktop_handlers.h"
 
@@ -82,6 +83,33 @@ LRESULT DesktopStartSession() {
   g_session.private_dc = CreatePrivateDC(desktop_window());
   load_background_picture();
   return 0;
+}
+
+LRESULT DesktopErase(const Rect* rect) {
+  HDC dc = g_session.private_dc;
+  Rect area = rect ? *rect : g_rcScr;
+  if (!dc || !IntersectRect(&area, &area, &g_rcScr)) return 0;
+  // The private context keeps to the desktop's region: only what no window
+  // covers is painted.
+  SetBrushColor(dc, RGB2Pixel(dc, 0, 0, 0));
+  FillBox(dc, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  if (!g_session.has_picture) return 0;
+  const Point at = g_session.picture_at;
+  Rect picture{at.x, at.y, at.x + static_cast<int>(g_session.picture.width),
+               at.y + static_cast<int>(g_session.picture.height)};
+  Rect part;
+  if (IntersectRect(&part, &picture, &area))
+    FillBoxWithBitmapPiece(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, part.left - at.x,
+                           part.top - at.y, FALSE, &g_session.picture);
+  return 0;
+}
+
+bool DesktopBackgroundPicture(Point* at, int* width, int* height) {
+  if (!g_session.has_picture) return false;
+  *at = g_session.picture_at;
+  *width = static_cast<int>(g_session.picture.width);
+  *height = static_cast<int>(g_session.picture.height);
+  return true;
 }
 
 LRESULT DesktopEndSession() {
