@@ -31,6 +31,10 @@ LRESULT DesktopRestartSession(WPARAM reset_texts);
 // Paints the screen rectangle (null: the whole screen) where no window
 // covers it: black, with the background picture at its place.
 LRESULT DesktopErase(const Rect* rect);
+// The top-left corner of a w x h background picture for a [bgpicture]
+// position word (null: the key is missing); the position's code, -1 for a
+// word that loads no picture.
+int BackgroundPicturePlacement(const char* position, int screen_w, int screen_h, int w, int h, Point* at);
 // The background picture's place and size; false when there is none.
 bool DesktopBackgroundPicture(Point* at, int* width, int* height);
 // A repaint of the screen posted to the desktop: left and top in wParam,

@@ -52,19 +52,17 @@ int place(int where, int room) {
 void load_background_picture() {
   char position[21] = "center";
   if (GetValueFromSysConfig("bgpicture", "position", position, sizeof position) != 0) std::strcpy(position, "center");
-  const Placement* placement = placement_of(position);
   char file[129];
-  if (!placement || GetValueFromSysConfig("bgpicture", "file", file, sizeof file) != 0) return;
+  if (!placement_of(position) || GetValueFromSysConfig("bgpicture", "file", file, sizeof file) != 0) return;
   if (LoadBitmapFromFile(0, &g_session.picture, file) != 0) {
     UnloadBitmap(&g_session.picture);
     g_session.picture = Bitmap{};
     return;
   }
   g_session.has_picture = true;
-  int width = g_rcScr.right - g_rcScr.left;
-  int height = g_rcScr.bottom - g_rcScr.top;
-  g_session.picture_at = Point{place(placement->horizontal, width - static_cast<int>(g_session.picture.width)),
-                               place(placement->vertical, height - static_cast<int>(g_session.picture.height))};
+  BackgroundPicturePlacement(position, g_rcScr.right - g_rcScr.left, g_rcScr.bottom - g_rcScr.top,
+                             static_cast<int>(g_session.picture.width), static_cast<int>(g_session.picture.height),
+                             &g_session.picture_at);
 }
 
 void free_session() {
@@ -74,6 +72,13 @@ void free_session() {
 }
 
 }  // namespace
+
+int BackgroundPicturePlacement(const char* position, int screen_w, int screen_h, int w, int h, Point* at) {
+  const Placement* placement = placement_of(position ? position : "center");
+  if (!placement) return -1;
+  *at = Point{place(placement->horizontal, screen_w - w), place(placement->vertical, screen_h - h)};
+  return static_cast<int>(placement - kPlacements);
+}
 
 LRESULT DesktopStartSession() {
   local_SysText = SysText;
