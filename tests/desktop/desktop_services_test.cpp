@@ -119,6 +119,38 @@ TEST_F(DesktopServicesTest, PixelsAHiddenWindowUncoversShowTheDesktopAgain) {
   EXPECT_EQ(differing, 0);
 }
 
+TEST_F(DesktopServicesTest, AScreenRepaintRedrawsTheWindowsItMeetsOrAllForEqualEdges) {
+  HWND left = Make(Rect{0, 0, 200, 200});
+  HWND right = Make(Rect{400, 0, 600, 200});
+  struct Case {
+    const char* name;
+    Rect request;
+    bool left_redrawn, right_redrawn;
+  } cases[] = {
+      {"a corner of the left page", {10, 10, 100, 100}, true, false},
+      {"across both", {150, 50, 450, 60}, true, true},
+      {"between them", {250, 0, 350, 300}, false, false},
+      {"equal left and right", {300, 10, 300, 20}, true, true},
+      {"equal top and bottom", {700, 500, 800, 500}, true, true},
+  };
+  for (const Case& c : cases) {
+    Settle();
+    message_log().clear();
+    const Rect& r = c.request;
+    SendMessage(__gui_hwnd_desktop, MSG_DRAW_CLIENT, MAKE_POINT_PARAM(r.left, r.top), MAKE_POINT_PARAM(r.right, r.bottom));
+    Settle();
+    EXPECT_EQ(Got(left, MSG_DRAW_FRAME), c.left_redrawn) << c.name;
+    EXPECT_EQ(Got(right, MSG_DRAW_FRAME), c.right_redrawn) << c.name;
+  }
+  // Posted, the request is the paint flag, which carries no rectangle.
+  Settle();
+  message_log().clear();
+  PostMessage(__gui_hwnd_desktop, MSG_DRAW_CLIENT, MAKE_POINT_PARAM(10, 10), MAKE_POINT_PARAM(100, 100));
+  Settle();
+  EXPECT_TRUE(Got(left, MSG_DRAW_FRAME));
+  EXPECT_TRUE(Got(right, MSG_DRAW_FRAME));
+}
+
 TEST(BackgroundPicturePlacement, EachPositionWordPutsThePictureInItsPlace) {
   constexpr int W = 1024, H = 768, w = 101, h = 51;
   struct Case {
