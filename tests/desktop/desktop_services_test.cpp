@@ -2,6 +2,9 @@
 // background picture and the painting of what windows leave uncovered.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "desktop/desktop_fixture.h"
 #include "host/offscreen.h"
 #include "support/desktop_check.h"
@@ -146,6 +149,11 @@ TEST_F(DesktopServicesTest, AScreenRepaintRedrawsTheWindowsItMeetsOrAllForEqualE
   Settle();
   message_log().clear();
   PostMessage(__gui_hwnd_desktop, MSG_DRAW_CLIENT, MAKE_POINT_PARAM(10, 10), MAKE_POINT_PARAM(100, 100));
+  // The paint flag comes after posted messages: the desktop takes it before
+  // the settling marker only once nothing else waits in its queue.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (HavePendingMessage(__gui_hwnd_desktop) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
   Settle();
   EXPECT_TRUE(Got(left, MSG_DRAW_FRAME));
   EXPECT_TRUE(Got(right, MSG_DRAW_FRAME));
