@@ -18,7 +18,7 @@ void UpdateFullScreenPreviewFlag();
 // 1 when a slot of the output covers its whole screen.
 int IsFullScreenPreview(int output);
 // Closes the current output's menus and empties its slots (the shutdown
-// question's yes). Not from the desktop thread.
+// question's yes, the power key). Any thread.
 void ResetPreviewRegions();
 
 // With set the window owns the live-video area; without, the area and its
