@@ -11,6 +11,7 @@
 #include "lumgui/window_class.h"
 #include "lumgui/dialog.h"
 #include "lumgui/paint.h"
+#include "lumgui/preview.h"
 #include "lumgui/controls.h"
 #include "lumgui/segrate.h"
 #include "lumgui/progressbar.h"

@@ -36,10 +36,11 @@ std::string RegionsFault() {
   ClipRgn expected;
   InitClipRgn(&expected, &ClipRectHeap);
   Rect screen = g_rcScr;
-  for (HWND w : StackingOrder()) {
-    if (!IsWindowVisible(w)) continue;
-    Rect r;
-    GetWindowRect(w, &r);
+  // The desktop's own walk: it takes in floating controls, which the
+  // main-window walk of StackingOrder ends at.
+  for (WindowFields* fields : DesktopVisibleWindows()) {
+    HWND w = handle_of(fields);
+    Rect r = ScreenRectOf(fields);
     IntersectRect(&r, &r, &screen);
     EmptyClipRgn(&expected);
     if (!IsRectEmpty(&r)) SetClipRgn(&expected, &r);

@@ -9,6 +9,8 @@ namespace {
 
 constexpr DWORD kRed = 0xAA0000;
 constexpr DWORD kBlue = 0x0000AA;
+// The tone of the desktop's background picture.
+constexpr DWORD kDesktop = 0x1E2228;
 
 HWND Paint(const Rect& r, DWORD background) {
   MainWindowCreateInfo info{STYLE_VISIBLE, 0, "", 0, 0, 0, 0, DefaultWindowProc,
@@ -28,7 +30,7 @@ TEST(WindowPixels, OverlappingWindowsPaintWhatIsVisibleOfThem) {
   EXPECT_EQ(At(50, 50), kRed);
   EXPECT_EQ(At(150, 150), kBlue);
   EXPECT_EQ(At(299, 299), kBlue);
-  EXPECT_EQ(At(300, 300), 0u) << "outside both";
+  EXPECT_EQ(At(300, 300), kDesktop) << "outside both";
 
   ShowWindow(low, SHOW_CMD_SHOW_ACTIVE);
   PumpMessages(low);

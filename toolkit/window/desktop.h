@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lumgui/preview.h"
 #include "lumgui/window.h"
 #include "window/window_record.h"
 
@@ -39,6 +40,8 @@ int IsOnCurrentOutput(HWND window);
 HWND RegisteredSoftKeyboard();
 // The registered bubble-tip window, HWND_INVALID when none.
 HWND GetTipWindow();
+// The registered extra window, HWND_INVALID when none.
+HWND GetExtraWindow();
 // Asks the desktop thread for FindMainWindowAtPoint (wParam x, lParam y);
 // internal to the toolkit.
 inline constexpr int kDeskFindMainWindowAtPoint = 268;
@@ -96,9 +99,8 @@ extern DesktopState desktop_state;
 // Set from asking the output-switch question until the answer (the answer's
 // handler and the output switch clear it on their threads).
 extern std::atomic<int> OutputSwitchAsked;
-// Cleared while the desktop walks a list to take a rectangle out of its
-// windows' regions, so that an output switch waits for the walk.
-extern std::atomic<int> EnableSwitchDispDev;
+// EnableSwitchDispDev is cleared while the desktop walks a list to take a
+// rectangle out of its windows' regions, so that an output switch waits.
 
 // The steps of the stacking lists, on the desktop thread.
 HWND DesktopAddWindow(WindowFields* window, ZOrderNode* node);

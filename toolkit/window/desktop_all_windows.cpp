@@ -3,6 +3,7 @@
 #include "lumgui/desktop.h"
 #include "lumgui/paint.h"
 #include "window/desktop.h"
+#include "window/menu_alpha_slots.h"
 #include "window/desktop_handlers.h"
 
 namespace {
@@ -61,6 +62,9 @@ int CloseAllWinsByChangeLang() {
     SendMessage(desktop_window(), MSG_DESK_ACTIVATE_WINDOW, preview, 0);
   }
   EnableSwitchDispDev.store(1);
+  ClearMenuAlphaSlots(current);
+  ClearMenuAlphaSlots(other);
+  MenusToCloseOnSwitch.store(1);
   App().set_output_view_mode(current, 0);
   App().set_output_view_mode(other, 0);
   return MainOutput();

@@ -28,6 +28,21 @@ int DesktopCallMouseHook(HWND window, int message, WPARAM wParam, LPARAM lParam)
 LRESULT DesktopStartSession();
 LRESULT DesktopEndSession();
 LRESULT DesktopRestartSession(WPARAM reset_texts);
+// Paints the screen rectangle (null: the whole screen) where no window
+// covers it: black, with the background picture at its place.
+LRESULT DesktopErase(const Rect* rect);
+// The top-left corner of a w x h background picture for a [bgpicture]
+// position word (null: the key is missing); the position's code, -1 for a
+// word that loads no picture.
+int BackgroundPicturePlacement(const char* position, int screen_w, int screen_h, int w, int h, Point* at);
+// The background picture's place and size; false when there is none.
+bool DesktopBackgroundPicture(Point* at, int* width, int* height);
+// A repaint of the screen posted to the desktop: left and top in wParam,
+// right and bottom in lParam; equal edges ask for the whole screen.
+LRESULT DesktopRepaintScreen(WPARAM left_top, LPARAM right_bottom);
+// Floating controls shown above every window, and hidden again.
+LRESULT DesktopShowFloatingControl(WindowFields* control);
+LRESULT DesktopHideFloatingControl(WindowFields* control);
 // Around the desktop thread's loop: before the start semaphore, once the
 // loop is about to run, before each fetched message, and after the loop
 // (frees what an end of session left).

@@ -8,6 +8,7 @@
 #include "lumgui/cursor.h"
 #include "lumgui/paint.h"
 #include "window/desktop.h"
+#include "window/menu_alpha_slots.h"
 #include "window/desktop_handlers.h"
 
 namespace {
@@ -81,6 +82,11 @@ void expire(int current) {
     if (other_takes_part) App().logout_output_if_required(other);
   }
   EnableSwitchDispDev.store(1);
+  if (closes) {
+    ClearMenuAlphaSlots(current);
+    MenusToCloseOnSwitch.store(1);
+  }
+  if (other_takes_part) ClearMenuAlphaSlots(other);
   if (closes) App().set_output_view_mode(current, kViewModeIdleClosed);
   if (other_takes_part) App().set_output_view_mode(other, kViewModeIdleClosed);
 }

@@ -82,6 +82,10 @@ LRESULT window_message(int message, WindowFields* w, LPARAM lParam) {
     case MSG_DESK_CONTROL_DESTROYED:
       if (ControlWindow* control = control_arg(lParam)) return DesktopUnlinkControl(w, control);
       return -1;
+    case MSG_DESK_SHOW_FLOATING_CONTROL:
+      return w->kind == kKindControl ? DesktopShowFloatingControl(w) : 0;
+    case MSG_DESK_HIDE_FLOATING_CONTROL:
+      return w->kind == kKindControl ? DesktopHideFloatingControl(w) : 0;
     default:
       return 0;
   }
@@ -101,6 +105,8 @@ bool names_a_window(int message) {
     case MSG_DESK_SET_WINDOW_CURSOR:
     case MSG_DESK_CONTROL_CREATED:
     case MSG_DESK_CONTROL_DESTROYED:
+    case MSG_DESK_SHOW_FLOATING_CONTROL:
+    case MSG_DESK_HIDE_FLOATING_CONTROL:
       return true;
     default:
       return false;
@@ -147,6 +153,10 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case MSG_DESK_REPAINT_PREVIEW:
       return repaint_preview();
+    case MSG_DESK_ERASE:
+      return DesktopErase(reinterpret_cast<const Rect*>(lParam));
+    case MSG_DRAW_CLIENT:
+      return DesktopRepaintScreen(wParam, lParam);
     case MSG_DESK_START_SESSION:
       return DesktopStartSession();
     case MSG_DESK_END_SESSION:

@@ -1,9 +1,10 @@
-// The desktop's services on the stacking lists: moving main windows,
-// enabling, the window cursor, the pointer capture and the linking of
-// controls into their parents.
+// The desktop's services on the stacking lists: moving main windows and
+// floating controls, enabling, the window cursor, the pointer capture, the
+// linking of controls into their parents and the repaint of the screen.
 #include <vector>
 
 #include "lumgui/cursor.h"
+#include "base/app_services.h"
 #include "lumgui/paint.h"
 #include "window/control_classes.h"
 #include "window/desktop.h"
@@ -29,13 +30,61 @@ void drop_stale_pointer_moves(HWND window) {
   }
 }
 
+void close_tracked_menus() { SendMessage(desktop_window(), MSG_DESK_CLOSE_MENU, 0, 0); }
+
+// The child-owning-the-pointer link of each ancestor names the child on the
+// path to the control (null clears them).
+void link_pointer_path(WindowFields* control, WindowFields* to) {
+  WindowsWriteLock guard;
+  WindowRecord* child = control;
+  for (WindowRecord* p = control->parent; p; child = p, p = p->parent)
+    static_cast<WindowFields*>(p)->reserved_child = to ? child : nullptr;
+}
+
 }  // namespace
+
+LRESULT DesktopShowFloatingControl(WindowFields* control) {
+  close_tracked_menus();
+  Rect own = control->window_rect;
+  DesktopMoveWindow(control, &own);
+  if (!(control->ex_style & EXSTYLE_PREVIEW)) DesktopRaiseWindow(control, kRaiseFloating, 0);
+  link_pointer_path(control, control);
+  return 0;
+}
+
+LRESULT DesktopHideFloatingControl(WindowFields* control) {
+  close_tracked_menus();
+  DesktopHideWindow(control);
+  link_pointer_path(control, nullptr);
+  return 0;
+}
+
+LRESULT DesktopRepaintScreen(WPARAM left_top, LPARAM right_bottom) {
+  Rect r{static_cast<int>(left_top & 0xFFFF), static_cast<int>((left_top >> 16) & 0xFFFF),
+         static_cast<int>(right_bottom & 0xFFFF), static_cast<int>((right_bottom >> 16) & 0xFFFF)};
+  bool whole = r.left == r.right || r.top == r.bottom;
+  close_tracked_menus();
+  SendMessage(desktop_window(), MSG_DESK_ERASE, 0, whole ? 0 : reinterpret_cast<LPARAM>(&r));
+  for (const auto& windows : {DesktopTopmostMainWindows(), DesktopOutputMainWindows(CurrentOutput())})
+    for (WindowFields* w : windows) {
+      if (!is_visible(w)) continue;
+      Rect overlap;
+      Rect screen = ScreenRectOf(w);
+      if (whole)
+        DesktopPaintWhole(w);
+      else if (IntersectRect(&overlap, &screen, &r))
+        DesktopRepaintPart(w, overlap);
+    }
+  return 0;
+}
 
 int DesktopMoveWindow(WindowFields* w, const Rect* new_rect) {
   Rect old_rect = ScreenRectOf(w);
-  Rect uncovered[4];
-  int pieces = SubtractRect(uncovered, &old_rect, new_rect);
   CallWindowProc(w, MSG_WINDOW_RECT_CHANGED, reinterpret_cast<WPARAM>(new_rect), 0);
+  // A floating control's rectangle is in its parent's client coordinates.
+  Rect on_screen = ScreenRectOf(w);
+  Rect uncovered[4];
+  int pieces = SubtractRect(uncovered, &old_rect, &on_screen);
   DesktopRecomputeAll();
   // Nothing copies the window's pixels, so it paints itself whole at its new
   // place, and the windows and the desktop under the place it left repaint.

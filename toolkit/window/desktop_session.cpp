@@ -9,6 +9,7 @@
 #include "lumgui/gal.h"
 #include "lumgui/gdi.h"
 #include "lumgui/image.h"
+#include "lumgui/region.h"
 #include "window/desktop.h"
 #include "window/desktop_handlers.h"
 
@@ -51,19 +52,17 @@ int place(int where, int room) {
 void load_background_picture() {
   char position[21] = "center";
   if (GetValueFromSysConfig("bgpicture", "position", position, sizeof position) != 0) std::strcpy(position, "center");
-  const Placement* placement = placement_of(position);
   char file[129];
-  if (!placement || GetValueFromSysConfig("bgpicture", "file", file, sizeof file) != 0) return;
+  if (!placement_of(position) || GetValueFromSysConfig("bgpicture", "file", file, sizeof file) != 0) return;
   if (LoadBitmapFromFile(0, &g_session.picture, file) != 0) {
     UnloadBitmap(&g_session.picture);
     g_session.picture = Bitmap{};
     return;
   }
   g_session.has_picture = true;
-  int width = g_rcScr.right - g_rcScr.left;
-  int height = g_rcScr.bottom - g_rcScr.top;
-  g_session.picture_at = Point{place(placement->horizontal, width - static_cast<int>(g_session.picture.width)),
-                               place(placement->vertical, height - static_cast<int>(g_session.picture.height))};
+  BackgroundPicturePlacement(position, g_rcScr.right - g_rcScr.left, g_rcScr.bottom - g_rcScr.top,
+                             static_cast<int>(g_session.picture.width), static_cast<int>(g_session.picture.height),
+                             &g_session.picture_at);
 }
 
 void free_session() {
@@ -74,6 +73,13 @@ void free_session() {
 
 }  // namespace
 
+int BackgroundPicturePlacement(const char* position, int screen_w, int screen_h, int w, int h, Point* at) {
+  const Placement* placement = placement_of(position ? position : "center");
+  if (!placement) return -1;
+  *at = Point{place(placement->horizontal, screen_w - w), place(placement->vertical, screen_h - h)};
+  return static_cast<int>(placement - kPlacements);
+}
+
 LRESULT DesktopStartSession() {
   local_SysText = SysText;
   free_session();
@@ -82,6 +88,33 @@ LRESULT DesktopStartSession() {
   g_session.private_dc = CreatePrivateDC(desktop_window());
   load_background_picture();
   return 0;
+}
+
+LRESULT DesktopErase(const Rect* rect) {
+  HDC dc = g_session.private_dc;
+  Rect area = rect ? *rect : g_rcScr;
+  if (!dc || !IntersectRect(&area, &area, &g_rcScr)) return 0;
+  // The private context keeps to the desktop's region: only what no window
+  // covers is painted.
+  SetBrushColor(dc, RGB2Pixel(dc, 0, 0, 0));
+  FillBox(dc, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  if (!g_session.has_picture) return 0;
+  const Point at = g_session.picture_at;
+  Rect picture{at.x, at.y, at.x + static_cast<int>(g_session.picture.width),
+               at.y + static_cast<int>(g_session.picture.height)};
+  Rect part;
+  if (IntersectRect(&part, &picture, &area))
+    FillBoxWithBitmapPiece(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, part.left - at.x,
+                           part.top - at.y, FALSE, &g_session.picture);
+  return 0;
+}
+
+bool DesktopBackgroundPicture(Point* at, int* width, int* height) {
+  if (!g_session.has_picture) return false;
+  *at = g_session.picture_at;
+  *width = static_cast<int>(g_session.picture.width);
+  *height = static_cast<int>(g_session.picture.height);
+  return true;
 }
 
 LRESULT DesktopEndSession() {

@@ -104,6 +104,8 @@ HWND RegisteredSoftKeyboard() { return std::atomic_ref<HWND>(desktop_state.soft_
 
 HWND GetTipWindow() { return std::atomic_ref<HWND>(desktop_state.tip_window).load(); }
 
+HWND GetExtraWindow() { return std::atomic_ref<HWND>(desktop_state.extra_window).load(); }
+
 bool IsDesktopSpecialWindowMessage(int message) {
   switch (message) {
     case MSG_DESK_REGISTER_SOFT_KEYBOARD:

@@ -13,7 +13,6 @@
 
 Rect g_rcScr{};
 DesktopState desktop_state{};
-std::atomic<int> EnableSwitchDispDev{1};
 std::atomic<int> OutputSwitchAsked{0};
 
 // Clip rectangles of the visible regions and of the invalid regions.

@@ -7,8 +7,4 @@ void DrawMenuBarItems(HWND, HDC) {}
 int TrackPopupMenu(HMENU, DWORD, int, int, HWND) { return -3; }
 int IsMenuPopup(int) { return 0; }
 
-void ClaimMenuAlphaSlot(HWND) {}
-void PrevInvalidateRect(HWND, const Rect*, int) {}
-void ResetPreviewRegions() {}
-
 void HideImeWindow() {}

@@ -1,5 +1,5 @@
-// Calls into units of the window system that are not built yet: menus,
-// preview windows and the soft keyboard. Each stands in with the answer of
+// Calls into units of the window system that are not built yet: menus and
+// the soft keyboard. Each stands in with the answer of
 // "nothing there" until its unit replaces it.
 #pragma once
 #include "lumgui/window.h"
@@ -12,10 +12,8 @@ void DrawMenuBarItems(HWND main_window, HDC dc);
 int TrackPopupMenu(HMENU menu, DWORD flags, int x, int y, HWND owner);
 int IsMenuPopup(int output);
 
-// Preview windows and their menu-alpha slots.
-void ClaimMenuAlphaSlot(HWND main_window);
-void PrevInvalidateRect(HWND preview, const Rect* rect, int erase);
-void ResetPreviewRegions();
+// Preview windows and their menu-alpha slots live in their own unit.
+#include "window/menu_alpha_slots.h"
 
 // The soft keyboard's own hiding.
 void HideImeWindow();

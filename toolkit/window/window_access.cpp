@@ -2,6 +2,8 @@
 #include "window/window_access.h"
 
 #include "base/app_services.h"
+#include "lumgui/preview.h"
+#include "window/desktop.h"
 #include "window/window_record.h"
 
 #include <mutex>
@@ -37,8 +39,10 @@ int listed_on_current_output(HWND window) {
   return record && record->output == CurrentOutput();
 }
 
-HWND no_preview_window(int) { return 0; }
-void no_output_switch() {}
+HWND listed_preview_window(int output) {
+  HWND preview = GetPreviewWindow(output);
+  return preview == desktop_window() ? 0 : preview;
+}
 
 // Only under the registry lock.
 const WindowRecord* registered(HWND window) {
@@ -67,7 +71,7 @@ WindowsWriteLock::~WindowsWriteLock() { g_registry_lock.unlock(); }
 bool is_live_locked(const WindowRecord* record) { return live(handle_of(record)) != nullptr; }
 
 WindowOutputQueries window_output_queries = {device_is_dual_output, listed_on_current_output,
-                                             no_preview_window, no_output_switch};
+                                             listed_preview_window, SwitchDispDev};
 
 void register_window(WindowRecord* record) {
   std::unique_lock guard(g_registry_lock);

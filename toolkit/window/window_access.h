@@ -135,9 +135,8 @@ void unbind_desktop_window();
 struct WindowClipInfo;
 WindowClipInfo* desktop_clip_info();
 
-// How windows map to outputs. The dual-output answer reads the device; the
-// desktop installs the others once it exists, until then a main window is on
-// the output it is listed on.
+// How windows map to outputs: the device, the desktop's lists and the
+// output switch. Tests put stand-ins of their own here.
 struct WindowOutputQueries {
   int (*is_dual_output)();
   int (*is_on_current_output)(HWND window);

@@ -12,6 +12,7 @@
 #include "window/control_classes.h"
 #include "window/default_procs.h"
 #include "window/desktop.h"
+#include "window/menu_alpha_slots.h"
 #include "window/message_internal.h"
 
 namespace {
@@ -309,6 +310,7 @@ int DestroyMainWindow(HWND window) {
   auto* w = reinterpret_cast<MainWindow*>(window);
   mark_window_destroyed(w);
   SendMessage(desktop_window(), MSG_DESK_REMOVE_MAIN_WINDOW, window, 0);
+  ReleaseMenuAlphaSlotOnDestroy(&w->menu_alpha_slot);
   ThrowAwayMessages(window);
   release_main_window_parts(w);
   return 1;

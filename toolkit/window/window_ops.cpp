@@ -7,6 +7,7 @@
 #include "lumgui/paint.h"
 #include "window/control_class.h"
 #include "window/desktop.h"
+#include "window/menu_alpha_slots.h"
 #include "window/invalidation.h"
 
 namespace {
@@ -116,8 +117,10 @@ int show_main_window(HWND window, const WindowView& v, int command) {
     SendMessage(desk(), MSG_DESK_SHOW_WINDOW, window, 0);
   else if (command == SHOW_CMD_SHOW_ACTIVE)
     SendMessage(desk(), MSG_DESK_SHOW_AND_ACTIVATE, window, 0);
-  else if (command == SHOW_CMD_HIDE)
+  else if (command == SHOW_CMD_HIDE) {
+    ReleaseMenuAlphaSlotOnHide(window);
     SendMessage(desk(), MSG_DESK_HIDE_WINDOW, window, 0);
+  }
   SendNotifyMessage(window, MSG_SHOW_STATE, command, 0);
   return 1;
 }
@@ -319,6 +322,7 @@ int MoveWindow(HWND window, int x, int y, int w, int h, int repaint) {
   if (EqualRect(&accepted, &v.window_rect)) return 0;
   if (is_combobox(v)) hide_dropdown(window);
   if (v.kind == kKindMainWindow || (v.ex_style & EXSTYLE_FLOATING)) {
+    if (v.kind == kKindMainWindow) ReleaseMenuAlphaSlotOnMove(window);
     SendMessage(desk(), MSG_DESK_MOVE_WINDOW, window, reinterpret_cast<LPARAM>(&accepted));
     bool resized = accepted.right - accepted.left != v.window_rect.right - v.window_rect.left ||
                    accepted.bottom - accepted.top != v.window_rect.bottom - v.window_rect.top;

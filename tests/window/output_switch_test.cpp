@@ -1,0 +1,126 @@
+// Moving the menus to the other output: when a switch is refused, what a
+// switch changes, and a question answered yes carried out by the tick.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "gfx/gdi/cursor_pointer.h"
+#include "support/gui_session.h"
+#include "support/test_app.h"
+#include "window/desktop.h"
+#include "window/message_internal.h"
+#include "window/timer_internal.h"
+
+namespace {
+
+int32_t g_switch_ready = 1;
+int32_t g_idle_handling = 1;
+std::atomic<int> g_answer{1};
+
+// A pointer that goes where it is put, which the off-screen host's cannot.
+std::atomic<int> g_pointer_x{0}, g_pointer_y{0};
+const CursorPointerSource kMovablePointer{
+    [](int* x, int* y) {
+      *x = g_pointer_x;
+      *y = g_pointer_y;
+    },
+    [](int x, int y) {
+      g_pointer_x = x;
+      g_pointer_y = y;
+    },
+    [] { return 0; },
+    nullptr,
+    nullptr,
+};
+
+class OutputSwitchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    AppServices services{};
+    services.output_switch_ready = &g_switch_ready;
+    services.idle_handling_enabled = &g_idle_handling;
+    services.ask_output_switch = [](HWND) { return g_answer.load(); };
+    InstallAppServices(&services);
+    session_ = new GuiSession(2);
+    SetCursorPointerSource(&kMovablePointer);
+    // The test runs the tick's periods itself.
+    SetTickPeriod(std::chrono::hours(1));
+  }
+  static void TearDownTestSuite() {
+    SetTickPeriod(std::chrono::milliseconds(100));
+    SetCursorPointerSource(nullptr);
+    delete session_;
+    session_ = nullptr;
+    InstallAppServices(nullptr);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(session_->started());
+    Reset();
+  }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    test_app::set_current_output(test_app::main_output());
+    test_app::store(g_switch_ready, 1);
+    test_app::store(g_idle_handling, 1);
+    EnableSwitchDispDev(1);
+    OutputSwitchRequested = 0;
+    OutputSwitchDeferred = 0;
+    OutputSwitchAsked = 0;
+  }
+  static Point Pointer() {
+    Point p;
+    GetCursorPos(&p);
+    return p;
+  }
+  static inline GuiSession* session_ = nullptr;
+};
+
+TEST_F(OutputSwitchTest, ASwitchNeedsTheFlagTheApplicationAndIdleHandling) {
+  const int main = test_app::main_output(), aux = test_app::aux_output();
+  struct Case {
+    const char* name;
+    int enabled, ready, idle;
+    bool switches;
+  } cases[] = {
+      {"switching disabled", 0, 1, 1, false},
+      {"application not ready", 1, 0, 1, false},
+      {"idle handling off", 1, 1, 0, false},
+      {"everything set", 1, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    EnableSwitchDispDev(c.enabled);
+    test_app::store(g_switch_ready, c.ready);
+    test_app::store(g_idle_handling, c.idle);
+    SetCursorPos(10, 20);
+    OutputSwitchAsked = 1;
+    SwitchDispDev();
+    EXPECT_EQ(test_app::current_output(), c.switches ? aux : main) << c.name;
+    EXPECT_EQ(OutputSwitchAsked.load(), 0) << c.name << ": the question is over either way";
+    Point p = Pointer();
+    Point expected = c.switches ? Point{512, 384} : Point{10, 20};
+    EXPECT_EQ(p.x, expected.x) << c.name;
+    EXPECT_EQ(p.y, expected.y) << c.name;
+  }
+  SwitchDispDev();
+  EXPECT_EQ(test_app::current_output(), main) << "and back from the auxiliary output";
+}
+
+TEST_F(OutputSwitchTest, AQuestionAnsweredYesIsCarriedOutWithinTwoTicks) {
+  const int main = test_app::main_output(), aux = test_app::aux_output();
+  for (int answer : {0, 1}) {
+    Reset();
+    g_answer = answer;
+    HWND page = MakeMainWindow(Rect{100, 100, 300, 300});
+    ASSERT_NE(page, HWND_INVALID);
+    SendMessage(page, MSG_ASK_OUTPUT_SWITCH, 0, 0);
+    EXPECT_EQ(test_app::current_output(), main) << "nothing moves before the tick";
+    RunTickPeriod();
+    RunTickPeriod();
+    EXPECT_EQ(test_app::current_output(), answer ? aux : main) << "answer " << answer;
+    DestroyAndCleanUp(page);
+  }
+}
+
+}  // namespace
