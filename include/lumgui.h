@@ -39,6 +39,7 @@
 #include "lumgui/nonclient.h"
 #include "lumgui/dialog.h"
 #include "lumgui/skin.h"
+#include "lumgui/menu.h"
 #include "lumgui/draw.h"
 #include "lumgui/font.h"
 #include "lumgui/charset.h"

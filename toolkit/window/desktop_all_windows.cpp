@@ -4,6 +4,7 @@
 #include "lumgui/paint.h"
 #include "window/desktop.h"
 #include "window/desktop_handlers.h"
+#include "window/menu_records.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ LRESULT DesktopCloseMenus() {
     SendNotifyMessage(handle_of(w), MSG_CLOSE_REQUEST, 0, kClosedByDesktop);
     ++told;
   }
+  DesktopCloseTrackedMenus();
   return told;
 }
 

@@ -8,6 +8,7 @@
 #include "window/desktop.h"
 #include "window/desktop_handlers.h"
 #include "window/invalidation.h"
+#include "window/menu_records.h"
 
 namespace {
 
@@ -47,7 +48,34 @@ LRESULT repaint_preview() {
 }
 
 
+// Changes of the stacking lists take the tracked popup menus down first.
+bool closes_menus(int message) {
+  switch (message) {
+    case MSG_DESK_ADD_MAIN_WINDOW:
+    case MSG_DESK_REMOVE_MAIN_WINDOW:
+    case MSG_DESK_SHOW_AND_ACTIVATE:
+    case MSG_DESK_SHOW_WINDOW:
+    case MSG_DESK_HIDE_WINDOW:
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT menu_message(int message, LPARAM lParam) {
+  auto* record = reinterpret_cast<MenuTrackRecord*>(lParam);
+  switch (message) {
+    case MSG_DESK_TRACK_POPUP_MENU:
+      return DesktopTrackPopupMenu(record);
+    case MSG_DESK_END_MENU_TRACKING:
+      return DesktopEndMenuTracking(record);
+    default:
+      return DesktopCloseTrackedMenus();
+  }
+}
+
 LRESULT window_message(int message, WindowFields* w, LPARAM lParam) {
+  if (closes_menus(message)) DesktopCloseTrackedMenus();
   switch (message) {
     case MSG_DESK_ADD_MAIN_WINDOW:
       return as_result(DesktopAddWindow(w, reinterpret_cast<ZOrderNode*>(lParam)));
@@ -166,6 +194,10 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
       return 0;
     case MSG_DESK_CLOSE_MENUS:
       return DesktopCloseMenus();
+    case MSG_DESK_TRACK_POPUP_MENU:
+    case MSG_DESK_END_MENU_TRACKING:
+    case MSG_DESK_CLOSE_MENU:
+      return menu_message(message, lParam);
     case MSG_DESK_BROADCAST: {
       const auto* info = reinterpret_cast<const BroadcastInfo*>(lParam);
       return info ? DesktopBroadcast(info->message, info->wParam, info->lParam) : 0;
