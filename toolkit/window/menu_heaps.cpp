@@ -36,6 +36,8 @@ void unregister_menu(const void* record) {
 }  // namespace
 
 int InitMenuHeaps() {
+  // A start after a failed one finds the heaps of the first still up.
+  if (g_mark.pixels) TermMenuHeaps();
   InitBlockDataHeap(&g_bar_heap, sizeof(MenuBarRecord), 64);
   InitBlockDataHeap(&g_item_heap, sizeof(MenuItemRecord), 512);
   InitBlockDataHeap(&g_track_heap, sizeof(MenuTrackRecord), 16);
