@@ -30,7 +30,7 @@ TEST_F(PopupTracking, TrackingOpensOnePopupAndTellsTheOwner) {
   EXPECT_EQ(Chain().size(), 1u) << "a new popup closes the open one first";
   SendMessage(desktop_window(), MSG_DESK_CLOSE_MENU, 0, 1);
   EXPECT_EQ(GetMenuPopup(), 0u);
-  EXPECT_EQ(IsMenuPopup(CurrentOutput()), 0);
+  for (int output = 0; output < 4; ++output) EXPECT_EQ(IsMenuPopup(output), 0) << "output " << output;
   DestroyMenu(menu);
 }
 

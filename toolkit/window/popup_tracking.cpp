@@ -80,10 +80,10 @@ void close_deeper_than(MenuTrackRecord* r) {
   if (r->child) DesktopEndMenuTracking(r->child);
 }
 
-// The bar's owner window and the item's position in window coordinates.
+// The bar's window (the chain's owner) and the item under a screen point.
 bool bar_item_at(const MenuTrackRecord* r, int x, int y, HWND* window, int* position) {
   if (!r->bar) return false;
-  *window = r->bar->owner;
+  *window = r->owner;
   Rect w{};
   if (!GetWindowRect(*window, &w)) return false;
   *position = GetMenuBarItemAtPoint(*window, x - w.left, y - w.top);
@@ -100,7 +100,7 @@ void choose(MenuTrackRecord* first, const MenuItemRecord* item) {
 
 // Closes the chain and opens the menu of another item of the same bar.
 void switch_bar_item(MenuTrackRecord* first, int step) {
-  HWND window = first->bar->owner;
+  HWND window = first->owner;
   int count = GetMenuItemCount(menu_handle(first->bar));
   if (count <= 0) return;
   int next = ((first->bar_index + step) % count + count) % count;
@@ -228,7 +228,7 @@ LRESULT button_pressed(MenuTrackRecord* first, int x, int y) {
 // Every popup of the chain ends, deepest first; a bar item opened from
 // stands normal again.
 void close_chain(MenuTrackRecord* first) {
-  const HWND bar_window = first->bar ? first->bar->owner : 0;
+  const HWND bar_window = first->bar ? first->owner : 0;
   const int bar_index = first->bar_index;
   while (MenuTrackRecord* last = DesktopLastTrackedMenu()) {
     clear_hilite_states(last);
