@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
 #include <thread>
@@ -66,9 +67,9 @@ void Owner(std::vector<HMENU>* kept, std::atomic<int>* kept_broken) {
   for (int round = 0; round < kRounds; ++round) {
     HMENU menu = BuildMenu(kFirstId);
     TrackPopupMenu(menu, TRACK_DESTROY, static_cast<int>(random() % 600), static_cast<int>(random() % 500), owner);
-    for (int pump = 0; pump < 20; ++pump) {
+    for (int pump = 0; pump < 8; ++pump) {
       PumpMessages(owner);
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (round % 10 == 9) {
       DestroyAndCleanUp(owner);
@@ -88,7 +89,7 @@ void WindowMaker() {
     HWND w = MakeMainWindow(Rect{20, 600, 220, 740});
     PumpMessages(w);
     DestroyAndCleanUp(w);
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
   }
 }
 
@@ -96,9 +97,10 @@ void InputFeeder() {
   std::mt19937 random(11);
   const int messages[] = {MSG_POINTER_MOVED, MSG_POINTER_MOVED, MSG_POINTER_MOVED, MSG_LEFT_BUTTON_PRESSED,
                           MSG_LEFT_BUTTON_RELEASED, MSG_RIGHT_BUTTON_RELEASED, MSG_WHEEL_DOWN};
-  const WPARAM keys[] = {KEY_CODE_DOWN, KEY_CODE_UP, KEY_CODE_RIGHT, KEY_CODE_LEFT, KEY_CODE_ENTER, KEY_CODE_ESCAPE};
+  const WPARAM keys[] = {KEY_CODE_DOWN, KEY_CODE_DOWN, KEY_CODE_UP,    KEY_CODE_RIGHT,
+                         KEY_CODE_LEFT, KEY_CODE_ENTER, KEY_CODE_ENTER, KEY_CODE_ESCAPE};
   while (!g_done) {
-    if (random() % 3 == 0) {
+    if (random() % 5 < 3) {
       SendMessage(desktop_window(), MSG_KEY_PRESSED, keys[random() % std::size(keys)], 0);
     } else {
       const int x = static_cast<int>(random() % 800), y = static_cast<int>(random() % 600);

@@ -26,12 +26,6 @@ struct BarLayout {
   std::vector<BarItem> items;
 };
 
-LogFont* menu_font() {
-  for (int slot : {4, 1, 0})
-    if (g_SysLogFont[slot]) return g_SysLogFont[slot];
-  return nullptr;
-}
-
 int text_width(HDC dc, const MenuItemRecord* item) {
   const char* text = static_cast<const char*>(item->type_data);
   if (!dc || !text) return 0;

@@ -28,6 +28,10 @@ inline HMENU menu_handle(const void* record) { return reinterpret_cast<uintptr_t
 bool MenuTypeHasText(DWORD type);
 bool MenuItemDisabled(const MenuItemRecord* item);
 
+// The menu font: system logical font 4, else 1, else 0.
+struct LogFont;
+LogFont* menu_font();
+
 // Draws a main window's bar into a DC of the whole window.
 void DrawMenuBarItems(HWND main_window, HDC dc);
 

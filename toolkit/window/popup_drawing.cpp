@@ -22,12 +22,6 @@ DWORD colour(int index) { return WinElementColors[index]; }
 int width_of(const Bitmap* b) { return b ? static_cast<int>(b->width) : 0; }
 int height_of(const Bitmap* b) { return b ? static_cast<int>(b->height) : 0; }
 
-LogFont* menu_font() {
-  for (int slot : {4, 1, 0})
-    if (g_SysLogFont[slot]) return g_SysLogFont[slot];
-  return nullptr;
-}
-
 void fill(const Rect& r, DWORD pixel) {
   SetBrushColor(kScreen, pixel);
   FillBox(kScreen, r.left, r.top, r.right - r.left, r.bottom - r.top);

@@ -99,12 +99,6 @@ ColumnWidth column_width(const MenuTrackRecord* r, HDC dc, const PopupMeasures& 
   return c;
 }
 
-LogFont* menu_font() {
-  for (int slot : {4, 1, 0})
-    if (g_SysLogFont[slot]) return g_SysLogFont[slot];
-  return nullptr;
-}
-
 // A memory DC with the menu font, for measuring off the screen's own DC.
 class MeasureDC {
  public:
@@ -155,6 +149,12 @@ void keep_on_screen(MenuTrackRecord* r, int width, int height) {
 }
 
 }  // namespace
+
+LogFont* menu_font() {
+  for (int slot : {4, 1, 0})
+    if (g_SysLogFont[slot]) return g_SysLogFont[slot];
+  return nullptr;
+}
 
 PopupMeasures popup_measures() {
   PopupMeasures m{};

@@ -43,6 +43,17 @@ int with_window(HWND window, Use use) {
   return use(*static_cast<WindowFields*>(live.get()));
 }
 
+// Changes hold the registry for writing: other threads read the list (the
+// desktop draws frames with a window's metrics) while its owner changes it.
+template <class Change>
+int change_window(HWND window, Change change) {
+  WindowsWriteLock guard;
+  auto* record = reinterpret_cast<WindowRecord*>(window);
+  if (window == 0 || window == HWND_INVALID || !is_live_locked(record)) return kNoWindow;
+  if (record->kind != kKindMainWindow && record->kind != kKindControl) return kNoWindow;
+  return change(*static_cast<WindowFields*>(record));
+}
+
 // A failed allocation leaves the list as it was.
 int append(WindowElementData& data, int kind, int index, DWORD value) {
   try {
@@ -66,7 +77,7 @@ int FindWindowElementData(HWND window, int index, int kind, DWORD* value) {
 }
 
 int StoreWindowElementData(HWND window, DWORD value, int kind, int index, DWORD* old_value) {
-  return with_window(window, [&](WindowFields& w) {
+  return change_window(window, [&](WindowFields& w) {
     if (!w.element_data) w.element_data = new (std::nothrow) WindowElementData{};
     if (!w.element_data) return kNoMemory;
     WindowElementData::Node* node = w.element_data->find(kind, index);
@@ -79,7 +90,7 @@ int StoreWindowElementData(HWND window, DWORD value, int kind, int index, DWORD*
 }
 
 int FreeWindowElementData(HWND window) {
-  return with_window(window, [](WindowFields& w) {
+  return change_window(window, [](WindowFields& w) {
     std::unique_ptr<WindowElementData> gone(w.element_data);
     w.element_data = nullptr;
     return 0;
