@@ -66,8 +66,10 @@ void open_submenu(MenuTrackRecord* parent, MenuItemRecord* item) {
   if (!item->submenu || parent->child) return;
   MenuTrackRecord* r = NewTrackRecord();
   if (!r) return;
-  const Rect box = parent->hilited == item ? parent->hilite_box : Rect{};
-  r->rect = Rect{parent->rect.right, box.top ? box.top : parent->rect.top, 0, 0};
+  const std::vector<PopupRow> rows = popup_rows(parent);
+  const PopupRow* row = row_of(rows, item);
+  const int top = row ? row->box.top : parent->rect.top;
+  r->rect = Rect{parent->rect.right, top, parent->rect.right, top};
   r->menu = item->submenu;
   r->bar = parent->bar;
   r->bar_index = parent->bar_index;
