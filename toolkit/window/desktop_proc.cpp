@@ -48,18 +48,11 @@ LRESULT repaint_preview() {
 }
 
 
-// Changes of the stacking lists take the tracked popup menus down first.
+// Changes of the stacking lists (adding, removing, raising, showing and
+// hiding a window) take the tracked popup menus down first.
 bool closes_menus(int message) {
-  switch (message) {
-    case MSG_DESK_ADD_MAIN_WINDOW:
-    case MSG_DESK_REMOVE_MAIN_WINDOW:
-    case MSG_DESK_SHOW_AND_ACTIVATE:
-    case MSG_DESK_SHOW_WINDOW:
-    case MSG_DESK_HIDE_WINDOW:
-      return true;
-    default:
-      return false;
-  }
+  return message >= MSG_DESK_ADD_MAIN_WINDOW && message <= MSG_DESK_HIDE_WINDOW &&
+         message != MSG_DESK_ACTIVATE_WINDOW && message != MSG_DESK_GET_ACTIVE_WINDOW;
 }
 
 LRESULT menu_message(int message, LPARAM lParam) {
