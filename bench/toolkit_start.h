@@ -14,7 +14,6 @@ inline bool StartToolkit() {
   GetAppServices().device_caps->pixel_mode = 3;
   startup_steps = real_startup_steps();
   if (!startup_steps.InitEventSystem) startup_steps.InitEventSystem = [] { return true; };
-  startup_steps.InitMenuHeaps = [] { return true; };
   startup_steps.RegisterBuiltinControls = [] { return true; };
   startup_steps.InitAcceleratorHeaps = [] { return true; };
   return InitGUI() == INITGUI_OK;

@@ -43,6 +43,7 @@
 #include "lumgui/nonclient.h"
 #include "lumgui/dialog.h"
 #include "lumgui/skin.h"
+#include "lumgui/menu.h"
 #include "lumgui/draw.h"
 #include "lumgui/font.h"
 #include "lumgui/charset.h"

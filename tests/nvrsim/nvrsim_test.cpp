@@ -58,13 +58,14 @@ TEST(NvrsimTest, AfterAStartTheWindowSystemIsShutDownAndItEndsWithZero) {
   EXPECT_EQ(r.status, 0);
 }
 
-// Today the real program stops where the menu heaps would start: graphics,
-// configuration, fonts, device contexts, colours, the layout and its
-// pictures, the input engine and the cursors come up, the input engine and
+// Today the real program stops where the built-in controls would be
+// registered: graphics, configuration, fonts, device contexts, colours, the
+// layout and its pictures, the input engine, the cursors and the menu heaps
+// come up, the input engine and
 // the video device go down again, status 1. When a step becomes real this
 // test fails and moves the stop; once the program starts completely it
 // becomes a test that the program stays up.
-TEST(NvrsimTest, TheRealProgramStopsAtTheMenuHeaps) {
+TEST(NvrsimTest, TheRealProgramStopsAtControlRegistration) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ProcessResult real = run("LUMGUI_HOST=x11 ./nvrsim");
@@ -74,7 +75,8 @@ TEST(NvrsimTest, TheRealProgramStopsAtTheMenuHeaps) {
   EXPECT_EQ(traced.out, std::string(kStart) +
                             "steps: InitLanguageSupport InitFixStrHeap InitGraphics InstallDefaultProcs LoadSystemEtc LoadMouseSpeed "
                             "InitFontSystem InitDCSystem LoadWindowElementColors LoadExtraColors LoadImeConfig "
-                            "LoadLayout LoadStockBitmaps InitEventSystem InitCursorSystem TerminateInputEngine QuitVideoDevice\n");
+                            "LoadLayout LoadStockBitmaps InitEventSystem InitCursorSystem InitMenuHeaps TerminateInputEngine "
+                            "QuitVideoDevice\n");
   EXPECT_EQ(traced.status, 1);
 }
 

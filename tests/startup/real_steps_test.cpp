@@ -46,6 +46,7 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
       STEP(TerminateFixStrHeap),     STEP(InstallDefaultProcs), STEP(TerminateDesktopManager),
       STEP(TermControlClasses),      STEP(InitEventSystem), STEP(TerminateInputEngine),
       STEP(InitAcceleratorHeaps),    STEP(TerminateAcceleratorHeaps), STEP(SetDefaultKeyboardLayout),
+      STEP(InitMenuHeaps),           STEP(TermMenuHeaps),
   };
   for (const auto& [name, entry] : built) EXPECT_NE(entry, 0u) << name;
   size_t wired = 0;
@@ -53,8 +54,8 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
   EXPECT_EQ(wired, std::size(built)) << "a step became real: list it above";
 }
 
-// The first coded step whose unit is not built ends the start: the menu
-// heaps with an output. Without one every step is built: the layout, the
+// The first coded step whose unit is not built ends the start: the control
+// registration with an output. Without one every step is built: the layout, the
 // caption reload and the language names load and the start succeeds. A
 // failed start leaves the fonts and the cursor for the shut-down.
 TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
@@ -63,7 +64,7 @@ TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
   const struct {
     int outputs;
     int code;
-  } cases[] = {{1, INITGUI_MENU_HEAPS}, {0, INITGUI_OK}};
+  } cases[] = {{1, INITGUI_CONTROLS}, {0, INITGUI_OK}};
   for (const auto& c : cases) {
     test_app::caps().local_outputs = uint8_t(c.outputs);
     startup_steps = real_startup_steps();
@@ -78,6 +79,7 @@ TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
       // What a stopped start made is left for the shut-down.
       TerminateCursorSystem();
       TerminateFontSystem();
+      TermMenuHeaps();
       TerminateDCSystem();
     }
     FreeLayout();

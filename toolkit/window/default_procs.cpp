@@ -21,6 +21,7 @@
 #include "window/invalidation.h"
 #include "window/message_internal.h"
 #include "window/caret.h"
+#include "lumgui/menu.h"
 #include "window/unbuilt_units.h"
 #include "window/window_snapshot.h"
 

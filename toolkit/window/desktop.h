@@ -123,6 +123,10 @@ std::vector<WindowFields*> DesktopOutputMainWindows(int output);
 // True when w is the first window of the list that holds it.
 bool DesktopIsTopOfList(const WindowFields* w);
 void DesktopRecomputeAll();
+// Takes a rectangle (a popup menu shown above everything) out of the regions
+// of every visible window of the topmost and the current list and of the
+// desktop.
+void DesktopExcludeFromRegions(const Rect& rect);
 // Screen minus the visible windows of the topmost and the current list.
 void DesktopRecomputeOwnRegion();
 inline Rect OffsetCopy(Rect r, int dx, int dy) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }

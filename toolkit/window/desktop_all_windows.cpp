@@ -5,6 +5,7 @@
 #include "window/desktop.h"
 #include "window/menu_alpha_slots.h"
 #include "window/desktop_handlers.h"
+#include "window/menu_records.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ LRESULT DesktopCloseMenus() {
     SendNotifyMessage(handle_of(w), MSG_CLOSE_REQUEST, 0, kClosedByDesktop);
     ++told;
   }
+  DesktopCloseTrackedMenus();
   return told;
 }
 

@@ -15,6 +15,7 @@
 #include "lumgui/startup.h"
 #include "window/desktop.h"
 #include "window/desktop_handlers.h"
+#include "window/menu_records.h"
 
 std::atomic<int> PowerKeyDownFlag{0};
 std::atomic<int> MsgBoxState{0};
@@ -109,6 +110,7 @@ LRESULT route_with_alt(int message, WPARAM code, LPARAM status) {
   DesktopState& s = desktop_state;
   bool press = message == MSG_KEY_PRESSED;
   if (press && code == kKeyTab) {
+    DesktopCloseTrackedMenus();
     s.alt_command = true;
     switch_to_next_window();
     return 0;
@@ -164,6 +166,7 @@ bool ask_output_switch() {
   int current = CurrentOutput();
   if (view_mode(current) == kViewModePtz) return true;
   close_message_box(current);
+  DesktopCloseTrackedMenus();
   PostMessage(DesktopActiveWindow(), MSG_ASK_OUTPUT_SWITCH, 0, 0);
   OutputSwitchAsked.store(1);
   return false;
@@ -214,5 +217,12 @@ LRESULT DesktopRouteKey(int message, WPARAM code, LPARAM status) {
     return 0;
   }
   if (code == kKeyPower && !handle_power_key(message)) return 0;
+  // A tracked popup menu hears keys first.
+  if (MenuTrackRecord* menu = DesktopFirstTrackedMenu()) {
+    if (PopupMenuWindowProc(menu, message, code, status) == 0) {
+      DesktopCallKeyHook(desktop_window(), message, code, status);
+      return 0;
+    }
+  }
   return route_to_active(message, code, status);
 }

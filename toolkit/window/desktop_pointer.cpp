@@ -10,6 +10,7 @@
 #include "lumgui/language.h"
 #include "window/desktop.h"
 #include "window/desktop_handlers.h"
+#include "window/menu_records.h"
 #include "window/message_internal.h"
 
 std::atomic<int> PointerDragFlag{0};
@@ -109,6 +110,7 @@ void press(HWND target, bool floating, const PointerInput& in) {
     set_owner(0, 0);
     return;
   }
+  DesktopCloseTrackedMenus();
   if (!is_enabled(target)) {
     Ping();
     return;
@@ -216,6 +218,15 @@ void route_under_pointer(HWND target, bool floating, const PointerInput& in) {
 
 LRESULT DesktopRoutePointer(int message, WPARAM status, LPARAM position) {
   if (LangSwitchState.load()) return 0;
+  const int x = static_cast<int16_t>(position & 0xFFFF);
+  const int y = static_cast<int16_t>((position >> 16) & 0xFFFF);
+  // A tracked popup menu hears the pointer first.
+  if (MenuTrackRecord* menu = DesktopFirstTrackedMenu()) {
+    if (PopupMenuWindowProc(menu, message, static_cast<WPARAM>(x), y) == 0) {
+      DesktopCallMouseHook(desktop_window(), message, status, position);
+      return 0;
+    }
+  }
   // Between the yes to the output-switch question and the switch itself.
   if (OutputSwitchAsked.load() && OutputSwitchRequested.load()) return 0;
   PointerInput in{message, status, position};
@@ -224,8 +235,6 @@ LRESULT DesktopRoutePointer(int message, WPARAM status, LPARAM position) {
     route_captured(capture, in);
     return 0;
   }
-  int x = static_cast<int16_t>(position & 0xFFFF);
-  int y = static_cast<int16_t>((position >> 16) & 0xFFFF);
   HWND found = FindMainWindowAtPoint(x, y);
   if (DesktopCallMouseHook(found, message, status, position) == 1) return 0;
   // A floating control (an open drop-down list) stands for its main window.

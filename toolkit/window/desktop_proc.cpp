@@ -8,6 +8,7 @@
 #include "window/desktop.h"
 #include "window/desktop_handlers.h"
 #include "window/invalidation.h"
+#include "window/menu_records.h"
 
 namespace {
 
@@ -47,7 +48,27 @@ LRESULT repaint_preview() {
 }
 
 
+// Changes of the stacking lists (adding, removing, raising, showing and
+// hiding a window) take the tracked popup menus down first.
+bool closes_menus(int message) {
+  return message >= MSG_DESK_ADD_MAIN_WINDOW && message <= MSG_DESK_HIDE_WINDOW &&
+         message != MSG_DESK_ACTIVATE_WINDOW && message != MSG_DESK_GET_ACTIVE_WINDOW;
+}
+
+LRESULT menu_message(int message, LPARAM lParam) {
+  auto* record = reinterpret_cast<MenuTrackRecord*>(lParam);
+  switch (message) {
+    case MSG_DESK_TRACK_POPUP_MENU:
+      return DesktopTrackPopupMenu(record);
+    case MSG_DESK_END_MENU_TRACKING:
+      return DesktopEndMenuTracking(record);
+    default:
+      return DesktopCloseTrackedMenus();
+  }
+}
+
 LRESULT window_message(int message, WindowFields* w, LPARAM lParam) {
+  if (closes_menus(message)) DesktopCloseTrackedMenus();
   switch (message) {
     case MSG_DESK_ADD_MAIN_WINDOW:
       return as_result(DesktopAddWindow(w, reinterpret_cast<ZOrderNode*>(lParam)));
@@ -176,6 +197,10 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
       return 0;
     case MSG_DESK_CLOSE_MENUS:
       return DesktopCloseMenus();
+    case MSG_DESK_TRACK_POPUP_MENU:
+    case MSG_DESK_END_MENU_TRACKING:
+    case MSG_DESK_CLOSE_MENU:
+      return menu_message(message, lParam);
     case MSG_DESK_BROADCAST: {
       const auto* info = reinterpret_cast<const BroadcastInfo*>(lParam);
       return info ? DesktopBroadcast(info->message, info->wParam, info->lParam) : 0;

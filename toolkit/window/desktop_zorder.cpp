@@ -10,6 +10,7 @@
 #include "lumgui/sysres.h"
 #include "window/desktop.h"
 #include "window/invalidation.h"
+#include "window/menu_records.h"
 
 Rect g_rcScr{};
 DesktopState desktop_state{};
@@ -356,6 +357,9 @@ void DesktopRecomputeAll() {
   // every window above out of each window again.
   ClipRgn covered;
   InitClipRgn(&covered, &ClipRectHeap);
+  // Tracked popup menus lie above every window.
+  for (Rect menu : DesktopTrackedMenuRects())
+    if (IntersectRect(&menu, &menu, &g_rcScr)) AddClipRect(&covered, &menu);
   for (const ZOrderList* list : {&topmost_list(), &current_list()})
     for_each_visible(*list, [&](WindowFields* w) {
       Rect r = ScreenRectOf(w);
@@ -370,6 +374,14 @@ void DesktopRecomputeAll() {
     SubtractRegion(rgn, rgn, &covered);
   });
   EmptyClipRgn(&covered);
+}
+
+void DesktopExcludeFromRegions(const Rect& rect) {
+  EnableSwitchDispDev.store(0);
+  for (const ZOrderList* list : {&topmost_list(), &current_list()})
+    for_each_visible(*list, [&](WindowFields* w) { subtract_from(w->clip_info, rect); });
+  EnableSwitchDispDev.store(1);
+  subtract_from(desktop_clip_info(), rect);
 }
 
 HWND DesktopActivateWindow(HWND window) {

@@ -18,7 +18,7 @@
 #include "lumgui/text.h"
 #include "window/desktop.h"
 #include "window/frame_geometry.h"
-#include "window/unbuilt_units.h"
+#include "window/menu_records.h"
 #include "window/window_frame.h"
 
 namespace {

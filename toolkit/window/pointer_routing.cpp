@@ -19,7 +19,7 @@
 #include "window/desktop.h"
 #include "window/message_internal.h"
 #include "window/soft_keyboard_hand_off.h"
-#include "window/unbuilt_units.h"
+#include "lumgui/menu.h"
 #include "window/window_snapshot.h"
 
 namespace {

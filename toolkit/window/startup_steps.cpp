@@ -15,6 +15,7 @@
 #include "lumgui/keyboard.h"
 #include "lumgui/language.h"
 #include "lumgui/layout.h"
+#include "lumgui/menu.h"
 #include "lumgui/metrics.h"
 #include "lumgui/startup.h"
 #include "lumgui/sysres.h"
@@ -77,6 +78,8 @@ StartupSteps real_startup_steps() {
   s.InitDesktopManager = [] { return InitDesktopManager() != 0; };
   s.TerminateDesktopManager = TerminateDesktopManager;
   s.TermControlClasses = TermControlClasses;
+  s.InitMenuHeaps = [] { return InitMenuHeaps() != 0; };
+  s.TermMenuHeaps = TermMenuHeaps;
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
   s.InitAcceleratorHeaps = [] { return InitAcceleratorHeaps() != 0; };
   s.TerminateAcceleratorHeaps = TerminateAcceleratorHeaps;

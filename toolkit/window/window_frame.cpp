@@ -13,7 +13,7 @@
 #include "window/message_internal.h"
 #include "window/scroll_bars.h"
 #include "lumgui/caret.h"
-#include "window/unbuilt_units.h"
+#include "lumgui/menu.h"
 
 namespace {
 
@@ -162,10 +162,17 @@ struct FramePointer {
 
 thread_local FramePointer frame_pointer;
 
+// The bar item under a screen point; the bar works in window coordinates.
+int bar_item_at(HWND window, int x, int y) {
+  Rect r{};
+  if (!GetWindowRect(window, &r)) return -1;
+  return GetMenuBarItemAtPoint(window, x - r.left, y - r.top);
+}
+
 void track_menu_bar_hover(HWND window, int hit, int x, int y) {
   FramePointer& p = frame_pointer;
   const int old = p.hilite_window == window ? p.hilite_item : -1;
-  const int item = hit == HIT_OUTSIDE ? -1 : GetMenuBarItemAtPoint(window, x, y);
+  const int item = hit == HIT_OUTSIDE ? -1 : bar_item_at(window, x, y);
   if (item == old) return;
   if (old >= 0) HiliteMenuBarItem(window, old, 0);
   if (item >= 0) HiliteMenuBarItem(window, item, 1);
@@ -187,11 +194,11 @@ HMENU system_menu_of(HWND window) {
   return live ? static_cast<WindowFields*>(live.get())->system_menu : 0;
 }
 
-void open_system_menu(HWND window, int x, int y) { TrackPopupMenu(system_menu_of(window), 0x2000, x, y, window); }
+void open_system_menu(HWND window, int x, int y) { TrackPopupMenu(system_menu_of(window), TRACK_FRAME_COMMAND, x, y, window); }
 
 void left_pressed(HWND window, int hit, int x, int y) {
   if (hit == HIT_MENU_BAR) {
-    TrackMenuBar(window, GetMenuBarItemAtPoint(window, x, y));
+    TrackMenuBar(window, bar_item_at(window, x, y));
     return;
   }
   if (hit & 0x20) return;
