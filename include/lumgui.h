@@ -12,6 +12,7 @@
 #include "lumgui/dialog.h"
 #include "lumgui/paint.h"
 #include "lumgui/controls.h"
+#include "lumgui/trackbar.h"
 #include "lumgui/timer.h"
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"

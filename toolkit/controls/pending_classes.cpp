@@ -10,10 +10,6 @@ void BuildCheckMarkBitmap() {}
 
 int RegisterButtonClass() { return 0; }
 
-// track bar
-
-int RegisterTrackbarClass() { return 0; }
-
 // progress bar, segment rate, property sheet
 
 int RegisterProgressbarClass() { return 0; }
