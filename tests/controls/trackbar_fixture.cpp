@@ -20,6 +20,11 @@ void TrackbarTest::SetUpTestSuite() {
   // When start-up has registered the built-in classes these fail, which is fine.
   RegisterTrackbarClass();
   if (!ClassRegistered("button")) RegisterLoggingClass("button");
+  // The framed background's corners come with the single-line edit's class,
+  // which may not be registered yet.
+  if (!skin_pictures.edit_corner) skin_pictures.edit_corner = const_cast<Bitmap*>(GetStockBitmap("editcorner", -1, -1));
+  if (!skin_pictures.edit_corner_disabled)
+    skin_pictures.edit_corner_disabled = const_cast<Bitmap*>(GetStockBitmap("editcorner_dis", -1, -1));
 }
 
 void TrackbarTest::SetUp() {
