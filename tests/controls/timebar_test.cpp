@@ -172,6 +172,20 @@ TEST_F(TimebarBehaviour, PositionsReadAsTimesAndOutsidePixelsAreClampedFirst) {
   EXPECT_TRUE(Codes().empty()) << "time bars send no end notifications";
 }
 
+TEST_F(TimebarBehaviour, APressPutsTheCursorAndItsTimeUnderThePointer) {
+  HWND bar = Make(kBottom, 600, 48);
+  Send(bar, MSG_LEFT_BUTTON_PRESSED, 0, PointAt(298, 20));
+  EXPECT_EQ(Send(bar, MSG_TB_GET_POS), 298);
+  EXPECT_EQ(Time(bar), "12:00:00");
+  int x = 700, y = 20;
+  ClientToScreen(bar, &x, &y);
+  Send(bar, MSG_POINTER_MOVED, 0, PointAt(x, y));
+  EXPECT_EQ(Send(bar, MSG_TB_GET_POS), 598) << "the pixel is clamped to the scale";
+  EXPECT_EQ(Time(bar), "23:59:59");
+  Send(bar, MSG_LEFT_BUTTON_RELEASED);
+  EXPECT_EQ(Codes(), (CodeList{NOTIFY_TB_DRAG_START, NOTIFY_TB_DRAG_END}));
+}
+
 TEST_F(TimebarBehaviour, ZoomingKeepsTheCursorHourInsideTheDay) {
   HWND bar = Make(kZoomRight, 600, 48);
   SetTime(bar, "22:10:00");

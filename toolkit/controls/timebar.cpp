@@ -24,14 +24,7 @@ constexpr int kCursorWidth = 2;
 constexpr int kDay = 24 * 3600;
 constexpr DWORD kSkinnedPictureButton = 0x0A | 0xD00;
 
-const Bitmap* Picture(const char* name) { return GetStockBitmap(name, -1, -1); }
-Bitmap* Writable(const char* name) { return const_cast<Bitmap*>(Picture(name)); }
-
-Rect ClientOf(HWND window) {
-  Rect client{};
-  GetClientRect(window, &client);
-  return client;
-}
+Bitmap* Writable(const char* name) { return const_cast<Bitmap*>(TrackbarPicture(name)); }
 
 int Hours(const char* text) { return int(std::strtol(text, nullptr, 10)); }
 int StartHour(const TrackbarData& d) { return Hours(d.start_hour); }
@@ -45,7 +38,7 @@ void WriteHours(TrackbarData& d, int start, int end) {
 
 void CopyText(char (&to)[32], const char* from) {
   std::memset(to, 0, sizeof to);
-  std::strncpy(to, from, sizeof to - 1);
+  std::memcpy(to, from, strnlen(from, sizeof to - 1));
 }
 
 int SecondsOf(const char* text) {
@@ -78,7 +71,7 @@ void WindowFrom(TrackbarData& d, int hour) {
 HWND MakeZoomButton(HWND window, const char* caption, int id, DWORD style, const char* picture,
                     const char* disabled_picture) {
   HWND button = CreateWindowEx("button", caption, STYLE_VISIBLE | style | kSkinnedPictureButton, 0, id, 0, 0, 10, 10,
-                               window, reinterpret_cast<LPARAM>(Picture(picture)));
+                               window, reinterpret_cast<LPARAM>(TrackbarPicture(picture)));
   if (button == HWND_INVALID) return 0;
   SetWindowSkinBitmaps(button, Writable(picture), Writable("zoom_bk_normal"), 1);
   SetWindowSkinBitmaps(button, Writable(picture), Writable("zoom_bk_hover"), 2);
@@ -133,7 +126,7 @@ LRESULT SetTime(HWND window, TrackbarData& d, const char* text, LPARAM seconds) 
 LRESULT GetTime(const TrackbarData& d, char* buffer, int* seconds) {
   if (buffer) {
     std::memset(buffer, 0, 32);
-    std::strncpy(buffer, d.time_text, 31);
+    std::memcpy(buffer, d.time_text, strnlen(d.time_text, 31));
   }
   if (seconds) *seconds = SecondsOf(d.time_text);
   return 32;
@@ -169,8 +162,8 @@ TextMeasure Measure(HDC dc, const char* text) {
 }
 
 Rect TextRectIn(HWND window, int position, TextMeasure m) {
-  const Rect c = ClientOf(window);
-  const int height = c.bottom - c.top, hour = HeightOf(Picture("timebar_hour"));
+  const Rect c = TrackbarClientOf(window);
+  const int height = c.bottom - c.top, hour = HeightOf(TrackbarPicture("timebar_hour"));
   int x = position + kCursorWidth + 2;
   if (x + m.width > c.right - kCursorWidth) x = c.right - kCursorWidth - m.width;
   int top;
@@ -197,8 +190,8 @@ void DrawLabel(HDC dc, const char* text, int mark, int mark_width, int left_limi
 void PaintScale(HWND window, HDC dc, const TrackbarData& d, const Rect& c) {
   const int range = d.max - d.min;
   if (range <= 0) return;
-  const Bitmap* hour = Picture("timebar_hour");
-  const Bitmap* minute = Picture("timebar_min");
+  const Bitmap* hour = TrackbarPicture("timebar_hour");
+  const Bitmap* minute = TrackbarPicture("timebar_min");
   const int hour_h = HeightOf(hour), hour_w = WidthOf(hour), font = GetFontHeight(dc);
   const int height = c.bottom - c.top;
   const bool top_scale = GetWindowStyle(window) & TRACKBAR_STYLE_TIMEBAR_TOP;
@@ -207,7 +200,7 @@ void PaintScale(HWND window, HDC dc, const TrackbarData& d, const Rect& c) {
   const int label_y = top_scale ? hour_h + 2 : height - hour_h - font - 2;
   const int baseline_y = top_scale ? 2 : height - 2;
   const DWORD style = GetWindowStyle(window);
-  const int left_limit = (style & TRACKBAR_STYLE_ZOOM_LEFT) ? 2 * WidthOf(Picture("zoom_bk_normal")) + 2 : 0;
+  const int left_limit = (style & TRACKBAR_STYLE_ZOOM_LEFT) ? 2 * WidthOf(TrackbarPicture("zoom_bk_normal")) + 2 : 0;
 
   SetTextColor(dc, ControlElementColor(window, WE_fgc_timetagtrack_normal));
   SetBkMode(dc, BM_TRANSPARENT);
@@ -240,11 +233,11 @@ int SpanHours(int level) {
 
 void ComputeTimebarRange(HWND window, TrackbarData& d) {
   const DWORD style = GetWindowStyle(window);
-  const Rect c = ClientOf(window);
-  const int z = 2 * WidthOf(Picture("zoom_bk_normal")) + 2;
+  const Rect c = TrackbarClientOf(window);
+  const int z = 2 * WidthOf(TrackbarPicture("zoom_bk_normal")) + 2;
   const int zl = (style & TRACKBAR_STYLE_ZOOM_LEFT) ? z : 0;
   const int zr = (style & TRACKBAR_STYLE_ZOOM_RIGHT) && !zl ? z : 0;
-  const int hw = WidthOf(Picture("timebar_hour"));
+  const int hw = WidthOf(TrackbarPicture("timebar_hour"));
   const int room = c.right - c.left - zr - zl;
   // Too narrow for a step per pixel: the scale shrinks to one point.
   const int rest = room < kSteps ? std::max(room, 0) : room % kSteps;
@@ -278,9 +271,9 @@ void SetUpTimebar(HWND window, TrackbarData& d) {
 }
 
 void PlaceZoomButtons(HWND window, const TrackbarData& d) {
-  const Bitmap* background = Picture("zoom_bk_normal");
+  const Bitmap* background = TrackbarPicture("zoom_bk_normal");
   const int w = WidthOf(background), h = HeightOf(background);
-  const Rect c = ClientOf(window);
+  const Rect c = TrackbarClientOf(window);
   const int y = std::max(0, c.bottom - c.top - h);
   int in_x, out_x;
   if (GetWindowStyle(window) & TRACKBAR_STYLE_ZOOM_LEFT) {
@@ -304,7 +297,7 @@ Rect TimeTextRect(HWND window, const TrackbarData& d, int position) {
 }
 
 void PaintTimebar(HWND window, HDC dc, TrackbarData& d) {
-  const Rect c = ClientOf(window);
+  const Rect c = TrackbarClientOf(window);
   PaintScale(window, dc, d, c);
   const DWORD highlight = ControlElementColor(window, WE_bkc_control_hilite);
   SetBrushColor(dc, highlight);

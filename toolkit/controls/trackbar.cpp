@@ -26,7 +26,6 @@ namespace {
 constexpr int kEnter = 28, kHome = 102, kUp = 103, kPageUp = 104, kLeft = 105, kRight = 106, kEnd = 107,
               kDown = 108, kPageDown = 109;
 
-const Bitmap* Picture(const char* name) { return GetStockBitmap(name, -1, -1); }
 
 // The pictures the class measures and draws with; 1 when all were found.
 // They stay in the output's table, so fetching them again costs a look-up.
@@ -51,12 +50,6 @@ int LoadTrackbarPictures() {
     if (!picture && !w.optional) return 0;
   }
   return 1;
-}
-
-Rect ClientOf(HWND window) {
-  Rect client{};
-  GetClientRect(window, &client);
-  return client;
 }
 
 int Width(const Rect& r) { return r.right - r.left; }
@@ -86,13 +79,13 @@ int Rounded(int min, int range, int part, int whole) {
 }
 
 int HorizontalValueAt(const Rect& c, const TrackbarData& d, int x) {
-  const int w = WidthOf(Picture("trackbar_hslider"));
+  const int w = WidthOf(TrackbarPicture("trackbar_hslider"));
   int part = x < w / 2 ? 0 : x > c.right - w / 2 ? c.right - w - c.left : x - w / 2;
   return Rounded(d.min, d.max - d.min, part, c.right - w - c.left);
 }
 
 int VerticalValueAt(const Rect& c, const TrackbarData& d, int y) {
-  const int t = HeightOf(Picture("trackbar_vslider"));
+  const int t = HeightOf(TrackbarPicture("trackbar_vslider"));
   const int whole = c.bottom - c.top - t;
   int part = y > c.bottom - t / 2 ? 0 : y < t / 2 ? whole : c.bottom - c.top - t / 2 - y;
   return Rounded(d.min, d.max - d.min, part, whole);
@@ -113,7 +106,7 @@ int BlockValueAt(const Rect& c, const TrackbarData& d, int x) {
 
 int ValueAt(HWND window, const TrackbarData& d, int x, int y) {
   const DWORD style = GetWindowStyle(window);
-  const Rect c = ClientOf(window);
+  const Rect c = TrackbarClientOf(window);
   if (IsTimebar(style)) return Clamp(x, d.min, d.max);
   if (style & TRACKBAR_STYLE_VERTICAL) return VerticalValueAt(c, d, y);
   if (style & TRACKBAR_STYLE_BLOCKS) return BlockValueAt(c, d, x);
@@ -424,6 +417,12 @@ LRESULT TrackbarCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+Rect TrackbarClientOf(HWND window) {
+  Rect client{};
+  GetClientRect(window, &client);
+  return client;
+}
+
 TrackbarData* TrackbarDataOf(HWND window) { return reinterpret_cast<TrackbarData*>(GetWindowAdditionalData2(window)); }
 
 bool NotifyStyle(HWND window) { return GetWindowStyle(window) & TRACKBAR_STYLE_NOTIFY; }
@@ -434,14 +433,14 @@ void Notify(HWND window, int code, DWORD additional_data) {
 
 TrackbarGeometry GeometryOf(HWND window, const TrackbarData& d, int position) {
   const DWORD style = GetWindowStyle(window);
-  const Rect c = ClientOf(window);
+  const Rect c = TrackbarClientOf(window);
   const int range = d.max - d.min;
   if (IsTimebar(style)) {
     const int x = position;
     return {Rect{d.min, c.top, d.max, c.bottom}, Rect{x, 2, x + 2, std::max(2, Height(c) - 2)}};
   }
   if (style & TRACKBAR_STYLE_VERTICAL) {
-    const Bitmap* thumb = Picture("trackbar_vslider");
+    const Bitmap* thumb = TrackbarPicture("trackbar_vslider");
     const int w = WidthOf(thumb), h = HeightOf(thumb);
     const int length = std::max(0, Height(c) - h);
     const Rect bar{c.left, h / 2, c.right, h / 2 + length};
@@ -449,7 +448,7 @@ TrackbarGeometry GeometryOf(HWND window, const TrackbarData& d, int position) {
     const int left = (Width(c) - w) / 2;
     return {bar, Rect{left, top, left + w, top + h}};
   }
-  const Bitmap* thumb = Picture("trackbar_hslider");
+  const Bitmap* thumb = TrackbarPicture("trackbar_hslider");
   const int w = WidthOf(thumb), h = HeightOf(thumb);
   int left = w / 2 + 2, length = Width(c) - w - 4;
   if (style & TRACKBAR_STYLE_FRAMED) {

@@ -2,6 +2,7 @@
 // the steps the slider and the time bar both take.
 #pragma once
 #include "lumgui/bitmap.h"
+#include "lumgui/sysres.h"
 #include "lumgui/trackbar.h"
 #include "lumgui/types.h"
 
@@ -30,6 +31,9 @@ inline bool IsTimebar(DWORD style) { return style & (TRACKBAR_STYLE_TIMEBAR_BOTT
 inline bool HasZoomButtons(DWORD style) {
   return IsTimebar(style) && (style & (TRACKBAR_STYLE_ZOOM_LEFT | TRACKBAR_STYLE_ZOOM_RIGHT));
 }
+// A stock picture of the current output, null when missing.
+inline const Bitmap* TrackbarPicture(const char* name) { return GetStockBitmap(name, -1, -1); }
+Rect TrackbarClientOf(HWND window);
 inline int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 // A picture's size, 0 for a missing one.
 inline int WidthOf(const Bitmap* b) { return b ? int(b->width) : 0; }

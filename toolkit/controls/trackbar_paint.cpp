@@ -10,7 +10,6 @@
 
 namespace {
 
-const Bitmap* Picture(const char* name) { return GetStockBitmap(name, -1, -1); }
 
 void Fill(HDC dc, DWORD colour, int x, int y, int w, int h) {
   SetBrushColor(dc, colour);
@@ -52,7 +51,7 @@ void Groove(HDC dc, const Bitmap* picture, bool vertical, const Rect& bar, int f
 
 void PaintTicks(HWND window, HDC dc, const TrackbarData& d, const TrackbarGeometry& g, bool vertical,
                 const Rect& client) {
-  const Bitmap* bar = Picture("trackbar");
+  const Bitmap* bar = TrackbarPicture("trackbar");
   if (bar) {
     if (vertical)
       Groove(dc, bar, true, g.bar, g.bar.top, g.bar.bottom, TRUE, TRUE);
@@ -76,8 +75,8 @@ void PaintTicks(HWND window, HDC dc, const TrackbarData& d, const TrackbarGeomet
 // to the thumb's middle.
 void PaintSelection(HWND window, HDC dc, const TrackbarGeometry& g, bool vertical) {
   const bool disabled = GetWindowStyle(window) & STYLE_DISABLED;
-  const Bitmap* rest = Picture("trackbar");
-  const Bitmap* selected = Picture(disabled ? "trackbarsel_dis" : "trackbarsel");
+  const Bitmap* rest = TrackbarPicture("trackbar");
+  const Bitmap* selected = TrackbarPicture(disabled ? "trackbarsel_dis" : "trackbarsel");
   if (!rest || !selected) return;
   if (vertical) {
     const int middle = Clamp((g.thumb.top + g.thumb.bottom) / 2, g.bar.top, g.bar.bottom);
@@ -93,7 +92,7 @@ void PaintSelection(HWND window, HDC dc, const TrackbarGeometry& g, bool vertica
 void PaintThumb(HWND window, HDC dc, const TrackbarGeometry& g, bool vertical) {
   const bool disabled = GetWindowStyle(window) & STYLE_DISABLED;
   const char* name = vertical ? "trackbar_vslider" : disabled ? "trackbar_hslider_dis" : "trackbar_hslider";
-  if (const Bitmap* thumb = Picture(name)) FillBoxWithBitmap(dc, g.thumb.left, g.thumb.top, 0, 0, thumb);
+  if (const Bitmap* thumb = TrackbarPicture(name)) FillBoxWithBitmap(dc, g.thumb.left, g.thumb.top, 0, 0, thumb);
 }
 
 void PaintOutline(HWND window, HDC dc, const Rect& c) {
