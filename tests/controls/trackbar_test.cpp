@@ -4,7 +4,7 @@
 
 namespace {
 
-using Codes_ = std::vector<int>;
+using CodeList = std::vector<int>;
 
 constexpr DWORD kNotify = TRACKBAR_STYLE_NOTIFY;
 
@@ -77,25 +77,25 @@ TEST_F(TrackbarBehaviour, APressAndItsReleaseAreReportedWithoutTheNotifyStyle) {
   Send(bar, MSG_LEFT_BUTTON_PRESSED, 0, PointAt(150, 15));
   EXPECT_EQ(GetCapture(), bar);
   EXPECT_EQ(Send(bar, MSG_TB_GET_POS), 10) << "the press moves the thumb under the pointer";
-  EXPECT_EQ(Codes(), (Codes_{NOTIFY_TB_DRAG_START}));
+  EXPECT_EQ(Codes(), (CodeList{NOTIFY_TB_DRAG_START}));
   Send(bar, MSG_LEFT_BUTTON_RELEASED);
   EXPECT_NE(GetCapture(), bar);
-  EXPECT_EQ(Codes(), (Codes_{NOTIFY_TB_DRAG_END}));
+  EXPECT_EQ(Codes(), (CodeList{NOTIFY_TB_DRAG_END}));
 }
 
 TEST_F(TrackbarBehaviour, ADragWithTheNotifyStyleReportsEachStep) {
   HWND bar = Make(kNotify, 160, 30);
   Send(bar, MSG_LEFT_BUTTON_PRESSED, 0, PointAt(6, 15));
-  EXPECT_EQ(Codes(), (Codes_{NOTIFY_TB_DRAG_START, NOTIFY_TB_DRAGGING})) << "already at min: no change";
+  EXPECT_EQ(Codes(), (CodeList{NOTIFY_TB_DRAG_START, NOTIFY_TB_DRAGGING})) << "already at min: no change";
   int x = 80, y = 15;
   ClientToScreen(bar, &x, &y);
   Send(bar, MSG_POINTER_MOVED, 0, PointAt(x, y));
   EXPECT_EQ(Send(bar, MSG_TB_GET_POS), 5);
-  EXPECT_EQ(Codes(), (Codes_{NOTIFY_TB_CHANGED, NOTIFY_TB_DRAGGING}));
+  EXPECT_EQ(Codes(), (CodeList{NOTIFY_TB_CHANGED, NOTIFY_TB_DRAGGING}));
   Send(bar, MSG_LEFT_BUTTON_RELEASED);
   Send(bar, MSG_POINTER_MOVED, 0, PointAt(x + 50, y));
   EXPECT_EQ(Send(bar, MSG_TB_GET_POS), 5) << "no drag after the release";
-  EXPECT_EQ(Codes(), (Codes_{NOTIFY_TB_DRAG_END}));
+  EXPECT_EQ(Codes(), (CodeList{NOTIFY_TB_DRAG_END}));
 }
 
 TEST_F(TrackbarBehaviour, TheWheelActsOnlyWhileThePointerIsOver) {

@@ -26,7 +26,6 @@ namespace {
 constexpr int kEnter = 28, kHome = 102, kUp = 103, kPageUp = 104, kLeft = 105, kRight = 106, kEnd = 107,
               kDown = 108, kPageDown = 109;
 
-
 // The pictures the class measures and draws with; 1 when all were found.
 // They stay in the output's table, so fetching them again costs a look-up.
 int LoadTrackbarPictures() {
@@ -46,7 +45,8 @@ int LoadTrackbarPictures() {
   };
   for (const Wanted& w : kWanted) {
     const Bitmap* picture = GetStockBitmap(w.name, w.key_x, w.key_y);
-    if (w.name == kWanted[4].name) skin_pictures.timebar_background = const_cast<Bitmap*>(picture);
+    // The time bar's background is the only optional one; its eraser reads it.
+    if (w.optional) skin_pictures.timebar_background = const_cast<Bitmap*>(picture);
     if (!picture && !w.optional) return 0;
   }
   return 1;
