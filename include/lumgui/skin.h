@@ -7,7 +7,9 @@
 struct Bitmap;
 
 // Tells the parent (or the control's notification callback) about an event.
-void NotifyParentEx(HWND control, LPARAM id, int code, DWORD additional_data);
+// The callback's answer, else 0; nothing is told from inside a disabled main
+// window.
+LRESULT NotifyParentEx(HWND control, LPARAM id, int code, DWORD additional_data);
 
 // Frames; a null DC draws on the screen. Bit 0x10 of flags fills the inside.
 void Draw3DThickFrameEx(HDC dc, HWND window, int l, int t, int r, int b, DWORD flags, DWORD fill);

@@ -188,7 +188,8 @@ int SetWindowCaption(HWND window, const char* caption);
 int GetWindowTextLength(HWND window);
 int GetWindowText(HWND window, char* buffer, int size);
 int SetWindowText(HWND window, const char* text);
-typedef void (*NOTIFPROC)(HWND control, LPARAM id, int code, DWORD additional_data);
+// Its answer is what NotifyParentEx answers.
+typedef LRESULT (*NOTIFPROC)(HWND control, LPARAM id, int code, DWORD additional_data);
 NOTIFPROC GetNotificationCallback(HWND window);
 NOTIFPROC SetNotificationCallback(HWND window, NOTIFPROC callback);
 void SetWindowSkinBitmaps(HWND window, Bitmap* foreground, Bitmap* background, int state);

@@ -12,7 +12,10 @@ struct Notice {
   bool operator==(const Notice&) const = default;
 };
 std::vector<Notice> notices;
-void RecordNotice(HWND control, LPARAM id, int code, DWORD data) { notices.push_back({control, id, code, data}); }
+LRESULT RecordNotice(HWND control, LPARAM id, int code, DWORD data) {
+  notices.push_back({control, id, code, data});
+  return 40 + code;
+}
 
 class NotifyParentTest : public GuiSessionTest {
  protected:
@@ -54,7 +57,7 @@ TEST_F(NotifyParentTest, TheParentGetsAQueuedCommandWithCodeAndId) {
       {"the id keeps its low 16 bits", &control_, 0x12345, 2, &main_, 0x22345},
   };
   for (const Case& c : cases) {
-    NotifyParentEx(*c.control, c.id, c.code, 99);
+    EXPECT_EQ(NotifyParentEx(*c.control, c.id, c.code, 99), 0) << c.name;
     EXPECT_TRUE(Commands().empty()) << c.name << ": queued, not sent";
     PumpMessages(main_);
     std::vector<LoggedMessage> commands = Commands();
@@ -67,7 +70,7 @@ TEST_F(NotifyParentTest, TheParentGetsAQueuedCommandWithCodeAndId) {
 
 TEST_F(NotifyParentTest, ACallbackTakesTheNoticeWithItsDataInsteadOfTheParent) {
   SetNotificationCallback(control_, RecordNotice);
-  NotifyParentEx(control_, 7, 3, 99);
+  EXPECT_EQ(NotifyParentEx(control_, 7, 3, 99), 43) << "the callback's answer";
   EXPECT_EQ(notices, (std::vector<Notice>{{control_, 7, 3, 99}}));
   PumpMessages(main_);
   EXPECT_TRUE(Commands().empty());
@@ -77,7 +80,7 @@ TEST_F(NotifyParentTest, NothingLeavesAControlOfADisabledMainWindow) {
   SetNotificationCallback(inner_, RecordNotice);
   IncludeWindowStyle(main_, STYLE_DISABLED);
   NotifyParentEx(control_, 7, 3, 99);
-  NotifyParentEx(inner_, 8, 3, 99);
+  EXPECT_EQ(NotifyParentEx(inner_, 8, 3, 99), 0);
   ExcludeWindowStyle(main_, STYLE_DISABLED);
   PumpMessages(main_);
   EXPECT_TRUE(Commands().empty());

@@ -44,10 +44,11 @@ LRESULT LoggingProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-GuiSession::GuiSession(int outputs) {
+GuiSession::GuiSession(int outputs, void (*adjust)(StartupSteps&)) {
   test_app::caps().local_outputs = static_cast<uint8_t>(outputs);
   test_app::caps().pixel_mode = 3;
   startup_steps = startup_fakes::real_steps_over_fakes();
+  if (adjust) adjust(startup_steps);
   started_ = InitGUI() == INITGUI_OK;
 }
 

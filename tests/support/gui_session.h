@@ -39,7 +39,8 @@ LRESULT LoggingProc(HWND window, int message, WPARAM wParam, LPARAM lParam);
 // Starts the toolkit when it is made and shuts it down when it goes.
 class GuiSession {
  public:
-  explicit GuiSession(int outputs = 1);
+  // adjust may change the start-up steps before the toolkit starts.
+  explicit GuiSession(int outputs = 1, void (*adjust)(StartupSteps&) = nullptr);
   ~GuiSession();
   GuiSession(const GuiSession&) = delete;
   GuiSession& operator=(const GuiSession&) = delete;

@@ -9,6 +9,7 @@
 
 #include "host/offscreen.h"
 #include "support/reference_picture.h"
+#include "support/screen_area.h"
 #include "tip/tip_fixture.h"
 
 namespace tiptest {
@@ -29,21 +30,7 @@ Rgb RgbOf(uint32_t pixel) {
 }
 
 // The tip draws on its own thread: the frame is read between its drawings.
-testsupport::RgbPicture Capture(const Rect& r) {
-  auto* frame = host::OffscreenBackend::active();
-  std::vector<uint8_t> rgb;
-  {
-    std::lock_guard guard(ScreenLockMain);
-    rgb = frame->rgb();
-  }
-  const int pitch = frame->format().width * 3;
-  testsupport::RgbPicture picture{r.right - r.left, r.bottom - r.top, {}};
-  for (int y = r.top; y < r.bottom; ++y) {
-    const auto row = rgb.begin() + ptrdiff_t(y) * pitch + r.left * 3;
-    picture.rgb.insert(picture.rgb.end(), row, row + picture.width * 3);
-  }
-  return picture;
-}
+testsupport::RgbPicture Capture(const Rect& r) { return testsupport::screen_area(r); }
 
 Rgb At(const testsupport::RgbPicture& p, int x, int y) {
   const uint8_t* c = p.at(x, y);

@@ -49,3 +49,14 @@ LRESULT AnswerTipText(const char* caption, LPARAM tip_record, int placement) {
   record->placement = placement;
   return LRESULT(copied);
 }
+
+int TipPlacement(LPARAM tip_record) {
+  auto* record = reinterpret_cast<const TipRecord*>(tip_record);
+  return record ? record->placement : 0;
+}
+
+LRESULT DefaultControlProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC control_default = __gui_def_proc[2];
+  return control_default ? control_default(control, message, wParam, lParam)
+                         : DefaultWindowProc(control, message, wParam, lParam);
+}

@@ -27,3 +27,9 @@ LRESULT SetControlEnabled(HWND control, WPARAM enable);
 // copies at most size - 1 bytes, terminates them and sets the placement.
 // Answers the bytes copied; 0 without caption or record.
 LRESULT AnswerTipText(const char* caption, LPARAM tip_record, int placement);
+
+// The placement word a tip record holds now; 0 without a record.
+int TipPlacement(LPARAM tip_record);
+
+// What a class leaves alone goes to the default control procedure.
+LRESULT DefaultControlProc(HWND control, int message, WPARAM wParam, LPARAM lParam);

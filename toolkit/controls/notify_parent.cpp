@@ -19,14 +19,12 @@ bool main_window_disabled(HWND window) {
 
 }  // namespace
 
-void NotifyParentEx(HWND control, LPARAM id, int code, DWORD additional_data) {
+LRESULT NotifyParentEx(HWND control, LPARAM id, int code, DWORD additional_data) {
   HWND parent = parent_of(control);
-  if (parent && main_window_disabled(parent)) return;
-  if (NOTIFPROC callback = GetNotificationCallback(control)) {
-    callback(control, id, code, additional_data);
-    return;
-  }
-  if (!parent) return;
+  if (parent && main_window_disabled(parent)) return 0;
+  if (NOTIFPROC callback = GetNotificationCallback(control)) return callback(control, id, code, additional_data);
+  if (!parent) return 0;
   DWORD command = DWORD(code) << 16 | DWORD(id & 0xFFFF);
   SendNotifyMessage(parent, MSG_ITEM_COMMAND, command, static_cast<LPARAM>(control));
+  return 0;
 }

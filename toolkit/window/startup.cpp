@@ -16,14 +16,16 @@
 
 pthread_mutex_t OutputSwitchLock;
 pthread_mutex_t SwitchRequestLock;
-pthread_mutex_t TextOutLock;
+// Recursive, since text drawing measures while it holds it; made once and
+// kept across start-ups, as text is also drawn without a started toolkit.
+pthread_mutex_t TextOutLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 pthread_mutex_t GlyphLoadLock;
 
 StartupSteps startup_steps = real_startup_steps();
 
 namespace {
 
-pthread_mutex_t* const kStartupLocks[] = {&OutputSwitchLock, &SwitchRequestLock, &TextOutLock, &GlyphLoadLock};
+pthread_mutex_t* const kStartupLocks[] = {&OutputSwitchLock, &SwitchRequestLock, &GlyphLoadLock};
 bool g_locks_created = false;
 
 void create_locks() {

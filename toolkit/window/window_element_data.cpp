@@ -1,10 +1,13 @@
 // Per-window overrides of window metrics and element colours. A window's list
-// is made on its first stored value and belongs to the window's own thread;
-// the registry of live records is held while it is read or changed, so a
-// stale handle answers "no window".
+// is made on its first stored value. The registry of live records is held
+// while a list is read or changed, so a stale handle answers "no window";
+// the lists' own lock orders readers on other threads (the desktop reads
+// metrics) against a store or the free at destruction.
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <vector>
 
 #include "window/control_classes.h"
@@ -35,6 +38,9 @@ constexpr int kReplaced = 0;
 constexpr int kAdded = 1;
 constexpr int kUnchanged = 2;
 
+// Taken inside the registry's lock, never around it.
+std::shared_mutex g_lists_lock;
+
 // Main windows and controls have element data; the desktop does not.
 template <class Use>
 int with_window(HWND window, Use use) {
@@ -57,6 +63,7 @@ int append(WindowElementData& data, int kind, int index, DWORD value) {
 
 int FindWindowElementData(HWND window, int index, int kind, DWORD* value) {
   return with_window(window, [&](WindowFields& w) {
+    std::shared_lock lock(g_lists_lock);
     if (!w.element_data) return kNoList;
     const WindowElementData::Node* node = w.element_data->find(kind, index);
     if (!node) return kNoNode;
@@ -67,6 +74,7 @@ int FindWindowElementData(HWND window, int index, int kind, DWORD* value) {
 
 int StoreWindowElementData(HWND window, DWORD value, int kind, int index, DWORD* old_value) {
   return with_window(window, [&](WindowFields& w) {
+    std::unique_lock lock(g_lists_lock);
     if (!w.element_data) w.element_data = new (std::nothrow) WindowElementData{};
     if (!w.element_data) return kNoMemory;
     WindowElementData::Node* node = w.element_data->find(kind, index);
@@ -79,8 +87,10 @@ int StoreWindowElementData(HWND window, DWORD value, int kind, int index, DWORD*
 }
 
 int FreeWindowElementData(HWND window) {
-  return with_window(window, [](WindowFields& w) {
-    std::unique_ptr<WindowElementData> gone(w.element_data);
+  std::unique_ptr<WindowElementData> gone;
+  return with_window(window, [&](WindowFields& w) {
+    std::unique_lock lock(g_lists_lock);
+    gone.reset(w.element_data);
     w.element_data = nullptr;
     return 0;
   });

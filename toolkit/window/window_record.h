@@ -15,7 +15,7 @@ struct ZOrderNode;
 struct WindowElementData;
 struct ControlClassEntry;
 
-typedef void (*NotificationCallback)(HWND control, LPARAM id, int code, DWORD additional_data);
+typedef LRESULT (*NotificationCallback)(HWND control, LPARAM id, int code, DWORD additional_data);
 
 // A window's visible region with its lock; the age moves on every change so
 // device contexts know to refresh what they cached.

@@ -5,7 +5,18 @@
 #include <cstdint>
 
 #include "lumgui/gdi.h"
+#include "lumgui/startup.h"
 #include "lumgui/text.h"
+
+// Measuring and drawing both step a font's glyph state (current glyph,
+// kerning pair, glyph cache), so both hold TextOutLock; it is recursive
+// because drawing measures.
+struct TextOutGuard {
+  TextOutGuard() { pthread_mutex_lock(&TextOutLock); }
+  ~TextOutGuard() { pthread_mutex_unlock(&TextOutLock); }
+  TextOutGuard(const TextOutGuard&) = delete;
+  TextOutGuard& operator=(const TextOutGuard&) = delete;
+};
 
 // The device font of the character at text and its byte length; a length
 // below 1 ends the string.

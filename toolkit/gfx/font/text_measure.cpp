@@ -25,6 +25,7 @@ bool NeedsBoldColumn(const LogFont* font, const DevFont* dev) {
 }
 
 int MeasuredCharWidth(const uint8_t* character, LogFont* font, DevFont* dev, int length) {
+  TextOutGuard lock;
   const DevFontOps* ops = dev->operations;
   int width = 0;
   if (ops->CharBox) {
@@ -111,6 +112,7 @@ int GetCachedCharWidth(const uint8_t* character, LogFont* font, DevFont* dev, in
 }
 
 void BuildCharWidthCache() {
+  TextOutGuard measuring;  // taken before the cache lock, as when text measures
   std::unique_lock lock(CharWidthCacheLock);
   for (int slot = 0; slot < 10; ++slot) {
     LogFont* font = g_SysLogFont[slot];
@@ -132,6 +134,7 @@ void ResetCharWidthCache() {
 }
 
 void MeasureTextExtent(const uint8_t* text, LogFont* font, DeviceContext* dc, int length, Size* size) {
+  TextOutGuard lock;
   BeginFontOutput(font);
   size->cy = font->size + dc->attributes[DCA_ABOVE_LINE_EXTRA] + dc->attributes[DCA_BELOW_LINE_EXTRA];
   size->cx = 0;
@@ -144,6 +147,7 @@ void MeasureTabbedTextExtent(DeviceContext* dc, LogFont* font, int tab_width, co
                              Size* size, Point* position) {
   const int line = font->size + dc->attributes[DCA_ABOVE_LINE_EXTRA] + dc->attributes[DCA_BELOW_LINE_EXTRA];
   int width = 0, height = 0, current = 0;
+  TextOutGuard lock;
   BeginFontOutput(font);
   DevFont* dev = nullptr;
   for (int n; (n = NextTextChar(font, text, length, &dev)) > 0; text += n, length -= n) {
@@ -217,6 +221,7 @@ int ExtentPoint(DeviceContext* dc, const uint8_t* text, int length, int max_exte
   LogFont* font = dc->font;
   const int line = TextLineStep(dc);
   const int tab_width = tabbed ? DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]) : 0;
+  TextOutGuard lock;
   BeginFontOutput(font);
   int count = 0, used = 0, widest = 0, current = 0, height = tabbed ? 0 : line;
   DevFont* dev = nullptr;

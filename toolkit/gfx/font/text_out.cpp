@@ -10,13 +10,6 @@
 
 namespace {
 
-struct TextOutGuard {
-  TextOutGuard() { pthread_mutex_lock(&TextOutLock); }
-  ~TextOutGuard() { pthread_mutex_unlock(&TextOutLock); }
-  TextOutGuard(const TextOutGuard&) = delete;
-  TextOutGuard& operator=(const TextOutGuard&) = delete;
-};
-
 struct StringMetrics {
   int baseline;
   int font_height;
@@ -59,21 +52,20 @@ DeviceContext* BeginTextDrawing(DeviceContext* dc) {
 
 int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int length) {
   LogFont* font = dc->font;
+  TextOutGuard guard;
   StringMetrics m = BeginString(dc, y);
   const int start_baseline = m.baseline;
   int pen_x = x;
-  {
-    TextOutGuard guard;
-    DevFont* dev = nullptr;
-    for (int n; (n = NextTextChar(font, text, length, &dev)) > 0; text += n, length -= n)
-      DrawOneChar(dc, dev, &pen_x, m, text, n);
-  }
+  DevFont* dev = nullptr;
+  for (int n; (n = NextTextChar(font, text, length, &dev)) > 0; text += n, length -= n)
+    DrawOneChar(dc, dev, &pen_x, m, text, n);
   DrawTextDecorations(dc, font, x, start_baseline, pen_x, m.baseline);
   return pen_x - x;
 }
 
 int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, int length) {
   LogFont* font = dc->font;
+  TextOutGuard guard;
   StringMetrics m = BeginString(dc, y);
   const int tab_width = DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]);
   const int line_step = TextLineStep(dc);
@@ -82,7 +74,6 @@ int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, i
     DrawTextDecorations(dc, font, line_start_x, line_baseline, pen_x, m.baseline);
     widest = std::max(widest, pen_x - x);
   };
-  TextOutGuard guard;
   DevFont* dev = nullptr;
   for (int n; (n = NextTextChar(font, text, length, &dev)) > 0; text += n, length -= n) {
     const bool single = dev == font->single_byte_dev_font && n == 1;

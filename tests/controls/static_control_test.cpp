@@ -1,0 +1,124 @@
+// The static's creation adjustments, its tip and hit answers, and its
+// notifications.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/control_fixture.h"
+#include "lumgui.h"
+
+namespace {
+
+class StaticTest : public ControlTest {
+ protected:
+  int FontSize(HWND control) { return GetWindowFont(control)->size; }
+  int CaptionWidth(HWND control) {
+    HDC dc = GetClientDC(control);
+    SelectFont(dc, GetWindowFont(control));
+    Size size{};
+    GetTextExtent(dc, GetWindowCaption(control), -1, &size);
+    ReleaseDC(dc);
+    return size.cx;
+  }
+};
+
+TEST_F(StaticTest, ALowStaticNotifiesAndCutsItsCaptionATallOneIsATabStop) {
+  // The controls are created with the main window's 16-pixel font (painting
+  // then selects their own).
+  LogFont wanted = *g_SysLogFont[5];
+  wanted.size = 14;  // the outline font's device height for 14 is 16
+  std::unique_ptr<LogFont, void (*)(LogFont*)> font(CreateLogFontIndirect(&wanted), DestroyLogFont);
+  ASSERT_NE(font, nullptr);
+  ASSERT_EQ(font->size, 16);
+  SetWindowFont(main_, font.get());
+  ASSERT_EQ(GetWindowFont(main_), font.get());
+  auto make = [&](DWORD style, int top, int height) {
+    return Make("static", style, "Name", Rect{10, top, 200, top + height}, 7, 0, EXSTYLE_PARENT_FONT);
+  };
+  HWND low = make(STATIC_STYLE_LEFT, 10, 20);
+  struct Case {
+    HWND control;
+    const char* name;
+    bool notify, tab_stop;
+  } cases[] = {
+      {low, "20 pixels", true, false},
+      {make(STATIC_STYLE_LEFT, 40, 40), "40 pixels", false, true},
+      {make(STATIC_STYLE_LEFT, 90, 31), "31 pixels", true, false},
+      {make(STATIC_STYLE_RIGHT, 130, 32), "32 pixels", false, true},
+      {make(STATIC_STYLE_LABEL, 170, 40), "a framed label always notifies", true, true},
+      {make(STATIC_STYLE_GROUP_BOX, 220, 100), "a group box is never a tab stop", true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bool(GetWindowStyle(c.control) & STATIC_STYLE_NOTIFY), c.notify) << c.name;
+    EXPECT_EQ(bool(GetWindowExStyle(c.control) & EXSTYLE_ELLIPSIS_TIP), c.notify) << c.name;
+    EXPECT_EQ(bool(GetWindowStyle(c.control) & 0x10000), c.tab_stop) << c.name;
+  }
+  EXPECT_EQ(GetWindowStyle(cases[4].control) & 0x6000, 0x6000u) << "dim text even when enabled";
+  for (const Case& c : cases) DestroyWindow(c.control);
+  SetWindowFont(main_, g_SysLogFont[5]);
+}
+
+TEST_F(StaticTest, ALabelOffersItsTipOnceTheCaptionPassesTheWidthLessTwelve) {
+  HWND probe = Make("static", STATIC_STYLE_LABEL, "Recording schedule", Rect{10, 10, 400, 36});
+  const int text = CaptionWidth(probe);
+  DestroyWindow(probe);
+  HWND fits = Make("static", STATIC_STYLE_LABEL, "Recording schedule", Rect{10, 10, 10 + text + 12, 36});
+  HWND cut = Make("static", STATIC_STYLE_LABEL, "Recording schedule", Rect{10, 50, 10 + text + 11, 76});
+  EXPECT_EQ(SendMessage(fits, MSG_QUERY_TIP_AT, 0, 0), 0);
+  EXPECT_EQ(SendMessage(cut, MSG_QUERY_TIP_AT, 0, 0), 2);
+
+  TipRecord record{};
+  record.buffer_size = 8;
+  record.placement = 4;
+  EXPECT_EQ(SendMessage(cut, MSG_QUERY_TIP_TEXT, 0, LPARAM(&record)), 7);
+  EXPECT_STREQ(record.text, "Recordi");
+}
+
+TEST_F(StaticTest, AGroupBoxIsHitOnlyOverItsCaption) {
+  HWND group = Make("static", STATIC_STYLE_GROUP_BOX, "Alarm", Rect{50, 60, 250, 200});
+  const int f = FontSize(group);
+  const int caption_right = f + CaptionWidth(group) + 1;
+  struct Case {
+    int x, y;
+    LRESULT hit;
+  } cases[] = {
+      {f, 2, 12}, {caption_right - 1, 4, 12}, {caption_right + 1, 4, 3}, {f - 2, 4, 3}, {60, 80, 3}, {5, 130, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SendMessage(group, MSG_LOCATE_POINT, WPARAM(50 + c.x), LPARAM(60 + c.y)), c.hit) << c.x << ", " << c.y;
+
+  HWND quiet = Make("static", STATIC_STYLE_LEFT, "Text", Rect{10, 300, 200, 360});
+  HWND notifying = Make("static", STATIC_STYLE_LEFT, "Text", Rect{10, 370, 200, 390});
+  EXPECT_EQ(SendMessage(quiet, MSG_LOCATE_POINT, 20, 310), 1) << "the pointer passes through";
+  EXPECT_EQ(SendMessage(notifying, MSG_LOCATE_POINT, 20, 375), 12);
+}
+
+TEST_F(StaticTest, NotificationsNeedTheNotifyStyle) {
+  HWND s = Make("static", STATIC_STYLE_LEFT, "Text", Rect{10, 10, 200, 30}, 9);
+  HWND quiet = Make("static", STATIC_STYLE_LEFT, "Text", Rect{10, 40, 200, 100}, 8);
+  for (HWND control : {s, quiet}) {
+    SendMessage(control, MSG_LEFT_BUTTON_PRESSED, 0, 0);
+    SendMessage(control, MSG_LEFT_BUTTON_DOUBLE_CLICK, 0, 0);
+    SendMessage(control, MSG_POINTER_ENTER_LEAVE, 1, 0);
+    SendMessage(control, MSG_POINTER_ENTER_LEAVE, 0, 0);
+  }
+  EXPECT_EQ(Commands(), (std::vector<Command>{{s, NOTIFY_STATIC_CLICKED, 9},
+                                              {s, NOTIFY_STATIC_DBLCLK, 9},
+                                              {s, NOTIFY_STATIC_POINTER_ENTER, 9},
+                                              {s, NOTIFY_STATIC_POINTER_LEAVE, 9}}));
+}
+
+TEST_F(StaticTest, ImageAndColourMessages) {
+  const Bitmap* first = GetStockBitmap("date", -1, -1);
+  const Bitmap* second = GetStockBitmap("time", -1, -1);
+  HWND s = Make("static", STATIC_STYLE_BITMAP, "", Rect{10, 10, 60, 60}, 7, LPARAM(first));
+  EXPECT_EQ(SendMessage(s, MSG_STATIC_GET_IMAGE, 0, 0), LRESULT(first));
+  EXPECT_EQ(SendMessage(s, MSG_STATIC_SET_IMAGE, WPARAM(second), 0), LRESULT(first));
+  EXPECT_EQ(SendMessage(s, MSG_STATIC_GET_IMAGE, 0, 0), LRESULT(second));
+  Pump();
+  SendMessage(s, MSG_STATIC_SET_COLOR, 0, 0x123456);
+  EXPECT_FALSE(NeedsPaint(s)) << "no repaint";
+  EXPECT_EQ(GetWindowBkColor(s), 0x123456u);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include "support/screen_area.h"
+
+#include <mutex>
+
+#include "host/offscreen.h"
+
+namespace testsupport {
+
+RgbPicture screen_area(const Rect& r) {
+  auto* frame = host::OffscreenBackend::active();
+  std::vector<uint8_t> rgb;
+  {
+    std::lock_guard guard(ScreenLockMain);
+    rgb = frame->rgb();
+  }
+  const int pitch = frame->format().width * 3;
+  RgbPicture picture{r.right - r.left, r.bottom - r.top, {}};
+  for (int y = r.top; y < r.bottom; ++y) {
+    const auto row = rgb.begin() + ptrdiff_t(y) * pitch + r.left * 3;
+    picture.rgb.insert(picture.rgb.end(), row, row + picture.width * 3);
+  }
+  return picture;
+}
+
+}  // namespace testsupport
