@@ -5,12 +5,9 @@
 
 namespace {
 
-void Record(HWND, LPARAM, int code, DWORD data) { TrackbarTest::Sent().push_back({code, data}); }
-
-bool ClassRegistered(const char* name) {
-  WindowClassInfo info{};
-  info.name = name;
-  return GetWindowClassInfo(&info) != 0;
+LRESULT Record(HWND, LPARAM, int code, DWORD data) {
+  TrackbarTest::Sent().push_back({code, data});
+  return 0;
 }
 
 }  // namespace
@@ -18,8 +15,10 @@ bool ClassRegistered(const char* name) {
 void TrackbarTest::SetUpTestSuite() {
   GuiSessionTest::SetUpTestSuite();
   // When start-up has registered the built-in classes these fail, which is fine.
+  // The time bar's zoom buttons are buttons.
   RegisterTrackbarClass();
-  if (!ClassRegistered("button")) RegisterLoggingClass("button");
+  BuildCheckMarkBitmap();
+  RegisterButtonClass();
   // The framed background's corners come with the single-line edit's class,
   // which may not be registered yet.
   if (!skin_pictures.edit_corner) skin_pictures.edit_corner = const_cast<Bitmap*>(GetStockBitmap("editcorner", -1, -1));

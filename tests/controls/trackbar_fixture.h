@@ -1,5 +1,4 @@
-// A running toolkit with the "trackbar" class (and a stand-in "button" for
-// the zoom buttons while no real one is registered), a main window to hold
+// A running toolkit with the "trackbar" and "button" classes, a main window to hold
 // track bars, the notifications each control sent, and its pixels read
 // from the off-screen frame.
 #pragma once
