@@ -16,6 +16,7 @@
 #include "lumgui/segrate.h"
 #include "lumgui/progressbar.h"
 #include "lumgui/propsheet.h"
+#include "lumgui/trackbar.h"
 #include "lumgui/timer.h"
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"

@@ -355,6 +355,13 @@ class GeneratedTree(unittest.TestCase):
             for name in ("date", "time"):
                 self.assertLessEqual(size[name][0], size["downarrow"][0], f"{name} fits the arrow box")
             self.assertGreater(size["trackbar_hslider"][1], 15, "the thumb's transparent point (0, 15) lies inside")
+            for name in ("trackbar_hslider", "trackbar_hslider_dis"):
+                pixels = self.picture(output, name)[2]
+                key = pixels[15][0]
+                self.assertEqual(key[3], 0, f"{output.folder} {name}: the key point is clear")
+                drawn = [p for row in pixels for p in row if p[3] > 0 and p[:3] == key[:3]]
+                self.assertEqual(drawn, [], f"{output.folder} {name}: no drawn pixel has the key's colour")
+            self.assertEqual(size["timebar_hour"][0], 2, "the hour mark is 2 pixels wide")
             for fg in ("zoomin_fg_normal", "zoomin_fg_dis", "zoomout_fg_normal", "zoomout_fg_dis"):
                 for bg in ("zoom_bk_normal", "zoom_bk_hover"):
                     self.assertLessEqual(size[fg], size[bg], "a zoom face fits its background")
@@ -401,6 +408,7 @@ class GeneratedTree(unittest.TestCase):
             ("grooves", lambda o: whole(o, "trackbar") + whole(o, "trackbarsel") + whole(o, "trackbarsel_dis")),
             ("zoom", lambda o: whole(o, "zoom_bk_normal") + whole(o, "zoom_bk_hover")),
             ("zoom in", lambda o: whole(o, "zoomin_fg_normal") + whole(o, "zoomin_fg_dis")),
+            ("zoom out", lambda o: whole(o, "zoomout_fg_normal") + whole(o, "zoomout_fg_dis")),
             ("edit", lambda o: whole(o, "edit_bk") + whole(o, "edit_bk_dis")),
             ("edit corners", lambda o: whole(o, "editcorner") + whole(o, "editcorner_dis")),
             ("scroll arrows", lambda o: cells_of(o, "sys_scroll_arrows", 4, 2)),

@@ -46,7 +46,7 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
       STEP(TerminateFixStrHeap),     STEP(InstallDefaultProcs), STEP(TerminateDesktopManager),
       STEP(TermControlClasses),      STEP(InitEventSystem), STEP(TerminateInputEngine),
       STEP(InitAcceleratorHeaps),    STEP(TerminateAcceleratorHeaps), STEP(SetDefaultKeyboardLayout),
-      STEP(InitMenuHeaps),           STEP(TermMenuHeaps),
+      STEP(InitMenuHeaps),           STEP(TermMenuHeaps),   STEP(RegisterBuiltinControls),
   };
   for (const auto& [name, entry] : built) EXPECT_NE(entry, 0u) << name;
   size_t wired = 0;

@@ -8,6 +8,7 @@
 #include "config/caption_reload.h"
 #include "gfx/font/font_system.h"
 #include "gfx/font/text_internal.h"
+#include "lumgui/controls.h"
 #include "lumgui/cursor.h"
 #include "lumgui/etc.h"
 #include "lumgui/gdi.h"
@@ -81,6 +82,7 @@ StartupSteps real_startup_steps() {
   s.InitMenuHeaps = [] { return InitMenuHeaps() != 0; };
   s.TermMenuHeaps = TermMenuHeaps;
   s.StartSystemThreads = [] { return StartSystemThreads() != 0; };
+  s.RegisterBuiltinControls = [] { return RegisterBuiltinControls() != 0; };
   s.InitAcceleratorHeaps = [] { return InitAcceleratorHeaps() != 0; };
   s.TerminateAcceleratorHeaps = TerminateAcceleratorHeaps;
   s.SetDefaultKeyboardLayout = [] { SetKeyboardLayout("default"); };

@@ -439,12 +439,17 @@ def groove(o, t, colour, vertical=False):
 
 
 def thumb(o, t, vertical, disabled):
+    """The horizontal thumb keeps its outer columns clear: the track bar takes the colour at (0, 15)
+    as its key, so that pixel must be clear and no drawn pixel may share its colour."""
     w, h = o.thumb
     if vertical:
         w, h = h, w
     c = Canvas(w, h)
     body, grip = (t.text_disabled, t.raised) if disabled else (t.text, t.text_secondary)
-    rounded(c, 0.5, 0.5, w - 0.5, h - 0.5, 3, body)
+    if vertical:
+        rounded(c, 0.5, 0.5, w - 0.5, h - 0.5, 3, body)
+    else:
+        rounded(c, 1, 0.5, w - 1, h - 0.5, 3, body)
     if vertical:
         c.fill(3, h // 2 - 1, w - 6, 1, grip)
         c.fill(3, h // 2 + 1, w - 6, 1, grip)

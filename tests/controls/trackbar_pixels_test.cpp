@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/reference_picture.h"
+#include "trackbar_fixture.h"
+
+namespace {
+
+class TrackbarPixels : public TrackbarTest {};
+
+struct Form {
+  const char* name;  // the reference picture, trackbar_<name>.png
+  DWORD style;
+  int w, h;
+  std::function<void(HWND)> set_up;
+};
+
+void At(HWND bar, int position) { SendMessage(bar, MSG_TB_SET_POS, WPARAM(position), 0); }
+
+void Time(HWND bar, const char* start, const char* end, const char* time) {
+  SendMessage(bar, MSG_TB_SET_HOUR_SPAN, reinterpret_cast<WPARAM>(start), reinterpret_cast<LPARAM>(end));
+  SendMessage(bar, MSG_TB_SET_TIME, reinterpret_cast<WPARAM>(time), 0);
+}
+
+TEST_F(TrackbarPixels, EachFormMatchesItsReferencePicture) {
+  const Form forms[] = {
+      {"horizontal", 0, 160, 30, [](HWND b) { At(b, 4); }},
+      {"horizontal_ticks", TRACKBAR_STYLE_TICKS, 160, 30, [](HWND b) { At(b, 6); }},
+      {"framed_focused", TRACKBAR_STYLE_FRAMED, 160, 30,
+       [](HWND b) {
+         At(b, 3);
+         SendMessage(b, MSG_FOCUS_GAINED, 0, 0);
+       }},
+      {"vertical", TRACKBAR_STYLE_VERTICAL, 30, 120, [](HWND b) { At(b, 7); }},
+      {"blocks", TRACKBAR_STYLE_BLOCKS, 122, 20, [](HWND b) { At(b, 6); }},
+      {"disabled", STYLE_DISABLED, 160, 30, [](HWND b) { At(b, 4); }},
+      {"blocks_disabled", TRACKBAR_STYLE_BLOCKS | STYLE_DISABLED, 122, 20, [](HWND b) { At(b, 6); }},
+      {"timebar", TRACKBAR_STYLE_TIMEBAR_BOTTOM, 600, 48, [](HWND b) { Time(b, "0", "24", "09:30:00"); }},
+      {"timebar_top", TRACKBAR_STYLE_TIMEBAR_TOP, 600, 48, [](HWND b) { Time(b, "0", "24", "17:05:00"); }},
+      {"timebar_zoom", TRACKBAR_STYLE_TIMEBAR_BOTTOM | TRACKBAR_STYLE_ZOOM_RIGHT, 600, 48,
+       [](HWND b) { Time(b, "6", "12", "08:45:00"); }},
+  };
+  for (const Form& f : forms) {
+    HWND bar = Make(f.style, f.w, f.h);
+    f.set_up(bar);
+    InvalidateRect(bar, nullptr, 1);
+    Paint();
+    // The zoom buttons are another class's drawing: the picture stops before them.
+    int width = -1;
+    if (HWND zoom_in = GetDlgItem(bar, TRACKBAR_ZOOM_IN_ID)) {
+      Rect r{};
+      GetWindowRect(zoom_in, &r);
+      width = r.left;
+    }
+    EXPECT_TRUE(testsupport::matches_reference_picture(std::string("trackbar_") + f.name, Capture(bar, width)))
+        << f.name;
+    DestroyWindow(bar);
+    // Block bars erase nothing: the next form starts on the parent's background.
+    InvalidateRect(main_, nullptr, 1);
+    Paint();
+  }
+}
+
+// A drag repaints the two thumbs and the bar between them and nothing else.
+TEST_F(TrackbarPixels, ADragStepRepaintsOnlyTheThumbsAndTheBarBetween) {
+  HWND bar = Make(0, 160, 30);
+  At(bar, 2);
+  Paint();
+  Send(bar, MSG_LEFT_BUTTON_PRESSED, 0, PointAt(40, 15));
+  Paint();
+  const int before = int(Send(bar, MSG_TB_GET_POS));
+  int x = 100, y = 15;
+  ClientToScreen(bar, &x, &y);
+  Send(bar, MSG_POINTER_MOVED, 0, PointAt(x, y));
+  ASSERT_NE(Send(bar, MSG_TB_GET_POS), before);
+  Rect invalid{};
+  ASSERT_TRUE(GetUpdateRect(bar, &invalid));
+  const Bitmap* thumb = GetStockBitmap("trackbar_hslider", -1, -1);
+  const int w = int(thumb->width), h = int(thumb->height);
+  EXPECT_LE(invalid.right - invalid.left, 100 - 40 + w + 2) << "no wider than both thumbs and the bar between";
+  EXPECT_EQ(invalid.bottom - invalid.top, h);
+  Paint();
+  Send(bar, MSG_LEFT_BUTTON_RELEASED);
+}
+
+}  // namespace
