@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "window/control_classes.h"
 #include "support/gui_session.h"
 #include "support/input_rig.h"
 #include "support/temp_files.h"
@@ -167,6 +168,7 @@ TEST(InputInTheToolkit, AStartFailingAfterTheEventThreadStopsIt) {
     EXPECT_EQ(InitGUI(), INITGUI_LATE_STEP) << "attempt " << attempt;
     TerminateCursorSystem();
     TerminateDCSystem();
+    TermControlClasses();
     FreeLayout();
     release_message_tables();
   }

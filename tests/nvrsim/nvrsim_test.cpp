@@ -58,26 +58,28 @@ TEST(NvrsimTest, AfterAStartTheWindowSystemIsShutDownAndItEndsWithZero) {
   EXPECT_EQ(r.status, 0);
 }
 
-// Today the real program stops where the built-in controls would be
-// registered: graphics, configuration, fonts, device contexts, colours, the
-// layout and its pictures, the input engine, the cursors and the menu heaps
-// come up, the input engine and
-// the video device go down again, status 1. When a step becomes real this
-// test fails and moves the stop; once the program starts completely it
-// becomes a test that the program stays up.
-TEST(NvrsimTest, TheRealProgramStopsAtControlRegistration) {
+// The real program brings the whole window system up on the X display and,
+// until the application's own start-up exists, takes it down again in order
+// and ends with status 0.
+TEST(NvrsimTest, TheRealProgramStartsTheWindowSystemWholeAndTakesItDown) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ProcessResult real = run("LUMGUI_HOST=x11 ./nvrsim");
-  EXPECT_EQ(real.out, kStart);
-  EXPECT_EQ(real.status, 1);
+  EXPECT_EQ(real.out, std::string(kStart) + kEnd);
+  EXPECT_EQ(real.status, 0);
   ProcessResult traced = run("LUMGUI_HOST=x11 ./nvrsim_probe real");
-  EXPECT_EQ(traced.out, std::string(kStart) +
-                            "steps: InitLanguageSupport InitFixStrHeap InitGraphics InstallDefaultProcs LoadSystemEtc LoadMouseSpeed "
-                            "InitFontSystem InitDCSystem LoadWindowElementColors LoadExtraColors LoadImeConfig "
-                            "LoadLayout LoadStockBitmaps InitEventSystem InitCursorSystem InitMenuHeaps TerminateInputEngine "
-                            "QuitVideoDevice\n");
-  EXPECT_EQ(traced.status, 1);
+  EXPECT_EQ(traced.out,
+            std::string(kStart) + kEnd +
+                "steps: InitLanguageSupport InitFixStrHeap InitGraphics InstallDefaultProcs LoadSystemEtc "
+                "LoadMouseSpeed InitFontSystem InitDCSystem LoadWindowElementColors LoadExtraColors LoadImeConfig "
+                "LoadLayout LoadStockBitmaps InitEventSystem InitCursorSystem InitMenuHeaps RegisterBuiltinControls "
+                "InitAcceleratorHeaps StartSystemThreads InitDesktopManager BuildCharWidthCache SetupRefreshQueue "
+                "SetDefaultKeyboardLayout ShowStartCursor UnloadSystemEtc ReloadCaptionsWhenPending "
+                "LoadLanguageNames TerminateFontSystem TerminateDCSystem TerminateCursorSystem "
+                "TerminateInputEngine QuitVideoDevice FreeLayout UnloadSystemBitmapsAndIcons "
+                "TerminateDesktopManager TerminateAcceleratorHeaps TermControlClasses TermMenuHeaps "
+                "UnloadSystemEtc TerminateFixStrHeap\n");
+  EXPECT_EQ(traced.status, 0);
 }
 
 }  // namespace

@@ -54,34 +54,21 @@ TEST(RealStartupTest, TheBuiltStepsAreWired) {
   EXPECT_EQ(wired, std::size(built)) << "a step became real: list it above";
 }
 
-// The first coded step whose unit is not built ends the start: the control
-// registration with an output. Without one every step is built: the layout, the
-// caption reload and the language names load and the start succeeds. A
-// failed start leaves the fonts and the cursor for the shut-down.
-TEST(RealStartupTest, StopsAtTheFirstStepNotBuilt) {
+// Every step is built: with an output or without, the layout, the caption
+// reload and the language names load and the start succeeds.
+TEST(RealStartupTest, StartsWithEveryStepReal) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().pixel_mode = 3;
-  const struct {
-    int outputs;
-    int code;
-  } cases[] = {{1, INITGUI_CONTROLS}, {0, INITGUI_OK}};
-  for (const auto& c : cases) {
-    test_app::caps().local_outputs = uint8_t(c.outputs);
+  for (int outputs : {1, 0}) {
+    test_app::caps().local_outputs = uint8_t(outputs);
     startup_steps = real_startup_steps();
-    EXPECT_EQ(InitGUI(), c.code) << c.outputs << " outputs";
-    EXPECT_EQ(startup_locks_created(), c.code == INITGUI_OK) << "a failed start takes its locks down";
-    EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), 1) << c.outputs << " outputs";
-    EXPECT_EQ(g_SysLogFont[0] != nullptr, c.outputs != 0) << c.outputs << " outputs";
-    if (c.code == INITGUI_OK) {
-      EXPECT_NE(LanguageNames[0], nullptr) << "the language names load last";
-      TerminateGUI(0);
-    } else {
-      // What a stopped start made is left for the shut-down.
-      TerminateCursorSystem();
-      TerminateFontSystem();
-      TermMenuHeaps();
-      TerminateDCSystem();
-    }
+    ASSERT_EQ(InitGUI(), INITGUI_OK) << outputs << " outputs";
+    EXPECT_TRUE(startup_locks_created());
+    EXPECT_EQ(GetControlLayout("commons", "OK", nullptr), 1) << outputs << " outputs";
+    EXPECT_EQ(g_SysLogFont[0] != nullptr, outputs != 0) << outputs << " outputs";
+    EXPECT_NE(LanguageNames[0], nullptr) << "the language names load last";
+    TerminateGUI(0);
+    EXPECT_FALSE(startup_locks_created());
     FreeLayout();
   }
 }

@@ -10,6 +10,7 @@
 
 #include "gfx/font/font_system.h"
 #include "lumgui.h"
+#include "window/control_classes.h"
 #include "support/startup_fakes.h"
 #include "support/temp_files.h"
 #include "support/test_app.h"
@@ -103,10 +104,11 @@ TEST(ResourceKeys, EachMissingKeyStopsTheStartWithItsCode) {
       TerminateGUI(0);
     } else {
       // A stopped start takes down the input engine, the video device and its
-      // locks only; the cursor and the fonts it had started go before the
-      // next start.
+      // locks only; the cursor, the fonts and the control classes it had
+      // started go before the next start.
       TerminateCursorSystem();
       TerminateFontSystem();
+      TermControlClasses();
     }
     EXPECT_FALSE(startup_locks_created());
     EXPECT_EQ(SystemBitmap[0].pixels, nullptr) << "a stop or a shut-down leaves no system bitmap";

@@ -48,6 +48,9 @@ GuiSession::GuiSession(int outputs, void (*adjust)(StartupSteps&)) {
   test_app::caps().local_outputs = static_cast<uint8_t>(outputs);
   test_app::caps().pixel_mode = 3;
   startup_steps = startup_fakes::real_steps_over_fakes();
+  // Window tests bring classes of their own under the built-in names; a
+  // test that wants the built-in classes registers them through `adjust`.
+  startup_steps.RegisterBuiltinControls = startup_fakes::recording_steps("", true).RegisterBuiltinControls;
   if (adjust) adjust(startup_steps);
   started_ = InitGUI() == INITGUI_OK;
 }
