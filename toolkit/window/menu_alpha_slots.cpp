@@ -235,6 +235,27 @@ void ReleaseMenuAlphaSlotOnDestroy(int* slot_field) {
   *slot_field = -1;
 }
 
+int TakeMenuAlphaSlotForPopup(const Rect& popup) {
+  HWND preview = PreviewWindowOrNone(CurrentOutput());
+  std::lock_guard guard(g_lock);
+  MenuAlphaSlots& t = CurrentMenuAlphaSlots();
+  for (int j = 0; j < kMenuAlphaSlotCount; ++j)
+    if (!MenuAlphaSlotFree(t, j) && lies_inside(popup, MenuAlphaSlotRect(t, j))) return -1;
+  int i = slot_to_take(t, preview);
+  if (i < 0) return -1;
+  t.changed = 1;
+  return FillMenuAlphaSlot(t, i, popup) ? i : -1;
+}
+
+void GiveBackPopupMenuAlphaSlot(int* slot_field) {
+  std::lock_guard guard(g_lock);
+  if (*slot_field < 0) return;
+  MenuAlphaSlots& t = CurrentMenuAlphaSlots();
+  EmptyMenuAlphaSlot(t, *slot_field);
+  RecomputeFullScreenFlag(t);
+  *slot_field = -1;
+}
+
 void ClearMenuAlphaSlots(int output) {
   std::lock_guard guard(g_lock);
   MenuAlphaSlots& t = MenuAlphaSlotsOf(output);

@@ -66,6 +66,12 @@ void ReleaseMenuAlphaSlotOnHide(HWND main_window);
 void ReleaseMenuAlphaSlotOnMove(HWND main_window);
 // DestroyMainWindow, for the window's record (no longer live by then).
 void ReleaseMenuAlphaSlotOnDestroy(int* slot_field);
+// A popup menu opening on the current output: -1 when a slot already shows
+// its rectangle or none can be had, else the slot it now holds.
+int TakeMenuAlphaSlotForPopup(const Rect& popup);
+// A popup menu hiding: its slot (when it holds one) is emptied, the field
+// becomes -1.
+void GiveBackPopupMenuAlphaSlot(int* slot_field);
 // Empties the three slots of an output.
 void ClearMenuAlphaSlots(int output);
 

@@ -84,6 +84,9 @@ int DrawPopupMenu(MenuTrackRecord* record);
 // Draws one row highlighted or normally.
 void DrawPopupRow(const MenuTrackRecord* record, const PopupRow& row, bool hilite);
 LRESULT PopupMenuWindowProc(MenuTrackRecord* record, int message, WPARAM wParam, LPARAM lParam);
+// The popup's rectangle in the current output's menu-alpha slots.
+void AcquireMenuAlphaSlot(MenuTrackRecord* record);
+void ReleaseMenuAlphaSlot(MenuTrackRecord* record);
 
 // The shared 16 x 12 mark picture painted with one of the shapes; null
 // before InitMenuHeaps. Desktop thread.

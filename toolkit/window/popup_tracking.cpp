@@ -7,6 +7,7 @@
 #include "lumgui/metrics.h"
 #include "lumgui/sysres.h"
 #include "window/desktop.h"
+#include "window/menu_alpha_slots.h"
 #include "window/menu_records.h"
 #include "window/window_record.h"
 
@@ -246,6 +247,7 @@ void hide(MenuTrackRecord* r) {
     if (IntersectRect(&overlap, &other->rect, &r->rect)) DrawPopupMenu(other);
   }
   clear_hilite_states(r);
+  ReleaseMenuAlphaSlot(r);
   if (IsWindow(r->owner)) PostMessage(GetMainWindowHandle(r->owner), kMsgPopupHidden, 0, 0);
 }
 
@@ -264,6 +266,10 @@ int y_of(LPARAM y) { return static_cast<int>(y); }
 
 }  // namespace
 
+void AcquireMenuAlphaSlot(MenuTrackRecord* record) { record->alpha_slot = TakeMenuAlphaSlotForPopup(record->rect); }
+
+void ReleaseMenuAlphaSlot(MenuTrackRecord* record) { GiveBackPopupMenuAlphaSlot(&record->alpha_slot); }
+
 LRESULT PopupMenuWindowProc(MenuTrackRecord* r, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_MENU_WINDOW_LAYOUT:
@@ -271,8 +277,11 @@ LRESULT PopupMenuWindowProc(MenuTrackRecord* r, int message, WPARAM wParam, LPAR
       r->alpha_slot = -1;
       LayoutPopupMenu(r);
       return 0;
-    case MSG_MENU_WINDOW_SHOW:
-      return DrawPopupMenu(r);
+    case MSG_MENU_WINDOW_SHOW: {
+      int drawn = DrawPopupMenu(r);
+      AcquireMenuAlphaSlot(r);
+      return drawn;
+    }
     case MSG_MENU_WINDOW_HIDE:
       hide(r);
       return 0;
