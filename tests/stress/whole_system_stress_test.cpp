@@ -354,11 +354,10 @@ void RunAll(const Mix& mix) {
       transitions, tracked_menus, g_commands.load(), switches, g_timer_fires.load());
 }
 
-// Off until three faults it finds in seconds are mended (any one of the
-// smaller mixes meets them too): the desktop thread reads a window's
-// rectangle while a GUI thread rewrites it for a move; two threads drawing
-// text with one font share its glyph state; and a control painting while
-// the tick switches the output writes through a null frame buffer.
+// Off until two faults it finds in seconds are mended: the desktop thread
+// reads a window's rectangle while a GUI thread rewrites it for a move, and
+// a control painting while the tick switches the output writes through a
+// null frame address.
 TEST(WholeSystemStress, DISABLED_EverythingAtOnceLeavesRightRegionsAndShutsDown) {
   RunAll({kGuiThreads, true, true});
 }
