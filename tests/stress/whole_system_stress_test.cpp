@@ -354,10 +354,12 @@ void RunAll(const Mix& mix) {
       transitions, tracked_menus, g_commands.load(), switches, g_timer_fires.load());
 }
 
-// Off until two faults it finds in seconds are mended: the desktop thread
-// reads a window's rectangle while a GUI thread rewrites it for a move, and
-// a control painting while the tick switches the output writes through a
-// null frame address.
+// Off until the faults it finds are mended: the desktop thread reads a
+// window's rectangle and the stacking lists while a GUI thread rewrites them
+// for a move; the output switch selects a font into the screen's context
+// while other threads draw with it; the trackbar loads its pictures on first
+// use from several threads; and after a run the desktop's region is wrong
+// and the last input may not reach the desktop.
 TEST(WholeSystemStress, DISABLED_EverythingAtOnceLeavesRightRegionsAndShutsDown) {
   RunAll({kGuiThreads, true, true});
 }
