@@ -219,6 +219,7 @@ int DrawTextEx2(HDC handle, const char* text, int length, Rect* rect, int indent
 
   const bool wants_drawing = !(format & TEXTFMT_CALCRECT) && !line_info;
   const bool drawing = wants_drawing && LockWindowDC(dc) != nullptr;
+  TextOutGuard text_out;  // the font's glyph state is shared by every thread's text
   const int size = dc->font->size;
   const int width = box.right - box.left;
   int y = box.top;

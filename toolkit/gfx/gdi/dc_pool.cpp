@@ -185,9 +185,11 @@ void SelectDCBuffer(DeviceContext* dc) {
     dc->screen_lock = GetDCOutput(dc) == MainOutput() ? &ScreenLockMain : &ScreenLockAux;
   } else {
     dc->output = GetDCOutput(dc);
-    dc->screen_lock = dc->output == MainOutput() ? &ScreenLockMain : &ScreenLockAux;
+    // A surface without a second buffer shows both outputs in its first.
+    const bool first_buffer = dc->output == MainOutput() || (s && !s->second_pixels);
+    dc->screen_lock = first_buffer ? &ScreenLockMain : &ScreenLockAux;
   }
-  bool main = dc->output == MainOutput();
+  bool main = dc->output == MainOutput() || (s && !s->second_pixels);
   dc->buffer = s ? static_cast<uint8_t*>(main ? s->pixels : s->second_pixels) : nullptr;
   dc->buffer_pitch = s ? (main ? s->pitch : s->second_pitch) : 0;
 }
