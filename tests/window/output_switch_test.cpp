@@ -124,3 +124,24 @@ TEST_F(OutputSwitchTest, AQuestionAnsweredYesIsCarriedOutWithinTwoTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The off-screen host has one frame buffer and no second one: after a switch
+// to the other output a window's DC still has a buffer to draw into (it had
+// none, and the first fill crashed).
+TEST_F(OutputSwitchTest, AfterASwitchWindowsStillHaveAFrameToDrawInto) {
+  SwitchDispDev();
+  ASSERT_EQ(test_app::current_output(), test_app::aux_output());
+  HWND window = MakeMainWindow(Rect{100, 100, 300, 200});
+  ASSERT_NE(window, HWND_INVALID);
+  PumpMessages(window);
+  HDC dc = GetClientDC(window);
+  ASSERT_NE(dc, HDC{0});
+  SetBrushColor(dc, RGB2Pixel(dc, 0x20, 0xC0, 0x40));
+  FillBox(dc, 10, 10, 20, 20);
+  ReleaseDC(dc);
+  DestroyAndCleanUp(window);
+}
+
+}  // namespace
