@@ -9,25 +9,16 @@
 // All positions are screen (frame-buffer) coordinates. Escape with no menu
 // open ends the program (status 0); a start that fails ends it with 2, and a
 // run that goes on too long is aborted.
-#include <cstdio>
-
-#include "gfx/gal/windib.h"
-#include "host/x11_backend.h"
-#include "lumgui.h"
-#include "support/startup_fakes.h"
-#include "support/test_app.h"
+#include "probes/x11_probe.h"
 #include "support/watchdog.h"
 #include "window/menu_records.h"
 #include "window/window_access.h"
 
 namespace {
 
-constexpr Rect kWindowRect{100, 80, 420, 320};
+using x11probe::report;
 
-void report(const char* format, auto... values) {
-  std::printf(format, values...);
-  std::fflush(stdout);
-}
+constexpr Rect kWindowRect{100, 80, 420, 320};
 
 void append(HMENU menu, const char* text, int id, DWORD type = MENU_TYPE_TEXT, DWORD state = 0) {
   MenuItemInfo info{};
@@ -84,39 +75,20 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-unsigned long host_window() {
-  auto* x11 = dynamic_cast<host::X11Backend*>(WindibBackend(CurrentVideoDevice));
-  return x11 ? x11->window() : 0;
-}
-
 }  // namespace
 
 int main() {
   Watchdog watchdog(std::chrono::seconds(180), "the X11 menu probe");
-  test_app::caps().local_outputs = 1;
-  test_app::caps().pixel_mode = 3;
-  startup_steps = startup_fakes::real_steps_over_fakes();
-  if (InitGUI() != INITGUI_OK) {
-    report("InitGUI failed\n");
-    return 2;
-  }
-  const unsigned long x_window = host_window();
+  const unsigned long x_window = x11probe::start_toolkit();
+  if (!x_window) return 2;
   MainWindowCreateInfo info{STYLE_VISIBLE | STYLE_CAPTION | STYLE_BORDER, 0, "Camera 1 - Live View", 0, 0, 0, 0,
                             ProbeProc, kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom,
                             RGB2Pixel(0, 0x2A, 0x2F, 0x38), 0};
-  HWND window = x_window ? CreateMainWindow(&info) : HWND_INVALID;
-  if (window == HWND_INVALID) {
-    report("no %s\n", x_window ? "main window" : "X11 host window");
-    TerminateGUI(0);
-    return 2;
-  }
-  ShowWindow(window, SHOW_CMD_SHOW_ACTIVE);
+  HWND window = x11probe::open_main_window(info);
+  if (window == HWND_INVALID) return 2;
   Rect frame{};
   GetWindowRect(window, &frame);
   report("ready %lu %d %d %d %d\n", x_window, frame.left, frame.top, frame.right, frame.bottom);
-  Message msg;
-  while (GetMessage(&msg, window)) DispatchMessage(&msg);
-  if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
-  TerminateGUI(0);
+  x11probe::run(window);
   return 0;
 }
