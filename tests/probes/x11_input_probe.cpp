@@ -10,23 +10,14 @@
 // messages into client ones yet, so the probe reports the client position
 // itself. Escape ends the program (status 0); a start that fails ends it
 // with 2, and a run that goes on too long is aborted.
-#include <cstdio>
-
-#include "gfx/gal/windib.h"
-#include "host/x11_backend.h"
-#include "lumgui.h"
-#include "support/startup_fakes.h"
-#include "support/test_app.h"
+#include "probes/x11_probe.h"
 #include "support/watchdog.h"
 
 namespace {
 
-constexpr Rect kWindowRect{200, 150, 600, 450};
+using x11probe::report;
 
-void report(const char* format, auto... values) {
-  std::printf(format, values...);
-  std::fflush(stdout);
-}
+constexpr Rect kWindowRect{200, 150, 600, 450};
 
 // The client messages the default procedure makes of the desktop's raw
 // pointer messages.
@@ -48,40 +39,21 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-unsigned long host_window() {
-  auto* x11 = dynamic_cast<host::X11Backend*>(WindibBackend(CurrentVideoDevice));
-  return x11 ? x11->window() : 0;
-}
-
 }  // namespace
 
 int main() {
   Watchdog watchdog(std::chrono::seconds(180), "the X11 input probe");
-  test_app::caps().local_outputs = 1;
-  test_app::caps().pixel_mode = 3;
-  startup_steps = startup_fakes::real_steps_over_fakes();
-  if (InitGUI() != INITGUI_OK) {
-    report("InitGUI failed\n");
-    return 2;
-  }
-  const unsigned long x_window = host_window();
+  const unsigned long x_window = x11probe::start_toolkit();
+  if (!x_window) return 2;
   MainWindowCreateInfo info{STYLE_VISIBLE, 0, "probe", 0, 0, 0, 0, ProbeProc,
                             kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom, 0x336699, 0};
-  HWND window = x_window ? CreateMainWindow(&info) : HWND_INVALID;
-  if (window == HWND_INVALID) {
-    report("no %s\n", x_window ? "main window" : "X11 host window");
-    TerminateGUI(0);
-    return 2;
-  }
-  ShowWindow(window, SHOW_CMD_SHOW_ACTIVE);
+  HWND window = x11probe::open_main_window(info);
+  if (window == HWND_INVALID) return 2;
   Rect client{};
   GetClientRect(window, &client);
   ClientToScreen(window, &client.left, &client.top);
   ClientToScreen(window, &client.right, &client.bottom);
   report("ready %lu %d %d %d %d\n", x_window, client.left, client.top, client.right, client.bottom);
-  Message msg;
-  while (GetMessage(&msg, window)) DispatchMessage(&msg);
-  if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
-  TerminateGUI(0);
+  x11probe::run(window);
   return 0;
 }
