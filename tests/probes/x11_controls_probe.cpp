@@ -1,0 +1,164 @@
+// A whole program on the X11 host for the built-in controls' real-input
+// test: starts the toolkit with the real steps of this build, opens one main
+// window holding a push button, a button that asks a Yes/No question, a
+// check box, a track bar and a two-page property sheet, and reports on
+// standard output, one line each:
+//   ready <X window> <left> <top> <right> <bottom>  (the main window)
+//   control <id> <left> <top> <right> <bottom>   (screen coordinates)
+//   notify <id> <code> <value>
+//   box <Yes button centre x> <y>                (screen coordinates)
+//   answer <message box answer>
+// The value of a notification is the check state of a button, the position
+// of the track bar and the active index of the property sheet. The answer
+// ends the program (status 0); a start that fails ends it with 2, and a run
+// that goes on too long is aborted.
+#include <cstdio>
+
+#include "gfx/gal/windib.h"
+#include "host/x11_backend.h"
+#include "lumgui.h"
+#include "support/startup_fakes.h"
+#include "support/test_app.h"
+#include "support/watchdog.h"
+
+namespace {
+
+constexpr Rect kWindowRect{100, 80, 620, 480};
+constexpr int kPushId = 101, kAskId = 102, kCheckId = 103, kTrackId = 104, kSheetId = 105;
+constexpr int kBoxTimer = 7;
+constexpr int kReadyMessage = 0x6001;  // a message of the probe's own
+
+void report(const char* format, auto... values) {
+  std::printf(format, values...);
+  std::fflush(stdout);
+}
+
+// Off until the window's start-up notifications have gone by.
+bool reporting = false;
+
+void report_ready(HWND window) {
+  auto* x11 = dynamic_cast<host::X11Backend*>(WindibBackend(CurrentVideoDevice));
+  Rect r{};
+  GetWindowRect(window, &r);
+  report("ready %lu %d %d %d %d\n", x11->window(), r.left, r.top, r.right, r.bottom);
+  reporting = true;
+}
+
+struct ControlSpec {
+  const char* class_name;
+  const char* caption;
+  DWORD style;
+  int id;
+  Rect at;  // client coordinates
+};
+
+const ControlSpec kControls[] = {
+    {"button", "Push", BUTTON_STYLE_PUSH, kPushId, {20, 20, 120, 50}},
+    {"button", "Ask", BUTTON_STYLE_PUSH, kAskId, {140, 20, 240, 50}},
+    {"button", "Check", BUTTON_STYLE_AUTO_CHECKBOX, kCheckId, {260, 20, 400, 50}},
+    {"trackbar", "", 0, kTrackId, {20, 70, 320, 100}},
+    {"propsheet", "", 0, kSheetId, {20, 120, 500, 380}},
+};
+
+const ControlTemplate kFirstPage[] = {{"static", STYLE_VISIBLE, 20, 20, 200, 24, 201, "First page", 0, 0}};
+const ControlTemplate kSecondPage[] = {{"static", STYLE_VISIBLE, 20, 60, 200, 24, 202, "Second page", 0, 0}};
+const DialogTemplate kPages[] = {
+    {0, 0, 0, 0, 0, 0, "One", 0, 0, 1, kFirstPage, 0},
+    {0, 0, 0, 0, 0, 0, "Two", 0, 0, 1, kSecondPage, 0},
+};
+
+LRESULT value_of(HWND control, int id) {
+  if (id == kTrackId) return SendMessage(control, MSG_TB_GET_POS, 0, 0);
+  if (id == kSheetId) return SendMessage(control, MSG_PS_GET_ACTIVE_INDEX, 0, 0);
+  return SendMessage(control, MSG_BTN_GET_CHECK, 0, 0);
+}
+
+// The open message box's Yes button, once the box is up.
+void report_box(HWND window) {
+  HWND box = GetFirstHosted(window);
+  HWND yes = box && box != HWND_INVALID ? GetDlgItem(box, DLG_ID_YES) : HWND_INVALID;
+  if (!yes || yes == HWND_INVALID) return;
+  KillTimer(window, kBoxTimer);
+  Rect r{};
+  GetWindowRect(yes, &r);
+  ClientToScreen(box, &r.left, &r.top);
+  ClientToScreen(box, &r.right, &r.bottom);
+  report("box %d %d\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == kReadyMessage) {
+    report_ready(window);
+    return 0;
+  }
+  if (message == MSG_ITEM_COMMAND && reporting) {
+    const int id = int(wParam & 0xFFFF), code = int(wParam >> 16);
+    report("notify %d %d %ld\n", id, code, long(value_of(HWND(lParam), id)));
+    if (id == kAskId && code == NOTIFY_BTN_CLICKED) {
+      SetTimer(window, kBoxTimer, 1);
+      report("answer %d\n", MessageBox(window, "Keep the new settings?", "Question", MSGBOX_YES_NO));
+      PostQuitMessage(window);
+    }
+    return 0;
+  }
+  if (message == MSG_TIMER_FIRED && wParam == kBoxTimer) {
+    report_box(window);
+    return 0;
+  }
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+unsigned long host_window() {
+  auto* x11 = dynamic_cast<host::X11Backend*>(WindibBackend(CurrentVideoDevice));
+  return x11 ? x11->window() : 0;
+}
+
+bool add_controls(HWND window) {
+  for (const ControlSpec& c : kControls) {
+    HWND control = CreateWindowEx(c.class_name, c.caption, STYLE_VISIBLE | STYLE_TAB_STOP | c.style, 0, c.id,
+                                  c.at.left, c.at.top, c.at.right - c.at.left, c.at.bottom - c.at.top, window, 0);
+    if (control == HWND_INVALID) return false;
+    Rect r{};
+    GetWindowRect(control, &r);
+    ClientToScreen(window, &r.left, &r.top);
+    ClientToScreen(window, &r.right, &r.bottom);
+    report("control %d %d %d %d %d\n", c.id, r.left, r.top, r.right, r.bottom);
+  }
+  HWND track = GetDlgItem(window, kTrackId);
+  SendMessage(track, MSG_TB_SET_RANGE, 0, 100);
+  HWND sheet = GetDlgItem(window, kSheetId);
+  for (const DialogTemplate& page : kPages)
+    if (SendMessage(sheet, MSG_PS_ADD_PAGE, WPARAM(&page), 0) < 0) return false;
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  Watchdog watchdog(std::chrono::seconds(180), "the X11 controls probe");
+  test_app::caps().local_outputs = 1;
+  test_app::caps().pixel_mode = 3;
+  startup_steps = startup_fakes::real_steps_over_fakes();
+  if (InitGUI() != INITGUI_OK) {
+    report("InitGUI failed\n");
+    return 2;
+  }
+  const unsigned long x_window = host_window();
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "controls", 0, 0, 0, 0, ProbeProc,
+                            kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom, 0x336699, 0};
+  HWND window = x_window ? CreateMainWindow(&info) : HWND_INVALID;
+  if (window == HWND_INVALID || !add_controls(window)) {
+    report("no %s\n", x_window ? "main window or controls" : "X11 host window");
+    TerminateGUI(0);
+    return 2;
+  }
+  ShowWindow(window, SHOW_CMD_SHOW_ACTIVE);
+  // Posted notifications go before posted messages: the ready line comes
+  // after the sheet's page changes of start-up.
+  PostMessage(window, kReadyMessage, 0, 0);
+  Message msg;
+  while (GetMessage(&msg, window)) DispatchMessage(&msg);
+  if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
+  TerminateGUI(0);
+  return 0;
+}
