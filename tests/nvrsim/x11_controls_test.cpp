@@ -28,7 +28,7 @@ constexpr auto kStartLimit = 60s;
 constexpr auto kInputLimit = 20s;
 constexpr int kPushId = 101, kAskId = 102, kCheckId = 103, kTrackId = 104, kSheetId = 105;
 
-int number(const std::vector<std::string>& fields, size_t i) { return std::stoi(fields.at(i)); }
+using testsupport::number;
 
 std::string bin(const char* program) { return (std::filesystem::current_path() / program).string(); }
 
