@@ -3,22 +3,12 @@
 // and hiding gives the slot back.
 #include "menu/menu_fixture.h"
 #include "support/test_app.h"
-#include "window/menu_alpha_slots.h"
+#include "support/alpha_slots_view.h"
 
 namespace menutest {
 namespace {
 
-MenuAlphaSlots Slots() {
-  std::lock_guard guard(MenuAlphaLock());
-  return CurrentMenuAlphaSlots();
-}
-
-int FilledSlots() {
-  MenuAlphaSlots t = Slots();
-  int filled = 0;
-  for (int i = 0; i < kMenuAlphaSlotCount; ++i) filled += !MenuAlphaSlotFree(t, i);
-  return filled;
-}
+MenuAlphaSlots Slots() { return CurrentSlotsCopy(); }
 
 class PopupAlphaSlots : public MenuTest {
  protected:

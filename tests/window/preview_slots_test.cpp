@@ -8,21 +8,11 @@
 #include "host/offscreen.h"
 #include "support/gui_session.h"
 #include "support/test_app.h"
-#include "window/menu_alpha_slots.h"
+#include "support/alpha_slots_view.h"
 
 namespace {
 
-MenuAlphaSlots Slots() {
-  std::lock_guard guard(MenuAlphaLock());
-  return CurrentMenuAlphaSlots();
-}
-
-int FilledSlots() {
-  MenuAlphaSlots t = Slots();
-  int filled = 0;
-  for (int i = 0; i < kMenuAlphaSlotCount; ++i) filled += !MenuAlphaSlotFree(t, i);
-  return filled;
-}
+MenuAlphaSlots Slots() { return CurrentSlotsCopy(); }
 
 Rect SlotRect(int i) { return MenuAlphaSlotRect(Slots(), i); }
 
