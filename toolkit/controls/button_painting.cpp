@@ -194,7 +194,7 @@ void paint_cell_kind(PaintState& s, Painter p) {
   const bool check_box = s.kind == BUTTON_STYLE_CHECKBOX || s.kind == BUTTON_STYLE_AUTO_CHECKBOX ||
                          s.kind == BUTTON_STYLE_THREE_STATE || s.kind == BUTTON_STYLE_AUTO_THREE_STATE;
   if (check_box && p == Painter::kFocused && !(s.style & BUTTON_STYLE_FRAMED) && cells.picture)
-    outline(s.dc, ControlElementColor(s.button, WE_wec_frame_control_hilite), x - 2, y - 2, x + cells.width() + 2,
+    outline(s.dc, GetWindowElementColorEx(s.button, WE_wec_frame_control_hilite), x - 2, y - 2, x + cells.width() + 2,
             y + cells.height() + 2, 2);
 }
 
@@ -221,7 +221,7 @@ void paint_default_push(PaintState& s, Painter p) {
   const bool outlined = (s.style & kAlignMask) != kAlignNoOutline;
   const int w = width_of(s.client), h = height_of(s.client);
   if (p == Painter::kFocused) {
-    SetBrushColor(s.dc, ControlElementColor(s.button, WE_wec_frame_control_hilite));
+    SetBrushColor(s.dc, GetWindowElementColorEx(s.button, WE_wec_frame_control_hilite));
     FillBox(s.dc, 0, 0, w, h);
     SetPenColor(s.dc, SysPixelIndex[SYSCOLOR_DARKGRAY]);
   } else {
@@ -308,10 +308,10 @@ void flat_half(HDC dc, const Rect& c, int from, int to, int direction, DWORD sta
 
 void paint_flat(PaintState& s, Painter p) {
   const bool pushed_colours = p != Painter::kNormal;
-  const DWORD start = rgb_of(s.dc, ControlElementColor(
+  const DWORD start = rgb_of(s.dc, GetWindowElementColorEx(
                                          s.button, pushed_colours ? WE_bkc_pushbutton_start_pushed
                                                                   : WE_bkc_pushbutton_start_normal));
-  const DWORD end = rgb_of(s.dc, ControlElementColor(
+  const DWORD end = rgb_of(s.dc, GetWindowElementColorEx(
                                        s.button, pushed_colours ? WE_bkc_pushbutton_end_pushed
                                                                 : WE_bkc_pushbutton_end_normal));
   const Rect& c = s.client;
@@ -319,7 +319,7 @@ void paint_flat(PaintState& s, Painter p) {
   const int steps = pushed_colours ? height_of(c) / 2 : height_of(c);
   flat_half(s.dc, c, middle, c.top + 2, -1, start, end, steps);
   flat_half(s.dc, c, middle + 1, c.bottom - 3, 1, start, end, steps);
-  SetBrushColor(s.dc, ControlElementColor(s.button, WE_wec_frame_control_normal));
+  SetBrushColor(s.dc, GetWindowElementColorEx(s.button, WE_wec_frame_control_normal));
   FillBox(s.dc, c.left + 2, c.top, width_of(c) - 4, 1);
   FillBox(s.dc, c.left + 2, c.bottom - 1, width_of(c) - 4, 1);
   FillBox(s.dc, c.left, c.top + 2, 1, height_of(c) - 4);
@@ -390,19 +390,19 @@ DWORD caption_colour(const PaintState& s) {
   const bool beside = s.kind == BUTTON_STYLE_SKINNED && (s.style & kAlignMask) == kAlignBeside;
   const bool focused = s.status & BUTTON_STATUS_FOCUSED;
   if (s.disabled) {
-    if (s.kind == BUTTON_STYLE_PICTURE_FRAME) return ControlElementColor(b, WE_fc_control_selected);
+    if (s.kind == BUTTON_STYLE_PICTURE_FRAME) return GetWindowElementColorEx(b, WE_fc_control_selected);
     if (beside) return SysPixelIndex[SYSCOLOR_LIGHTWHITE];
-    return ControlElementColor(b, WE_fc_control_disabled);
+    return GetWindowElementColorEx(b, WE_fc_control_disabled);
   }
   if (beside) return SysPixelIndex[focused ? SYSCOLOR_BLACK : SYSCOLOR_LIGHTWHITE];
   const bool picture_kind = s.kind == BUTTON_STYLE_PICTURE_PUSH || s.kind == BUTTON_STYLE_PICTURE_FRAME;
-  if (picture_kind && focused) return ControlElementColor(b, WE_fc_control_hilite);
+  if (picture_kind && focused) return GetWindowElementColorEx(b, WE_fc_control_hilite);
   const bool plain_push = s.kind == BUTTON_STYLE_PUSH || s.kind == BUTTON_STYLE_DEFAULT_PUSH ||
                           s.kind == BUTTON_STYLE_PUSH_HILITE || is_flat(s);
-  if (plain_push && focused && !(s.status & (BUTTON_STATUS_PUSHED | 1))) return ControlElementColor(b, WE_fc_control_hilite);
+  if (plain_push && focused && !(s.status & (BUTTON_STATUS_PUSHED | 1))) return GetWindowElementColorEx(b, WE_fc_control_hilite);
   if (!picture_kind && s.kind != BUTTON_STYLE_SKINNED && GetWindowAdditionalData(b) == kHiliteCaptionData)
-    return ControlElementColor(b, WE_fc_control_hilite);
-  return ControlElementColor(b, WE_fc_control_normal);
+    return GetWindowElementColorEx(b, WE_fc_control_hilite);
+  return GetWindowElementColorEx(b, WE_fc_control_normal);
 }
 
 void paint_image(PaintState& s) {
@@ -434,7 +434,7 @@ void paint_caption(PaintState& s) {
   Rect r = s.layout.caption;
   SetBkMode(s.dc, BM_TRANSPARENT);
   if (content == kContentPlainCaption) {
-    SetTextColor(s.dc, ControlElementColor(s.button, s.disabled ? WE_fc_control_disabled : WE_fc_control_normal));
+    SetTextColor(s.dc, GetWindowElementColorEx(s.button, s.disabled ? WE_fc_control_disabled : WE_fc_control_normal));
     DrawTextOmitted(s.dc, caption, -1, &r, line | TEXTFMT_VCENTER, width_of(r));
     return;
   }
@@ -444,7 +444,7 @@ void paint_caption(PaintState& s) {
   const bool picture_kind = s.kind == BUTTON_STYLE_PICTURE_PUSH || s.kind == BUTTON_STYLE_PICTURE_FRAME ||
                             s.kind == BUTTON_STYLE_SKINNED;
   if (!s.disabled && !picture_kind && GetWindowAdditionalData(s.button) == kHiliteCaptionData)
-    SetBkColor(s.dc, ControlElementColor(s.button, WE_bkc_control_selected));
+    SetBkColor(s.dc, GetWindowElementColorEx(s.button, WE_bkc_control_selected));
   DrawTextOmitted(s.dc, caption, -1, &r, line | caption_alignment(s), width_of(r));
 }
 
@@ -534,7 +534,7 @@ void Paint(HWND button) {
   paint_state(s);
   paint_caption(s);
   if ((s.status & BUTTON_STATUS_FOCUSED) && (s.style & BUTTON_STYLE_FRAMED))
-    outline(dc, ControlElementColor(button, WE_wec_frame_control_hilite), 0, 0, width_of(s.client),
+    outline(dc, GetWindowElementColorEx(button, WE_wec_frame_control_hilite), 0, 0, width_of(s.client),
             height_of(s.client), 2);
   EndPaint(button, dc);
 }

@@ -21,8 +21,6 @@ int RegisterControlClass(const char* name, int cursor_index, DWORD background_pi
   return AddNewControlClass(&info) == 0 ? 1 : 0;
 }
 
-DWORD ControlElementColor(HWND control, int index) { return GetWindowElementColorEx(control, index); }
-
 void SelectControlFont(HWND control, HDC dc) {
   SelectControlFontByExStyle(control);
   SelectFont(dc, GetWindowFont(control));

@@ -1,7 +1,6 @@
 // What every built-in control class shares: registration with the common
-// defaults, colours that honour the window's own element data, font
-// selection, the enable message of self-repainting classes and the answer
-// to a bubble tip's text question.
+// defaults, font selection, the enable message of self-repainting classes
+// and the answer to a bubble tip's text question.
 #pragma once
 #include "lumgui/message.h"
 
@@ -9,10 +8,6 @@
 // with system cursor `cursor_index` and the given background pixel; 1 when
 // the registry accepted it, 0 otherwise.
 int RegisterControlClass(const char* name, int cursor_index, DWORD background_pixel, WNDPROC proc);
-
-// Element colour `index` as the control paints it: its own element data
-// when set, the global table otherwise.
-DWORD ControlElementColor(HWND control, int index);
 
 // Picks the control's font by its extended style, then selects the window's
 // logical font into dc.

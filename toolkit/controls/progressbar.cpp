@@ -68,12 +68,12 @@ void Fill(HDC dc, DWORD colour, int x, int y, int w, int h) {
 }
 
 void DrawFrame(HWND control, HDC dc, int w, int h) {
-  SetPenColor(dc, ControlElementColor(control, WE_wec_3dbox_normal));
+  SetPenColor(dc, GetWindowElementColorEx(control, WE_wec_3dbox_normal));
   Rectangle(dc, 0, 0, w - 1, h - 1);
-  SetPenColor(dc, ControlElementColor(control, WE_wec_frame_menuitem_hilite));
+  SetPenColor(dc, GetWindowElementColorEx(control, WE_wec_frame_menuitem_hilite));
   Rectangle(dc, 1, 1, w - 2, h - 2);
   Rectangle(dc, 2, 2, w - 3, h - 3);
-  Fill(dc, ControlElementColor(control, WE_bkc_control_disabled), 3, 3, w - 6, h - 6);
+  Fill(dc, GetWindowElementColorEx(control, WE_bkc_control_disabled), 3, 3, w - 6, h - 6);
 }
 
 // The percentage, in one colour over the filled part and another over the rest.
@@ -88,13 +88,13 @@ void DrawPercentage(HWND control, HDC dc, double fraction, int filled, int w, in
 
   Rect done{2, 3, 2 + filled, h - 3};
   SelectClipRect(dc, &done);
-  SetTextColor(dc, ControlElementColor(control, WE_fc_control_selected));
+  SetTextColor(dc, GetWindowElementColorEx(control, WE_fc_control_selected));
   SetBkColor(dc, fill);
   TextOutLen(dc, x, y, text, -1);
 
   Rect rest{2 + filled, 3, w - 2, h - 3};
   SelectClipRect(dc, &rest);
-  SetTextColor(dc, ControlElementColor(control, WE_fc_control_normal));
+  SetTextColor(dc, GetWindowElementColorEx(control, WE_fc_control_normal));
   SetBkColor(dc, GetWindowBkColor(control));
   TextOutLen(dc, x, y, text, -1);
 }
@@ -113,7 +113,7 @@ void Paint(HWND control, HDC dc, const ProgressBarData& d) {
   const int length = (vertical ? h : w) - 4;
   const long long block = length / blocks;
   const long long spare = length % blocks;
-  const DWORD fill = ControlElementColor(control, WE_bkc_control_hilite);
+  const DWORD fill = GetWindowElementColorEx(control, WE_bkc_control_hilite);
 
   if (block < kLeastBlock) {
     const double fraction = double(filled_blocks) / double(blocks);

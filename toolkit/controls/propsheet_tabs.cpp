@@ -112,13 +112,13 @@ void Fill(HDC dc, DWORD colour, const Rect& r) {
 }
 
 DWORD StripBackground(HWND sheet) {
-  return ControlElementColor(sheet, PropsheetSkinned() ? WE_bkc_prop_selected : WE_bkc_prop_normal);
+  return GetWindowElementColorEx(sheet, PropsheetSkinned() ? WE_bkc_prop_selected : WE_bkc_prop_normal);
 }
 
 DWORD TitleColour(HWND sheet, const PropsheetData& d, const PropsheetPage& page) {
-  if (page.flags & PROPSHEET_PAGE_TAB_DISABLED) return ControlElementColor(sheet, WE_fc_prop_disabled);
-  if (&page == d.active_page) return ControlElementColor(sheet, WE_fc_prop_hilite);
-  return ControlElementColor(sheet, WE_fc_prop_normal);
+  if (page.flags & PROPSHEET_PAGE_TAB_DISABLED) return GetWindowElementColorEx(sheet, WE_fc_prop_disabled);
+  if (&page == d.active_page) return GetWindowElementColorEx(sheet, WE_fc_prop_hilite);
+  return GetWindowElementColorEx(sheet, WE_fc_prop_normal);
 }
 
 void PaintTab(HWND sheet, HDC dc, const PropsheetData& d, const PropsheetPage& page, Rect r) {
@@ -130,7 +130,7 @@ void PaintTab(HWND sheet, HDC dc, const PropsheetData& d, const PropsheetPage& p
     const Bitmap* face = active || !Usable(propsheet_skin.dark) ? propsheet_skin.light : propsheet_skin.dark;
     FillBoxWithBitampCombineEx(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, face, TRUE, TRUE, FALSE, TRUE);
   } else if (active) {
-    SetBrushColor(dc, ControlElementColor(sheet, WE_fc_prop_hilite));
+    SetBrushColor(dc, GetWindowElementColorEx(sheet, WE_fc_prop_hilite));
     FillBox(dc, r.left + 3, d.strip.bottom - 4, r.right - r.left - 24, kUnderline);
   } else {
     const int shift = BottomTabs(style) ? -1 : 1;
@@ -146,7 +146,7 @@ void PaintTab(HWND sheet, HDC dc, const PropsheetData& d, const PropsheetPage& p
   }
   if (page.title.empty()) return;
   SetBkMode(dc, BM_TRANSPARENT);
-  SetBkColor(dc, ControlElementColor(sheet, active ? WE_bkc_control_hilite : WE_bkc_menuitem_disabled));
+  SetBkColor(dc, GetWindowElementColorEx(sheet, active ? WE_bkc_control_hilite : WE_bkc_menuitem_disabled));
   SetTextColor(dc, TitleColour(sheet, d, page));
   Rect text{text_left, r.top, text_right, r.bottom};
   const uint32_t format = TEXTFMT_VCENTER | TEXTFMT_SINGLELINE | (skinned ? TEXTFMT_CENTER : 0);
@@ -160,14 +160,14 @@ void PaintCaption(HWND sheet, HDC dc, const PropsheetData& d) {
   GetTextExtent(dc, caption, -1, &size);
   if (2 + size.cx > d.strip.left) return;
   SetBkMode(dc, BM_TRANSPARENT);
-  SetTextColor(dc, ControlElementColor(sheet, WE_fc_control_normal));
+  SetTextColor(dc, GetWindowElementColorEx(sheet, WE_fc_control_normal));
   TextOutLen(dc, 2, d.strip.top + (d.strip.bottom - d.strip.top - size.cy) / 2, caption, -1);
 }
 
 // A small triangle pointing outwards, in the middle of an arrow box.
 void PaintArrowBox(HWND sheet, HDC dc, const Rect& box, bool leftwards, bool can_scroll) {
   Fill(dc, StripBackground(sheet), box);
-  SetBrushColor(dc, ControlElementColor(sheet, can_scroll ? WE_wec_frame_prop_hilite : WE_wec_frame_prop_normal));
+  SetBrushColor(dc, GetWindowElementColorEx(sheet, can_scroll ? WE_wec_frame_prop_hilite : WE_wec_frame_prop_normal));
   const int half = std::max(1, std::min(box.right - box.left, box.bottom - box.top) / 4);
   const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
   for (int i = 0; i < half; ++i) {

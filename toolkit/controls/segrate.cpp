@@ -158,7 +158,7 @@ LRESULT EraseBackground(HWND control, HDC given, const Rect* clip) {
   if (clip) ClipRectIntersect(dc.get(), clip);
   const DWORD style = GetWindowStyle(control);
   DWORD colour =
-      ControlElementColor(control, (style & STYLE_DISABLED) ? WE_bkc_control_disabled : WE_bkc_control_normal);
+      GetWindowElementColorEx(control, (style & STYLE_DISABLED) ? WE_bkc_control_disabled : WE_bkc_control_normal);
   // Without its corner pictures the frame draws nothing: the plain fill
   // still gives the bar its background.
   if ((style & SEGRATE_STYLE_FRAMED) &&
@@ -188,14 +188,14 @@ void Paint(HWND control, HDC dc, SegrateData& d) {
   if (!arrow || arrow->width == 0) return;
   SelectFont(dc, LabelFont());
   SetBkMode(dc, BM_TRANSPARENT);
-  SetBkColor(dc, ControlElementColor(control, WE_bkc_control_normal));
-  SetTextColor(dc, ControlElementColor(control, WE_fc_control_normal));
+  SetBkColor(dc, GetWindowElementColorEx(control, WE_bkc_control_normal));
+  SetTextColor(dc, GetWindowElementColorEx(control, WE_fc_control_normal));
   const BarLayout bar = LayOut(control, d);
   const int arrow_w = int(arrow->width);
   for (int e = 0; e < d.segment_count; ++e) {
     const int x = bar.x[e];
     if (e > 0) {
-      SetBrushColor(dc, ControlElementColor(control, WE_bkc_control_hilite));
+      SetBrushColor(dc, GetWindowElementColorEx(control, WE_bkc_control_hilite));
       FillBox(dc, x - 2, bar.bar_top, 2, bar.bar_height);
       FillBoxWithBitmap(dc, x - arrow_w / 2 - 1, bar.bar_top + bar.bar_height, 0, 0, arrow);
       d.dividers[e - 1].hit = Rect{x - 4, bar.bar_top, x, bar.bar_top + bar.bar_height};

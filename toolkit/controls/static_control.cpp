@@ -66,9 +66,9 @@ Size measure_caption(HWND w) {
 void create(HWND w) {
   SetWindowAdditionalData2(w, GetWindowAdditionalData(w));
   const int kind = kind_of(w);
-  if (kind == STATIC_STYLE_MENU_FILL) SetWindowBkColor(w, ControlElementColor(w, WE_bkc_menuitem_normal));
+  if (kind == STATIC_STYLE_MENU_FILL) SetWindowBkColor(w, GetWindowElementColorEx(w, WE_bkc_menuitem_normal));
   if (kind == STATIC_STYLE_LABEL) IncludeWindowStyle(w, kLabelMarks);
-  if (kind == STATIC_STYLE_SELECTED_FILL) SetWindowBkColor(w, ControlElementColor(w, WE_bkc_control_selected));
+  if (kind == STATIC_STYLE_SELECTED_FILL) SetWindowBkColor(w, GetWindowElementColorEx(w, WE_bkc_control_selected));
   const Rect client = client_of(w);
   if (kind != STATIC_STYLE_GROUP_BOX && client.bottom - client.top >= 2 * font_size_of(w))
     IncludeWindowStyle(w, kTabStop);
@@ -80,10 +80,10 @@ void create(HWND w) {
 
 DWORD text_colour(HWND w) {
   const DWORD style = GetWindowStyle(w);
-  if (style & STYLE_DISABLED) return ControlElementColor(w, WE_fc_control_disabled);
-  if (style & STATIC_STYLE_HILITE_TEXT) return ControlElementColor(w, WE_fc_control_hilite);
-  if (style & STATIC_STYLE_DIM_TEXT) return ControlElementColor(w, WE_fc_control_disabled);
-  return ControlElementColor(w, WE_fc_control_normal);
+  if (style & STYLE_DISABLED) return GetWindowElementColorEx(w, WE_fc_control_disabled);
+  if (style & STATIC_STYLE_HILITE_TEXT) return GetWindowElementColorEx(w, WE_fc_control_hilite);
+  if (style & STATIC_STYLE_DIM_TEXT) return GetWindowElementColorEx(w, WE_fc_control_disabled);
+  return GetWindowElementColorEx(w, WE_fc_control_normal);
 }
 
 void paint_text(HWND w, HDC dc, const Rect& client) {
@@ -112,7 +112,7 @@ void paint_text(HWND w, HDC dc, const Rect& client) {
 
 void paint_line(HWND w, HDC dc, const Rect& client) {
   SetBkMode(dc, BM_TRANSPARENT);
-  SetBkColor(dc, kind_of(w) == STATIC_STYLE_LABEL ? ControlElementColor(w, WE_bkc_control_normal)
+  SetBkColor(dc, kind_of(w) == STATIC_STYLE_LABEL ? GetWindowElementColorEx(w, WE_bkc_control_normal)
                                                   : GetWindowBkColor(w));
   const char* caption = caption_of(w);
   const Size size = text_size(dc, caption);

@@ -202,7 +202,7 @@ void PaintScale(HWND window, HDC dc, const TrackbarData& d, const Rect& c) {
   const DWORD style = GetWindowStyle(window);
   const int left_limit = (style & TRACKBAR_STYLE_ZOOM_LEFT) ? 2 * WidthOf(TrackbarPicture("zoom_bk_normal")) + 2 : 0;
 
-  SetTextColor(dc, ControlElementColor(window, WE_fgc_timetagtrack_normal));
+  SetTextColor(dc, GetWindowElementColorEx(window, WE_fgc_timetagtrack_normal));
   SetBkMode(dc, BM_TRANSPARENT);
   const int step = range / kSteps, every = 24 / Span(d);
   int labels = 0;
@@ -299,7 +299,7 @@ Rect TimeTextRect(HWND window, const TrackbarData& d, int position) {
 void PaintTimebar(HWND window, HDC dc, TrackbarData& d) {
   const Rect c = TrackbarClientOf(window);
   PaintScale(window, dc, d, c);
-  const DWORD highlight = ControlElementColor(window, WE_bkc_control_hilite);
+  const DWORD highlight = GetWindowElementColorEx(window, WE_bkc_control_hilite);
   SetBrushColor(dc, highlight);
   FillBox(dc, d.position, 2, kCursorWidth, c.bottom - c.top - 4);
   d.drawn_text = TextRectIn(window, d.position, Measure(dc, d.time_text));

@@ -26,8 +26,8 @@ void PaintBlocks(HWND window, HDC dc, const TrackbarData& d, const Rect& client)
     lit = RGB2Pixel(dc, 109, 162, 100);
     unlit = RGB2Pixel(dc, 59, 85, 59);
   } else {
-    lit = ControlElementColor(window, WE_bkc_recttrackbar_hilite);
-    unlit = ControlElementColor(window, WE_bkc_recttrackbar_normal);
+    lit = GetWindowElementColorEx(window, WE_bkc_recttrackbar_hilite);
+    unlit = GetWindowElementColorEx(window, WE_bkc_recttrackbar_normal);
   }
   const int height = client.bottom - client.top;
   for (int i = 0; i < range; ++i) Fill(dc, i < d.position ? lit : unlit, 2 + i * cell, 0, cell - 2, height);
@@ -60,7 +60,7 @@ void PaintTicks(HWND window, HDC dc, const TrackbarData& d, const TrackbarGeomet
   }
   const int range = d.max - d.min;
   if (range <= 0) return;
-  const DWORD colour = ControlElementColor(window, WE_bkc_control_disabled);
+  const DWORD colour = GetWindowElementColorEx(window, WE_bkc_control_disabled);
   const int length = vertical ? g.bar.bottom - g.bar.top : g.bar.right - g.bar.left;
   for (int i = 0; i <= range; ++i) {
     const int at = int(double(i) * length / range + 0.5) - 1;
@@ -96,7 +96,7 @@ void PaintThumb(HWND window, HDC dc, const TrackbarGeometry& g, bool vertical) {
 }
 
 void PaintOutline(HWND window, HDC dc, const Rect& c) {
-  const DWORD colour = ControlElementColor(window, WE_wec_frame_control_hilite);
+  const DWORD colour = GetWindowElementColorEx(window, WE_wec_frame_control_hilite);
   const int w = c.right - c.left, h = c.bottom - c.top;
   Fill(dc, colour, c.left, c.top, w, 2);
   Fill(dc, colour, c.left, c.bottom - 2, w, 2);
