@@ -3,6 +3,7 @@
 #include "core/services.h"
 
 #include "core/device.h"
+#include "core/formatting.h"
 #include "core/outputs.h"
 #include "core/questions.h"
 #include "playback/playback_hooks.h"
@@ -39,6 +40,8 @@ const AppServices& application_services() {
       open_shutdownhint,
       get_ptz_window,
       get_ptz_status_window,
+      &current_date_format,
+      is_leap_year,
   };
   return services;
 }

@@ -258,6 +258,11 @@ struct AppServices {
   HWND (*get_ptz_window)(int output);
   // The live view's PTZ status window on the output; -1 when none.
   HWND (*get_ptz_status_window)(int output);
+  // The application-wide date format: 0 year-month-day, 1 month-day-year,
+  // 2 day-month-year. Date fields and the month calendar follow it.
+  int32_t* current_date_format;
+  // 1 for a Gregorian leap year, else 0.
+  int (*is_leap_year)(int year);
 };
 
 // Copies the table; its null entries take the toolkit's defaults (a device

@@ -19,6 +19,7 @@ struct DefaultApp {
   int32_t switch_key_pressed = 0;
   int32_t resolution_change_pending = 0;
   int32_t video_size_flag = 0;
+  int32_t date_format = 0;
   OutputSession sessions[4]{};
 };
 DefaultApp g_default;
@@ -69,6 +70,8 @@ const AppServices kDefaults = {
     [](HWND, int) {},
     [](int) { return HWND_INVALID; },
     [](int) { return HWND_INVALID; },
+    &g_default.date_format,
+    [](int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0; },
 };
 
 AppServices g_services = kDefaults;
@@ -119,6 +122,8 @@ void InstallAppServices(const AppServices* services) {
   take(t.open_shutdownhint, s.open_shutdownhint, d.open_shutdownhint);
   take(t.get_ptz_window, s.get_ptz_window, d.get_ptz_window);
   take(t.get_ptz_status_window, s.get_ptz_status_window, d.get_ptz_status_window);
+  take(t.current_date_format, s.current_date_format, d.current_date_format);
+  take(t.is_leap_year, s.is_leap_year, d.is_leap_year);
 }
 
 const AppServices& GetAppServices() { return g_services; }
