@@ -1,12 +1,17 @@
 // The property sheet: pages added from templates, which one is active and
 // shown, disabled tabs, removal, the pages' command walk, tab clicks and
 // the next-tab key, and the strip it draws.
+#include <chrono>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controls/sheet_fixture.h"
+#include "host/offscreen.h"
+#include "lumgui/cursor.h"
 
 namespace controltest {
 namespace {
@@ -270,6 +275,76 @@ TEST_F(PropsheetTest, ClicksChooseEnabledTabsAndTheArrowBoxesStepThroughThem) {
   EXPECT_EQ(Active(narrow), 3);
   EXPECT_EQ(Shown(narrow), "---#-");
   EXPECT_EQ(Notices(narrow).size(), 4u) << "one for each step taken";
+}
+
+// A press and release at a screen point through the off-screen host, as a
+// user's click arrives.
+void ClickAt(int x, int y) {
+  host::OffscreenBackend* host = host::OffscreenBackend::active();
+  ASSERT_NE(host, nullptr);
+  host->inject_pointer(x, y);
+  host->inject_button(host::kButtonLeft, true);
+  host->inject_button(host::kButtonLeft, false);
+}
+
+// The sheet's own procedure, with a note of each release it gets.
+WNDPROC sheet_procedure = nullptr;
+int sheet_releases = 0;
+LRESULT NotingReleases(HWND sheet, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_LEFT_BUTTON_RELEASED) ++sheet_releases;
+  return sheet_procedure(sheet, message, wParam, lParam);
+}
+
+// Outside the scrolling mode the page added last is active and shown, so a
+// first click on its tab changes nothing and tells nothing; every click on
+// another tab tells the main window once.
+TEST_F(PropsheetTest, EveryClickOnAnotherTabTellsTheMainWindow) {
+  constexpr LPARAM kSheetId = 31;
+  HWND sheet = CreateWindowEx("propsheet", "", STYLE_VISIBLE | STYLE_CHILD, 0, kSheetId, 10, 10, 400, 240, host_, 0);
+  ASSERT_NE(sheet, HWND_INVALID);
+  sheet_procedure = SetWindowCallbackProc(sheet, NotingReleases);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Add(sheet, Titles()[i]), i);
+  const auto changes = [&] {
+    Pump();
+    int count = 0;
+    for (const LoggedMessage& m : message_log().take())
+      if (m.window == host_ && m.message == MSG_ITEM_COMMAND) {
+        EXPECT_EQ(m.wParam, WPARAM(NOTIFY_PS_PAGE_CHANGED) << 16 | WPARAM(kSheetId));
+        EXPECT_EQ(m.lParam, LPARAM(sheet));
+        ++count;
+      }
+    return count;
+  };
+  EXPECT_EQ(changes(), 3) << "each added page became active";
+
+  // Equal tabs of 106 pixels from the sheet's left, the strip at its top.
+  const struct {
+    int tab;
+    const char* shown;
+    int told;
+  } clicks[] = {{2, "--#", 0}, {1, "-#-", 1}, {0, "#--", 1}, {2, "--#", 1}, {1, "-#-", 1}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.tab);
+    sheet_releases = 0;
+    ClickAt(kHostX + 10 + 106 * c.tab + 50, kHostY + 20);
+    // The release comes after the press: once the sheet has it, the click
+    // is done.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sheet_releases == 0 && std::chrono::steady_clock::now() < deadline) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Active(sheet), c.tab);
+    EXPECT_EQ(Shown(sheet), c.shown);
+    EXPECT_EQ(changes(), c.told);
+  }
+  // The pointer goes back to its corner, out of the next pictures.
+  host::OffscreenBackend::active()->inject_pointer(0, 0);
+  Point p{-1, -1};
+  for (int i = 0; i < 5000 && (p.x != 0 || p.y != 0); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    GetCursorPos(&p);
+  }
 }
 
 TEST_F(PropsheetTest, SkinnedSheetsLookAsTheReferenceShows) {

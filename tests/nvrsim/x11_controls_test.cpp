@@ -158,9 +158,20 @@ TEST_F(X11ControlsTest, RealInputWorksTheControlsAndAMessageBox) {
   } while (drag[1] != NOTIFY_TB_DRAG_END);
   EXPECT_EQ(drag[2], 100) << probe_.seen();
 
-  // The second tab shows the second page, as the picture has it.
+  // The second page, added last, shows from the start: the first tab's
+  // click and then the second's each tell the main window of the change,
+  // and the second page shows as the picture has it.
   const Rect sheet = controls_[kSheetId];
+  const auto sheet_notification = [&] {
+    std::vector<int> n;
+    do n = notification();
+    while (n.size() == 3 && n[0] != kSheetId);
+    return n;
+  };
+  ASSERT_EQ(click(sheet.left + 90, sheet.top + 15), 0);
+  EXPECT_EQ(sheet_notification(), (std::vector<int>{kSheetId, NOTIFY_PS_PAGE_CHANGED, 0})) << probe_.seen();
   ASSERT_EQ(click(sheet.left + 290, sheet.top + 15), 0);
+  EXPECT_EQ(sheet_notification(), (std::vector<int>{kSheetId, NOTIFY_PS_PAGE_CHANGED, 1})) << probe_.seen();
   ASSERT_EQ(park_pointer(), 0);
   EXPECT_TRUE(testsupport::matches_reference_picture("x11_controls_window", settled(window_)));
 

@@ -65,6 +65,7 @@ struct PopupRow {
   MenuItemRecord* item;
   Rect box;  // screen coordinates
   bool title;
+  bool shown = true;  // inside the visible area of a scrolled or scrolling popup
 };
 
 // Row measures of the current output.
@@ -78,8 +79,20 @@ PopupMeasures popup_measures();
 std::vector<MenuItemRecord*> popup_items(const MenuItemRecord* menu);
 int popup_columns(int rows);
 void LayoutPopupMenu(MenuTrackRecord* record);
-// The rows with their boxes, title first.
+// The rows with their boxes, title first, as scrolled.
 std::vector<PopupRow> popup_rows(const MenuTrackRecord* record);
+// The same where they lie before any scrolling.
+std::vector<PopupRow> laid_out_popup_rows(const MenuTrackRecord* record);
+
+// Scrolling of popups taller than the screen: the buttons and the visible
+// area from the first visible row, set up unscrolled after a layout.
+void SetUpPopupScrolling(MenuTrackRecord* record);
+// How far the rows are shifted up.
+int popup_scroll_offset(const MenuTrackRecord* record);
+// Shifts the rows by one non-separator row (step 1: on, -1: back); false
+// when there is nothing to scroll that way.
+bool ScrollPopupRows(MenuTrackRecord* record, int step);
+bool PopupRowShown(const MenuTrackRecord* record, const Rect& box);
 int DrawPopupMenu(MenuTrackRecord* record);
 // Draws one row highlighted or normally.
 void DrawPopupRow(const MenuTrackRecord* record, const PopupRow& row, bool hilite);

@@ -73,6 +73,7 @@ void draw_border(const Rect& r) {
 void draw_dividers(const MenuTrackRecord* rec, const std::vector<PopupRow>& rows) {
   int previous = -1;
   for (const PopupRow& row : rows) {
+    if (!row.shown) continue;
     if (row.title) continue;
     if (previous >= 0 && row.box.left != previous)
       line(row.box.left - 1, rec->rect.top + metric(MWM_menutopmargin), row.box.left - 1,
@@ -165,6 +166,27 @@ void draw_row(const PopupRow& row, bool hilite, const PopupMeasures& m) {
   draw_text_row(row, hilite, bg, m);
 }
 
+// A raised box in the four 3D colours with a triangle of five lines in its
+// middle, pointing down (step 1) or up (step -1).
+void draw_scroll_button(const Rect& b, int step) {
+  const int l = b.left, t = b.top, r = b.right, bottom = b.bottom;
+  fill(b, colour(WE_bkc_menuitem_normal));
+  line(l, t, r - 1, t, colour(WE_wec_3dbox_light));
+  line(l, t, l, bottom - 1, colour(WE_wec_3dbox_light));
+  line(l + 1, bottom - 2, r - 2, bottom - 2, colour(WE_wec_3dbox_normal));
+  line(r - 2, t + 1, r - 2, bottom - 2, colour(WE_wec_3dbox_normal));
+  line(l, bottom - 1, r - 1, bottom - 1, colour(WE_wec_3dbox_dark));
+  line(r - 1, t, r - 1, bottom - 1, colour(WE_wec_3dbox_dark));
+  line(l + 1, t + 1, r - 3, t + 1, colour(WE_wec_3dbox_reverse));
+  constexpr int kLines = 5;
+  const int cx = (l + r) / 2, cy = (t + bottom) / 2;
+  for (int i = 0; i < kLines; ++i) {
+    const int half = step > 0 ? kLines - 1 - i : i;
+    const int y = cy - kLines / 2 + i;
+    line(cx - half, y, cx + half, y, colour(WE_fc_menuitem_normal));
+  }
+}
+
 }  // namespace
 
 int DrawPopupMenu(MenuTrackRecord* rec) {
@@ -180,11 +202,14 @@ int DrawPopupMenu(MenuTrackRecord* rec) {
     draw_dividers(rec, rows);
   }
   for (const PopupRow& row : rows) {
+    if (!row.shown) continue;
     if (row.title)
       draw_title(rec, row, m);
     else
       draw_row(row, row.item == rec->hilited, m);
   }
+  if (rec->top_button_shown) draw_scroll_button(rec->top_button, -1);
+  if (rec->bottom_button_shown) draw_scroll_button(rec->bottom_button, 1);
   return 0;
 }
 

@@ -208,11 +208,10 @@ void LayoutPopupMenu(MenuTrackRecord* r) {
   align(r, width, height + 1);
   keep_on_screen(r, width, height);
   for (int* c : {&r->rect.left, &r->rect.top, &r->rect.right, &r->rect.bottom}) *c &= ~1;
-  r->visible = r->rect;
-  r->first_visible = r->menu;
+  SetUpPopupScrolling(r);
 }
 
-std::vector<PopupRow> popup_rows(const MenuTrackRecord* r) {
+std::vector<PopupRow> laid_out_popup_rows(const MenuTrackRecord* r) {
   std::vector<PopupRow> rows;
   const Rect& rect = r->rect;
   const int left = rect.left + metric(MWM_menuleftmargin);
@@ -233,6 +232,17 @@ std::vector<PopupRow> popup_rows(const MenuTrackRecord* r) {
     const int x = left + index / per_column * column;
     rows.push_back(PopupRow{items[i], Rect{x, y, std::min(x + column, right), y + items[i]->size}, false});
     y += items[i]->size;
+  }
+  return rows;
+}
+
+std::vector<PopupRow> popup_rows(const MenuTrackRecord* r) {
+  std::vector<PopupRow> rows = laid_out_popup_rows(r);
+  const int offset = popup_scroll_offset(r);
+  for (PopupRow& row : rows) {
+    row.box.top -= offset;
+    row.box.bottom -= offset;
+    row.shown = PopupRowShown(r, row.box);
   }
   return rows;
 }

@@ -25,7 +25,7 @@ MenuTrackRecord* deepest(MenuTrackRecord* first) {
 
 const PopupRow* row_at(const std::vector<PopupRow>& rows, int x, int y) {
   for (const PopupRow& row : rows)
-    if (ContainsPoint(row.box, x, y)) return &row;
+    if (row.shown && ContainsPoint(row.box, x, y)) return &row;
   return nullptr;
 }
 
@@ -39,22 +39,61 @@ bool selectable(const MenuItemRecord* item) {
   return !(item->item_type & (MENU_TYPE_SEPARATOR | MENU_TYPE_NODRAW));
 }
 
+void close_deeper_than(MenuTrackRecord* r) {
+  if (r->child) DesktopEndMenuTracking(r->child);
+}
+
 void set_hilite(MenuTrackRecord* r, MenuItemRecord* item) {
   if (r->hilited == item && !r->refresh) return;
   const std::vector<PopupRow> rows = popup_rows(r);
   if (MenuItemRecord* old = r->hilited) {
     old->state &= ~MENU_STATE_HILITE;
-    if (const PopupRow* row = row_of(rows, old)) DrawPopupRow(r, *row, false);
+    if (const PopupRow* row = row_of(rows, old); row && row->shown) DrawPopupRow(r, *row, false);
   }
   r->hilited = item;
   r->refresh = 0;
   r->hilite_box = Rect{};
   if (!item) return;
   item->state |= MENU_STATE_HILITE;
-  if (const PopupRow* row = row_of(rows, item)) {
+  if (const PopupRow* row = row_of(rows, item); row && row->shown) {
     r->hilite_box = row->box;
     DrawPopupRow(r, *row, true);
   }
+}
+
+// Scrolls until the item's row is in view, then draws the popup again with
+// it highlighted; nothing when it was in view.
+void reveal(MenuTrackRecord* r, MenuItemRecord* item) {
+  bool moved = false;
+  for (;;) {
+    const std::vector<PopupRow> rows = popup_rows(r);
+    const PopupRow* row = row_of(rows, item);
+    if (!row || row->shown) break;
+    if (!ScrollPopupRows(r, row->box.top < r->visible.top ? -1 : 1)) break;
+    moved = true;
+  }
+  if (!moved) return;
+  DrawPopupMenu(r);
+  const std::vector<PopupRow> rows = popup_rows(r);
+  if (const PopupRow* row = row_of(rows, item); row && row->shown) r->hilite_box = row->box;
+}
+
+// The pointer over a scroll button scrolls one row and leaves no row
+// highlighted; true when it was over one.
+bool scroll_button_hovered(MenuTrackRecord* r, int x, int y) {
+  int step = 0;
+  if (r->top_button_shown && ContainsPoint(r->top_button, x, y))
+    step = -1;
+  else if (r->bottom_button_shown && ContainsPoint(r->bottom_button, x, y))
+    step = 1;
+  if (!step) return false;
+  close_deeper_than(r);
+  const bool had_hilite = r->hilited;
+  if (MenuItemRecord* old = r->hilited) old->state &= ~MENU_STATE_HILITE;
+  r->hilited = nullptr;
+  r->hilite_box = Rect{};
+  if (ScrollPopupRows(r, step) || had_hilite) DrawPopupMenu(r);
+  return true;
 }
 
 void clear_hilite_states(const MenuTrackRecord* r) {
@@ -77,10 +116,6 @@ void open_submenu(MenuTrackRecord* parent, MenuItemRecord* item) {
   r->owner = parent->owner;
   r->flags = parent->flags;
   if (DesktopTrackPopupMenu(r) != 0) FreeTrackRecord(r);
-}
-
-void close_deeper_than(MenuTrackRecord* r) {
-  if (r->child) DesktopEndMenuTracking(r->child);
 }
 
 // The bar's window (the chain's owner) and the item under a screen point.
@@ -124,6 +159,7 @@ void move_hilite(MenuTrackRecord* r, int step) {
     if (selectable(items[at])) {
       close_deeper_than(r);
       set_hilite(r, items[at]);
+      reveal(r, items[at]);
       return;
     }
   }
@@ -191,6 +227,7 @@ void pointer_outside(MenuTrackRecord* first, int x, int y) {
 void pointer_moved(MenuTrackRecord* first, int x, int y) {
   MenuTrackRecord* p = popup_at(first, x, y);
   if (!p) return pointer_outside(first, x, y);
+  if (scroll_button_hovered(p, x, y)) return;
   const std::vector<PopupRow> rows = popup_rows(p);
   const PopupRow* row = row_at(rows, x, y);
   MenuItemRecord* item = row && !row->title && selectable(row->item) ? row->item : nullptr;
