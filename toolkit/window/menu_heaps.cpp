@@ -175,5 +175,7 @@ const Bitmap* PaintMenuMark(MenuMark mark, uint32_t foreground, uint32_t backgro
     }
   g_mark.type = BMF_COLOR_KEY;
   g_mark.color_key = background;
+  // The YUV display modes draw from the planes: they follow every painting.
+  LoadGetYUVFromBitmap(&g_mark);
   return &g_mark;
 }
