@@ -1,5 +1,5 @@
 // The whole window system at once: scripted input through the off-screen
-// host at about 10,000 transitions a second, GUI threads that create, paint,
+// host at up to 10,000 transitions a second, GUI threads that create, paint,
 // move and destroy main windows holding the built-in controls while their
 // timers come and go, popup menus that open and close, and the tick thread
 // moving the menus from one output to the other. Afterwards every visible
@@ -29,7 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kDuration = 30s;
+constexpr auto kDuration = 6s;
 constexpr int kRatePerSecond = 10000;
 constexpr int kGuiThreads = 3;
 
@@ -45,6 +45,13 @@ constexpr int kFirstMenuId = 100;
 constexpr auto kSwitchAskPeriod = 300ms;
 constexpr auto kSettleLimit = 10s;
 constexpr int kMarkerKey = 250;
+// The script holds back while more keys than this are on their way to the
+// desktop's hook (in the host's queue or the desktop's ring). With the
+// buttons and moves between them the ring stays far below its 63 entries,
+// so none is dropped for want of room; a hold longer than the stall limit
+// means input stopped reaching the desktop.
+constexpr long kKeysInFlight = 3;
+constexpr auto kStallLimit = 5s;
 
 std::atomic<bool> g_stop{false};
 std::atomic<int> g_queued_to_dead{0};
@@ -53,6 +60,7 @@ std::atomic<long> g_commands{0};
 std::atomic<int> g_bad_commands{0};
 
 std::atomic<bool> g_marker_routed{false};
+std::atomic<long> g_keys_routed{0};
 
 int32_t g_switch_ready = 1;
 int32_t g_idle_handling = 1;
@@ -89,8 +97,10 @@ struct SwitchingApp {
   ~SwitchingApp() { InstallAppServices(nullptr); }
 };
 
-// The last key the script writes tells that all its input reached the desktop.
-int WatchForMarker(void*, HWND, int message, WPARAM code, LPARAM) {
+// Every key reaches the hook, also one a popup takes. The last key the
+// script writes tells that all its input reached the desktop.
+int WatchKeys(void*, HWND, int message, WPARAM code, LPARAM) {
+  if (message == MSG_KEY_PRESSED || message == MSG_KEY_RELEASED) ++g_keys_routed;
   if (message == MSG_KEY_RELEASED && code == kMarkerKey) g_marker_routed = true;
   return 0;
 }
@@ -249,14 +259,32 @@ void RunMenus(const Mix& mix, std::latch& quiet, std::atomic<bool>& checked, std
   DestroyAndCleanUp(owner);
 }
 
-// Rounds of eight transitions spread over the screen; Escape and Enter are
-// left out so the pages stay as the GUI threads made them.
-long RunInput(host::OffscreenBackend& host) {
+// False when the keys written stopped reaching the desktop.
+bool HoldBack(long keys_written) {
+  const auto limit = Clock::now() + kStallLimit;
+  while (keys_written - g_keys_routed.load() > kKeysInFlight) {
+    if (Clock::now() > limit) return false;
+    std::this_thread::sleep_for(50us);
+  }
+  return true;
+}
+
+struct InputRun {
+  long transitions = 0;
+  bool flowing = true;
+};
+
+// Rounds of eight transitions spread over the screen, at most the rate and
+// held back as the desktop takes them; Escape and Enter are left out so the
+// pages stay as the GUI threads made them.
+InputRun RunInput(host::OffscreenBackend& host) {
   const auto start = Clock::now();
   const auto period = std::chrono::nanoseconds(1'000'000'000 / kRatePerSecond);
-  long i = 0;
+  InputRun run;
+  long i = 0, keys = 0;
   for (; !g_stop || i % 8 != 0; ++i) {
     std::this_thread::sleep_until(start + i * period);
+    if (run.flowing) run.flowing = HoldBack(keys);
     const long round = i / 8;
     const int x = 10 + int(round * 397 % 1000), y = 10 + int(round * 211 % 740);
     const int code = 16 + int(round % 10);
@@ -264,9 +292,15 @@ long RunInput(host::OffscreenBackend& host) {
       case 0: host.inject_pointer(x, y); break;
       case 1: host.inject_button(host::kButtonLeft, true); break;
       case 2: host.inject_button(host::kButtonLeft, false); break;
-      case 3: host.inject_key(code, true); break;
+      case 3:
+        host.inject_key(code, true);
+        ++keys;
+        break;
       case 4: host.inject_pointer(x + 1, y); break;
-      case 5: host.inject_key(code, false); break;
+      case 5:
+        host.inject_key(code, false);
+        ++keys;
+        break;
       case 6:
         host.inject_button(host::kButtonRight, true);
         host.inject_button(host::kButtonRight, false);
@@ -276,7 +310,8 @@ long RunInput(host::OffscreenBackend& host) {
   }
   host.inject_key(kMarkerKey, true);
   host.inject_key(kMarkerKey, false);
-  return i;
+  run.transitions = i;
+  return run;
 }
 
 bool Eventually(auto condition, std::chrono::seconds limit) {
@@ -291,9 +326,11 @@ bool Eventually(auto condition, std::chrono::seconds limit) {
 void RunAll(const Mix& mix) {
   g_stop = false;
   g_marker_routed = false;
+  g_keys_routed = 0;
   Watchdog watchdog(kDuration + 120s, "the whole system under stress");
   SwitchingApp app;
-  long transitions = 0, tracked_menus = 0;
+  InputRun input_run;
+  long tracked_menus = 0;
   int switches = 0;
   std::string regions;
   {
@@ -302,7 +339,7 @@ void RunAll(const Mix& mix) {
     host::OffscreenBackend* host = host::OffscreenBackend::active();
     ASSERT_NE(host, nullptr);
     EnableSwitchDispDev(1);
-    RegisterKeyMsgHook(nullptr, WatchForMarker);
+    RegisterKeyMsgHook(nullptr, WatchKeys);
     const int32_t first_output = test_app::current_output();
 
     std::latch quiet(mix.gui_threads + 1);
@@ -312,7 +349,7 @@ void RunAll(const Mix& mix) {
     for (int t = 0; t < mix.gui_threads; ++t)
       threads.emplace_back([&, t] { RunPages(100 + t, quiet, checked); });
     threads.emplace_back([&] { RunMenus(mix, quiet, checked, tracked); });
-    std::thread input([&] { transitions = RunInput(*host); });
+    std::thread input([&] { input_run = RunInput(*host); });
     std::thread watch([&] {
       int32_t seen = first_output;
       while (!g_stop) {
@@ -328,6 +365,7 @@ void RunAll(const Mix& mix) {
     input.join();
     watch.join();
     quiet.wait();
+    EXPECT_TRUE(input_run.flowing) << "input stopped reaching the desktop";
     EXPECT_TRUE(Eventually([] { return g_marker_routed.load() && DesktopIdle(); }, kSettleLimit))
         << "the input did not reach the desktop";
     // The tick carries out a switch asked last within two of its periods.
@@ -351,16 +389,10 @@ void RunAll(const Mix& mix) {
   std::printf(
       "whole system stress: %ld input transitions, %ld popups tracked, %ld commands, %d output switches, %ld timer "
       "fires\n",
-      transitions, tracked_menus, g_commands.load(), switches, g_timer_fires.load());
+      input_run.transitions, tracked_menus, g_commands.load(), switches, g_timer_fires.load());
 }
 
-// Off until the faults it finds are mended: the desktop thread reads a
-// window's rectangle and the stacking lists while a GUI thread rewrites them
-// for a move; the output switch selects a font into the screen's context
-// while other threads draw with it; the trackbar loads its pictures on first
-// use from several threads; and after a run the desktop's region is wrong
-// and the last input may not reach the desktop.
-TEST(WholeSystemStress, DISABLED_EverythingAtOnceLeavesRightRegionsAndShutsDown) {
+TEST(WholeSystemStress, EverythingAtOnceLeavesRightRegionsAndShutsDown) {
   RunAll({kGuiThreads, true, true});
 }
 

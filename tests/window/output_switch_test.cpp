@@ -6,6 +6,9 @@
 #include <chrono>
 
 #include "gfx/gdi/cursor_pointer.h"
+#include "lumgui/font.h"
+#include "lumgui/gdi.h"
+#include "support/desktop_check.h"
 #include "support/gui_session.h"
 #include "support/test_app.h"
 #include "window/desktop.h"
@@ -142,6 +145,37 @@ TEST_F(OutputSwitchTest, AfterASwitchWindowsStillHaveAFrameToDrawInto) {
   FillBox(dc, 10, 10, 20, 20);
   ReleaseDC(dc);
   DestroyAndCleanUp(window);
+}
+
+// Each switch gives the screen DC the new output's font, whatever it held.
+TEST_F(OutputSwitchTest, ASwitchGivesTheScreenTheNewOutputsFont) {
+  LogFont* other = g_SysLogFont[7];
+  for (int output : {test_app::aux_output(), test_app::main_output()}) {
+    SelectFont(0, other);
+    SwitchDispDev();
+    ASSERT_EQ(test_app::current_output(), output);
+    LogFont* expected = g_SysLogFont[output == test_app::aux_output() ? 6 : 1];
+    ASSERT_NE(expected, other);
+    EXPECT_EQ(GetCurFont(0), expected) << "output " << output;
+  }
+}
+
+// The desktop's region is the screen less the windows of the current output:
+// a switch takes the other output's windows out of it and the new one's in,
+// and a window of the other output that shows again leaves it as it is.
+TEST_F(OutputSwitchTest, AfterASwitchTheDesktopsRegionLeavesOutTheNewOutputsWindows) {
+  HWND on_main = MakeMainWindow(Rect{100, 100, 300, 200});
+  ASSERT_NE(on_main, HWND_INVALID);
+  SwitchDispDev();
+  ShowWindow(on_main, SHOW_CMD_HIDE);
+  ShowWindow(on_main, SHOW_CMD_SHOW);
+  HWND on_aux = MakeMainWindow(Rect{400, 300, 600, 500});
+  ASSERT_NE(on_aux, HWND_INVALID);
+  EXPECT_EQ(RegionsFault(), "") << "on the auxiliary output";
+  SwitchDispDev();
+  EXPECT_EQ(RegionsFault(), "") << "back on the main output";
+  DestroyAndCleanUp(on_aux);
+  DestroyAndCleanUp(on_main);
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ constexpr int kEnter = 28, kHome = 102, kUp = 103, kPageUp = 104, kLeft = 105, k
 
 // The pictures the class measures and draws with; 1 when all were found.
 // They stay in the output's table, so fetching them again costs a look-up.
-int LoadTrackbarPictures() {
+// Only registration hands the time bar's background to its eraser: creations
+// run on every GUI thread while erasers read it.
+int LoadTrackbarPictures(bool registering) {
   struct Wanted {
     const char* name;
     int key_x, key_y;
@@ -46,7 +48,7 @@ int LoadTrackbarPictures() {
   for (const Wanted& w : kWanted) {
     const Bitmap* picture = GetStockBitmap(w.name, w.key_x, w.key_y);
     // The time bar's background is the only optional one; its eraser reads it.
-    if (w.optional) skin_pictures.timebar_background = const_cast<Bitmap*>(picture);
+    if (w.optional && registering) skin_pictures.timebar_background = const_cast<Bitmap*>(picture);
     if (!picture && !w.optional) return 0;
   }
   return 1;
@@ -309,7 +311,7 @@ LRESULT Created(HWND window) {
   auto* d = new (std::nothrow) TrackbarData;
   if (!d) return -1;
   SetWindowAdditionalData2(window, reinterpret_cast<LPARAM>(d));
-  LoadTrackbarPictures();
+  LoadTrackbarPictures(false);
   if (IsTimebar(GetWindowStyle(window))) SetUpTimebar(window, *d);
   return 0;
 }
@@ -491,6 +493,6 @@ bool ChangePosition(HWND window, TrackbarData& d, int value) {
 }
 
 int RegisterTrackbarClass() {
-  LoadTrackbarPictures();
+  LoadTrackbarPictures(true);
   return RegisterControlClass("trackbar", 0, WinElementColors[WE_bkc_control_normal], TrackbarCtrlProc);
 }

@@ -45,6 +45,11 @@ HWND GetExtraWindow();
 // Asks the desktop thread for FindMainWindowAtPoint (wParam x, lParam y);
 // internal to the toolkit.
 inline constexpr int kDeskFindMainWindowAtPoint = 268;
+// Tells the desktop thread that the current output changed: it selects the
+// new output's font (lParam) into the screen DC, whose attributes it alone
+// changes as it draws the popups with them, and makes the visible regions
+// those of the windows now listed; internal to the toolkit.
+inline constexpr int kDeskOutputSwitched = 269;
 
 // Desktop thread only.
 HWND FindMainWindowAtPoint(int x, int y);

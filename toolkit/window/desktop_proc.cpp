@@ -2,6 +2,7 @@
 // changes the stacking lists, the regions, the capture, the class registry,
 // the hooks or the desktop's session arrives here, on the desktop thread.
 #include "base/app_services.h"
+#include "lumgui/gdi.h"
 #include "lumgui/paint.h"
 #include "lumgui/timer.h"
 #include "window/control_classes.h"
@@ -217,6 +218,10 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
       return as_result(DesktopNextMainWindow(static_cast<HWND>(wParam)));
     case kDeskFindMainWindowAtPoint:
       return as_result(FindMainWindowAtPoint(static_cast<int>(wParam), static_cast<int>(lParam)));
+    case kDeskOutputSwitched:
+      SelectFont(0, reinterpret_cast<LogFont*>(lParam));
+      DesktopRecomputeAll();
+      return 0;
     case MSG_DESK_SET_KEY_HOOK:
       return reinterpret_cast<LRESULT>(replace_hook(desktop_state.key_hook, wParam, lParam));
     case MSG_DESK_SET_MOUSE_HOOK:

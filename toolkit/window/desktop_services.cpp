@@ -8,6 +8,7 @@
 #include "lumgui/paint.h"
 #include "window/control_classes.h"
 #include "window/desktop.h"
+#include "window/window_snapshot.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void link_pointer_path(WindowFields* control, WindowFields* to) {
 
 LRESULT DesktopShowFloatingControl(WindowFields* control) {
   close_tracked_menus();
-  Rect own = control->window_rect;
+  Rect own = SnapshotOf(handle_of(control)).window_rect;
   DesktopMoveWindow(control, &own);
   if (!(control->ex_style & EXSTYLE_PREVIEW)) DesktopRaiseWindow(control, kRaiseFloating, 0);
   link_pointer_path(control, control);

@@ -114,7 +114,8 @@ void subtract_below(const WindowFields* w) {
   for_each_visible_below(w, [&](WindowFields* below) { subtract_from(below->clip_info, rect); });
   if (is_topmost(w)) for_each_visible(current_list(), [&](WindowFields* below) { subtract_from(below->clip_info, rect); });
   EnableSwitchDispDev.store(1);
-  subtract_from(desktop_clip_info(), rect);
+  // The desktop lies under the current output's windows only.
+  if (on_current_list(w)) subtract_from(desktop_clip_info(), rect);
 }
 
 }  // namespace
@@ -128,13 +129,33 @@ LRESULT CallWindowProc(WindowFields* w, int message, WPARAM wParam, LPARAM lPara
   return proc ? proc(handle_of(w), message, wParam, lParam) : 0;
 }
 
+namespace {
+
+// Only under the registry: a window's thread moves it there.
+Rect screen_rect_locked(const WindowFields* w) {
+  Rect r = w->window_rect;
+  for (const WindowRecord* p = w->parent; p; p = p->parent) {
+    const auto* parent = static_cast<const WindowFields*>(p);
+    r = OffsetCopy(r, parent->client_rect.left, parent->client_rect.top);
+  }
+  return r;
+}
+
+}  // namespace
+
+Rect ScreenRectOf(const WindowFields* w) {
+  WindowsReadLock guard;
+  return screen_rect_locked(w);
+}
+
 Rect ScreenToWindowRect(const WindowFields* w, const Rect& screen) {
   Rect s = ScreenRectOf(w);
   return OffsetCopy(screen, -s.left, -s.top);
 }
 
 Rect ScreenToClientRect(const WindowFields* w, const Rect& screen) {
-  Rect s = ScreenRectOf(w);
+  WindowsReadLock guard;
+  Rect s = screen_rect_locked(w);
   return OffsetCopy(screen, -(s.left + w->client_rect.left - w->window_rect.left),
                     -(s.top + w->client_rect.top - w->window_rect.top));
 }
@@ -242,15 +263,6 @@ void set_visible_style(WindowFields* w, bool visible) {
 }
 
 }  // namespace
-
-Rect ScreenRectOf(const WindowFields* w) {
-  Rect r = w->window_rect;
-  for (const WindowRecord* p = w->parent; p; p = p->parent) {
-    const auto* parent = static_cast<const WindowFields*>(p);
-    r = OffsetCopy(r, parent->client_rect.left, parent->client_rect.top);
-  }
-  return r;
-}
 
 int InitDesktopManager() {
   for (ZOrderList& list : g_lists) list = ZOrderList{0, desktop_window(), nullptr};

@@ -92,14 +92,16 @@ struct TextSize {
 };
 
 // The room the text takes when broken into lines of the given width; at
-// least kTextRoom wide.
+// least kTextRoom wide. Measured on a DC of its own: the screen DC's font and
+// tables are the desktop thread's, which draws popups with them meanwhile.
 TextSize measure_text(const char* text, int room) {
-  constexpr HDC kScreen = 0;
-  LogFont* previous = SelectFont(kScreen, text_font());
+  HDC dc = CreateMemDC(1, 1, 32, 0, 0xFF0000, 0xFF00, 0xFF, 0);
+  if (!dc) return TextSize{kTextRoom, 0};
+  SelectFont(dc, text_font());
   uint32_t format = kTextFormat | (App().is_rtl_language() ? TEXTFMT_RIGHT : 0);
   Rect box{0, 0, room, std::max(g_rcScr.bottom, 1)};
-  int measured = DrawTextEx2(kScreen, text, -1, &box, 0, format, nullptr);
-  SelectFont(kScreen, previous);
+  int measured = DrawTextEx2(dc, text, -1, &box, 0, format, nullptr);
+  DeleteMemDC(dc);
   if (measured <= 0) return TextSize{kTextRoom, 0};
   return TextSize{std::max(box.right, kTextRoom) - box.left, box.bottom - box.top};
 }

@@ -40,7 +40,8 @@ void move_to(int output) {
     if (HWND preview = PreviewWindowOrNone(output)) InvalidateRect(preview, nullptr, 1);
   }
   SetCursorPos((g_rcScr.right - g_rcScr.left) / 2, (g_rcScr.bottom - g_rcScr.top) / 2);
-  SelectFont(0, g_SysLogFont[output == AuxOutput() ? kAuxOutputFont : kMainOutputFont]);
+  LogFont* font = g_SysLogFont[output == AuxOutput() ? kAuxOutputFont : kMainOutputFont];
+  SendMessage(desktop_window(), kDeskOutputSwitched, 0, reinterpret_cast<LPARAM>(font));
 }
 
 }  // namespace

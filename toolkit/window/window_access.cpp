@@ -68,6 +68,9 @@ LiveWindow::~LiveWindow() { g_registry_lock.unlock_shared(); }
 WindowsWriteLock::WindowsWriteLock() { g_registry_lock.lock(); }
 WindowsWriteLock::~WindowsWriteLock() { g_registry_lock.unlock(); }
 
+WindowsReadLock::WindowsReadLock() { g_registry_lock.lock_shared(); }
+WindowsReadLock::~WindowsReadLock() { g_registry_lock.unlock_shared(); }
+
 bool is_live_locked(const WindowRecord* record) { return live(handle_of(record)) != nullptr; }
 
 WindowOutputQueries window_output_queries = {device_is_dual_output, listed_on_current_output,

@@ -61,7 +61,17 @@ class WindowsWriteLock {
   WindowsWriteLock(const WindowsWriteLock&) = delete;
   WindowsWriteLock& operator=(const WindowsWriteLock&) = delete;
 };
-// True for a registered live record; only under one of the two locks.
+// Holds the registry for reading the fields of a record the caller knows
+// is still registered (also a destroyed main window not yet cleaned up).
+// Take no other registry call inside.
+class WindowsReadLock {
+ public:
+  WindowsReadLock();
+  ~WindowsReadLock();
+  WindowsReadLock(const WindowsReadLock&) = delete;
+  WindowsReadLock& operator=(const WindowsReadLock&) = delete;
+};
+// True for a registered live record; only under one of the locks.
 bool is_live_locked(const WindowRecord* record);
 
 // Holds the registry for reading while a record's fields are read; empty for
