@@ -66,11 +66,19 @@ void BM_PaintControlPage(benchmark::State& state) {
     return;
   }
   Pump(main);
+  // Invalidating the window invalidates every control of the page.
+  InvalidateRect(main, nullptr, TRUE);
+  int invalid = 0;
+  for (HWND c = GetNextChild(main, 0); c && c != HWND_INVALID; c = GetNextChild(main, c)) {
+    Rect r{};
+    if (GetUpdateRect(c, &r)) ++invalid;
+  }
+  Pump(main);
   for (auto _ : state) {
     InvalidateRect(main, nullptr, TRUE);
     Pump(main);
   }
-  state.counters["controls"] = benchmark::Counter(40);
+  state.counters["controls_repainted"] = benchmark::Counter(invalid);
   if (DestroyMainWindow(main)) MainWindowThreadCleanup(main);
 }
 
