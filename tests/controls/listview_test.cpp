@@ -149,10 +149,10 @@ TEST_F(ListViewTest, ColumnWidthsAndDeletion) {
   AddColumn(lv, 3, "b");
   EXPECT_EQ(SendMessage(lv, MSG_LV_GET_COLUMN_WIDTH, 0, 0), 62);
   EXPECT_EQ(SendMessage(lv, MSG_LV_GET_COLUMN_WIDTH, 1, 0), 10);
-  AddColumn(lv, 200, "c");
+  AddColumn(lv, 600, "c");
   for (int i = 0; i < 3; ++i) AddRow(lv, nullptr, i);
   const LRESULT width = SendMessage(lv, MSG_SCROLLED_GET_CONT_WIDTH, 0, 0);
-  EXPECT_EQ(width, 272);
+  EXPECT_EQ(width, 672);
   SendMessage(lv, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   EXPECT_EQ(SendMessage(lv, MSG_LV_GET_ITEM_COUNT, 0, 0), 0);
   EXPECT_EQ(SendMessage(lv, MSG_LV_GET_COLUMN_COUNT, 0, 0), 3);
@@ -399,6 +399,56 @@ TEST_F(ListViewTest, StripedRowsAndTheAreaBelowThem) {
   EXPECT_EQ(GetPixel(dc, 100, top + 40 + 10), stripe);
   EXPECT_EQ(GetPixel(dc, 100, top + 60 + 30), background);
   ReleaseDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+class ListViewPictures : public ListViewTest {};
+
+// Two tables side by side: a striped tree with check boxes and a bar, and a
+// plain table with a picture cell and the framed key column.
+TEST_F(ListViewPictures, StripedTreeAndPlainTableLookAsTheReferenceShows) {
+  HWND striped = Make("ListView", LVS_STRIPED, "", Rect{10, 10, 330, 190}, 60);
+  AddColumn(striped, 110, "Select", nullptr, LVCOL_HEAD_CHECKBOX);
+  AddColumn(striped, 100, "Name");
+  AddColumn(striped, 100, "Load", nullptr, LVCOL_HEAD_CENTER);
+  ListViewRow* parent = AddRow(striped, nullptr, 0);
+  SetText(striped, parent, 0, "Site", LVCF_CHECKBOX);
+  SetText(striped, parent, 1, "Camera group");
+  ListViewRow* child = AddRow(striped, parent, 1);
+  SetText(striped, child, 0, "Cam 1", LVCF_CHECKBOX);
+  SetText(striped, child, 1, "A very long camera name");
+  ListViewSubItemInfo bar{LVCF_BAR, 0, 2, const_cast<char*>("60%"), 0, szExtraColors[EC_bkc_record_normal], 4, 64, 0, nullptr};
+  SendMessage(striped, MSG_LV_SET_SUBITEM, reinterpret_cast<WPARAM>(child), reinterpret_cast<LPARAM>(&bar));
+  SendMessage(striped, MSG_LV_SET_CHECK, 0, reinterpret_cast<LPARAM>(child));
+  ListViewRow* locked = AddRow(striped, nullptr, 1, LVIF_NOT_CHECKABLE);
+  SetText(striped, locked, 0, "Locked", LVCF_CHECKBOX);
+  SetText(striped, locked, 1, "Not checkable");
+  ListViewRow* folded = AddRow(striped, nullptr, 2, LVIF_FOLDED);
+  SetText(striped, folded, 0, "Folded", LVCF_CHECKBOX);
+  AddRow(striped, folded, 1);
+
+  HWND plain = Make("ListView", 0, "", Rect{340, 10, 640, 190}, 61);
+  AddColumn(plain, 90, "Picture");
+  AddColumn(plain, 100, "Channel", nullptr, LVCOL_HEAD_RIGHT);
+  AddColumn(plain, 100, "State", nullptr, LVCOL_RIGHT);
+  for (int i = 0; i < 3; ++i) {
+    ListViewRow* row = AddRow(plain, nullptr, i);
+    ListViewSubItemInfo picture{LVCF_BITMAP, i, 0, const_cast<char*>("Pic"), 0, 0, 0, 0, 0,
+                                GetStockBitmap("lvunfold", -1, -1)};
+    SendMessage(plain, MSG_LV_SET_SUBITEM, reinterpret_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&picture));
+    SetText(plain, row, 1, i == 1 ? "CH 2" : "CH");
+    SetText(plain, row, 2, "On");
+  }
+  SetFocusChild(plain);
+  SendMessage(plain, MSG_LV_SELECT_ITEM, 1, 0);
+  Key(plain, KEY_CODE_ENTER);
+  Key(plain, KEY_CODE_RIGHT);
+  Pump();
+  EXPECT_TRUE(testsupport::matches_reference_picture("listview_forms", Capture(ClientOnScreen(650, 200))));
+  Key(plain, KEY_CODE_ESCAPE);
 }
 
 }  // namespace

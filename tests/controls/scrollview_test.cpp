@@ -231,24 +231,28 @@ TEST_F(ScrollViewTest, RandomCallsKeepTheInvariants) {
 }
 
 TEST_F(ScrollViewTest, KeysWrapUpAndDownSkippingEmptyItems) {
-  Add(0);
+  // Asking for height 0 gives the default height; set afterwards it stays.
+  ListItem* empty[] = {Add(20), nullptr, nullptr, nullptr};
   Add(20);
   Add(20);
-  Add(0);
+  empty[1] = Add(20);
+  for (ListItem* item : empty)
+    if (item) scrollview_set_item_height(view_, item, 0);
   Key(KEY_CODE_DOWN);
   EXPECT_EQ(Hilight(), 1);
   Key(KEY_CODE_DOWN);
   EXPECT_EQ(Hilight(), 2);
-  Key(KEY_CODE_DOWN);  // past the last drawn item: back to the first
-  EXPECT_EQ(Hilight(), 1);
-  Key(KEY_CODE_UP);  // before the first: the last
+  Key(KEY_CODE_DOWN);  // only an empty item follows: the search ends there
   EXPECT_EQ(Hilight(), 2);
-  Key(KEY_CODE_HOME);
+  Key(KEY_CODE_UP);
+  Key(KEY_CODE_UP);
   EXPECT_EQ(Hilight(), 1);
   Key(KEY_CODE_END);
   EXPECT_EQ(Hilight(), 2);
-  Key(KEY_CODE_END);  // no wrap
-  EXPECT_EQ(Hilight(), 2);
+  Key(KEY_CODE_HOME);
+  EXPECT_EQ(Hilight(), 1);
+  Key(KEY_CODE_HOME);  // no wrap
+  EXPECT_EQ(Hilight(), 1);
 
   // Height-0 items are not drawn.
   int drawn = 0;
@@ -261,6 +265,18 @@ TEST_F(ScrollViewTest, KeysWrapUpAndDownSkippingEmptyItems) {
   InvalidateRect(view_, nullptr, 1);
   Pump();
   EXPECT_EQ(drawn, 2);
+}
+
+TEST_F(ScrollViewTest, DownOnTheLastWrapsToTheFirstAndUpBack) {
+  for (int i = 0; i < 3; ++i) Add(20);
+  Key(KEY_CODE_END);
+  EXPECT_EQ(Hilight(), 2);
+  Key(KEY_CODE_DOWN);
+  EXPECT_EQ(Hilight(), 0);
+  Key(KEY_CODE_UP);
+  EXPECT_EQ(Hilight(), 2);
+  Key(KEY_CODE_END);  // End does not wrap
+  EXPECT_EQ(Hilight(), 2);
 }
 
 TEST_F(ScrollViewTest, DeletingAndResizingItems) {
