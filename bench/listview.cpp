@@ -45,6 +45,15 @@ struct Table {
     if (DestroyMainWindow(main)) MainWindowThreadCleanup(main);
   }
   bool ok() const { return main != HWND_INVALID && lv != HWND_INVALID; }
+  bool FillAndShow(benchmark::State& state) {
+    if (!ok()) {
+      state.SkipWithError("no list view");
+      return false;
+    }
+    Fill();
+    Pump(main);
+    return true;
+  }
   void Fill() {
     char text[32];
     for (int r = 0; r < kRows; ++r) {
@@ -80,12 +89,7 @@ void BM_ListViewFill(benchmark::State& state) {
 // or near the end (2) of the list.
 void BM_ListViewPageDown(benchmark::State& state) {
   Table table;
-  if (!table.ok()) {
-    state.SkipWithError("no list view");
-    return;
-  }
-  table.Fill();
-  Pump(table.main);
+  if (!table.FillAndShow(state)) return;
   const int height = int(SendMessage(table.lv, MSG_SCROLLED_GET_CONT_HEIGHT, 0, 0));
   const int page = int(SendMessage(table.lv, MSG_SCROLLED_GET_VISIBLE_HEIGHT, 0, 0));
   const int start = state.range(0) == 0 ? 0 : state.range(0) == 1 ? height / 2 : height - 2 * page;
@@ -101,12 +105,7 @@ void BM_ListViewPageDown(benchmark::State& state) {
 
 void BM_ListViewHeadingSort(benchmark::State& state) {
   Table table;
-  if (!table.ok()) {
-    state.SkipWithError("no list view");
-    return;
-  }
-  table.Fill();
-  Pump(table.main);
+  if (!table.FillAndShow(state)) return;
   const int head = int(SendMessage(table.lv, MSG_SCROLLED_GET_TOP_MARGIN, 0, 0)) / 2;
   int x = 40, y = head;
   ClientToScreen(table.lv, &x, &y);

@@ -7,21 +7,11 @@
 #include <vector>
 
 #include "controls/control_fixture.h"
+#include "controls/notice_recorder.h"
 #include "lumgui/listview.h"
 #include "lumgui/trackbar.h"
 
 namespace {
-
-struct Notice {
-  int code;
-  DWORD data;
-};
-std::vector<Notice> notices;
-
-LRESULT record_notice(HWND, LPARAM, int code, DWORD data) {
-  notices.push_back({code, data});
-  return 0;
-}
 
 class ListViewTest : public ControlTest {
  protected:

@@ -5,21 +5,11 @@
 #include <vector>
 
 #include "controls/control_fixture.h"
+#include "controls/notice_recorder.h"
 #include "controls/item_list_sort.h"
 #include "lumgui/scrollview.h"
 
 namespace {
-
-struct Notice {
-  int code;
-  DWORD data;
-};
-std::vector<Notice> notices;
-
-LRESULT record_notice(HWND, LPARAM, int code, DWORD data) {
-  notices.push_back({code, data});
-  return 0;
-}
 
 // Items own a number; the list is a plain model without a window.
 struct Model {
