@@ -67,24 +67,8 @@ int RegisterIpeditClass() { return register_stand_in("ipedit", kTextCursor, elem
 
 int RegisterCombineClass() { return register_stand_in("combine", kArrowCursor, element(WE_bkc_control_disabled)); }
 
-int RegisterScrollviewClass() { return register_stand_in("scrollview", kArrowCursor, element(WE_bkc_control_normal)); }
-
-int RegisterContainerClasses() {
-  const DWORD background = element(WE_bkc_defcontrol_normal);
-  return register_stand_in("container", kArrowCursor, background) &&
-         register_stand_in("scrollwnd", kArrowCursor, background);
-}
-
 int RegisterSpintimeClass() { return register_stand_in("spintime", kArrowCursor, extra(EC_listbox_bkgnd_fill)); }
 
 int RegisterMonthcalendarClass() {
   return register_stand_in("monthcalendar", kArrowCursor, element(WE_bkc_control_normal));
-}
-
-// The fold pictures are fetched for the row layout; without them it still
-// registers.
-int RegisterListViewClass() {
-  fetch("lvfold");
-  fetch("lvunfold");
-  return register_stand_in("ListView", kArrowCursor, extra(EC_bkc_control_normal_lv));
 }

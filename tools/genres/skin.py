@@ -183,9 +183,9 @@ def tarsa_menu(o, t):
 
 
 def listv_head(o, t):
-    """List view heading band."""
+    """List view heading band: darker than the rows, so the raised column separators show."""
     def paint(c, w, h):
-        c.fill(0, 0, w, h, t.raised)
+        c.fill(0, 0, w, h, t.background)
         c.fill(0, h - 1, w, 1, t.border)
     return strip(o.heading, paint)
 
