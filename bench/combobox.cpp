@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "controls/builtin_controls.h"
 #include "lumgui.h"
@@ -44,14 +45,16 @@ struct Box {
 void BM_FillThousand(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    Box box;
-    if (!box.ok()) {
+    auto box = std::make_unique<Box>();
+    if (!box->ok()) {
       state.SkipWithError("no combo box");
-      return;
+      break;
     }
     state.ResumeTiming();
-    box.Fill();
+    box->Fill();
     state.PauseTiming();
+    box.reset();
+    state.ResumeTiming();
   }
 }
 

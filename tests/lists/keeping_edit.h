@@ -3,6 +3,7 @@
 // draws its text plainly. The combo boxes of the tests and of the X11 lists
 // probe build their fields from it.
 #pragma once
+#include <cstring>
 #include <map>
 
 #include "controls/combobox_data.h"

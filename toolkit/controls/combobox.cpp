@@ -293,10 +293,7 @@ void layout(HWND cb, ComboBoxData& d) {
 void close_list(HWND cb, ComboBoxData& d, int outcome) {
   if (d.list) ShowWindow(d.list, SHOW_CMD_HIDE);
   d.state &= ~CB_STATE_OPEN;
-  if (ComboNotifies(cb)) {
-    ComboNotify(cb, outcome);
-    ComboNotify(cb, NOTIFY_CB_CLOSED);
-  }
+  ComboNotifyClosed(cb, outcome);
 }
 
 void select_edit_prefix(const ComboBoxData& d, const std::string& text) {
@@ -511,15 +508,17 @@ LRESULT press(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   return 0;
 }
 
-void wheel(HWND cb, ComboBoxData& d, int message, LPARAM l) {
+// True when the wheel scrolled the open list itself, which then hears no
+// more of it.
+bool wheel(HWND cb, ComboBoxData& d, int message, LPARAM l) {
   const int kind = ComboKind(cb);
   const int x = x_of(l), y = y_of(l);
   const bool on_edit = PointIn(edit_rect(d), x, y);
-  if (kind != COMBOBOX_KIND_DROPDOWN) return;
+  if (kind != COMBOBOX_KIND_DROPDOWN) return false;
   if (on_edit && d.edit && GetFocusChild(cb) == d.edit) {
     HideImeWindow();
     const LRESULT start = select_edit_text(cb, d);
-    if (start < 0) return;
+    if (start < 0) return false;
     const LRESULT count = to_list(d, MSG_LB_GET_COUNT);
     const int step = message == MSG_WHEEL_DOWN ? 1 : -1;
     LRESULT at = start;
@@ -529,10 +528,11 @@ void wheel(HWND cb, ComboBoxData& d, int message, LPARAM l) {
     } while (set_cur_sel(cb, d, WPARAM(at)) == -4);
     ComboNotify(cb, NOTIFY_CB_SELECT_OK);
     if (count >= 2) ComboNotify(cb, NOTIFY_CB_SEL_CHANGED);
-    return;
+    return false;
   }
-  if ((d.state & CB_STATE_OPEN) && PointIn(d.drop_down, x, y) && d.list)
-    SendMessage(d.list, MSG_VERT_SCROLL, message == MSG_WHEEL_DOWN ? SCROLL_LINE_DOWN : SCROLL_LINE_UP, 0);
+  if (!(d.state & CB_STATE_OPEN) || !PointIn(d.drop_down, x, y) || !d.list) return false;
+  SendMessage(d.list, MSG_VERT_SCROLL, message == MSG_WHEEL_DOWN ? SCROLL_LINE_DOWN : SCROLL_LINE_UP, 0);
+  return true;
 }
 
 LRESULT dropdown_key(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
@@ -573,15 +573,8 @@ LRESULT dropdown_key(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
 }
 
 LRESULT spin_list_key(HWND cb, WPARAM w, LPARAM l) {
-  LRESULT& answer = ComboKeyHandling();
+  if (ComboAnswerKey(int(w & 0xFFFF))) return 0;
   switch (int(w & 0xFFFF)) {
-    case KEY_CODE_ESCAPE:
-      if (answer & 0x4) answer = kComboIdle;
-      return 0;
-    case KEY_CODE_ENTER:
-    case kKeyEnterAlt:
-      answer = (answer & 0x4) ? kComboIdle : kComboEditing;
-      return 0;
     case KEY_CODE_UP: SendMessage(cb, MSG_CB_SPIN_LINE, 1, 0); break;
     case KEY_CODE_DOWN: SendMessage(cb, MSG_CB_SPIN_LINE, 0, 0); break;
     case kKeyPageDown: SendMessage(cb, MSG_CB_SPIN_PAGE, 1, 0); break;
@@ -738,6 +731,25 @@ int ComboKind(HWND cb) { return int(GetWindowStyle(cb) & 7); }
 bool ComboNotifies(HWND cb) { return GetWindowStyle(cb) & COMBOBOX_STYLE_NOTIFY; }
 void ComboNotify(HWND cb, int code) { NotifyParentEx(cb, GetDlgCtrlID(cb), code, 0); }
 
+void ComboNotifyClosed(HWND cb, int outcome) {
+  if (!ComboNotifies(cb)) return;
+  ComboNotify(cb, outcome);
+  ComboNotify(cb, NOTIFY_CB_CLOSED);
+}
+
+bool ComboAnswerKey(int key) {
+  LRESULT& answer = ComboKeyHandling();
+  if (key == KEY_CODE_ESCAPE) {
+    if (answer & 0x4) answer = kComboIdle;
+    return true;
+  }
+  if (key == KEY_CODE_ENTER || key == kKeyEnterAlt) {
+    answer = (answer & 0x4) ? kComboIdle : kComboEditing;
+    return true;
+  }
+  return false;
+}
+
 std::string ComboEditText(HWND, const ComboBoxData& d, int size) {
   if (!d.edit || size <= 1) return {};
   std::string text(size_t(size), '\0');
@@ -800,8 +812,8 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
       if (kind == COMBOBOX_KIND_SPIN || kind == COMBOBOX_KIND_SPIN_LIST) {
         bool handled = false;
         ComboSpinProc(cb, *d, message, w, l, &handled);
-      } else {
-        wheel(cb, *d, message, l);
+      } else if (wheel(cb, *d, message, l)) {
+        return 0;
       }
       break;
     case MSG_KEY_PRESSED: return key(cb, *d, w, l);

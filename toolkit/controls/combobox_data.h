@@ -46,6 +46,12 @@ inline constexpr DWORD kEditReadOnly = 0x800, kEditDigits = 0x200, kEditSelectOn
 int ComboKind(HWND cb);
 bool ComboNotifies(HWND cb);
 void ComboNotify(HWND cb, int code);
+// A drop-down closed: the outcome (select-ok or cancel), then "closed", with
+// the notify style.
+void ComboNotifyClosed(HWND cb, int outcome);
+// Escape and Enter of the kinds edited in place toggle the shared answer;
+// true when the key was one of them.
+bool ComboAnswerKey(int key);
 // The edit's text (at most size - 1 bytes).
 std::string ComboEditText(HWND cb, const ComboBoxData& d, int size = 128);
 void ComboSetEditText(HWND cb, const ComboBoxData& d, const std::string& text);

@@ -26,7 +26,7 @@ namespace {
 constexpr int kKeyEnterAlt = 180, kKeyMenu = 147;
 
 // Hides the soft keyboard and drops a show it had pending.
-void HideImeWindowEx() {
+void hide_soft_keyboard() {
   HideImeWindow();
   std::atomic_ref<int32_t>(SoftKeyboardShowPending).store(0);
 }
@@ -137,16 +137,19 @@ int caret_index(const ComboBoxData& d) {
   return int(index);
 }
 
+void caret_to_end(HWND cb, const ComboBoxData& d) {
+  hide_soft_keyboard();
+  SendMessage(d.edit, kEditSetCaretPos, 0, LPARAM(ComboEditText(cb, d, 16).size()));
+}
+
 void start_editing(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l, int limit) {
   set_read_only(d.edit, false);
   IncludeWindowStyle(d.edit, kEditDigits);
   SendMessage(d.edit, kEditSetLimit, WPARAM(limit), 0);
   SendMessage(d.edit, MSG_KEY_PRESSED, w, l);
   ComboKeyHandling() = kComboEditing;
-  HideImeWindowEx();
-  const std::string text = ComboEditText(cb, d, 16);
+  caret_to_end(cb, d);
   ShowCaret(d.edit);
-  SendMessage(d.edit, kEditSetCaretPos, 0, LPARAM(text.size()));
 }
 
 void end_editing(ComboBoxData& d) {
@@ -391,10 +394,7 @@ void ComboDateCommand(HWND cb, ComboBoxData& d, int code) {
     ComboSetEditText(cb, d, calendar_text(d));
   if ((code == NOTIFY_MC_DAY_CLICKED || code == NOTIFY_MC_HEADING_CLICKED) && (d.state & CB_STATE_OPEN)) {
     hide_drop_down(d, d.calendar);
-    if (ComboNotifies(cb)) {
-      ComboNotify(cb, NOTIFY_CB_SELECT_OK);
-      ComboNotify(cb, NOTIFY_CB_CLOSED);
-    }
+    ComboNotifyClosed(cb, NOTIFY_CB_SELECT_OK);
     return;
   }
   if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_SEL_CHANGED);
@@ -417,10 +417,7 @@ LRESULT ComboDateKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
     case KEY_CODE_ENTER:
       repair_date(cb, d);
       end_editing(d);
-      if (ComboNotifies(cb)) {
-        ComboNotify(cb, NOTIFY_CB_SELECT_OK);
-        ComboNotify(cb, NOTIFY_CB_CLOSED);
-      }
+      ComboNotifyClosed(cb, NOTIFY_CB_SELECT_OK);
       return 0;
     case KEY_CODE_UP:
     case KEY_CODE_DOWN: {
@@ -433,11 +430,9 @@ LRESULT ComboDateKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
       }
       break;
     }
-    case kKeyMenu: {
-      HideImeWindowEx();
-      SendMessage(d.edit, kEditSetCaretPos, 0, LPARAM(ComboEditText(cb, d, 16).size()));
+    case kKeyMenu:
+      caret_to_end(cb, d);
       break;
-    }
   }
   return SendMessage(d.edit, MSG_KEY_PRESSED, w, l);
 }
@@ -445,10 +440,7 @@ LRESULT ComboDateKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
 void ComboDateFocusLost(HWND cb, ComboBoxData& d) {
   if (d.state & CB_STATE_OPEN) {
     hide_drop_down(d, d.calendar);
-    if (ComboNotifies(cb)) {
-      ComboNotify(cb, NOTIFY_CB_SELECT_CANCEL);
-      ComboNotify(cb, NOTIFY_CB_CLOSED);
-    }
+    ComboNotifyClosed(cb, NOTIFY_CB_SELECT_CANCEL);
     return;
   }
   repair_date(cb, d);
@@ -570,8 +562,7 @@ LRESULT ComboTimeKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
       break;
     }
     case kKeyMenu:
-      HideImeWindowEx();
-      SendMessage(d.edit, kEditSetCaretPos, 0, LPARAM(ComboEditText(cb, d, 16).size()));
+      caret_to_end(cb, d);
       break;
   }
   return SendMessage(d.edit, MSG_KEY_PRESSED, w, l);

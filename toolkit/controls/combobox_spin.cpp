@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kKeyPageUp = 104, kKeyPageDown = 109, kKeyEnterAlt = 180;
+constexpr int kKeyPageUp = 104, kKeyPageDown = 109;
 
 const Bitmap* stock(const char* name) {
   const Bitmap* picture = GetStockBitmap(name, -1, -1);
@@ -74,15 +74,8 @@ int x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
 int y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
 
 LRESULT spin_key(HWND cb, WPARAM w, LPARAM l) {
-  LRESULT& answer = ComboKeyHandling();
+  if (ComboAnswerKey(int(w & 0xFFFF))) return 0;
   switch (int(w & 0xFFFF)) {
-    case KEY_CODE_ESCAPE:
-      if (answer & 0x4) answer = kComboIdle;
-      return 0;
-    case KEY_CODE_ENTER:
-    case kKeyEnterAlt:
-      answer = (answer & 0x4) ? kComboIdle : kComboEditing;
-      return 0;
     case KEY_CODE_UP:
       SendMessage(cb, MSG_CB_SPIN_LINE, 0, 0);
       ComboNotify(cb, NOTIFY_CB_SPIN_KEY);

@@ -333,7 +333,10 @@ int hit_index(HWND lb, const ListBoxData& d, int x, int y) {
 void press(HWND lb, ListBoxData& d, int x, int y) {
   int index = hit_index(lb, d, x, y);
   if (index < 0 || (d.entries[size_t(index)].state & LBE_DISABLED)) return;
-  int previously_selected = first_selected(d);
+  // The selection follows the pointer, so the change is judged against the
+  // entry the last press or key made current.
+  const int was_selected = first_selected(d);
+  int previously_selected = multiple(lb) ? was_selected : d.current;
   int previous_current = d.current;
   if (multiple(lb))
     d.entries[size_t(index)].state ^= LBE_SELECTED;
@@ -347,7 +350,7 @@ void press(HWND lb, ListBoxData& d, int x, int y) {
     notify(lb, NOTIFY_LB_CLICKED);
     if (previously_selected != index) notify(lb, NOTIFY_LB_SEL_CHANGED);
   }
-  repaint_row(lb, d, previously_selected);
+  repaint_row(lb, d, was_selected);
   repaint_row(lb, d, previous_current);
   repaint_row(lb, d, index);
   d.current = index;
