@@ -158,6 +158,26 @@ TEST_F(ComboboxTest, APressOpensAndEnterClosesWithItsNotifications) {
             (std::vector<int>{NOTIFY_CB_DROPDOWN, NOTIFY_CB_SELECT_CANCEL, NOTIFY_CB_CLOSED}));
 }
 
+TEST_F(ComboboxTest, AClickInTheOpenListChoosesTheEntryAndCloses) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN | COMBOBOX_STYLE_NOTIFY);
+  Add(cb, 1, "One");
+  Add(cb, 2, "Two");
+  Add(cb, 3, "Three");
+  SendMessage(cb, MSG_CB_SET_CUR_SEL, 0, 0);
+  Press(cb, 190, 10);
+  HWND list = Record(cb).list;
+  const int h = int(SendMessage(list, MSG_LB_GET_ITEM_HEIGHT, 0, 0));
+  ClearNotices();
+  // The pointer crosses the list to the third entry, then presses it.
+  for (int row = 0; row < 3; ++row) SendMessage(list, MSG_POINTER_MOVED, 0, LPARAM(row * h + h / 2) << 16 | 20);
+  Press(list, 20, 2 * h + h / 2);
+  const std::vector<int> told = Notices(cb);
+  EXPECT_EQ(Shown(cb), "Three");
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_EQ(told, (std::vector<int>{NOTIFY_CB_SELECT_OK, NOTIFY_CB_CLOSED, NOTIFY_CB_SEL_CHANGED}));
+  EXPECT_EQ(SendMessage(cb, MSG_CB_GET_CUR_VALUE, 0, 0), 3);
+}
+
 TEST_F(ComboboxTest, ABoxIsAsTallAsAnEditField) {
   const Bitmap* arrow = GetStockBitmap("downarrow", -1, -1);
   const Bitmap* spin = GetStockBitmap("spin_updown_arrow", -1, -1);

@@ -672,6 +672,12 @@ void paint(HWND cb, HDC dc, const ComboBoxData& d) {
   const DWORD style = GetWindowStyle(cb);
   const Rect& a = d.first_arrow;
   auto centred_y = [&](int height) { return a.top + (a.bottom - a.top - height) / 2; };
+  // The arrow column is cleared first: its pictures have clear pixels, and
+  // the background erase leaves the column to the control.
+  if (kind >= COMBOBOX_KIND_DROPDOWN && a.right > a.left) {
+    SetBrushColor(dc, GetWindowBkColor(cb));
+    FillBox(dc, a.left, a.top, a.right - a.left, a.bottom - a.top);
+  }
   switch (kind) {
     case COMBOBOX_KIND_SPIN:
     case COMBOBOX_KIND_SPIN_LIST: ComboSpinPaint(cb, dc, d); break;

@@ -303,6 +303,7 @@ void apply_time(HWND cb, const ComboBoxData& d) {
     if (values[i] < f.minimum || values[i] > f.maximum) values[i] = f.maximum;
     write_field(f, values[i]);
   }
+  InvalidateRect(d.spinner, nullptr, TRUE);
 }
 
 void step_time(HWND cb, ComboBoxData& d, bool up) {
