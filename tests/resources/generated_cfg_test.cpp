@@ -74,6 +74,8 @@ TEST_F(GeneratedCfg, CommonsHoldsTheMessageBoxTextsInEnglishAndChinese) {
       {"permission", "You have no permission for this operation.",
        "\xC4\xFA\xC3\xBB\xD3\xD0\xB4\xCB\xB2\xD9\xD7\xF7\xB5\xC4\xC8\xA8\xCF\xDE\xA1\xA3"},
   };
+  // Besides them, the month calendar's twelve month names and seven weekdays.
+  constexpr int kCalendarTexts = 12 + 7;
   for (const auto& c : cases) {
     std::string cls, english, chinese;
     ASSERT_TRUE(Value("commons", c.key, &cls));
@@ -85,7 +87,12 @@ TEST_F(GeneratedCfg, CommonsHoldsTheMessageBoxTextsInEnglishAndChinese) {
   }
   int count = 0;
   EXPECT_EQ(GetIntValueFromEtc(etc_.get(), "commons", "controlnumber", &count), 0);
-  EXPECT_EQ(count, static_cast<int>(std::size(cases)));
+  EXPECT_EQ(count, static_cast<int>(std::size(cases)) + kCalendarTexts);
+  std::string january, sunday;
+  ASSERT_TRUE(Value("commons", "Jan_cap1", &january));
+  ASSERT_TRUE(Value("commons", "Sunday_cap1", &sunday));
+  EXPECT_EQ(january, "\xD2\xBB\xD4\xC2");
+  EXPECT_EQ(sunday, "\xC8\xD5");
 }
 
 TEST_F(GeneratedCfg, PageSectionsFollowGlobalDefinesAndAreCounted) {

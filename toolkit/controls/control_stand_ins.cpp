@@ -47,11 +47,6 @@ int RegisterSleditClass() {
   return register_stand_in("sledit", kTextCursor, element(WE_bkc_control_normal));
 }
 
-int RegisterListboxClass() {
-  if (!fetch("checkmark")) return 0;
-  return register_stand_in("listbox", kArrowCursor, extra(EC_listbox_bkgnd_fill));
-}
-
 int RegisterToolbarClass() { return register_stand_in("toolbar", kArrowCursor, element(WE_bkc_control_normal)); }
 
 int RegisterNewtoolbarClass() { return register_stand_in("newtoolbar", kArrowCursor, element(WE_bkc_control_normal)); }
@@ -61,14 +56,5 @@ int RegisterMenubuttonClass() {
   return register_stand_in("menubutton", kArrowCursor, element(WE_bkc_control_selected));
 }
 
-int RegisterComboboxClass() { return register_stand_in("combobox", kArrowCursor, element(WE_bkc_control_normal)); }
-
 int RegisterIpeditClass() { return register_stand_in("ipedit", kTextCursor, element(WE_bkc_control_normal)); }
 
-int RegisterCombineClass() { return register_stand_in("combine", kArrowCursor, element(WE_bkc_control_disabled)); }
-
-int RegisterSpintimeClass() { return register_stand_in("spintime", kArrowCursor, extra(EC_listbox_bkgnd_fill)); }
-
-int RegisterMonthcalendarClass() {
-  return register_stand_in("monthcalendar", kArrowCursor, element(WE_bkc_control_normal));
-}

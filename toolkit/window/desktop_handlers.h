@@ -60,6 +60,8 @@ void DesktopRunIdleChecks();
 // (null puts the host's back). Any thread.
 using CalendarClock = int64_t (*)();
 void SetDesktopCalendarClock(CalendarClock clock);
+// The calendar clock's seconds now (the installed clock's). Any thread.
+int64_t DesktopCalendarSeconds();
 
 // Windows told all at once.
 LRESULT DesktopCloseMenus();

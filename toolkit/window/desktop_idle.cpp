@@ -101,6 +101,8 @@ void resume_output(int output) {
 
 void SetDesktopCalendarClock(CalendarClock clock) { g_clock.store(clock ? clock : host_calendar_seconds); }
 
+int64_t DesktopCalendarSeconds() { return now(); }
+
 void DesktopResetIdleClocks() {
   int64_t at = now();
   desktop_state.idle_stamp = at;

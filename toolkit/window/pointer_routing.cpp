@@ -226,7 +226,34 @@ void wheel(HWND window, int message, WPARAM wParam, const Target& t) {
 
 }  // namespace
 
+namespace {
+
+// The child on the way to the window's open floating control (a drop-down),
+// when the point lies on that control: it stands outside its parents'
+// rectangles, so only the path the desktop linked when it showed it leads
+// there.
+HWND child_towards_floating(HWND window, int x, int y) {
+  HWND child = 0, floating = 0;
+  {
+    LiveWindow live(window);
+    if (!live) return 0;
+    WindowRecord* step = static_cast<WindowFields*>(live.get())->reserved_child;
+    if (!step) return 0;
+    child = handle_of(step);
+    while (WindowRecord* next = static_cast<WindowFields*>(step)->reserved_child) step = next;
+    floating = handle_of(step);
+  }
+  WindowSnapshot f = SnapshotOf(floating);
+  if (!f.live || !(f.style & STYLE_VISIBLE) || !(f.ex_style & EXSTYLE_FLOATING)) return 0;
+  ClientToScreen(window, &x, &y);
+  ScreenToClient(f.parent, &x, &y);
+  return ContainsPoint(f.window_rect, x, y) ? child : 0;
+}
+
+}  // namespace
+
 ChildHit ChildAtPoint(HWND window, int x, int y) {
+  if (HWND child = child_towards_floating(window, x, y)) return ChildHit{child, HIT_CLIENT};
   for (HWND child : children_of(window)) {
     WindowSnapshot f = SnapshotOf(child);
     if (!f.live || !(f.style & STYLE_VISIBLE) || !ContainsPoint(f.window_rect, x, y)) continue;

@@ -1,0 +1,280 @@
+// The combo box's list kinds through their messages: values shown in the
+// edit, deleting, the drop-down's size and place, the wheel; the spin kind's
+// range and steps. Typing into the edit waits for the real edit class.
+#include "controls/combobox_data.h"
+#include "lists/lists_fixture.h"
+
+namespace liststest {
+namespace {
+
+class ComboboxTest : public ListsTest {
+ protected:
+  HWND MakeCombo(DWORD style, const Rect& r = Rect{20, 20, 220, 46}, LPARAM list_height = 120) {
+    HWND cb = Create("combobox", style, r, "", 9, list_height);
+    EXPECT_NE(cb, HWND_INVALID);
+    return cb;
+  }
+  static ComboBoxData& Record(HWND cb) { return *reinterpret_cast<ComboBoxData*>(GetWindowAdditionalData2(cb)); }
+  static void Add(HWND cb, int value, const char* text, int message = MSG_CB_ADD_STRING) {
+    SendMessage(cb, message, WPARAM(value), reinterpret_cast<LPARAM>(text));
+  }
+  static std::string Shown(HWND cb) { return Text(Record(cb).edit); }
+  static LRESULT Wheel(HWND cb, int message) { return SendMessage(cb, message, 0, LPARAM(5 << 16 | 5)); }
+};
+
+TEST_F(ComboboxTest, ValuesSelectEntriesAndTheEditShowsThem) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN);
+  Add(cb, 10, "Ten");
+  Add(cb, 20, "Twenty");
+  Add(cb, 30, "Thirty", MSG_CB_ADD_STRING_DISABLED);
+  EXPECT_EQ(SendMessage(cb, MSG_CB_SET_CUR_VALUE, 20, 0), 0);
+  EXPECT_EQ(Shown(cb), "Twenty");
+  EXPECT_EQ(SendMessage(cb, MSG_CB_SET_CUR_VALUE, 30, 0), -4) << "a disabled entry";
+  EXPECT_EQ(Shown(cb), "");
+  SendMessage(cb, MSG_CB_SET_CUR_VALUE, 10, 0);
+  EXPECT_EQ(SendMessage(cb, MSG_CB_SET_CUR_VALUE, 99, 0), -3) << "a value no entry has";
+  EXPECT_EQ(Shown(cb), "");
+
+  SendMessage(cb, MSG_CB_SET_CUR_SEL, 1, 0);
+  EXPECT_EQ(Shown(cb), "Twenty");
+  SendMessage(Record(cb).edit, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("Eleven"));
+  EXPECT_EQ(SendMessage(cb, MSG_CB_GET_CUR_VALUE, 0, 0), 20) << "an unknown text keeps the current entry";
+  SendMessage(Record(cb).edit, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("Ten"));
+  EXPECT_EQ(SendMessage(cb, MSG_CB_GET_CUR_VALUE, 0, 0), 10) << "the entry with the shown text";
+  EXPECT_EQ(SendMessage(cb, MSG_CB_SELECT_EDIT_TEXT, 0, 0), 0);
+
+  for (int unsupported : {MSG_CB_UNSUPPORTED_F145, MSG_CB_UNSUPPORTED_F14D, MSG_CB_UNSUPPORTED_F18A})
+    EXPECT_EQ(SendMessage(cb, unsupported, 0, 0), -1) << std::hex << unsupported;
+}
+
+TEST_F(ComboboxTest, DeletingByValueNeedsAnEntryWithTheValue) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN);
+  Add(cb, 1, "One");
+  Add(cb, 2, "Two");
+  Add(cb, 3, "Three");
+  SendMessage(cb, MSG_CB_SET_CUR_SEL, 1, 0);
+  EXPECT_EQ(SendMessage(cb, MSG_CB_DELETE_VALUE, 7, 0), -3);
+  EXPECT_EQ(SendMessage(cb, MSG_CB_GET_COUNT, 0, 0), 3) << "nothing deleted";
+  EXPECT_EQ(SendMessage(cb, MSG_CB_DELETE_VALUE, 2, 0), 0);
+  EXPECT_EQ(SendMessage(cb, MSG_CB_GET_COUNT, 0, 0), 2);
+  EXPECT_EQ(Shown(cb), "Three") << "the neighbour becomes current";
+  EXPECT_EQ(Record(cb).entry_count, 2);
+}
+
+TEST_F(ComboboxTest, AnEmptyDropDownOpensAtItsLayoutHeightAndShrinksWhenEmptiedAgain) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN, Rect{20, 20, 220, 46}, 90);
+  EXPECT_EQ(SendMessage(cb, MSG_CB_GET_CUR_VALUE, 0, 0), -3);
+  Rect drop{};
+  SendMessage(cb, MSG_CB_GET_DROP_RECT, 0, reinterpret_cast<LPARAM>(&drop));
+  EXPECT_EQ(drop.bottom - drop.top, 90);
+  Press(cb, 190, 10);
+  EXPECT_TRUE(Record(cb).state & CB_STATE_OPEN);
+  Rect list{};
+  GetWindowRect(Record(cb).list, &list);
+  EXPECT_EQ(list.bottom - list.top, 90) << "the list opens at that height";
+  Press(cb, 190, 10);
+
+  Add(cb, 1, "One");
+  Add(cb, 2, "Two");
+  SendMessage(cb, MSG_CB_GET_DROP_RECT, 0, reinterpret_cast<LPARAM>(&drop));
+  const int rh = GetFontMaxHeight(0) + 2;
+  EXPECT_EQ(drop.bottom - drop.top, 2 * rh + 4) << "two rows";
+  SendMessage(cb, MSG_CB_SET_CUR_SEL, 1, 0);
+  SendMessage(cb, MSG_CB_DELETE_STRING, 1, 0);
+  EXPECT_EQ(Shown(cb), "One");
+  SendMessage(cb, MSG_CB_DELETE_STRING, 0, 0);
+  EXPECT_EQ(Shown(cb), "") << "the last entry gone";
+  SendMessage(cb, MSG_CB_GET_DROP_RECT, 0, reinterpret_cast<LPARAM>(&drop));
+  EXPECT_EQ(drop.bottom - drop.top, rh + 4) << "one row";
+  EXPECT_EQ(SendMessage(cb, MSG_CB_DELETE_STRING, 0, 0), -3);
+}
+
+TEST_F(ComboboxTest, ADropDownThatDoesNotFitBelowOpensAbove) {
+  HWND low = MakeCombo(COMBOBOX_KIND_DROPDOWN, Rect{20, 480, 220, 506});
+  HWND high = MakeCombo(COMBOBOX_KIND_DROPDOWN, Rect{240, 20, 440, 46});
+  char text[16];
+  for (int i = 0; i < 8; ++i) {
+    std::snprintf(text, sizeof text, "Entry %d", i);
+    Add(low, i, text);
+    Add(high, i, text);
+  }
+  Rect drop{};
+  SendMessage(low, MSG_CB_GET_DROP_RECT, 0, reinterpret_cast<LPARAM>(&drop));
+  EXPECT_EQ(drop.bottom, -2) << "ends two pixels above the box";
+  EXPECT_LT(drop.top, drop.bottom);
+  SendMessage(high, MSG_CB_GET_DROP_RECT, 0, reinterpret_cast<LPARAM>(&drop));
+  EXPECT_EQ(drop.top, 26 + 2) << "below the box";
+}
+
+TEST_F(ComboboxTest, TheWheelOverTheEditSkipsDisabledEntriesAndWraps) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN);
+  Add(cb, 1, "One");
+  Add(cb, 2, "Two", MSG_CB_ADD_STRING_DISABLED);
+  Add(cb, 3, "Three");
+  Add(cb, 4, "Four", MSG_CB_ADD_STRING_DISABLED);
+  SendMessage(cb, MSG_FOCUS_GAINED, 0, 0);
+  SendMessage(cb, MSG_CB_SET_CUR_SEL, 0, 0);
+  ClearNotices();
+  struct Step {
+    int message;
+    const char* shown;
+  } steps[] = {{MSG_WHEEL_DOWN, "Three"}, {MSG_WHEEL_DOWN, "One"}, {MSG_WHEEL_UP, "Three"}, {MSG_WHEEL_UP, "One"}};
+  for (const Step& s : steps) {
+    Wheel(cb, s.message);
+    EXPECT_EQ(Shown(cb), s.shown);
+  }
+  EXPECT_EQ(Notices(cb).size(), 8u) << "select-ok and sel-changed each time, without the notify style";
+
+  HWND alone = MakeCombo(COMBOBOX_KIND_DROPDOWN, Rect{20, 60, 220, 86});
+  Add(alone, 1, "Only");
+  Add(alone, 2, "Off", MSG_CB_ADD_STRING_DISABLED);
+  SendMessage(alone, MSG_FOCUS_GAINED, 0, 0);
+  SendMessage(alone, MSG_CB_SET_CUR_SEL, 0, 0);
+  Wheel(alone, MSG_WHEEL_DOWN);
+  EXPECT_EQ(Shown(alone), "Only") << "no other enabled entry: it stays";
+}
+
+TEST_F(ComboboxTest, APressOpensAndEnterClosesWithItsNotifications) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN | COMBOBOX_STYLE_NOTIFY);
+  Add(cb, 1, "One");
+  Add(cb, 2, "Two");
+  SendMessage(cb, MSG_CB_SET_CUR_SEL, 1, 0);
+  ClearNotices();
+  Press(cb, 190, 10);
+  EXPECT_TRUE(IsWindowVisible(Record(cb).list));
+  EXPECT_EQ(SendMessage(Record(cb).list, MSG_LB_GET_CUR_SEL, 0, 0), 1) << "the shown entry is current";
+  Key(cb, KEY_CODE_ENTER);
+  EXPECT_FALSE(IsWindowVisible(Record(cb).list));
+  // Closing gives the edit the focus, and with it the box.
+  EXPECT_EQ(Notices(cb),
+            (std::vector<int>{NOTIFY_CB_DROPDOWN, NOTIFY_CB_SELECT_OK, NOTIFY_CB_CLOSED, NOTIFY_CB_FOCUS_IN}));
+  Key(cb, KEY_CODE_ENTER);
+  EXPECT_EQ(SendMessage(cb, MSG_QUERY_KEY_HANDLING, 0, 0), kComboListOpen);
+  Key(cb, KEY_CODE_ESCAPE);
+  EXPECT_EQ(SendMessage(cb, MSG_QUERY_KEY_HANDLING, 0, 0), kComboIdle);
+  const std::vector<int> cancelled = Notices(cb);
+  ASSERT_GE(cancelled.size(), 3u);
+  EXPECT_EQ(std::vector<int>(cancelled.begin(), cancelled.begin() + 3),
+            (std::vector<int>{NOTIFY_CB_DROPDOWN, NOTIFY_CB_SELECT_CANCEL, NOTIFY_CB_CLOSED}));
+}
+
+TEST_F(ComboboxTest, AClickInTheOpenListChoosesTheEntryAndCloses) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN | COMBOBOX_STYLE_NOTIFY);
+  Add(cb, 1, "One");
+  Add(cb, 2, "Two");
+  Add(cb, 3, "Three");
+  SendMessage(cb, MSG_CB_SET_CUR_SEL, 0, 0);
+  Press(cb, 190, 10);
+  HWND list = Record(cb).list;
+  const int h = int(SendMessage(list, MSG_LB_GET_ITEM_HEIGHT, 0, 0));
+  ClearNotices();
+  // The pointer crosses the list to the third entry, then presses it.
+  for (int row = 0; row < 3; ++row) SendMessage(list, MSG_POINTER_MOVED, 0, LPARAM(row * h + h / 2) << 16 | 20);
+  Press(list, 20, 2 * h + h / 2);
+  const std::vector<int> told = Notices(cb);
+  EXPECT_EQ(Shown(cb), "Three");
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_EQ(told, (std::vector<int>{NOTIFY_CB_SELECT_OK, NOTIFY_CB_CLOSED, NOTIFY_CB_SEL_CHANGED}));
+  EXPECT_EQ(SendMessage(cb, MSG_CB_GET_CUR_VALUE, 0, 0), 3);
+}
+
+TEST_F(ComboboxTest, ABoxIsAsTallAsAnEditField) {
+  const Bitmap* arrow = GetStockBitmap("downarrow", -1, -1);
+  const Bitmap* spin = GetStockBitmap("spin_updown_arrow", -1, -1);
+  ASSERT_TRUE(arrow && spin);
+  for (int kind : {COMBOBOX_KIND_DROPDOWN, COMBOBOX_KIND_DATE, COMBOBOX_KIND_FIXED_DROPDOWN, COMBOBOX_KIND_SPIN,
+                   COMBOBOX_KIND_SPIN_LIST}) {
+    HWND cb = MakeCombo(DWORD(kind), Rect{20, 20, 220, 60});
+    Rect r{};
+    GetWindowRect(cb, &r);
+    EXPECT_EQ(r.bottom - r.top, 26) << "kind " << kind;
+    DestroyWindow(cb);
+  }
+  EXPECT_EQ(int(arrow->height), int(spin->height) / 2);
+}
+
+// ---- the spin kind ---------------------------------------------------------------
+
+class SpinComboTest : public ComboboxTest {};
+
+TEST_F(SpinComboTest, ValuesWrapAroundTheRange) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_SPIN);
+  EXPECT_TRUE(GetWindowStyle(cb) & COMBOBOX_STYLE_WRAP);
+  struct Step {
+    const char* what;
+    int message;
+    WPARAM w;
+    const char* shown;
+  } steps[] = {
+      {"set", MSG_CB_SPIN_SET_VALUE, 100, "100"},
+      {"one up from the top", MSG_CB_SPIN_LINE, 0, "0"},
+      {"a page down from the bottom", MSG_CB_SPIN_PAGE, 1, "100"},
+      {"a page down", MSG_CB_SPIN_PAGE, 1, "95"},
+      {"cleared", MSG_CB_SPIN_CLEAR, 0, ""},
+      {"a page up counts the empty text as 0", MSG_CB_SPIN_PAGE, 0, "5"},
+  };
+  for (const Step& s : steps) {
+    SendMessage(cb, s.message, s.w, 0);
+    EXPECT_EQ(Shown(cb), s.shown) << s.what;
+  }
+  SendMessage(cb, MSG_CB_SPIN_CLEAR, 0, 0);
+  EXPECT_EQ(SendMessage(cb, MSG_CB_SPIN_GET_VALUE, 0, 0), 0) << "an unreadable text reads as 0";
+}
+
+TEST_F(SpinComboTest, ANewRangePullsTheShownValueIn) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_SPIN);
+  struct Case {
+    int shown;
+    int low, high;
+    LRESULT result;
+    const char* after;
+  } cases[] = {{5, 10, 20, 0, "10"}, {25, 10, 20, 0, "20"}, {15, 20, 10, -3, "15"}, {15, 15, 15, 0, "15"}};
+  for (const Case& c : cases) {
+    SendMessage(cb, MSG_CB_SPIN_SET_RANGE, 0, 100);
+    SendMessage(cb, MSG_CB_SPIN_SET_VALUE, WPARAM(c.shown), 0);
+    EXPECT_EQ(SendMessage(cb, MSG_CB_SPIN_SET_RANGE, WPARAM(c.low), LPARAM(c.high)), c.result);
+    EXPECT_EQ(Shown(cb), c.after) << c.shown << " in " << c.low << ".." << c.high;
+  }
+  SendMessage(cb, MSG_CB_SPIN_SET_RANGE, 10, 20);
+  EXPECT_EQ(SendMessage(cb, MSG_CB_SPIN_SET_VALUE, 21, 0), -3);
+  EXPECT_EQ(Shown(cb), "15") << "a value outside changes nothing";
+}
+
+TEST_F(SpinComboTest, HoldingTheFirstArrowRepeatsPageSteps) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_SPIN | COMBOBOX_STYLE_NOTIFY);
+  SendMessage(cb, MSG_CB_SPIN_SET_VALUE, 10, 0);
+  const Rect first = Record(cb).first_arrow;
+  ClearNotices();
+  Press(cb, first.left + 2, first.top + 2);
+  EXPECT_EQ(Shown(cb), "11");
+  SendMessage(host_, MSG_NO_INPUT_TICK, 0, 0);
+  Pump();
+  EXPECT_EQ(Shown(cb), "16") << "a page step";
+  SendMessage(cb, MSG_LEFT_BUTTON_RELEASED, 0, 0);
+  SendMessage(host_, MSG_NO_INPUT_TICK, 0, 0);
+  Pump();
+  EXPECT_EQ(Shown(cb), "16") << "released: no more steps";
+  EXPECT_EQ(Notices(cb), (std::vector<int>{NOTIFY_CB_CHANGED, NOTIFY_CB_CHANGED, NOTIFY_CB_BUTTON_UP}));
+}
+
+TEST_F(ComboboxTest, EveryKindLooksAsTheReferenceShows) {
+  HWND drop = MakeCombo(COMBOBOX_KIND_DROPDOWN, Rect{10, 10, 190, 36});
+  Add(drop, 1, "Camera 01");
+  SendMessage(drop, MSG_CB_SET_CUR_SEL, 0, 0);
+  SendMessage(drop, MSG_FOCUS_GAINED, 0, 0);
+  HWND spin = MakeCombo(COMBOBOX_KIND_SPIN, Rect{200, 10, 300, 36});
+  SendMessage(spin, MSG_CB_SPIN_SET_VALUE, 42, 0);
+  HWND date = MakeCombo(COMBOBOX_KIND_DATE, Rect{10, 50, 190, 76});
+  HWND time = MakeCombo(COMBOBOX_KIND_TIME, Rect{200, 50, 380, 76});
+  SendMessage(time, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("12:30:00"));
+  HWND steps = MakeCombo(COMBOBOX_KIND_SPIN_LIST | COMBOBOX_STYLE_ARROWS_SIDES, Rect{10, 90, 190, 116});
+  Add(steps, 1, "Auto");
+  SendMessage(steps, MSG_CB_SET_CUR_SEL, 0, 0);
+  (void)date;
+  Repaint();
+  EXPECT_TRUE(testsupport::matches_reference_picture(
+      "combobox_kinds", Capture(Rect{kHostX + 0, kHostY + 0, kHostX + 390, kHostY + 126})));
+}
+
+}  // namespace
+}  // namespace liststest

@@ -1,0 +1,78 @@
+// The combo box's private record and what its kinds share between their
+// files: the children, the edit's text, the shared key-handling answer.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "lumgui/bitmap.h"
+#include "lumgui/combobox.h"
+#include "lumgui/types.h"
+
+// State bits.
+#define CB_STATE_FOCUSED 0x10
+#define CB_STATE_OPEN 0x20
+#define CB_STATE_FIRST_HOT 0x40
+#define CB_STATE_SECOND_HOT 0x80
+#define CB_STATE_ARROW_HOT 0x100
+
+struct ComboBoxData {
+  uint16_t state = 0;
+  HWND edit = 0;
+  HWND list = 0;
+  HWND calendar = 0;
+  HWND spinner = 0;
+  const Bitmap* arrow_picture = nullptr;
+  Rect first_arrow{};
+  Rect second_arrow{};
+  Rect drop_down{};
+  Rect popup{};
+  int32_t list_height = 0;
+  int32_t popup_height = 0;
+  int32_t entry_count = 0;
+  int32_t spin_minimum = 0, spin_maximum = 100;
+  int32_t line_step = 1, page_step = 5;
+  std::string spin_format;
+};
+
+// The answer all combo boxes give to MSG_QUERY_KEY_HANDLING.
+inline constexpr LRESULT kComboIdle = 17, kComboListOpen = 16401, kComboEditing = 16405;
+LRESULT& ComboKeyHandling();
+
+// Edit messages the combo box sends its "sledit".
+inline constexpr int kEditGetSelText = 0xF0B0, kEditSelectTo = 0xF0B1, kEditGetCaretPos = 0xF0B9,
+                     kEditSetCaretPos = 0xF0BA, kEditSetLimit = 0xF0C5, kEditSetReadOnly = 0xF0CF;
+inline constexpr DWORD kEditReadOnly = 0x800, kEditDigits = 0x200, kEditSelectOnSet = 0x20000;
+
+int ComboKind(HWND cb);
+bool ComboNotifies(HWND cb);
+void ComboNotify(HWND cb, int code);
+// A drop-down closed: the outcome (select-ok or cancel), then "closed", with
+// the notify style.
+void ComboNotifyClosed(HWND cb, int outcome);
+// Escape and Enter of the kinds edited in place toggle the shared answer;
+// true when the key was one of them.
+bool ComboAnswerKey(int key);
+// The edit's text (at most size - 1 bytes).
+std::string ComboEditText(HWND cb, const ComboBoxData& d, int size = 128);
+void ComboSetEditText(HWND cb, const ComboBoxData& d, const std::string& text);
+void ClearSoftKeyboardState();
+bool PointIn(const Rect& r, int x, int y);
+
+// The kinds' own handling; *handled says whether the message was theirs.
+LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled);
+void ComboSpinLayout(HWND cb, ComboBoxData& d);
+void ComboSpinPaint(HWND cb, HDC dc, const ComboBoxData& d);
+LRESULT ComboDateProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled);
+LRESULT ComboTimeProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled);
+// Date and time kinds: creation, a press on the arrow or edit, keys, focus loss.
+std::string ComboTodayText();
+void ComboDateCreated(HWND cb, ComboBoxData& d);
+void ComboDatePress(HWND cb, ComboBoxData& d);
+LRESULT ComboDateKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l);
+void ComboDateFocusLost(HWND cb, ComboBoxData& d);
+void ComboDateCommand(HWND cb, ComboBoxData& d, int code);
+void ComboTimePress(HWND cb, ComboBoxData& d);
+LRESULT ComboTimeKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l);
+void ComboTimeFocusLost(HWND cb, ComboBoxData& d);
+
+LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l);

@@ -1,0 +1,937 @@
+// The list box: text entries with values and states, a current entry that
+// the pointer and keys move, check marks, pictures and a grid of numbered
+// cells six to a row.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "controls/builtin_controls.h"
+#include "controls/control_conventions.h"
+#include "controls/control_record.h"
+#include "controls/listbox_data.h"
+#include "lumgui/bitmap.h"
+#include "lumgui/dialog.h"
+#include "lumgui/font.h"
+#include "lumgui/gdi.h"
+#include "lumgui/icon.h"
+#include "lumgui/input.h"
+#include "lumgui/layout.h"
+#include "lumgui/metrics.h"
+#include "lumgui/msgnum.h"
+#include "lumgui/nonclient.h"
+#include "lumgui/paint.h"
+#include "lumgui/skin.h"
+#include "lumgui/sysres.h"
+#include "lumgui/text.h"
+#include "lumgui/window.h"
+
+namespace {
+
+constexpr int kKeyHome = 102, kKeyPageUp = 104, kKeyEnd = 107, kKeyPageDown = 109;
+constexpr LRESULT kKeyHandling = 29;
+constexpr int kGridColumns = 6;
+constexpr int kCheckSize = 11;
+constexpr int kLanguageFonts = 30;
+
+const Bitmap* check_picture() {
+  const Bitmap* picture = GetStockBitmap("checkmark", -1, -1);
+  return picture && picture->width && picture->height ? picture : nullptr;
+}
+
+DWORD style_of(HWND lb) { return GetWindowStyle(lb); }
+bool grid(HWND lb) { return style_of(lb) & LISTBOX_STYLE_GRID; }
+bool multiple(HWND lb) { return style_of(lb) & LISTBOX_STYLE_MULTIPLE; }
+bool with_info(HWND lb) { return style_of(lb) & (LISTBOX_STYLE_CHECKS | LISTBOX_STYLE_PICTURES); }
+
+void notify(HWND lb, int code) {
+  if (style_of(lb) & LISTBOX_STYLE_NOTIFY) NotifyParentEx(lb, GetDlgCtrlID(lb), code, 0);
+}
+
+Rect client_of(HWND lb) {
+  Rect r{};
+  GetClientRect(lb, &r);
+  return r;
+}
+
+int client_width(HWND lb) {
+  Rect r = client_of(lb);
+  return r.right - r.left;
+}
+
+int window_font_size(HWND lb) {
+  LogFont* font = GetWindowFont(lb);
+  return font ? font->size : 0;
+}
+
+int default_entry_height(HWND lb) { return std::max(GetFontMaxHeight(0) + 2, window_font_size(lb)); }
+
+int text_width(HWND lb, const std::string& text) {
+  HDC dc = GetClientDC(lb);
+  if (!dc) return 0;
+  SelectControlFont(lb, dc);
+  Size size{};
+  GetTextExtent(dc, text.c_str(), int(text.size()), &size);
+  ReleaseDC(dc);
+  return size.cx;
+}
+
+int picture_width(const ListBoxEntry& e) {
+  if (!e.picture) return 0;
+  if (e.state & LBE_BITMAP) return int(static_cast<const Bitmap*>(e.picture)->width);
+  return 16;
+}
+
+int entry_width(HWND lb, const ListBoxEntry& e) {
+  DWORD style = style_of(lb);
+  int width = (style & LISTBOX_STYLE_CHECKS) ? 15 : 2;
+  if ((style & LISTBOX_STYLE_PICTURES) && e.picture) width += picture_width(e) + 2;
+  if (!e.text.empty()) width += text_width(lb, e.text) + 2;
+  return width;
+}
+
+int first_selected(const ListBoxData& d) {
+  for (int i = 0; i < d.count(); ++i)
+    if (d.entries[size_t(i)].state & LBE_SELECTED) return i;
+  return -1;
+}
+
+void select_only(ListBoxData& d, int index) {
+  for (int i = 0; i < d.count(); ++i) {
+    uint32_t& state = d.entries[size_t(i)].state;
+    state = (i == index) ? (state | LBE_SELECTED) : (state & ~uint32_t(LBE_SELECTED));
+  }
+}
+
+// ---- scroll bars and repainting ---------------------------------------------------
+
+void update_bars(HWND lb, const ListBoxData& d) {
+  if (grid(lb)) return;
+  auto set_bar = [&](int bar, bool needed, int max, int page, int position) {
+    if (needed) {
+      ScrollInfo info{sizeof(ScrollInfo), SCROLLINFO_RANGE | SCROLLINFO_PAGE | SCROLLINFO_POS, 0, max, page, position};
+      SetScrollInfo(lb, bar, &info, 1);
+      ShowScrollBar(lb, bar, 1);
+      EnableScrollBar(lb, bar, 1);
+      return;
+    }
+    SetScrollPos(lb, bar, 0);
+    if (d.scroll_bar_mode == 1)
+      ShowScrollBar(lb, bar, 0);
+    else
+      EnableScrollBar(lb, bar, 0);
+  };
+  set_bar(SCROLLBAR_VERT, d.count() > d.visible_rows, d.count() - 1, d.visible_rows, d.top);
+  set_bar(SCROLLBAR_HORZ, d.widest > d.visible_width, d.widest, d.visible_width, d.horizontal_position);
+}
+
+// The screen row of an entry: its grid row in grid mode.
+int row_of(HWND lb, const ListBoxData& d, int index) {
+  return (grid(lb) ? index / kGridColumns : index) - d.top;
+}
+
+void repaint_row(HWND lb, const ListBoxData& d, int index, bool erase = true) {
+  if (!d.valid(index)) return;
+  int row = row_of(lb, d, index);
+  if (row < 0 || row > d.visible_rows) return;
+  int top = grid(lb) ? row * d.entry_height + 2 : 1 + row * d.entry_height;
+  Rect r{0, top, client_width(lb), top + d.entry_height};
+  InvalidateRect(lb, &r, erase);
+}
+
+void repaint_from(HWND lb, const ListBoxData& d, int index) {
+  if (index < d.top || grid(lb)) {
+    InvalidateRect(lb, nullptr, TRUE);
+    return;
+  }
+  Rect r = client_of(lb);
+  r.top = 1 + (index - d.top) * d.entry_height;
+  InvalidateRect(lb, &r, TRUE);
+}
+
+void recompute_rows(HWND lb, ListBoxData& d) {
+  Rect r = client_of(lb);
+  d.visible_rows = d.entry_height > 0 ? (r.bottom - r.top) / d.entry_height : 0;
+  d.visible_width = r.right - r.left;
+}
+
+int last_top(const ListBoxData& d) { return std::max(d.count() - d.visible_rows, 0); }
+
+// Top index that shows `index` first, or the last page when fewer follow.
+int top_showing(const ListBoxData& d, int index) {
+  return d.count() - index < d.visible_rows ? last_top(d) : index;
+}
+
+// ---- adding, deleting ---------------------------------------------------------------
+
+int insertion_index(HWND lb, const ListBoxData& d, const std::string& text, long long position) {
+  if (style_of(lb) & LISTBOX_STYLE_SORTED) {
+    auto below = [&](const ListBoxEntry& e) {
+      size_t length = std::max(text.size(), e.text.size());
+      return d.compare(text.c_str(), e.text.c_str(), length) < 0;
+    };
+    if (d.entries.empty() || below(d.entries.front())) return 0;
+    for (int i = 1; i < d.count(); ++i) {
+      size_t length = std::max(text.size(), d.entries[size_t(i)].text.size());
+      if (d.compare(text.c_str(), d.entries[size_t(i)].text.c_str(), length) <= 0) return i;
+    }
+    return d.count();
+  }
+  if (position < 0 || position > d.count()) return d.count();
+  return int(position);
+}
+
+LRESULT add_entry(HWND lb, ListBoxData& d, WPARAM w, LPARAM l, uint32_t state, long long position) {
+  ListBoxEntry entry;
+  if (with_info(lb)) {
+    auto* info = reinterpret_cast<const ListBoxItemInfo*>(l);
+    if (!info) return -3;
+    if (info->text) entry.text = info->text;
+    if (info->check_flags & LBIF_CHECKED) state |= LBE_CHECKED;
+    if (info->check_flags & LBIF_PARTLY) state |= LBE_PARTLY;
+    if (info->check_flags & LBIF_BITMAP) state |= LBE_BITMAP;
+    if (style_of(lb) & LISTBOX_STYLE_PICTURES) entry.picture = info->picture;
+  } else {
+    const char* text = reinterpret_cast<const char*>(l);
+    if (!text || !*text) return -3;
+    entry.text = text;
+  }
+  entry.value = std::max(int(w), 0);
+  entry.state = state;
+  int index = insertion_index(lb, d, entry.text, position);
+  int width = entry_width(lb, entry);
+  try {
+    d.entries.insert(d.entries.begin() + index, std::move(entry));
+  } catch (const std::bad_alloc&) {
+    notify(lb, NOTIFY_LB_NO_MEMORY);
+    return -2;
+  }
+  d.widest = std::max(d.widest, width);
+  repaint_from(lb, d, index);
+  update_bars(lb, d);
+  return index;
+}
+
+LRESULT delete_entry(HWND lb, ListBoxData& d, long long index) {
+  if (!d.valid(index)) return -3;
+  int was_width = entry_width(lb, d.entries[size_t(index)]);
+  d.entries.erase(d.entries.begin() + index);
+  if (was_width >= d.widest) {
+    d.widest = 0;
+    for (const ListBoxEntry& e : d.entries) d.widest = std::max(d.widest, entry_width(lb, e));
+  }
+  if (d.top != 0 && d.count() <= d.visible_rows) {
+    d.top = 0;
+    InvalidateRect(lb, nullptr, TRUE);
+  } else {
+    repaint_from(lb, d, int(index));
+    if (d.top >= index && d.top > 0) --d.top;
+  }
+  if (d.count() == 0) {
+    d.current = -1;
+  } else {
+    d.current = std::min(d.current, d.count() - 1);
+    d.current = std::clamp(d.current, d.top, std::max(d.top, d.top + d.visible_rows - 1));
+    d.current = std::min(d.current, d.count() - 1);
+  }
+  update_bars(lb, d);
+  return 0;
+}
+
+void reset(HWND lb, ListBoxData& d, bool all) {
+  d.entries.clear();
+  d.top = 0;
+  d.current = -1;
+  d.widest = 0;
+  if (!all) {
+    d.horizontal_position = 0;
+    d.visible_width = 0;
+  }
+  update_bars(lb, d);
+  InvalidateRect(lb, nullptr, TRUE);
+}
+
+// ---- selection ------------------------------------------------------------------------
+
+LRESULT set_current(HWND lb, ListBoxData& d, long long wanted) {
+  if (d.entries.empty()) {
+    if (multiple(lb)) return -3;
+    int was = first_selected(d);
+    select_only(d, -1);
+    return was;
+  }
+  int index = d.valid(wanted) ? int(wanted) : 0;
+  // A disabled entry cannot be made current.
+  if (d.entries[size_t(index)].state & LBE_DISABLED) return -4;
+  int previous = d.current;
+  if (index != d.current) {
+    d.top = grid(lb) ? 0 : top_showing(d, index);
+    d.current = index;
+    update_bars(lb, d);
+  }
+  if (!multiple(lb)) select_only(d, index);
+  InvalidateRect(lb, nullptr, TRUE);
+  return previous;
+}
+
+LRESULT set_current_value(HWND lb, ListBoxData& d, int value) {
+  if (multiple(lb)) return -3;
+  value = std::max(value, 0);
+  auto found = std::find_if(d.entries.begin(), d.entries.end(), [&](const ListBoxEntry& e) { return e.value == value; });
+  InvalidateRect(lb, nullptr, TRUE);
+  if (found == d.entries.end()) {
+    select_only(d, -1);
+    return -3;
+  }
+  if (found->state & LBE_DISABLED) return -4;
+  select_only(d, int(found - d.entries.begin()));
+  return d.current;
+}
+
+LRESULT current_value(HWND lb, const ListBoxData& d) {
+  if (multiple(lb)) return d.current;
+  int index = first_selected(d);
+  if (index < 0) return -3;
+  int value = d.entries[size_t(index)].value;
+  return value < 1 ? index : value;
+}
+
+LRESULT find_text(const ListBoxData& d, long long start, const char* text, bool exact) {
+  if (!text || !*text) return -3;
+  if (!d.valid(start)) start = 0;
+  size_t length = std::strlen(text);
+  for (int i = int(start); i < d.count(); ++i) {
+    const std::string& t = d.entries[size_t(i)].text;
+    if (exact && t.size() != length) continue;
+    if (t == text) return i;
+  }
+  return -3;
+}
+
+void toggle_check(HWND lb, ListBoxData& d, int index) {
+  uint32_t& state = d.entries[size_t(index)].state;
+  if (state & LBE_CHECKED) {
+    state &= ~uint32_t(LBE_CHECKED);
+    notify(lb, NOTIFY_LB_CHECK_CLEARED);
+  } else {
+    state = (state | LBE_CHECKED) & ~uint32_t(LBE_PARTLY);
+  }
+  repaint_row(lb, d, index);
+}
+
+// ---- pointer --------------------------------------------------------------------------
+
+int hit_index(HWND lb, const ListBoxData& d, int x, int y) {
+  if (d.entry_height <= 0 || y < 0) return -1;
+  int row = y / d.entry_height + d.top;
+  if (!grid(lb)) return d.valid(row) ? row : -1;
+  int column = x / (client_width(lb) / kGridColumns + 1);
+  int index = row * kGridColumns + column;
+  return column < kGridColumns && d.valid(index) ? index : -1;
+}
+
+void press(HWND lb, ListBoxData& d, int x, int y) {
+  int index = hit_index(lb, d, x, y);
+  if (index < 0 || (d.entries[size_t(index)].state & LBE_DISABLED)) return;
+  // The selection follows the pointer, so the change is judged against the
+  // entry the last press or key made current.
+  const int was_selected = first_selected(d);
+  int previously_selected = multiple(lb) ? was_selected : d.current;
+  int previous_current = d.current;
+  if (multiple(lb))
+    d.entries[size_t(index)].state ^= LBE_SELECTED;
+  else
+    select_only(d, index);
+  DWORD style = style_of(lb);
+  if ((style & LISTBOX_STYLE_CHECKS) && x >= 1 && x <= 10) {
+    notify(lb, NOTIFY_LB_CHECK_CLICKED);
+    if (style & LISTBOX_STYLE_AUTO_CHECK) toggle_check(lb, d, index);
+  } else {
+    notify(lb, NOTIFY_LB_CLICKED);
+    if (previously_selected != index) notify(lb, NOTIFY_LB_SEL_CHANGED);
+  }
+  repaint_row(lb, d, was_selected);
+  repaint_row(lb, d, previous_current);
+  repaint_row(lb, d, index);
+  d.current = index;
+  update_bars(lb, d);
+}
+
+void pointer_moved(HWND lb, ListBoxData& d, int x, int y) {
+  int index = hit_index(lb, d, x, y);
+  int was = first_selected(d);
+  if (index < 0 || index == was) return;
+  select_only(d, index);
+  if (grid(lb)) {
+    InvalidateRect(lb, nullptr, FALSE);
+    return;
+  }
+  repaint_row(lb, d, was, false);
+  repaint_row(lb, d, index, false);
+}
+
+// ---- keys -----------------------------------------------------------------------------
+
+struct Move {
+  int current;
+  int top;
+};
+
+// The next enabled entry in the direction, wrapping; the old one when none.
+int step_enabled(const ListBoxData& d, int from, int direction, bool* wrapped) {
+  int i = from;
+  *wrapped = false;
+  for (int n = 0; n < d.count(); ++n) {
+    i += direction;
+    if (i < 0) {
+      i = d.count() - 1;
+      *wrapped = true;
+    } else if (i >= d.count()) {
+      i = 0;
+      *wrapped = true;
+    }
+    if (i == from) return from;
+    if (!(d.entries[size_t(i)].state & LBE_DISABLED)) return i;
+  }
+  return from;
+}
+
+bool key_move(const ListBoxData& d, int key, Move* m) {
+  m->current = d.current;
+  m->top = d.top;
+  bool wrapped = false;
+  switch (key) {
+    case kKeyHome:
+      *m = {0, 0};
+      return true;
+    case kKeyEnd:
+      *m = {d.count() - 1, last_top(d)};
+      return true;
+    case KEY_CODE_UP:
+    case KEY_CODE_LEFT:
+      if (d.current < 0) return false;
+      m->current = step_enabled(d, d.current, -1, &wrapped);
+      if (wrapped)
+        m->top = last_top(d);
+      else if (m->current < d.top)
+        m->top = d.top - 1;
+      return true;
+    case KEY_CODE_DOWN:
+    case KEY_CODE_RIGHT:
+      if (d.current < 0) return false;
+      m->current = step_enabled(d, d.current, 1, &wrapped);
+      if (wrapped)
+        m->top = 0;
+      else if (m->current >= d.top + d.visible_rows)
+        m->top = d.top + 1;
+      return true;
+    case kKeyPageUp:
+      m->current = std::max(d.current - d.visible_rows, 0);
+      m->top = std::max(d.top - d.visible_rows, 0);
+      return true;
+    case kKeyPageDown:
+      m->current = std::min(d.current + d.visible_rows, d.count() - 1);
+      m->top = top_showing(d, m->current);
+      return true;
+  }
+  return false;
+}
+
+void select_after_move(HWND lb, ListBoxData& d, int index) {
+  if (multiple(lb)) return;
+  int was = first_selected(d);
+  select_only(d, index);
+  if (was != index) notify(lb, NOTIFY_LB_SEL_CHANGED);
+}
+
+LRESULT key_pressed(HWND lb, ListBoxData& d, WPARAM w, LPARAM l) {
+  if (d.entries.empty()) return DefaultControlProc(lb, MSG_KEY_PRESSED, w, l);
+  int key = int(w & 0xFFFF);
+  if (key == KEY_CODE_ENTER) {
+    notify(lb, NOTIFY_LB_ENTER);
+    return 0;
+  }
+  Move m{};
+  if (!key_move(d, key, &m)) return 0;
+  if (m.current == d.current) return DefaultControlProc(lb, MSG_KEY_PRESSED, w, l);
+  int old = d.current;
+  if (grid(lb)) {
+    d.current = m.current;
+    select_after_move(lb, d, m.current);
+    InvalidateRect(lb, nullptr, TRUE);
+  } else {
+    if (m.top != d.top)
+      SendMessage(lb, MSG_VERT_SCROLL, m.top < d.top ? SCROLL_LINE_UP : SCROLL_LINE_DOWN, 0);
+    bool top_changed = m.top != d.top;
+    d.top = m.top;
+    d.current = m.current;
+    select_after_move(lb, d, m.current);
+    if (top_changed) {
+      InvalidateRect(lb, nullptr, TRUE);
+    } else {
+      repaint_row(lb, d, old);
+      repaint_row(lb, d, m.current);
+    }
+  }
+  update_bars(lb, d);
+  return DefaultControlProc(lb, MSG_KEY_PRESSED, w, l);
+}
+
+void character(HWND lb, ListBoxData& d, WPARAM w) {
+  if (d.entries.empty() || (w & 0xFF00)) return;
+  char c = char(w & 0xFF);
+  if (c == ' ') {
+    if (!d.valid(d.current)) return;
+    if (multiple(lb)) {
+      d.entries[size_t(d.current)].state ^= LBE_SELECTED;
+      repaint_row(lb, d, d.current);
+    } else if (style_of(lb) & LISTBOX_STYLE_CHECKS) {
+      notify(lb, NOTIFY_LB_CHECK_CLICKED);
+      if (style_of(lb) & LISTBOX_STYLE_AUTO_CHECK) toggle_check(lb, d, d.current);
+    }
+    return;
+  }
+  const char wanted[2] = {c, 0};
+  auto matches = [&](int i) { return d.entries[size_t(i)].text == wanted; };
+  int found = -1;
+  for (int i = d.current + 1; i < d.count() && found < 0; ++i)
+    if (matches(i)) found = i;
+  for (int i = 0; i < d.count() && found < 0; ++i)
+    if (matches(i)) found = i;
+  if (found < 0) return;
+  d.top = top_showing(d, found);
+  d.current = found;
+  select_after_move(lb, d, found);
+  update_bars(lb, d);
+  InvalidateRect(lb, nullptr, TRUE);
+}
+
+// ---- scrolling ------------------------------------------------------------------------
+
+LRESULT vertical_scroll(HWND lb, ListBoxData& d, WPARAM code, LPARAM l) {
+  if (grid(lb)) return 0;
+  int top = d.top;
+  switch (int(code)) {
+    case SCROLL_LINE_UP:
+      top = std::max(top - 1, 0);
+      break;
+    case SCROLL_LINE_DOWN:
+      if (d.top + d.visible_rows < d.count()) ++top;
+      break;
+    case SCROLL_PAGE_UP:
+      top = std::max(top - d.visible_rows, 0);
+      break;
+    case SCROLL_PAGE_DOWN:
+      top = std::min(top + d.visible_rows, last_top(d));
+      break;
+    case SCROLL_THUMB_POSITION:
+    case SCROLL_THUMB_TRACK:
+      top = std::clamp(int(l), 0, last_top(d));
+      break;
+  }
+  if (top != d.top) {
+    d.top = top;
+    update_bars(lb, d);
+    InvalidateRect(lb, nullptr, TRUE);
+  }
+  return 0;
+}
+
+LRESULT horizontal_scroll(HWND lb, ListBoxData& d, WPARAM code, LPARAM l) {
+  int most = std::max(d.widest - d.visible_width, 0);
+  int at = d.horizontal_position;
+  switch (int(code)) {
+    case SCROLL_LINE_LEFT: at -= 1; break;
+    case SCROLL_LINE_RIGHT: at += 1; break;
+    case SCROLL_PAGE_LEFT: at -= d.visible_width; break;
+    case SCROLL_PAGE_RIGHT: at += d.visible_width; break;
+    case SCROLL_THUMB_POSITION:
+    case SCROLL_THUMB_TRACK: at = int(l); break;
+  }
+  at = std::clamp(at, 0, most);
+  if (at != d.horizontal_position) {
+    d.horizontal_position = at;
+    update_bars(lb, d);
+    InvalidateRect(lb, nullptr, TRUE);
+  }
+  return 0;
+}
+
+// ---- painting -------------------------------------------------------------------------
+
+DWORD element(HWND lb, int index) { return GetWindowElementColorEx(lb, index); }
+
+void paint_row(HWND lb, HDC dc, const ListBoxData& d, const ListBoxEntry& e, int y, int width, int font_size) {
+  const int h = d.entry_height;
+  DWORD style = style_of(lb);
+  if (e.state & LBE_SELECTED) {
+    DWORD fill = element(lb, WE_bkc_defcontrol_selected);
+    SetBrushColor(dc, fill);
+    FillBox(dc, 0, y + 1, width, h - 2);
+    SetBkMode(dc, BM_OPAQUE);
+    SetBkColor(dc, fill);
+    SetTextColor(dc, element(lb, WE_fc_control_selected));
+  } else {
+    SetBkMode(dc, BM_TRANSPARENT);
+    SetTextColor(dc, element(lb, WE_fc_control_hilite));
+  }
+  int x = 2 - d.horizontal_position;
+  if (style & LISTBOX_STYLE_CHECKS) {
+    if (const Bitmap* marks = check_picture()) {
+      int source = (e.state & LBE_CHECKED) ? 0 : (e.state & LBE_PARTLY) ? 22 : 11;
+      FillBoxWithBitmapPiece(dc, x, y + (h - kCheckSize) / 2, kCheckSize, kCheckSize, source, 0, TRUE, marks);
+    }
+    x += 13;
+  }
+  if ((style & LISTBOX_STYLE_PICTURES) && e.picture) {
+    if (e.state & LBE_BITMAP) {
+      auto* picture = static_cast<const Bitmap*>(e.picture);
+      FillBoxWithBitmapEx(dc, x, y, int(picture->width), h, picture, TRUE);
+    } else {
+      DrawIcon(dc, x, y, 0, 0, static_cast<const Icon*>(e.picture));
+    }
+    x += picture_width(e) + 2;
+  }
+  if (style & LISTBOX_STYLE_LANGUAGES) {
+    if (e.value >= 1 && e.value <= kLanguageFonts && langbox_font[e.value - 1])
+      SelectFont(dc, langbox_font[e.value - 1]);
+    else
+      SelectFont(dc, GetWindowFont(lb));
+  }
+  TextOutLen(dc, x + 2, y + (h - font_size) / 2, e.text.c_str(), int(e.text.size()));
+}
+
+void paint_list(HWND lb, HDC dc, const ListBoxData& d) {
+  const int width = client_width(lb);
+  const int font_size = GetFontHeight(dc);
+  for (int k = 0; k <= d.visible_rows && d.valid(d.top + k); ++k)
+    paint_row(lb, dc, d, d.entries[size_t(d.top + k)], 1 + k * d.entry_height, width, font_size);
+}
+
+struct CellLook {
+  DWORD text;
+  DWORD start;
+  DWORD end;
+};
+
+CellLook cell_look(HWND lb, uint32_t state) {
+  const DWORD fill0_start = szExtraColors[EC_listbox_matrix_fill0_start];
+  const DWORD fill0_end = szExtraColors[EC_listbox_matrix_fill0_end];
+  const DWORD fill1_start = szExtraColors[EC_listbox_matrix_fill1_start];
+  const DWORD fill1_end = szExtraColors[EC_listbox_matrix_fill1_end];
+  if (state & LBE_SELECTED) {
+    DWORD hilite = element(lb, WE_bkc_control_hilite);
+    return {element(lb, WE_fc_control_hilite), hilite, hilite};
+  }
+  if (state & LBE_DISABLED) return {element(lb, WE_fc_control_normal), fill0_start, fill0_end};
+  if (state & LBE_STYLE2) return {szExtraColors[EC_fc_lbif_style2], fill1_start, fill1_end};
+  if (state & LBE_STYLE3) return {szExtraColors[EC_fc_lbif_style3], fill0_start, fill0_end};
+  if (state & LBE_STYLE4) return {szExtraColors[EC_fc_lbif_style3], fill1_start, fill1_end};
+  return {element(lb, WE_fc_control_hilite), fill0_start, fill0_end};
+}
+
+std::string all_caption() {
+  ControlLayout* item = nullptr;
+  if (GetControlLayout("manualrecord", "all_static", &item) && item && item->caption) return item->caption;
+  return {};
+}
+
+void paint_grid(HWND lb, HDC dc, ListBoxData& d) {
+  const int width = client_width(lb);
+  const int cw = (width - 5) / kGridColumns;
+  const int h = d.entry_height;
+  const bool gradient = style_of(lb) & LISTBOX_STYLE_GRADIENT;
+  SetBkMode(dc, BM_TRANSPARENT);
+  int rows = 0;
+  for (int index = d.top * kGridColumns; index < d.count(); ++index) {
+    const ListBoxEntry& e = d.entries[size_t(index)];
+    const int row = index / kGridColumns - d.top, column = index % kGridColumns;
+    rows = row + 1;
+    const int x = column * (cw + 1) + 2, y = row * h + 2;
+    const CellLook look = cell_look(lb, e.state);
+    if (gradient)
+      FillGradientBox(dc, look.end, look.start, x, y, x + cw - 2, y + h - 4);
+    else
+      FillTwoToneBox(dc, look.start, look.end, x, y, x + cw - 2, y + h - 4);
+    std::string caption;
+    if (e.state & LBE_ALL) {
+      caption = all_caption();
+      d.flags |= kListBoxAllDrawn;
+    } else {
+      char number[16];
+      int n = (row + d.top) * kGridColumns + column + ((d.flags & kListBoxAllDrawn) ? 0 : 1);
+      std::snprintf(number, sizeof number, "%d", n);
+      caption = number;
+    }
+    SetTextColor(dc, look.text);
+    Rect cell{x, y + 1, x + cw - 2, y + h - 4};
+    DrawText(dc, caption.c_str(), -1, &cell, TEXTFMT_CENTER | TEXTFMT_SINGLELINE);
+  }
+  int selected = first_selected(d);
+  if (selected >= 0) {
+    SetTextColor(dc, element(lb, WE_fc_caption_selected));
+    const std::string& text = d.entries[size_t(selected)].text;
+    TextOutLen(dc, 1, h * rows + 2, text.c_str(), int(text.size()));
+  }
+}
+
+// ---- creation and the procedure ----------------------------------------------------
+
+LRESULT create(HWND lb) {
+  auto* d = new (std::nothrow) ListBoxData;
+  if (AttachControlRecord(lb, d) != 0) return -1;
+  d->compare = [](const char* a, const char* b, size_t n) { return std::strncmp(a, b, n); };
+  d->entry_height = default_entry_height(lb);
+  d->scroll_bar_mode = (style_of(lb) & LISTBOX_STYLE_KEEP_BARS) ? 0 : 1;
+  Rect r{};
+  GetWindowRect(lb, &r);
+  int left = r.left & ~1, top = r.top & ~1;
+  int right = r.right & ~1, bottom = r.bottom & ~1;
+  if (left != r.left || top != r.top || right != r.right || bottom != r.bottom)
+    MoveWindow(lb, left, top, right - left, bottom - top, FALSE);
+  recompute_rows(lb, *d);
+  update_bars(lb, *d);
+  if (grid(lb) && !(style_of(lb) & LISTBOX_STYLE_GRADIENT))
+    SetWindowBkColor(lb, WinElementColors[WE_bkc_menuitem_normal]);
+  return 0;
+}
+
+LRESULT item_info(HWND lb, ListBoxData& d, long long index, LPARAM l, bool set) {
+  if (!with_info(lb) || !d.valid(index)) return -3;
+  auto* info = reinterpret_cast<ListBoxItemInfo*>(l);
+  if (!info) return -3;
+  ListBoxEntry& e = d.entries[size_t(index)];
+  if (!set) {
+    info->check_flags = (e.state & LBE_CHECKED) ? LBIF_CHECKED : (e.state & LBE_PARTLY) ? LBIF_PARTLY : 0;
+    if (e.state & LBE_BITMAP) info->check_flags |= LBIF_BITMAP;
+    info->picture = e.picture;
+    return 0;
+  }
+  e.state &= ~uint32_t(LBE_CHECKED | LBE_PARTLY | LBE_BITMAP);
+  if (info->check_flags & LBIF_CHECKED)
+    e.state |= LBE_CHECKED;
+  else if (info->check_flags & LBIF_PARTLY)
+    e.state |= LBE_PARTLY;
+  if (info->check_flags & LBIF_BITMAP) e.state |= LBE_BITMAP;
+  e.picture = (style_of(lb) & LISTBOX_STYLE_PICTURES) ? info->picture : nullptr;
+  if (info->text && *info->text) e.text = info->text;
+  repaint_row(lb, d, int(index));
+  return 0;
+}
+
+LRESULT list_message(HWND lb, ListBoxData& d, int message, WPARAM w, LPARAM l, bool* handled) {
+  *handled = true;
+  const long long index = static_cast<long long>(static_cast<intptr_t>(w));
+  switch (message) {
+    case MSG_LB_ADD_STRING: return add_entry(lb, d, w, l, LBE_ADDED, -1);
+    case MSG_LB_INSERT_STRING: return add_entry(lb, d, w, l, 0, index);
+    case MSG_LB_ADD_STRING_DISABLED: return add_entry(lb, d, w, l, LBE_DISABLED, -1);
+    case MSG_LB_ADD_STRING_ALL: return add_entry(lb, d, w, l, LBE_ALL, -1);
+    case MSG_LB_ADD_STRING_STATE8: return add_entry(lb, d, w, l, LBE_STYLE2, -1);
+    case MSG_LB_ADD_STRING_STATE80: return add_entry(lb, d, w, l, LBE_STYLE3, -1);
+    case MSG_LB_ADD_STRING_STATE200: return add_entry(lb, d, w, l, LBE_STYLE4, -1);
+    case MSG_LB_DELETE_STRING: return delete_entry(lb, d, index);
+    case MSG_LB_RESET: reset(lb, d, false); return 0;
+    case MSG_LB_RESET_ALL: reset(lb, d, true); return 0;
+    case MSG_LB_SET_SEL: {
+      long long at = static_cast<long long>(static_cast<intptr_t>(l));
+      if (multiple(lb) && d.valid(at)) {
+        uint32_t& state = d.entries[size_t(at)].state;
+        int how = int(w);
+        state = how == 1 ? (state | LBE_SELECTED) : how == 0 ? (state & ~uint32_t(LBE_SELECTED)) : (state ^ LBE_SELECTED);
+        repaint_row(lb, d, int(at));
+      }
+      return -3;
+    }
+    case MSG_LB_SET_CUR_SEL:
+    case MSG_LB_SET_CUR_SEL2: return set_current(lb, d, index);
+    case MSG_LB_GET_SEL: return d.valid(index) ? LRESULT(d.entries[size_t(index)].state & LBE_SELECTED) : -3;
+    case MSG_LB_GET_CUR_SEL: {
+      if (multiple(lb)) return d.current;
+      int selected = first_selected(d);
+      return selected < 0 ? -3 : selected;
+    }
+    case MSG_LB_GET_TEXT: {
+      char* buffer = reinterpret_cast<char*>(l);
+      if (!d.valid(index) || !buffer) return -3;
+      const ListBoxEntry& e = d.entries[size_t(index)];
+      std::memcpy(buffer, e.text.c_str(), e.text.size() + 1);
+      if (style_of(lb) & LISTBOX_STYLE_LANGUAGES) {
+        HWND parent = GetParent(lb);
+        if (e.value >= 1 && e.value <= kLanguageFonts && langbox_font[e.value - 1])
+          SetWindowFont(parent, langbox_font[e.value - 1]);
+      }
+      return 0;
+    }
+    case MSG_LB_GET_TEXT_LEN: return d.valid(index) ? LRESULT(d.entries[size_t(index)].text.size()) : -3;
+    case MSG_LB_GET_COUNT: return d.count();
+    case MSG_LB_GET_TOP_INDEX: return d.top;
+    case MSG_LB_FIND_STRING: return find_text(d, index, reinterpret_cast<const char*>(l), false);
+    case MSG_LB_FIND_STRING_EXACT: return find_text(d, index, reinterpret_cast<const char*>(l), true);
+    case MSG_LB_GET_SEL_COUNT:
+      return std::count_if(d.entries.begin(), d.entries.end(),
+                           [](const ListBoxEntry& e) { return e.state & LBE_SELECTED; });
+    case MSG_LB_GET_SEL_ITEMS: {
+      int* out = reinterpret_cast<int*>(l);
+      int n = 0;
+      for (int i = 0; i < d.count() && n < int(w); ++i)
+        if (d.entries[size_t(i)].state & LBE_SELECTED) {
+          if (out) out[n] = i;
+          ++n;
+        }
+      return n;
+    }
+    case MSG_LB_SET_TOP_INDEX:
+      d.top = std::clamp(int(w), 0, last_top(d));
+      if (d.current >= 0) d.current = std::clamp(d.current, d.top, std::max(d.top, d.top + d.visible_rows - 1));
+      d.current = std::min(d.current, d.count() - 1);
+      update_bars(lb, d);
+      InvalidateRect(lb, nullptr, TRUE);
+      return 0;
+    case MSG_LB_GET_ITEM_RECT: {
+      auto* r = reinterpret_cast<Rect*>(l);
+      if (d.entries.empty() || index > d.count() || index < 0 || !r) return -3;
+      Rect c = client_of(lb);
+      *r = Rect{c.left, int(index - d.top) * d.entry_height, c.right, int(index - d.top + 1) * d.entry_height};
+      return 0;
+    }
+    case MSG_LB_GET_ITEM_INFO: return item_info(lb, d, index, l, false);
+    case MSG_LB_SET_ITEM_INFO: return item_info(lb, d, index, l, true);
+    case MSG_LB_GET_CARET_INDEX: return d.current;
+    case MSG_LB_SET_ITEM_HEIGHT: {
+      int height = std::max(int(w & 0xFFFF), window_font_size(lb));
+      if (height != d.entry_height) {
+        d.entry_height = height;
+        recompute_rows(lb, d);
+        update_bars(lb, d);
+        InvalidateRect(lb, nullptr, TRUE);
+      }
+      return height;
+    }
+    case MSG_LB_GET_ITEM_HEIGHT: return d.entry_height;
+    case MSG_LB_SET_TEXT: {
+      const char* text = reinterpret_cast<const char*>(l);
+      if (d.valid(index) && text) {
+        d.entries[size_t(index)].text = text;
+        repaint_row(lb, d, int(index));
+      }
+      return -3;
+    }
+    case MSG_LB_GET_CHECK: {
+      if (!(style_of(lb) & LISTBOX_STYLE_CHECKS) || !d.valid(index)) return -3;
+      uint32_t state = d.entries[size_t(index)].state;
+      return (state & LBE_CHECKED) ? 1 : (state & LBE_PARTLY) ? 2 : 0;
+    }
+    case MSG_LB_SET_CHECK: {
+      if (!(style_of(lb) & LISTBOX_STYLE_CHECKS) || !d.valid(index)) return -3;
+      uint32_t& state = d.entries[size_t(index)].state;
+      state &= ~uint32_t(LBE_CHECKED | LBE_PARTLY);
+      if (l == 1) state |= LBE_CHECKED;
+      if (l == 2) state |= LBE_PARTLY;
+      repaint_row(lb, d, int(index));
+      return 0;
+    }
+    case MSG_LB_GET_ITEM_DATA: return d.valid(index) ? LRESULT(d.entries[size_t(index)].add_data) : -3;
+    case MSG_LB_SET_ITEM_DATA:
+      if (!d.valid(index)) return -3;
+      d.entries[size_t(index)].add_data = DWORD(l);
+      return 0;
+    case MSG_LB_SET_COMPARE:
+      if (!d.entries.empty() || !l) return -3;
+      d.compare = reinterpret_cast<ListBoxCompare>(l);
+      return 0;
+    case MSG_LB_GET_CUR_VALUE: return current_value(lb, d);
+    case MSG_LB_SET_CUR_VALUE: return set_current_value(lb, d, int(w));
+  }
+  *handled = false;
+  return 0;
+}
+
+int x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
+int y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
+
+}  // namespace
+
+LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
+  if (message == MSG_WINDOW_CREATED) {
+    if (create(lb) != 0) return -1;
+    return DefaultControlProc(lb, message, w, l);
+  }
+  ListBoxData* d = ControlRecord<ListBoxData>(lb);
+  if (!d) return DefaultControlProc(lb, message, w, l);
+  bool handled = false;
+  LRESULT result = list_message(lb, *d, message, w, l, &handled);
+  if (handled) return result;
+  switch (message) {
+    case MSG_WINDOW_DESTROYING:
+      DeleteControlRecord(lb, d);
+      break;
+    case MSG_LEFT_BUTTON_PRESSED:
+      press(lb, *d, x_of(l), y_of(l));
+      break;
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK:
+      notify(lb, NOTIFY_LB_DBLCLK);
+      break;
+    case MSG_POINTER_MOVED:
+      pointer_moved(lb, *d, x_of(l), y_of(l));
+      break;
+    case MSG_WHEEL_DOWN:
+    case MSG_WHEEL_UP:
+      if (grid(lb)) return 0;
+      vertical_scroll(lb, *d, message == MSG_WHEEL_DOWN ? SCROLL_LINE_DOWN : SCROLL_LINE_UP, 0);
+      return 0;
+    case MSG_KEY_PRESSED:
+      return key_pressed(lb, *d, w, l);
+    case MSG_CHARACTER:
+      character(lb, *d, w);
+      break;
+    case MSG_ADJUST_CLIENT_RECT:
+      recompute_rows(lb, *d);
+      update_bars(lb, *d);
+      break;
+    case MSG_FOCUS_GAINED:
+      if (!(d->flags & kListBoxFocused)) {
+        d->flags |= kListBoxFocused;
+        repaint_row(lb, *d, d->current);
+        notify(lb, NOTIFY_LB_FOCUS_IN);
+      }
+      break;
+    case MSG_FOCUS_LOST:
+      repaint_row(lb, *d, d->current);
+      d->flags &= ~kListBoxFocused;
+      notify(lb, NOTIFY_LB_CHECK_CLEARED);
+      notify(lb, NOTIFY_LB_FOCUS_OUT);
+      break;
+    case MSG_VERT_SCROLL:
+      return vertical_scroll(lb, *d, w, l);
+    case MSG_HORZ_SCROLL:
+      return horizontal_scroll(lb, *d, w, l);
+    case MSG_DRAW_CLIENT:
+      PaintControl(lb, [&](HDC dc) {
+        SelectControlFont(lb, dc);
+        if (grid(lb))
+          paint_grid(lb, dc, *d);
+        else
+          paint_list(lb, dc, *d);
+      });
+      return 0;
+    case MSG_QUERY_KEY_HANDLING:
+      return kKeyHandling;
+    case MSG_FONT_REPLACED:
+      d->entry_height = std::max(d->entry_height, window_font_size(lb));
+      recompute_rows(lb, *d);
+      update_bars(lb, *d);
+      InvalidateRect(lb, nullptr, TRUE);
+      return 0;
+    case MSG_QUERY_TEXT_LENGTH:
+    case MSG_QUERY_TEXT:
+    case MSG_REPLACE_TEXT:
+      return -1;
+  }
+  return DefaultControlProc(lb, message, w, l);
+}
+
+int RegisterListboxClass() {
+  if (!check_picture()) return 0;
+  return RegisterControlClass("listbox", 0, szExtraColors[EC_listbox_bkgnd_fill], ListboxCtrlProc);
+}
