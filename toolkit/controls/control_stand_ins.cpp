@@ -18,7 +18,6 @@ LRESULT StandInProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 DWORD element(int index) { return WinElementColors[index]; }
-DWORD extra(int index) { return szExtraColors[index]; }
 
 int register_stand_in(const char* name, int cursor, DWORD background) {
   return RegisterControlClass(name, cursor, background, StandInProc);
