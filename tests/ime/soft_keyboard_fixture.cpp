@@ -37,7 +37,14 @@ void SoftKeyboardTest::TearDown() {
 }
 
 void SoftKeyboardTest::StartKeyboard(bool chinese) {
-  if (chinese) chinese_ = std::make_unique<ChineseTables>(kTableFolder, "pinyin");
+  if (chinese)
+    StartKeyboardWithTable(kTableFolder, "pinyin");
+  else
+    StartKeyboardWithTable("", "");
+}
+
+void SoftKeyboardTest::StartKeyboardWithTable(const std::string& folder, const std::string& name) {
+  if (!name.empty()) chinese_ = std::make_unique<ChineseTables>(folder, name);
   testing::internal::CaptureStdout();
   keyboard_ = GBIMEWindow();
   testing::internal::GetCapturedStdout();

@@ -42,6 +42,8 @@ class SoftKeyboardTest : public GuiSessionTest {
   // Starts the keyboard; chinese selects Simplified Chinese first, so that
   // the PinYin tables load.
   void StartKeyboard(bool chinese = false);
+  // With Simplified Chinese selected and the table folder + name + ".tab".
+  void StartKeyboardWithTable(const std::string& folder, const std::string& name);
   void CloseKeyboard();
 
   // A field of the host at r with the given edit style bits; with_ipedit puts

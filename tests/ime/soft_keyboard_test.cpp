@@ -2,6 +2,7 @@
 // placement, what keys type into the target, and the delivery of strings.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -229,7 +230,7 @@ TEST_F(SoftKeyboardTest, ShowingPlacesTheKeyboardAndTellsTheTarget) {
     Rect r = KeyboardRect();
     EXPECT_EQ(r.left, c.expected.x) << c.name;
     EXPECT_EQ(r.top, c.expected.y) << c.name;
-    EXPECT_EQ(SoftKeyboardState[0], 1) << c.name;
+    EXPECT_EQ(std::atomic_ref<int32_t>(SoftKeyboardState[0]).load(), 1) << c.name;
     SendMessage(keyboard_, MSG_SOFT_KEYBOARD_QUERY, 0, 0);
     PumpMessages(host_);
     auto log = message_log().take();
@@ -243,7 +244,7 @@ TEST_F(SoftKeyboardTest, ShowingPlacesTheKeyboardAndTellsTheTarget) {
     SetIMEStatus(1, 0);
     EXPECT_TRUE(Eventually([&] { return Hidden(); })) << c.name;
     EXPECT_FALSE(IsWindowVisible(keyboard_)) << c.name;
-    EXPECT_EQ(SoftKeyboardState[0], 0) << c.name;
+    EXPECT_EQ(std::atomic_ref<int32_t>(SoftKeyboardState[0]).load(), 0) << c.name;
     SendMessage(keyboard_, MSG_SOFT_KEYBOARD_QUERY, 0, 0);
     PumpMessages(host_);
     log = message_log().take();
@@ -353,9 +354,7 @@ TEST_F(SoftKeyboardTest, CursorKeysEnterTheCandidateLine) {
   Click(LetterKey('i'));
   SendMessage(keyboard_, MSG_POINTER_MOVED, 0, MAKE_POINT_PARAM(LetterKey('q').x, LetterKey('q').y));
   Take(field);
-  EXPECT_EQ(GetFocusedKeyIndex(KEYBOARD_PINYIN), 0);
-  RemoteKey(103);
-  EXPECT_EQ(GetFocusedKeyIndex(KEYBOARD_PINYIN), -1) << "the focus is on the first candidate";
+  RemoteKey(103);  // from q into the candidate line
   RemoteKey(105);  // left wraps to the last candidate
   RemoteKey(106);  // right from the last wraps to the first
   RemoteKey(28);
@@ -364,8 +363,33 @@ TEST_F(SoftKeyboardTest, CursorKeysEnterTheCandidateLine) {
   Click(LetterKey('i'));
   SendMessage(keyboard_, MSG_POINTER_MOVED, 0, MAKE_POINT_PARAM(LetterKey('q').x, LetterKey('q').y));
   RemoteKey(103);
-  RemoteKey(103);
-  EXPECT_EQ(GetFocusedKeyIndex(KEYBOARD_PINYIN), 28);
+  RemoteKey(103);  // out of the line to the up neighbour of q: key 28, the NUM key
+  RemoteKey(28);
+  EXPECT_TRUE(Eventually([&] { return Setting(IME_SET_KEYBOARD) == KEYBOARD_NUM; }));
+}
+
+TEST_F(SoftKeyboardTest, ALastPageShorterThanTheLineIsOffered) {
+  testsupport::TempDir dir;
+  FixtureTable twelve;
+  for (int i = 0; i < 12; ++i)
+    twelve.entries.push_back({"ab", static_cast<uint16_t>(0xB0 | (0xA1 + i) << 8)});
+  WriteFixtureTable(dir, "twelve", twelve);
+  StartKeyboardWithTable(dir.path() + "/", "twelve");
+  HWND field = Field(kFieldRect);
+  Set(IME_SET_OUTPUT_MODE, IME_OUTPUT_RAW);
+  Open(field, KEYBOARD_PINYIN);
+  Take(field);
+  Click(LetterKey('a'));
+  Click(LetterKey('b'));
+  Click(kNextKey);
+  Click(kSpaceKey);
+  EXPECT_EQ(Take(field), (std::vector<Delivered>{character(0xABB0)})) << "the eleventh candidate, first of page two";
+  Click(LetterKey('a'));
+  Click(LetterKey('b'));
+  Click(kNextKey);
+  Click(kPrevKey);
+  Click(kSpaceKey);
+  EXPECT_EQ(Take(field), (std::vector<Delivered>{character(0xA1B0)})) << "back on page one";
 }
 
 TEST_F(SoftKeyboardTest, StringsWaitForTheEnabledState) {

@@ -81,6 +81,8 @@ int init_lines(SoftKeyboard* kb, bool shown) {
   if (!g_SysLogFont[0]) return fail("create logfont for view window error.\n");
   v.font = g_SysLogFont[0];
   if (shown) {
+    v.owned_font = CreateLogFont(nullptr, "hei", "GB2312-0", 'r', 'r', 'n', 'c', 'n', 'n', v.font->size, 0);
+    if (v.owned_font) v.font = v.owned_font;
     v.area = Rect{2, 0, 272, 18};
     v.prev_arrow = Rect{276, 4, 300, 16};
     v.next_arrow = Rect{276, 20, 300, 32};

@@ -110,6 +110,13 @@ struct CandidateViewWindow {
   uint32_t flags = 0;
   uint32_t drawn_flags = 0;  // the flags of the previous drawing
   std::array<OwnedBitmap, 4> arrows;  // previous, previous dimmed, next, next dimmed
+  // A GB2312 font of the system font's size, which draws the candidates
+  // whatever the system language.
+  LogFont* owned_font = nullptr;
+  CandidateViewWindow() = default;
+  CandidateViewWindow(const CandidateViewWindow&) = delete;
+  CandidateViewWindow& operator=(const CandidateViewWindow&) = delete;
+  ~CandidateViewWindow() { DestroyLogFont(owned_font); }
 };
 
 struct KeyOutput {
