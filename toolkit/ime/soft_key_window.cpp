@@ -293,6 +293,12 @@ LRESULT SoftKeyWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
     }
     return ImeWindowHandleMessage(window, message, wParam, lParam);
   }
+  // Invalidation erases from the thread that invalidates; the keyboards
+  // belong to this window's thread, which repaints the whole face instead.
+  if (message == MSG_ERASE_BACKGROUND && !pthread_equal(pthread_self(), GetMainWinThread(window))) {
+    SendNotifyMessage(window, MSG_ERASE_BACKGROUND, 0, 0);
+    return 0;
+  }
   ImeWindowData* data = data_of(window);
   if (!data) return DefaultWindowProc(window, message, wParam, lParam);
   switch (message) {
