@@ -825,8 +825,8 @@ FAULTS = (
 
 
 class PinyinTables(unittest.TestCase):
-    ROWS = [("你", "ni", 10), ("尼", "ni", 50), ("你", "ni", 7), ("你好", "ni hao", 3),
-            ("女", "nv", 1), ("啊", "a", 2), ("ǀ", "a", 9), ("你们好", "ni men hao", 1)]
+    ROWS = [("你", "ni", 10), ("尼", "ni", 50), ("你", "ni", 7), ("你好", "nihao", 3),
+            ("女", "nv", 1), ("啊", "a", 2), ("ǀ", "a", 9), ("你们好", "nimenhao", 1)]
 
     def test_entries_sort_by_keys_heaviest_first(self):
         table, phrases, assoc = pinyin.build(self.ROWS)
