@@ -30,6 +30,7 @@
 #include "lumgui/shape_generators.h"
 #include "lumgui/appservices.h"
 #include "lumgui/ime.h"
+#include "lumgui/soft_keyboard.h"
 #include "lumgui/startup.h"
 #include "lumgui/bitmap.h"
 #include "lumgui/picture.h"

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xdotool xauth
   fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf
+  rime-data-pinyin-simp
 )
 
 missing=()

@@ -28,3 +28,7 @@ extern HWND SoftKeyboardWindow;
 // and a fourth word that only HideImeWindowEx clears.
 extern int32_t SoftKeyboardState[3];
 extern int32_t SoftKeyboardShowPending;
+
+// Hides the soft-keyboard window when it is shown (it tells its target) and
+// clears the three state words. Any thread.
+void HideImeWindow();

@@ -18,7 +18,7 @@ TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / "tools"))
 
 import genres  # noqa: E402
-from genres import cfg, cursors, icons, skin, tables  # noqa: E402
+from genres import cfg, cursors, icons, pinyin, skin, tables  # noqa: E402
 
 
 def parse_cfg(data):
@@ -776,7 +776,7 @@ FAULTS = (
     ("conf/system.ini", "mou_thresh   = 5", "mou_thresh = 6", "not one of the speeds"),
     ("conf/system.ini", "manufactor  = 0", "manufactor = 0\nwin_number = 1", "counted by the generator"),
     ("conf/system.ini", "win_width   = 1024", "win_width = 1025", "from 1 to 1024"),
-    ("conf/system.ini", "imenumber  = 0", "imenumber = 1", "ime0"),
+    ("conf/system.ini", "ime0       = pinyin\n", "", "ime0"),
     ("pages/commons.page", "caption.zh = 确定", "caption.zh = 確定", "GB2312-0 cannot hold"),
     ("pages/commons.page", "caption.zh = 取消\n", "", "missing 'caption.zh'"),
     ("pages/commons.page", "class = hint_w", "class = hint_w\nrect = 1, 2, 3, 4", "takes no rect"),
@@ -822,6 +822,42 @@ FAULTS = (
     ("conf/fonts.ini", "extra  = 12, 24", "extra = 12, 16", "differs from the others and from the height"),
     ("conf/fonts.ini", "height = 16", "height = 7", "from 8 to 48"),
 )
+
+
+class PinyinTables(unittest.TestCase):
+    ROWS = [("你", "ni", 10), ("尼", "ni", 50), ("你", "ni", 7), ("你好", "nihao", 3),
+            ("女", "nv", 1), ("啊", "a", 2), ("ǀ", "a", 9), ("你们好", "nimenhao", 1)]
+
+    def test_entries_sort_by_keys_heaviest_first(self):
+        table, phrases, assoc = pinyin.build(self.ROWS)
+        page, count = struct.unpack_from("<ii", table, 72)
+        self.assertEqual((page, count), (10, 5), "one per character and reading, two-character words, GB2312 only")
+        first = struct.unpack_from("<64H", table, 272)
+        self.assertEqual(first[1], 0)
+        self.assertEqual(first[14], 1, "entries of n start after the one of a")
+        self.assertEqual(first[15], 5)
+        self.assertEqual(first[63], 5)
+        entries = [struct.unpack_from("<IIH", table, 416 + 12 * i) for i in range(count)]
+        codes = [code for _, _, code in entries]
+        gb = lambda t: int.from_bytes(t.encode("gb2312"), "little")  # noqa: E731
+        self.assertEqual(codes, [gb("啊"), gb("尼"), gb("你"), 0, gb("女")])
+        self.assertEqual(entries[1][:2], pinyin.pack("ni"))
+        phrase_count = struct.unpack_from("<i", table, 400)[0]
+        self.assertEqual(phrase_count, 2, "the one phrase and the offset that ends it")
+        offsets = struct.unpack_from("<3I", phrases, 0)
+        self.assertEqual(offsets[1:], (0, 4))
+        self.assertEqual(phrases[4 + 4 * phrase_count:], "你好".encode("gb2312"))
+        self.assertEqual(len(assoc), 4 * (pinyin.ASSOC_BOUNDS + 1))
+
+    def test_the_generator_names_the_missing_package(self):
+        saved = pinyin.DICTIONARY
+        pinyin.DICTIONARY = Path("/nonexistent/pinyin_simp.dict.yaml")
+        try:
+            with self.assertRaises(genres.SourceError) as caught:
+                pinyin.read_dictionary(pinyin.DICTIONARY)
+            self.assertIn("rime-data-pinyin-simp", str(caught.exception))
+        finally:
+            pinyin.DICTIONARY = saved
 
 
 class SourceFaults(unittest.TestCase):

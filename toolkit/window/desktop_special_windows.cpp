@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "lumgui/ime.h"
 #include "window/desktop.h"
 #include "window/desktop_handlers.h"
 
@@ -25,6 +26,7 @@ LRESULT register_soft_keyboard(HWND window) {
   if (keyboard()) return -15;
   if (!is_main_window(window)) return -1;
   publish(desktop_state.soft_keyboard_window, window);
+  publish(SoftKeyboardWindow, window);
   SendNotifyMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
   SendNotifyMessage(window, MSG_SOFT_KEYBOARD_SET_TARGET, DesktopActiveWindow(), 0);
   return 0;
@@ -33,6 +35,7 @@ LRESULT register_soft_keyboard(HWND window) {
 LRESULT unregister_soft_keyboard(HWND window) {
   if (!window || window != keyboard()) return -16;
   publish(desktop_state.soft_keyboard_window, 0);
+  publish(SoftKeyboardWindow, HWND_INVALID);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "lumgui/message.h"
 #include "lumgui/font.h"
 #include "lumgui/gdi.h"
+#include "lumgui/ime.h"
 #include "lumgui/layout.h"
 #include "lumgui/metrics.h"
 #include "lumgui/sysres.h"

@@ -6,6 +6,3 @@
 
 // Preview windows and their menu-alpha slots live in their own unit.
 #include "window/menu_alpha_slots.h"
-
-// The soft keyboard's own hiding.
-void HideImeWindow();

@@ -236,7 +236,7 @@ void queue_message(HWND target, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool soft_keyboard_visible() {
-  const HWND keyboard = SoftKeyboardWindow;
+  const HWND keyboard = std::atomic_ref<HWND>(SoftKeyboardWindow).load();
   return keyboard != HWND_INVALID && keyboard && IsWindowVisible(keyboard);
 }
 

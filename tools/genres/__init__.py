@@ -12,7 +12,7 @@ from pathlib import Path
 
 from functools import partial
 
-from . import cfg, cursors, fonts, pictures, stringfiles
+from . import cfg, cursors, fonts, pictures, pinyin, softkeys, stringfiles
 from .errors import SourceError
 
 OUTPUTS = (
@@ -20,8 +20,9 @@ OUTPUTS = (
     stringfiles.files,
     cursors.files,
     pictures.files,
+    pinyin.files,
 )
-OWNED_FOLDERS = (cursors.DIR, fonts.DIR, stringfiles.DIR) + pictures.OWNED_FOLDERS
+OWNED_FOLDERS = (cursors.DIR, fonts.DIR, pinyin.DIR, softkeys.DIR, stringfiles.DIR) + pictures.OWNED_FOLDERS
 
 __all__ = ["generate", "SourceError"]
 
@@ -44,7 +45,7 @@ def _write_if_changed(path, data):
 def generate(sources, out, rasteriser=None):
     """Writes the tree; 'rasteriser' is the raw font tool (default: $LUMGUI_RAWFONT)."""
     sources, out = Path(sources), Path(out)
-    outputs = OUTPUTS + (partial(fonts.files, rasteriser=rasteriser),)
+    outputs = OUTPUTS + (partial(fonts.files, rasteriser=rasteriser), partial(softkeys.files, rasteriser=rasteriser))
     built = [file for files in outputs for file in files(sources)]
     for name, data in built:
         _write_if_changed(out / name, data)

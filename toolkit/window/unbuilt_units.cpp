@@ -1,3 +1,0 @@
-#include "window/unbuilt_units.h"
-
-void HideImeWindow() {}
