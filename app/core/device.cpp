@@ -162,6 +162,13 @@ void set_device_info(const DeviceInfo* in) {
   std::memcpy(&g_stored_info, in, sizeof g_stored_info);
 }
 
+char* device_name_text(const DeviceInfo* info, char* out, size_t size) {
+  if (!out || size == 0) return out;
+  const size_t length = info ? strnlen(info->name, sizeof info->name) : 0;
+  std::snprintf(out, size, "%.*s", static_cast<int>(length), info ? info->name : "");
+  return out;
+}
+
 int get_device_config(DeviceConfig* out) {
   if (!out) return 0;
   *out = DeviceConfig{};

@@ -20,6 +20,9 @@ extern DeviceInfo app_device_info;
 void get_device_info(DeviceInfo* out);
 // Copies a whole edited record back into the store. Any thread.
 void set_device_info(const DeviceInfo* in);
+// The device name as a terminated text: the 32-byte field need not hold a
+// terminator, so at most its 32 bytes are read. Returns out.
+char* device_name_text(const DeviceInfo* info, char* out, size_t size);
 // True for the right-to-left languages (ids 31 and 56) of app_device_info.
 bool is_rtl_language();
 

@@ -2,7 +2,10 @@
 // show and check them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 #include <string>
 
 #include "core/formatting.h"
@@ -113,6 +116,27 @@ TEST(FormattingTest, TimeZonesByOffset) {
     EXPECT_EQ(current_timezone_index, c.zone) << c.hours << ":" << c.minutes << " (unknown keeps the last)";
   }
   current_timezone_index = 27;
+}
+
+TEST(FormattingTest, ZoneTimesMoveByTheOffsetDifference) {
+  const char* saved = std::getenv("TZ");
+  const std::string kept = saved ? saved : "";
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  local_time t{2024, 2, 28, 23, 30, 0, 0};
+  convert_zone_time(27, 14, &t);  // +8:00 against 0:00
+  EXPECT_EQ(t.month, 2);
+  EXPECT_EQ(t.day, 29) << "2024 is a leap year";
+  EXPECT_EQ(t.hour, 7);
+  EXPECT_EQ(t.minute, 30);
+  convert_zone_time(8, 14, &t);  // -4:30
+  EXPECT_EQ(t.hour, 3);
+  EXPECT_EQ(t.minute, 0);
+  if (saved)
+    setenv("TZ", kept.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST(FormattingTest, VersionsAndMacAddresses) {

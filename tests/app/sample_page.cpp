@@ -1,6 +1,7 @@
 #include "app/sample_page.h"
 
 #include "core/channel_grid.h"
+#include "core/device.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
@@ -20,7 +21,10 @@ void labelled_field(HWND window, const char* key, LPARAM id, const char* value) 
 }  // namespace
 
 int build_sample_page(HWND window, int kind) {
-  labelled_field(window, "name_label", SAMPLE_NAME_ID, "Zizidado Raz OZI");
+  DeviceInfo info{};
+  get_device_info(&info);
+  char name[33];
+  labelled_field(window, "name_label", SAMPLE_NAME_ID, device_name_text(&info, name, sizeof name));
   labelled_field(window, "number_label", SAMPLE_NUMBER_ID, "255");
   channel_grid_desc grid{kSection, "all_ip", window, "all_analog", "chan_area", SAMPLE_GRID_STYLE, 0,
                          RIGHT_LOCAL_PLAYBACK, 8, kind, 0};

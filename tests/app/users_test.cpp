@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -111,6 +113,20 @@ TEST(ValueTableTest, FirstMatchingKeyElseTheDefault) {
   EXPECT_EQ(lookup_value_table(&table, 9), 22) << "pairs after the end mark are not read";
   EXPECT_EQ(sim_return_ok(), 0);
   EXPECT_EQ(sim_return_ok(1, "any", nullptr), 0);
+}
+
+// The name field need not end within its 32 bytes; its text never reads
+// past them.
+TEST(DeviceNameTest, ReadersStayWithinTheField) {
+  auto info = std::make_unique<DeviceInfo>();
+  std::memset(info->name, 'N', sizeof info->name);
+  std::memset(reinterpret_cast<char*>(info.get()) + 40, 'X', 4);  // the device number right behind
+  char text[64];
+  EXPECT_EQ(std::string(device_name_text(info.get(), text, sizeof text)), std::string(32, 'N'));
+  char small[8];
+  EXPECT_STREQ(device_name_text(info.get(), small, sizeof small), "NNNNNNN");
+  std::strcpy(info->name, "Recorder");
+  EXPECT_STREQ(device_name_text(info.get(), text, sizeof text), "Recorder");
 }
 
 // Writers store records whose every name byte is one letter; every copy a
