@@ -144,22 +144,12 @@ int get_view_box_size(int* height, int output, int* width) {
 
 void align_video_rect(int* x, HWND window, int* y, int* width, int* height, int screen) {
   (void)height;  // kept as it is
-  if (x && y) {
-    int sx = *x, sy = *y;
-    ClientToScreen(window, &sx, &sy);
-    sx &= ~7;
-    if (!screen) ScreenToClient(window, &sx, &sy);
-    *x = sx < 0 ? 0 : sx;
-    *y = sy < 0 ? 0 : sy;
-  } else if (x) {
-    int sx = *x, sy = 0;
-    ClientToScreen(window, &sx, &sy);
-    sx &= ~7;
-    if (!screen) ScreenToClient(window, &sx, &sy);
-    *x = sx < 0 ? 0 : sx;
-  } else if (y && *y < 0) {
-    *y = 0;
-  }
+  int sx = x ? *x : 0, sy = y ? *y : 0;
+  ClientToScreen(window, &sx, &sy);
+  sx &= ~7;
+  if (!screen) ScreenToClient(window, &sx, &sy);
+  if (x) *x = sx < 0 ? 0 : sx;
+  if (y) *y = sy < 0 ? 0 : sy;
   if (width) *width &= ~7;
 }
 

@@ -124,12 +124,10 @@ TEST_F(CapabilitiesTest, StreamListsOfAnalogAndIpChannels) {
 
 TEST_F(CapabilitiesTest, AnswersOnSingleCapabilities) {
   std::vector<int> modes;
-  for (int windows = 1; windows <= 36; ++windows)
-    if (is_preview_mode_supported(windows, 0) && (windows == 1 || windows == 4 || windows == 6 || windows == 8 ||
-                                                   windows == 9 || windows == 16 || windows == 2 || windows == 3))
-      modes.push_back(windows);
-  EXPECT_EQ(modes, (std::vector<int>{1, 3, 4, 6, 8, 9, 16})) << "3 windows count as the other-count bit";
-  for (int windows : {2, 7, 10, 12, 13, 25, 32, 36}) EXPECT_EQ(is_preview_mode_supported(windows, 0), 0) << windows;
+  for (int windows : {1, 2, 4, 6, 7, 8, 9, 10, 12, 13, 16, 25, 32, 36})
+    if (is_preview_mode_supported(windows, 0)) modes.push_back(windows);
+  EXPECT_EQ(modes, (std::vector<int>{1, 4, 6, 8, 9, 16}));
+  EXPECT_EQ(is_preview_mode_supported(3, 0), 1) << "an unlisted count asks the bit of one window";
   device_caps.preview_layouts |= 1u << 11;
   EXPECT_EQ(is_preview_mode_supported(25, 0), 0) << "above 16 only with display flag 1";
   device_caps.display_flags |= 1;
