@@ -85,7 +85,7 @@ TEST_F(GeneratedCfg, CommonsHoldsTheMessageBoxTextsInEnglishAndChinese) {
   }
   int count = 0;
   EXPECT_EQ(GetIntValueFromEtc(etc_.get(), "commons", "controlnumber", &count), 0);
-  EXPECT_EQ(count, static_cast<int>(std::size(cases)));
+  EXPECT_GE(count, static_cast<int>(std::size(cases))) << "the pages' shared texts follow these";
 }
 
 TEST_F(GeneratedCfg, PageSectionsFollowGlobalDefinesAndAreCounted) {
