@@ -1,17 +1,52 @@
-// The simulated device's capability record and its device-information store.
+// The simulated device's capability record, its device-information store and
+// the records built afresh on every request.
 #include "core/device.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 
 DeviceCaps device_caps = {};
 DeviceInfo app_device_info = {};
 
 namespace {
 
+// Pages on the GUI threads and the worker threads copy the store whole.
+std::mutex g_store_lock;
 DeviceInfo g_stored_info = {};
 
 constexpr char kDefaultDeviceName[] = "Zizidado Raz OZI";
+
+char g_default_password[USER_PASSWORD_SIZE] = "70914";
+const UserRecord* g_user_table_override = nullptr;
+
+// Copies text into a fixed field, cut so that the terminator always fits.
+template <size_t N>
+void copy_terminated(char (&field)[N], const char* text) {
+  std::snprintf(field, N, "%s", text ? text : "");
+}
+
+void set_name(char (&field)[32]) {
+  std::memset(field, 0, sizeof field);
+  std::copy_n(kDefaultDeviceName, sizeof kDefaultDeviceName - 1, field);
+}
+
+constexpr uint64_t kAllChannels = ~uint64_t{0};
+
+void set_read_masks(UserRecord& user, uint64_t mask) {
+  user.remote_preview_channels = mask;
+  user.local_record_channels = mask;
+  user.remote_record_channels = mask;
+  user.local_playback_channels = mask;
+  user.remote_playback_channels = mask;
+  user.local_ptz_channels = mask;
+  user.remote_ptz_channels = mask;
+  user.local_backup_channels = mask;
+}
+
+constexpr uint32_t kMiddleRights = 0xD7117;
+constexpr uint32_t kLowRights = 0x14014;
 
 }  // namespace
 
@@ -111,16 +146,91 @@ int fill_device_caps(DeviceCaps* caps) {
 
 void get_device_info(DeviceInfo* out) {
   if (!out) return;
-  std::memcpy(out, &g_stored_info, sizeof *out);
+  {
+    std::lock_guard<std::mutex> hold(g_store_lock);
+    std::memcpy(out, &g_stored_info, sizeof *out);
+  }
   out->status = 0;
   if (out->language == 0) out->language = 2;
-  if (out->name[0] == '\0') {
-    std::memset(out->name, 0, sizeof out->name);
-    std::copy_n(kDefaultDeviceName, sizeof kDefaultDeviceName - 1, out->name);
-  }
+  if (out->name[0] == '\0') set_name(out->name);
   if (out->device_number == 0) out->device_number = 255;
 }
 
 void set_device_info(const DeviceInfo* in) {
-  if (in) std::memcpy(&g_stored_info, in, sizeof g_stored_info);
+  if (!in) return;
+  std::lock_guard<std::mutex> hold(g_store_lock);
+  std::memcpy(&g_stored_info, in, sizeof g_stored_info);
+}
+
+char* device_name_text(const DeviceInfo* info, char* out, size_t size) {
+  if (!out || size == 0) return out;
+  const size_t length = info ? strnlen(info->name, sizeof info->name) : 0;
+  std::snprintf(out, size, "%.*s", static_cast<int>(length), info ? info->name : "");
+  return out;
+}
+
+int get_device_config(DeviceConfig* out) {
+  if (!out) return 0;
+  *out = DeviceConfig{};
+  set_name(out->name);
+  out->device_number = 255;
+  const uint8_t options[16] = {16, 4, 1, 1, 0, 0, 0, 0, 16, 0, 0, 1, 2, 0, 0, 0};
+  std::copy_n(options, 16, out->option_172);
+  return 0;
+}
+
+void set_default_account_password(const char* password) { copy_terminated(g_default_password, password); }
+
+void set_user_table_override(const UserRecord* table) { g_user_table_override = table; }
+
+int get_user_table(UserRecord* table) {
+  if (!table) return 0;
+  if (g_user_table_override) {
+    std::copy_n(g_user_table_override, USER_COUNT, table);
+    return 0;
+  }
+  UserRecord users[USER_COUNT] = {};
+  UserRecord& admin = users[0];
+  copy_terminated(admin.name, "admin");
+  copy_terminated(admin.password, g_default_password);
+  admin.rights = 0xFFFFFFFF;
+  set_read_masks(admin, kAllChannels);
+  admin.level = USER_LEVEL_HIGH;
+  UserRecord& guest = users[1];
+  copy_terminated(guest.name, "guest");
+  copy_terminated(guest.password, g_default_password);
+  guest.rights = kLowRights;
+  guest.local_playback_channels = kAllChannels;
+  guest.remote_playback_channels = kAllChannels;
+  guest.level = USER_LEVEL_MIDDLE;
+  std::copy_n(users, USER_COUNT, table);
+  return 0;
+}
+
+int get_default_user_rights(int level, UserRecord* user) {
+  if (!user) return -1;
+  constexpr size_t kRightsStart = 72;
+  std::memset(reinterpret_cast<uint8_t*>(user) + kRightsStart, 0, sizeof *user - kRightsStart);
+  user->level = static_cast<uint8_t>(level);
+  if (level == USER_LEVEL_HIGH) {
+    user->rights = 0xFFFFFFFF;
+    set_read_masks(*user, kAllChannels);
+  } else if (level == USER_LEVEL_MIDDLE) {
+    user->rights = kMiddleRights;
+    set_read_masks(*user, kAllChannels);
+  } else {
+    user->rights = kLowRights;
+    user->local_playback_channels = kAllChannels;
+    user->remote_playback_channels = kAllChannels;
+  }
+  return 0;
+}
+
+int sim_return_ok(...) { return 0; }
+
+int lookup_value_table(const ValueTable* table, int key) {
+  if (!table) return 0;
+  for (const ValuePair* pair = table->pairs; pair && pair->key != -1; ++pair)
+    if (pair->key == key) return pair->value;
+  return table->default_value;
 }

@@ -1,13 +1,41 @@
-// Language questions the toolkit asks of the application.
+// Language questions the toolkit asks of the application, and the switch.
+#include "core/language.h"
+
+#include <cstdio>
+
 #include "core/device.h"
+#include "core/outputs.h"
+#include "core/stand_ins.h"
+
+int32_t language_switch_pending = 0;
 
 namespace {
 // The language ids whose text runs from right to left.
 constexpr int kRtlLanguages[] = {31, 56};
+constexpr int kBusyCursor = 13, kNormalCursor = 0;
 }  // namespace
 
 bool is_rtl_language() {
   for (int id : kRtlLanguages)
     if (app_device_info.language == id) return true;
   return false;
+}
+
+void begin_language_switch() {
+  SetCursor(GetSystemCursor(kBusyCursor));
+  SystemInfo.language = app_device_info.language;
+  CloseAllWinsByChangeLang();
+  SetLangSwitchState(1);
+  language_switch_pending = 1;
+}
+
+void finish_language_switch() {
+  char code[16];
+  std::snprintf(code, sizeof code, "%d", app_device_info.language);
+  SetValueToSysEtc("menuinfo", "language", code);
+  leftmenu_reload_texts(main_output);
+  leftmenu_reload_texts(aux_output);
+  SetLangSwitchState(0);
+  language_switch_pending = 0;
+  SetCursor(GetSystemCursor(kNormalCursor));
 }

@@ -2,6 +2,8 @@
 #include "core/outputs.h"
 
 #include "core/device.h"
+#include "core/message_boxes.h"
+#include "core/stand_ins.h"
 
 int32_t main_output = 3;
 int32_t aux_output = 1;
@@ -106,4 +108,126 @@ void get_video_image_size_copy(int* width, int* height) {
   *width = 704;
   int output = current_output & 3;
   *height = pending_device_info.outputs[output].video_standard == 1 ? 480 : 576;
+}
+
+int get_output_font_height(int output) {
+  const LogFont* font = g_SysLogFont[output == main_output ? 1 : 6];
+  return font ? font->size : 0;
+}
+
+int get_video_image_size(DeviceInfo info, int output, int size[2]) {
+  if (!size) return 0;
+  if (output == 2 || output == 3) {
+    size[0] = ScreenSurface ? ScreenSurface->width : 0;
+    size[1] = ScreenSurface ? ScreenSurface->height : 0;
+    return 0;
+  }
+  size[0] = 704;
+  size[1] = info.outputs[output & 3].video_standard == 1 ? 480 : 576;
+  return 0;
+}
+
+int is_video_standard(int standard) {
+  get_output_session(current_output);
+  DeviceInfo info{};
+  get_device_info(&info);
+  return info.outputs[1].video_standard == standard ? 1 : 0;
+}
+
+int get_view_box_size(int* height, int output, int* width) {
+  if (!height && !width) return -1;
+  const bool large = output >= 0 && output <= 4;
+  if (width) *width = large ? 336 : 232;
+  if (height) *height = large ? 240 : 192;
+  return 0;
+}
+
+void align_video_rect(int* x, HWND window, int* y, int* width, int* height, int screen) {
+  (void)height;  // kept as it is
+  int sx = x ? *x : 0, sy = y ? *y : 0;
+  ClientToScreen(window, &sx, &sy);
+  sx &= ~7;
+  if (!screen) ScreenToClient(window, &sx, &sy);
+  if (x) *x = sx < 0 ? 0 : sx;
+  if (y) *y = sy < 0 ? 0 : sy;
+  if (width) *width &= ~7;
+}
+
+namespace {
+
+bool is_live_main_window(HWND window) { return window != HWND_INVALID && IsMainWindow(window); }
+
+void hide_or_close(HWND window, int close, WPARAM word = 0) {
+  if (!is_live_main_window(window)) return;
+  if (close)
+    PostMessage(window, MSG_CLOSE_REQUEST, word, 0);
+  else
+    ShowWindow(window, SHOW_CMD_HIDE);
+}
+
+bool is_single_slot_dialog(HWND window) {
+  const OutputWindowSlots& s = output_window_slots;
+  return window == s.image_settings || window == s.copy_image || window == s.output_mode ||
+         window == s.strategy || window == s.ip_camera_add;
+}
+
+// The window over which the output-switch question is asked.
+HWND switch_question_owner(HWND window) {
+  const int output = current_output;
+  HWND owner = window;
+  if (window == HWND_INVALID || window == get_leftmenu_window(output) || is_single_slot_dialog(window))
+    owner = GetPreviewWindow(output);
+  if (output == main_output && get_output_view_mode(output) == VIEW_MODE_PLAYBACK &&
+      get_playback_mode(output) == 1 && owner == GetPreviewWindow(output))
+    owner = get_instant_playback_window(output);
+  if (owner != HWND_INVALID && owner == get_playback_sidebar_page(output)) owner = get_output_playback_window(output);
+  return owner;
+}
+
+}  // namespace
+
+void hide_output_menus(int close) {
+  const int output = current_output;
+  if (preview_region_visible(output)) return;  // the add-camera button comes with the live view
+  OutputWindowSlots& s = output_window_slots;
+  if (s.ip_camera_add != HWND_INVALID && IsWindow(s.ip_camera_add)) {
+    hide_or_close(s.ip_camera_add, close);
+    return;
+  }
+  switch (get_output_view_mode(output)) {
+    case VIEW_MODE_IMAGE_SETTINGS:
+      hide_or_close(s.image_settings, close);
+      return;
+    case VIEW_MODE_COPY_IMAGE:
+      hide_or_close(s.copy_image, close, 0);
+      if (close) hide_or_close(s.image_settings, close, 1);
+      return;
+    case VIEW_MODE_OUTPUT_MODE:
+      hide_or_close(s.output_mode, close);
+      return;
+    case VIEW_MODE_STRATEGY:
+      hide_or_close(s.strategy, close);
+      return;
+    case VIEW_MODE_PLAYBACK:
+      if (get_playback_mode(output) == 1) return;
+      [[fallthrough]];
+    default:
+      hide_or_close(get_leftmenu_window(output), close);
+  }
+}
+
+int ask_output_switch(HWND window) {
+  if (!idle_handling_enabled) return 0;
+  hide_output_menus(0);
+  const int answer = ask_yes_no("preview", "outputswitch_hint", switch_question_owner(window));
+  hide_output_menus(1);
+  return answer == DLG_ID_YES ? 1 : 0;
+}
+
+void refresh_output_desktop() {
+  const HWND preview = GetPreviewWindow(current_output);
+  const HWND desktop = __gui_hwnd_desktop;
+  if (preview != desktop && IsMainWindow(preview)) SendMessage(desktop, MSG_DESK_ACTIVATE_WINDOW, preview, 0);
+  SendMessage(desktop, MSG_DESK_CLOSE_MENUS, 0, 0);
+  SendMessage(desktop, MSG_DESK_REPAINT_PREVIEW, 0, 0);
 }

@@ -94,6 +94,32 @@ HWND get_instant_playback_window(int output);
 HWND get_playback_sidebar_page(int output);
 HWND get_ptz_window(int output);
 
+// The height of the output's menu font: system font 1 on the main output,
+// font 6 on any other.
+int get_output_font_height(int output);
+// The image size of the output by info: the screen for outputs 2 and 3, else
+// 704 x 480 with NTSC in the output's block and 704 x 576 otherwise. 0.
+int get_video_image_size(DeviceInfo info, int output, int size[2]);
+// Whether output 1's video standard in the device information is standard
+// (1 NTSC, 2 PAL).
+int is_video_standard(int standard);
+// The small live-video box of camera pages: 336 x 240 up to output 4,
+// 232 x 192 above. -1 when both pointers are null, else 0.
+int get_view_box_size(int* height, int output, int* width);
+// Aligns a video hole: x rounded down to a multiple of 8 on the screen (the
+// result in screen coordinates when screen is set), x and y at least 0, the
+// width down to a multiple of 8. Every pointer may be null.
+void align_video_rect(int* x, HWND window, int* y, int* width, int* height, int screen);
+// Hides (close 0) or closes (close 1) the one menu window up on the current
+// output.
+void hide_output_menus(int close);
+// Asks whether the user may switch outputs: 1 yes; 0 without asking while
+// idle handling is off.
+int ask_output_switch(HWND window);
+// Makes the current output's live view the active window after an output
+// mode change and has the desktop close the menus and repaint the preview.
+void refresh_output_desktop();
+
 // The live view's PTZ status window of each output 0-3; -1 when none.
 extern HWND ptz_status_window[4];
 // That of the output; -1 for an id outside 0-3.

@@ -5,7 +5,7 @@
 #include "core/device.h"
 #include "core/formatting.h"
 #include "core/outputs.h"
-#include "core/questions.h"
+#include "core/message_boxes.h"
 #include "playback/playback_hooks.h"
 
 const AppServices& application_services() {

@@ -17,6 +17,9 @@ void RefreshMenuAlpha(int alpha);
 void UpdateFullScreenPreviewFlag();
 // 1 when a slot of the output covers its whole screen.
 int IsFullScreenPreview(int output);
+// The output's live view: its first main window with EXSTYLE_PREVIEW, else
+// the desktop's handle. Any thread.
+HWND GetPreviewWindow(int output);
 // Closes the current output's menus and empties its slots (the shutdown
 // question's yes, the power key). Any thread.
 void ResetPreviewRegions();

@@ -5,7 +5,7 @@
 
 #include "core/device.h"
 #include "core/outputs.h"
-#include "core/questions.h"
+#include "core/message_boxes.h"
 #include "core/services.h"
 #include "playback/playback_hooks.h"
 
@@ -126,12 +126,6 @@ TEST(PointInRectTest, LeftAndTopInsideRightAndBottomOutside) {
   for (const Case& c : cases)
     EXPECT_EQ(point_in_rect(&r, c.y, c.x), c.inside) << "(" << c.x << ", " << c.y << ")";
   EXPECT_EQ(point_in_rect(nullptr, 0, 0), 0);
-}
-
-TEST(QuestionsTest, AnswerNoBoxShown) {
-  EXPECT_EQ(show_hint_box("commons", "permission", HWND_INVALID, 64), 0);
-  EXPECT_NE(ask_shutdown(HWND_INVALID), 6);
-  EXPECT_EQ(ask_output_switch(HWND_INVALID), 0);
 }
 
 TEST(LanguageTest, RightToLeftLanguages) {

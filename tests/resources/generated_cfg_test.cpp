@@ -87,7 +87,7 @@ TEST_F(GeneratedCfg, CommonsHoldsTheMessageBoxTextsInEnglishAndChinese) {
   }
   int count = 0;
   EXPECT_EQ(GetIntValueFromEtc(etc_.get(), "commons", "controlnumber", &count), 0);
-  EXPECT_EQ(count, static_cast<int>(std::size(cases)) + kCalendarTexts);
+  EXPECT_GE(count, static_cast<int>(std::size(cases)) + kCalendarTexts) << "the pages' shared texts follow these";
   std::string january, sunday;
   ASSERT_TRUE(Value("commons", "Jan_cap1", &january));
   ASSERT_TRUE(Value("commons", "Sunday_cap1", &sunday));

@@ -1,0 +1,123 @@
+// What every menu page takes from the common module: labelled fields,
+// control groups, value-to-text tables, choice lists, list columns and rows
+// with their sort comparers, date-time rows, area outlines, tab keys and a
+// few small texts. All run on the page's GUI thread.
+#pragma once
+#include <cstdint>
+
+#include "core/control_messages.h"
+#include "lumgui.h"
+
+// Command ids shared by the pages.
+constexpr int PAGE_ID_OK = 4097;
+constexpr int PAGE_ID_CANCEL = 2;
+constexpr int PAGE_ID_APPLY = 4098;
+constexpr int PAGE_ID_CLOSE = 4103;
+constexpr int PAGE_PROPSHEET_ID = 4101;
+// A labelled control's label has the control's id plus this.
+constexpr int LABEL_ID_OFFSET = 256;
+
+// A device value and its text: a layout key whose caption is the text, or
+// the text itself.
+struct value_key_item {
+  char key_or_name[64];
+  int32_t value;
+};
+
+struct list_column_def {
+  char key[32];  // layout key of the title; the item's width is the column's
+  int32_t style;
+  ctl::RowCompare compare;  // null: not sortable
+};
+
+// Tenths of a labelled row given to its label; 3 unless the layout says else.
+extern int32_t label_width_tenths;
+
+// The label (a "static", id + 256) and the control of a labelled field.
+// The control's HWND, HWND_INVALID when it could not be made.
+HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_name, const char* label,
+                             DWORD style, LPARAM id, int x, int y, int height, HWND parent, LPARAM data);
+void enable_labelled_control(HWND parent, int enable, LPARAM id);
+void show_labelled_control(int show, HWND parent, LPARAM id);
+// Shows or hides the children first..last; the group label follows when
+// one of them exists and is hidden when none does.
+void show_control_range(LPARAM first, HWND parent, LPARAM group_label, LPARAM last, int show);
+
+// The row's text for value (at most length - 1 bytes); an unknown value
+// reads "Unknown Type Value: <v>" (mirrored in right-to-left languages)
+// and gives -1.
+int value_to_text(const value_key_item* table, int count, int value, char* out, int length);
+// The same with the rows' keys looked up in the section's captions.
+int value_to_layout_text(char* out, const value_key_item* table, int count, const char* section, int value,
+                         int length);
+// Over five rows of section "playback" of the output's layout (256 bytes).
+int playback_value_to_text(const value_key_item* table, int output, int value, char* out);
+// One combobox entry per row; the first row's value, -1 for an empty table
+// or use_layout without a section.
+int fill_value_combobox(int count, const value_key_item* table, HWND parent, LPARAM id, const char* section,
+                        int use_layout);
+// The disk status caption; formatting and cloning get " 00%".
+int disk_status_text(char* out, int status, int length);
+// The screen pixel of a record type's schedule colour.
+uint32_t get_schedule_colour(int type);
+// "<local><-n" (kind 0, an alarm input) or "<local>->n" (kind 1).
+int format_local_alarm_name(char* out, int length, int kind, int number);
+struct ipc_camera_address {
+  char address[64];
+  int32_t port;
+};
+// "<address>:<port><-n" or "...->n".
+int format_ipc_alarm_name(int length, int kind, const ipc_camera_address* camera, int number, char* out);
+// 0 for 0, 0xFF for anything else.
+int bool_to_mask(int value);
+// "0.0.0.0"; -1 for a null text.
+int get_default_ip(char* out);
+
+// Columns of the list view from the section's title items.
+void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
+                       const char* section);
+// A row of count cells from consecutive 128-byte texts; the row handle, or
+// -1 when the list refused it.
+LRESULT list_add_row(HWND list, int value, int count, const char* texts);
+// Sort comparers for list columns: texts, size texts, decimal numbers, and
+// one that keeps the order. Cells are compared on their first 63 bytes.
+int compare_rows_text(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info);
+int compare_rows_size(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info);
+int compare_rows_number(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info);
+int compare_rows_keep(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info);
+
+// Date-time rows: from-row ids 4640 label, 4641 date, 4642 time; to-row
+// 4643, 4644, 4645.
+constexpr int DATETIME_FROM_LABEL = 4640;
+constexpr int DATETIME_TO_LABEL = 4643;
+struct datetime_row_desc {
+  HWND parent;
+  const char* section;
+  const char* date_key;
+  const char* time_key;
+  DWORD label_ex_style;
+  DWORD time_ex_style;
+  int is_from;
+};
+// y plus the label item's height (y when it is missing).
+int create_datetime_row(const datetime_row_desc* row, const char* label_key, int y);
+int create_sidebar_datetime_row(int y, HWND parent, const char* label_key, const char* date_key,
+                                const char* time_key, int is_from);
+void setup_time_control(HWND parent, LPARAM id);
+// The row's date and time as local time in seconds since 1970.
+void get_datetime_from_row(HWND parent, int is_from, int64_t* time);
+
+// Lines through the points (x, y as 16-bit values); -1 for fewer than 2.
+int draw_polyline(int count, const Point* points, HDC dc);
+// The polyline, closed on request; a double line of 2 points is drawn with
+// its copy 10 pixels away.
+void draw_shape(const Point* points, HDC dc, int count, int double_line, int closed);
+
+// Tab keys of a settings page: nothing (-1) while the soft keyboard is up.
+// On the first tab the previous-tab key gives the focus back to the menu's
+// control.
+int propsheet_prev_tab(HWND parent, HWND menu, LPARAM control_id);
+int propsheet_next_tab(HWND parent);
+
+// The section of a disk status table.
+extern const value_key_item disk_status_table[16];

@@ -1,0 +1,123 @@
+#include "app/app_fixture.h"
+
+#include <deque>
+
+#include "controls/builtin_controls.h"
+#include "core/device.h"
+#include "core/outputs.h"
+#include "core/services.h"
+#include "support/screen_area.h"
+#include "window/startup_steps.h"
+
+namespace {
+
+constexpr int kStepMessage = MSG_FIRST_APP_MESSAGE + 0x100;
+
+std::deque<std::function<void()>>& steps() {
+  static std::deque<std::function<void()>> queue;
+  return queue;
+}
+
+}  // namespace
+
+std::function<void(WPARAM)>& page_command_handler() {
+  static std::function<void(WPARAM)> handler;
+  return handler;
+}
+
+namespace {
+
+LRESULT PageProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_ITEM_COMMAND && page_command_handler()) page_command_handler()(wParam);
+  if (message == kStepMessage && !steps().empty()) {
+    auto step = std::move(steps().front());
+    steps().pop_front();
+    step();
+    return 0;
+  }
+  return LoggingProc(window, message, wParam, lParam);
+}
+
+void AllBuiltinControls(StartupSteps& s) {
+  s.RegisterBuiltinControls = [] { return RegisterBuiltinControls() != 0; };
+}
+
+}  // namespace
+
+void prepare_simulated_device() {
+  device_caps = DeviceCaps{};
+  device_caps.analog_channels = 16;
+  device_caps.alarm_inputs = 16;
+  device_caps.alarm_outputs = 4;
+  device_caps.field_72 = 16;
+  device_caps.vga_output = 1;
+  device_caps.field_80 = 1;
+  device_caps.field_67 = 3;
+  fill_device_caps(&device_caps);
+  main_output = 3;
+  aux_output = 1;
+  current_output = 3;
+  const DeviceInfo fresh{};
+  set_device_info(&fresh);
+  get_device_info(&app_device_info);
+  app_device_info.language = 1;
+  InstallAppServices(&application_services());
+}
+
+void AppGuiTest::SetUpTestSuite() {
+  prepare_simulated_device();
+  session_ = new GuiSession(1, AllBuiltinControls);
+}
+
+void AppGuiTest::TearDownTestSuite() {
+  delete session_;
+  session_ = nullptr;
+  InstallAppServices(nullptr);
+}
+
+void AppGuiTest::SetUp() {
+  ASSERT_TRUE(session_->started());
+  ShowCursor(0);  // kept out of the pictures
+  page_ = MakeMainWindow(kPageRect, STYLE_VISIBLE, 0, PageProc);
+  ASSERT_NE(page_, HWND_INVALID);
+  SetWindowBkColor(page_, WinElementColors[WE_bkc_control_normal]);
+  InvalidateRect(page_, nullptr, 1);
+  pump();
+  message_log().clear();
+}
+
+void AppGuiTest::TearDown() {
+  steps().clear();
+  page_command_handler() = nullptr;
+  DestroyAndCleanUp(page_);
+  ShowCursor(1);
+}
+
+int AppGuiTest::with_box(const std::function<int()>& call, const std::function<void(HWND box)>& inside) {
+  const HWND owner = page_;
+  steps().push_back([owner, inside] { inside(GetFirstHosted(owner)); });
+  PostMessage(owner, kStepMessage, 0, 0);
+  return call();
+}
+
+std::string AppGuiTest::title_of(HWND box) {
+  const char* caption = GetWindowCaption(box);
+  return caption ? caption : "";
+}
+
+std::vector<std::string> AppGuiTest::texts_of(HWND box) {
+  std::vector<std::string> texts;
+  for (HWND child = GetNextChild(box, 0); child && child != HWND_INVALID; child = GetNextChild(box, child)) {
+    const char* caption = GetWindowCaption(child);
+    texts.emplace_back(caption ? caption : "");
+  }
+  return texts;
+}
+
+void AppGuiTest::answer(HWND box, int id) { EndDialog(box, id); }
+
+testsupport::RgbPicture AppGuiTest::capture(int width, int height) const {
+  int x = 0, y = 0;
+  ClientToScreen(page_, &x, &y);
+  return testsupport::screen_area(Rect{x, y, x + width, y + height});
+}

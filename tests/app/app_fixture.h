@@ -1,0 +1,48 @@
+// The application over a running toolkit: the simulated device's defaults,
+// the application's service table, every built-in control class, a page
+// window on the main output, and steps that run inside a modal box.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/gui_session.h"
+#include "support/reference_picture.h"
+
+// The model's counts and every other capability default; outputs 3/1/3 and
+// the application's table installed. Puts the device information back to
+// a fresh store.
+void prepare_simulated_device();
+
+// What the page window does with MSG_ITEM_COMMAND (wParam); nothing when empty.
+std::function<void(WPARAM)>& page_command_handler();
+
+class AppGuiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs call (which opens a box over page()) with inside running in the
+  // box's loop, given the box; answers what call returned.
+  int with_box(const std::function<int()>& call, const std::function<void(HWND box)>& inside);
+  // The box's title and the texts of its children.
+  static std::string title_of(HWND box);
+  static std::vector<std::string> texts_of(HWND box);
+  // Answers the box with the button id.
+  static void answer(HWND box, int id);
+
+  HWND page() const { return page_; }
+  void pump() { PumpMessages(page_); }
+  // The page's client area as a picture.
+  testsupport::RgbPicture capture(int width, int height) const;
+
+  static constexpr Rect kPageRect{0, 0, 480, 320};
+
+ private:
+  static inline GuiSession* session_ = nullptr;
+  HWND page_ = 0;
+};
