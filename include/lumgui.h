@@ -17,6 +17,7 @@
 #include "lumgui/progressbar.h"
 #include "lumgui/propsheet.h"
 #include "lumgui/trackbar.h"
+#include "lumgui/edit.h"
 #include "lumgui/timer.h"
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"

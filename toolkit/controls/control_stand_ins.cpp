@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kArrowCursor = 0, kTextCursor = 1;
+constexpr int kArrowCursor = 0;
 
 LRESULT StandInProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
   return DefaultControlProc(control, message, wParam, lParam);
@@ -30,22 +30,7 @@ Bitmap* fetch(const char* name) {
   return picture && picture->width && picture->height ? const_cast<Bitmap*>(picture) : nullptr;
 }
 
-// The edit skin the background painters read; what is missing stays null.
-void load_edit_skin() {
-  skin_pictures.edit_corner = fetch("editcorner");
-  skin_pictures.edit_corner_disabled = fetch("editcorner_dis");
-  skin_pictures.edit_background = fetch("edit_bk");
-  skin_pictures.edit_background_disabled = fetch("edit_bk_dis");
-}
-
 }  // namespace
-
-int RegisterEditClass() { return register_stand_in("edit", kTextCursor, element(WE_bkc_control_normal)); }
-
-int RegisterSleditClass() {
-  load_edit_skin();
-  return register_stand_in("sledit", kTextCursor, element(WE_bkc_control_normal));
-}
 
 int RegisterListboxClass() {
   if (!fetch("checkmark")) return 0;
@@ -62,8 +47,6 @@ int RegisterMenubuttonClass() {
 }
 
 int RegisterComboboxClass() { return register_stand_in("combobox", kArrowCursor, element(WE_bkc_control_normal)); }
-
-int RegisterIpeditClass() { return register_stand_in("ipedit", kTextCursor, element(WE_bkc_control_normal)); }
 
 int RegisterCombineClass() { return register_stand_in("combine", kArrowCursor, element(WE_bkc_control_disabled)); }
 
