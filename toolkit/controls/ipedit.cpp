@@ -278,6 +278,9 @@ bool Inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && 
 void Press(HWND ipedit, IpeditData& d, WPARAM status, LPARAM position) {
   const DWORD style = GetWindowStyle(ipedit);
   SetFocusChild(ipedit);
+  // The focus gain resets the current field, so it comes before the press
+  // picks one; its queued notification then finds the edit focused.
+  if (!(d.state & kFocused)) FocusGained(ipedit, d);
   if (Kind(style) == IPEDIT_STYLE_MAC)
     if (HWND keyboard = SoftKeyboardIfAny()) SendMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kSetKeyboardKind, kKeyboardEnglish);
   const int x = PositionX(position), y = PositionY(position);
