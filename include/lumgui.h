@@ -18,6 +18,8 @@
 #include "lumgui/propsheet.h"
 #include "lumgui/trackbar.h"
 #include "lumgui/edit.h"
+#include "lumgui/menubutton.h"
+#include "lumgui/toolbar.h"
 #include "lumgui/timer.h"
 #include "lumgui/etc.h"
 #include "lumgui/metrics.h"

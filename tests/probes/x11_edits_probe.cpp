@@ -7,27 +7,18 @@
 //   box open | box closed  (the range error box)
 // F12 ends the program (status 0); a start that fails ends it with 2, and
 // a run that goes on too long is aborted.
-#include <cstdio>
-
-#include "gfx/gal/windib.h"
-#include "host/x11_backend.h"
-#include "lumgui.h"
-#include "support/startup_fakes.h"
-#include "support/test_app.h"
+#include "probes/x11_probe.h"
 #include "support/watchdog.h"
 
 namespace {
+
+using x11probe::report;
 
 constexpr Rect kWindowRect{100, 80, 520, 300};
 constexpr int kPlainId = 101, kDigitsId = 102, kAddressId = 103;
 constexpr int kBoxTimer = 7;
 constexpr int kReadyMessage = 0x6001;  // a message of the probe's own
 constexpr int kQuitKey = 88;           // F12
-
-void report(const char* format, auto... values) {
-  std::printf(format, values...);
-  std::fflush(stdout);
-}
 
 bool reporting = false;
 bool box_open = false;
@@ -63,10 +54,9 @@ void watch_box(HWND window) {
 
 LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message == kReadyMessage) {
-    auto* x11 = dynamic_cast<host::X11Backend*>(WindibBackend(CurrentVideoDevice));
     Rect r{};
     GetWindowRect(window, &r);
-    report("ready %lu %d %d %d %d\n", x11->window(), r.left, r.top, r.right, r.bottom);
+    report("ready %lu %d %d %d %d\n", x11probe::host_window(), r.left, r.top, r.right, r.bottom);
     reporting = true;
     SetTimer(window, kBoxTimer, 5);
     return 0;
@@ -84,11 +74,6 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return DefaultWindowProc(window, message, wParam, lParam);
-}
-
-unsigned long host_window() {
-  auto* x11 = dynamic_cast<host::X11Backend*>(WindibBackend(CurrentVideoDevice));
-  return x11 ? x11->window() : 0;
 }
 
 bool add_controls(HWND window) {
@@ -110,25 +95,18 @@ bool add_controls(HWND window) {
 
 int main() {
   Watchdog watchdog(std::chrono::seconds(180), "the X11 edits probe");
-  test_app::caps().local_outputs = 1;
-  test_app::caps().pixel_mode = 3;
-  startup_steps = startup_fakes::real_steps_over_fakes();
-  if (InitGUI() != INITGUI_OK) {
-    report("InitGUI failed\n");
-    return 2;
-  }
-  const unsigned long x_window = host_window();
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "edits", 0, 0, 0, 0, ProbeProc,
-                            kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom,
-                            WinElementColors[WE_bkc_caption_disabled], 0};
-  HWND window = x_window ? CreateMainWindow(&info) : HWND_INVALID;
-  if (window == HWND_INVALID || !add_controls(window)) {
-    report("no %s\n", x_window ? "main window or controls" : "X11 host window");
+  if (!x11probe::start_toolkit()) return 2;
+  HWND window = x11probe::open_main_window(MainWindowCreateInfo{
+      STYLE_VISIBLE, 0, "edits", 0, 0, 0, 0, ProbeProc, kWindowRect.left, kWindowRect.top, kWindowRect.right,
+      kWindowRect.bottom, WinElementColors[WE_bkc_caption_disabled], 0});
+  if (window == HWND_INVALID) return 2;
+  if (!add_controls(window)) {
+    report("no controls\n");
     TerminateGUI(0);
     return 2;
   }
-  ShowWindow(window, SHOW_CMD_SHOW_ACTIVE);
   PostMessage(window, kReadyMessage, 0, 0);
+  // Keys become characters here: the fields are typed into.
   Message msg;
   while (GetMessage(&msg, window)) {
     TranslateMessage(&msg);

@@ -37,14 +37,7 @@ int RegisterListboxClass() {
   return register_stand_in("listbox", kArrowCursor, extra(EC_listbox_bkgnd_fill));
 }
 
-int RegisterToolbarClass() { return register_stand_in("toolbar", kArrowCursor, element(WE_bkc_control_normal)); }
-
 int RegisterNewtoolbarClass() { return register_stand_in("newtoolbar", kArrowCursor, element(WE_bkc_control_normal)); }
-
-int RegisterMenubuttonClass() {
-  if (!fetch("downarrow")) return 0;
-  return register_stand_in("menubutton", kArrowCursor, element(WE_bkc_control_selected));
-}
 
 int RegisterComboboxClass() { return register_stand_in("combobox", kArrowCursor, element(WE_bkc_control_normal)); }
 
