@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controls/builtin_controls.h"
+#include "controls/sledit_data.h"
 #include "host/offscreen.h"
 #include "lumgui.h"
 #include "toolkit_start.h"
@@ -29,17 +30,15 @@ bool NeedsPaint(HWND control) {
   return r.right > r.left && r.bottom > r.top;
 }
 
-// Dispatches until the field holds length bytes, has nothing left to paint
-// and its caret has moved; false when that takes over a second.
-bool WaitShown(HWND main, HWND field, LRESULT length, const Point& caret_before) {
+// Dispatches until the field holds length bytes with its caret after the
+// last one and has nothing left to paint; false when that takes over a
+// second.
+bool WaitShown(HWND main, HWND field, int length) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  const SleditData* d = SleditOf(field);
   while (std::chrono::steady_clock::now() < limit) {
     Pump(main);
-    Point caret{};
-    GetCaretPos(field, &caret);
-    if (SendMessage(field, MSG_QUERY_TEXT_LENGTH, 0, 0) == length && !NeedsPaint(field) &&
-        (caret.x != caret_before.x || caret.y != caret_before.y))
-      return true;
+    if (d->text_length == length && d->caret == length && !NeedsPaint(field)) return true;
   }
   return false;
 }
@@ -69,11 +68,9 @@ void BM_KeyToCaret(benchmark::State& state) {
       length = 0;
       state.ResumeTiming();
     }
-    Point caret{};
-    GetCaretPos(field, &caret);
     host->inject_key(kKeyA, true);
     host->inject_key(kKeyA, false);
-    missed += !WaitShown(main, field, length + 1, caret);
+    missed += !WaitShown(main, field, int(length) + 1);
   }
   state.counters["missed"] = benchmark::Counter(double(missed));
   if (DestroyMainWindow(main)) MainWindowThreadCleanup(main);
