@@ -128,6 +128,7 @@
   X(MSG_PAGE_COMMAND, 299)                         \
   X(MSG_CONTAINER_READY, 300)                      \
   X(MSG_CONTAINER_COMMAND, 301)                    \
+  X(MSG_SET_KEY_HANDLING, 303)                     \
   X(MSG_FONT_ABOUT_TO_CHANGE, 304)                 \
   X(MSG_FONT_REPLACED, 305)                        \
   X(MSG_QUERY_TEXT_LENGTH, 306)                    \
@@ -214,7 +215,7 @@ consteval bool toolkit_numbers_unique_and_below_app_range() {
 }
 static_assert(toolkit_numbers_unique_and_below_app_range(),
               "toolkit message numbers must be unique and below 0x800");
-static_assert(sizeof(kToolkitMessages) / sizeof(kToolkitMessages[0]) == 161,
+static_assert(sizeof(kToolkitMessages) / sizeof(kToolkitMessages[0]) == 162,
               "a toolkit message number is missing or extra");
 static_assert(MSG_RAW_LEFT_PRESSED - MSG_RAW_TO_CLIENT_OFFSET == MSG_LEFT_BUTTON_PRESSED &&
               MSG_RAW_WHEEL_UP - MSG_RAW_TO_CLIENT_OFFSET == MSG_WHEEL_UP &&

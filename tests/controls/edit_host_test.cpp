@@ -35,25 +35,36 @@ class EditHostTest : public ::testing::Test {
   MainWindow* main = windows.Main({0, 0, 100, 100}, {0, 0, 100, 100});
 };
 
-TEST_F(EditHostTest, TheHostKindComesFromTheParentsClassAndStyle) {
+TEST_F(EditHostTest, HostKindsAndStyleTestsOfAnEdit) {
   struct Case {
     ControlClassEntry* host;
     DWORD host_style;
-    int kind;
-    int plain;
+    DWORD edit_style;
+    int kind, plain, digits, no_pinyin, password;
   } cases[] = {
-      {&combobox, 0x4, 1, 0},
-      {&combobox, 0x0, 3, 0},
-      {&ipedit, 0x0, 2, 0},
-      {&ipedit, 0x4, 2, 0},
-      {&container, 0x4, 0, 1},
-      {nullptr, 0x0, 0, 1},
+      {&combobox, 0x4, 0, 1, 0, 0, 0, 0},
+      {&combobox, 0x0, 0, 3, 0, 0, 0, 0},
+      {&ipedit, 0x0, 0x200, 2, 0, 1, 0, 0},
+      {&ipedit, 0x4, 0x1000, 2, 1, 0, 0, 0},
+      {&container, 0x4, 0x100, 0, 1, 0, 1, 0},
+      {nullptr, 0x0, 0x4, 0, 1, 0, 1, 0},
+      {nullptr, 0x0, 0x20, 0, 1, 0, 0, 1},
+      {&combobox, 0x0, 0x324, 3, 0, 1, 1, 1},
   };
   for (const Case& c : cases) {
-    HWND edit = EditIn(c.host, c.host_style);
+    HWND edit = EditIn(c.host, c.host_style, c.edit_style);
     const char* name = c.host ? c.host->name : "no class";
-    EXPECT_EQ(GetEditHostKind(edit), c.kind) << name << " style " << c.host_style;
-    EXPECT_EQ(IsPlainEdit(edit), c.plain) << name;
+    SCOPED_TRACE(::testing::Message() << name << " style " << c.host_style << ", edit style " << c.edit_style);
+    EXPECT_EQ(GetEditHostKind(edit), c.kind);
+    EXPECT_EQ(IsPlainEdit(edit), c.plain);
+    EXPECT_EQ(IsDigitsOnlyEdit(edit), c.digits);
+    EXPECT_EQ(IsNoPinyinEdit(edit), c.no_pinyin);
+    EXPECT_EQ(IsPasswordEdit(edit), c.password);
+  }
+  for (HWND invalid : {HWND(0), HWND_INVALID}) {
+    EXPECT_EQ(IsDigitsOnlyEdit(invalid), 0);
+    EXPECT_EQ(IsNoPinyinEdit(invalid), 0);
+    EXPECT_EQ(IsPasswordEdit(invalid), 0);
   }
 }
 

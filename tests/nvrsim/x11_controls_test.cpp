@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "lumgui.h"
+#include "nvrsim/x11_screen.h"
 #include "support/png_read.h"
 #include "support/probe_process.h"
 #include "support/reference_picture.h"
@@ -31,26 +32,10 @@ constexpr auto kInputLimit = 20s;
 constexpr int kPushId = 101, kAskId = 102, kCheckId = 103, kTrackId = 104, kSheetId = 105;
 
 using testsupport::number;
-
-std::string bin(const char* program) { return (std::filesystem::current_path() / program).string(); }
-
-// The part of a picture inside r (screen coordinates, which are the X
-// window's).
-RgbPicture crop(const RgbPicture& whole, const Rect& r) {
-  RgbPicture part{r.right - r.left, r.bottom - r.top, {}};
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) part.rgb.insert(part.rgb.end(), whole.at(x, y), whole.at(x, y) + 3);
-  return part;
-}
-
-// The toolkit's screen as the X server shows it.
-RgbPicture screenshot() {
-  const std::string file = (std::filesystem::temp_directory_path() / "x11_controls_shot.png").string();
-  if (std::system((bin("xshot") + " " + file + " >/dev/null").c_str()) != 0) return {};
-  auto picture = testsupport::read_png(file);
-  std::filesystem::remove(file);
-  return picture ? *picture : RgbPicture{};
-}
+using x11screen::bin;
+using x11screen::crop;
+using x11screen::screenshot;
+using x11screen::settled;
 
 // Painting follows input a little later: the first picture of r that
 // differs from before, or the last one taken when none does in time.
@@ -62,18 +47,6 @@ RgbPicture changed_from(const RgbPicture& before, const Rect& r) {
     std::this_thread::sleep_for(100ms);
   }
   return now;
-}
-
-// The picture of r once two pictures in a row agree.
-RgbPicture settled(const Rect& r) {
-  RgbPicture last = crop(screenshot(), r);
-  for (int i = 0; i < 50; ++i) {
-    std::this_thread::sleep_for(200ms);
-    RgbPicture now = crop(screenshot(), r);
-    if (now.rgb == last.rgb) break;
-    last = now;
-  }
-  return last;
 }
 
 class X11ControlsTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "lumgui/controls.h"
+#include "lumgui/edit.h"
 #include "window/control_class.h"
 #include "window/window_record.h"
 
@@ -36,3 +37,18 @@ int IsPlainEdit(HWND control) {
   }
   return GetEditHostKind(control) == 0 ? 1 : 0;
 }
+
+namespace {
+
+int HasStyle(HWND window, DWORD bits) {
+  LiveWindow record(window);
+  return record && (record->style & bits) ? 1 : 0;
+}
+
+}  // namespace
+
+int IsDigitsOnlyEdit(HWND window) { return HasStyle(window, EDIT_STYLE_DIGITS); }
+
+int IsNoPinyinEdit(HWND window) { return HasStyle(window, EDIT_STYLE_NO_PINYIN | EDIT_STYLE_NUM_KEYBOARD); }
+
+int IsPasswordEdit(HWND window) { return HasStyle(window, EDIT_STYLE_PASSWORD); }

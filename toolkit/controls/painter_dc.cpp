@@ -11,6 +11,8 @@ PainterDC::~PainterDC() {
   if (fetched_ && dc_) ReleaseDC(dc_);
 }
 
-CaretHidden::CaretHidden(HWND window) : window_(window) { HideCaret(window_); }
+CaretHidden::CaretHidden(HWND window) : window_(window), was_shown_(HideCaret(window) == 1) {}
 
-CaretHidden::~CaretHidden() { ShowCaret(window_); }
+CaretHidden::~CaretHidden() {
+  if (was_shown_) ShowCaret(window_);
+}

@@ -22,7 +22,8 @@ class PainterDC {
   bool usable_;
 };
 
-// Hides the window's caret for the lifetime of the guard.
+// Hides the window's caret for the lifetime of the guard; a caret that was
+// hidden already stays hidden.
 class CaretHidden {
  public:
   explicit CaretHidden(HWND window);
@@ -32,4 +33,5 @@ class CaretHidden {
 
  private:
   HWND window_;
+  bool was_shown_;
 };

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "controls/edit_fixture.h"
+
+namespace {
+
+using IpeditTest = EditTest;
+using SimpleEditTest = EditTest;
+
+HWND FieldOf(HWND ipedit, int child) { return GetDlgItem(ipedit, 100 + child); }
+
+TEST_F(IpeditTest, AnAddressIsSplitIntoItsFieldsAndReadBack) {
+  HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, "192.168.1.1", {20, 20, 260, 48});
+  const char* parts[] = {"192", "168", "1", "1"};
+  for (int f = 0; f < 4; ++f) EXPECT_EQ(Text(FieldOf(ip, 2 * f)), parts[f]) << "field " << f;
+  EXPECT_EQ(Text(ip), "192.168.1.1");
+  SendMessage(ip, MSG_REPLACE_TEXT, 0, LPARAM("10..7"));
+  EXPECT_EQ(Text(ip), "10.0.7.0") << "empty fields read 0";
+
+  HWND mac = Make("ipedit", IPEDIT_STYLE_MAC, "a:0b::1", {20, 60, 300, 88}, 8);
+  EXPECT_EQ(Text(mac), "0a:0b:00:01:00:00");
+}
+
+TEST_F(IpeditTest, QueryTextNeverWritesPastItsBuffer) {
+  HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, "192.168.100.200", {20, 20, 260, 48});
+  char out[20];
+  std::memset(out, '#', sizeof out);
+  EXPECT_EQ(SendMessage(ip, MSG_QUERY_TEXT, 4, LPARAM(out)), 4);
+  EXPECT_EQ(std::string(out, 5), "192.#");
+  std::memset(out, '#', sizeof out);
+  EXPECT_EQ(SendMessage(ip, MSG_QUERY_TEXT, 0, LPARAM(out)), 15) << "0 keeps the 16 bytes of an address";
+  EXPECT_EQ(out[15], 0);
+  EXPECT_EQ(out[16], '#');
+}
+
+TEST_F(IpeditTest, MacFieldsTakeHexDigitsInLowerCase) {
+  HWND mac = Make("ipedit", IPEDIT_STYLE_MAC, "", {20, 20, 300, 48});
+  Type(FieldOf(mac, 0), "gA");
+  EXPECT_EQ(Text(FieldOf(mac, 0)), "a");
+}
+
+TEST_F(IpeditTest, AHostAddressKeepsItsFirstFieldWithin1To223) {
+  for (const char* typed : {"0", "224"}) {
+    HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4 | IPEDIT_STYLE_HOST_ADDRESS, "", {20, 20, 260, 48});
+    Watch(FieldOf(ip, 0));
+    Type(FieldOf(ip, 0), typed);
+    PumpAndCloseBox();
+    EXPECT_EQ(Text(FieldOf(ip, 0)), std::string(typed) == "0" ? "1" : "223") << typed;
+    DestroyWindow(ip);
+  }
+}
+
+// The moves the fields asked their address edit for.
+std::vector<Recorded> Moves(std::vector<Recorded> recorded) {
+  std::erase_if(recorded, [](const Recorded& r) { return r.message != MSG_IPEDIT_FIELD_DONE || !IsControlOfClass(r.window, "ipedit"); });
+  return recorded;
+}
+
+TEST_F(IpeditTest, FieldsMoveOnWhenFullOrAtADotAndBackOnBackspace) {
+  HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, "", {20, 20, 260, 48});
+  HWND first = FieldOf(ip, 0), second = FieldOf(ip, 2);
+  Watch(ip);
+  TakeRecorded();
+  Type(first, "12");
+  EXPECT_TRUE(Moves(TakeRecorded()).empty());
+  Type(first, "3");
+  EXPECT_EQ(Text(first), "123");
+  EXPECT_EQ(Moves(TakeRecorded()), (std::vector<Recorded>{{ip, MSG_IPEDIT_FIELD_DONE, 0, 1}})) << "full";
+  Type(second, "45.");
+  EXPECT_EQ(Text(second), "45");
+  EXPECT_EQ(Moves(TakeRecorded()), (std::vector<Recorded>{{ip, MSG_IPEDIT_FIELD_DONE, 0, 1}})) << "a dot";
+  SendMessage(second, MSG_REPLACE_TEXT, 0, LPARAM(""));
+  Type(second, "\b");
+  EXPECT_EQ(Moves(TakeRecorded()), (std::vector<Recorded>{{ip, MSG_IPEDIT_FIELD_DONE, 0, 0}})) << "Backspace";
+}
+
+TEST_F(IpeditTest, TypingAnAddressFillsTheFieldsInTurn) {
+  HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, "", {20, 20, 260, 48});
+  Rect field{};
+  GetWindowRect(FieldOf(ip, 0), &field);
+  SendMessage(ip, MSG_LEFT_BUTTON_PRESSED, 0, LPARAM((10 << 16) | (field.left + 5)));
+  for (char c : std::string("10.0.0.254")) SendMessage(ip, MSG_CHARACTER, WPARAM(static_cast<unsigned char>(c)), 0);
+  PumpAndCloseBox();
+  EXPECT_EQ(Text(ip), "10.0.0.254");
+}
+
+TEST_F(IpeditTest, APressOnASeparatorMakesTheFieldAfterItCurrent) {
+  HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, "1.2.3.4", {20, 20, 260, 48});
+  Rect separator{};
+  GetWindowRect(FieldOf(ip, 3), &separator);
+  SendMessage(ip, MSG_LEFT_BUTTON_PRESSED, 0, LPARAM((10 << 16) | (separator.left + 1)));
+  Pump();
+  SendMessage(ip, MSG_CHARACTER, '9', 0);
+  EXPECT_EQ(Text(ip), "1.2.93.4") << "the third field took the digit";
+}
+
+TEST_F(IpeditTest, NoMovePastTheLastOrBeforeTheFirstField) {
+  HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, "1.2.3.4", {20, 20, 260, 48});
+  Rect last{};
+  GetWindowRect(FieldOf(ip, 6), &last);
+  SendMessage(ip, MSG_LEFT_BUTTON_PRESSED, 0, LPARAM((10 << 16) | (last.left + 5)));
+  SendMessage(ip, MSG_IPEDIT_FIELD_DONE, 0, 1);
+  SendMessage(ip, MSG_CHARACTER, '5', 0);
+  EXPECT_EQ(Text(ip), "1.2.3.54") << "still the last field";
+
+  Rect first{};
+  GetWindowRect(FieldOf(ip, 0), &first);
+  SendMessage(ip, MSG_LEFT_BUTTON_PRESSED, 0, LPARAM((10 << 16) | (first.left + 1)));
+  SendMessage(ip, MSG_IPEDIT_FIELD_DONE, 0, 0);
+  SendMessage(FieldOf(ip, 0), MSG_EDIT_SET_CARET_POS, 0, 0);
+  SendMessage(ip, MSG_CHARACTER, '7', 0);
+  EXPECT_EQ(Text(ip), "71.2.3.54") << "still the first field";
+}
+
+TEST_F(IpeditTest, EnterOpensTheKeyboardForTheLastFieldNamingTheAddressEdit) {
+  HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, "1.2.3.4", {20, 20, 260, 48});
+  HWND last = FieldOf(ip, 6);
+  Watch(last);
+  TakeRecorded();
+  SendMessage(ip, MSG_KEY_PRESSED, KEY_CODE_ENTER, 0);
+  const std::vector<Recorded> expected = {{keyboard_, MSG_SOFT_KEYBOARD_SET, 7, 1},
+                                          {last, MSG_SHOW_SOFT_KEYBOARD, WPARAM(ip), 1}};
+  std::vector<Recorded> got = TakeRecorded();
+  ASSERT_GE(got.size(), 2u);
+  got.resize(2);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(SendMessage(ip, MSG_QUERY_KEY_HANDLING, 0, 0), EDIT_KEYS_SOFT_KEYBOARD);
+}
+
+// ---- "edit" ----
+
+TEST_F(SimpleEditTest, ACaptionKeepsAt512Bytes) {
+  const std::string caption(600, 'c');
+  HWND edit = Make("edit", 0, caption.c_str(), {20, 20, 220, 44});
+  EXPECT_EQ(SendMessage(edit, MSG_QUERY_TEXT_LENGTH, 0, 0), 512);
+}
+
+TEST_F(SimpleEditTest, TheLimitBeepsButOverwriteStillGoesIn) {
+  HWND edit = Make("edit", 0, "abcde", {20, 20, 220, 44});
+  SendMessage(edit, MSG_EDIT_SET_LIMIT, 5, 0);
+  SendMessage(edit, MSG_EDIT_SET_CARET_POS, 0, 5);
+  Commands();
+  Type(edit, "f");
+  EXPECT_EQ(Text(edit), "abcde");
+  EXPECT_EQ(Codes(edit), std::vector<int>{NOTIFY_EDIT_MAX_TEXT});
+  SendMessage(edit, MSG_EDIT_SET_CARET_POS, 0, 2);
+  SendMessage(edit, MSG_KEY_PRESSED, 110, 0);
+  Type(edit, "X");
+  EXPECT_EQ(Text(edit), "abXde");
+
+  SendMessage(edit, MSG_EDIT_SET_LIMIT, 600, 0);
+  EXPECT_EQ(SendMessage(edit, MSG_EDIT_GET_LIMIT, 0, 0), -1) << "a limit past the buffer is none";
+  SendMessage(edit, MSG_EDIT_SET_LIMIT, 2, 0);
+  EXPECT_EQ(Text(edit), "abXde") << "a limit does not cut";
+}
+
+TEST_F(SimpleEditTest, BackspaceTakesADoubleByteCharacterWhole) {
+  HWND edit = Make("edit", 0, "a\xB0\xA1", {20, 20, 220, 44});
+  SendMessage(edit, MSG_EDIT_SET_CARET_POS, 0, 3);
+  SendMessage(edit, MSG_KEY_PRESSED, KEY_CODE_BACKSPACE, 0);
+  EXPECT_EQ(Text(edit), "a");
+}
+
+TEST_F(SimpleEditTest, AShorterReplacementPutsTheCaretAtTheStart) {
+  HWND edit = Make("edit", 0, "abcdef", {20, 20, 220, 44});
+  SendMessage(edit, MSG_EDIT_SET_CARET_POS, 0, 5);
+  SendMessage(edit, MSG_REPLACE_TEXT, 0, LPARAM("xy"));
+  int caret = -1;
+  EXPECT_EQ(SendMessage(edit, MSG_EDIT_GET_CARET_POS, 0, LPARAM(&caret)), 0);
+  EXPECT_EQ(caret, 0);
+}
+
+TEST_F(SimpleEditTest, QueryTextNeverWritesPastItsBuffer) {
+  HWND edit = Make("edit", 0, "abcd", {20, 20, 220, 44});
+  char out[8];
+  std::memset(out, '#', sizeof out);
+  EXPECT_EQ(SendMessage(edit, MSG_QUERY_TEXT, 4, LPARAM(out)), 4);
+  EXPECT_EQ(std::string(out, 5), "abcd#");
+}
+
+TEST_F(SimpleEditTest, ThePasswordCharacterAndTheFont) {
+  HWND plain = Make("edit", 0, "", {20, 20, 220, 44});
+  SendMessage(plain, MSG_EDIT_SET_PASSWORD_CHAR, '#', 0);
+  EXPECT_EQ(SendMessage(plain, MSG_EDIT_GET_PASSWORD_CHAR, 0, 0), '*') << "no password style";
+  HWND password = Make("edit", 0x20, "", {20, 50, 220, 74}, 8);
+  SendMessage(password, MSG_EDIT_SET_PASSWORD_CHAR, '#', 0);
+  EXPECT_EQ(SendMessage(password, MSG_EDIT_GET_PASSWORD_CHAR, 0, 0), '#');
+  EXPECT_EQ(SendMessage(plain, MSG_FONT_ABOUT_TO_CHANGE, 0, 0), -1);
+}
+
+}  // namespace
