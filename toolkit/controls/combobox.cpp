@@ -29,7 +29,6 @@
 #include "lumgui/text.h"
 #include "lumgui/window.h"
 #include "window/desktop.h"
-#include "window/unbuilt_units.h"
 
 namespace {
 

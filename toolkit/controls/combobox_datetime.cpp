@@ -19,7 +19,6 @@
 #include "lumgui/msgnum.h"
 #include "lumgui/paint.h"
 #include "lumgui/window.h"
-#include "window/unbuilt_units.h"
 
 namespace {
 

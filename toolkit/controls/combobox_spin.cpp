@@ -8,13 +8,13 @@
 #include "controls/control_conventions.h"
 #include "lumgui/cursor.h"
 #include "lumgui/gdi.h"
+#include "lumgui/ime.h"
 #include "lumgui/input.h"
 #include "lumgui/msgnum.h"
 #include "lumgui/nonclient.h"
 #include "lumgui/paint.h"
 #include "lumgui/sysres.h"
 #include "lumgui/window.h"
-#include "window/unbuilt_units.h"
 
 namespace {
 

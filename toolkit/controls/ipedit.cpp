@@ -28,7 +28,6 @@
 #include "lumgui/skin.h"
 #include "lumgui/text.h"
 #include "lumgui/window.h"
-#include "window/unbuilt_units.h"
 #include "window/window_snapshot.h"
 
 namespace {

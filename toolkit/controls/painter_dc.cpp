@@ -2,7 +2,6 @@
 
 #include "lumgui/gdi.h"
 #include "lumgui/caret.h"
-#include "window/unbuilt_units.h"
 
 PainterDC::PainterDC(HWND window, HDC given)
     : dc_(given ? given : GetClientDC(window)), fetched_(given == 0), usable_(dc_ != 0) {}

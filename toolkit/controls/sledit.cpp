@@ -25,7 +25,6 @@
 #include "lumgui/skin.h"
 #include "lumgui/sysres.h"
 #include "lumgui/window.h"
-#include "window/unbuilt_units.h"
 #include "window/window_snapshot.h"
 
 namespace {

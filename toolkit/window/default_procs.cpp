@@ -22,7 +22,7 @@
 #include "window/message_internal.h"
 #include "window/caret.h"
 #include "lumgui/menu.h"
-#include "window/unbuilt_units.h"
+#include "window/menu_alpha_slots.h"
 #include "window/window_snapshot.h"
 
 WNDPROC __gui_def_proc[3] = {};

@@ -20,7 +20,6 @@
 #include "lumgui/text.h"
 #include "window/desktop.h"
 #include "window/dialog_internal.h"
-#include "window/unbuilt_units.h"
 
 namespace {
 
