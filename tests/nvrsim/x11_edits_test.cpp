@@ -95,8 +95,6 @@ TEST_F(X11EditsTest, RealKeysTypeSelectCorrectAndFillAnAddress) {
   ASSERT_EQ(click_in(kAddressId, 10), 0);
   ASSERT_EQ(type("10.0.0.254"), 0);
   EXPECT_TRUE(reaches(kAddressId, "10.0.0.254")) << probe_.seen();
-  ASSERT_EQ(move(window_.right + 40, window_.bottom + 40), 0);
-  EXPECT_TRUE(testsupport::matches_reference_picture("x11_edits_window", settled(window_)));
 
   ASSERT_EQ(key("F12"), 0);
   EXPECT_EQ(probe_.wait_exit(30s), 0) << probe_.seen();

@@ -2,6 +2,9 @@
 // until one is installed.
 #include "base/app_services.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 // What a table left empty stands for: a device that reports nothing, the
@@ -29,6 +32,26 @@ OutputSession* default_session(int output) {
   return &g_default.sessions[output];
 }
 
+// The desktop thread reads the outputs' menu alpha and idle-lock time while
+// another thread replaces the record: those words go through atomic views.
+void store_device_info(DeviceInfo& to, const DeviceInfo& from) {
+  constexpr size_t kOutputsAt = offsetof(DeviceInfo, outputs), kOutputsEnd = offsetof(DeviceInfo, pad_172);
+  auto* bytes = reinterpret_cast<unsigned char*>(&to);
+  const auto* source = reinterpret_cast<const unsigned char*>(&from);
+  std::memcpy(bytes, source, kOutputsAt);
+  std::memcpy(bytes + kOutputsEnd, source + kOutputsEnd, sizeof(DeviceInfo) - kOutputsEnd);
+  for (int i = 0; i < 4; ++i) {
+    DeviceOutputBlock& block = to.outputs[i];
+    const DeviceOutputBlock& given = from.outputs[i];
+    block.video_standard = given.video_standard;
+    WriteAppWord(block.menu_alpha, given.menu_alpha);
+    WriteAppWord(block.idle_lock_time, given.idle_lock_time);
+    std::memcpy(block.settings_4, given.settings_4, sizeof block.settings_4);
+    block.display_mode = given.display_mode;
+    std::memcpy(block.settings_11, given.settings_11, sizeof block.settings_11);
+  }
+}
+
 const AppServices kDefaults = {
     &g_default.caps,
     &g_default.info,
@@ -45,7 +68,7 @@ const AppServices kDefaults = {
       if (out) *out = g_default.info;
     },
     [](const DeviceInfo* in) {
-      if (in) g_default.info = *in;
+      if (in) store_device_info(g_default.info, *in);
     },
     default_session,
     [](int output, int) { return output; },
