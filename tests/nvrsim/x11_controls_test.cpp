@@ -24,7 +24,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::ProbeProcess;
+using x11screen::ProbeWindowTest;
 using testsupport::RgbPicture;
 
 constexpr auto kStartLimit = 60s;
@@ -49,29 +49,10 @@ RgbPicture changed_from(const RgbPicture& before, const Rect& r) {
   return now;
 }
 
-class X11ControlsTest : public ::testing::Test {
+class X11ControlsTest : public ProbeWindowTest {
  protected:
-  void SetUp() override {
-    if (!testsupport::have_display()) GTEST_SKIP() << "DISPLAY is not set";
-    ASSERT_TRUE(probe_.start(bin("x11_controls_probe")));
-    for (int i = 0; i < 5; ++i) {
-      auto control = probe_.next("control", kStartLimit);
-      ASSERT_TRUE(control && control->size() == 6) << probe_.seen();
-      controls_[number(*control, 1)] = Rect{number(*control, 2), number(*control, 3), number(*control, 4),
-                                            number(*control, 5)};
-    }
-    auto ready = probe_.next("ready", kStartLimit);
-    ASSERT_TRUE(ready && ready->size() == 6) << probe_.seen();
-    x_window_ = ready->at(1);
-    window_ = Rect{number(*ready, 2), number(*ready, 3), number(*ready, 4), number(*ready, 5)};
-  }
+  void SetUp() override { start_probe("x11_controls_probe", 5); }
 
-  int move(int x, int y) {
-    return testsupport::xdotool("mousemove --window " + x_window_ + " --sync " + std::to_string(x) + " " +
-                                std::to_string(y));
-  }
-  // Outside the main window, out of its pictures.
-  int park_pointer() { return move(window_.right + 40, window_.bottom + 40); }
   // Held a moment, as a person would.
   int press_and_release() { return testsupport::xdotool("mousedown 1 sleep 0.2 mouseup 1"); }
   int click(int x, int y) { return move(x, y) == 0 ? press_and_release() : -1; }
@@ -84,10 +65,6 @@ class X11ControlsTest : public ::testing::Test {
     return {number(*line, 1), number(*line, 2), number(*line, 3)};
   }
 
-  ProbeProcess probe_;
-  std::map<int, Rect> controls_;
-  std::string x_window_;
-  Rect window_{};
 };
 
 TEST_F(X11ControlsTest, RealInputWorksTheControlsAndAMessageBox) {
@@ -174,31 +151,13 @@ struct Notice {
   std::string text;
 };
 
-class X11ListsTest : public ::testing::Test {
+class X11ListsTest : public ProbeWindowTest {
  protected:
-  void SetUp() override {
-    if (!testsupport::have_display()) GTEST_SKIP() << "DISPLAY is not set";
-    ASSERT_TRUE(probe_.start(bin("x11_lists_probe")));
-    for (int i = 0; i < 3; ++i) {
-      auto control = probe_.next("control", kStartLimit);
-      ASSERT_TRUE(control && control->size() == 6) << probe_.seen();
-      boxes_[number(*control, 1)] = Rect{number(*control, 2), number(*control, 3), number(*control, 4),
-                                         number(*control, 5)};
-    }
-    auto ready = probe_.next("ready", kStartLimit);
-    ASSERT_TRUE(ready && ready->size() == 6) << probe_.seen();
-    x_window_ = ready->at(1);
-    window_ = Rect{number(*ready, 2), number(*ready, 3), number(*ready, 4), number(*ready, 5)};
-  }
+  void SetUp() override { start_probe("x11_lists_probe", 3); }
 
-  int move(int x, int y) {
-    return testsupport::xdotool("mousemove --window " + x_window_ + " --sync " + std::to_string(x) + " " +
-                                std::to_string(y));
-  }
-  int park_pointer() { return move(window_.right + 40, window_.bottom + 40); }
   int click(int x, int y) { return move(x, y) == 0 ? testsupport::xdotool("mousedown 1 sleep 0.2 mouseup 1") : -1; }
   // The box's arrow, at its right end.
-  int click_arrow(int id) { return click(boxes_[id].right - 8, (boxes_[id].top + boxes_[id].bottom) / 2); }
+  int click_arrow(int id) { return click(controls_[id].right - 8, (controls_[id].top + controls_[id].bottom) / 2); }
   int key(const char* name) { return testsupport::xdotool(std::string("key --delay 150 ") + name); }
 
   // Notifications until one from `id` with `code`; empty when none comes.
@@ -217,15 +176,11 @@ class X11ListsTest : public ::testing::Test {
     return Rect{number(*line, 2), number(*line, 3), number(*line, 4), number(*line, 5)};
   }
 
-  ProbeProcess probe_;
-  std::map<int, Rect> boxes_;
-  std::string x_window_;
-  Rect window_{};
 };
 
 TEST_F(X11ListsTest, RealInputChoosesFromTheListTheCalendarAndTheTime) {
   Watchdog watchdog(300s, "the X11 lists test");
-  const Rect box = boxes_[kListId];
+  const Rect box = controls_[kListId];
 
   // The arrow opens the list above the box: there is no room below it.
   ASSERT_EQ(click_arrow(kListId), 0);
@@ -253,7 +208,7 @@ TEST_F(X11ListsTest, RealInputChoosesFromTheListTheCalendarAndTheTime) {
   ASSERT_TRUE(until(kDateId, NOTIFY_CB_DROPDOWN)) << probe_.seen();
   auto calendar = drop(kDateId, &row);
   ASSERT_TRUE(calendar) << probe_.seen();
-  EXPECT_EQ(calendar->top, boxes_[kDateId].bottom + 2) << "below the box";
+  EXPECT_EQ(calendar->top, controls_[kDateId].bottom + 2) << "below the box";
   ASSERT_EQ(click(calendar->left + 81, calendar->top + 14), 0);
   ASSERT_TRUE(until(kDateId, NOTIFY_CB_SEL_CHANGED)) << probe_.seen();
   // April 2024 begins on a Monday: the 20th is a Saturday in the third row.

@@ -16,7 +16,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::ProbeProcess;
+using x11screen::ProbeWindowTest;
 using testsupport::RgbPicture;
 using testsupport::number;
 using x11screen::bin;
@@ -26,27 +26,10 @@ constexpr auto kStartLimit = 60s;
 constexpr auto kInputLimit = 20s;
 constexpr int kPlainId = 101, kDigitsId = 102, kAddressId = 103;
 
-class X11EditsTest : public ::testing::Test {
+class X11EditsTest : public ProbeWindowTest {
  protected:
-  void SetUp() override {
-    if (!testsupport::have_display()) GTEST_SKIP() << "DISPLAY is not set";
-    ASSERT_TRUE(probe_.start(bin("x11_edits_probe")));
-    for (int i = 0; i < 3; ++i) {
-      auto control = probe_.next("control", kStartLimit);
-      ASSERT_TRUE(control && control->size() == 6) << probe_.seen();
-      controls_[number(*control, 1)] = Rect{number(*control, 2), number(*control, 3), number(*control, 4),
-                                            number(*control, 5)};
-    }
-    auto ready = probe_.next("ready", kStartLimit);
-    ASSERT_TRUE(ready && ready->size() == 6) << probe_.seen();
-    x_window_ = ready->at(1);
-    window_ = Rect{number(*ready, 2), number(*ready, 3), number(*ready, 4), number(*ready, 5)};
-  }
+  void SetUp() override { start_probe("x11_edits_probe", 3); }
 
-  int move(int x, int y) {
-    return testsupport::xdotool("mousemove --window " + x_window_ + " --sync " + std::to_string(x) + " " +
-                                std::to_string(y));
-  }
   int click_in(int id, int dx) {
     const Rect& r = controls_[id];
     if (move(r.left + dx, (r.top + r.bottom) / 2) != 0) return -1;
@@ -67,10 +50,6 @@ class X11EditsTest : public ::testing::Test {
     }
   }
 
-  ProbeProcess probe_;
-  std::map<int, Rect> controls_;
-  std::string x_window_;
-  Rect window_{};
 };
 
 TEST_F(X11EditsTest, RealKeysTypeSelectCorrectAndFillAnAddress) {

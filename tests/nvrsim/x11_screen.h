@@ -2,9 +2,12 @@
 // xshot from the test's own folder, cropped, and waited on until painting
 // has settled.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -12,6 +15,7 @@
 
 #include "lumgui/types.h"
 #include "support/png_read.h"
+#include "support/probe_process.h"
 
 namespace x11screen {
 
@@ -48,5 +52,46 @@ inline testsupport::RgbPicture settled(const Rect& r) {
   }
   return last;
 }
+
+// A whole program under test: started, the rectangles of its controls and
+// its X window read from what it prints first.
+class ProbeWindowTest : public ::testing::Test {
+ protected:
+  // Starts the program and reads its `controls` "control" lines and its
+  // "ready" line.
+  void start_probe(const char* program, int controls) {
+    using namespace std::chrono_literals;
+    constexpr auto kStartLimit = 60s;
+    if (!testsupport::have_display()) GTEST_SKIP() << "DISPLAY is not set";
+    ASSERT_TRUE(probe_.start(bin(program)));
+    for (int i = 0; i < controls; ++i) {
+      auto control = probe_.next("control", kStartLimit);
+      ASSERT_TRUE(control && control->size() == 6) << probe_.seen();
+      controls_[testsupport::number(*control, 1)] = rect_at(*control);
+    }
+    auto ready = probe_.next("ready", kStartLimit);
+    ASSERT_TRUE(ready && ready->size() == 6) << probe_.seen();
+    x_window_ = ready->at(1);
+    window_ = rect_at(*ready);
+  }
+
+  int move(int x, int y) {
+    return testsupport::xdotool("mousemove --window " + x_window_ + " --sync " + std::to_string(x) + " " +
+                                std::to_string(y));
+  }
+  // Outside the main window, out of its pictures.
+  int park_pointer() { return move(window_.right + 40, window_.bottom + 40); }
+
+  testsupport::ProbeProcess probe_;
+  std::map<int, Rect> controls_;
+  std::string x_window_;
+  Rect window_{};
+
+ private:
+  static Rect rect_at(const std::vector<std::string>& f) {
+    using testsupport::number;
+    return Rect{number(f, 2), number(f, 3), number(f, 4), number(f, 5)};
+  }
+};
 
 }  // namespace x11screen
