@@ -45,8 +45,9 @@ TEST_F(SoftKeyboardPixelTest, EachKeyboardShowsItsFace) {
   }
 }
 
-// Disabled until traced: none of the marks shows in the settled picture.
-TEST_F(SoftKeyboardPixelTest, DISABLED_PressedCapsAndFocusedKeysAreMarked) {
+// The marks are made while the showing keyboard's first paint is still on
+// its way; they must outlive it.
+TEST_F(SoftKeyboardPixelTest, PressedCapsAndFocusedKeysAreMarked) {
   StartKeyboard();
   HWND field = Field(kFieldRect);
   Open(field, KEYBOARD_EN);

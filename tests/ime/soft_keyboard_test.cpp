@@ -2,6 +2,7 @@
 // placement, what keys type into the target, and the delivery of strings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "ime/soft_keyboard_fixture.h"
 #include "ime/soft_keyboard_window.h"
 #include "support/temp_files.h"
+#include "window/auto_repeat.h"
 
 namespace imetest {
 namespace {
@@ -176,7 +178,7 @@ TEST_F(SoftKeyboardTest, CapsUpperCasesLettersOnEnglishOnly) {
   Click(LetterKey('a'));
   Click(kCapsKey);
   Click(LetterKey('b'));
-  EXPECT_EQ(TakeText(field), "A1aB");
+  EXPECT_EQ(WaitText(field, 4), "A1aB");
 
   Set(IME_SET_KEYBOARD, KEYBOARD_NUM);
   Set(IME_SET_KEYBOARD, KEYBOARD_PUNCT);
@@ -184,7 +186,7 @@ TEST_F(SoftKeyboardTest, CapsUpperCasesLettersOnEnglishOnly) {
   EXPECT_EQ(Setting(IME_SET_CAPS), 0) << "punctuation has no caps key";
   Click(LetterKey('1'));  // "."
   Click(LetterKey('q'));  // ";"
-  EXPECT_EQ(TakeText(field), ".;");
+  EXPECT_EQ(WaitText(field, 2), ".;");
 }
 
 TEST_F(SoftKeyboardTest, PunctuationStringKeysAndNumberKeys) {
@@ -195,12 +197,12 @@ TEST_F(SoftKeyboardTest, PunctuationStringKeysAndNumberKeys) {
   Click(Point{136, 125});  // "..."
   Click(Point{166, 125});  // "www."
   Click(Point{256, 125 - 36 * 3});  // "!"
-  EXPECT_EQ(TakeText(field), "...www.!");
+  EXPECT_EQ(WaitText(field, 8), "...www.!");
   Set(IME_SET_KEYBOARD, KEYBOARD_NUM);
   Click(kNumOne);
   Click(Point{114, 125});  // "0"
   Click(Point{114, 161});  // space
-  EXPECT_EQ(TakeText(field), "10 ");
+  EXPECT_EQ(WaitText(field, 3), "10 ");
   Click(Point{170, 161});
   Click(Point{208, 161});
   auto keys = Take(field);
@@ -261,7 +263,11 @@ TEST_F(SoftKeyboardTest, KeysOfAnIpeditFieldGoToTheIpedit) {
   Take(GetParent(field));
   Click(Point{170, 161});
   RemoteKey(14);
-  auto keys = Take(GetParent(field));
+  std::vector<Delivered> keys;
+  Eventually([&] {
+    for (const Delivered& d : Take(GetParent(field))) keys.push_back(d);
+    return keys.size() >= 2;
+  });
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0], (Delivered{MSG_KEY_PRESSED, 105, 0}));
   EXPECT_EQ(keys[1], (Delivered{MSG_KEY_PRESSED, 14, 0}));
@@ -272,12 +278,26 @@ TEST_F(SoftKeyboardTest, BackspaceHeldRepeatsUntilReleased) {
   HWND field = Field(kFieldRect);
   Open(field, KEYBOARD_NUM);
   Take(field);
+  // Each tick repeats the press through the keyboard's own queue, and the
+  // desktop's idle ticks may add repeats of their own: count, never order.
+  std::vector<Delivered> seen;
+  auto deletes = [&] {
+    for (const Delivered& d : Take(field)) seen.push_back(d);
+    return std::count(seen.begin(), seen.end(), character(127));
+  };
   Press(kNumBack.x, kNumBack.y);
+  for (int ticks = 1; ticks <= 2; ++ticks) {
+    SendMessage(keyboard_, MSG_NO_INPUT_TICK, 0, 0);
+    EXPECT_TRUE(Eventually([&] { return deletes() >= ticks + 1; })) << ticks;
+  }
+  // Queued behind the repeats, as a real release would be.
+  SendNotifyMessage(keyboard_, MSG_LEFT_BUTTON_RELEASED, 0, MAKE_POINT_PARAM(kNumBack.x, kNumBack.y));
+  EXPECT_TRUE(Eventually([&] { return !IsAutoRepeatMessageSet(); }));
+  const auto held = deletes();
   SendMessage(keyboard_, MSG_NO_INPUT_TICK, 0, 0);
   SendMessage(keyboard_, MSG_NO_INPUT_TICK, 0, 0);
-  Release(kNumBack.x, kNumBack.y);
-  SendMessage(keyboard_, MSG_NO_INPUT_TICK, 0, 0);
-  EXPECT_EQ(Take(field), (std::vector<Delivered>{character(127), character(127), character(127)}));
+  EXPECT_EQ(deletes(), held);
+  EXPECT_EQ(seen.size(), static_cast<size_t>(held)) << "nothing but deletes";
 }
 
 TEST_F(SoftKeyboardTest, RemoteKeysMoveTheFocusAndPressKeys) {
@@ -321,7 +341,7 @@ TEST_F(SoftKeyboardTest, PinyinTypesLettersAndChoosesCandidates) {
   for (char c : std::string("abc")) Click(LetterKey(c));
   EXPECT_EQ(Take(field), std::vector<Delivered>{}) << "letters build the stroke";
   Click(kEnterKey);
-  EXPECT_EQ(TakeText(field), "abc");
+  EXPECT_EQ(WaitText(field, 3), "abc");
   EXPECT_TRUE(Shown());
   Click(kEnterKey);
   EXPECT_FALSE(Shown()) << "Enter with nothing typed";
@@ -329,7 +349,7 @@ TEST_F(SoftKeyboardTest, PinyinTypesLettersAndChoosesCandidates) {
   Open(field, KEYBOARD_PINYIN);
   for (int i = 0; i < 21; ++i) Click(LetterKey(i % 2 ? 'a' : 'b'));
   Click(kEnterKey);
-  EXPECT_EQ(TakeText(field), "babababababababababa") << "the 21st letter is ignored";
+  EXPECT_EQ(WaitText(field, 20), "babababababababababa") << "the 21st letter is ignored";
 
   Click(LetterKey('n'));
   Click(LetterKey('i'));

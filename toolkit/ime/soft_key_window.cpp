@@ -269,6 +269,15 @@ LRESULT on_close(HWND window) {
   return 0;
 }
 
+// The erase draws the bare face: keys that carry a mark are drawn again, so
+// a mark made while a repaint was on its way stays.
+void redraw_marked_keys(SoftKeyboard* kb, HWND window) {
+  for (SoftKey& key : kb->key_window->keys) {
+    const bool caps = key.key_code == KEY_CAPS && CapsState == CAPS_ON;
+    if (caps || (key.kind_state & (KEY_PRESSED | KEY_FOCUSED))) key.draw(&key, window);
+  }
+}
+
 void paint(HWND window, ImeWindowData* data) {
   HDC dc = BeginPaint(window);
   SoftKeyboard* kb = data->current;
@@ -277,6 +286,7 @@ void paint(HWND window, ImeWindowData* data) {
     DrawCandidateView(kb->view.get(), window, nullptr);
     DrawStrokeWindow(kb->stroke.get(), window);
   }
+  redraw_marked_keys(kb, window);
   EndPaint(window, dc);
 }
 
