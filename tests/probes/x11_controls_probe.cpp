@@ -14,9 +14,8 @@
 // that goes on too long is aborted.
 #include <cstdio>
 
-#include "gfx/gal/windib.h"
-#include "host/x11_backend.h"
 #include "lumgui.h"
+#include "probes/x11_probe.h"
 #include "support/startup_fakes.h"
 #include "support/test_app.h"
 #include "support/watchdog.h"
@@ -28,31 +27,17 @@ constexpr int kPushId = 101, kAskId = 102, kCheckId = 103, kTrackId = 104, kShee
 constexpr int kBoxTimer = 7;
 constexpr int kReadyMessage = 0x6001;  // a message of the probe's own
 
-void report(const char* format, auto... values) {
-  std::printf(format, values...);
-  std::fflush(stdout);
-}
+using x11probe::report;
 
 // Off until the window's start-up notifications have gone by.
 bool reporting = false;
 
 void report_ready(HWND window) {
-  auto* x11 = dynamic_cast<host::X11Backend*>(WindibBackend(CurrentVideoDevice));
-  Rect r{};
-  GetWindowRect(window, &r);
-  report("ready %lu %d %d %d %d\n", x11->window(), r.left, r.top, r.right, r.bottom);
+  x11probe::report_ready(window);
   reporting = true;
 }
 
-struct ControlSpec {
-  const char* class_name;
-  const char* caption;
-  DWORD style;
-  int id;
-  Rect at;  // client coordinates
-};
-
-const ControlSpec kControls[] = {
+const x11probe::ControlSpec kControls[] = {
     {"button", "Push", BUTTON_STYLE_PUSH, kPushId, {20, 20, 120, 50}},
     {"button", "Ask", BUTTON_STYLE_PUSH, kAskId, {140, 20, 240, 50}},
     {"button", "Check", BUTTON_STYLE_AUTO_CHECKBOX, kCheckId, {260, 20, 400, 50}},
@@ -108,22 +93,9 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-unsigned long host_window() {
-  auto* x11 = dynamic_cast<host::X11Backend*>(WindibBackend(CurrentVideoDevice));
-  return x11 ? x11->window() : 0;
-}
-
 bool add_controls(HWND window) {
-  for (const ControlSpec& c : kControls) {
-    HWND control = CreateWindowEx(c.class_name, c.caption, STYLE_VISIBLE | STYLE_TAB_STOP | c.style, 0, c.id,
-                                  c.at.left, c.at.top, c.at.right - c.at.left, c.at.bottom - c.at.top, window, 0);
-    if (control == HWND_INVALID) return false;
-    Rect r{};
-    GetWindowRect(control, &r);
-    ClientToScreen(window, &r.left, &r.top);
-    ClientToScreen(window, &r.right, &r.bottom);
-    report("control %d %d %d %d %d\n", c.id, r.left, r.top, r.right, r.bottom);
-  }
+  for (const x11probe::ControlSpec& c : kControls)
+    if (!x11probe::add_reported_control(window, c, STYLE_TAB_STOP)) return false;
   HWND track = GetDlgItem(window, kTrackId);
   SendMessage(track, MSG_TB_SET_RANGE, 0, 100);
   HWND sheet = GetDlgItem(window, kSheetId);
@@ -136,19 +108,12 @@ bool add_controls(HWND window) {
 
 int main() {
   Watchdog watchdog(std::chrono::seconds(180), "the X11 controls probe");
-  test_app::caps().local_outputs = 1;
-  test_app::caps().pixel_mode = 3;
-  startup_steps = startup_fakes::real_steps_over_fakes();
-  if (InitGUI() != INITGUI_OK) {
-    report("InitGUI failed\n");
-    return 2;
-  }
-  const unsigned long x_window = host_window();
+  if (!x11probe::start_toolkit()) return 2;
   MainWindowCreateInfo info{STYLE_VISIBLE, 0, "controls", 0, 0, 0, 0, ProbeProc,
                             kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom, 0x336699, 0};
-  HWND window = x_window ? CreateMainWindow(&info) : HWND_INVALID;
+  HWND window = CreateMainWindow(&info);
   if (window == HWND_INVALID || !add_controls(window)) {
-    report("no %s\n", x_window ? "main window or controls" : "X11 host window");
+    report("no main window or controls\n");
     TerminateGUI(0);
     return 2;
   }
@@ -156,9 +121,6 @@ int main() {
   // Posted notifications go before posted messages: the ready line comes
   // after the sheet's page changes of start-up.
   PostMessage(window, kReadyMessage, 0, 0);
-  Message msg;
-  while (GetMessage(&msg, window)) DispatchMessage(&msg);
-  if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
-  TerminateGUI(0);
+  x11probe::run(window);
   return 0;
 }

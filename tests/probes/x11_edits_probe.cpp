@@ -23,15 +23,7 @@ constexpr int kQuitKey = 88;           // F12
 bool reporting = false;
 bool box_open = false;
 
-struct ControlSpec {
-  const char* class_name;
-  const char* caption;
-  DWORD style;
-  int id;
-  Rect at;  // client coordinates
-};
-
-const ControlSpec kControls[] = {
+const x11probe::ControlSpec kControls[] = {
     {"sledit", "", 0, kPlainId, {20, 20, 260, 48}},
     {"sledit", "", EDIT_STYLE_DIGITS, kDigitsId, {20, 70, 260, 98}},
     {"ipedit", "", IPEDIT_STYLE_IPV4 | IPEDIT_STYLE_NOTIFY, kAddressId, {20, 120, 260, 148}},
@@ -54,9 +46,7 @@ void watch_box(HWND window) {
 
 LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message == kReadyMessage) {
-    Rect r{};
-    GetWindowRect(window, &r);
-    report("ready %lu %d %d %d %d\n", x11probe::host_window(), r.left, r.top, r.right, r.bottom);
+    x11probe::report_ready(window);
     reporting = true;
     SetTimer(window, kBoxTimer, 5);
     return 0;
@@ -77,16 +67,8 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool add_controls(HWND window) {
-  for (const ControlSpec& c : kControls) {
-    HWND control = CreateWindowEx(c.class_name, c.caption, STYLE_VISIBLE | c.style, 0, c.id, c.at.left, c.at.top,
-                                  c.at.right - c.at.left, c.at.bottom - c.at.top, window, 0);
-    if (control == HWND_INVALID) return false;
-    Rect r{};
-    GetWindowRect(control, &r);
-    ClientToScreen(window, &r.left, &r.top);
-    ClientToScreen(window, &r.right, &r.bottom);
-    report("control %d %d %d %d %d\n", c.id, r.left, r.top, r.right, r.bottom);
-  }
+  for (const x11probe::ControlSpec& c : kControls)
+    if (!x11probe::add_reported_control(window, c)) return false;
   SendMessage(GetDlgItem(window, kDigitsId), MSG_EDIT_SET_RANGE, 0, 255);
   return true;
 }

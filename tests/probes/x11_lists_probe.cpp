@@ -15,11 +15,10 @@
 #include <string>
 
 #include "controls/builtin_controls.h"
-#include "gfx/gal/windib.h"
-#include "host/x11_backend.h"
 #include "window/desktop_handlers.h"
 #include "lists/keeping_edit.h"
 #include "lumgui.h"
+#include "probes/x11_probe.h"
 #include "support/startup_fakes.h"
 #include "support/test_app.h"
 #include "support/watchdog.h"
@@ -30,10 +29,7 @@ constexpr Rect kWindowRect{100, 60, 600, 560};
 constexpr int kListId = 301, kDateId = 302, kTimeId = 303;
 constexpr int kReadyMessage = 0x6001;
 
-void report(const char* format, auto... values) {
-  std::printf(format, values...);
-  std::fflush(stdout);
-}
+using x11probe::report;
 
 bool reporting = false;
 
@@ -67,10 +63,7 @@ void report_drop(HWND box, int id) {
 
 LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message == kReadyMessage) {
-    auto* x11 = dynamic_cast<host::X11Backend*>(WindibBackend(CurrentVideoDevice));
-    Rect r{};
-    GetWindowRect(window, &r);
-    report("ready %lu %d %d %d %d\n", x11->window(), r.left, r.top, r.right, r.bottom);
+    x11probe::report_ready(window);
     reporting = true;
     return 0;
   }
@@ -84,30 +77,16 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-struct BoxSpec {
-  DWORD style;
-  int id;
-  Rect at;  // client coordinates
-  LPARAM list_height;
-};
-
-const BoxSpec kBoxes[] = {
-    {COMBOBOX_KIND_DROPDOWN | COMBOBOX_STYLE_NOTIFY, kListId, {40, 440, 240, 466}, 120},
-    {COMBOBOX_KIND_DATE | COMBOBOX_STYLE_NOTIFY, kDateId, {40, 40, 240, 66}, 0},
-    {COMBOBOX_KIND_TIME | COMBOBOX_STYLE_NOTIFY, kTimeId, {280, 40, 480, 66}, 0},
+// The drop-down's add data is its list's height.
+const x11probe::ControlSpec kBoxes[] = {
+    {"combobox", "", COMBOBOX_KIND_DROPDOWN | COMBOBOX_STYLE_NOTIFY, kListId, {40, 440, 240, 466}, 120},
+    {"combobox", "", COMBOBOX_KIND_DATE | COMBOBOX_STYLE_NOTIFY, kDateId, {40, 40, 240, 66}},
+    {"combobox", "", COMBOBOX_KIND_TIME | COMBOBOX_STYLE_NOTIFY, kTimeId, {280, 40, 480, 66}},
 };
 
 bool add_boxes(HWND window) {
-  for (const BoxSpec& b : kBoxes) {
-    HWND box = CreateWindowEx("combobox", "", STYLE_VISIBLE | STYLE_TAB_STOP | b.style, 0, b.id, b.at.left, b.at.top,
-                              b.at.right - b.at.left, b.at.bottom - b.at.top, window, b.list_height);
-    if (box == HWND_INVALID) return false;
-    Rect r{};
-    GetWindowRect(box, &r);
-    ClientToScreen(window, &r.left, &r.top);
-    ClientToScreen(window, &r.right, &r.bottom);
-    report("control %d %d %d %d %d\n", b.id, r.left, r.top, r.right, r.bottom);
-  }
+  for (const x11probe::ControlSpec& b : kBoxes)
+    if (!x11probe::add_reported_control(window, b, STYLE_TAB_STOP)) return false;
   HWND list = GetDlgItem(window, kListId);
   char text[32];
   for (int i = 1; i <= 30; ++i) {
@@ -154,9 +133,6 @@ int main() {
   }
   ShowWindow(window, SHOW_CMD_SHOW_ACTIVE);
   PostMessage(window, kReadyMessage, 0, 0);
-  Message msg;
-  while (GetMessage(&msg, window)) DispatchMessage(&msg);
-  if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
-  TerminateGUI(0);
+  x11probe::run(window);
   return 0;
 }

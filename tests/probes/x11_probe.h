@@ -49,6 +49,37 @@ inline HWND open_main_window(MainWindowCreateInfo info) {
   return window;
 }
 
+// A control a probe puts in its main window.
+struct ControlSpec {
+  const char* class_name;
+  const char* caption;
+  DWORD style;
+  int id;
+  Rect at;  // client coordinates
+  LPARAM add_data = 0;
+};
+
+// Creates the control and prints its screen rectangle as a "control" line;
+// false when it could not be created.
+inline bool add_reported_control(HWND parent, const ControlSpec& c, DWORD extra_style = 0) {
+  HWND control = CreateWindowEx(c.class_name, c.caption, STYLE_VISIBLE | extra_style | c.style, 0, c.id, c.at.left,
+                                c.at.top, c.at.right - c.at.left, c.at.bottom - c.at.top, parent, c.add_data);
+  if (control == HWND_INVALID) return false;
+  Rect r{};
+  GetWindowRect(control, &r);
+  ClientToScreen(parent, &r.left, &r.top);
+  ClientToScreen(parent, &r.right, &r.bottom);
+  report("control %d %d %d %d %d\n", c.id, r.left, r.top, r.right, r.bottom);
+  return true;
+}
+
+// The "ready" line: the X window and the main window's rectangle.
+inline void report_ready(HWND window) {
+  Rect r{};
+  GetWindowRect(window, &r);
+  report("ready %lu %d %d %d %d\n", host_window(), r.left, r.top, r.right, r.bottom);
+}
+
 // Until the window quits; then the window goes and the toolkit shuts down.
 inline void run(HWND window) {
   Message msg;
