@@ -1,26 +1,14 @@
 // An open popup menu with its submenu open, drawn with the generated
 // resources on the off-screen frame, against a reference picture.
-#include "host/offscreen.h"
 #include "menu/menu_fixture.h"
 #include "support/reference_picture.h"
+#include "support/screen_area.h"
 #include "window/window_access.h"
 
 namespace menutest {
 namespace {
 
 using PopupPixels = MenuTest;
-
-testsupport::RgbPicture FramePart(const Rect& r) {
-  auto* frame = host::OffscreenBackend::active();
-  const std::vector<uint8_t> rgb = frame->rgb();
-  const int pitch = frame->format().width * 3;
-  testsupport::RgbPicture picture{r.right - r.left, r.bottom - r.top, {}};
-  for (int y = r.top; y < r.bottom; ++y) {
-    const auto row = rgb.begin() + ptrdiff_t(y) * pitch + r.left * 3;
-    picture.rgb.insert(picture.rgb.end(), row, row + (r.right - r.left) * 3);
-  }
-  return picture;
-}
 
 TEST_F(PopupPixels, APopupWithItsSubmenuOpen) {
   HMENU sub = Popup("Record", {{"Schedule", 20}, {"Manual", 21}, {"Motion", 22}});
@@ -42,7 +30,7 @@ TEST_F(PopupPixels, APopupWithItsSubmenuOpen) {
   Rect both{chain[0]->rect.left, chain[0]->rect.top, chain[1]->rect.right,
             std::max(chain[0]->rect.bottom, chain[1]->rect.bottom)};
   both = Rect{both.left - 8, both.top - 8, both.right + 8, both.bottom + 8};
-  EXPECT_TRUE(testsupport::matches_reference_picture("menu_popup_with_submenu", FramePart(both)));
+  EXPECT_TRUE(testsupport::matches_reference_picture("menu_popup_with_submenu", testsupport::screen_area(both)));
   SendMessage(desktop_window(), MSG_DESK_CLOSE_MENU, 0, 1);
   DestroyMenu(menu);
   DestroyMenu(sub);

@@ -3,9 +3,9 @@
 // scrolled row, and what the screen shows.
 #include <algorithm>
 
-#include "host/offscreen.h"
 #include "menu/menu_fixture.h"
 #include "support/reference_picture.h"
+#include "support/screen_area.h"
 #include "window/desktop.h"
 #include "window/window_access.h"
 
@@ -179,18 +179,6 @@ TEST_F(PopupScrolling, UpAndDownScrollTheHighlightedRowIntoView) {
   EXPECT_TRUE(HilitedShown());
 }
 
-testsupport::RgbPicture FramePart(const Rect& r) {
-  auto* frame = host::OffscreenBackend::active();
-  const std::vector<uint8_t> rgb = frame->rgb();
-  const int pitch = frame->format().width * 3;
-  testsupport::RgbPicture picture{r.right - r.left, r.bottom - r.top, {}};
-  for (int y = r.top; y < r.bottom; ++y) {
-    const auto row = rgb.begin() + ptrdiff_t(y) * pitch + r.left * 3;
-    picture.rgb.insert(picture.rgb.end(), row, row + (r.right - r.left) * 3);
-  }
-  return picture;
-}
-
 TEST_F(PopupScrolling, TheButtonsAndTheRowsBetweenLookAsTheReferenceShows) {
   Hover(popup_->bottom_button);
   Hover(popup_->bottom_button);
@@ -200,8 +188,8 @@ TEST_F(PopupScrolling, TheButtonsAndTheRowsBetweenLookAsTheReferenceShows) {
   const int right = std::min(popup_->rect.right, g_rcScr.right);
   const Rect top{popup_->rect.left, g_rcScr.top, right, g_rcScr.top + 64};
   const Rect foot{popup_->rect.left, g_rcScr.bottom - 48, right, g_rcScr.bottom};
-  testsupport::RgbPicture both = FramePart(top);
-  const testsupport::RgbPicture bottom = FramePart(foot);
+  testsupport::RgbPicture both = testsupport::screen_area(top);
+  const testsupport::RgbPicture bottom = testsupport::screen_area(foot);
   both.height += bottom.height;
   both.rgb.insert(both.rgb.end(), bottom.rgb.begin(), bottom.rgb.end());
   EXPECT_TRUE(testsupport::matches_reference_picture("menu_popup_scrolled", both));
