@@ -110,18 +110,7 @@ void DesktopTest::Input(int message, WPARAM wParam, LPARAM lParam) {
 
 void DesktopTest::Settle() {
   ASSERT_FALSE(windows_.empty()) << "the marker needs a window of the test thread";
-  HWND probe = windows_.front();
-  auto markers = [&] { return std::ranges::count(message_log().of(probe), kMarker); };
-  auto before = markers();
-  static BroadcastInfo marker{kMarker, 0, 0};
-  ASSERT_EQ(PostMessage(__gui_hwnd_desktop, MSG_DESK_BROADCAST, 0, reinterpret_cast<LPARAM>(&marker)), 0);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    PumpMessages(probe);
-    if (markers() > before) return;
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the desktop did not route its input";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(AwaitDesktopRouted(windows_.front())) << "the desktop did not route its input";
 }
 
 std::vector<LoggedMessage> DesktopTest::Heard(HWND window) {

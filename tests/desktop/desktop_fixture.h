@@ -22,10 +22,7 @@ struct TestApplication {
   static std::vector<int> StoppedPlaybacks();
 };
 
-// Posted through the desktop as a broadcast after the input of a test: when
-// it arrives, every window of the test thread has been given what the
-// desktop routed before it.
-inline constexpr int kMarker = MSG_FIRST_APP_MESSAGE + 0x77;
+inline constexpr int kMarker = kRoutedMarker;
 
 class DesktopTest : public ::testing::Test {
  protected:

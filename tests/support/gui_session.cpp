@@ -1,5 +1,9 @@
 #include "support/gui_session.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "support/test_app.h"
 #include "window/startup_steps.h"
 
@@ -72,6 +76,20 @@ void DestroyAndCleanUp(HWND window) {
 void PumpMessages(HWND window) {
   Message msg;
   while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+}
+
+bool AwaitDesktopRouted(HWND probe) {
+  auto markers = [&] { return std::ranges::count(message_log().of(probe), kRoutedMarker); };
+  const auto before = markers();
+  static BroadcastInfo marker{kRoutedMarker, 0, 0};
+  if (PostMessage(__gui_hwnd_desktop, MSG_DESK_BROADCAST, 0, reinterpret_cast<LPARAM>(&marker)) != 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    PumpMessages(probe);
+    if (markers() > before) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void RegisterLoggingClass(const char* name) {

@@ -73,6 +73,13 @@ HWND MakeMainWindow(const Rect& rect, DWORD style = STYLE_VISIBLE, DWORD ex_styl
 void DestroyAndCleanUp(HWND window);
 // Dispatches what is waiting in the calling thread's queue.
 void PumpMessages(HWND window);
+// A message the desktop broadcasts to mark that it routed its input.
+inline constexpr int kRoutedMarker = MSG_FIRST_APP_MESSAGE + 0x77;
+// Posts the marker behind whatever waits in the desktop's queue and
+// dispatches the probe's messages (a logging main window of the calling
+// thread) until it hears it; false after ten seconds.
+bool AwaitDesktopRouted(HWND probe);
+
 // Registers a control class whose procedure logs; the class stays for the
 // session.
 void RegisterLoggingClass(const char* name);

@@ -6,6 +6,7 @@
 
 #include "host/offscreen.h"
 #include "window/timer_internal.h"
+#include "window/window_access.h"
 
 namespace tiptest {
 
@@ -107,6 +108,17 @@ void TipTest::Request(HWND control, Point pointer) {
 void TipTest::Tick() { SendMessage(tip_, MSG_TIMER_FIRED, TIP_TIMER_ID, 0); }
 
 void TipTest::MovePointer(Point to) {
+  PointerTo(to);
+  SettleInput();
+}
+
+Rect TipTest::TipRect() {
+  Rect r{};
+  GetWindowRect(tip_, &r);
+  return r;
+}
+
+void TipTest::PointerTo(Point to) {
   host::OffscreenBackend::active()->inject_pointer(to.x, to.y);
   EXPECT_TRUE(PumpUntil([&] {
     Point at{};
@@ -115,10 +127,22 @@ void TipTest::MovePointer(Point to) {
   })) << "the pointer did not reach (" << to.x << ", " << to.y << ")";
 }
 
-Rect TipTest::TipRect() {
-  Rect r{};
-  GetWindowRect(tip_, &r);
-  return r;
+void TipTest::SettleInput() {
+  // The event thread moves the cursor before it posts the move, so once the
+  // cursor is back every earlier event waits in the desktop's queue.
+  Point at{};
+  GetCursorPos(&at);
+  PointerTo(Point{at.x > 0 ? at.x - 1 : at.x + 1, at.y});
+  PointerTo(at);
+  EXPECT_TRUE(AwaitDesktopRouted(host_)) << "the desktop did not route the input";
+  EXPECT_TRUE(PumpUntil([&] {
+    WindowRoute route{};
+    if (!window_route(tip_, &route)) return true;
+    pthread_mutex_lock(&route.queue->lock);
+    const bool drained = route.queue->notify_head == nullptr;
+    pthread_mutex_unlock(&route.queue->lock);
+    return drained;
+  })) << "the tip kept notifications queued";
 }
 
 bool TipTest::PumpUntil(const std::function<bool()>& done) {

@@ -56,10 +56,15 @@ class TipTest : public GuiSessionTest {
   // The tip's timer message, as its timer would raise it.
   void Tick();
   bool Shown() { return IsWindowVisible(tip_) != 0; }
-  // Moves the pointer through the off-screen host and waits until the
-  // toolkit has it there.
+  // Moves the pointer through the off-screen host and settles the input.
   void MovePointer(Point to);
   Rect TipRect();
+  // Waits until the desktop has routed every input injected so far and the
+  // tip has served the hides that routing told it of: a sent request is
+  // served before queued notifications, so a late hide would undo it.
+  void SettleInput();
+  // Moves the pointer and waits until the toolkit's cursor is there.
+  void PointerTo(Point to);
   // Dispatches the test thread's messages until done() holds; false after
   // ten seconds.
   bool PumpUntil(const std::function<bool()>& done);

@@ -49,6 +49,7 @@ TEST_F(TipTest, KeysPressesAndMenuClosesHideTheTipUntilTheNextRequest) {
     ASSERT_TRUE(Shown()) << c.name;
     c.act();
     EXPECT_TRUE(PumpUntil([&] { return !Shown(); })) << c.name << " did not hide the tip";
+    SettleInput();
     Tick();
     EXPECT_FALSE(Shown()) << c.name << ": the request is spent";
     Request(control, Point{450, 315});
