@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_fixture.h"
+#include "appsupport/app_fixture.h"
 #include "core/capabilities.h"
 #include "core/device.h"
 

@@ -1,7 +1,7 @@
 // The channel grid on a page, channel masks and channel names.
 #include <gtest/gtest.h>
 
-#include "app/app_fixture.h"
+#include "appsupport/app_fixture.h"
 #include "app/recording_control.h"
 #include "app/sample_page.h"
 #include "core/channel_grid.h"

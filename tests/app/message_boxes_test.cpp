@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/app_fixture.h"
+#include "appsupport/app_fixture.h"
 #include "config/layout_store.h"
 #include "core/caption_format.h"
 #include "core/device.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/app_fixture.h"
+#include "appsupport/app_fixture.h"
 #include "core/device.h"
 #include "core/outputs.h"
 

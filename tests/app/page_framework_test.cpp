@@ -4,7 +4,7 @@
 #include <list>
 #include <string>
 
-#include "app/app_fixture.h"
+#include "appsupport/app_fixture.h"
 #include "app/recording_control.h"
 #include "core/device.h"
 #include "core/page_framework.h"

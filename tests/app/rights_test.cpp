@@ -1,7 +1,7 @@
 // Rights of the current output's user, per channel, and the login state.
 #include <gtest/gtest.h>
 
-#include "app/app_fixture.h"
+#include "appsupport/app_fixture.h"
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/rights.h"

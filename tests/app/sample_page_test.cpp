@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_fixture.h"
+#include "appsupport/app_fixture.h"
 #include "app/sample_page.h"
 #include "core/channel_grid.h"
 #include "core/device.h"

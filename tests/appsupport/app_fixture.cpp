@@ -1,4 +1,4 @@
-#include "app/app_fixture.h"
+#include "appsupport/app_fixture.h"
 
 #include <deque>
 
