@@ -136,7 +136,8 @@ class PageWorker {
       }
       case 2: MoveWindow(any(), pick(900) - 50, pick(650) - 50, 120 + pick(300), 100 + pick(250), 1); break;
       case 3: ShowWindow(any(), pick(2) ? SHOW_CMD_SHOW_ACTIVE : SHOW_CMD_HIDE); break;
-      case 4: SetTimer(any(), 1 + pick(3), 5 + pick(40)); break;
+      // Short intervals, so that timers fire while pages come and go.
+      case 4: SetTimer(any(), 1 + pick(3), 1 + pick(3)); break;
       case 5: KillTimer(any(), 1 + pick(3)); break;
       case 6: add_control(any()); break;
       case 7: {
