@@ -21,6 +21,7 @@ using testsupport::RgbPicture;
 using testsupport::number;
 using x11screen::bin;
 using x11screen::settled;
+using x11screen::settled_with_caret;
 
 constexpr auto kStartLimit = 60s;
 constexpr auto kInputLimit = 20s;
@@ -74,6 +75,8 @@ TEST_F(X11EditsTest, RealKeysTypeSelectCorrectAndFillAnAddress) {
   ASSERT_EQ(click_in(kAddressId, 10), 0);
   ASSERT_EQ(type("10.0.0.254"), 0);
   EXPECT_TRUE(reaches(kAddressId, "10.0.0.254")) << probe_.seen();
+  ASSERT_EQ(park_pointer(), 0);
+  EXPECT_TRUE(testsupport::matches_reference_picture("x11_edits_window", settled_with_caret(window_)));
 
   ASSERT_EQ(key("F12"), 0);
   EXPECT_EQ(probe_.wait_exit(30s), 0) << probe_.seen();

@@ -53,6 +53,23 @@ inline testsupport::RgbPicture settled(const Rect& r) {
   return last;
 }
 
+// The picture of r once only a blinking caret still changes it. Of the
+// caret's two states the one with the smaller bytes is taken, so every run
+// compares the same state; a picture that never blinks is taken as it is.
+inline testsupport::RgbPicture settled_with_caret(const Rect& r) {
+  using namespace std::chrono_literals;
+  const testsupport::RgbPicture first = settled(r);
+  testsupport::RgbPicture other;
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(100ms);
+    testsupport::RgbPicture now = crop(screenshot(), r);
+    if (now.rgb == first.rgb) continue;
+    if (!other.rgb.empty() && now.rgb != other.rgb) return now;  // still changing in more than a blink
+    other = std::move(now);
+  }
+  return other.rgb.empty() || first.rgb < other.rgb ? first : other;
+}
+
 // A whole program under test: started, the rectangles of its controls and
 // its X window read from what it prints first.
 class ProbeWindowTest : public ::testing::Test {
