@@ -344,10 +344,24 @@ TEST_F(ListViewTest, OneComboEditorPerCellGoesWithItsRowColumnAndList) {
 }
 
 TEST_F(ListViewTest, WheelScrollsOnlyWithoutATip) {
-  HWND lv = MakeList();
-  for (int i = 0; i < 40; ++i) AddRow(lv, nullptr, i);
-  SendMessage(lv, MSG_WHEEL_DOWN, 0, 0);
-  EXPECT_EQ(SendMessage(lv, MSG_SCROLLED_GET_CONT_Y, 0, 0), 15);
+  HWND tip = bubbletipWindow();
+  ASSERT_NE(tip, HWND_INVALID);
+  const pthread_t tip_thread = GetMainWinThread(tip);
+  struct Case {
+    bool tip_shown;
+    int scrolled_to;
+  } cases[] = {{false, 15}, {true, 0}};
+  for (const Case& c : cases) {
+    HWND lv = MakeList();
+    for (int i = 0; i < 40; ++i) AddRow(lv, nullptr, i);
+    ShowWindow(tip, c.tip_shown ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
+    ASSERT_EQ(IsWindowVisible(tip) != 0, c.tip_shown);
+    SendMessage(lv, MSG_WHEEL_DOWN, 0, 0);
+    EXPECT_EQ(SendMessage(lv, MSG_SCROLLED_GET_CONT_Y, 0, 0), c.scrolled_to) << "tip shown: " << c.tip_shown;
+    DestroyWindow(lv);
+  }
+  SendMessage(tip, MSG_CLOSE_REQUEST, 0, 0);
+  pthread_join(tip_thread, nullptr);
 }
 
 TEST_F(ListViewTest, ColumnBordersResizeAndFit) {
