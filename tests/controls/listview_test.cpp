@@ -409,11 +409,29 @@ TEST_F(ListViewTest, StripedRowsAndTheAreaBelowThem) {
 
 namespace {
 
-class ListViewPictures : public ListViewTest {};
+// The pictures in both writing directions.
+class ListViewPictures : public ListViewTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  static void SetUpTestSuite() {
+    AppServices services{};
+    services.is_rtl_language = [] { return rtl_; };
+    InstallAppServices(&services);
+    ListViewTest::SetUpTestSuite();
+  }
+  static void TearDownTestSuite() {
+    ListViewTest::TearDownTestSuite();
+    InstallAppServices(nullptr);
+  }
+  void SetUp() override {
+    rtl_ = GetParam();
+    ListViewTest::SetUp();
+  }
+  static inline bool rtl_ = false;
+};
 
 // Two tables side by side: a striped tree with check boxes and a bar, and a
 // plain table with a picture cell and the framed key column.
-TEST_F(ListViewPictures, StripedTreeAndPlainTableLookAsTheReferenceShows) {
+TEST_P(ListViewPictures, StripedTreeAndPlainTableLookAsTheReferenceShows) {
   HWND striped = Make("ListView", LVS_STRIPED, "", Rect{10, 10, 330, 190}, 60);
   AddColumn(striped, 110, "Select", nullptr, LVCOL_HEAD_CHECKBOX);
   AddColumn(striped, 100, "Name");
@@ -451,8 +469,12 @@ TEST_F(ListViewPictures, StripedTreeAndPlainTableLookAsTheReferenceShows) {
   Key(plain, KEY_CODE_ENTER);
   Key(plain, KEY_CODE_RIGHT);
   Pump();
-  EXPECT_TRUE(testsupport::matches_reference_picture("listview_forms", Capture(ClientOnScreen(650, 200))));
+  const std::string name = GetParam() ? "listview_forms_rtl" : "listview_forms";
+  EXPECT_TRUE(testsupport::matches_reference_picture(name, Capture(ClientOnScreen(650, 200))));
   Key(plain, KEY_CODE_ESCAPE);
 }
+
+INSTANTIATE_TEST_SUITE_P(Directions, ListViewPictures, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "RightToLeft" : "LeftToRight"; });
 
 }  // namespace
