@@ -46,6 +46,7 @@ struct ImeTable {
   ImeFile phrase_file;
   ImeFile assoc_file;
   long phrase_file_size = 0;
+  std::vector<uint8_t> phrase_bytes;  // the phrase file, read whole when the table opens
   std::vector<ImeEntry> entries;
 
   // The entry index after the last entry whose first key is key.

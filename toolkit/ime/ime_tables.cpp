@@ -85,6 +85,14 @@ bool read_at(std::FILE* file, long offset, void* out, size_t length) {
   return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(out, 1, length, file) == length;
 }
 
+// The whole file: each phrase is two small reads at distant places, which a
+// stream would turn into two refills of its buffer per candidate.
+std::vector<uint8_t> read_whole(std::FILE* file, long size) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (size > 0 && !read_at(file, 0, bytes.data(), bytes.size())) bytes.clear();
+  return bytes;
+}
+
 std::vector<char> text_of(const char* s) { return std::vector<char>(s, s + std::strlen(s)); }
 
 // The built-in internal-code method: hexadecimal keys, no entries.
@@ -129,22 +137,24 @@ std::unique_ptr<ImeTable> OpenImeTable(const char* path) {
       return nullptr;
     }
     table->phrase_file_size = size_of(table->phrase_file.get());
+    table->phrase_bytes = read_whole(table->phrase_file.get(), table->phrase_file_size);
+    table->phrase_file_size = static_cast<long>(table->phrase_bytes.size());
   }
   return table;
 }
 
 std::vector<char> ReadImePhrase(const ImeTable& table, int n) {
-  std::FILE* file = table.phrase_file.get();
-  if (!file || n < 0 || n >= table.phrase_count) return text_of("error");
+  const std::vector<uint8_t>& bytes = table.phrase_bytes;
+  if (!table.phrase_file || n < 0 || n >= table.phrase_count) return text_of("error");
   const long base = 4 + 4L * table.phrase_count;
-  uint8_t offsets[8];
-  if (!read_at(file, 4 + 4L * n, offsets, sizeof offsets)) return text_of("error");
-  const long begin = le32(offsets), end = le32(offsets + 4);
+  const long at = 4 + 4L * n;
+  if (at + 8 > static_cast<long>(bytes.size())) return text_of("error");
+  const long begin = le32(bytes.data() + at), end = le32(bytes.data() + at + 4);
   const long length = end - begin;
-  if (length < 1 || length > kMaxPhraseBytes || base + end > table.phrase_file_size) return text_of("error");
-  std::vector<char> text(static_cast<size_t>(length));
-  if (!read_at(file, base + begin, text.data(), text.size())) return text_of("error");
-  return text;
+  if (length < 1 || length > kMaxPhraseBytes || base + end > static_cast<long>(bytes.size()))
+    return text_of("error");
+  const auto first = bytes.begin() + base + begin;
+  return std::vector<char>(first, first + length);
 }
 
 void CloseImeTable(int slot) {
