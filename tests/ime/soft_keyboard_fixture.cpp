@@ -50,9 +50,8 @@ void SoftKeyboardTest::StartKeyboardWithTable(const std::string& folder, const s
   testing::internal::GetCapturedStdout();
   ASSERT_NE(keyboard_, HWND_INVALID);
   // The desktop's hide and target from the registration wait as notifications
-  // in the keyboard's queue; a marker target after them tells they are done.
-  SendNotifyMessage(keyboard_, MSG_SOFT_KEYBOARD_SET_TARGET, host_, 0);
-  ASSERT_TRUE(Eventually([&] { return static_cast<HWND>(SendMessage(keyboard_, MSG_SOFT_KEYBOARD_GET_TARGET, 0, 0)) == host_; }));
+  // in the keyboard's queue.
+  ASSERT_TRUE(AwaitNotificationsServed(keyboard_));
 }
 
 void SoftKeyboardTest::CloseKeyboard() {
@@ -83,6 +82,9 @@ HWND SoftKeyboardTest::Field(const Rect& r, DWORD style, bool with_ipedit) {
 }
 
 void SoftKeyboardTest::Open(HWND field, int keyboard) {
+  // The keyboard's registration told it of the active window as its target;
+  // that must not overtake the target set here.
+  EXPECT_TRUE(AwaitNotificationsServed(keyboard_));
   // Punctuation is reached through the number keyboard.
   if (keyboard == 2) SendMessage(keyboard_, MSG_SOFT_KEYBOARD_SET, 7, 1);
   SendMessage(keyboard_, MSG_SOFT_KEYBOARD_SET, 7, keyboard);

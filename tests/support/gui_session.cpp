@@ -6,6 +6,7 @@
 
 #include "support/test_app.h"
 #include "window/startup_steps.h"
+#include "window/window_access.h"
 
 void MessageLog::add(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   std::lock_guard guard(lock_);
@@ -87,6 +88,20 @@ bool AwaitDesktopRouted(HWND probe) {
   for (;;) {
     PumpMessages(probe);
     if (markers() > before) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool AwaitNotificationsServed(HWND main_window) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    WindowRoute route{};
+    if (!window_route(main_window, &route)) return true;
+    pthread_mutex_lock(&route.queue->lock);
+    const bool served = route.queue->notify_head == nullptr;
+    pthread_mutex_unlock(&route.queue->lock);
+    if (served) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -80,6 +80,11 @@ inline constexpr int kRoutedMarker = MSG_FIRST_APP_MESSAGE + 0x77;
 // thread) until it hears it; false after ten seconds.
 bool AwaitDesktopRouted(HWND probe);
 
+// Waits until the thread of a main window has served every notification
+// queued for it so far (a send is served before them, so a later send does
+// not tell); false after ten seconds.
+bool AwaitNotificationsServed(HWND main_window);
+
 // Registers a control class whose procedure logs; the class stays for the
 // session.
 void RegisterLoggingClass(const char* name);

@@ -6,7 +6,6 @@
 
 #include "host/offscreen.h"
 #include "window/timer_internal.h"
-#include "window/window_access.h"
 
 namespace tiptest {
 
@@ -135,14 +134,7 @@ void TipTest::SettleInput() {
   PointerTo(Point{at.x > 0 ? at.x - 1 : at.x + 1, at.y});
   PointerTo(at);
   EXPECT_TRUE(AwaitDesktopRouted(host_)) << "the desktop did not route the input";
-  EXPECT_TRUE(PumpUntil([&] {
-    WindowRoute route{};
-    if (!window_route(tip_, &route)) return true;
-    pthread_mutex_lock(&route.queue->lock);
-    const bool drained = route.queue->notify_head == nullptr;
-    pthread_mutex_unlock(&route.queue->lock);
-    return drained;
-  })) << "the tip kept notifications queued";
+  EXPECT_TRUE(AwaitNotificationsServed(tip_)) << "the tip kept notifications queued";
 }
 
 bool TipTest::PumpUntil(const std::function<bool()>& done) {
