@@ -107,6 +107,10 @@
 // The kind of control hosting an edit, read from its parent: 1 a combo box
 // with style bit 0x4, 3 another combo box, 2 an IP edit, else 0 (also for an
 // invalid edit and a parent that is none or a main window).
+#define EDIT_HOST_NONE 0
+#define EDIT_HOST_COMBOBOX_KIND1 1
+#define EDIT_HOST_IPEDIT 2
+#define EDIT_HOST_COMBOBOX 3
 int GetEditHostKind(HWND edit);
 // 1 for a control with style bit 0x1000 or hosted by neither a combo box nor
 // an IP edit, else 0.

@@ -15,7 +15,7 @@ struct ScrollViewData {
   ScrollData scroll;
   ItemList list;
   int32_t default_height;
-  int32_t reserved;
+  int32_t reserved;  // 1 while the visible area waits for the paint it was erased for
 };
 
 struct ScrollViewItemInfo {

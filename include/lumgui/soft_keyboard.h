@@ -28,10 +28,10 @@ enum {
   IME_SET_CAPS = 8,
 };
 
-// The key code that asks for the next keyboard, and the answers 303 sets.
+// The key code that asks for the next keyboard. Showing and hiding set the
+// target's key-handling answer (MSG_SET_KEY_HANDLING) to EDIT_KEYS_SOFT_KEYBOARD
+// and EDIT_KEYS_NORMAL of lumgui/edit.h.
 constexpr int KEY_CODE_SOFTKBD_SWITCH = 154;
-constexpr int KEY_HANDLING_KEYBOARD_SHOWN = 157;
-constexpr int KEY_HANDLING_KEYBOARD_HIDDEN = 153;
 
 // Starts the soft keyboard's thread and answers its window once it exists,
 // -1 when the window could not be made (a picture missing among others).

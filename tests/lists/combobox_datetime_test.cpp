@@ -24,7 +24,7 @@ class DateTimeComboTest : public ListsTest {
   static void Show(HWND cb, const char* text) {
     SendMessage(Record(cb).edit, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
   }
-  static void Caret(HWND cb, int index) { SendMessage(Record(cb).edit, kEditSetCaretPos, 0, index); }
+  static void Caret(HWND cb, int index) { SendMessage(Record(cb).edit, MSG_EDIT_SET_CARET_POS, 0, index); }
   static SpintimeData& Spinner(HWND cb) {
     return *reinterpret_cast<SpintimeData*>(GetWindowAdditionalData2(Record(cb).spinner));
   }

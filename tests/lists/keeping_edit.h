@@ -24,11 +24,11 @@ inline std::map<HWND, State>& states() {
 
 inline LRESULT Proc(HWND edit, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kEditGetCaretPos:
-      if (lParam) *reinterpret_cast<LPARAM*>(lParam) = LPARAM(states()[edit].caret);
+    case MSG_EDIT_GET_CARET_POS:
+      if (lParam) *reinterpret_cast<int*>(lParam) = states()[edit].caret;
       return states()[edit].caret;
-    case kEditSetCaretPos: return states()[edit].caret = int(lParam);
-    case kEditSetLimit: states()[edit].limit = int(wParam); return 0;
+    case MSG_EDIT_SET_CARET_POS: return states()[edit].caret = int(lParam);
+    case MSG_EDIT_SET_LIMIT: states()[edit].limit = int(wParam); return 0;
     case MSG_KEY_PRESSED: {
       const char* text = GetWindowCaption(edit);
       if (int(wParam & 0xFFFF) == 102) states()[edit].caret = 0;

@@ -21,14 +21,18 @@ int64_t test_clock() { return clock_seconds(); }
 
 }  // namespace
 
-void ListsTest::SetUpTestSuite() {
+void ListsTest::SetUpTestSuite() { StartSuite(keeping_edit::Register); }
+
+void ListsTest::StartSuite(int (*register_sledit)()) {
   setenv("TZ", "UTC", 1);
   tzset();
   SetToday(2024, 3, 15);
   SetDesktopCalendarClock(test_clock);
+  static int (*registrar)() = nullptr;
+  registrar = register_sledit;
   session_ = new GuiSession(1, [](StartupSteps& steps) {
     steps.RegisterBuiltinControls = [] {
-      builtin_control_registrars.RegisterSleditClass = keeping_edit::Register;
+      builtin_control_registrars.RegisterSleditClass = registrar;
       return RegisterBuiltinControls() == 1;
     };
   });

@@ -1,5 +1,5 @@
 // A running toolkit with the built-in control classes, an edit under the
-// name "sledit" that keeps the text it is given, a host window whose
+// name "sledit" that keeps the text it is given (or the real one), a host window whose
 // controls' notifications are recorded, a pinned calendar clock and the
 // frame read back.
 #pragma once
@@ -17,6 +17,8 @@ namespace liststest {
 class ListsTest : public GuiSessionTest {
  protected:
   static void SetUpTestSuite();
+  // Starts the toolkit with the given registrar for the "sledit" class.
+  static void StartSuite(int (*register_sledit)());
   void SetUp() override;
   void TearDown() override;
 

@@ -11,6 +11,7 @@
 #include "host/offscreen.h"
 #include "lumgui/cursor.h"
 #include "window/routing_fixture.h"
+#include "window/window_snapshot.h"
 
 namespace routing_test {
 namespace {
@@ -404,6 +405,51 @@ TEST_F(InWindowRoutingTest, HostInputReachesTheControlUnderThePointer) {
   }
   EXPECT_TRUE(Heard(button, MSG_POINTER_ENTER_LEAVE)) << "the move onto it came first";
   EXPECT_EQ(GetFocusChild(page_), button);
+}
+
+// A control that takes the pointer on a left press, as buttons do, and
+// counts a click when the release (screen coordinates while it holds the
+// pointer) comes back inside it.
+int capturing_clicks = 0;
+LPARAM capturing_release = 0;
+LRESULT CapturingProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_LEFT_BUTTON_PRESSED && GetCapture() != control) SetCapture(control);
+  if (message == MSG_LEFT_BUTTON_RELEASED && GetCapture() == control) {
+    ReleaseCapture();
+    capturing_release = lParam;
+    int x = PositionX(lParam), y = PositionY(lParam);
+    ScreenToClient(control, &x, &y);
+    Rect client{};
+    GetClientRect(control, &client);
+    if (x >= client.left && x < client.right && y >= client.top && y < client.bottom) ++capturing_clicks;
+  }
+  return ProbeProc(control, message, wParam, lParam);
+}
+
+// The release reaches the desktop before the control has taken the pointer,
+// so it is routed through the page in client coordinates; the control that
+// takes the pointer still hears it as captured input.
+TEST_F(InWindowRoutingTest, APressAndReleaseBackToBackClickAControlThatTakesThePointer) {
+  WindowClassInfo info{"capturing", 0, 0, 0, 0, 0x303030, CapturingProc, 0};
+  RegisterWindowClass(&info);  // once for the suite's toolkit
+  ASSERT_NE(Control("capturing", Rect{10, 10, 110, 60}), HWND_INVALID);
+  host::OffscreenBackend* host = host::OffscreenBackend::active();
+  ASSERT_NE(host, nullptr);
+  PointerTo(*host, kLeft + 30, kTop + 25);
+  for (int click = 1; click <= 3; ++click) {
+    SCOPED_TRACE(click);
+    capturing_release = 0;
+    host->inject_button(host::kButtonLeft, true);
+    host->inject_button(host::kButtonLeft, false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (capturing_clicks < click && std::chrono::steady_clock::now() < deadline) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(capturing_clicks, click);
+    EXPECT_EQ(capturing_release, At(kLeft + 30, kTop + 25)) << "in screen coordinates";
+    EXPECT_EQ(GetCapture(), 0u) << "the control let go";
+  }
 }
 
 }  // namespace

@@ -154,12 +154,12 @@ void size_drop_down(HWND cb, ComboBoxData& d, const char* text) {
 
 DWORD edit_style(HWND cb) {
   const DWORD style = GetWindowStyle(cb);
-  DWORD edit = STYLE_CHILD | STYLE_VISIBLE | kEditReadOnly | (style & STYLE_DISABLED);
+  DWORD edit = STYLE_CHILD | STYLE_VISIBLE | EDIT_STYLE_READONLY | (style & STYLE_DISABLED);
   if (style & COMBOBOX_STYLE_FLAT) edit |= 0x1080;
-  if (style & COMBOBOX_STYLE_UPPERCASE) edit |= 0x8;
-  if (style & COMBOBOX_STYLE_LOWERCASE) edit |= 0x10;
+  if (style & COMBOBOX_STYLE_UPPERCASE) edit |= EDIT_STYLE_UPPERCASE;
+  if (style & COMBOBOX_STYLE_LOWERCASE) edit |= EDIT_STYLE_LOWERCASE;
   const int kind = ComboKind(cb);
-  if (kind == COMBOBOX_KIND_DATE || kind == COMBOBOX_KIND_TIME) edit |= kEditDigits;
+  if (kind == COMBOBOX_KIND_DATE || kind == COMBOBOX_KIND_TIME) edit |= EDIT_STYLE_DIGITS;
   return edit;
 }
 
@@ -377,9 +377,9 @@ LRESULT list_proc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, boo
     case MSG_QUERY_TEXT_LENGTH:
     case MSG_QUERY_TEXT:
     case MSG_REPLACE_TEXT: return d.edit ? SendMessage(d.edit, message, w, l) : 0;
-    case MSG_CB_GET_EDIT_SEL_TEXT: return d.edit ? SendMessage(d.edit, kEditGetSelText, w, l) : 0;
-    case MSG_CB_SET_EDIT_LIMIT: return d.edit ? SendMessage(d.edit, kEditSetLimit, w, l) : 0;
-    case MSG_CB_EDIT_SELECT_TO: return d.edit ? SendMessage(d.edit, kEditSelectTo, w, l) : 0;
+    case MSG_CB_GET_EDIT_SEL_TEXT: return d.edit ? SendMessage(d.edit, MSG_EDIT_GET_SEL_TEXT, w, l) : 0;
+    case MSG_CB_SET_EDIT_LIMIT: return d.edit ? SendMessage(d.edit, MSG_EDIT_SET_LIMIT, w, l) : 0;
+    case MSG_CB_EDIT_SELECT_TO: return d.edit ? SendMessage(d.edit, MSG_EDIT_SELECT_TO, w, l) : 0;
     case MSG_CB_ADD_STRING: return add(cb, d, MSG_LB_ADD_STRING, w, l);
     case MSG_CB_ADD_STRING_ALL: return add(cb, d, MSG_LB_ADD_STRING_ALL, w, l);
     case MSG_CB_ADD_STRING_STATE8: return add(cb, d, MSG_LB_ADD_STRING_STATE8, w, l);
@@ -469,7 +469,7 @@ Rect edit_rect(const ComboBoxData& d) {
 
 LRESULT press(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   ClearSoftKeyboardState();
-  if (d.edit) IncludeWindowStyle(d.edit, kEditReadOnly);
+  if (d.edit) IncludeWindowStyle(d.edit, EDIT_STYLE_READONLY);
   const int kind = ComboKind(cb);
   const int x = x_of(l), y = y_of(l);
   int direction = -1;
@@ -643,7 +643,7 @@ void focus_lost(HWND cb, ComboBoxData& d) {
   if (kind == COMBOBOX_KIND_DATE) ComboDateFocusLost(cb, d);
   if (kind == COMBOBOX_KIND_TIME) ComboTimeFocusLost(cb, d);
   ClearSoftKeyboardState();
-  if (d.edit) IncludeWindowStyle(d.edit, kEditReadOnly);
+  if (d.edit) IncludeWindowStyle(d.edit, EDIT_STYLE_READONLY);
   SendMessage(cb, MSG_KEY_FOCUS_MARK, 0, 0);
   if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_FOCUS_OUT);
 }

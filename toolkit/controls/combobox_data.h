@@ -6,6 +6,7 @@
 
 #include "lumgui/bitmap.h"
 #include "lumgui/combobox.h"
+#include "lumgui/edit.h"
 #include "lumgui/types.h"
 
 // State bits.
@@ -37,11 +38,6 @@ struct ComboBoxData {
 // The answer all combo boxes give to MSG_QUERY_KEY_HANDLING.
 inline constexpr LRESULT kComboIdle = 17, kComboListOpen = 16401, kComboEditing = 16405;
 LRESULT& ComboKeyHandling();
-
-// Edit messages the combo box sends its "sledit".
-inline constexpr int kEditGetSelText = 0xF0B0, kEditSelectTo = 0xF0B1, kEditGetCaretPos = 0xF0B9,
-                     kEditSetCaretPos = 0xF0BA, kEditSetLimit = 0xF0C5, kEditSetReadOnly = 0xF0CF;
-inline constexpr DWORD kEditReadOnly = 0x800, kEditDigits = 0x200, kEditSelectOnSet = 0x20000;
 
 int ComboKind(HWND cb);
 bool ComboNotifies(HWND cb);

@@ -123,28 +123,28 @@ void set_calendar(const ComboBoxData& d, const DateFields& f) {
 void set_read_only(HWND edit, bool read_only) {
   if (!edit) return;
   if (read_only)
-    IncludeWindowStyle(edit, kEditReadOnly);
+    IncludeWindowStyle(edit, EDIT_STYLE_READONLY);
   else
-    ExcludeWindowStyle(edit, kEditReadOnly);
+    ExcludeWindowStyle(edit, EDIT_STYLE_READONLY);
 }
 
-bool editing(const ComboBoxData& d) { return d.edit && !(GetWindowStyle(d.edit) & kEditReadOnly); }
+bool editing(const ComboBoxData& d) { return d.edit && !(GetWindowStyle(d.edit) & EDIT_STYLE_READONLY); }
 
 int caret_index(const ComboBoxData& d) {
-  LPARAM index = 0;
-  SendMessage(d.edit, kEditGetCaretPos, 0, reinterpret_cast<LPARAM>(&index));
-  return int(index);
+  int index = 0;
+  SendMessage(d.edit, MSG_EDIT_GET_CARET_POS, 0, reinterpret_cast<LPARAM>(&index));
+  return index;
 }
 
 void caret_to_end(HWND cb, const ComboBoxData& d) {
   hide_soft_keyboard();
-  SendMessage(d.edit, kEditSetCaretPos, 0, LPARAM(ComboEditText(cb, d, 16).size()));
+  SendMessage(d.edit, MSG_EDIT_SET_CARET_POS, 0, LPARAM(ComboEditText(cb, d, 16).size()));
 }
 
 void start_editing(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l, int limit) {
   set_read_only(d.edit, false);
-  IncludeWindowStyle(d.edit, kEditDigits);
-  SendMessage(d.edit, kEditSetLimit, WPARAM(limit), 0);
+  IncludeWindowStyle(d.edit, EDIT_STYLE_DIGITS);
+  SendMessage(d.edit, MSG_EDIT_SET_LIMIT, WPARAM(limit), 0);
   SendMessage(d.edit, MSG_KEY_PRESSED, w, l);
   ComboKeyHandling() = kComboEditing;
   caret_to_end(cb, d);
@@ -426,7 +426,7 @@ LRESULT ComboDateKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
         const int caret = caret_index(d);
         step_date(d, f, caret, key == KEY_CODE_UP);
         ComboSetEditText(cb, d, format_date(f, single_year(d)));
-        SendMessage(d.edit, kEditSetCaretPos, 0, caret);
+        SendMessage(d.edit, MSG_EDIT_SET_CARET_POS, 0, caret);
       }
       break;
     }
@@ -557,7 +557,7 @@ LRESULT ComboTimeKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
       step_time(cb, d, key == KEY_CODE_UP);
       apply_time(cb, d);
       refresh_spinner(d);
-      SendMessage(d.edit, kEditSetCaretPos, 0, caret);
+      SendMessage(d.edit, MSG_EDIT_SET_CARET_POS, 0, caret);
       if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_SEL_CHANGED);
       break;
     }

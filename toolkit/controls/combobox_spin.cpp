@@ -41,10 +41,10 @@ std::string formatted(const ComboBoxData& d, int value) {
 
 void show_selected_value(HWND cb, const ComboBoxData& d, int value) {
   if (!d.edit) return;
-  const bool had = GetWindowStyle(d.edit) & kEditSelectOnSet;
-  IncludeWindowStyle(d.edit, kEditSelectOnSet);
+  const bool had = GetWindowStyle(d.edit) & EDIT_STYLE_SELECT_ON_SET;
+  IncludeWindowStyle(d.edit, EDIT_STYLE_SELECT_ON_SET);
   ComboSetEditText(cb, d, formatted(d, value));
-  if (!had) ExcludeWindowStyle(d.edit, kEditSelectOnSet);
+  if (!had) ExcludeWindowStyle(d.edit, EDIT_STYLE_SELECT_ON_SET);
 }
 
 void step(HWND cb, ComboBoxData& d, bool down, int amount) {

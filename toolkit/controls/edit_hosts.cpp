@@ -25,9 +25,9 @@ int GetEditHostKind(HWND edit) {
   if (!host || host->kind != kKindControl) return 0;
   const ControlClassEntry* entry = static_cast<const ControlWindow*>(host.get())->class_entry;
   if (!entry) return 0;
-  if (strcasecmp(entry->name, "combobox") == 0) return host->style & kComboboxHostsKind1 ? 1 : 3;
-  if (strcasecmp(entry->name, "ipedit") == 0) return 2;
-  return 0;
+  if (strcasecmp(entry->name, "combobox") == 0) return host->style & kComboboxHostsKind1 ? EDIT_HOST_COMBOBOX_KIND1 : EDIT_HOST_COMBOBOX;
+  if (strcasecmp(entry->name, "ipedit") == 0) return EDIT_HOST_IPEDIT;
+  return EDIT_HOST_NONE;
 }
 
 int IsPlainEdit(HWND control) {
@@ -35,7 +35,7 @@ int IsPlainEdit(HWND control) {
     LiveWindow record(control);
     if (record && (record->style & kEditPlain)) return 1;
   }
-  return GetEditHostKind(control) == 0 ? 1 : 0;
+  return GetEditHostKind(control) == EDIT_HOST_NONE ? 1 : 0;
 }
 
 namespace {

@@ -466,6 +466,7 @@ LRESULT ListViewInput(HWND window, ListViewData* d, int message, WPARAM wParam, 
       }
       break;
     case MSG_DRAW_CLIENT:
+      d->sv.reserved = 0;  // the visible area is painted now
       PaintControl(window, [&](HDC dc) { PaintListView(window, dc, d); });
       *handled = true;
       return 0;

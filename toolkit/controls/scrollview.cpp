@@ -45,9 +45,23 @@ int hit_test(ItemList* list, int, int y, ListItem** item, int* item_top) {
   return d ? scrollview_is_in_item(d, y, item, item_top) : -1;
 }
 
-void invalidate_visible(HWND window, const ScrollData& s) {
+// The record's last word is 1 from an invalidation of the visible area
+// (erasing it) to the paint that follows. Invalidating it again meanwhile
+// would only erase the same pixels again: appending thousands of rows, each
+// raising the content height, would erase the view thousands of times.
+bool visible_area_pending(HWND window, const ScrollViewData& d, const Rect& r) {
+  if (!d.reserved) return false;
+  Rect pending{};
+  GetUpdateRect(window, &pending);
+  return pending.left <= r.left && pending.top <= r.top && pending.right >= r.right && pending.bottom >= r.bottom;
+}
+
+void invalidate_visible(HWND window, ScrollViewData* d) {
+  const ScrollData& s = d->scroll;
   Rect r{s.left_margin, s.top_margin, s.left_margin + s.visible_width, s.top_margin + s.visible_height};
+  if (visible_area_pending(window, *d, r)) return;
   InvalidateRect(window, &r, 1);
+  d->reserved = 1;
 }
 
 void free_items(ScrollViewData* d) {
@@ -152,7 +166,7 @@ ListItem* scrollview_add_item_ex(HWND window, ScrollViewData* d, ListItem* after
   }
   d->list.total_height += item->height;
   after_height_change(window, d);
-  if (before) invalidate_visible(window, d->scroll);
+  if (before) invalidate_visible(window, d);
   return item;
 }
 
@@ -169,7 +183,7 @@ int scrollview_del_item(HWND window, ScrollViewData* d, int index, ListItem* ite
   delete item;
   if (!(d->list.flags & ITEMLIST_FROZEN)) {
     after_height_change(window, d);
-    invalidate_visible(window, d->scroll);
+    invalidate_visible(window, d);
   }
   return 0;
 }
@@ -264,7 +278,7 @@ void scrollview_set_svlist(HWND window, ScrollData* scroll, int flag) {
     return;
   }
   auto* d = reinterpret_cast<ScrollViewData*>(scroll);
-  if (!(d->list.flags & ITEMLIST_FROZEN)) invalidate_visible(window, *scroll);
+  if (!(d->list.flags & ITEMLIST_FROZEN)) invalidate_visible(window, d);
 }
 
 void* scrollview_get_item_adddata(ListItem* item) { return mglist_get_item_adddata(item); }
@@ -285,6 +299,7 @@ LRESULT ScrollViewCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lPara
       DeleteControlRecord(window, d);
       return DefaultScrolledProc(window, message, wParam, lParam);
     case MSG_DRAW_CLIENT:
+      d->reserved = 0;
       PaintControl(window, [&](HDC dc) {
         SelectFont(dc, g_SysLogFont[3]);
         scrollview_draw(window, dc, d);

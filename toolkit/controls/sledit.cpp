@@ -32,7 +32,6 @@ namespace {
 constexpr int kTextCursor = 1, kArrowCursor = 0;
 constexpr int kKeyA = 30, kHome = 102, kEnd = 107, kInsert = 110, kDelete = 111, kAltEnter = 147;
 constexpr int kPassOnA = 127, kPassOnB = 154;
-constexpr int kHostComboA = 1, kHostComboB = 3;
 constexpr DWORD kShift = KS_LEFT_SHIFT | KS_RIGHT_SHIFT, kCtrl = KS_LEFT_CTRL | KS_RIGHT_CTRL;
 
 Bitmap* Fetch(const char* name) {
@@ -42,10 +41,10 @@ Bitmap* Fetch(const char* name) {
 
 void Notify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlID(edit), code, 0); }
 bool ReadOnly(HWND edit) { return GetWindowStyle(edit) & EDIT_STYLE_READONLY; }
-bool Hosted(HWND edit) { return GetEditHostKind(edit) != 0; }
+bool Hosted(HWND edit) { return GetEditHostKind(edit) != EDIT_HOST_NONE; }
 bool InCombo(HWND edit) {
   const int host = GetEditHostKind(edit);
-  return host == kHostComboA || host == kHostComboB;
+  return host == EDIT_HOST_COMBOBOX_KIND1 || host == EDIT_HOST_COMBOBOX;
 }
 bool OnAuxOutput() {
   const AppServices& app = GetAppServices();
@@ -369,7 +368,7 @@ void FocusLost(HWND edit, SleditData& d) {
   d.selection_start = d.selection_end = d.caret;
   if (KeyboardShown()) {
     SleditLayOut(edit, d, false);
-    if ((style & EDIT_STYLE_IPEDIT_FIELD) && GetEditHostKind(edit) != 2)
+    if ((style & EDIT_STYLE_IPEDIT_FIELD) && GetEditHostKind(edit) != EDIT_HOST_IPEDIT)
       for (int32_t& word : SoftKeyboardState) word = 0;
   }
   if (SleditKeyHandling & KEY_HANDLING_ALL_KEYS) SleditKeyHandling = EDIT_KEYS_NORMAL;

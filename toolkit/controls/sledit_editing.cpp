@@ -18,8 +18,6 @@
 namespace {
 
 constexpr int kBackspace = 8;
-constexpr int kHostDateTimeCombo = 1;
-constexpr int kHostIpedit = 2;
 
 void Notify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlID(edit), code, 0); }
 
@@ -69,7 +67,7 @@ bool InsertBytes(SleditData& d, const char* bytes, int n) {
 bool DeleteBytes(HWND edit, SleditData& d, int n) {
   char* text = d.text.get();
   const char last = text[d.caret - 1];
-  if (GetEditHostKind(edit) == kHostDateTimeCombo && (last == '-' || last == ':')) return false;
+  if (GetEditHostKind(edit) == EDIT_HOST_COMBOBOX_KIND1 && (last == '-' || last == ':')) return false;
   std::memmove(text + d.caret - n, text + d.caret, size_t(d.text_length - d.caret));
   d.text_length -= n;
   SleditResizeBuffer(d, d.text_length);
@@ -88,7 +86,7 @@ void AfterChange(HWND edit, SleditData& d) {
 }  // namespace
 
 bool SleditIsIpField(HWND edit) {
-  return (GetWindowStyle(edit) & EDIT_STYLE_IPEDIT_FIELD) && GetEditHostKind(edit) == kHostIpedit;
+  return (GetWindowStyle(edit) & EDIT_STYLE_IPEDIT_FIELD) && GetEditHostKind(edit) == EDIT_HOST_IPEDIT;
 }
 
 void SleditEdit(HWND edit, SleditData& d, const char* bytes, int n) {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kSetKeyboardKind = 7;
 constexpr int kKeyboardEnglish = 0, kKeyboardNumeric = 1;
-constexpr int kHostComboA = 1, kHostIpedit = 2, kHostComboB = 3;
 constexpr DWORD kNumericStyles = EDIT_STYLE_DIGITS | EDIT_STYLE_PASSWORD | EDIT_STYLE_NUM_KEYBOARD;
 
 void ClearKeyboardState() {
@@ -26,7 +25,7 @@ void OpenKeyboard(HWND edit, HWND keyboard, DWORD style, int host) {
   SendNotifyMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kSetKeyboardKind,
                     (style & kNumericStyles) ? kKeyboardNumeric : kKeyboardEnglish);
   ClearKeyboardState();
-  SendNotifyMessage(edit, MSG_SHOW_SOFT_KEYBOARD, host == kHostIpedit ? GetParent(edit) : edit, 1);
+  SendNotifyMessage(edit, MSG_SHOW_SOFT_KEYBOARD, host == EDIT_HOST_IPEDIT ? GetParent(edit) : edit, 1);
 }
 
 }  // namespace
@@ -42,7 +41,7 @@ HWND SoftKeyboardIfAny() {
 LRESULT SleditEnter(HWND edit, SleditData& d) {
   SleditKeyHandling = EDIT_KEYS_SOFT_KEYBOARD;
   const int host = GetEditHostKind(edit);
-  if (host == kHostComboA || host == kHostComboB) return 1;
+  if (host == EDIT_HOST_COMBOBOX_KIND1 || host == EDIT_HOST_COMBOBOX) return 1;
   const DWORD style = GetWindowStyle(edit);
   if (style & EDIT_STYLE_READONLY) return 0;
   HWND keyboard = SoftKeyboardIfAny();

@@ -27,7 +27,7 @@ namespace {
 constexpr int kRangeErrorBoxStyle = 0x30;
 constexpr int kRangeTextMax = 63;
 
-bool Hosted(HWND edit) { return GetEditHostKind(edit) != 0; }
+bool Hosted(HWND edit) { return GetEditHostKind(edit) != EDIT_HOST_NONE; }
 
 LogFont* DrawingFont(HWND edit, DWORD style) {
   if (style & EDIT_STYLE_READONLY) {

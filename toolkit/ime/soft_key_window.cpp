@@ -10,6 +10,7 @@
 #include "ime/soft_keyboard_window.h"
 #include "lumgui/controls.h"
 #include "lumgui/cursor.h"
+#include "lumgui/edit.h"
 #include "lumgui/gal.h"
 #include "lumgui/keyboard.h"
 #include "lumgui/ime.h"
@@ -23,15 +24,7 @@
 namespace {
 
 constexpr DWORD kStyle = 0x80000000u;
-constexpr int kSetKeyHandling = 303;
 constexpr int kBadValue = 0;
-
-// Style bits of the edits the keyboard types into.
-constexpr DWORD kEditNumKeyboard = 0x4;
-constexpr DWORD kEditPassword = 0x20;
-constexpr DWORD kEditNoPinyin = 0x100;
-constexpr DWORD kEditDigits = 0x200;
-constexpr int kHostIpedit = 2;
 
 // Cells: the keyboard shown for (current, requested), -1 none.
 constexpr int kSwitchTable[KEYBOARD_COUNT][KEYBOARD_COUNT] = {
@@ -41,25 +34,21 @@ constexpr int kSwitchTable[KEYBOARD_COUNT][KEYBOARD_COUNT] = {
     {0, 1, -1, -1},
 };
 
-bool digits_only(HWND target) { return (GetWindowStyle(target) & kEditDigits) != 0; }
-bool no_pinyin(HWND target) { return (GetWindowStyle(target) & (kEditNoPinyin | kEditNumKeyboard)) != 0; }
-bool password(HWND target) { return (GetWindowStyle(target) & kEditPassword) != 0; }
-
 bool pinyin_allowed(HWND target) {
-  return IsSimpChineseSelected() && !digits_only(target) && !no_pinyin(target) && !password(target);
+  return IsSimpChineseSelected() && !IsDigitsOnlyEdit(target) && !IsNoPinyinEdit(target) && !IsPasswordEdit(target);
 }
 
 ImeWindowData* data_of(HWND window) { return reinterpret_cast<ImeWindowData*>(GetWindowAdditionalData(window)); }
 
 // Where the target's messages go: an ipedit field's go to the ipedit.
 HWND delivery_window(HWND target) {
-  return GetEditHostKind(target) == kHostIpedit ? GetParent(target) : target;
+  return GetEditHostKind(target) == EDIT_HOST_IPEDIT ? GetParent(target) : target;
 }
 
 void post_key_handling(HWND target, int answer) {
   if (!IsWindow(target)) return;
-  PostMessage(target, kSetKeyHandling, static_cast<WPARAM>(answer), 0);
-  if (GetEditHostKind(target) == kHostIpedit) PostMessage(GetParent(target), kSetKeyHandling, static_cast<WPARAM>(answer), 0);
+  PostMessage(target, MSG_SET_KEY_HANDLING, static_cast<WPARAM>(answer), 0);
+  if (GetEditHostKind(target) == EDIT_HOST_IPEDIT) PostMessage(GetParent(target), MSG_SET_KEY_HANDLING, static_cast<WPARAM>(answer), 0);
 }
 
 int screen_width() { return g_rcScr.right - g_rcScr.left; }
@@ -86,12 +75,12 @@ void show_keyboard(HWND window, ImeWindowData* data, int show) {
   ResetSoftKeyboardInput();
   if (show) {
     place_beside_target(window);
-    post_key_handling(data->target, KEY_HANDLING_KEYBOARD_SHOWN);
+    post_key_handling(data->target, EDIT_KEYS_SOFT_KEYBOARD);
     std::atomic_ref<int32_t>(SoftKeyboardState[0]).store(1);
     ShowWindow(window, SHOW_CMD_SHOW);
     return;
   }
-  post_key_handling(data->target, KEY_HANDLING_KEYBOARD_HIDDEN);
+  post_key_handling(data->target, EDIT_KEYS_NORMAL);
   for (int32_t& word : SoftKeyboardState) std::atomic_ref<int32_t>(word).store(0);
   data->current->reset(data->current);
   ShowWindow(window, SHOW_CMD_HIDE);
@@ -123,7 +112,7 @@ const SoftKey* switch_key_for(ImeWindowData* data, int message, WPARAM wParam, L
       case KEYBOARD_EN:
         return FindKeyByCode(kb, KEY_TO_NUM);
       case KEYBOARD_NUM:
-        return digits_only(data->target) ? nullptr : FindKeyByCode(kb, KEY_TO_PUNCT);
+        return IsDigitsOnlyEdit(data->target) ? nullptr : FindKeyByCode(kb, KEY_TO_PUNCT);
       case KEYBOARD_PUNCT:
         return FindKeyByCode(kb, pinyin_allowed(data->target) ? KEY_TO_PINYIN : KEY_TO_EN);
       default:
@@ -141,13 +130,13 @@ LRESULT act_on_switch(HWND window, ImeWindowData* data, int message, WPARAM wPar
   int requested = -1;
   switch (key->key_code) {
     case KEY_TO_EN:
-      if (!digits_only(data->target)) requested = KEYBOARD_EN;
+      if (!IsDigitsOnlyEdit(data->target)) requested = KEYBOARD_EN;
       break;
     case KEY_TO_NUM:
       requested = KEYBOARD_NUM;
       break;
     case KEY_TO_PUNCT:
-      if (!digits_only(data->target)) requested = KEYBOARD_PUNCT;
+      if (!IsDigitsOnlyEdit(data->target)) requested = KEYBOARD_PUNCT;
       break;
     case KEY_TO_PINYIN:
       if (pinyin_allowed(data->target)) requested = KEYBOARD_PINYIN;

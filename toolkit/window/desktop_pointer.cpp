@@ -17,8 +17,6 @@ std::atomic<int> PointerDragFlag{0};
 
 namespace {
 
-// Added to wParam of pointer messages sent outside the normal routing.
-constexpr WPARAM kRoutedOutside = 0x400;
 constexpr WPARAM kHitOutside = 1;
 constexpr int kLeftBit = 1;
 constexpr int kRightBit = 2;
@@ -80,7 +78,7 @@ void route_captured(HWND capture, const PointerInput& in) {
     desktop_state.capture = 0;
     return;
   }
-  PostMessage(capture, in.message, in.status | kRoutedOutside, in.position);
+  PostMessage(capture, in.message, in.status | kPointerRoutedOutside, in.position);
 }
 
 // The pressed window comes to the top of its list and becomes the active one.
@@ -134,7 +132,7 @@ void release(HWND target, const PointerInput& in) {
   // output's active page.
   HWND active = DesktopActiveWindowOf(MainOutput());
   if (active && active != HWND_INVALID && !(GetWindowExStyle(active) & EXSTYLE_PREVIEW))
-    PostMessage(active, MSG_RIGHT_BUTTON_RELEASED, in.status | kRoutedOutside, in.position);
+    PostMessage(active, MSG_RIGHT_BUTTON_RELEASED, in.status | kPointerRoutedOutside, in.position);
 }
 
 void double_click(HWND target, const PointerInput& in) {

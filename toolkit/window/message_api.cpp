@@ -8,6 +8,7 @@
 #include "window/message_internal.h"
 #include "window/timer_internal.h"
 #include "window/window_access.h"
+#include "window/window_snapshot.h"
 
 std::atomic<GuiThreadRecord*> DesktopThreadRecord{nullptr};
 std::atomic<MessageQueue*> DesktopQueue{nullptr};
@@ -454,6 +455,38 @@ LRESULT DispatchMessage(Message* msg) {
   LRESULT result = route.proc(msg->window, msg->message, msg->wParam, msg->lParam);
   AnswerSender(msg->sync, result);
   return result;
+}
+
+namespace {
+
+// Presses and double clicks keep their client position: the one that made the
+// control take the pointer may still wait in the queue.
+bool follows_a_press(int message) {
+  switch (message) {
+    case MSG_LEFT_BUTTON_RELEASED:
+    case MSG_RIGHT_BUTTON_RELEASED:
+    case MSG_POINTER_MOVED:
+    case MSG_WHEEL_DOWN:
+    case MSG_WHEEL_UP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void AdoptQueuedPointerInput(HWND control, int offset_x, int offset_y) {
+  WindowRoute route;
+  if (!window_route(control, &route) || !route.queue) return;
+  MessageQueue* queue = route.queue;
+  QueueLock guard(queue);
+  for (int i = queue->read_index; i != queue->write_index; i = (i + 1) % queue->ring_size) {
+    Message& entry = queue->ring[i];
+    if (entry.window != control || !follows_a_press(entry.message) || (entry.wParam & kPointerRoutedOutside)) continue;
+    entry.wParam |= kPointerRoutedOutside;
+    entry.lParam = MAKE_POINT_PARAM(PositionX(entry.lParam) + offset_x, PositionY(entry.lParam) + offset_y);
+  }
 }
 
 int ThrowAwayMessages(HWND window) {

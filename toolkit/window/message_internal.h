@@ -31,6 +31,17 @@ extern std::atomic<HWND> LastRefreshedMainWindow;
 // Stores a posted message (the event thread posts to the desktop this way);
 // 1 stored, 0 ring full.
 int EnqueuePostedMessage(const Message* msg, MessageQueue* queue);
+
+// Added to wParam of pointer messages the desktop hands straight to the
+// capture window (screen coordinates) or sends outside the normal routing.
+constexpr WPARAM kPointerRoutedOutside = 0x400;
+// A control has just taken the pointer: the releases, moves and wheel turns
+// already queued for it, routed through its main window in its client
+// coordinates before it held the pointer, are turned into what captured
+// input looks like (screen coordinates: client position + offset, marked
+// kPointerRoutedOutside). So a release that followed its press closely
+// still reaches it as the release. Presses keep their client position.
+void AdoptQueuedPointerInput(HWND control, int offset_x, int offset_y);
 // Gives a waiting sender its result and wakes it. Never call it while
 // holding a queue lock: it takes the sender's own queue lock.
 void AnswerSender(SyncMessage* sync, LRESULT result);

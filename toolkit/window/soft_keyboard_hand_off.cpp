@@ -7,23 +7,20 @@
 #include <atomic>
 
 #include "lumgui/controls.h"
+#include "lumgui/edit.h"
 #include "lumgui/ime.h"
 #include "lumgui/message.h"
 #include "window/desktop.h"
 
 namespace {
 
-// Style bits of the edit classes.
-constexpr DWORD kEditReadOnly = 0x0800;
-constexpr DWORD kEditTextEntry = 0x0200 | 0x0020 | 0x0004;
+// Edits of these styles get the numeric keyboard.
+constexpr DWORD kEditNumeric = EDIT_STYLE_DIGITS | EDIT_STYLE_PASSWORD | EDIT_STYLE_NUM_KEYBOARD;
 // Low style bits that keep the keyboard up when a static is pressed.
 constexpr DWORD kStaticKindMask = 0x000F;
 // Settings of MSG_SOFT_KEYBOARD_SET.
 constexpr int kSettingShown = 1;
 constexpr int kSettingEditKind = 7;
-// An edit inside a combo box leaves the pointer to the combo box.
-constexpr int kHostComboboxA = 1;
-constexpr int kHostComboboxB = 3;
 
 bool wants_keyboard(LRESULT answer) { return answer == SOFT_KEYBOARD_TEXT || answer == SOFT_KEYBOARD_NUMERIC; }
 
@@ -55,14 +52,15 @@ bool keeps_keyboard(HWND control) {
 void hand_to_edit(HWND edit, int message, HWND target) {
   bool left = message == MSG_LEFT_BUTTON_PRESSED;
   if (left) {
+    // An edit inside a combo box leaves the pointer to the combo box.
     int host = GetEditHostKind(edit);
-    if (host != kHostComboboxA && host != kHostComboboxB) SetCapture(edit);
+    if (host != EDIT_HOST_COMBOBOX_KIND1 && host != EDIT_HOST_COMBOBOX) SetCapture(edit);
   }
   HWND keyboard = RegisteredSoftKeyboard();
   if (!keyboard || !left) return;
   DWORD style = GetWindowStyle(edit);
-  if (!(style & kEditReadOnly))
-    SendNotifyMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kSettingEditKind, (style & kEditTextEntry) ? 1 : 0);
+  if (!(style & EDIT_STYLE_READONLY))
+    SendNotifyMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kSettingEditKind, (style & kEditNumeric) ? 1 : 0);
   if (!IsWindowVisible(keyboard))
     clear_keyboard_state();
   else if (!target || edit == target)

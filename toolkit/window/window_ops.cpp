@@ -9,6 +9,7 @@
 #include "window/desktop.h"
 #include "window/menu_alpha_slots.h"
 #include "window/invalidation.h"
+#include "window/message_internal.h"
 
 namespace {
 
@@ -202,8 +203,15 @@ HWND GetActiveWindow() { return static_cast<HWND>(SendMessage(desk(), MSG_DESK_G
 
 HWND SetCapture(HWND window) {
   if (window == HWND_INVALID) return HWND_INVALID;
-  if (window && window != desk() && !view(window)) return HWND_INVALID;
-  return static_cast<HWND>(SendMessage(desk(), MSG_DESK_SET_CAPTURE, window == desk() ? 0 : window, 0));
+  const WindowView v = window && window != desk() ? view(window) : WindowView{};
+  if (window && window != desk() && !v) return HWND_INVALID;
+  const auto previous = static_cast<HWND>(SendMessage(desk(), MSG_DESK_SET_CAPTURE, window == desk() ? 0 : window, 0));
+  if (v.kind == kKindControl && previous != window) {
+    int x = 0, y = 0;
+    ClientToScreen(window, &x, &y);
+    AdoptQueuedPointerInput(window, x, y);
+  }
+  return previous;
 }
 
 HWND GetCapture() { return static_cast<HWND>(SendMessage(desk(), MSG_DESK_GET_CAPTURE, 0, 0)); }

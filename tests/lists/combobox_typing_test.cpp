@@ -1,0 +1,134 @@
+// Typing into combo boxes as a person does: keys injected through the
+// off-screen host reach the real single-line edit inside the box, which the
+// box reads back, steps and repairs.
+#include <chrono>
+#include <thread>
+
+#include "controls/builtin_controls.h"
+#include "controls/combobox_data.h"
+#include "host/offscreen.h"
+#include "lists/lists_fixture.h"
+
+namespace liststest {
+namespace {
+
+constexpr int kKeyDigit[10] = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+constexpr int kKeyHome = 102, kKeyEnd = 107, kKeyDelete = 111;
+
+class RealEditComboTest : public ListsTest {
+ protected:
+  static void SetUpTestSuite() { StartSuite(RegisterSleditClass); }
+  void SetUp() override {
+    ListsTest::SetUp();
+    host_backend_ = host::OffscreenBackend::active();
+    ASSERT_NE(host_backend_, nullptr);
+    ShowWindow(host_, SHOW_CMD_SHOW_ACTIVE);
+  }
+  void TearDown() override {
+    *GetAppServices().current_date_format = 0;
+    ListsTest::TearDown();
+  }
+  HWND MakeFocusedCombo(DWORD style) {
+    HWND cb = Create("combobox", style, Rect{20, 20, 220, 46}, "", 9);
+    EXPECT_NE(cb, HWND_INVALID);
+    SetFocusChild(cb);
+    Pump();
+    return cb;
+  }
+  static HWND EditOf(HWND cb) { return reinterpret_cast<ComboBoxData*>(GetWindowAdditionalData2(cb))->edit; }
+  void Press(int key) {
+    host_backend_->inject_key(key, true);
+    host_backend_->inject_key(key, false);
+  }
+  void Type(const char* digits) {
+    for (const char* c = digits; *c; ++c) Press(kKeyDigit[*c - '0']);
+  }
+  // Dispatches as a page's loop does: keys make characters.
+  void Typed() {
+    Message msg;
+    while (PeekMessage(&msg, host_, 0, 0, 1)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+  // Dispatches until the box's edit shows text, for at most two seconds.
+  bool Shows(HWND cb, const std::string& text) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < limit) {
+      Typed();
+      if (Text(EditOf(cb)) == text) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  bool Answers(HWND cb, LRESULT key_handling) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < limit) {
+      Typed();
+      if (SendMessage(cb, MSG_QUERY_KEY_HANDLING, 0, 0) == key_handling) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  host::OffscreenBackend* host_backend_ = nullptr;
+};
+
+TEST_F(RealEditComboTest, DigitsTypedIntoADateBoxMakeItsDate) {
+  HWND cb = MakeFocusedCombo(COMBOBOX_KIND_DATE);
+  ASSERT_TRUE(Shows(cb, "2024-03-15"));
+  Press(KEY_CODE_ENTER);
+  ASSERT_TRUE(Answers(cb, kComboEditing));
+  Press(KEY_CODE_BACKSPACE);
+  Press(KEY_CODE_BACKSPACE);
+  ASSERT_TRUE(Shows(cb, "2024-03-")) << Text(EditOf(cb));
+  Press(KEY_CODE_BACKSPACE);
+  Type("2");
+  EXPECT_TRUE(Shows(cb, "2024-03-2")) << "the separator stays";
+  Type("09");
+  EXPECT_TRUE(Shows(cb, "2024-03-20")) << "the field is full at ten characters";
+  Press(KEY_CODE_ENTER);
+  ASSERT_TRUE(Answers(cb, kComboIdle));
+  EXPECT_EQ(SendMessage(cb, MSG_CB_DATE_GET_DAY, 0, 0), 20);
+}
+
+TEST_F(RealEditComboTest, ADateTypedOutOfTheCalendarFallsBackOnEnter) {
+  *GetAppServices().current_date_format = 2;
+  HWND cb = MakeFocusedCombo(COMBOBOX_KIND_DATE);
+  ASSERT_TRUE(Shows(cb, "15-03-2024"));
+  Press(KEY_CODE_ENTER);
+  ASSERT_TRUE(Answers(cb, kComboEditing));
+  Press(kKeyHome);
+  for (int i = 0; i < 10; ++i) Press(kKeyDelete);  // the separators are kept
+  Type("31");
+  Press(KEY_CODE_ENTER);
+  ASSERT_TRUE(Answers(cb, kComboIdle));
+  EXPECT_TRUE(Shows(cb, "15-03-2024")) << Text(EditOf(cb));
+}
+
+TEST_F(RealEditComboTest, HomeAndUpStepTheHourOfATimeBox) {
+  HWND cb = MakeFocusedCombo(COMBOBOX_KIND_TIME);
+  SendMessage(cb, MSG_CB_TIME_SET_FIELDS, 3, 0);
+  SendMessage(cb, MSG_CB_TIME_SET_FIELD0_RANGE, 0, 23);
+  SendMessage(cb, MSG_CB_TIME_SET_FIELD1_RANGE, 0, 59);
+  SendMessage(cb, MSG_CB_TIME_SET_FIELD2_RANGE, 0, 59);
+  SendMessage(cb, MSG_CB_TIME_SET_FIELD, 1, 8);
+  SendMessage(cb, MSG_CB_TIME_SET_FIELD, 2, 30);
+  SendMessage(cb, MSG_CB_TIME_SET_FIELD, 3, 0);
+  ASSERT_TRUE(Shows(cb, "08:30:00"));
+  Press(KEY_CODE_ENTER);
+  Press(kKeyHome);
+  Press(KEY_CODE_UP);
+  EXPECT_TRUE(Shows(cb, "09:30:00")) << Text(EditOf(cb));
+  Press(kKeyEnd);
+  Press(KEY_CODE_BACKSPACE);
+  Press(KEY_CODE_BACKSPACE);
+  Type("45");
+  EXPECT_TRUE(Shows(cb, "09:30:45")) << Text(EditOf(cb));
+  Press(KEY_CODE_ENTER);
+  ASSERT_TRUE(Answers(cb, kComboIdle));
+  EXPECT_EQ(SendMessage(cb, MSG_CB_TIME_GET_FIELD, 1, 0), 9);
+}
+
+}  // namespace
+}  // namespace liststest
