@@ -228,7 +228,8 @@ void play_forward(HWND window, int output) {
 
 void pause_playback(int output, HWND window) {
   const int s = state(output);
-  if (s == PLAY_STATE_PAUSED || s == PLAY_STATE_ENDED) return;
+  // A stopped playback has nothing to hold.
+  if (s == PLAY_STATE_PAUSED || s == PLAY_STATE_ENDED || s == PLAY_STATE_STOPPED) return;
   set_play_state(PLAY_STATE_PAUSED, output);
   update_play_buttons_for_mode(window, output, mode(output));
 }
