@@ -1,0 +1,188 @@
+// The playback page opened over a host: its start, its controls, the side
+// bar and the way out.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "config/layout_store.h"
+#include "core/device.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "lumgui/listview.h"
+#include "lumgui/monthcalendar.h"
+#include "playback/playback_bar.h"
+#include "playback/playback_fixture.h"
+#include "playback/playback_page.h"
+#include "playback/playback_sidebar.h"
+#include "playback/playback_skins.h"
+#include "playback/playback_start.h"
+#include "playback/playback_state.h"
+#include "playback/time_bar.h"
+
+namespace {
+
+int day_marks_set = 0;
+WNDPROC calendar_proc = nullptr;
+
+LRESULT CountingCalendarProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_MC_SET_DAY_MARK) ++day_marks_set;
+  return calendar_proc(window, message, wParam, lParam);
+}
+
+class PlaybackPageTest : public PlaybackTest {
+ protected:
+  void SetUp() override {
+    PlaybackTest::SetUp();
+    reset_sidebar_store();
+    reset_time_bar_store();
+    load_playback_bitmaps();
+  }
+  void TearDown() override {
+    output_copy(output_user_index, 3) = 0;
+    PlaybackTest::TearDown();
+  }
+
+  // Opens the page over page() and runs inside with it; the page ends with
+  // Escape afterwards unless inside closed it.
+  int run_page(const std::function<void(HWND)>& inside) {
+    return with_box([&] { return open_playback(page()); },
+                    [&](HWND dialog) {
+                      ASSERT_NE(dialog, HWND_INVALID);
+                      PumpMessages(dialog);
+                      inside(dialog);
+                      if (get_output_playback_window(3) == dialog) SendMessage(dialog, MSG_KEY_PRESSED, 1, 0);
+                    });
+  }
+  static HWND sync_page(HWND dialog) {
+    return static_cast<HWND>(SendDlgItemMessage(dialog, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, 0, 0));
+  }
+};
+
+TEST_F(PlaybackPageTest, OpensInNormalPlaybackAndClosesWithEscape) {
+  set_output_view_mode(3, VIEW_MODE_LIVE);
+  run_page([&](HWND dialog) {
+    EXPECT_EQ(get_playback_mode(3), PLAY_MODE_NORMAL);
+    EXPECT_EQ(get_play_state(3), PLAY_STATE_PLAYING);
+    EXPECT_EQ(get_output_view_mode(3), VIEW_MODE_PLAYBACK);
+    EXPECT_EQ(get_output_playback_window(3), dialog);
+    // The bordered page's client: the video area leaves the 40-pixel top
+    // bar, the 128-pixel bottom bar and the 240-pixel side bar.
+    Rect client{};
+    GetClientRect(dialog, &client);
+    Rect area{};
+    get_playback_video_area(3, &area);
+    EXPECT_EQ(area.left, 0);
+    EXPECT_EQ(area.top, 40);
+    EXPECT_EQ(area.right, client.right - 240);
+    EXPECT_EQ(area.bottom, client.bottom - 128);
+    for (int id : {int{ID_TIME_BAR}, int{PAGE_PROPSHEET_ID}, int{ID_PLAY}, int{ID_STOP}, 2}) {
+      EXPECT_NE(GetDlgItem(dialog, id), HWND_INVALID) << id;
+    }
+    const HWND sidebar = sync_page(dialog);
+    EXPECT_EQ(get_playback_sidebar_page(3), sidebar);
+    EXPECT_NE(GetDlgItem(sidebar, ID_SIDEBAR_LIST), HWND_INVALID);
+    EXPECT_NE(GetDlgItem(sidebar, ID_SIDEBAR_CALENDAR), HWND_INVALID);
+    EXPECT_EQ(SendDlgItemMessage(sidebar, ID_SIDEBAR_LIST, MSG_LV_GET_ITEM_COUNT, 0, 0), 18);
+  });
+  EXPECT_EQ(get_output_playback_window(3), HWND_INVALID);
+  EXPECT_EQ(get_output_view_mode(3), VIEW_MODE_LIVE);
+  EXPECT_EQ(get_play_state(3), PLAY_STATE_STOPPED);
+}
+
+TEST_F(PlaybackPageTest, FirstPlaybackIsQueuedOnlyWhenOpenedForAChannel) {
+  struct Case {
+    int from_menu;
+    bool started;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, false}}) {
+    reset_playback_store();
+    playback_table(3).opened_from_main_menu = c.from_menu;
+    set_search_time_range(3, 86400 * 20000, 86400 * 20001 - 1);
+    run_page([&](HWND) { EXPECT_EQ(playback_table(3).time_cursor == 86400 * 20000, c.started) << c.from_menu; });
+  }
+}
+
+TEST_F(PlaybackPageTest, WithoutItsRectItemThePageHasNoSize) {
+  ControlLayout* item = nullptr;
+  ASSERT_TRUE(GetControlLayout("playback", "playback_rect", &item));
+  const DialogTemplate with = playback_dialog_template();
+  EXPECT_EQ(with.w, 1024);
+  EXPECT_EQ(with.h, 768);
+  std::snprintf(item->name, sizeof item->name, "%s", "playback_rect_hidden");
+  layout::loaded_store()->build_indexes();
+  const DialogTemplate without = playback_dialog_template();
+  std::snprintf(item->name, sizeof item->name, "%s", "playback_rect");
+  layout::loaded_store()->build_indexes();
+  EXPECT_EQ(without.x, 0);
+  EXPECT_EQ(without.y, 0);
+  EXPECT_EQ(without.w, 0);
+  EXPECT_EQ(without.h, 0);
+}
+
+TEST_F(PlaybackPageTest, SideBarChoosesChannelsOnlyWhileStopped) {
+  run_page([&](HWND dialog) {
+    const HWND sidebar = sync_page(dialog);
+    const HWND list = GetDlgItem(sidebar, ID_SIDEBAR_LIST);
+    // Checking a channel while playing is undone: the device allows no more.
+    SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, 3, 0);
+    on_sidebar_channel_check(sidebar, 3, 3, 1);
+    EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 3, 0), 0);
+    set_play_state(PLAY_STATE_PAUSED, 3);
+    SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, 4, 0);
+    on_sidebar_channel_check(sidebar, 3, 4, 1);
+    EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 4, 0), 0) << "paused";
+    set_play_state(PLAY_STATE_PLAYING, 3);
+
+    SendMessage(dialog, MSG_ITEM_COMMAND, ID_STOP, 0);
+    EXPECT_EQ(get_play_state(3), PLAY_STATE_STOPPED);
+    for (int row = 0; row < 4; ++row) SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, row, 0);
+    SendMessage(sidebar, MSG_ITEM_COMMAND, ID_SYNC_MAX, 0);
+    for (int row = 0; row < 18; ++row) EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0), 0) << row;
+    EXPECT_EQ(get_playback_channel_slots(3, nullptr), 0);
+  });
+}
+
+TEST_F(PlaybackPageTest, AGuestSeesOnlyTheAnalogChannels) {
+  run_page([&](HWND dialog) {
+    const HWND list = GetDlgItem(sync_page(dialog), ID_SIDEBAR_LIST);
+    output_copy(output_user_index, 3) = 1;
+    fill_sidebar_channel_list(3, list, 1);
+    EXPECT_EQ(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0), 16);
+    output_copy(output_user_index, 3) = 0;
+    fill_sidebar_channel_list(3, list, 1);
+    EXPECT_EQ(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0), 18);
+  });
+}
+
+TEST_F(PlaybackPageTest, AMonthWithoutRecordingsMarksNoDay) {
+  run_page([&](HWND dialog) {
+    const HWND sidebar = sync_page(dialog);
+    const HWND calendar = GetDlgItem(sidebar, ID_SIDEBAR_CALENDAR);
+    day_marks_set = 0;
+    calendar_proc = SetWindowCallbackProc(calendar, CountingCalendarProc);
+    refresh_sidebar_calendar(3, 0, sidebar, 0);
+    SetWindowCallbackProc(calendar, calendar_proc);
+    EXPECT_EQ(day_marks_set, 0);
+    for (int d = 0; d < 31; ++d) EXPECT_EQ(record_day_states(3)[d], 0) << d + 1;
+  });
+}
+
+TEST_F(PlaybackPageTest, TwoWindowsStartAndTheFrameFollowsKey184) {
+  run_page([&](HWND dialog) {
+    SendMessage(dialog, MSG_ITEM_COMMAND, ID_STOP, 0);
+    const HWND sidebar = sync_page(dialog);
+    const HWND list = GetDlgItem(sidebar, ID_SIDEBAR_LIST);
+    for (int row = 0; row < 4; ++row) SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, row, 0);
+    start_day_playback(3, sidebar);
+    PumpMessages(dialog);
+    EXPECT_EQ(get_play_state(3), PLAY_STATE_PLAYING);
+    EXPECT_EQ(get_playback_channels(nullptr, 3), 4);
+    EXPECT_EQ(playback_pair(3).play_handle, 0);
+    EXPECT_EQ(get_selected_playback_window(3), 1);
+    SendMessage(dialog, MSG_KEY_PRESSED, 184, 0);
+    EXPECT_EQ(get_selected_playback_window(3), 2);
+    for (int i = 0; i < RECORD_SPAN_MAX; ++i) ASSERT_EQ(time_bar_segments(3)[i].width, 0) << "nothing recorded";
+  });
+}
+
+}  // namespace
