@@ -27,8 +27,10 @@ const char* caption(const ControlLayout* record) { return record && record->capt
 HWND make_button(HWND window, const char* key, int id, DWORD style, int x, int y, const char* picture) {
   const ControlLayout* record = item(key);
   if (!record) return HWND_INVALID;
+  // A skinned button wears its picture as its additional data.
   const HWND button = CreateWindowEx("button", caption(record), style, 0, id, x, y, bitmap_width(picture),
-                                     bitmap_height(picture), window, 0);
+                                     bitmap_height(picture), window,
+                                     reinterpret_cast<LPARAM>(playback_picture(picture)));
   if (button != HWND_INVALID) set_standard_skin(button, picture);
   return button;
 }
@@ -94,10 +96,11 @@ void create_playback_top_bar(HWND window, int right) {
   for (int i = 0; i < 6; ++i) {
     const ControlLayout* record = item(kModes[i]);
     if (!record) continue;
-    const HWND button = CreateWindowEx("button", caption(record), 0x48000A7A, 0, ID_MODE_NORMAL + i,
-                                       record->x - offset, record->y, record->w, record->h, window, 0);
-    if (button == HWND_INVALID) continue;
     Bitmap* picture = playback_picture(kPictures[i]);
+    const HWND button = CreateWindowEx("button", caption(record), 0x48000A7A, 0, ID_MODE_NORMAL + i,
+                                       record->x - offset, record->y, record->w, record->h, window,
+                                       reinterpret_cast<LPARAM>(picture));
+    if (button == HWND_INVALID) continue;
     SetWindowSkinBitmaps(button, picture, playback_picture("playback_top_btn_normal_bmp"), 1);
     SetWindowSkinBitmaps(button, picture, playback_picture("playback_top_btn_hover_bmp"), 2);
     SetWindowSkinBitmaps(button, picture, playback_picture("playback_top_btn_disable_bmp"), 3);
@@ -117,7 +120,8 @@ void create_playback_top_bar(HWND window, int right) {
                                        "playback_top_close_hover_bmp", "playback_top_close_disable_bmp"}}) {
     if (const ControlLayout* record = item(b.key)) {
       const HWND button = CreateWindowEx("button", caption(record), 0x48000D0A, 0, b.id, x, 2, bitmap_width(b.normal),
-                                         bitmap_height(b.normal), window, 0);
+                                         bitmap_height(b.normal), window,
+                                         reinterpret_cast<LPARAM>(playback_picture(b.normal)));
       if (button != HWND_INVALID) {
         SetWindowSkinBitmaps(button, playback_picture(b.normal), nullptr, 1);
         SetWindowSkinBitmaps(button, playback_picture(b.hover), nullptr, 2);

@@ -6,6 +6,7 @@
 
 #include "config/layout_store.h"
 #include "core/device.h"
+#include "core/language.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "lumgui/listview.h"
@@ -18,6 +19,7 @@
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
 #include "playback/time_bar.h"
+#include "support/screen_area.h"
 
 namespace {
 
@@ -183,6 +185,50 @@ TEST_F(PlaybackPageTest, TwoWindowsStartAndTheFrameFollowsKey184) {
     EXPECT_EQ(get_selected_playback_window(3), 2);
     for (int i = 0; i < RECORD_SPAN_MAX; ++i) ASSERT_EQ(time_bar_segments(3)[i].width, 0) << "nothing recorded";
   });
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::matches_reference_picture;
+
+class PlaybackPicturesTest : public PlaybackPageTest {
+ protected:
+  static void switch_language(int language) {
+    if (SystemInfo.language == language) return;
+    app_device_info.language = language;
+    begin_language_switch();
+    finish_language_switch();
+  }
+};
+
+TEST_F(PlaybackPicturesTest, PageFrameInBothLanguages) {
+  struct Case {
+    const char* name;
+    int language;
+  };
+  for (const Case& c : {Case{"playback_page_en", 1}, Case{"playback_page_zh", 2}}) {
+    switch_language(c.language);
+    reset_playback_store();
+    playback_table(3).opened_from_main_menu = 1;
+    set_search_time_range(3, 1765756800, 1765756800 + 86399);  // 2025-12-15 UTC
+    run_page([&](HWND dialog) {
+      PumpMessages(dialog);
+      const testsupport::RgbPicture frame = testsupport::screen_area(Rect{0, 0, 1024, 768});
+      EXPECT_TRUE(matches_reference_picture(c.name, frame));
+      // The video area keeps the key colour: the video layer shows through.
+      Rect area{};
+      get_playback_video_area(3, &area);
+      int x = area.left + 100, y = area.top + 100;
+      ClientToScreen(dialog, &x, &y);
+      const uint8_t* p = frame.at(x, y);
+      EXPECT_EQ(p[0], 255);
+      EXPECT_EQ(p[1], 0);
+      EXPECT_EQ(p[2], 255);
+    });
+  }
+  switch_language(1);
 }
 
 }  // namespace
