@@ -126,23 +126,12 @@ void set_clip_recording(HWND window, int output, int start) {
 }
 
 void on_clip_start_button(int output, HWND window) {
-  if (output == main_output && !get_digital_zoom(output) && !stopped(output) && state(output) != PLAY_STATE_ENDED) {
-    const int code = start_clip();
-    if (code != 0) {
-      show_clip_error(window, code);
-    } else {
-      set_clip_flag(1, output);
-      update_clip_buttons(output, window);
-    }
-  }
+  set_clip_recording(window, output, 1);
   focus_to(window, ID_CLIP_STOP);
 }
 
 void on_clip_stop_button(int output, HWND window) {
-  if (output == main_output && !get_digital_zoom(output)) {
-    set_clip_flag(0, output);
-    update_clip_buttons(output, window);
-  }
+  set_clip_recording(window, output, 0);
   focus_to(window, ID_CLIP_START);
 }
 

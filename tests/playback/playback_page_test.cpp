@@ -18,6 +18,7 @@
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
+#include "playback/smart_condition.h"
 #include "playback/time_bar.h"
 #include "support/screen_area.h"
 
@@ -229,6 +230,96 @@ TEST_F(PlaybackPicturesTest, PageFrameInBothLanguages) {
     });
   }
   switch_language(1);
+}
+
+}  // namespace
+
+namespace {
+
+using PlaybackFaultsTest = PlaybackPageTest;
+
+TEST_F(PlaybackFaultsTest, SideBarEraseTakesItsUpdateRectangleFromTheScreen) {
+  run_page([&](HWND dialog) {
+    const HWND sidebar = static_cast<HWND>(SendDlgItemMessage(dialog, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, 0, 0));
+    const HWND list = GetDlgItem(sidebar, ID_SIDEBAR_LIST);
+    ShowWindow(list, SHOW_CMD_HIDE);
+    PumpMessages(dialog);
+    const HDC dc = GetClientDC(sidebar);
+    SetBrushColor(dc, RGB2Pixel(dc, 0, 0, 0));
+    FillBox(dc, 0, 0, 200, 150);
+    // A 10 x 10 square at client (50, 50), given in screen coordinates.
+    int x = 50, y = 50;
+    ClientToScreen(sidebar, &x, &y);
+    const Rect update{x, y, x + 10, y + 10};
+    erase_sidebar_background(&update, sidebar, dc);
+    uint8_t r = 0, g = 0, b = 0;
+    Pixel2RGB(dc, GetPixel(dc, 55, 55), &r, &g, &b);
+    EXPECT_NE(r + g + b, 0) << "inside the update rectangle";
+    Pixel2RGB(dc, GetPixel(dc, 20, 20), &r, &g, &b);
+    EXPECT_EQ(r + g + b, 0) << "outside it";
+    ReleaseDC(dc);
+  });
+}
+
+TEST_F(PlaybackFaultsTest, DayMarksSkipChannelsOutsideTheTable) {
+  const int32_t slots[MAX_CHANNEL_LIST] = {0, 97, 1000, -5, 96};
+  set_playback_channel_slots(5, slots, 3);
+  set_playback_mode(PLAY_MODE_NORMAL, 3);
+  record_day_states(3)[4] = 2;
+  prepare_record_days_query(2025, HWND_INVALID, 3, 12);
+  for (int d = 0; d < 31; ++d) EXPECT_EQ(record_day_states(3)[d], 0) << d + 1;
+}
+
+TEST_F(PlaybackFaultsTest, CaptionsUsedAsFormatsAreChecked) {
+  ControlLayout* item = nullptr;
+  ASSERT_TRUE(GetControlLayout("playback", "playback_err_max_syn", &item));
+  char* const saved = item->caption;
+  char wrong[] = "limit %s%n";
+  item->caption = wrong;
+  const Seen seen = box_of([&] { return show_playback_error(page(), static_cast<int>(0x84710008u), 3); });
+  item->caption = saved;
+  EXPECT_TRUE(seen.has(wrong)) << "shown as plain text";
+}
+
+TEST_F(PlaybackFaultsTest, SmartStopRestoresOnlyASavedCondition) {
+  set_playback_mode(PLAY_MODE_SMART, 3);
+  set_play_state(PLAY_STATE_PLAYING, 3);
+  smart_condition.chosen[4] = 1;
+  stop_playback(3, HWND_INVALID);
+  EXPECT_EQ(smart_condition.chosen[4], 1) << "nothing saved, nothing restored";
+  save_smart_search_condition();
+  smart_condition.chosen[4] = 0;
+  set_play_state(PLAY_STATE_PLAYING, 3);
+  stop_playback(3, HWND_INVALID);
+  EXPECT_EQ(smart_condition.chosen[4], 1);
+}
+
+}  // namespace
+
+namespace {
+
+using PlaybackThumbnailTest = PlaybackPageTest;
+
+TEST_F(PlaybackThumbnailTest, ThePopupShowsAnEmptyPicture) {
+  run_page([&](HWND dialog) {
+    ASSERT_EQ(thumbnail_allowed, 1);
+    const HWND popup = GetDlgItem(dialog, ID_THUMBNAIL_POPUP);
+    ASSERT_NE(popup, HWND_INVALID);
+    EXPECT_FALSE(IsWindowVisible(popup));
+    time_bar_hover_state().hovering = 1;
+    on_playback_timer(TIMER_THUMBNAIL, dialog, 3);
+    PumpMessages(dialog);
+    EXPECT_TRUE(IsWindowVisible(popup));
+    Rect r{};
+    GetWindowRect(popup, &r);
+    EXPECT_EQ(r.right - r.left, 128);
+    EXPECT_EQ(r.bottom - r.top, 104);
+    EXPECT_EQ(thumbnail_loaded(), 1);
+    EXPECT_EQ(thumbnail_picture()->width, 0u) << "the simulated device fills no picture";
+    // Ten expiries without hovering hide it while playing.
+    for (int i = 0; i < 10; ++i) on_playback_timer(TIMER_THUMBNAIL, dialog, 3);
+    EXPECT_FALSE(IsWindowVisible(popup));
+  });
 }
 
 }  // namespace
