@@ -323,3 +323,46 @@ TEST_F(PlaybackThumbnailTest, ThePopupShowsAnEmptyPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+using PlaybackScenarioTest = PlaybackPageTest;
+
+// The frame colour on the left edge of playback window n of 4, half way down.
+bool frame_on_window(int n) {
+  Rect video{};
+  get_playback_video_rect(3, &video);
+  const Rect r = playback_window_rect(4, n, video);
+  const testsupport::RgbPicture frame = testsupport::screen_area(Rect{0, 0, 1024, 768});
+  const uint8_t* p = frame.at(r.left, (r.top + r.bottom) / 2);
+  uint8_t fr = 0, fg = 0, fb = 0;
+  Pixel2RGB(0, szExtraColors[EC_bkc_selected_frame], &fr, &fg, &fb);
+  return p[0] == fr && p[1] == fg && p[2] == fb;
+}
+
+TEST_F(PlaybackScenarioTest, ChannelKeyStopFourChannelsAndTheNextWindow) {
+  playback_table(3).opened_from_main_menu = 1;
+  set_search_time_range(3, 1765756800, 1765756800 + 86399);
+  const int32_t none[MAX_CHANNEL_LIST] = {};
+  set_search_channels(none, 0, 3);
+  run_page([&](HWND dialog) {
+    // Stop, tick the first four channels, start the calendar's day.
+    SendMessage(dialog, MSG_ITEM_COMMAND, ID_STOP, 0);
+    const HWND sidebar = static_cast<HWND>(SendDlgItemMessage(dialog, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, 0, 0));
+    const HWND list = GetDlgItem(sidebar, ID_SIDEBAR_LIST);
+    for (int row = 0; row < 4; ++row) SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, row, 0);
+    start_day_playback(3, sidebar);
+    PumpMessages(dialog);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, ID_PAUSE)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, ID_PLAY)));
+    EXPECT_TRUE(frame_on_window(1));
+    EXPECT_FALSE(frame_on_window(2));
+    SendMessage(dialog, MSG_KEY_PRESSED, 184, 0);
+    PumpMessages(dialog);
+    EXPECT_FALSE(frame_on_window(1));
+    EXPECT_TRUE(frame_on_window(2));
+  });
+  EXPECT_EQ(get_output_playback_window(3), HWND_INVALID) << "Escape closed the page";
+}
+
+}  // namespace
