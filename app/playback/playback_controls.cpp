@@ -1,0 +1,323 @@
+// Creation of the playback page's controls.
+#include "playback/playback_controls.h"
+
+#include <algorithm>
+
+#include "core/device.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "playback/playback_bar.h"
+#include "playback/playback_layout_items.h"
+#include "playback/playback_sidebar.h"
+#include "playback/playback_skins.h"
+#include "playback/playback_state.h"
+#include "playback/time_bar.h"
+
+namespace {
+
+constexpr DWORD kBarButton = 0x48000D0A;
+constexpr DWORD kHiddenBarButton = 0x40000D0A;
+
+legend_entry legends[3]{};
+
+const ControlLayout* item(const char* key) { return playback_item(main_output, "playback", key); }
+
+const char* caption(const ControlLayout* record) { return record && record->caption ? record->caption : ""; }
+
+HWND make_button(HWND window, const char* key, int id, DWORD style, int x, int y, const char* picture) {
+  const ControlLayout* record = item(key);
+  if (!record) return HWND_INVALID;
+  // A skinned button wears its picture as its additional data.
+  const HWND button = CreateWindowEx("button", caption(record), style, 0, id, x, y, bitmap_width(picture),
+                                     bitmap_height(picture), window,
+                                     reinterpret_cast<LPARAM>(playback_picture(picture)));
+  if (button != HWND_INVALID) set_standard_skin(button, picture);
+  return button;
+}
+
+int text_width(HWND window, const char* key) {
+  const ControlLayout* record = item(key);
+  if (!record || !record->caption) return -1;
+  const HDC dc = GetClientDC(window);
+  Size size{};
+  GetTextExtent(dc, record->caption, -1, &size);
+  ReleaseDC(dc);
+  return size.cx + 2;
+}
+
+void compute_legend(HWND window, int right) {
+  static const char* const kKeys[] = {"playback_record_type_normal", "playback_record_type_event",
+                                      "playback_record_type_smart"};
+  int t[3];
+  for (int i = 0; i < 3; ++i) t[i] = text_width(window, kKeys[i]);
+  legends[0] = {right - t[0] - t[1] - t[2] - 48, t[0]};
+  legends[1] = {right - t[1] - t[2] - 32, t[1]};
+  legends[2] = {right - t[2] - 16, t[2]};
+  for (int i = 0; i < 3; ++i) {
+    if (const ControlLayout* record = item(kKeys[i])) legends[i].x -= record->x;
+  }
+}
+
+void create_legend_texts(HWND window, int bottom, int first_id, int count, DWORD style) {
+  static const char* const kKeys[] = {"playback_record_type_normal", "playback_record_type_event",
+                                      "playback_record_type_smart"};
+  for (int i = 0; i < count; ++i) {
+    const ControlLayout* record = item(kKeys[i]);
+    if (!record) continue;
+    CreateWindowEx("static", caption(record), style, 0x220, first_id + i, legends[i].x + 16, bottom - record->y,
+                   legends[i].text_width, record->h, window, 0);
+  }
+}
+
+}  // namespace
+
+const legend_entry& playback_legend(int kind) { return legends[std::clamp(kind, 0, 2)]; }
+
+HMENU& playback_mode_menu(int output) {
+  static HMENU menus[4]{};
+  return menus[std::clamp(output, 0, 3)];
+}
+
+void create_playback_top_bar(HWND window, int right) {
+  int offset = 0;
+  const ControlLayout* frame = item("top_btn_enable_drawframe");
+  if (device_caps.features & 0x40) {
+    if (frame) {
+      CreateWindowEx("button", caption(frame), 0x48004073, 0, ID_DRAW_FRAME, frame->x, frame->y, frame->w, frame->h,
+                     window, 0);
+    }
+  } else if (frame) {
+    offset = frame->w;
+  }
+  static const char* const kModes[] = {"playback_top_gen",   "playback_top_event",  "playback_top_tag",
+                                       "playback_top_smart", "playback_top_device", "playback_top_pic"};
+  static const char* const kPictures[] = {"playback_top_gen_bmp",   "playback_top_event_bmp", "playback_top_tag_bmp",
+                                          "playback_top_smart_bmp", "playback_top_dev_bmp",   "playback_top_pic_bmp"};
+  for (int i = 0; i < 6; ++i) {
+    const ControlLayout* record = item(kModes[i]);
+    if (!record) continue;
+    Bitmap* picture = playback_picture(kPictures[i]);
+    const HWND button = CreateWindowEx("button", caption(record), 0x48000A7A, 0, ID_MODE_NORMAL + i,
+                                       record->x - offset, record->y, record->w, record->h, window,
+                                       reinterpret_cast<LPARAM>(picture));
+    if (button == HWND_INVALID) continue;
+    SetWindowSkinBitmaps(button, picture, playback_picture("playback_top_btn_normal_bmp"), 1);
+    SetWindowSkinBitmaps(button, picture, playback_picture("playback_top_btn_hover_bmp"), 2);
+    SetWindowSkinBitmaps(button, picture, playback_picture("playback_top_btn_disable_bmp"), 3);
+  }
+  int x = right - 2 * bitmap_width("playback_top_close_normal_bmp");
+  if (const ControlLayout* margin = item("playback_margin_right")) x -= margin->w;
+  struct TopButton {
+    const char* key;
+    int id;
+    const char* normal;
+    const char* hover;
+    const char* disabled;
+  };
+  for (const TopButton& b : {TopButton{"playback_hide", ID_HIDE_CONTROLS, "playback_top_hide_normal_bmp",
+                                       "playback_top_hide_hover_bmp", "playback_top_hide_disable_bmp"},
+                             TopButton{"playback_exit", 2, "playback_top_close_normal_bmp",
+                                       "playback_top_close_hover_bmp", "playback_top_close_disable_bmp"}}) {
+    if (const ControlLayout* record = item(b.key)) {
+      const HWND button = CreateWindowEx("button", caption(record), 0x48000D0A, 0, b.id, x, 2, bitmap_width(b.normal),
+                                         bitmap_height(b.normal), window,
+                                         reinterpret_cast<LPARAM>(playback_picture(b.normal)));
+      if (button != HWND_INVALID) {
+        SetWindowSkinBitmaps(button, playback_picture(b.normal), nullptr, 1);
+        SetWindowSkinBitmaps(button, playback_picture(b.hover), nullptr, 2);
+        SetWindowSkinBitmaps(button, playback_picture(b.disabled), nullptr, 3);
+      }
+    }
+    x += bitmap_width(b.normal);
+  }
+}
+
+void create_playback_labels(HWND window, int bottom) {
+  const ControlLayout* duration = item("playback_record_duration");
+  if (duration) {
+    CreateWindowEx("static", "", 0x4800C100, 0x220, ID_RECORD_DURATION, duration->x, bottom - duration->y,
+                   duration->w, duration->h, window, 0);
+  }
+  if (const ControlLayout* speed = item("playback_speed")) {
+    const int y = duration ? bottom - duration->y : bottom - speed->y;
+    CreateWindowEx("static", caption(speed), 0x4800C100, 0x500220, ID_SPEED_TEXT, speed->x, y, speed->w, speed->h,
+                   window, 0);
+  }
+}
+
+void create_playback_tool_buttons(HWND window, int left, int right, int bottom) {
+  const int y = bottom - bitmap_height("playback_left_voice_off") - 6;
+  int x = left;
+  if (const ControlLayout* margin = item("playback_margin_left")) x += margin->w;
+  const bool backward = device_caps.max_reverse_playback != 0;
+  static const char* const kLeft[] = {"playback_voice_off",   "playback_clip_start",  "playback_snapshot",
+                                      "playback_lock",        "playback_tag_default", "playback_tag_custom",
+                                      "playback_tag_manage",  "playback_digital_zoomin"};
+  static const char* const kLeftPictures[] = {
+      "playback_left_voice_off",   "playback_left_clip_start", "playback_left_snapshot",   "playback_left_lock",
+      "playback_left_tag_default", "playback_left_tag_custom", "playback_left_tag_manage", "playback_left_zoomin"};
+  for (int i = 0; i < 8; ++i) {
+    if (i == 2 && !(device_caps.features & 0x80)) continue;
+    make_button(window, kLeft[i], ID_VOICE_OFF + i, kBarButton, x, y, kLeftPictures[i]);
+    if (i == 0) make_button(window, "playback_voice_on", ID_VOICE_ON, 0x40000D0A, x, y, "playback_left_voice_on");
+    if (i == 1) make_button(window, "playback_clip_stop", ID_CLIP_STOP, kHiddenBarButton, x, y, "playback_left_clip_stop");
+    x += bitmap_width(kLeftPictures[i]);
+    if (i == 0) {
+      if (const ControlLayout* volume = item("volume")) {
+        CreateWindowEx("trackbar", "", 0x48000001, 32, ID_VOLUME, x, y, volume->w, volume->h, window, 0);
+        x += volume->w;
+      }
+    }
+  }
+  const int w = bitmap_width("playback_center_play");
+  int x0 = left + (right - left) / 2 - (backward ? 9 : 8) * w / 2;
+  if (x >= x0) x0 = x + 10;
+  x = x0;
+  static const char* const kCentre[] = {"playback_play_backward", "playback_stop",        "playback_play",
+                                        "playback_jump_backward", "playback_jump_forward", "playback_speeddown",
+                                        "playback_speedup",       "playback_prev",         "playback_next"};
+  static const char* const kCentrePictures[] = {
+      "playback_center_play_backward", "playback_center_stop",      "playback_center_play",
+      "playback_center_jump_backward", "playback_center_jump_forward", "playback_center_speeddown",
+      "playback_center_speedup",       "playback_center_prev",      "playback_center_next"};
+  for (int i = backward ? 0 : 1; i < 9; ++i) {
+    make_button(window, kCentre[i], ID_PLAY_BACKWARD + i, kBarButton, x, y, kCentrePictures[i]);
+    if (i == 0) {
+      make_button(window, "playback_pause_backward", ID_PAUSE_BACKWARD, kHiddenBarButton, x, y,
+                  "playback_center_pause_backward");
+    }
+    if (i == 2) make_button(window, "playback_pause", ID_PAUSE, kHiddenBarButton, x, y, "playback_center_pause");
+    x += bitmap_width(kCentrePictures[i]);
+  }
+  compute_legend(window, right);
+  create_legend_texts(window, bottom, ID_LEGEND_NORMAL, 2, 0x4800C100);
+}
+
+void create_picture_bar(HWND window, int left, int right, int bottom) {
+  const int w = bitmap_width("playback_center_play");
+  const int y = bottom - bitmap_height("playback_center_play") - 6;
+  int x = left + (right - left) / 2 - 2 * w;
+  static const char* const kKeys[] = {"playback_play_backward", "playback_play", "playback_prev", "playback_next"};
+  static const char* const kPictures[] = {"playback_center_play_backward", "playback_center_play",
+                                          "playback_center_prev", "playback_center_next"};
+  for (int i = 0; i < 4; ++i) {
+    make_button(window, kKeys[i], ID_PIC_FIRST + i, kHiddenBarButton, x, y, kPictures[i]);
+    if (i == 0) {
+      make_button(window, "playback_pause_backward", ID_PIC_FIRST + 4, kHiddenBarButton, x, y,
+                  "playback_center_pause_backward");
+    }
+    if (i == 1) make_button(window, "playback_pause", ID_PIC_FIRST + 5, kHiddenBarButton, x, y, "playback_center_pause");
+    x += bitmap_width(kPictures[i]);
+  }
+}
+
+void create_device_file_bar(HWND window, int left, int right, int bottom) {
+  const int y = bottom - bitmap_height("playback_center_pause") - 6;
+  const ControlLayout* speed = item("playback_dev_speed");
+  if (!speed) return;
+  int x = right - speed->w - speed->x - bitmap_width("playback_center_speedup") -
+          bitmap_width("playback_center_speeddown") - bitmap_width("playback_center_pause") -
+          bitmap_width("playback_center_stop");
+  const int stop_x = x;
+  if (make_button(window, "playback_stop", ID_DEV_STOP, kHiddenBarButton, x, y, "playback_center_stop") !=
+      HWND_INVALID) {
+    x += bitmap_width("playback_center_stop");
+  }
+  make_button(window, "playback_pause", ID_DEV_PAUSE, kHiddenBarButton, x, y, "playback_center_pause");
+  if (make_button(window, "playback_play", ID_DEV_PLAY, kHiddenBarButton, x, y, "playback_center_play") !=
+      HWND_INVALID) {
+    x += bitmap_width("playback_center_pause");
+  }
+  if (make_button(window, "playback_speeddown", ID_DEV_SPEED_DOWN, kHiddenBarButton, x, y,
+                  "playback_center_speeddown") != HWND_INVALID) {
+    x += bitmap_width("playback_center_speeddown");
+  }
+  if (make_button(window, "playback_speedup", ID_DEV_SPEED_UP, kHiddenBarButton, x, y, "playback_center_speedup") !=
+      HWND_INVALID) {
+    x += bitmap_width("playback_center_speedup");
+  }
+  CreateWindowEx("static", caption(speed), 0x4800C100, 32, ID_DEV_SPEED_TEXT, x, y, speed->w, speed->h, window, 0);
+  const ControlLayout* ml = item("playback_prog_margin_left");
+  const ControlLayout* mr = item("playback_prog_margin_right");
+  const int from = left + (ml ? ml->w : 0);
+  const int to = stop_x - (mr ? mr->w : 0);
+  const HWND bar = CreateWindowEx("trackbar", "", 0x40000101, 32, ID_DEV_PROGRESS, from, y, to - from,
+                                  bitmap_height("playback_center_play"), window, 0);
+  if (bar != HWND_INVALID) {
+    SendMessage(bar, MSG_TB_SET_RANGE, 0, 100);
+    SendMessage(bar, MSG_TB_SET_POS, 0, 0);
+  }
+}
+
+void create_smart_bar(HWND window, int left, int right, int bottom) {
+  const int w = bitmap_width("playback_center_play");
+  const int y = bottom - bitmap_height("playback_center_play") - 6;
+  int x = left + (right - left) / 2 - 3 * w / 2;
+  if (x < 1) x = 10;
+  if (make_button(window, "playback_smartsearch", ID_SMART_SEARCH, kHiddenBarButton, x, y,
+                  "playback_left_smartsearch") != HWND_INVALID) {
+    x += bitmap_width("playback_left_smartsearch");
+  }
+  if (make_button(window, "playback_stop", ID_SMART_STOP, kHiddenBarButton, x, y, "playback_center_stop") !=
+      HWND_INVALID) {
+    x += bitmap_width("playback_center_stop");
+  }
+  make_button(window, "playback_play", ID_SMART_PLAY, kHiddenBarButton, x, y, "playback_center_play");
+  make_button(window, "playback_pause", ID_SMART_PAUSE, kHiddenBarButton, x, y, "playback_center_pause");
+  create_legend_texts(window, bottom, ID_SMART_LEGEND, 3, 0x4000C100);
+}
+
+namespace {
+
+void add_pages(HWND sheet, HWND window, std::initializer_list<WNDPROC> procs) {
+  for (WNDPROC proc : procs) {
+    DialogTemplate page{};
+    page.caption = "";
+    page.additional_data = static_cast<LPARAM>(window);
+    SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&page), reinterpret_cast<LPARAM>(proc));
+  }
+}
+
+}  // namespace
+
+void create_playback_areas(int output, HWND window, const Rect& client) {
+  const Rect& area = playback_table(output).video_area;
+  const int x = client.left + (area.right - area.left);
+  const int y = client.top + item_height(output, "playback", "playback_top_area");
+  const int y_end = client.bottom - item_height(output, "playback", "playback_bottom_area");
+  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000042, 0, PAGE_PROPSHEET_ID, x, y, client.right - x,
+                                    y_end - y, window, 0);
+  if (sheet == HWND_INVALID) return;
+  add_pages(sheet, window, {sidebar_sync_proc, sidebar_empty_proc, sidebar_empty_proc, sidebar_empty_proc,
+                            sidebar_empty_proc, sidebar_smart_calendar_proc});
+}
+
+void create_playback_pic_areas(int output, HWND window, const Rect& client) {
+  const Rect& area = playback_table(output).video_area;
+  const int x = client.left + (area.right - area.left);
+  const ControlLayout* top = playback_item(output, "playback", "playback_top_area");
+  const ControlLayout* bottom = playback_item(output, "playback", "playback_pic_bottom_area");
+  const int y = top ? client.top + top->h : 0;
+  const int y_end = bottom ? client.bottom - bottom->h : 0;
+  const HWND sheet = CreateWindowEx("propsheet", "", 0x42, 0, ID_SIDEBAR_PIC_SHEET, x, y, client.right - x, y_end - y,
+                                    window, 0);
+  if (sheet == HWND_INVALID) return;
+  add_pages(sheet, window, {sidebar_empty_proc, sidebar_empty_proc, sidebar_empty_proc});
+}
+
+void create_playback_controls(HWND window, int output) {
+  Rect client{};
+  GetClientRect(window, &client);
+  create_playback_top_bar(window, client.right);
+  create_playback_areas(output, window, client);
+  create_playback_pic_areas(output, window, client);
+  create_playback_labels(window, client.bottom);
+  create_time_bar_control(window, client.left, client.right, client.bottom);
+  create_playback_tool_buttons(window, client.left, client.right, client.bottom);
+  create_picture_bar(window, client.left, client.right, client.bottom);
+  create_device_file_bar(window, client.left, client.right, client.bottom);
+  create_smart_bar(window, client.left, client.right, client.bottom);
+  const HWND popup = CreateWindowEx("static", "", 0x4000000E, 0, ID_THUMBNAIL_POPUP, 0, 0, 128, 104, window, 0);
+  playback_table(output).thumbnail_popup = popup;
+  if (output == main_output) playback_mode_menu(output) = create_mode_popup_menu();
+}

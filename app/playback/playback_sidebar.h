@@ -1,0 +1,42 @@
+// The playback page's side bar: the synchronous-play page (channel list and
+// month calendar with record-day marks), the smart-search calendar page and
+// the empty pages of the searches; shared list and calendar notifications.
+// GUI thread.
+#pragma once
+#include <cstdint>
+
+#include "lumgui.h"
+
+constexpr int ID_SYNC_MAX = 17588;
+constexpr int ID_SYNC_MIN = 17589;
+
+int get_sidebar_year(int output);
+int get_sidebar_month(int output);
+void set_sidebar_year(int value, int output);
+void set_sidebar_month(int value, int output);
+// The output's 31 day marks (outputs 0..3; above 3 the current output's).
+int32_t* record_day_states(int output);
+
+void fill_sidebar_channel_list(int output, HWND list, int kind);
+void fill_sidebar_camera_list(int output, HWND list);
+void select_sidebar_channels(HWND page, int output);
+void refresh_sidebar_channels(HWND page, int output);
+void refresh_sidebar_calendar(int output, int month, HWND page, int year);
+void prepare_record_days_query(int year, HWND page, int output, int month);
+void mark_record_days(int month, int year, HWND page, const int32_t* day_states);
+void on_sidebar_calendar_change(HWND page, int output);
+void update_sync_play_checks(HWND page, int output);
+void show_current_result_page(int output, HWND page);
+void refresh_sidebar_result_list(int output, HWND window);
+void on_sync_play_button(HWND page, int id);
+void on_sidebar_channel_check(HWND page, int output, int row, int checked);
+int erase_sidebar_background(const Rect* update, HWND window, HDC dc);
+
+LRESULT sidebar_sync_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
+LRESULT sidebar_smart_calendar_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
+// The pages of the searches and device files, empty until they are built.
+LRESULT sidebar_empty_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
+
+// The device's answer to how many channels may play at once: 0 here.
+int device_sync_play_max();
+void reset_sidebar_store();

@@ -1,0 +1,81 @@
+// The playback page's pictures and button skins.
+#include "playback/playback_skins.h"
+
+#include <map>
+#include <string>
+
+#include "core/outputs.h"
+
+namespace {
+
+const char* const kPictureKeys[] = {
+    "playback_btn_bg_bmp", "playback_btn_bg_hover_bmp", "playback_top_bg_bmp", "playback_top_btn_normal_bmp",
+    "playback_top_btn_hover_bmp", "playback_top_btn_disable_bmp", "playback_top_gen_bmp", "playback_top_event_bmp",
+    "playback_top_tag_bmp", "playback_top_smart_bmp", "playback_top_dev_bmp", "playback_top_pic_bmp",
+    "playback_top_hide_normal_bmp", "playback_top_close_normal_bmp", "playback_top_hide_hover_bmp",
+    "playback_top_close_hover_bmp", "playback_top_hide_disable_bmp", "playback_top_close_disable_bmp",
+    "playback_interval_bmp", "playback_bt_bg_bmp"};
+
+const char* const kButtonPictures[] = {
+    "playback_left_voice_off", "playback_left_clip_start", "playback_left_snapshot", "playback_left_lock",
+    "playback_left_tag_default", "playback_left_tag_custom", "playback_left_tag_manage", "playback_left_zoomin",
+    "playback_left_voice_on", "playback_left_clip_stop", "playback_center_play_backward", "playback_center_stop",
+    "playback_center_play", "playback_center_jump_backward", "playback_center_jump_forward",
+    "playback_center_speeddown", "playback_center_speedup", "playback_center_prev", "playback_center_next",
+    "playback_center_pause_backward", "playback_center_pause", "playback_left_smartsearch"};
+
+std::map<std::string, Bitmap>& pictures() {
+  static std::map<std::string, Bitmap> loaded;
+  return loaded;
+}
+
+void load(const std::string& key) {
+  Bitmap picture{};
+  if (GetLayoutBitmap("playback", key.c_str(), &picture)) pictures()[key] = picture;
+}
+
+Bitmap* found(const std::string& key) {
+  auto it = pictures().find(key);
+  return it == pictures().end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void load_playback_bitmaps() {
+  for (const char* key : kPictureKeys) load(key);
+  for (const char* key : kButtonPictures) {
+    load(key);
+    load(std::string(key) + "_disable");
+  }
+}
+
+const Bitmap* playback_bitmap(const char* key) {
+  static const Bitmap empty{};
+  auto it = pictures().find(key);
+  return it == pictures().end() ? &empty : &it->second;
+}
+
+Bitmap* mode_menu_picture(int i) {
+  static const char* const kModes[] = {"playback_top_gen_bmp",   "playback_top_event_bmp", "playback_top_tag_bmp",
+                                       "playback_top_smart_bmp", "playback_top_dev_bmp",   "playback_top_pic_bmp"};
+  if (i < 0 || i > 5) return nullptr;
+  return found(kModes[i]);
+}
+
+Bitmap* playback_picture(const char* key) { return found(key); }
+
+int bitmap_width(const char* key) { return static_cast<int>(playback_bitmap(key)->width); }
+int bitmap_height(const char* key) { return static_cast<int>(playback_bitmap(key)->height); }
+
+void set_standard_skin(HWND button, const char* picture_key) {
+  set_skin(button, picture_key, "playback_btn_bg_bmp", "playback_btn_bg_hover_bmp", "playback_btn_bg_bmp");
+}
+
+void set_skin(HWND button, const char* picture_key, const char* normal_bg, const char* hover_bg,
+              const char* disabled_bg) {
+  const std::string picture = picture_key;
+  Bitmap* foreground = found(picture);
+  SetWindowSkinBitmaps(button, foreground, normal_bg ? found(normal_bg) : nullptr, 1);
+  SetWindowSkinBitmaps(button, foreground, hover_bg ? found(hover_bg) : nullptr, 2);
+  SetWindowSkinBitmaps(button, found(picture + "_disable"), disabled_bg ? found(disabled_bg) : nullptr, 3);
+}

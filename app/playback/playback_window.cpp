@@ -1,0 +1,48 @@
+// Playback window visibility and video placement.
+#include "playback/playback_window.h"
+
+#include "core/outputs.h"
+#include "playback/playback_state.h"
+
+namespace {
+
+bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
+
+}  // namespace
+
+void show_playback_window(int output, int show) {
+  if (get_digital_zoom(output)) return;
+  const HWND window = get_output_playback_window(output);
+  if (!show) {
+    if (valid(window) && IsWindowVisible(window)) {
+      EnableWindow(window, FALSE);
+      ShowWindow(window, SHOW_CMD_HIDE);
+    }
+    const HWND preview = GetPreviewWindow(current_output);
+    if (valid(preview)) {
+      EnableWindow(preview, TRUE);
+      SetActiveWindow(preview);
+    }
+    return;
+  }
+  if (get_controls_hidden_flag(output) || !valid(window)) return;
+  if (!IsWindowVisible(window)) {
+    SendMessage(__gui_hwnd_desktop, MSG_DESK_SHOW_AND_ACTIVATE, static_cast<WPARAM>(window), 0);
+    EnableWindow(window, TRUE);
+  }
+  SetActiveWindow(window);
+}
+
+void set_playback_video_rect(int output, int full) {
+  if (output < 0 || output > 3) return;
+  playback_output_table& t = playback_table(output);
+  if (full) {
+    t.video_rect = {0, 0, ScreenSurface ? ScreenSurface->width : 1024, ScreenSurface ? ScreenSurface->height : 768};
+    return;
+  }
+  const Rect& area = t.video_area;
+  int x = area.left, y = area.top;
+  const HWND window = get_output_playback_window(output);
+  if (valid(window)) ClientToScreen(window, &x, &y);
+  t.video_rect = align_playback_video_rect(x, y, area.right - area.left, area.bottom - area.top);
+}

@@ -1,0 +1,140 @@
+// The playback page: from the Playback click to the page's first full
+// frame, a repaint of the time bar's rows on this system's empty day, the
+// segment builder given a full list of 4,000 spans, and a play-mode switch
+// with its repaint. Goals off-screen: 50 ms, 2 ms and 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "controls/builtin_controls.h"
+#include "core/device.h"
+#include "core/outputs.h"
+#include "core/services.h"
+#include "lumgui.h"
+#include "playback/playback_page.h"
+#include "playback/playback_skins.h"
+#include "playback/playback_start.h"
+#include "playback/playback_state.h"
+#include "playback/time_bar.h"
+#include "toolkit_start.h"
+
+namespace {
+
+constexpr int kMeasureMessage = MSG_FIRST_APP_MESSAGE + 0x1F0;
+constexpr int64_t kDay = 86400 * 20000;
+
+std::chrono::steady_clock::time_point opened_at;
+double first_frame_seconds = 0;
+
+void Pump(HWND window) {
+  Message msg;
+  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+}
+
+// The host of the modal page: once the page is up it paints everything
+// pending, takes the time and closes the page.
+LRESULT HostProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == kMeasureMessage) {
+    const HWND page = GetFirstHosted(window);
+    Pump(page);
+    first_frame_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_at).count();
+    SendMessage(page, MSG_KEY_PRESSED, 1, 0);
+    return 0;
+  }
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+HWND make_host() {
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "host", 0, 0, 0, 0, HostProc, 0, 0, 1024, 768, 0x202020, 0};
+  return CreateMainWindow(&info);
+}
+
+void BM_PlaybackClickToFirstFrame(benchmark::State& state) {
+  const HWND host = make_host();
+  Pump(host);
+  for (auto _ : state) {
+    PostMessage(host, kMeasureMessage, 0, 0);
+    opened_at = std::chrono::steady_clock::now();
+    open_playback(host);
+    state.SetIterationTime(first_frame_seconds);
+    Pump(host);
+  }
+  if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
+}
+
+// A page opened without its modal loop, for the repaint benchmarks.
+struct OpenPage {
+  HWND host = make_host();
+  HWND page = HWND_INVALID;
+  OpenPage() {
+    const DialogTemplate dialog = playback_dialog_template();
+    page = CreateMainWindowIndirectParam(&dialog, host, playback_proc, 0);
+    Pump(page);
+  }
+  ~OpenPage() {
+    output_window_slots.playback.main_copy = HWND_INVALID;
+    if (DestroyMainWindow(page)) MainWindowThreadCleanup(page);
+    if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
+  }
+};
+
+void BM_TimeBarRepaintEmptyDay(benchmark::State& state) {
+  OpenPage open;
+  const Rect strip = playback_table(main_output).strip_rect;
+  for (auto _ : state) {
+    InvalidateRect(open.page, &strip, 1);
+    Pump(open.page);
+  }
+}
+
+void BM_SegmentsOfFullSpanList(benchmark::State& state) {
+  const int o = main_output;
+  playback_table(o).time_bar_rect = {152, 0, 872, 8};
+  playback_table(o).hour_start = 0;
+  playback_table(o).hour_end = 24;
+  set_playback_mode(PLAY_MODE_NORMAL, o);
+  set_search_time_range(o, kDay, kDay + 86399);
+  auto list = std::make_unique<record_span_list>();
+  list->count = RECORD_SPAN_MAX;
+  for (int i = 0; i < RECORD_SPAN_MAX; ++i) {
+    // Alternating types never merge: 4,000 runs of 20 seconds.
+    list->spans[i] = {kDay + i * 21, kDay + i * 21 + 20, static_cast<uint8_t>(i & 1)};
+  }
+  for (auto _ : state) build_time_bar_segments(o, *list);
+}
+
+void BM_PlayModeSwitchToRepaint(benchmark::State& state) {
+  OpenPage open;
+  int mode = PLAY_MODE_EVENT;
+  for (auto _ : state) {
+    switch_playback_mode(main_output, open.page, mode);
+    Pump(open.page);
+    mode = mode == PLAY_MODE_EVENT ? PLAY_MODE_NORMAL : PLAY_MODE_EVENT;
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlaybackClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeBarRepaintEmptyDay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SegmentsOfFullSpanList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayModeSwitchToRepaint)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  device_caps.analog_channels = 16;
+  device_caps.alarm_inputs = 16;
+  device_caps.alarm_outputs = 4;
+  fill_device_caps(&device_caps);
+  main_output = current_output = 3;
+  aux_output = 1;
+  InstallAppServices(&application_services());
+  if (!StartToolkit()) return 1;
+  RegisterBuiltinControls();
+  load_playback_bitmaps();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TerminateGUI(0);
+  return 0;
+}
