@@ -92,6 +92,8 @@ TEST_F(RecordMenuEndToEndTest, PaintEditAndVisitTheOtherPages) {
              const HWND sheet = GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID);
              const HWND holidays = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, 0, 0));
              EXPECT_EQ(send_to(holidays, HOLIDAY_LIST_ID, MSG_LV_GET_ITEM_COUNT), 32);
+             command(menu, RECORDMENU_ENCODE);
+             EXPECT_EQ(SendMessage(GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE_COUNT, 0, 0), 3);
              SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
            });
   EXPECT_TRUE(ran);
