@@ -181,6 +181,14 @@ void create_audio_tab(HWND tab) {
   enable_labelled_control(tab, 0, AUDIO_CAMERA_ID);
 }
 
+void start_page(HWND page) {
+  const HWND sheet = create_item_sheet(page, kSection, "tab_advrecordset");
+  if (sheet == HWND_INVALID) return;
+  add_item_tab(sheet, kSection, "tab_advrecordset_record", advrecordset_record_proc);
+  if (device_caps.analog_channels > 0) add_item_tab(sheet, kSection, "tab_remoteaudio_record", advrecordset_audio_proc);
+  SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+}
+
 void report_audio_failure(HWND tab, int answer) {
   if (answer < 0) {
     show_hint_box("commons", "savefailed", tab, BOX_STOP);
@@ -214,21 +222,6 @@ void audio_command(HWND tab, int id, int code) {
   }
 }
 
-template <typename Create, typename Command, typename Draw>
-LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, Create create, Command command, Draw draw) {
-  switch (message) {
-    case MSG_PAGE_CREATED: create(tab); break;
-    case MSG_ERASE_BACKGROUND:
-      erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT: draw(tab); break;
-    case MSG_PAGE_VISIBILITY: return 1;
-    case MSG_PAGE_COMMAND: return 0;
-    case MSG_ITEM_COMMAND: command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16)); break;
-    default: break;
-  }
-  return DefaultPageProc(tab, message, wParam, lParam);
-}
 
 }  // namespace
 
@@ -257,42 +250,17 @@ HWND open_advrecordset(HWND menu) {
   return open_record_page(menu, kSection, "win_advrecordset", 66, advrecordset_proc);
 }
 
+
+
+
 LRESULT advrecordset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START: {
-      recordmenu_page = page;
-      const HWND sheet = create_item_sheet(page, kSection, "tab_advrecordset");
-      if (sheet == HWND_INVALID) break;
-      add_item_tab(sheet, kSection, "tab_advrecordset_record", advrecordset_record_proc);
-      if (device_caps.analog_channels > 0) add_item_tab(sheet, kSection, "tab_remoteaudio_record", advrecordset_audio_proc);
-      SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
-      break;
-    }
-    case MSG_KEY_PRESSED:
-      if (recordmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      destroy_recordmenu_page(page);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
-    default:
-      break;
-  }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  return record_page_proc(page, message, wParam, lParam, start_page);
 }
 
 LRESULT advrecordset_record_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return tab_proc(tab, message, wParam, lParam, create_record_tab, record_command, draw_overwrite_warning);
+  return record_tab_proc(tab, message, wParam, lParam, create_record_tab, record_command, draw_overwrite_warning);
 }
 
 LRESULT advrecordset_audio_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return tab_proc(tab, message, wParam, lParam, create_audio_tab, audio_command,
-                  [](HWND t) { EndPaint(t, BeginPaint(t)); });
+  return record_tab_proc(tab, message, wParam, lParam, create_audio_tab, audio_command, nullptr);
 }

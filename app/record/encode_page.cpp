@@ -289,6 +289,8 @@ void record_command(HWND tab, int id, int code) {
 }
 
 void create_encodeset_tabs(HWND page) {
+  std::memset(custom_bitrate_flags, 0, sizeof custom_bitrate_flags);
+  std::memset(bitrate_memory, 0, sizeof bitrate_memory);
   const HWND sheet = create_item_sheet(page, kSection, "tab_encodeset");
   if (sheet == HWND_INVALID) return;
   add_item_tab(sheet, kSection, "tab_encodeset_record", encodeset_record_proc);
@@ -379,54 +381,12 @@ int apply_encodeset_record(HWND tab) {
 
 HWND open_encodeset(HWND menu) { return open_record_page(menu, kSection, "win_encodeset", 65, encodeset_proc); }
 
+
+
 LRESULT encodeset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      recordmenu_page = page;
-      std::memset(custom_bitrate_flags, 0, sizeof custom_bitrate_flags);
-      std::memset(bitrate_memory, 0, sizeof bitrate_memory);
-      create_encodeset_tabs(page);
-      break;
-    case MSG_KEY_PRESSED:
-      if (recordmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      destroy_recordmenu_page(page);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
-    default:
-      break;
-  }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  return record_page_proc(page, message, wParam, lParam, create_encodeset_tabs);
 }
 
 LRESULT encodeset_record_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_PAGE_CREATED:
-      create_record_tab(tab);
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    case MSG_ITEM_COMMAND:
-      record_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
-    default:
-      break;
-  }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  return record_tab_proc(tab, message, wParam, lParam, create_record_tab, record_command, nullptr);
 }

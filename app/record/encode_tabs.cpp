@@ -287,30 +287,6 @@ void snapshot_command(HWND tab, int id, int code) {
   if (field && code == NOTIFY_CB_SEL_CHANGED) enable_child(tab, PAGE_ID_APPLY, true);
 }
 
-template <typename Create, typename Command>
-LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, Create create, Command command) {
-  switch (message) {
-    case MSG_PAGE_CREATED:
-      create(tab);
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    case MSG_ITEM_COMMAND:
-      command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
-    default:
-      break;
-  }
-  return DefaultPageProc(tab, message, wParam, lParam);
-}
 
 }  // namespace
 
@@ -328,9 +304,9 @@ int apply_encodeset_sub(HWND tab) {
 }
 
 LRESULT encodeset_sub_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return tab_proc(tab, message, wParam, lParam, create_sub_tab, sub_command);
+  return record_tab_proc(tab, message, wParam, lParam, create_sub_tab, sub_command, nullptr);
 }
 
 LRESULT encodeset_snapshot_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return tab_proc(tab, message, wParam, lParam, create_snapshot_tab, snapshot_command);
+  return record_tab_proc(tab, message, wParam, lParam, create_snapshot_tab, snapshot_command, nullptr);
 }

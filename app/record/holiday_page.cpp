@@ -358,6 +358,10 @@ bool store_or_tell(HWND dialog) {
 }
 
 void edit_command(HWND dialog, int id, int code) {
+  if (id == PAGE_ID_CANCEL) {
+    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+    return;
+  }
   if (id == HOLIDAY_MODE_ID && code == 1) {
     show_mode_fields(dialog, static_cast<int>(send(dialog, id, MSG_CB_GET_CUR_VALUE)));
   } else if ((id == HOLIDAY_MONTH_FIRST_ID || id == HOLIDAY_MONTH_FIRST_ID + 2) && code == 1) {
@@ -378,6 +382,17 @@ void edit_command(HWND dialog, int id, int code) {
     if (!field) return;
   }
   enable_child(dialog, PAGE_ID_APPLY, true);
+}
+
+void start_page(HWND page) {
+  const HWND sheet = create_item_sheet(page, kListSection, "tab_holidayset");
+  if (sheet == HWND_INVALID) return;
+  add_item_tab(sheet, kListSection, "tab_holidayset_holiday", holidayset_holiday_proc);
+  SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+}
+
+void list_command(HWND, int id, int) {
+  if (id == PAGE_ID_CLOSE) close_record_menu();
 }
 
 }  // namespace
@@ -459,93 +474,22 @@ int open_holidayedit(HWND host) {
   return 0;
 }
 
+
+
+
 LRESULT holidayset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START: {
-      recordmenu_page = page;
-      const HWND sheet = create_item_sheet(page, kListSection, "tab_holidayset");
-      if (sheet != HWND_INVALID) {
-        add_item_tab(sheet, kListSection, "tab_holidayset_holiday", holidayset_holiday_proc);
-        SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
-      }
-      break;
-    }
-    case MSG_KEY_PRESSED:
-      if (recordmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      destroy_recordmenu_page(page);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
-    default:
-      break;
-  }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  return record_page_proc(page, message, wParam, lParam, start_page);
 }
 
 LRESULT holidayset_holiday_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_PAGE_CREATED:
-      create_list_tab(tab);
-      break;
-    case MSG_KEY_PRESSED:
-      if (wParam == HOLIDAY_EDIT_KEY && GetFocusChild(tab) == GetDlgItem(tab, HOLIDAY_LIST_ID)) {
-        edit_selected(tab, true);
-        return 0;
-      }
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      break;
-    case MSG_ITEM_COMMAND:
-      if ((wParam & 0xFFFF) == PAGE_ID_CLOSE) close_record_menu();
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    default:
-      break;
+  if (message == MSG_KEY_PRESSED && wParam == HOLIDAY_EDIT_KEY &&
+      GetFocusChild(tab) == GetDlgItem(tab, HOLIDAY_LIST_ID)) {
+    edit_selected(tab, true);
+    return 0;
   }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  return record_tab_proc(tab, message, wParam, lParam, create_list_tab, list_command, nullptr);
 }
 
 LRESULT holidayedit_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      start_edit(dialog);
-      break;
-    case MSG_ITEM_COMMAND:
-      if ((wParam & 0xFFFF) == PAGE_ID_CANCEL) {
-        SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-        return 0;
-      }
-      edit_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    default:
-      break;
-  }
-  return BaseDialogProc(dialog, message, wParam, lParam);
+  return record_dialog_proc(dialog, message, wParam, lParam, start_edit, edit_command);
 }

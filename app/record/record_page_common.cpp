@@ -2,6 +2,7 @@
 
 #include "core/layout_text.h"
 #include "core/page_framework.h"
+#include "lumgui/skin.h"
 #include "record/record_menu.h"
 
 namespace {
@@ -129,4 +130,86 @@ DialogTemplate centred_dialog_template(const char* section, const char* window_k
     dialog.h = item->h;
   }
   return dialog;
+}
+
+LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page)) {
+  switch (message) {
+    case MSG_DIALOG_START:
+      recordmenu_page = page;
+      start(page);
+      break;
+    case MSG_KEY_PRESSED:
+      if (recordmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
+      break;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(page);
+      return 0;
+    case MSG_ERASE_BACKGROUND:
+      return 0;  // the tabs cover the page
+    case MSG_CLOSE_REQUEST:
+      destroy_recordmenu_page(page);
+      return 0;
+    case MSG_DRAW_CLIENT:
+      EndPaint(page, BeginPaint(page));
+      break;
+    default:
+      break;
+  }
+  return DefaultWindowProc(page, message, wParam, lParam);
+}
+
+LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND tab),
+                        void (*command)(HWND tab, int id, int code), void (*paint)(HWND tab)) {
+  switch (message) {
+    case MSG_PAGE_CREATED:
+      created(tab);
+      break;
+    case MSG_ERASE_BACKGROUND:
+      erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_DRAW_CLIENT:
+      if (paint)
+        paint(tab);
+      else
+        EndPaint(tab, BeginPaint(tab));
+      break;
+    case MSG_PAGE_VISIBILITY:
+      return 1;
+    case MSG_PAGE_COMMAND:
+      return 0;
+    case MSG_ITEM_COMMAND:
+      command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      break;
+    default:
+      break;
+  }
+  return DefaultPageProc(tab, message, wParam, lParam);
+}
+
+LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND dialog),
+                           void (*command)(HWND dialog, int id, int code)) {
+  switch (message) {
+    case MSG_DIALOG_START:
+      start(dialog);
+      break;
+    case MSG_ITEM_COMMAND:
+      command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      if ((wParam & 0xFFFF) == DLG_ID_CANCEL) return 0;
+      break;
+    case MSG_ERASE_BACKGROUND:
+      erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_DRAW_CLIENT:
+      EndPaint(dialog, BeginPaint(dialog));
+      break;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(dialog);
+      return 0;
+    case MSG_CLOSE_REQUEST:
+      EndDialog(dialog, 0);
+      return 0;
+    default:
+      break;
+  }
+  return BaseDialogProc(dialog, message, wParam, lParam);
 }

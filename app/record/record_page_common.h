@@ -17,6 +17,17 @@ int recordmenu_page_tab_key(int key, HWND page);
 // Clears recordmenu_page and destroys the page window.
 void destroy_recordmenu_page(HWND page);
 
+// The window procedure every record page shares; start builds its tabs.
+LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page));
+// The procedure of a record page's tab: created builds it, command takes
+// (tab, control id, notification code), paint draws it (null: nothing).
+LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND tab),
+                        void (*command)(HWND tab, int id, int code), void (*paint)(HWND tab));
+// The procedure of a modal dialog of the record pages: start builds it,
+// command takes the control ids but cancel, which closes it.
+LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND dialog),
+                           void (*command)(HWND dialog, int id, int code));
+
 // Creates the control of the item at the item's rectangle scaled by the
 // design width (x and width); HWND_INVALID when the item is missing.
 HWND create_item_control(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,

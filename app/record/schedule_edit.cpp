@@ -235,7 +235,10 @@ void start(HWND dialog, const EditKind& kind) {
 }
 
 void command(HWND dialog, const EditKind& kind, int control, int code) {
-  if (control == id(kind, SCHEDULE_EDIT_DAY_ID)) {
+  if (control == PAGE_ID_CANCEL) {
+    restore_backup(kind);
+    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+  } else if (control == id(kind, SCHEDULE_EDIT_DAY_ID)) {
     if (code != 1) return;
     const int day = static_cast<int>(send(dialog, control, MSG_CB_GET_CUR_VALUE));
     const int result = store_day(dialog, kind);
@@ -269,38 +272,6 @@ void command(HWND dialog, const EditKind& kind, int control, int code) {
   }
 }
 
-LRESULT edit_proc(const EditKind& kind, HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      start(dialog, kind);
-      break;
-    case MSG_ITEM_COMMAND: {
-      const int control = static_cast<int>(wParam & 0xFFFF);
-      if (control == PAGE_ID_CANCEL) {
-        restore_backup(kind);
-        SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-        return 0;
-      }
-      command(dialog, kind, control, static_cast<int>(wParam >> 16));
-      break;
-    }
-    case MSG_ERASE_BACKGROUND:
-      erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    default:
-      break;
-  }
-  return BaseDialogProc(dialog, message, wParam, lParam);
-}
 
 int open_edit(const EditKind& kind, HWND host, WNDPROC proc) {
   DialogTemplate dialog = centred_dialog_template(kind.section, kind.window_key);
@@ -341,9 +312,13 @@ int open_scheduleedit(HWND host) { return open_edit(kKinds[0], host, scheduleedi
 int open_scheduleedit_for_snap(HWND host) { return open_edit(kKinds[1], host, scheduleedit_for_snap_proc); }
 
 LRESULT scheduleedit_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  return edit_proc(kKinds[0], dialog, message, wParam, lParam);
+  return record_dialog_proc(
+      dialog, message, wParam, lParam, [](HWND d) { start(d, kKinds[0]); },
+      [](HWND d, int control, int code) { command(d, kKinds[0], control, code); });
 }
 
 LRESULT scheduleedit_for_snap_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  return edit_proc(kKinds[1], dialog, message, wParam, lParam);
+  return record_dialog_proc(
+      dialog, message, wParam, lParam, [](HWND d) { start(d, kKinds[1]); },
+      [](HWND d, int control, int code) { command(d, kKinds[1], control, code); });
 }
