@@ -55,3 +55,11 @@ void digit_key_reset(HWND window) {
   digit_entry = {};
   if (window != HWND_INVALID && IsTimerInstalled(window, kDigitEntryTimer)) KillTimer(window, kDigitEntryTimer);
 }
+
+uint64_t copychan_channel_mask = 0;
+uint64_t copychan_stand_in_choice = 0;
+
+int open_copychan(int, int, HWND) {
+  copychan_channel_mask = copychan_stand_in_choice;
+  return 0;
+}

@@ -1,6 +1,8 @@
 // What the live view, the quick toolbar, the main menu and the shutdown hint
 // answer until they are built: nothing shown, nothing playing.
 #pragma once
+#include <cstdint>
+
 #include "lumgui.h"
 
 // Reloads the button captions of the output's quick toolbar.
@@ -20,3 +22,10 @@ int digit_key_in_progress();
 int digit_key_value();
 // Ends the entry and its timer.
 void digit_key_reset(HWND window);
+
+// The copy-to-channels dialog of the camera pages: until it exists it
+// answers at once with copychan_stand_in_choice (0: cancelled) and leaves the
+// choice in copychan_channel_mask (bit n - 1 for channel n). Returns 0.
+int open_copychan(int source_channel, int hide_ip, HWND host);
+extern uint64_t copychan_channel_mask;
+extern uint64_t copychan_stand_in_choice;

@@ -300,6 +300,19 @@ class GeneratedTree(unittest.TestCase):
         self.assertEqual(self.main["menuinfo"]["win_number"], str(len(pages)).encode())
         self.assertEqual(list(self.aux), ["bitmapinfo"], "the auxiliary file feeds only its skin")
 
+    def test_page_pictures_follow_the_pages_bmpnumber(self):
+        keys = list(self.main["recordmenu"])
+        at = keys.index("bmpnumber")
+        pictures = keys[at + 1:]
+        self.assertEqual(int(self.main["recordmenu"]["bmpnumber"]), len(pictures))
+        self.assertIn("schedule_sel_bmp", pictures)
+        for key in pictures:
+            with self.subTest(key=key):
+                width, height, _ = read_png(self.tree_path(self.main["recordmenu"][key].decode()).read_bytes(),
+                                            pixels=False)
+                self.assertEqual((width, height), (28, 28))
+        self.assertEqual(self.main["coresample"]["bmpnumber"], b"0", "a page without pictures")
+
     def test_bitmapinfo_names_the_64_stock_pictures_and_8_system_bitmaps(self):
         for sections in (self.main, self.aux):
             info = sections["bitmapinfo"]
@@ -786,6 +799,10 @@ FAULTS = (
     ("pages/commons.page", "[control Abort]\nclass = hint", "[control Abort]\nclass = hint\ncolour = red",
      "unknown key 'colour'"),
     ("pages/commons.page", "[control Ignore]", "Ignore", "expected 'key = value'"),
+    ("pages/recordmenu.page", "[picture schedule_bmp]\nglyph = clock", "[picture schedule_bmp]\nglyph = gear",
+     "glyph 'gear'"),
+    ("pages/recordmenu.page", "[picture encode_bmp]\nglyph = camera\nsize = 28, 28",
+     "[picture encode_bmp]\nglyph = camera\nsize = 300, 28", "size must be"),
     ("cursors/arrow.cursor", ARROW_TOP_ROW, "X" + "." * 30 + "\n", "has 31 characters, not 32"),
     ("cursors/arrow.cursor", ARROW_TOP_ROW, "X" + "." * 30 + "Z\n", "'Z' in column 31 is not in the legend"),
     ("cursors/arrow.cursor", ARROW_SECOND_ROW, "", "31 rows, not 32"),

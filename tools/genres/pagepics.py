@@ -1,253 +1,89 @@
-"""Pictures that belong to a page: its section lists them after "bmpnumber".
+"""Pictures of page sections: a page source names them, the generator draws them.
 
-The playback page's bars, buttons and mode marks: 32 x 32 glyphs with grey
-"_disable" twins, 40 x 40 button backgrounds, the top and bottom bar strips.
-Every picture is drawn from the palette's tones.
+    [picture schedule_bmp]
+    glyph = clock
+    size  = 32, 32
+    tone  = text
+
+Each becomes layout/pages/<page key>_<picture key>.png and a picture line of
+the page's section after its "bmpnumber". The glyphs are the look's line
+glyphs; the tone is a palette colour the pictures are drawn with.
 """
-from functools import lru_cache
+from dataclasses import dataclass
 
 from . import glyphs
-from .canvas import Canvas, round_box
+from .canvas import Canvas
 from .glyphs import Box
 from .imagefiles import png_file
+from .look import TONE_NAMES
 
 TREE = "../guiRes/tarsaRes/"
-DIR = "layout"
-ICON = 32
-BUTTON = 40
-TOP_HEIGHT = 40
-BOTTOM_HEIGHT = 128
-INTERVAL_HEIGHT = 64
-STRIP = 16
-MODE_BUTTON = (160, 32)
+DIR = "layout/pages"
 
 
-def _bars(c, box, colour, left, right):
-    for u in (left, right):
-        x0, y0 = box.p(u, 0.26)
-        x1, y1 = box.p(u + 0.14, 0.74)
-        c.shape(round_box(x0, y0, x1, y1, 0.8), colour, (x0, y0, x1, y1))
+def _home(c, box, colour):
+    w = box.line(0.9)
+    glyphs.draw_stroke(c, box.pts((0.14, 0.52), (0.5, 0.18), (0.86, 0.52)), w, colour)
+    glyphs.draw_stroke(c, box.pts((0.26, 0.44), (0.26, 0.82), (0.74, 0.82), (0.74, 0.44)), w, colour)
+    glyphs.draw_fill(c, box.pts((0.43, 0.82), (0.43, 0.6), (0.57, 0.6), (0.57, 0.82)), colour)
 
 
-def _pause(c, box, colour, t):
-    _bars(c, box, colour, 0.3, 0.56)
+def _record(c, box, colour):
+    glyphs.circle_line(c, *box.p(0.5, 0.5), box.size * 0.36, box.line(0.85), colour)
+    glyphs.disc(c, *box.p(0.5, 0.5), box.size * 0.18, colour)
 
 
-def _pause_backward(c, box, colour, t):
-    _bars(c, box, colour, 0.42, 0.66)
-    glyphs.triangle(c, box.x + 2, box.y, box.w * 0.4, box.h, colour, "left")
+def _warning(c, box, colour):
+    glyphs.draw_stroke(c, box.pts((0.5, 0.12), (0.9, 0.84), (0.1, 0.84), (0.5, 0.12)), box.line(0.85), colour)
+    glyphs.exclamation(c, Box(box.x + box.w * 0.2, box.y + box.h * 0.24, box.w * 0.6, box.h * 0.6), colour)
 
 
-def _play(c, box, colour, t):
-    glyphs.play(c, box, colour)
+GLYPHS = {
+    "calendar": glyphs.calendar,
+    "camera": glyphs.camera,
+    "clock": glyphs.clock,
+    "home": _home,
+    "pencil": glyphs.pencil,
+    "record": _record,
+    "warning": _warning,
+}
 
 
-def _play_backward(c, box, colour, t):
-    glyphs.draw_fill(c, box.pts((0.64, 0.24), (0.22, 0.5), (0.64, 0.76)), colour)
+@dataclass
+class Picture:
+    key: str
+    glyph: str
+    size: tuple
+    tone: str
+    line: int
 
 
-def _stop(c, box, colour, t):
-    glyphs.stop_square(c, box, colour)
+def load(section, what):
+    """A [picture <key>] section of a page source; faults name the line."""
+    section.check_keys(["glyph", "size", "tone"], ["glyph", "size"])
+    glyph = section.value("glyph")
+    if glyph not in GLYPHS:
+        raise section.error(f"{what}: glyph '{glyph}' is not one of {', '.join(sorted(GLYPHS))}", "glyph")
+    parts = [p.strip() for p in section.value("size").split(",")]
+    if len(parts) != 2 or not all(p.isdigit() and 8 <= int(p) <= 256 for p in parts):
+        raise section.error(f"{what}: size must be w, h from 8 to 256", "size")
+    tone = section.entries.get("tone") and section.value("tone") or "text_secondary"
+    if tone not in TONE_NAMES:
+        raise section.error(f"{what}: tone '{tone}' is not a palette tone", "tone")
+    return Picture(section.name, glyph, (int(parts[0]), int(parts[1])), tone, section.line)
 
 
-def _jump(direction):
-    return lambda c, box, colour, t: glyphs.double_chevron(c, box, colour, direction)
+def path(page_key, picture):
+    return f"{TREE}{DIR}/{page_key}_{picture.key}.png"
 
 
-def _speed(sign, direction):
-    def draw(c, box, colour, t):
-        glyphs.triangle(c, box.x, box.y, box.w * 0.6, box.h, colour, direction)
-        inner = Box(box.x + box.w * 0.5, box.y + box.h * 0.3, box.w * 0.42, box.h * 0.42)
-        if sign == "+":
-            glyphs.plus(c, inner, colour, width=box.line(0.8))
-        else:
-            glyphs.dash(c, inner, colour, width=box.line(0.8))
-    return draw
+def draw(picture, tones):
+    w, h = picture.size
+    c = Canvas(w, h)
+    n = min(w, h)
+    GLYPHS[picture.glyph](c, Box((w - n) / 2, (h - n) / 2, n, n), getattr(tones, picture.tone))
+    return png_file(c)
 
 
-def _step(direction):
-    def draw(c, box, colour, t):
-        u = 0.26 if direction == "left" else 0.64
-        x0, y0 = box.p(u, 0.28)
-        x1, y1 = box.p(u + 0.1, 0.72)
-        c.shape(round_box(x0, y0, x1, y1, 0.6), colour, (x0, y0, x1, y1))
-        if direction == "left":
-            glyphs.draw_fill(c, box.pts((0.74, 0.28), (0.4, 0.5), (0.74, 0.72)), colour)
-        else:
-            glyphs.draw_fill(c, box.pts((0.26, 0.28), (0.6, 0.5), (0.26, 0.72)), colour)
-    return draw
-
-
-def _speaker(muted):
-    def draw(c, box, colour, t):
-        glyphs.draw_fill(c, box.pts((0.16, 0.4), (0.3, 0.4), (0.48, 0.24), (0.48, 0.76), (0.3, 0.6), (0.16, 0.6)),
-                         colour)
-        if muted:
-            glyphs.cross(c, Box(box.x + box.w * 0.5, box.y + box.h * 0.28, box.w * 0.44, box.h * 0.44), colour,
-                         width=box.line(0.8), inset=0.2)
-        else:
-            glyphs.draw_stroke(c, box.pts((0.6, 0.36), (0.66, 0.5), (0.6, 0.64)), box.line(0.8), colour)
-            glyphs.draw_stroke(c, box.pts((0.72, 0.26), (0.82, 0.5), (0.72, 0.74)), box.line(0.8), colour)
-    return draw
-
-
-def _clip(stop):
-    def draw(c, box, colour, t):
-        glyphs.outline(c, Box(box.x + box.w * 0.14, box.y + box.h * 0.24, box.w * 0.72, box.h * 0.52), colour,
-                       width=box.line(0.8))
-        if stop:
-            glyphs.stop_square(c, Box(box.x + box.w * 0.2, box.y + box.h * 0.2, box.w * 0.6, box.h * 0.6), t.error)
-        else:
-            glyphs.record_dot(c, Box(box.x + box.w * 0.3, box.y + box.h * 0.3, box.w * 0.4, box.h * 0.4), t.error)
-    return draw
-
-
-def _lock(c, box, colour, t):
-    x0, y0 = box.p(0.26, 0.46)
-    x1, y1 = box.p(0.74, 0.8)
-    c.shape(round_box(x0, y0, x1, y1, box.size * 0.05), colour, (x0, y0, x1, y1))
-    glyphs.draw_stroke(c, box.pts((0.36, 0.46), (0.36, 0.32), (0.44, 0.22), (0.56, 0.22), (0.64, 0.32), (0.64, 0.46)),
-                       box.line(0.8), colour)
-
-
-def _tag(mark):
-    def draw(c, box, colour, t):
-        glyphs.draw_fill(c, box.pts((0.18, 0.22), (0.56, 0.22), (0.84, 0.5), (0.56, 0.78), (0.18, 0.78)), colour)
-        inner = Box(box.x + box.w * 0.22, box.y + box.h * 0.3, box.w * 0.4, box.h * 0.4)
-        if mark == "plus":
-            glyphs.plus(c, inner, t.panel, width=box.line(0.7))
-        elif mark == "pencil":
-            glyphs.pencil(c, inner, t.panel)
-        elif mark == "list":
-            glyphs.hamburger(c, inner, t.panel)
-    return draw
-
-
-def _snapshot(c, box, colour, t):
-    glyphs.camera(c, box, colour, lens_colour=t.panel)
-
-
-def _magnifier(sign):
-    return lambda c, box, colour, t: glyphs.magnifier(c, box, colour, sign)
-
-
-def _picture_mark(c, box, colour, t):
-    glyphs.outline(c, Box(box.x + box.w * 0.14, box.y + box.h * 0.2, box.w * 0.72, box.h * 0.6), colour,
-                   width=box.line(0.8))
-    glyphs.draw_fill(c, box.pts((0.22, 0.72), (0.42, 0.46), (0.56, 0.62), (0.66, 0.52), (0.8, 0.72)), colour)
-
-
-# Bar buttons: (picture key, drawing); each also has a "_disable" twin.
-BUTTONS = (
-    ("playback_left_voice_off", _speaker(True)),
-    ("playback_left_clip_start", _clip(False)),
-    ("playback_left_snapshot", _snapshot),
-    ("playback_left_lock", _lock),
-    ("playback_left_tag_default", _tag("plus")),
-    ("playback_left_tag_custom", _tag("pencil")),
-    ("playback_left_tag_manage", _tag("list")),
-    ("playback_left_zoomin", _magnifier("+")),
-    ("playback_left_voice_on", _speaker(False)),
-    ("playback_left_clip_stop", _clip(True)),
-    ("playback_left_smartsearch", _magnifier(None)),
-    ("playback_center_play_backward", _play_backward),
-    ("playback_center_stop", _stop),
-    ("playback_center_play", _play),
-    ("playback_center_jump_backward", _jump("left")),
-    ("playback_center_jump_forward", _jump("right")),
-    ("playback_center_speeddown", _speed("-", "left")),
-    ("playback_center_speedup", _speed("+", "right")),
-    ("playback_center_prev", _step("left")),
-    ("playback_center_next", _step("right")),
-    ("playback_center_pause_backward", _pause_backward),
-    ("playback_center_pause", _pause),
-)
-
-# Top-bar mode marks.
-MODES = (
-    ("playback_top_gen_bmp", _play),
-    ("playback_top_event_bmp", lambda c, box, colour, t: glyphs.exclamation(c, box, colour)),
-    ("playback_top_tag_bmp", _tag(None)),
-    ("playback_top_smart_bmp", _magnifier(None)),
-    ("playback_top_dev_bmp", lambda c, box, colour, t: glyphs.monitor(c, box, colour)),
-    ("playback_top_pic_bmp", _picture_mark),
-)
-
-
-def _glyph(draw, colour, tones):
-    c = Canvas(ICON, ICON)
-    draw(c, Box(0, 0, ICON, ICON), colour, tones)
-    return c
-
-
-def _box(width, height, fill, edge=None):
-    c = Canvas(width, height)
-    c.shape(round_box(0.5, 0.5, width - 0.5, height - 0.5, 4.0), fill, (0, 0, width, height))
-    if edge:
-        c.shape(round_box(0.5, 0.5, width - 0.5, height - 0.5, 4.0), edge, (0, 0, width, height))
-        c.shape(round_box(1.5, 1.5, width - 1.5, height - 1.5, 3.0), fill, (0, 0, width, height))
-    return c
-
-
-def _strip(height, tones, top_line=False, bottom_line=False):
-    c = Canvas(STRIP, height, tones.panel)
-    if top_line:
-        c.fill(0, 0, STRIP, 1, tones.border)
-    if bottom_line:
-        c.fill(0, height - 1, STRIP, 1, tones.border)
-    return c
-
-
-def playback_pictures(tones):
-    """[(picture key, canvas)] of the playback page, in their order."""
-    out = [
-        ("playback_btn_bg_bmp", _box(BUTTON, BUTTON, tones.raised)),
-        ("playback_btn_bg_hover_bmp", _box(BUTTON, BUTTON, tones.accent_dim, tones.accent)),
-        ("playback_top_bg_bmp", _strip(TOP_HEIGHT, tones, bottom_line=True)),
-        ("playback_top_btn_normal_bmp", _box(*MODE_BUTTON, tones.raised)),
-        ("playback_top_btn_hover_bmp", _box(*MODE_BUTTON, tones.accent_dim, tones.accent)),
-        ("playback_top_btn_disable_bmp", _box(*MODE_BUTTON, tones.panel_alt)),
-        ("playback_bt_bg_bmp", _strip(BOTTOM_HEIGHT, tones, top_line=True)),
-        ("playback_interval_bmp", _strip(INTERVAL_HEIGHT, tones, top_line=True)),
-    ]
-    out += [(key, _glyph(draw, tones.text, tones)) for key, draw in MODES]
-    for name, draw in (("hide", lambda c, box, colour, t: glyphs.minimise(c, box, colour)),
-                       ("close", lambda c, box, colour, t: glyphs.cross(c, box, colour))):
-        out.append((f"playback_top_{name}_normal_bmp", _glyph(draw, tones.text_secondary, tones)))
-        out.append((f"playback_top_{name}_hover_bmp", _glyph(draw, tones.accent, tones)))
-        out.append((f"playback_top_{name}_disable_bmp", _glyph(draw, tones.text_disabled, tones)))
-    for key, draw in BUTTONS:
-        out.append((key, _glyph(draw, tones.text, tones)))
-        out.append((f"{key}_disable", _glyph(draw, tones.text_disabled, tones)))
-    return out
-
-
-# The pages that carry pictures, with their drawings.
-PAGES = {"playback": playback_pictures}
-
-
-@lru_cache(maxsize=None)
-def _built(tones):
-    """{page: [(key, path)]} and the files they name."""
-    lists, files = {}, []
-    for page, make in PAGES.items():
-        entries = []
-        for key, canvas in make(tones):
-            path = f"{DIR}/{page}/{key}.png"
-            entries.append((key, f"{TREE}{path}"))
-            files.append((path, png_file(canvas)))
-        lists[page] = tuple(entries)
-    return lists, tuple(files)
-
-
-def folders():
-    return tuple(f"{DIR}/{page}" for page in PAGES)
-
-
-def files(tones):
-    return list(_built(tones)[1])
-
-
-def page_pictures(page, tones):
-    """[(key, path)] of a page; empty for a page without pictures."""
-    return list(_built(tones)[0].get(page, ()))
+def files(pages, tones):
+    return [(path(page.key, p)[len(TREE):], draw(p, tones)) for page in pages for p in page.pictures]

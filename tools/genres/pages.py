@@ -10,7 +10,11 @@
     caption.zh = ...
     rect = x, y, w, h
 
-Controls keep their order in the source. The window caption is required in
+    [picture <picture key>]
+    glyph = clock
+    size = 32, 32
+
+Controls keep their order in the source; pictures are drawn by pagepics. The window caption is required in
 every layout language; a control has captions in all of them or (except the
 text-only hint kinds) in none. Hint kinds take no rectangle, every other class
 needs one.
@@ -18,7 +22,7 @@ needs one.
 import re
 from dataclasses import dataclass
 
-from . import pagepics
+from . import pagepics, playbackpics
 from .errors import SourceError
 from .languages import LAYOUT_LANGUAGES
 from .source import parse_file
@@ -49,6 +53,7 @@ class Page:
     path: str
     captions: list
     controls: list
+    pictures: list
 
 
 def _captions(section, what):
@@ -125,12 +130,15 @@ def load_page(path):
     for lang, caption in zip(LAYOUT_LANGUAGES, captions):
         if len(caption) > 127:
             raise head.error(f"[page]: caption.{lang.tag} is {len(caption)} bytes, more than 127", f"caption.{lang.tag}")
-    controls, seen = [], set()
+    controls, pictures, seen = [], [], set()
     for section in sections[1:]:
+        if section.kind == "picture" and section.name is not None:
+            pictures.append(pagepics.load(section, f"[picture {section.name}]"))
+            continue
         if section.kind != "control" or section.name is None:
             raise SourceError(path, section.line, f"unexpected section [{section.title}]")
         controls.append(_control(section, seen))
-    return Page(key, path, captions, controls)
+    return Page(key, path, captions, controls, pictures)
 
 
 def load_pages(sources):
@@ -158,7 +166,9 @@ def write(etc, pages, tones):
             if control.rect is not None:
                 for suffix, value in zip(_RECT, control.rect):
                     out.add(f"{control.key}_{suffix}", str(value), origin)
-        pictures = pagepics.page_pictures(page.key, tones)
-        out.add("bmpnumber", str(len(pictures)))
-        for key, path in pictures:
+        drawn = playbackpics.page_pictures(page.key, tones)
+        out.add("bmpnumber", str(len(page.pictures) + len(drawn)))
+        for picture in page.pictures:
+            out.add(picture.key, pagepics.path(page.key, picture), (page.path, picture.line))
+        for key, path in drawn:
             out.add(key, path, (page.path, None))

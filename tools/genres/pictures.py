@@ -3,13 +3,15 @@ system icons and the pictures of [popupmenu], [startmenu] and [bgpicture].
 
 They are drawn from the palette's colours, so a palette change redraws them.
 """
-from . import icons, layoutpics, pagepics, skin
+from . import icons, layoutpics, pagepics, pages, playbackpics, skin
 from .look import load_tones
 
 OWNED_FOLDERS = tuple(output.folder for output in skin.OUTPUTS) + (
-    icons.DIR, f"{layoutpics.DIR}/popupmenu", f"{layoutpics.DIR}/startmenu", layoutpics.BACKGROUND_DIR) + pagepics.folders()
+    icons.DIR, f"{layoutpics.DIR}/popupmenu", f"{layoutpics.DIR}/startmenu", layoutpics.BACKGROUND_DIR, pagepics.DIR) + playbackpics.folders()
 
 
 def files(sources):
     tones = load_tones(sources)
-    return skin.files(tones) + icons.files(tones) + layoutpics.files(tones) + pagepics.files(tones)
+    page_pictures = pagepics.files(pages.load_pages(sources), tones)
+    return (skin.files(tones) + icons.files(tones) + layoutpics.files(tones) + page_pictures
+            + playbackpics.files(tones))

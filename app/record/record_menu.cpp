@@ -1,0 +1,247 @@
+#include "record/record_menu.h"
+
+#include <array>
+
+#include "core/layout_text.h"
+#include "core/message_boxes.h"
+#include "core/outputs.h"
+#include "core/page_visits.h"
+#include "core/rights.h"
+#include "record/advrecord_page.h"
+#include "record/encode_page.h"
+#include "record/holiday_page.h"
+#include "record/record_page_common.h"
+#include "record/schedule_page.h"
+
+HWND recordmenu_window = HWND_INVALID;
+HWND recordmenu_page = HWND_INVALID;
+int recordmenu_current_item = 0;
+
+namespace {
+
+constexpr char kSection[] = "recordmenu";
+constexpr int kExitRowOffset = 40;
+
+struct MenuItem {
+  const char* key;
+  const char* picture;
+  const char* selected_picture;
+  int feature;  // has_channel_for_feature's argument; 0: no check
+  HWND (*open)(HWND menu);
+};
+
+constexpr std::array<MenuItem, 4> kItems{{
+    {"scheduleset", "schedule_bmp", "schedule_sel_bmp", 11, open_scheduleset},
+    {"encodeset", "encode_bmp", "encode_sel_bmp", -1, open_encodeset},
+    {"advanceset", "advance_bmp", "advance_sel_bmp", 0, open_advrecordset},
+    {"holidayset", "holiday_bmp", "holiday_sel_bmp", 0, open_holidayset},
+}};
+
+// Normal and selected faces of the items and of the exit button; they live
+// as long as the menu's buttons use them.
+struct MenuPictures {
+  Bitmap normal[4];
+  Bitmap selected[4];
+  Bitmap home;
+  Bitmap home_selected;
+};
+MenuPictures recordmenu_pictures;
+
+void load_pictures() {
+  recordmenu_pictures = MenuPictures{};
+  GetLayoutBitmap("systemmenu", "home_bmp", &recordmenu_pictures.home);
+  GetLayoutBitmap("systemmenu", "home_sel_bmp", &recordmenu_pictures.home_selected);
+  for (size_t i = 0; i < kItems.size(); ++i) GetLayoutBitmap(kSection, kItems[i].picture, &recordmenu_pictures.normal[i]);
+  for (size_t i = 0; i < kItems.size(); ++i)
+    GetLayoutBitmap(kSection, kItems[i].selected_picture, &recordmenu_pictures.selected[i]);
+}
+
+void create_buttons(HWND menu) {
+  for (size_t i = 0; i < kItems.size(); ++i) {
+    const ControlLayout* item = layout_item(kSection, kItems[i].key);
+    if (!item) continue;
+    const HWND button =
+        CreateWindowEx("button", item->caption ? item->caption : "", 0x48008008, 0x500000,
+                       RECORDMENU_FIRST_ITEM + static_cast<int>(i), item->x, item->y, item->w, item->h, menu,
+                       reinterpret_cast<LPARAM>(&recordmenu_pictures.normal[i]));
+    SetWindowSkinBitmaps(button, &recordmenu_pictures.normal[i], nullptr, 1);
+    SetWindowSkinBitmaps(button, &recordmenu_pictures.selected[i], nullptr, 2);
+  }
+  if (const ControlLayout* exit = layout_item(kSection, "exit")) {
+    Rect client{};
+    GetClientRect(menu, &client);
+    const HWND button = CreateWindowEx("button", exit->caption ? exit->caption : "", 0x48008007, 0x500000,
+                                       RECORDMENU_EXIT, exit->x, client.bottom - kExitRowOffset, exit->w, exit->h,
+                                       menu, reinterpret_cast<LPARAM>(&recordmenu_pictures.home));
+    SetWindowSkinBitmaps(button, &recordmenu_pictures.home, nullptr, 1);
+    SetWindowSkinBitmaps(button, &recordmenu_pictures.home_selected, nullptr, 2);
+  }
+}
+
+void mark_item(HWND menu, int id) {
+  if (recordmenu_current_item) SendMessage(GetDlgItem(menu, recordmenu_current_item), MSG_SET_ENABLED, 1, 0);
+  SendMessage(GetDlgItem(menu, id), MSG_SET_ENABLED, 0, 0);
+  recordmenu_current_item = id;
+}
+
+void start_menu(HWND menu) {
+  recordmenu_current_item = 0;
+  recordmenu_window = menu;
+  load_pictures();
+  create_buttons(menu);
+  const bool schedule = has_channel_for_feature(11) != 0;
+  mark_item(menu, schedule ? RECORDMENU_SCHEDULE : RECORDMENU_ADVANCED);
+  SendNotifyMessage(menu, MSG_APP_OPEN_ITEM, schedule ? 0 : 2, 0);
+  const HWND exit = GetDlgItem(menu, RECORDMENU_EXIT);
+  SetFocusChild(exit ? exit : 0);
+}
+
+void on_item(HWND menu, int id) {
+  if (id == RECORDMENU_EXIT) {
+    SendMessage(__gui_hwnd_desktop, MSG_DESK_CLOSE_MENUS, 0, 0);
+    return;
+  }
+  const MenuItem& item = kItems[static_cast<size_t>(id - RECORDMENU_FIRST_ITEM)];
+  if (item.feature != 0 && !has_channel_for_feature(item.feature)) {
+    show_no_channel_hint(recordmenu_page != HWND_INVALID ? recordmenu_page : menu);
+    return;
+  }
+  if (recordmenu_page != HWND_INVALID) SendMessage(recordmenu_page, MSG_CLOSE_REQUEST, 0, 0);
+  item.open(menu);
+  mark_item(menu, id);
+}
+
+int scale_design_y(int value) {
+  int y = value, h = 0;
+  ScaleVertToScreen(&y, &h);
+  return y;
+}
+
+void paint_background(HWND menu, HDC dc, const Rect* update) {
+  const bool own = dc == 0;
+  if (own) dc = GetClientDC(menu);
+  if (update) {
+    Rect clip = *update;
+    ScreenToClient(menu, &clip.left, &clip.top);
+    ScreenToClient(menu, &clip.right, &clip.bottom);
+    IncludeClipRect(dc, &clip);
+  }
+  Rect client{};
+  GetClientRect(menu, &client);
+  SetBrushColor(dc, RGB2Pixel(0, 34, 34, 34));
+  FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
+  if (const ControlLayout* line = layout_item(kSection, "divline")) {
+    const int x = scale_design_x(line->x);
+    const int height = scale_design_y(line->h);
+    SetBrushColor(dc, RGB2Pixel(0, 14, 14, 14));
+    FillBox(dc, x, 0, line->w, height);
+    SetPenColor(dc, RGB2Pixel(0, 56, 56, 56));
+    MoveTo(dc, x + line->w, 0);
+    LineTo(dc, x + line->w, height);
+  }
+  if (own) ReleaseDC(dc);
+}
+
+}  // namespace
+
+int get_record_page_rect(Rect* rect, HWND menu) {
+  if (menu == HWND_INVALID || !rect) return -1;
+  const ControlLayout* line = layout_item(kSection, "divline");
+  if (!line) return -1;
+  Rect client{};
+  GetClientRect(menu, &client);
+  Rect out{line->w + scale_design_x(line->x) + 4, client.top + 4, client.right, client.bottom};
+  ClientToScreen(menu, &out.left, &out.top);
+  ClientToScreen(menu, &out.right, &out.bottom);
+  *rect = out;
+  return 0;
+}
+
+HWND open_record_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {
+  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
+    show_no_permission(menu);
+    return HWND_INVALID;
+  }
+  Rect content{};
+  const bool in_menu = get_record_page_rect(&content, menu) == 0;
+  DialogTemplate page{};
+  page.style = 0x08000000;
+  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
+  page.caption = "";
+  if (const ControlLayout* item = layout_item(section, window_key)) {
+    page.caption = item->caption ? item->caption : "";
+    if (in_menu) {
+      page.x = content.left;
+      page.y = content.top;
+      page.w = content.right - content.left;
+      page.h = content.bottom - content.top;
+    } else {
+      page.x = item->x;
+      page.y = item->y;
+      page.w = item->w;
+      page.h = item->h;
+    }
+  }
+  count_page_visit(main_output, visit_id);
+  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
+}
+
+void close_record_menu() { SendMessage(recordmenu_window, MSG_CLOSE_REQUEST, 0, 0); }
+
+LRESULT recordmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_DIALOG_START:
+      start_menu(menu);
+      break;
+    case MSG_APP_OPEN_ITEM:
+      if (wParam == 0) open_scheduleset(menu);
+      if (wParam == 2) open_advrecordset(menu);
+      break;
+    case MSG_ITEM_COMMAND: {
+      const int id = static_cast<int>(wParam & 0xFFFF);
+      if ((id >= RECORDMENU_SCHEDULE && id <= RECORDMENU_HOLIDAY) || id == RECORDMENU_EXIT) on_item(menu, id);
+      break;
+    }
+    case MSG_KEY_PRESSED:
+      if (wParam == KEY_CODE_LEFT) return 0;
+      if (wParam == KEY_CODE_RIGHT) {
+        if (recordmenu_page != HWND_INVALID) SetActiveWindow(recordmenu_page);
+        return 0;
+      }
+      break;
+    case MSG_ERASE_BACKGROUND:
+      paint_background(menu, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(menu);
+      return 0;
+    case MSG_CLOSE_REQUEST:
+      if (recordmenu_page != HWND_INVALID) SendMessage(recordmenu_page, MSG_CLOSE_REQUEST, 0, 0);
+      recordmenu_window = HWND_INVALID;
+      EndDialog(menu, 0);
+      return 0;
+    default:
+      break;
+  }
+  return BaseDialogProc(menu, message, wParam, lParam);
+}
+
+int open_recordmenu(HWND host) {
+  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
+    show_no_permission(host);
+    return 0;
+  }
+  DialogTemplate menu{};
+  menu.style = 0x28400000;
+  menu.ex_style = 0x24F00000;
+  menu.caption = "";
+  if (const ControlLayout* item = layout_item(kSection, "recordset_rect")) {
+    menu.caption = item->caption ? item->caption : "";
+    menu.x = item->x;
+    menu.y = item->y;
+    menu.w = item->w;
+    menu.h = item->h;
+  }
+  DialogBoxIndirectParam(&menu, host, recordmenu_proc, 0);
+  return 0;
+}

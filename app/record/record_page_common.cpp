@@ -1,0 +1,215 @@
+#include "record/record_page_common.h"
+
+#include "core/layout_text.h"
+#include "core/page_framework.h"
+#include "lumgui/skin.h"
+#include "record/record_menu.h"
+
+namespace {
+
+constexpr int kBandHeight = 50;
+constexpr int kButtonRowOffset = 40;
+
+uint32_t screen_pixel(uint8_t r, uint8_t g, uint8_t b) { return RGB2Pixel(0, r, g, b); }
+
+// Runs fill on a DC of the window clipped to the update rectangle.
+template <typename Fill>
+void erase_with(HWND window, HDC dc, const Rect* update, bool update_on_screen, Fill fill) {
+  const bool own = dc == 0;
+  if (own) dc = GetClientDC(window);
+  Rect client{};
+  GetClientRect(window, &client);
+  if (update) {
+    Rect clip = *update;
+    if (update_on_screen) {
+      ScreenToClient(window, &clip.left, &clip.top);
+      ScreenToClient(window, &clip.right, &clip.bottom);
+    }
+    IncludeClipRect(dc, &clip);
+  }
+  fill(dc, client.right - client.left, client.bottom - client.top);
+  if (own) ReleaseDC(dc);
+}
+
+}  // namespace
+
+void erase_dialog_background(HWND window, HDC dc, const Rect* update) {
+  erase_with(window, dc, update, true, [](HDC d, int w, int h) {
+    SetBrushColor(d, screen_pixel(34, 34, 34));
+    FillBox(d, 0, 0, w, h);
+    SetBrushColor(d, SystemInfo.background_pixel);
+    FillBox(d, 0, 0, w, h - kBandHeight);
+  });
+}
+
+void erase_page_background(HWND window, HDC dc, const Rect* update) {
+  erase_with(window, dc, update, false, [](HDC d, int w, int h) {
+    SetBrushColor(d, SystemInfo.background_pixel);
+    FillBox(d, 0, 0, w, h);
+  });
+}
+
+void erase_tab_background(HWND window, HDC dc, const Rect* update) { erase_page_background(window, dc, update); }
+
+int recordmenu_page_tab_key(int key, HWND page) {
+  if (key == KEY_CODE_LEFT) return propsheet_prev_tab(page, recordmenu_window, RECORDMENU_EXIT);
+  if (key == KEY_CODE_RIGHT) return propsheet_next_tab(page);
+  return -1;
+}
+
+void destroy_recordmenu_page(HWND page) {
+  recordmenu_page = HWND_INVALID;
+  DestroyMainWindow(page);
+  MainWindowThreadCleanup(page);
+}
+
+int screen_width() { return ScreenSurface ? ScreenSurface->width : 0; }
+int screen_height() { return ScreenSurface ? ScreenSurface->height : 0; }
+
+int scale_design_x(int value) {
+  int x = value, w = 0;
+  ScaleHorzToScreen(&x, &w);
+  return x;
+}
+
+HWND create_item_control(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
+                         int id, LPARAM data) {
+  const ControlLayout* item = layout_item(section, key);
+  if (!item) return HWND_INVALID;
+  return CreateWindowEx(class_name, item->caption ? item->caption : "", style, 0x500000, id, item->x, item->y,
+                        item->w, item->h, parent, data);
+}
+
+HWND create_bottom_button(HWND parent, const char* section, const char* key, DWORD style, int id) {
+  const ControlLayout* item = layout_item(section, key);
+  if (!item) return HWND_INVALID;
+  Rect client{};
+  GetClientRect(parent, &client);
+  return CreateWindowEx("button", item->caption ? item->caption : "", style, 0x500000, id, item->x,
+                        client.bottom - kButtonRowOffset, item->w, item->h, parent, 0);
+}
+
+HWND create_item_labelled(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
+                          int id, DWORD ex_style) {
+  const ControlLayout* item = layout_item(section, key);
+  if (!item) return HWND_INVALID;
+  return create_labelled_control(item->w, ex_style, class_name, item->caption, style, id, item->x, item->y,
+                                 item->h, parent, 0);
+}
+
+bool add_item_tab(HWND sheet, const char* section, const char* key, WNDPROC proc) {
+  const ControlLayout* item = layout_item(section, key);
+  if (!item) return false;
+  DialogTemplate page{};
+  page.caption = item->caption ? item->caption : "";
+  return SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&page), reinterpret_cast<LPARAM>(proc)) >= 0;
+}
+
+HWND create_item_sheet(HWND page, const char* section, const char* key) {
+  if (!layout_item(section, key)) return HWND_INVALID;
+  Rect client{};
+  GetClientRect(page, &client);
+  return CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right - client.left,
+                        client.bottom - client.top, page, 0);
+}
+
+void enable_child(HWND parent, int id, bool enable) {
+  SendMessage(GetDlgItem(parent, id), MSG_SET_ENABLED, enable ? 1 : 0, 0);
+}
+
+DialogTemplate centred_dialog_template(const char* section, const char* window_key) {
+  DialogTemplate dialog{};
+  dialog.style = 0x38400000;
+  dialog.ex_style = 0x20000000;
+  dialog.caption = "";
+  if (const ControlLayout* item = layout_item(section, window_key)) {
+    dialog.caption = item->caption ? item->caption : "";
+    dialog.x = (screen_width() - item->w) / 2;
+    dialog.y = (screen_height() - item->h) / 2;
+    dialog.w = item->w;
+    dialog.h = item->h;
+  }
+  return dialog;
+}
+
+LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page)) {
+  switch (message) {
+    case MSG_DIALOG_START:
+      recordmenu_page = page;
+      start(page);
+      break;
+    case MSG_KEY_PRESSED:
+      if (recordmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
+      break;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(page);
+      return 0;
+    case MSG_ERASE_BACKGROUND:
+      return 0;  // the tabs cover the page
+    case MSG_CLOSE_REQUEST:
+      destroy_recordmenu_page(page);
+      return 0;
+    case MSG_DRAW_CLIENT:
+      EndPaint(page, BeginPaint(page));
+      break;
+    default:
+      break;
+  }
+  return DefaultWindowProc(page, message, wParam, lParam);
+}
+
+LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND tab),
+                        void (*command)(HWND tab, int id, int code), void (*paint)(HWND tab)) {
+  switch (message) {
+    case MSG_PAGE_CREATED:
+      created(tab);
+      break;
+    case MSG_ERASE_BACKGROUND:
+      erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_DRAW_CLIENT:
+      if (paint)
+        paint(tab);
+      else
+        EndPaint(tab, BeginPaint(tab));
+      break;
+    case MSG_PAGE_VISIBILITY:
+      return 1;
+    case MSG_PAGE_COMMAND:
+      return 0;
+    case MSG_ITEM_COMMAND:
+      command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      break;
+    default:
+      break;
+  }
+  return DefaultPageProc(tab, message, wParam, lParam);
+}
+
+LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND dialog),
+                           void (*command)(HWND dialog, int id, int code)) {
+  switch (message) {
+    case MSG_DIALOG_START:
+      start(dialog);
+      break;
+    case MSG_ITEM_COMMAND:
+      command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      if ((wParam & 0xFFFF) == DLG_ID_CANCEL) return 0;
+      break;
+    case MSG_ERASE_BACKGROUND:
+      erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_DRAW_CLIENT:
+      EndPaint(dialog, BeginPaint(dialog));
+      break;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(dialog);
+      return 0;
+    case MSG_CLOSE_REQUEST:
+      EndDialog(dialog, 0);
+      return 0;
+    default:
+      break;
+  }
+  return BaseDialogProc(dialog, message, wParam, lParam);
+}

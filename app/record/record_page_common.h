@@ -1,0 +1,55 @@
+// What every record page and dialog shares: the background erasers, the
+// tab keys that walk the page's tabs and hand the focus back to the menu,
+// and the page destroyer. GUI thread of the page.
+#pragma once
+#include "lumgui.h"
+
+// Dialogs: the window background with a grey band of 50 pixels along the
+// bottom. The update rectangle (may be null) is in screen coordinates.
+void erase_dialog_background(HWND window, HDC dc, const Rect* update);
+// Pages and tab pages: the window background. The update rectangle (may be
+// null) is in client coordinates.
+void erase_page_background(HWND window, HDC dc, const Rect* update);
+void erase_tab_background(HWND window, HDC dc, const Rect* update);
+// Left and Right over the page's tabs; Left on the first tab gives the focus
+// to the record menu's exit button. 0 when the key was used, else -1.
+int recordmenu_page_tab_key(int key, HWND page);
+// Clears recordmenu_page and destroys the page window.
+void destroy_recordmenu_page(HWND page);
+
+// The window procedure every record page shares; start builds its tabs.
+LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page));
+// The procedure of a record page's tab: created builds it, command takes
+// (tab, control id, notification code), paint draws it (null: nothing).
+LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND tab),
+                        void (*command)(HWND tab, int id, int code), void (*paint)(HWND tab));
+// The procedure of a modal dialog of the record pages: start builds it,
+// command takes the control ids but cancel, which closes it.
+LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND dialog),
+                           void (*command)(HWND dialog, int id, int code));
+
+// Creates the control of the item at the item's rectangle scaled by the
+// design width (x and width); HWND_INVALID when the item is missing.
+HWND create_item_control(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
+                         int id, LPARAM data = 0);
+// The same at y = client bottom - 40 (the button row of pages and dialogs).
+HWND create_bottom_button(HWND parent, const char* section, const char* key, DWORD style, int id);
+// A labelled field over the item's rectangle; HWND_INVALID when missing.
+HWND create_item_labelled(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
+                          int id, DWORD ex_style = 0x590000);
+// Adds a tab page from an empty template captioned with the item's caption;
+// false when the item is missing.
+bool add_item_tab(HWND sheet, const char* section, const char* key, WNDPROC proc);
+// The property sheet over the client area when the item exists, else HWND_INVALID.
+HWND create_item_sheet(HWND page, const char* section, const char* key);
+// A modal dialog's template (style 0x38400000, extended style 0x20000000)
+// with the caption and size of the item, centred on the screen; empty
+// caption and rectangle when the item is missing.
+DialogTemplate centred_dialog_template(const char* section, const char* window_key);
+// Sends MSG_SET_ENABLED to the child.
+void enable_child(HWND parent, int id, bool enable);
+// The main output's screen size in pixels (0 before the screen is up).
+int screen_width();
+int screen_height();
+// Screen scale of a design x: v * (screen width / 1024) + 0.5, truncated.
+int scale_design_x(int value);

@@ -1,0 +1,94 @@
+// The record menu's pages off-screen: the schedule page from its creation to
+// the painted frame, one drag step over the week bar (pointer move to
+// repaint) and the encoding page with its three tabs. Goals: 50 ms, 4 ms and
+// 50 ms.
+#include <benchmark/benchmark.h>
+
+#include "controls/builtin_controls.h"
+#include "core/device.h"
+#include "core/outputs.h"
+#include "core/services.h"
+#include "lumgui.h"
+#include "record/encode_page.h"
+#include "record/schedule_bar.h"
+#include "record/schedule_page.h"
+#include "toolkit_start.h"
+
+namespace {
+
+void Pump(HWND window) {
+  Message msg;
+  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+}
+
+HWND make_host() {
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, DefaultWindowProc, 0, 0, 1024, 768, 0x202020, 0};
+  return CreateMainWindow(&info);
+}
+
+void close_host(HWND host) {
+  if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
+}
+
+template <typename Open>
+void open_and_paint(benchmark::State& state, Open open) {
+  const HWND host = make_host();
+  Pump(host);
+  for (auto _ : state) {
+    const HWND page = open(host);
+    Pump(page);
+    UpdateWindow(page, 1);
+    Pump(page);
+    state.PauseTiming();
+    SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
+    Pump(host);
+    state.ResumeTiming();
+  }
+  close_host(host);
+}
+
+void BM_SchedulePageOpened(benchmark::State& state) { open_and_paint(state, open_scheduleset); }
+
+void BM_EncodingPageOpened(benchmark::State& state) { open_and_paint(state, open_encodeset); }
+
+void BM_ScheduleDragStep(benchmark::State& state) {
+  const HWND host = make_host();
+  const HWND page = open_scheduleset(host);
+  Pump(page);
+  const HWND tab = schedule_tabs[SCHEDULE_TAB_RECORD].window;
+  const schedule_bar_geometry& g = schedule_tabs[SCHEDULE_TAB_RECORD].geometry;
+  auto at = [&](int x, int y) { return static_cast<LPARAM>(y) << 16 | static_cast<LPARAM>(x); };
+  const Rect& legend = g.legend[1];
+  SendMessage(tab, MSG_LEFT_BUTTON_PRESSED, 0, at(legend.left + 4, legend.top + 4));
+  SendMessage(tab, MSG_LEFT_BUTTON_PRESSED, 0, at(g.left + 5, g.top + 5));
+  Pump(page);
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 1) % (g.width - 10);
+    SendMessage(tab, MSG_POINTER_MOVED, 0, at(g.left + 5 + step, g.top + 5 + step % (g.height - 10)));
+    Pump(page);
+  }
+  SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
+  close_host(host);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SchedulePageOpened)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleDragStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodingPageOpened)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  device_caps.analog_channels = 16;
+  device_caps.alarm_inputs = 16;
+  device_caps.alarm_outputs = 4;
+  fill_device_caps(&device_caps);
+  InstallAppServices(&application_services());
+  if (!StartToolkit()) return 1;
+  RegisterBuiltinControls();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TerminateGUI(0);
+  return 0;
+}

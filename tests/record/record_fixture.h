@@ -1,0 +1,56 @@
+// The record pages over the application fixture: modal dialogs driven from
+// steps that run inside their loops, boxes caught and answered, layout items
+// put aside for one test, and the frame read back.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "appsupport/app_fixture.h"
+#include "host/offscreen.h"
+
+// A message box as a step saw it.
+struct SeenBox {
+  bool shown = false;
+  std::string title;
+  std::vector<std::string> texts;
+  bool has(const std::string& text) const;
+};
+
+// Puts a layout item aside (its key no longer found) for the fixture's life.
+class HiddenLayoutItem {
+ public:
+  HiddenLayoutItem(const char* section, const char* key);
+  ~HiddenLayoutItem();
+  HiddenLayoutItem(const HiddenLayoutItem&) = delete;
+  HiddenLayoutItem& operator=(const HiddenLayoutItem&) = delete;
+
+ private:
+  ControlLayout* item_ = nullptr;
+  std::string name_;
+};
+
+class RecordPageTest : public AppGuiTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs call, which opens a modal window; inside runs in its loop with the
+  // window that is active then (the new dialog or box).
+  void in_modal(const std::function<void()>& call, const std::function<void(HWND active)>& inside);
+  // Runs call and answers the box it shows; the box as seen (shown false
+  // when none came up).
+  SeenBox catch_box(const std::function<void()>& call);
+  // A command as the control's notification reaches its parent.
+  static void command(HWND parent, int id, int code = 0);
+  static LRESULT send_to(HWND parent, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0);
+  static bool enabled(HWND parent, int id);
+  // The user of the current output: 0 administrator, 1 guest.
+  static void log_in_as(int user_index);
+  // The pixel at a point of the window's client area, as 0xRRGGBB.
+  static uint32_t pixel_at(HWND window, int x, int y);
+  // Pumps until the condition holds or a few seconds pass.
+  bool pump_until(const std::function<bool()>& condition);
+
+  host::OffscreenBackend* host_ = nullptr;
+};

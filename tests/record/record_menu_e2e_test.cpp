@@ -1,0 +1,102 @@
+// The record menu used the way a person uses it, on the off-screen host:
+// pointer presses and moves go through the desktop to the pages, and the
+// frame is read back.
+#include <gtest/gtest.h>
+
+#include "core/layout_text.h"
+#include "core/page_framework.h"
+#include "lumgui/listview.h"
+#include "record/holiday_page.h"
+#include "record/record_fixture.h"
+#include "record/record_menu.h"
+#include "record/schedule_day.h"
+#include "record/schedule_edit.h"
+#include "record/schedule_page.h"
+#include "support/reference_picture.h"
+#include "support/screen_area.h"
+
+namespace {
+
+using testsupport::matches_reference_picture;
+
+class RecordMenuEndToEndTest : public RecordPageTest {
+ protected:
+  void move_to(HWND window, Point p) {
+    ClientToScreen(window, &p.x, &p.y);
+    host_->inject_pointer(p.x, p.y);
+  }
+  void press(bool down) { host_->inject_button(host::kButtonLeft, down); }
+  Point cell(int day, int hour, int minute) const {
+    const schedule_bar_geometry& g = schedule_tabs[SCHEDULE_TAB_RECORD].geometry;
+    return Point{g.left + hour * g.hour_width + minute * g.hour_width / 60,
+                 g.top + day * g.row_height + g.row_height / 2};
+  }
+};
+
+TEST_F(RecordMenuEndToEndTest, PaintEditAndVisitTheOtherPages) {
+  bool ran = false;
+  in_modal([&] { open_recordmenu(page()); },
+           [&](HWND) {
+             ran = true;
+             const HWND menu = recordmenu_window;
+             ASSERT_NE(menu, HWND_INVALID);
+             const HWND tab = schedule_tabs[SCHEDULE_TAB_RECORD].window;
+             pump();
+             EXPECT_TRUE(matches_reference_picture("record_schedule_page",
+                                                   testsupport::screen_area(Rect{0, 0, 1024, 768})));
+
+             const Rect& motion_box = schedule_tabs[SCHEDULE_TAB_RECORD].geometry.legend[1];
+             move_to(tab, Point{motion_box.left + 6, motion_box.top + 6});
+             press(true);
+             press(false);
+             ASSERT_TRUE(pump_until([] { return schedule_selected_type == 1; }));
+
+             move_to(tab, cell(0, 8, 10));
+             press(true);
+             ASSERT_TRUE(pump_until([] { return schedule_drag_state.dragging == 1; }));
+             move_to(tab, cell(1, 9, 30));
+             move_to(tab, cell(2, 10, 50));
+             ASSERT_TRUE(pump_until([] { return schedule_drag_state.rect.bottom > schedule_drag_state.rect.top; }));
+             press(false);
+             ASSERT_TRUE(pump_until([] { return schedule_drag_state.dragging == 0; }));
+             InvalidateRect(tab, nullptr, 1);
+             pump();
+             const schedule_bar_geometry& g = schedule_tabs[SCHEDULE_TAB_RECORD].geometry;
+             const int x0 = g.left + 8 * g.hour_width, x1 = g.left + 11 * g.hour_width;
+             for (int d = 0; d < 3; ++d) {
+               const int y = g.top + d * g.row_height + g.row_height / 2;
+               EXPECT_EQ(pixel_at(tab, x0 + 1, y), 0x74B557u) << d;
+               EXPECT_EQ(pixel_at(tab, x1 - 1, y), 0x74B557u) << d;
+               EXPECT_NE(pixel_at(tab, x1 + 1, y), 0x74B557u) << d;
+               EXPECT_NE(pixel_at(tab, x0 - 1, y), 0x74B557u) << d;
+             }
+             EXPECT_NE(pixel_at(tab, x0 + 4, g.top + 3 * g.row_height + g.row_height / 2), 0x74B557u);
+
+             in_modal([&] { command(tab, SCHEDULE_EDIT_ID); },
+                      [&](HWND edit) {
+                        const int first = SCHEDULE_EDIT_ROW_ID;
+                        EXPECT_EQ(send_to(edit, first, MSG_CB_TIME_GET_FIELD, 1), 8);
+                        EXPECT_EQ(send_to(edit, first, MSG_CB_TIME_GET_FIELD, 3), 11);
+                        EXPECT_EQ(send_to(edit, first + 1, MSG_CB_GET_CUR_VALUE), 1);
+                        const int second = first + 2;
+                        constexpr int kRow2[4] = {10, 30, 12, 0};
+                        for (int field = 1; field <= 4; ++field)
+                          send_to(edit, second, MSG_CB_TIME_SET_FIELD, field, kRow2[field - 1]);
+                        const SeenBox box = catch_box([&] { command(edit, PAGE_ID_OK); });
+                        EXPECT_TRUE(box.has(layout_caption("handleset", "settimeerr")));
+                        EXPECT_TRUE(IsWindow(edit)) << "stays open";
+                        command(edit, PAGE_ID_CANCEL);
+                      });
+
+             command(menu, RECORDMENU_HOLIDAY);
+             const HWND sheet = GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID);
+             const HWND holidays = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, 0, 0));
+             EXPECT_EQ(send_to(holidays, HOLIDAY_LIST_ID, MSG_LV_GET_ITEM_COUNT), 32);
+             command(menu, RECORDMENU_ENCODE);
+             EXPECT_EQ(SendMessage(GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE_COUNT, 0, 0), 3);
+             SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+           });
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
