@@ -3,11 +3,67 @@
 #include "core/stand_ins.h"
 
 #include "core/message_boxes.h"
+#include "core/outputs.h"
 
 void leftmenu_reload_texts(int) {}
-
-int preview_region_visible(int) { return 0; }
 
 int get_playback_mode(int) { return 0; }
 
 void open_shutdownhint(HWND, int) {}
+
+int open_langsel(HWND) { return 0; }
+
+int open_startguide(HWND) {
+  set_output_view_mode(current_output, VIEW_MODE_LIVE);
+  output_copy(output_idle_lock_enabled, current_output) = 1;
+  return 0;
+}
+
+int open_mainmenu(HWND) { return 0; }
+
+HWND open_leftmenu(HWND) { return HWND_INVALID; }
+
+int open_outmodeset(HWND) { return 0; }
+
+void open_string_check() {}
+
+void open_alarmexception(HWND) {}
+
+void open_ipcadding(HWND) {}
+
+void open_ipcmanage(HWND) {}
+
+int find_free_ip_channel(int) { return -1; }
+
+void start_allday_timing_record(HWND, int output) { set_output_view_mode(output, VIEW_MODE_LIVE); }
+
+void start_allday_motion_record(HWND, int output) { set_output_view_mode(output, VIEW_MODE_LIVE); }
+
+void open_playback_for_channel(HWND, int, int) {}
+
+void set_playback_position(int, int, int) {}
+
+void clear_playback_search_kind(int) {}
+
+void load_playback_bitmaps() {}
+
+void load_playback_bitmaps_aux() {}
+
+void load_result_pager_bitmaps() {}
+
+void clear_playback_file_window(int) {}
+
+int get_play_state(int) { return 6; }
+
+int get_digital_zoom(int) { return 0; }
+
+int can_select_by_number_key(int) { return 0; }
+
+void play_channel_by_number(int, int, int) {}
+
+int get_controls_hidden_flag(int) { return 0; }
+
+void show_playback_controls(int) {}
+
+void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
+uint8_t disk_init_request[268] = {};

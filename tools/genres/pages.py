@@ -143,7 +143,8 @@ def load_pages(sources):
     return pages
 
 
-def write(etc, pages):
+def write(etc, pages, pictures=lambda page: []):
+    """The page sections; 'pictures' gives a page key's (picture key, path) lines."""
     for page in pages:
         out = etc.section(page.key, (page.path, None))
         out.add("controlnumber", str(len(page.controls)))
@@ -157,4 +158,7 @@ def write(etc, pages):
             if control.rect is not None:
                 for suffix, value in zip(_RECT, control.rect):
                     out.add(f"{control.key}_{suffix}", str(value), origin)
-        out.add("bmpnumber", "0")
+        lines = pictures(page.key)
+        out.add("bmpnumber", str(len(lines)))
+        for key, path in lines:
+            out.add(key, path)
