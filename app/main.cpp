@@ -53,6 +53,7 @@ int main() {
     DispatchMessage(&message);
   }
   MainWindowThreadCleanup(live_view);
+  stop_live_view_threads();
   TerminateGUI(0);
   return 0;
 }

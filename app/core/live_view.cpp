@@ -210,6 +210,16 @@ void on_preview_close(HWND window) {
   PostQuitMessage(window);
 }
 
+void stop_live_view_threads() {
+  for (HWND window : {SoftKeyboardWindow, bubble_tip}) {
+    if (!is_live(window)) continue;
+    const pthread_t thread = GetMainWinThread(window);
+    SendMessage(window, MSG_CLOSE_REQUEST, 0, 0);
+    pthread_join(thread, nullptr);
+  }
+  bubble_tip = HWND_INVALID;
+}
+
 void erase_preview_background(HWND window, HDC dc, const Rect* update) {
   const HDC own = dc ? 0 : GetClientDC(window);
   const HDC target = dc ? dc : own;

@@ -42,6 +42,9 @@ void initMenuMain(HWND window);
 void start_live_view_startup_thread(HWND window);
 void on_preview_create(HWND window);
 void on_preview_close(HWND window);
+// Ends the soft keyboard's and the bubble tip's threads that the live view
+// started; before the window system shuts down.
+void stop_live_view_threads();
 // MSG_ERASE_BACKGROUND: 'video_bmp' over the client area (dc 0: a client DC
 // of its own; update, in screen coordinates, clips when given).
 void erase_preview_background(HWND window, HDC dc, const Rect* update);

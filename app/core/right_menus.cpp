@@ -83,10 +83,16 @@ std::string caption_of(const char* key) {
   return text ? text : "";
 }
 
+// The menu pictures live in the layout's popup-menu section.
+void load_picture(const char* key, Bitmap* out) {
+  *out = Bitmap{};
+  if (!GetLayoutBitmap("popupmenu", key, out)) GetLayoutBitmap(kSection, key, out);
+}
+
 void load(menu_entry& e) {
   e.caption = caption_of(e.key);
-  GetLayoutBitmap(kSection, e.picture, &e.normal);
-  GetLayoutBitmap(kSection, e.selected, &e.hilite);
+  load_picture(e.picture, &e.normal);
+  load_picture(e.selected, &e.hilite);
 }
 
 MenuItemInfo picture_info(menu_entry& e, int id, HMENU submenu, const std::string& caption) {
