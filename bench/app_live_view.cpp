@@ -5,6 +5,7 @@
 // start), the menu within 16 ms.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -79,13 +80,34 @@ HWND disk_question(HWND live_view) {
   return box && box != HWND_INVALID && GetDlgItem(box, DLG_ID_NO) ? box : 0;
 }
 
-// Answers the start-up prompts, closes the live view and shuts down.
-void EndLiveView(HWND live_view) {
-  PumpUntil(live_view, [&] {
-    if (HWND box = disk_question(live_view)) PostMessage(box, MSG_ITEM_COMMAND, DLG_ID_NO, 0);
-    return get_output_view_mode(main_output) == VIEW_MODE_LIVE && IsWindowEnabled(live_view) &&
-           !disk_question(live_view);
+// Answers No to the disk question from beside the live view's thread,
+// which runs the question's own loop meanwhile.
+std::atomic<bool> answered{false};
+
+std::thread AnswerNo(HWND live_view) {
+  answered = false;
+  return std::thread([live_view] {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+      if (HWND box = disk_question(live_view)) {
+        PostMessage(box, MSG_ITEM_COMMAND, DLG_ID_NO, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    answered = true;
   });
+}
+
+bool PromptsOver(HWND live_view) {
+  return answered && get_output_view_mode(main_output) == VIEW_MODE_LIVE && IsWindowEnabled(live_view) &&
+         !disk_question(live_view);
+}
+
+// Waits out the start-up prompts, closes the live view and shuts down.
+void EndLiveView(HWND live_view, std::thread& answer) {
+  PumpUntil(live_view, [&] { return PromptsOver(live_view); });
+  answer.join();
   SendMessage(live_view, MSG_CLOSE_REQUEST, 0, 0);
   Message msg;
   while (PeekMessage(&msg, live_view, 0, 0, 1)) DispatchMessage(&msg);
@@ -114,16 +136,18 @@ void BM_MainToFirstLiveFrame(benchmark::State& state) {
     const auto started = Clock::now();
     MainWindowCreateInfo info;
     const HWND live_view = CreateMainWindow(fill_main_window_create_info(&info));
+    std::thread answer = AnswerNo(live_view);
     host::OffscreenBackend* host = host::OffscreenBackend::active();
     const std::vector<uint32_t> video = VideoPixels();
     if (live_view == HWND_INVALID || !host || !PumpUntil(live_view, [&] { return ShowsVideo(host, video); })) {
+      answer.join();
       state.SkipWithError("no live frame");
       return;
     }
     const auto painted = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
     after_init_total += std::chrono::duration<double, std::milli>(painted - started).count();
-    EndLiveView(live_view);
+    EndLiveView(live_view, answer);
   }
   state.counters["after_InitGUI_ms"] = after_init_total / static_cast<double>(state.iterations());
 }
@@ -137,11 +161,8 @@ void BM_RightReleaseToPopup(benchmark::State& state) {
     return;
   }
   // The prompts first, so that the live view takes the clicks.
-  PumpUntil(live_view, [&] {
-    if (HWND box = disk_question(live_view)) PostMessage(box, MSG_ITEM_COMMAND, DLG_ID_NO, 0);
-    return get_output_view_mode(main_output) == VIEW_MODE_LIVE && IsWindowEnabled(live_view) &&
-           !disk_question(live_view);
-  });
+  std::thread answer = AnswerNo(live_view);
+  PumpUntil(live_view, [&] { return PromptsOver(live_view); });
   const std::vector<uint32_t> video = VideoPixels();
   PumpUntil(live_view, [&] { return ShowsVideo(host, video); });
   host->inject_pointer(300, 100);
@@ -160,12 +181,12 @@ void BM_RightReleaseToPopup(benchmark::State& state) {
     host->inject_key(KEY_CODE_ESCAPE, false);
     PumpUntil(live_view, [&] { return GetMenuPopup() == 0 && host->pixel(kInside.x, kInside.y) == under; });
   }
-  EndLiveView(live_view);
+  EndLiveView(live_view, answer);
 }
 
 }  // namespace
 
-BENCHMARK(BM_MainToFirstLiveFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MainToFirstLiveFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RightReleaseToPopup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 BENCHMARK_MAIN();

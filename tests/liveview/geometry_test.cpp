@@ -2,6 +2,7 @@
 // the live windows of the split layouts.
 #include <gtest/gtest.h>
 
+#include "core/device.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
 #include "liveview/live_view_fixture.h"
@@ -86,6 +87,49 @@ TEST(SplitLayouts, WindowsMapToTheirCells) {
   EXPECT_TRUE(same(untouched, Rect{1, 2, 3, 4}));
   grid_cell_rect(&untouched, 3, 0, cw, ch, lw, lh);
   EXPECT_TRUE(same(untouched, Rect{1, 2, 3, 4})) << "no grid, no cell";
+}
+
+}  // namespace
+
+namespace {
+
+class AddCameraButtonTest : public LiveViewTest {
+ protected:
+  void TearDown() override {
+    device_caps.max_live_tiles = saved_limit_;
+    add_camera_window = 0;
+    hide_tile_add_button(live_view());
+    LiveViewTest::TearDown();
+  }
+  HWND button() const { return GetDlgItem(live_view(), CTRL_ID_ADD_CAMERA); }
+  uint8_t saved_limit_ = device_caps.max_live_tiles;
+};
+
+TEST_F(AddCameraButtonTest, ShowsCentredInItsWindowUpToTheTileLimit) {
+  ASSERT_NE(button(), 0u);
+  EXPECT_FALSE(IsWindowVisible(button()));
+  device_caps.max_live_tiles = 16;
+  add_camera_window = 32;
+  show_tile_add_button(0, live_view());
+  EXPECT_FALSE(IsWindowVisible(button())) << "window 33 is past a limit of 32";
+  device_caps.max_live_tiles = 32;
+  show_tile_add_button(0, live_view());
+  EXPECT_TRUE(IsWindowVisible(button())) << "a limit of 64 takes it";
+  hide_tile_add_button(live_view());
+
+  add_camera_window = 0;
+  show_tile_add_button(0, live_view());
+  ASSERT_TRUE(IsWindowVisible(button()));
+  EXPECT_EQ(preview_region_visible(main_output), 1);
+  Rect r{};
+  GetWindowRect(button(), &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  EXPECT_EQ(w, static_cast<int>(add_ipc_bitmap.width));
+  EXPECT_EQ(r.left, (1022 - w) / 2);
+  EXPECT_EQ(r.top, (768 - h) / 2);
+  EXPECT_EQ(hide_tile_add_button(live_view()), 1);
+  EXPECT_EQ(hide_tile_add_button(live_view()), 0) << "hidden already";
+  EXPECT_EQ(preview_region_visible(main_output), 0);
 }
 
 }  // namespace
