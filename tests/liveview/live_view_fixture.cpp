@@ -1,5 +1,6 @@
 #include "liveview/live_view_fixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -104,7 +105,10 @@ void LiveViewTest::SetUp() {
   ASSERT_NE(live_view_, HWND_INVALID);
   watch.owner = live_view_;
   PostMessage(helper, kAnswerBox, 0, 0);
-  const bool done = pump_until([] { return watch.seen && get_output_view_mode(current_output) == VIEW_MODE_LIVE; });
+  // The start-up thread writes the view mode: read through an atomic view.
+  const bool done = pump_until([] {
+    return watch.seen && std::atomic_ref<int32_t>(output_view_mode.main_copy).load() == VIEW_MODE_LIVE;
+  });
   DestroyAndCleanUp(helper);
   ASSERT_TRUE(done) << "the start-up prompts did not end";
   box_texts = watch.texts;
