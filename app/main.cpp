@@ -1,8 +1,11 @@
 // The program's entry: gives the simulated device its capabilities, fixes
-// the output ids and starts the window system.
+// the output ids, starts the window system and the application, and runs
+// the live view until it closes.
 #include <cstdio>
 
+#include "core/app_startup.h"
 #include "core/device.h"
+#include "core/live_view.h"
 #include "core/outputs.h"
 #include "core/services.h"
 
@@ -20,6 +23,9 @@ void set_model_counts(DeviceCaps& caps) {
   caps.field_67 = 3;
 }
 
+constexpr int kExitStartFailed = 1;
+constexpr int kExitAppFailed = 3;
+
 }  // namespace
 
 int main() {
@@ -32,13 +38,22 @@ int main() {
 
   std::printf("~~~~~~~~~~~~InitGUI Start!\n");
   std::fflush(stdout);
-  if (InitGUI() != 0) return 1;
+  if (InitGUI() != 0) return kExitStartFailed;
   std::printf("~~~~~~~~~~~~InitGUI End!\n");
   std::fflush(stdout);
   if (device_caps.local_outputs == 0) return 0;
+  if (!app_startup()) return kExitAppFailed;
 
-  // The application's start-up and its live-view window come with the
-  // application core; until then the window system is taken down again.
+  MainWindowCreateInfo info;
+  const HWND live_view = CreateMainWindow(fill_main_window_create_info(&info));
+  if (live_view == HWND_INVALID) return kExitAppFailed;
+  Message message{};
+  while (PeekMessageEx(&message, live_view, 0, 0, 1, 1)) {
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+  }
+  MainWindowThreadCleanup(live_view);
+  stop_live_view_threads();
   TerminateGUI(0);
   return 0;
 }

@@ -356,7 +356,8 @@ void X11Backend::handle_event(void* raw) {
             next.xkey.keycode == event.xkey.keycode)
           break;
       }
-      post_key(code, event.type == KeyPress);
+      const int posted = recorder_keys_.translate(code, event.type == KeyPress);
+      if (posted >= 0) post_key(posted, event.type == KeyPress);
       break;
     }
     case ButtonPress:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/recorder_keys.h"
 
 namespace host {
 
@@ -51,6 +52,7 @@ class X11Backend : public Backend {
   void wake();  // with mutex_ held
 
   Options options_;
+  RecorderKeyMap recorder_keys_;
   std::unique_ptr<Connection> x_;
   FrameFormat format_;
   uint8_t* pixels_ = nullptr;

@@ -14,13 +14,14 @@ if [[ ! -x build/bin/nvrsim ]]; then
   exit 0
 fi
 
-echo "Today the simulator opens its window, loads its configuration and stops at start-up where the fonts come in (status 1); the menus come later."
+echo "Today the simulator shows the live view: the camera picture, the disk-check question of its start-up and, on a right click, its menu. Closing the window ends it."
 cd build/bin
 if [[ -n "${DISPLAY:-}" ]]; then
   exec ./nvrsim
 fi
 
-# No display: run under Xvfb and save what the screen shows after start-up.
+# No display: run under Xvfb, answer the start-up's disk question with
+# Escape, save what the screen shows, then close the window.
 source "$top/tools/xvfb.sh"
 start_xvfb
 ./nvrsim &
@@ -32,9 +33,19 @@ if ! kill -0 "$sim" 2>/dev/null; then
   echo "The simulator ended with status $status before a screenshot was taken."
   exit "$status"
 fi
+window=$(xdotool search --name '^LumGUI$' 2>/dev/null | head -n 1 || true)
+if [[ -n "$window" ]]; then
+  xdotool key --window "$window" Escape
+  sleep 1
+fi
 if [[ -x "$top/build/bin/xshot" ]]; then
   "$top/build/bin/xshot" "$top/build/screenshot.png" && echo "Screenshot saved to build/screenshot.png"
 else
   echo "The screenshot tool (build/bin/xshot) is not built; no screenshot saved."
 fi
-wait "$sim"
+if [[ -n "$window" ]]; then
+  xdotool windowclose "$window"
+else
+  kill "$sim"
+fi
+wait "$sim" || true

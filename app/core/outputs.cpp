@@ -2,6 +2,7 @@
 #include "core/outputs.h"
 
 #include "core/device.h"
+#include "core/live_view.h"
 #include "core/message_boxes.h"
 #include "core/stand_ins.h"
 #include "playback/playback_state.h"

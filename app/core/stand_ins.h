@@ -7,21 +7,10 @@
 
 // Reloads the button captions of the output's quick toolbar.
 void leftmenu_reload_texts(int output);
-// Whether the live view's add-camera button of the output is shown.
-int preview_region_visible(int output);
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);
 // Shows the main menu again after playback closes.
 void restore_mainmenu(HWND menu, int output);
-// The live view's channel-number entry: keys 131-146 (1-16) and 194-203
-// (1-9, 0); two digits or one key of 11-16 complete it, TIMER_DIGIT_ENTRY
-// (8192, one second) on the window ends a shorter one. The number so far.
-int digit_key_input(HWND window, int key);
-int digit_key_complete();
-int digit_key_in_progress();
-int digit_key_value();
-// Ends the entry and its timer.
-void digit_key_reset(HWND window);
 
 // The copy-to-channels dialog of the camera pages: until it exists it
 // answers at once with copychan_stand_in_choice (0: cancelled) and leaves the
@@ -29,3 +18,47 @@ void digit_key_reset(HWND window);
 int open_copychan(int source_channel, int hide_ip, HWND host);
 extern uint64_t copychan_channel_mask;
 extern uint64_t copychan_stand_in_choice;
+
+
+// Pages and dialogs of other subsystems that the live view opens; each
+// returns at once until its page exists.
+// The modal language selection of the start-up.
+int open_langsel(HWND parent);
+// The start-up wizard; it leaves the output in view mode 0 with the idle lock on.
+int open_startguide(HWND parent);
+// The main menu over the live view.
+int open_mainmenu(HWND host);
+// The quick toolbar of the current output's live view; -1 when none was made.
+HWND open_leftmenu(HWND live_view);
+int open_outmodeset(HWND parent);
+void open_string_check();
+void open_alarmexception(HWND parent);
+void open_ipcadding(HWND parent);
+void open_ipcmanage(HWND parent);
+// The first free IP channel; -1 when none.
+int find_free_ip_channel(int unused);
+void start_allday_timing_record(HWND window, int output);
+void start_allday_motion_record(HWND window, int output);
+void open_playback_for_channel(HWND window, int channel, int output);
+void set_playback_position(int output, int a, int b);
+// The output's search kind; the all-day playback item clears it.
+void clear_playback_search_kind(int output);
+void load_playback_bitmaps();
+void load_playback_bitmaps_aux();
+void load_result_pager_bitmaps();
+// The output's slot of the playback file management window.
+void clear_playback_file_window(int output);
+// Playback state of an output: stopped, no zoom, nothing enlarged.
+int get_play_state(int output);
+int get_digital_zoom(int output);
+int can_select_by_number_key(int output);
+void play_channel_by_number(int output, int window, int channel);
+int get_controls_hidden_flag(int output);
+void show_playback_controls(int output);
+
+// The PTZ settings' patrol store: camera n in slot n - 1, each a heap buffer
+// (malloc) or null.
+constexpr int PTZ_PATROL_SLOTS = 18;
+extern void* ptz_patrol_store[PTZ_PATROL_SLOTS];
+// The disk initialisation request that the disk pages share.
+extern uint8_t disk_init_request[268];

@@ -13,6 +13,7 @@
 #include "core/device.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
+#include "core/number_keys.h"
 #include "core/stand_ins.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_controls.h"
@@ -433,7 +434,7 @@ void on_jump_key(int output, HWND) {
 void on_number_key(int output, HWND window, int key) {
   if (stopped(output) || get_digital_zoom(output) || !can_select_by_number_key(output)) return;
   const int number = digit_key_input(window, key);
-  if (!digit_key_complete()) return;
+  if (number == DIGIT_NONE) return;
   digit_key_reset(window);
   play_channel_by_number(output, window, number);
 }

@@ -11,6 +11,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
+#include "core/number_keys.h"
 #include "core/stand_ins.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
@@ -322,7 +323,7 @@ void on_playback_double_click(LPARAM position, int output, HWND window) {
 
 void playback_key(int key, HWND window, int output) {
   const bool digit = (key >= 131 && key <= 146) || (key >= 194 && key <= 203);
-  if (!digit && digit_key_in_progress()) digit_key_reset(window);
+  if (!digit && digit_entry().keys_typed > 0) digit_key_reset(window);
   const bool keys_free = get_control_key_mode(output) == 0;
   const int mode = get_playback_mode(output);
   if (digit) return on_number_key(output, window, key);
@@ -363,10 +364,8 @@ int on_playback_key(HWND window, int output, int key) {
 void on_playback_timer(int id, HWND window, int output) {
   if (id == TIMER_DIGIT_ENTRY) {
     if (!can_select_by_number_key(output)) return;
-    KillTimer(window, TIMER_DIGIT_ENTRY);
-    const int number = digit_key_value();
-    digit_key_reset(window);
-    play_channel_by_number(output, window, number);
+    const int number = digit_key_expire(window);
+    if (number != DIGIT_NONE) play_channel_by_number(output, window, number);
     return;
   }
   if (id != TIMER_THUMBNAIL || !thumbnail_allowed) return;

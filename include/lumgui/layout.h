@@ -99,6 +99,8 @@ char* GetLayoutFilePath(char* buffer);
 // and change it.
 extern int MouseSpeedScale;
 extern int MouseSpeedThreshold;
+// Set when the application replaced the pair with the device's own.
+extern int MouseSpeedChanged;
 // 1 for the pairs (1, 0), (3, 5), (4, 7) and (6, 10); else 0.
 int IsValidMouseSpeed(int scale, int threshold);
 // Reads mou_scale and mou_thresh of [mouse] (a missing key leaves its value);

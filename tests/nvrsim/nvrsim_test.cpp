@@ -1,5 +1,5 @@
-// The program entry run as a separate process: what it prints and how it
-// ends.
+// The program entry run as a separate process: what it prints, what it
+// shows and how it ends.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "support/png_read.h"
+#include "support/reference_picture.h"
 
 namespace {
 
@@ -52,21 +55,30 @@ TEST(NvrsimTest, WithoutLocalOutputPrintsBothLinesAndEndsWithZero) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(NvrsimTest, AfterAStartTheWindowSystemIsShutDownAndItEndsWithZero) {
+TEST(NvrsimTest, AfterTheLiveViewClosesTheWindowSystemIsShutDownAndItEndsWithZero) {
   ProcessResult r = run("./nvrsim_probe started");
-  EXPECT_EQ(r.out, std::string(kStart) + kEnd);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind(std::string(kStart) + kEnd, 0), 0u) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
 }
 
-// The real program brings the whole window system up on the X display and,
-// until the application's own start-up exists, takes it down again in order
-// and ends with status 0.
+// Off screen, as a person would: No to the disk question, the live picture
+// over the whole screen, and the right-click menu at the pointer.
+TEST(NvrsimTest, TheLiveViewOffScreen) {
+  const fs::path popup = fs::temp_directory_path() / ("nvrsim_popup_" + std::to_string(::getpid()) + ".png");
+  ProcessResult r = run("LUMGUI_HOST=offscreen ./nvrsim_probe live '" + popup.string() + "'");
+  EXPECT_EQ(r.out, std::string(kStart) + kEnd + "frame video\npopup 512 384 774 748\n");
+  EXPECT_EQ(r.status, 0);
+  const auto picture = testsupport::read_png(popup.string());
+  fs::remove(popup);
+  ASSERT_TRUE(picture) << r.out;
+  EXPECT_TRUE(testsupport::matches_reference_picture("nvrsim_live_popup", *picture));
+}
+
+// The real program on the X display: the start-up's steps and, once the
+// live view closed, its shut-down, in order.
 TEST(NvrsimTest, TheRealProgramStartsTheWindowSystemWholeAndTakesItDown) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
-  ProcessResult real = run("LUMGUI_HOST=x11 ./nvrsim");
-  EXPECT_EQ(real.out, std::string(kStart) + kEnd);
-  EXPECT_EQ(real.status, 0);
   ProcessResult traced = run("LUMGUI_HOST=x11 ./nvrsim_probe real");
   EXPECT_EQ(traced.out,
             std::string(kStart) + kEnd +

@@ -7,6 +7,7 @@
 
 #include "core/device.h"
 #include "core/outputs.h"
+#include "core/number_keys.h"
 #include "core/stand_ins.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_fixture.h"
@@ -136,9 +137,9 @@ TEST_F(PlaybackKeysTest, NumberKeyTwoTellsThatA2HasNoRecordings) {
 TEST_F(PlaybackKeysTest, NonDigitKeyCancelsAnEntry) {
   playing(1);
   playback_key(133, page(), 3);
-  ASSERT_TRUE(digit_key_in_progress());
+  ASSERT_GT(digit_entry().keys_typed, 0);
   playback_key(103, page(), 3);
-  EXPECT_FALSE(digit_key_in_progress());
+  EXPECT_EQ(digit_entry().keys_typed, 0);
   EXPECT_FALSE(IsTimerInstalled(page(), TIMER_DIGIT_ENTRY));
 }
 

@@ -1,31 +1,210 @@
 // The program entry built for tests: main's own code, started with the real
-// steps or with fakes for the units that are not built yet. The argument
-// picks the run: "headless" reports no local output, "started" one output
-// (both on fakes); "real" runs the real steps and lists, after the
-// program's own output, the steps that ran.
+// steps or with fakes for the units that are not built yet, beside a watcher
+// thread that plays the person in front of it. The argument picks the run:
+//   headless  no local output (fakes)
+//   started   one output (fakes); the watcher answers No to the disk question
+//             and closes the live view
+//   real      the real steps, as "started"; after the program's own output
+//             the steps that ran
+//   live      off-screen, real steps: the watcher clicks No, checks the frame,
+//             right-clicks at (512, 384), saves the popup to the PNG named by
+//             the second argument, and closes the live view. Lines:
+//             "frame video" (or "frame differs <n> <x> <y>"), "popup l t r b"
+//   x11live   on the X11 host, real steps: the watcher only reports, the test
+//             drives with real input. Lines: "ready <X window> 0 0 w h",
+//             "box <x> <y>" (the No button's centre), "live", "popup l t r b"
+// Built as nvrsim_x11_probe, the run without an argument is x11live. A
+// watcher that waits too long ends the program with status 4.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
+#include "core/live_view.h"
+#include "core/outputs.h"
+#include "host/offscreen.h"
+#include "host/png_file.h"
 #include "lumgui.h"
+#include "probes/x11_probe.h"
+#include "support/png_read.h"
+#include "support/screen_area.h"
 #include "support/startup_fakes.h"
+#include "window/menu_records.h"
+#include "window/window_access.h"
 
 int nvrsim_main();
 
+namespace {
+
+using namespace std::chrono_literals;
+using x11probe::report;
+
+constexpr int kVideoCursor = 32;  // the drawn cursor's box at the pointer
+
+HWND disk_question();
+HWND live_view();
+
+void wait_for(const char* what, const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      report("timeout %s (question %d, mode %d, enabled %d)\n", what, disk_question() != 0,
+             std::atomic_ref<int32_t>(output_view_mode.main_copy).load(), live_view() && IsWindowEnabled(live_view()));
+      std::_Exit(4);
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+HWND live_view() {
+  const HWND w = GetPreviewWindow(main_output);
+  return w == __gui_hwnd_desktop ? 0 : w;
+}
+
+HWND disk_question() {
+  const HWND live = live_view();
+  const HWND box = live ? GetFirstHosted(live) : 0;
+  return box && box != HWND_INVALID && IsWindowVisible(box) && GetDlgItem(box, DLG_ID_NO) ? box : 0;
+}
+
+bool prompts_over() {
+  return live_view() && !disk_question() && std::atomic_ref<int32_t>(output_view_mode.main_copy).load() == 0 &&
+         IsWindowEnabled(live_view());
+}
+
+// A control's centre on the screen.
+Point centre_of(HWND control) {
+  Rect r{};
+  GetWindowRect(control, &r);
+  Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(GetParent(control), &p.x, &p.y);
+  return p;
+}
+
+// The popup as the desktop laid it out, read after a round trip to it.
+bool popup_rect(Rect& r) {
+  if (!GetMenuPopup()) return false;
+  SendMessage(desktop_window(), MSG_DESK_GET_CAPTURE, 0, 0);
+  const MenuTrackRecord* popup = DesktopFirstTrackedMenu();
+  if (!popup) return false;
+  r = popup->rect;
+  return true;
+}
+
+// Without the real controls the question may not show; the prompts end anyway.
+void answer_no_and_close() {
+  wait_for("live view", [] { return live_view() != 0; });
+  std::this_thread::sleep_for(500ms);  // the prompts under way
+  wait_for("question", [] { return disk_question() != 0 || prompts_over(); });
+  if (HWND box = disk_question()) PostMessage(box, MSG_ITEM_COMMAND, DLG_ID_NO, 0);
+  wait_for("prompts", prompts_over);
+  PostMessage(live_view(), MSG_CLOSE_REQUEST, 0, 0);
+}
+
+void click(host::OffscreenBackend* host, Point at, int button) {
+  host->inject_pointer(at.x, at.y);
+  std::this_thread::sleep_for(50ms);
+  host->inject_button(button, true);
+  std::this_thread::sleep_for(50ms);
+  host->inject_button(button, false);
+}
+
+// The frame against the picture painted where the video would be, outside
+// the cursor's box.
+void check_frame(Point pointer) {
+  const auto video = testsupport::read_png("../guiRes/tarsaRes/layout/startmenu/video.png");
+  const testsupport::RgbPicture frame = testsupport::screen_area(Rect{0, 0, 1024, 768});
+  if (!video || video->width != frame.width || video->height != frame.height) return report("frame unreadable\n");
+  int differ = 0, fx = -1, fy = -1;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      if (x >= pointer.x && x < pointer.x + kVideoCursor && y >= pointer.y && y < pointer.y + kVideoCursor) continue;
+      if (std::equal(frame.at(x, y), frame.at(x, y) + 3, video->at(x, y))) continue;
+      if (differ++ == 0) fx = x, fy = y;
+    }
+  if (differ == 0) return report("frame video\n");
+  report("frame differs %d %d %d\n", differ, fx, fy);
+}
+
+void drive_off_screen(const std::string& popup_file) {
+  wait_for("host", [] { return host::OffscreenBackend::active() != nullptr; });
+  host::OffscreenBackend* host = host::OffscreenBackend::active();
+  wait_for("question", [] { return disk_question() != 0; });
+  std::this_thread::sleep_for(300ms);  // shown and painted
+  const Point no = centre_of(GetDlgItem(disk_question(), DLG_ID_NO));
+  click(host, no, host::kButtonLeft);
+  wait_for("prompts", prompts_over);
+  std::this_thread::sleep_for(300ms);
+  check_frame(no);
+
+  click(host, Point{512, 384}, host::kButtonRight);
+  Rect r{};
+  wait_for("popup", [&] { return popup_rect(r); });
+  host->inject_pointer(4, 4);  // off the menu: no row lit
+  std::this_thread::sleep_for(300ms);
+  report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+  std::string error;
+  const testsupport::RgbPicture shot = testsupport::screen_area(r);
+  if (!popup_file.empty() && !host::write_png(popup_file, shot.width, shot.height, shot.rgb, error))
+    report("popup unsaved %s\n", error.c_str());
+  host->inject_key(KEY_CODE_ESCAPE, true);
+  host->inject_key(KEY_CODE_ESCAPE, false);
+  wait_for("popup closed", [] { return GetMenuPopup() == 0; });
+  PostMessage(live_view(), MSG_CLOSE_REQUEST, 0, 0);
+}
+
+void report_for_x11() {
+  wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
+  report("ready %lu 0 0 1024 768\n", x11probe::host_window());
+  wait_for("question", [] { return disk_question() != 0; });
+  const Point no = centre_of(GetDlgItem(disk_question(), DLG_ID_NO));
+  report("box %d %d\n", no.x, no.y);
+  wait_for("prompts", prompts_over);
+  report("live\n");
+  for (;;) {
+    Rect r{};
+    wait_for("popup", [&] { return popup_rect(r); });
+    std::this_thread::sleep_for(200ms);
+    report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+    wait_for("popup closed", [] { return GetMenuPopup() == 0; });
+  }
+}
+
+}  // namespace
+
+#ifndef NVRSIM_PROBE_MODE
+#define NVRSIM_PROBE_MODE ""
+#endif
+
 int main(int argc, char** argv) {
-  std::string mode = argc > 1 ? argv[1] : "";
+  std::string mode = argc > 1 ? argv[1] : NVRSIM_PROBE_MODE;
+  std::string file = argc > 2 ? argv[2] : "";
   if (mode == "real") {
     startup_steps = startup_fakes::recording_real_steps();
+    std::thread(answer_no_and_close).detach();
     int status = nvrsim_main();
     std::printf("steps:");
     for (const std::string& step : startup_fakes::calls()) std::printf(" %s", step.c_str());
     std::printf("\n");
     return status;
   }
+  if (mode == "live" || mode == "x11live") {
+    startup_steps = startup_fakes::recording_real_steps();
+    if (mode == "live")
+      std::thread(drive_off_screen, file).detach();
+    else
+      std::thread(report_for_x11).detach();
+    return nvrsim_main();
+  }
   startup_steps = startup_fakes::recording_steps("", true);
   if (mode == "headless") {
     // Runs inside InitGUI, after main has filled the capabilities.
     startup_steps.InitLanguageSupport = [] { GetAppServices().device_caps->local_outputs = 0; };
-  } else if (mode != "started") {
+  } else if (mode == "started") {
+    std::thread(answer_no_and_close).detach();
+  } else {
     return 2;
   }
   return nvrsim_main();

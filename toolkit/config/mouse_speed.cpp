@@ -19,6 +19,7 @@ constexpr SpeedPair kFallbackSpeed = {2, 3};
 
 int MouseSpeedScale = kFallbackSpeed.scale;
 int MouseSpeedThreshold = kFallbackSpeed.threshold;
+int MouseSpeedChanged = 0;
 
 int IsValidMouseSpeed(int scale, int threshold) {
   return std::any_of(std::begin(kValidSpeeds), std::end(kValidSpeeds),

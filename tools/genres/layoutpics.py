@@ -2,7 +2,7 @@
 
 [popupmenu] holds the live view's right-click menu pictures, a normal and a
 highlighted ("_sel") face per item; [startmenu] the picture painted where the
-live video would be. Both sections are picture lists: "bmpnumber" first, then
+live video would be (a split of camera-like scenes) and its small copy. Both sections are picture lists: "bmpnumber" first, then
 one line per picture whose value is the file's path from build/bin. They stand
 before [global_defines], so that the layout does not take them for pages.
 """
@@ -12,12 +12,13 @@ from . import glyphs
 from .canvas import Canvas, circle, round_box
 from .glyphs import Box
 from .imagefiles import flat_png, png_file
+from .videoscene import video_png
 
 TREE = "../guiRes/tarsaRes/"
 DIR = "layout"
 MENU_PICTURE = 24
 SCREEN = (1024, 768)
-SMALL_VIDEO = (352, 288)
+SMALL_VIDEO = (336, 240)
 BACKGROUND_DIR = "background"
 BACKGROUND_FILE = f"{BACKGROUND_DIR}/desktop.png"
 
@@ -120,8 +121,8 @@ def _built(tones):
     """(section lists, files): the picture lines of both sections and every file they name."""
     popup = [(key, _path("popupmenu", name), png_file(c)) for key, name, c in menu_pictures(tones)]
     start = [
-        ("video_bmp", _path("startmenu", "video.png"), flat_png(*SCREEN, tones.video)),
-        ("video_small_bmp", _path("startmenu", "video_small.png"), flat_png(*SMALL_VIDEO, tones.video)),
+        ("video_bmp", _path("startmenu", "video.png"), video_png(*SCREEN, tones, 2)),
+        ("video_small_bmp", _path("startmenu", "video_small.png"), video_png(*SMALL_VIDEO, tones, 1)),
     ]
     mark = desktop_mark(tones)
     x, y = (SCREEN[0] - mark.width) // 2, (SCREEN[1] - mark.height) // 2

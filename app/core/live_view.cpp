@@ -1,0 +1,482 @@
+// The live-view window: its creation and start-up, the per-output state,
+// the quick toolbar's and the add-camera button's places and the tiles of
+// the split layouts.
+#include "core/live_view.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/app_messages.h"
+#include "core/device.h"
+#include "core/layout_text.h"
+#include "core/number_keys.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "core/page_visits.h"
+#include "core/right_menus.h"
+#include "core/settings_getters.h"
+#include "core/stand_ins.h"
+
+Bitmap add_ipc_bitmap{}, add_ipc_hover_bitmap{};
+Bitmap video_bitmap{}, video_small_bitmap{};
+Bitmap commons_list_pictures[COMMONS_LIST_PICTURES]{};
+
+int32_t add_camera_window = 0;
+int32_t preview_double_click = 0;
+int32_t zoom_playback_window = 0;
+Point last_right_click{};
+int32_t preview_pressed_value[4] = {};
+int32_t preview_pressed_flag[4] = {};
+OutputPair output_power_key_flag{};
+int32_t ptz_reopen_pending = 0;
+
+namespace {
+
+struct live_view_state {
+  int32_t selected_window = TILE_NO_CAMERA;
+  int32_t right_click_window = 1;
+  int32_t toolbar_shown = 0;
+  int32_t toolbar_tile = 0;
+  Rect zoom_overview{};
+  HMENU right_menu = 0;
+};
+live_view_state main_state, aux_state;
+
+const live_view_state& state_of(int output) { return output == main_output ? main_state : aux_state; }
+live_view_state* writable_state(int output) {
+  if (output == main_output) return &main_state;
+  return output == aux_output ? &aux_state : nullptr;
+}
+
+template <class Field>
+int write_state(int output, Field field, int32_t value) {
+  if (live_view_state* s = writable_state(output)) s->*field = value;
+  return output;
+}
+
+constexpr const char* kListPictureKeys[COMMONS_LIST_PICTURES] = {
+    "listv_bmp_play",      "listv_bmp_lock",     "listv_bmp_unlock",   "listv_bmp_set",        "listv_bmp_delete",
+    "listv_bmp_nonsupport", "listv_bmp_right",   "listv_bmp_file",     "listv_bmp_folder",     "listv_bmp_folderback",
+    "listv_bmp_migrate",   "listv_bmp_stop",     "listv_bmp_ptzplay",  "listv_bmp_ptzstop",    "listv_bmp_advset",
+    "listv_bmp_diagnose",  "listv_bmp_connect",  "listv_bmp_disconnect", "listv_bmp_add",      "listv_bmp_preview",
+    "listv_bmp_warning",   "listv_bmp_wrong",    "listv_bmp_update"};
+
+constexpr int kSoftKeyboardPlacement = 2, kSoftKeyboardKind4 = 4;
+constexpr int kTileLimitWide = 64, kTileLimit = 32;
+// The button styles of the add-camera button: a hidden picture push button.
+constexpr DWORD kAddCameraStyle = 0x4000401A;
+
+HWND bubble_tip = HWND_INVALID;
+
+bool is_live(HWND window) { return window != 0 && window != HWND_INVALID && IsWindow(window); }
+
+void set_control_enabled(HWND parent, int id, bool on) {
+  if (HWND control = GetDlgItem(parent, id)) SendMessage(control, MSG_SET_ENABLED, on ? 1 : 0, 0);
+}
+void show_control(HWND parent, int id, bool show) {
+  if (HWND control = GetDlgItem(parent, id)) ShowWindow(control, show ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
+}
+
+void set_zoom_overview_default(int output) {
+  const int w = screen_width(), h = screen_height();
+  set_zoom_overview_rect(output, 3 * w / 4 - 8, 3 * h / 4 - 2, w, h);
+}
+
+void load_live_view_pictures() {
+  GetLayoutBitmap("preview", "add_ipc_bmp", &add_ipc_bitmap);
+  GetLayoutBitmap("preview", "add_ipc_hover_bmp", &add_ipc_hover_bitmap);
+  load_result_pager_bitmaps();
+  for (int i = 0; i < COMMONS_LIST_PICTURES; ++i)
+    GetLayoutBitmap("commons", kListPictureKeys[i], &commons_list_pictures[i]);
+}
+
+void take_label_scale() {
+  ControlLayout* scale = layout_item("commons", "tarsa_ctrl_scale");
+  if (!scale) return;
+  label_width_tenths = scale->x >= 1 && scale->y >= 1 ? scale->x : 3;
+}
+
+void reset_ptz_reopen(HWND window) {
+  for (void*& slot : ptz_patrol_store) slot = nullptr;
+  ptz_reopen_pending = 0;
+  if (IsTimerInstalled(window, TIMER_PTZ_REOPEN)) KillTimer(window, TIMER_PTZ_REOPEN);
+}
+
+void start_soft_keyboard_and_tips() {
+  if (GBIMEWindow() == HWND_INVALID) {
+    std::printf("initMenuMain::GBIMEWindow error\n");
+    std::fflush(stdout);
+  } else {
+    SendMessage(__gui_hwnd_desktop, MSG_SOFT_KEYBOARD_SET, kSoftKeyboardKind4, 0);
+    SendMessage(__gui_hwnd_desktop, MSG_SOFT_KEYBOARD_SET, kSoftKeyboardPlacement, 1);
+  }
+  if (is_live(bubble_tip)) return;
+  bubble_tip = bubbletipWindow();
+  if (bubble_tip == HWND_INVALID) {
+    std::printf("initMenuMain::bubbletipWindow error\n");
+    std::fflush(stdout);
+  }
+}
+
+void create_add_camera_button(HWND live_view) {
+  if (!is_live(live_view) || GetDlgItem(live_view, CTRL_ID_ADD_CAMERA)) return;
+  HWND button = CreateWindowEx("button", "", kAddCameraStyle, 0, CTRL_ID_ADD_CAMERA, 0, 0, add_ipc_bitmap.width,
+                               add_ipc_bitmap.height, live_view, 0);
+  if (button == HWND_INVALID) return;
+  SetWindowSkinBitmaps(button, &add_ipc_bitmap, nullptr, 1);
+  SetWindowSkinBitmaps(button, &add_ipc_hover_bitmap, nullptr, 2);
+}
+
+void replace_right_menu(int output, HMENU menu) {
+  if (HMENU old = get_right_menu(output)) DestroyMenu(old);
+  set_right_menu(output, menu);
+}
+
+// The layout's own record each time: the background may be erased on the
+// desktop's thread, and a reloaded layout frees the pixels of older copies.
+void draw_video_picture(HDC dc) {
+  Bitmap video{};
+  if (GetLayoutBitmap("startmenu", "video_bmp", &video)) FillBoxWithBitmap(dc, 0, 0, 0, 0, &video);
+}
+
+Rect tile_rect_of(int window) {
+  Rect tile{};
+  get_toolbar_and_tile_rect(nullptr, &tile, window);
+  return tile;
+}
+
+}  // namespace
+
+int screen_width() { return ScreenSurface ? ScreenSurface->width : 0; }
+int screen_height() { return ScreenSurface ? ScreenSurface->height : 0; }
+
+MainWindowCreateInfo* fill_main_window_create_info(MainWindowCreateInfo* info) {
+  if (!info) return info;
+  *info = MainWindowCreateInfo{};
+  info->style = STYLE_VISIBLE;
+  info->ex_style = EXSTYLE_PREVIEW;
+  info->caption = "";
+  info->cursor = reinterpret_cast<HCURSOR>(GetSystemCursor(0));
+  info->hosting = __gui_hwnd_desktop;
+  info->proc = preview_proc;
+  info->right = screen_width();
+  info->bottom = screen_height();
+  info->background_pixel = SysPixelIndex[SYSCOLOR_TRANSPARENT];
+  return info;
+}
+
+void initMenuMain(HWND window) {
+  set_zoom_overview_default(main_output);
+  set_zoom_overview_default(aux_output);
+  zoom_playback_window = 0;
+  digit_key_reset(window);
+  load_right_menu_resources();
+  preview_double_click = 0;
+  load_playback_bitmaps();
+  if (device_caps.local_outputs > 1) load_playback_bitmaps_aux();
+  load_live_view_pictures();
+  replace_right_menu(main_output, build_main_right_menu());
+  if (device_caps.local_outputs > 1) replace_right_menu(aux_output, build_aux_right_menu());
+  take_label_scale();
+  for (int output = 1; output <= 3; ++output)
+    if (output == main_output || output == aux_output) set_output_view_mode(output, VIEW_MODE_LIVE);
+  reset_ptz_reopen(window);
+  clear_playback_file_window(main_output);
+  clear_playback_file_window(aux_output);
+  init_page_visit_table();
+  start_soft_keyboard_and_tips();
+}
+
+void on_preview_create(HWND window) {
+  initMenuMain(window);
+  start_live_view_startup_thread(window);
+  HWND toolbar = open_leftmenu(GetPreviewWindow(main_output));
+  if (is_live(toolbar)) ShowWindow(toolbar, SHOW_CMD_HIDE);
+  create_add_camera_button(GetPreviewWindow(main_output));
+  create_add_camera_button(GetPreviewWindow(aux_output));
+  GetLayoutBitmap("startmenu", "video_bmp", &video_bitmap);
+  GetLayoutBitmap("startmenu", "video_small_bmp", &video_small_bitmap);
+}
+
+void on_preview_close(HWND window) {
+  for (void*& slot : ptz_patrol_store) {
+    std::free(slot);
+    slot = nullptr;
+  }
+  // The window system keeps live views alive against a page's destroy; the
+  // live view's own close is the one that may end it.
+  ExcludeWindowExStyle(window, EXSTYLE_PREVIEW);
+  DestroyMainWindow(window);
+  PostQuitMessage(window);
+}
+
+void stop_live_view_threads() {
+  for (HWND window : {SoftKeyboardWindow, bubble_tip}) {
+    if (!is_live(window)) continue;
+    const pthread_t thread = GetMainWinThread(window);
+    SendMessage(window, MSG_CLOSE_REQUEST, 0, 0);
+    pthread_join(thread, nullptr);
+  }
+  bubble_tip = HWND_INVALID;
+}
+
+void erase_preview_background(HWND window, HDC dc, const Rect* update) {
+  const HDC own = dc ? 0 : GetClientDC(window);
+  const HDC target = dc ? dc : own;
+  if (!target) return;
+  if (update) {
+    Rect clip = *update;
+    ScreenToClient(window, &clip.left, &clip.top);
+    ScreenToClient(window, &clip.right, &clip.bottom);
+    ClipRectIntersect(target, &clip);
+  }
+  draw_video_picture(target);
+  if (own) ReleaseDC(own);
+}
+
+void paint_preview(HWND, HDC dc) { draw_video_picture(dc); }
+
+int refresh_preview_config_if_idle(int output) {
+  if (get_output_view_mode(output) == VIEW_MODE_PLAYBACK && get_playback_mode(output) != 1) return -1;
+  get_output_session(output);
+  preview_config config{};
+  get_preview_config(output, &config);
+  return 1;
+}
+
+int set_preview_tile_value(int output, int value) {
+  return write_state(output, &live_view_state::selected_window, value);
+}
+int get_preview_tile_value(int output) { return state_of(output).selected_window; }
+int set_right_click_tile(int output, int value) {
+  return write_state(output, &live_view_state::right_click_window, value);
+}
+int get_right_click_tile(int output) { return state_of(output).right_click_window; }
+int set_quick_toolbar_shown(int output, int flag) { return write_state(output, &live_view_state::toolbar_shown, flag); }
+int get_quick_toolbar_shown(int output) { return state_of(output).toolbar_shown; }
+int set_quick_toolbar_tile(int output, int window) {
+  return write_state(output, &live_view_state::toolbar_tile, window);
+}
+int get_quick_toolbar_tile(int output) { return state_of(output).toolbar_tile; }
+
+int set_zoom_overview_rect(int output, int left, int top, int right, int bottom) {
+  if (live_view_state* s = writable_state(output)) s->zoom_overview = Rect{left, top, right, bottom};
+  return output;
+}
+Rect* get_zoom_overview_rect(Rect* rect, int output) {
+  if (rect) *rect = state_of(output).zoom_overview;
+  return rect;
+}
+
+HMENU get_right_menu(int output) { return state_of(output).right_menu; }
+void set_right_menu(int output, HMENU menu) {
+  if (live_view_state* s = writable_state(output)) s->right_menu = menu;
+}
+
+HWND get_add_camera_button(int output) {
+  const HWND live_view = GetPreviewWindow(output);
+  if (live_view == __gui_hwnd_desktop) return 0;
+  return GetDlgItem(live_view, CTRL_ID_ADD_CAMERA);
+}
+
+int preview_region_visible(int output) {
+  const HWND button = get_add_camera_button(output);
+  return button && IsWindowVisible(button) ? 1 : 0;
+}
+
+int get_toolbar_and_tile_rect(Rect* toolbar_rect, Rect* tile_rect, int window) {
+  if (!tile_rect) return -1;
+  int tw = 1, th = 1;
+  const HWND toolbar = get_leftmenu_window(current_output);
+  Rect r{};
+  if (is_live(toolbar) && GetWindowRect(toolbar, &r)) {
+    tw = r.right - r.left;
+    th = r.bottom - r.top;
+  } else if (ControlLayout* item = layout_item("leftmenu", "leftmenu_rect")) {
+    tw = item->w;
+    th = item->h / 2;
+  }
+  int32_t request[6] = {window, 0, 0, 0, 0, 0};
+  if (get_output_resolution(request, current_output) != 0) request[1] = request[2] = request[3] = request[4] = 0;
+  const int x = request[1], y = request[2], w = request[3], h = request[4];
+  *tile_rect = Rect{x, y, x + w - 2, y + h};
+  if (toolbar_rect) {
+    const int screen_w = screen_width(), screen_h = screen_height();
+    Rect t{x + ((w - 2) - tw) / 2, screen_h - (3 * th) / 2, 0, 0};
+    t.right = t.left + tw;
+    t.bottom = t.top + th;
+    if (t.left < 0) {
+      t.left = 0;
+      t.right = tw;
+    } else if (t.right > screen_w) {
+      t.right = screen_w;
+      t.left = screen_w - tw;
+    }
+    *toolbar_rect = t;
+  }
+  return 0;
+}
+
+void show_quick_toolbar(HWND live_view, int show_now) {
+  const int output = current_output;
+  if (get_output_view_mode(output) == VIEW_MODE_IDLE_TIMED_OUT) return;
+  if (!get_quick_toolbar_shown(output)) set_quick_toolbar_shown(output, 1);
+  ClosePrevScrShow();
+  hide_tile_add_button(live_view);
+  HWND toolbar = get_leftmenu_window(output);
+  if (!is_live(toolbar)) toolbar = open_leftmenu(live_view);
+  Rect place{}, tile{};
+  get_toolbar_and_tile_rect(&place, &tile, get_quick_toolbar_tile(output));
+  PrevInvalidateRect(live_view, &tile, 1);
+  if (!is_live(toolbar)) return;
+  Rect before{};
+  GetWindowRect(toolbar, &before);
+  MoveWindow(toolbar, place.left, place.top, place.right - place.left, place.bottom - place.top, 1);
+  if (show_now) ShowWindow(toolbar, SHOW_CMD_SHOW);
+  update_quick_toolbar_buttons(toolbar);
+  InvalidateRect(live_view, &before, 1);
+}
+
+void hide_quick_toolbar(HWND live_view) {
+  const int output = current_output;
+  ClosePrevScrShow();
+  if (!get_quick_toolbar_shown(output)) return;
+  set_quick_toolbar_shown(output, 0);
+  const HWND toolbar = get_leftmenu_window(output);
+  if (is_live(toolbar) && IsWindowVisible(toolbar)) {
+    show_control(toolbar, 12304, false);
+    show_control(toolbar, 12306, false);
+    if (IsTimerInstalled(toolbar, TIMER_TOOLBAR_INFO)) KillTimer(toolbar, TIMER_TOOLBAR_INFO);
+    ShowWindow(toolbar, SHOW_CMD_HIDE);
+    SetNullFocus(toolbar);
+  }
+  const Rect tile = tile_rect_of(get_quick_toolbar_tile(output));
+  InvalidateRect(live_view, &tile, 1);
+}
+
+void show_tile_add_button(int previous_window, HWND live_view) {
+  if (get_output_view_mode(current_output) == VIEW_MODE_IDLE_TIMED_OUT) return;
+  const int limit = device_caps.max_live_tiles == 32 ? kTileLimitWide : kTileLimit;
+  if (add_camera_window + 1 > limit) return;
+  const HWND button = GetDlgItem(live_view, CTRL_ID_ADD_CAMERA);
+  if (!button) return;
+  if (IsWindowVisible(button)) {
+    if (previous_window == add_camera_window) return;
+    ShowWindow(button, SHOW_CMD_HIDE);
+    const Rect old = tile_rect_of(previous_window);
+    InvalidateRect(live_view, &old, 1);
+  }
+  ClosePrevScrShow();
+  const Rect tile = tile_rect_of(add_camera_window);
+  Rect face{};
+  GetWindowRect(button, &face);
+  const int bw = face.right - face.left, bh = face.bottom - face.top;
+  MoveWindow(button, tile.left + (tile.right - tile.left - bw) / 2, tile.top + (tile.bottom - tile.top - bh) / 2, bw,
+             bh, 1);
+  ShowWindow(button, SHOW_CMD_SHOW);
+  PrevInvalidateRect(live_view, &tile, 1);
+}
+
+int hide_tile_add_button(HWND live_view) {
+  const HWND button = GetDlgItem(live_view, CTRL_ID_ADD_CAMERA);
+  if (!button || !IsWindowVisible(button)) return 0;
+  ShowWindow(button, SHOW_CMD_HIDE);
+  const Rect tile = tile_rect_of(add_camera_window);
+  InvalidateRect(live_view, &tile, 1);
+  ClosePrevScrShow();
+  return 1;
+}
+
+void update_quick_toolbar_buttons(HWND toolbar) {
+  const int output = current_output;
+  const int selected = get_preview_tile_value(output);
+  if (selected == TILE_NO_CAMERA) return;
+  // Windows above 16 show IP cameras: their buttons follow the channel range.
+  const bool wide = selected >= 17;
+  const bool in_range = selected >= 1 && selected <= 17;
+  for (int id : {12291, 12303, 12297}) set_control_enabled(toolbar, id, wide && in_range);
+  for (int id : {12295, 12293, 12289, 12302, 12292, 12294}) set_control_enabled(toolbar, id, !wide || in_range);
+  show_control(toolbar, 12289, true);
+  show_control(toolbar, 12302, false);
+  if (output == main_output) {
+    show_control(toolbar, 12291, false);
+    show_control(toolbar, 12303, true);
+    if (HWND volume = GetDlgItem(toolbar, 12304)) SendMessage(volume, MSG_TB_SET_POS, 1, 0);
+    show_control(toolbar, 12304, false);
+  }
+  set_control_enabled(toolbar, 12296, true);
+  show_control(toolbar, 12306, false);
+}
+
+int preview_tile_at_point(int layout, int x, int y) {
+  const int w = screen_width(), h = screen_height();
+  if (layout == 1) return 1;
+  if (layout == 2) {
+    if (y < h / 4 || y > 3 * h / 4) return -1;
+    return x <= w / 2 ? 1 : 2;
+  }
+  int n = 0;
+  if (layout >= 3 && layout <= 4) n = 2;
+  if (layout >= 5 && layout <= 9) n = 3;
+  if (layout >= 10 && layout <= 16) n = 4;
+  if (n == 0) return -1;
+  int found = 0;
+  for (int i = 0; i < n; ++i) {
+    if (y < h * i / n || y > h * (i + 1) / n) continue;
+    for (int j = 1; j <= n; ++j) {
+      if (x >= w * (j - 1) / n && x <= w * j / n) {
+        found = j + i * n;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+void grid_cell_rect(Rect* rect, int cell, int cells, int cell_w, int cell_h, int last_w, int last_h) {
+  if (!rect || cells == 0) return;
+  const int column = cell % cells, row = cell / cells;
+  rect->left = column * cell_w;
+  rect->right = (cell + 1) % cells == 0 ? rect->left + last_w : (column + 1) * cell_w;
+  rect->top = row * cell_h;
+  rect->bottom = cells * (cells - 1) <= cell && cell <= cells * cells ? rect->top + last_h : (row + 1) * cell_h;
+}
+
+void window_rect_in_layout(int layout, int window, Rect* rect, int cells, int cell_w, int cell_h, int last_w,
+                           int last_h) {
+  if (layout == 1 || !rect) return;
+  const int cw = cell_w, ch = cell_h;
+  int cell = window;
+  if (layout == 6) {
+    if (window == 0) {
+      *rect = Rect{0, 0, 2 * cw, 2 * ch};
+      return;
+    }
+    cell = window == 1 ? 2 : window + 3;
+  } else if (layout == 8) {
+    if (window == 0) {
+      *rect = Rect{0, 0, 3 * cw, 3 * ch};
+      return;
+    }
+    cell = window == 1 ? 3 : window == 2 ? 7 : window + 8;
+  } else if (layout == 32) {
+    switch (window) {
+      case 0: *rect = Rect{0, 0, 2 * cw, 2 * ch}; return;
+      case 1: *rect = Rect{2 * cw, 0, 4 * cw, 2 * ch}; return;
+      case 8: *rect = Rect{0, 2 * ch, 2 * cw, 4 * ch}; return;
+      case 9: *rect = Rect{2 * cw, 2 * ch, 5 * cw, 5 * ch}; return;
+      default: break;
+    }
+    cell = window <= 4 ? window + 2 : window <= 7 ? window + 6 : window <= 11 ? window + 9 : window <= 15 ? window + 14
+                                                                                                        : window + 17;
+  }
+  grid_cell_rect(rect, cell, cells, cw, ch, last_w, last_h);
+}
+
+int no_windows_over_live_view(int output) {
+  const HWND live_view = GetPreviewWindow(output);
+  for (HWND w = GetNextMainWindow(0); w && w != HWND_INVALID; w = GetNextMainWindow(w)) {
+    if (w != live_view && IsWindowVisible(w) && GetWindowOutput(w) == output) return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,96 @@
+// The live view: the application's first main window, covering the output's
+// screen with the picture that stands for the cameras' video. It keeps the
+// per-output live-view state, places the quick toolbar and the add-camera
+// button, and computes the live windows (tiles) of the split layouts. Main
+// thread unless said otherwise.
+#pragma once
+#include <cstdint>
+
+#include "lumgui.h"
+
+constexpr int CTRL_ID_ADD_CAMERA = 12303;
+constexpr int COMMONS_LIST_PICTURES = 23;
+// The window value of a live window that shows no camera.
+constexpr int TILE_NO_CAMERA = -2;
+
+// The pictures the live view loads once and keeps.
+extern Bitmap add_ipc_bitmap, add_ipc_hover_bitmap;
+extern Bitmap video_bitmap, video_small_bitmap;
+extern Bitmap commons_list_pictures[COMMONS_LIST_PICTURES];
+
+// Shared live-view words.
+extern int32_t add_camera_window;
+extern int32_t preview_double_click;
+extern int32_t zoom_playback_window;
+extern Point last_right_click;
+// Per output 0-3: the window value taken at the left press, and whether a
+// press is under way.
+extern int32_t preview_pressed_value[4];
+extern int32_t preview_pressed_flag[4];
+// Per output (main and aux copy): set when the live view took the power key.
+extern OutputPair output_power_key_flag;
+// Set when a PTZ control is to be re-opened on an idle output.
+extern int32_t ptz_reopen_pending;
+
+// Fills the create information of the live view and returns it.
+MainWindowCreateInfo* fill_main_window_create_info(MainWindowCreateInfo* info);
+LRESULT preview_proc(HWND window, int message, WPARAM wParam, LPARAM lParam);
+
+void initMenuMain(HWND window);
+// Disables the live view and starts the start-up prompts on a thread of
+// their own (language selection, wizard, disk check).
+void start_live_view_startup_thread(HWND window);
+void on_preview_create(HWND window);
+void on_preview_close(HWND window);
+// Ends the soft keyboard's and the bubble tip's threads that the live view
+// started; before the window system shuts down.
+void stop_live_view_threads();
+// MSG_ERASE_BACKGROUND: 'video_bmp' over the client area (dc 0: a client DC
+// of its own; update, in screen coordinates, clips when given).
+void erase_preview_background(HWND window, HDC dc, const Rect* update);
+void paint_preview(HWND window, HDC dc);
+
+// -1 while the output plays back (other than instant playback); else 1,
+// the live window concerned, after refreshing the output's session.
+int refresh_preview_config_if_idle(int output);
+
+// The per-output state: the main output's copy, or the auxiliary copy for
+// any other output; setters write only for the main and auxiliary output
+// and answer the output.
+int set_preview_tile_value(int output, int value);
+int get_preview_tile_value(int output);
+int set_right_click_tile(int output, int value);
+int get_right_click_tile(int output);
+int set_quick_toolbar_shown(int output, int flag);
+int get_quick_toolbar_shown(int output);
+int set_quick_toolbar_tile(int output, int window);
+int get_quick_toolbar_tile(int output);
+int set_zoom_overview_rect(int output, int left, int top, int right, int bottom);
+Rect* get_zoom_overview_rect(Rect* rect, int output);
+HMENU get_right_menu(int output);
+void set_right_menu(int output, HMENU menu);
+
+// 1 when the add-camera button of the output's live view exists and shows.
+int preview_region_visible(int output);
+HWND get_add_camera_button(int output);
+// The live window's rectangle and the quick toolbar's place under it; 0, or
+// -1 without tile_rect.
+int get_toolbar_and_tile_rect(Rect* toolbar_rect, Rect* tile_rect, int window);
+void show_quick_toolbar(HWND live_view, int show_now);
+void hide_quick_toolbar(HWND live_view);
+void show_tile_add_button(int previous_window, HWND live_view);
+int hide_tile_add_button(HWND live_view);
+void update_quick_toolbar_buttons(HWND toolbar);
+
+// The playback window under (x, y) in a split layout of layout windows;
+// -1 outside the layouts that have a grid.
+int preview_tile_at_point(int layout, int x, int y);
+void window_rect_in_layout(int layout, int window, Rect* rect, int cells, int cell_w, int cell_h, int last_w,
+                           int last_h);
+void grid_cell_rect(Rect* rect, int cell, int cells, int cell_w, int cell_h, int last_w, int last_h);
+
+// 1 when no visible main window but the live view is on the output.
+int no_windows_over_live_view(int output);
+// The screen's width and height.
+int screen_width();
+int screen_height();

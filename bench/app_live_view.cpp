@@ -1,0 +1,192 @@
+// The live view off screen: from main's first step to the first full frame
+// of the live picture (and the part after the window system's start), and
+// from the right button's release to the painted right-click menu.
+// Goals: first frame within 500 ms (under 100 ms after the window system's
+// start), the menu within 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "core/app_startup.h"
+#include "core/device.h"
+#include "core/live_view.h"
+#include "core/outputs.h"
+#include "core/services.h"
+#include "host/offscreen.h"
+#include "lumgui.h"
+#include "window/startup_steps.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Points inside the tiles of the live picture, away from their names.
+constexpr Point kSamples[] = {{128, 150}, {384, 150}, {640, 150}, {896, 150}, {128, 726}, {896, 726}};
+
+void Pump(HWND window) {
+  Message msg;
+  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+}
+
+template <class Condition>
+bool PumpUntil(HWND window, Condition done) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    Pump(window);
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// The frame shows the live picture at every sample point.
+bool ShowsVideo(host::OffscreenBackend* host, const std::vector<uint32_t>& expected) {
+  for (size_t i = 0; i < std::size(kSamples); ++i)
+    if (host->pixel(kSamples[i].x, kSamples[i].y) != expected[i]) return false;
+  return true;
+}
+
+std::vector<uint32_t> VideoPixels() {
+  Bitmap video{};
+  GetLayoutBitmap("startmenu", "video_bmp", &video);
+  std::vector<uint32_t> pixels;
+  for (const Point& p : kSamples) {
+    uint32_t value = 0;
+    std::memcpy(&value, video.pixels + p.y * video.pitch + p.x * video.bytes_per_pixel, video.bytes_per_pixel);
+    pixels.push_back(value);
+  }
+  return pixels;
+}
+
+void PrepareDevice() {
+  device_caps = DeviceCaps{};
+  device_caps.analog_channels = 16;
+  device_caps.alarm_inputs = 16;
+  device_caps.alarm_outputs = 4;
+  device_caps.nic_count = 1;
+  fill_device_caps(&device_caps);
+  current_output = main_output = 3;
+  aux_output = 1;
+  InstallAppServices(&application_services());
+  startup_steps = real_startup_steps();
+}
+
+HWND disk_question(HWND live_view) {
+  const HWND box = GetFirstHosted(live_view);
+  return box && box != HWND_INVALID && GetDlgItem(box, DLG_ID_NO) ? box : 0;
+}
+
+// Answers No to the disk question from beside the live view's thread,
+// which runs the question's own loop meanwhile.
+std::atomic<bool> answered{false};
+
+std::thread AnswerNo(HWND live_view) {
+  answered = false;
+  return std::thread([live_view] {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+      if (HWND box = disk_question(live_view)) {
+        PostMessage(box, MSG_ITEM_COMMAND, DLG_ID_NO, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    answered = true;
+  });
+}
+
+bool PromptsOver(HWND live_view) {
+  return answered && get_output_view_mode(main_output) == VIEW_MODE_LIVE && IsWindowEnabled(live_view) &&
+         !disk_question(live_view);
+}
+
+// Waits out the start-up prompts, closes the live view and shuts down.
+void EndLiveView(HWND live_view, std::thread& answer) {
+  PumpUntil(live_view, [&] { return PromptsOver(live_view); });
+  answer.join();
+  SendMessage(live_view, MSG_CLOSE_REQUEST, 0, 0);
+  Message msg;
+  while (PeekMessage(&msg, live_view, 0, 0, 1)) DispatchMessage(&msg);
+  MainWindowThreadCleanup(live_view);
+  stop_live_view_threads();
+  TerminateGUI(0);
+}
+
+HWND StartLiveView() {
+  PrepareDevice();
+  if (InitGUI() != INITGUI_OK || !app_startup()) return HWND_INVALID;
+  MainWindowCreateInfo info;
+  return CreateMainWindow(fill_main_window_create_info(&info));
+}
+
+void BM_MainToFirstLiveFrame(benchmark::State& state) {
+  setenv("LUMGUI_HOST", "offscreen", 1);
+  double after_init_total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    PrepareDevice();
+    if (InitGUI() != INITGUI_OK || !app_startup()) {
+      state.SkipWithError("no start");
+      return;
+    }
+    const auto started = Clock::now();
+    MainWindowCreateInfo info;
+    const HWND live_view = CreateMainWindow(fill_main_window_create_info(&info));
+    std::thread answer = AnswerNo(live_view);
+    host::OffscreenBackend* host = host::OffscreenBackend::active();
+    const std::vector<uint32_t> video = VideoPixels();
+    if (live_view == HWND_INVALID || !host || !PumpUntil(live_view, [&] { return ShowsVideo(host, video); })) {
+      answer.join();
+      state.SkipWithError("no live frame");
+      return;
+    }
+    const auto painted = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+    after_init_total += std::chrono::duration<double, std::milli>(painted - started).count();
+    EndLiveView(live_view, answer);
+  }
+  state.counters["after_InitGUI_ms"] = after_init_total / static_cast<double>(state.iterations());
+}
+
+void BM_RightReleaseToPopup(benchmark::State& state) {
+  setenv("LUMGUI_HOST", "offscreen", 1);
+  const HWND live_view = StartLiveView();
+  host::OffscreenBackend* host = host::OffscreenBackend::active();
+  if (live_view == HWND_INVALID || !host) {
+    state.SkipWithError("no live view");
+    return;
+  }
+  // The prompts first, so that the live view takes the clicks.
+  std::thread answer = AnswerNo(live_view);
+  PumpUntil(live_view, [&] { return PromptsOver(live_view); });
+  const std::vector<uint32_t> video = VideoPixels();
+  PumpUntil(live_view, [&] { return ShowsVideo(host, video); });
+  host->inject_pointer(300, 100);
+  constexpr Point kInside{330, 130};  // a point the popup covers
+  const uint32_t under = host->pixel(kInside.x, kInside.y);
+  for (auto _ : state) {
+    host->inject_button(host::kButtonRight, true);
+    const auto start = Clock::now();
+    host->inject_button(host::kButtonRight, false);
+    if (!PumpUntil(live_view, [&] { return GetMenuPopup() != 0 && host->pixel(kInside.x, kInside.y) != under; })) {
+      state.SkipWithError("no popup");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    host->inject_key(KEY_CODE_ESCAPE, true);
+    host->inject_key(KEY_CODE_ESCAPE, false);
+    PumpUntil(live_view, [&] { return GetMenuPopup() == 0 && host->pixel(kInside.x, kInside.y) == under; });
+  }
+  EndLiveView(live_view, answer);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MainToFirstLiveFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RightReleaseToPopup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+BENCHMARK_MAIN();
