@@ -5,7 +5,7 @@ then [global_defines], then one section per page: the toolkit takes every
 section after [global_defines] for a page. The auxiliary output's file is
 read only for its skin pictures, [bitmapinfo].
 """
-from . import colors, cursors, fonts, icons, layoutpics, metrics, pages, skin
+from . import colors, cursors, fonts, icons, layoutpics, menupics, metrics, pages, skin
 from .conf import Settings
 from .etcfile import EtcFile
 from .languages import LAYOUT_LANGUAGES
@@ -31,7 +31,7 @@ def build(sources):
     cursors.write(etc, sources)
     layoutpics.write(etc, tones)
     settings.write_global_defines(etc)
-    pages.write(etc, page_list)
+    pages.write(etc, page_list, menupics.lines(tones))
     return etc.to_bytes()
 
 

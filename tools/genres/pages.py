@@ -143,7 +143,9 @@ def load_pages(sources):
     return pages
 
 
-def write(etc, pages):
+def write(etc, pages, pictures=None):
+    """The page sections; 'pictures' ({page key: [(picture key, path)]}) follow each page's bmpnumber."""
+    pictures = pictures or {}
     for page in pages:
         out = etc.section(page.key, (page.path, None))
         out.add("controlnumber", str(len(page.controls)))
@@ -157,4 +159,7 @@ def write(etc, pages):
             if control.rect is not None:
                 for suffix, value in zip(_RECT, control.rect):
                     out.add(f"{control.key}_{suffix}", str(value), origin)
-        out.add("bmpnumber", "0")
+        listed = pictures.get(page.key, ())
+        out.add("bmpnumber", str(len(listed)))
+        for key, path in listed:
+            out.add(key, path, (page.path, None))

@@ -1,15 +1,17 @@
 """Every picture file the configuration names: the skins of both outputs, the
-system icons and the pictures of [popupmenu], [startmenu] and [bgpicture].
+system icons, the pictures of [popupmenu], [startmenu] and [bgpicture] and
+those the menu pages list.
 
 They are drawn from the palette's colours, so a palette change redraws them.
 """
-from . import icons, layoutpics, skin
+from . import icons, layoutpics, menupics, skin
 from .look import load_tones
 
 OWNED_FOLDERS = tuple(output.folder for output in skin.OUTPUTS) + (
-    icons.DIR, f"{layoutpics.DIR}/popupmenu", f"{layoutpics.DIR}/startmenu", layoutpics.BACKGROUND_DIR)
+    icons.DIR, f"{layoutpics.DIR}/popupmenu", f"{layoutpics.DIR}/startmenu", layoutpics.BACKGROUND_DIR
+) + menupics.OWNED_FOLDERS
 
 
 def files(sources):
     tones = load_tones(sources)
-    return skin.files(tones) + icons.files(tones) + layoutpics.files(tones)
+    return skin.files(tones) + icons.files(tones) + layoutpics.files(tones) + menupics.files(tones)

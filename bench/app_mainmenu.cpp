@@ -1,0 +1,77 @@
+// Opening the main menu until it is painted: the dialog made, its pictures
+// and entries read, its eleven controls created and everything drawn into
+// the off-screen frame. Goal: within 50 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "controls/builtin_controls.h"
+#include "core/device.h"
+#include "core/mainmenu.h"
+#include "core/menu_page_slots.h"
+#include "core/services.h"
+#include "lumgui.h"
+#include "toolkit_start.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMeasure = MSG_FIRST_APP_MESSAGE + 0x40;
+Clock::time_point started;
+double painted_after = 0;
+
+void Pump(HWND window) {
+  Message msg;
+  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+}
+
+// Runs in the menu's loop: once everything waiting (the paints) is done,
+// the menu is up; then it closes.
+LRESULT HostProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message != kMeasure) return DefaultWindowProc(window, message, wParam, lParam);
+  Pump(mainmenu_window);
+  painted_after = std::chrono::duration<double>(Clock::now() - started).count();
+  SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+  return 0;
+}
+
+void BM_OpenMainMenuToPainted(benchmark::State& state) {
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "live view", 0, 0, 0, 0, HostProc, 0, 0, 1024, 768, 0x101215, 0};
+  const HWND host = CreateMainWindow(&info);
+  if (host == HWND_INVALID) {
+    state.SkipWithError("no host window");
+    return;
+  }
+  Pump(host);
+  for (auto _ : state) {
+    started = Clock::now();
+    PostMessage(host, kMeasure, 0, 0);
+    open_mainmenu(host);
+    state.SetIterationTime(painted_after);
+    state.PauseTiming();
+    InvalidateRect(host, nullptr, 1);
+    Pump(host);
+    state.ResumeTiming();
+  }
+  if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenMainMenuToPainted)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  device_caps.analog_channels = 16;
+  device_caps.alarm_inputs = 16;
+  device_caps.alarm_outputs = 4;
+  fill_device_caps(&device_caps);
+  InstallAppServices(&application_services());
+  if (!StartToolkit()) return 1;
+  RegisterBuiltinControls();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TerminateGUI(0);
+  return 0;
+}
