@@ -5,13 +5,10 @@
 
 #include <chrono>
 
-#include "controls/builtin_controls.h"
-#include "core/device.h"
 #include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
-#include "core/services.h"
 #include "lumgui.h"
-#include "toolkit_start.h"
+#include "app_start.h"
 
 namespace {
 
@@ -61,17 +58,4 @@ void BM_OpenMainMenuToPainted(benchmark::State& state) {
 
 BENCHMARK(BM_OpenMainMenuToPainted)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  device_caps.analog_channels = 16;
-  device_caps.alarm_inputs = 16;
-  device_caps.alarm_outputs = 4;
-  fill_device_caps(&device_caps);
-  InstallAppServices(&application_services());
-  if (!StartToolkit()) return 1;
-  RegisterBuiltinControls();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TerminateGUI(0);
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksOnApplication(argc, argv); }

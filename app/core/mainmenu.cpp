@@ -4,7 +4,7 @@
 
 #include "core/device.h"
 #include "core/language.h"
-#include "core/menu_erase_dc.h"
+#include "core/menu_layout.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
@@ -75,18 +75,8 @@ struct MainMenuResources {
 };
 MainMenuResources resources;
 
-// The entry of the section, or null: a failed look-up points at another
-// page's record, which must not stand in for the missing one.
-const ControlLayout* entry_of(const char* key) {
-  ControlLayout* record = nullptr;
-  return GetControlLayout(kSection, key, &record) ? record : nullptr;
-}
-
-Bitmap picture_of(const char* key) {
-  Bitmap picture{};
-  if (!GetLayoutBitmap(kSection, key, &picture)) picture = Bitmap{};
-  return picture;
-}
+const ControlLayout* entry_of(const char* key) { return menu_entry(kSection, key); }
+Bitmap picture_of(const char* key) { return menu_picture(kSection, key); }
 
 void load_resources() {
   for (int i = 0; i < MAINMENU_ITEM_COUNT; ++i) resources.item_pictures[i] = picture_of(kItems[i].picture);

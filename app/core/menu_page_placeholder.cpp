@@ -1,5 +1,7 @@
 #include "core/menu_page_placeholder.h"
 
+#include "core/menu_layout.h"
+
 namespace {
 
 constexpr DWORD kPageStyle = STYLE_CAPTION | STYLE_VISIBLE | STYLE_BORDER;
@@ -37,8 +39,7 @@ HWND open_menu_page_placeholder(HWND menu, const char* section, const char* item
                                 ContentRectFn content_rect) {
   Rect area{};
   if (content_rect(menu, &area) != 0) return HWND_INVALID;
-  ControlLayout* item = nullptr;
-  const bool found = GetControlLayout(section, item_key, &item);
+  const ControlLayout* item = menu_entry(section, item_key);
   DialogTemplate page{};
   page.style = kPageStyle;
   page.ex_style = EXSTYLE_NO_CLOSE_BOX;
@@ -46,6 +47,6 @@ HWND open_menu_page_placeholder(HWND menu, const char* section, const char* item
   page.y = area.top;
   page.w = area.right - area.left;
   page.h = area.bottom - area.top;
-  page.caption = found && item->caption ? item->caption : "";
+  page.caption = item && item->caption ? item->caption : "";
   return CreateMainWindowIndirectParam(&page, menu, placeholder_proc, reinterpret_cast<LPARAM>(page_slot));
 }

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "core/device.h"
-#include "core/menu_erase_dc.h"
+#include "core/menu_layout.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
@@ -68,6 +68,7 @@ bool has(uint32_t right) { return user_has_right(right, -1) != 0; }
 bool any_channel() { return has_channel_for_feature(0) != 0; }
 bool diagnosis_channel() { return has_channel_for_feature(12) != 0; }
 bool always() { return true; }
+bool record_or_param() { return has(RIGHT_LOCAL_RECORD) || has(RIGHT_LOCAL_PARAM); }
 bool is_administrator() { return output_copy(output_user_index, current_output) == 0; }
 void no_channel(HWND host) { show_no_channel_hint(host); }
 void no_disk(HWND host) { show_hint_box("diskmenu", "noavaliabledisk", host, BOX_INFORMATION); }
@@ -93,8 +94,8 @@ const SubmenuItem kMaintenanceItems[] = {
 };
 
 const SubmenuItem kManualItems[] = {
-    {"manual_rec", "manualrec_bmp", "manualrec_sel_bmp", [] { return has(RIGHT_LOCAL_RECORD) || has(RIGHT_LOCAL_PARAM); },
-     any_channel, no_channel, open_manualrecord, false},
+    {"manual_rec", "manualrec_bmp", "manualrec_sel_bmp", record_or_param, any_channel, no_channel,
+     open_manualrecord, false},
     {"manual_pic", "manualpic_bmp", "manualpic_sel_bmp", [] { return has(RIGHT_LOCAL_RECORD); }, any_channel,
      no_channel, open_manualsnapshot, true},
     {"manual_alarm", "manualalarm_bmp", "manualalarm_sel_bmp", [] { return has(RIGHT_LOCAL_ADVANCE); }, nullptr,
@@ -117,7 +118,7 @@ int maintenance_first_item() {
 }
 
 int manual_first_item() {
-  if ((has(RIGHT_LOCAL_RECORD) || has(RIGHT_LOCAL_PARAM)) && any_channel()) return 0;
+  if (record_or_param() && any_channel()) return 0;
   if (has(RIGHT_LOCAL_ADVANCE)) return 2;
   return -1;
 }
@@ -159,34 +160,24 @@ SubmenuState& state_of(const SubmenuKind& kind) {
   return export_state;
 }
 
-const ControlLayout* entry_of(const char* section, const char* key) {
-  ControlLayout* record = nullptr;
-  return GetControlLayout(section, key, &record) ? record : nullptr;
-}
-
-Bitmap picture_of(const char* section, const char* key) {
-  Bitmap picture{};
-  if (!GetLayoutBitmap(section, key, &picture)) picture = Bitmap{};
-  return picture;
-}
-
 bool valid(HWND window) { return window != 0 && window != HWND_INVALID && IsWindow(window); }
 bool page_open(const SubmenuKind& kind) { return valid(*kind.page_slot); }
 bool offered(const SubmenuItem& item) { return !item.needs_pictures || pictures_offered(); }
 
 void load_pictures(const SubmenuKind& kind, SubmenuState& state) {
-  state.home = picture_of("systemmenu", "home_bmp");
-  state.home_selected = picture_of("systemmenu", "home_sel_bmp");
-  for (size_t i = 0; i < kind.items.size(); ++i) state.normal[i] = picture_of(kind.section, kind.items[i].picture);
+  state.home = menu_picture("systemmenu", "home_bmp");
+  state.home_selected = menu_picture("systemmenu", "home_sel_bmp");
   for (size_t i = 0; i < kind.items.size(); ++i)
-    state.selected[i] = picture_of(kind.section, kind.items[i].selected_picture);
+    state.normal[i] = menu_picture(kind.section, kind.items[i].picture);
+  for (size_t i = 0; i < kind.items.size(); ++i)
+    state.selected[i] = menu_picture(kind.section, kind.items[i].selected_picture);
 }
 
 void create_item_buttons(const SubmenuKind& kind, SubmenuState& state, HWND menu) {
   int shift = 0;
   for (size_t i = 0; i < kind.items.size(); ++i) {
     const SubmenuItem& item = kind.items[i];
-    const ControlLayout* entry = entry_of(kind.section, item.entry);
+    const ControlLayout* entry = menu_entry(kind.section, item.entry);
     if (!offered(item)) {
       if (kind.closes_picture_gap && entry) shift += entry->h;
       continue;
@@ -202,7 +193,7 @@ void create_item_buttons(const SubmenuKind& kind, SubmenuState& state, HWND menu
 }
 
 HWND create_exit_button(const SubmenuKind& kind, SubmenuState& state, HWND menu) {
-  const ControlLayout* exit = entry_of(kind.section, "exit");
+  const ControlLayout* exit = menu_entry(kind.section, "exit");
   Rect client{};
   if (!exit || !GetClientRect(menu, &client)) return HWND_INVALID;
   const HWND button = CreateWindowEx("button", exit->caption, kExitStyle, kButtonExStyle, kind.exit_id, exit->x,
@@ -265,7 +256,7 @@ void draw_background(const SubmenuKind& kind, HWND menu, WPARAM given_dc, LPARAM
   if (!dc || !GetClientRect(menu, &client)) return;
   SetBrushColor(dc.get(), screen_pixel(34, 34, 34));
   FillBox(dc.get(), client.left, client.top, client.right - client.left, client.bottom - client.top);
-  const ControlLayout* divider = entry_of(kind.section, "divline");
+  const ControlLayout* divider = menu_entry(kind.section, "divline");
   if (!divider || !ScreenSurface) return;
   const int width = ScreenSurface->width, height = ScreenSurface->height;
   const int x = static_cast<int>(divider->x * (width > 0 ? width / 1024.0 : 0.0) + 0.5);
@@ -278,7 +269,7 @@ void draw_background(const SubmenuKind& kind, HWND menu, WPARAM given_dc, LPARAM
 }
 
 int content_rect(const SubmenuKind& kind, HWND menu, Rect* rect) {
-  const ControlLayout* divider = entry_of(kind.section, "divline");
+  const ControlLayout* divider = menu_entry(kind.section, "divline");
   Rect client{};
   if (menu == HWND_INVALID || !rect || !divider || !GetClientRect(menu, &client)) return -1;
   const int width = ScreenSurface ? ScreenSurface->width : 0;
@@ -333,7 +324,7 @@ int open_submenu(const SubmenuKind& kind, HWND host) {
   dialog.style = kMenuStyle;
   dialog.ex_style = kMenuExStyle;
   dialog.caption = "";
-  if (const ControlLayout* window = entry_of(kind.section, kind.window_entry)) {
+  if (const ControlLayout* window = menu_entry(kind.section, kind.window_entry)) {
     dialog.caption = window->caption ? window->caption : "";
     dialog.x = window->x;
     dialog.y = window->y;

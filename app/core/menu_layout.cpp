@@ -1,4 +1,15 @@
-#include "core/menu_erase_dc.h"
+#include "core/menu_layout.h"
+
+const ControlLayout* menu_entry(const char* section, const char* key) {
+  ControlLayout* record = nullptr;
+  return GetControlLayout(section, key, &record) ? record : nullptr;
+}
+
+Bitmap menu_picture(const char* section, const char* key) {
+  Bitmap picture{};
+  if (!GetLayoutBitmap(section, key, &picture)) picture = Bitmap{};
+  return picture;
+}
 
 MenuEraseDC::MenuEraseDC(HWND menu, WPARAM given_dc, LPARAM screen_rect)
     : dc_(static_cast<HDC>(given_dc)), owned_(given_dc == 0) {
