@@ -17,6 +17,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMeasure = MSG_FIRST_APP_MESSAGE + 0x40;
 Clock::time_point started;
 double painted_after = 0;
+bool band_drawn = false;
 
 void Pump(HWND window) {
   Message msg;
@@ -29,6 +30,12 @@ LRESULT HostProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message != kMeasure) return DefaultWindowProc(window, message, wParam, lParam);
   Pump(mainmenu_window);
   painted_after = std::chrono::duration<double>(Clock::now() - started).count();
+  // The hint band's colour at the menu's bottom left shows it was drawn.
+  Rect r{};
+  GetClientRect(mainmenu_window, &r);
+  const HDC dc = GetClientDC(mainmenu_window);
+  band_drawn = GetPixel(dc, 4, r.bottom - 4) == MapRGBToPixel(ScreenSurface->format, 28, 26, 27);
+  ReleaseDC(dc);
   SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
   return 0;
 }
@@ -46,6 +53,7 @@ void BM_OpenMainMenuToPainted(benchmark::State& state) {
     PostMessage(host, kMeasure, 0, 0);
     open_mainmenu(host);
     state.SetIterationTime(painted_after);
+    if (!band_drawn) state.SkipWithError("the menu was not drawn");
     state.PauseTiming();
     InvalidateRect(host, nullptr, 1);
     Pump(host);
