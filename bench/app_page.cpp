@@ -5,15 +5,12 @@
 
 #include <cstdio>
 
-#include "controls/builtin_controls.h"
 #include "core/channel_grid.h"
-#include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "core/services.h"
 #include "lumgui.h"
-#include "toolkit_start.h"
+#include "app_start.h"
 
 namespace {
 
@@ -69,17 +66,4 @@ void BM_BuildAndPaintPage(benchmark::State& state) {
 
 BENCHMARK(BM_BuildAndPaintPage)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  device_caps.analog_channels = 16;
-  device_caps.alarm_inputs = 16;
-  device_caps.alarm_outputs = 4;
-  fill_device_caps(&device_caps);
-  InstallAppServices(&application_services());
-  if (!StartToolkit()) return 1;
-  RegisterBuiltinControls();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TerminateGUI(0);
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksOnApplication(argc, argv); }

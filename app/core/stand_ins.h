@@ -9,8 +9,6 @@
 void leftmenu_reload_texts(int output);
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);
-// Shows the main menu again after playback closes.
-void restore_mainmenu(HWND menu, int output);
 
 // The copy-to-channels dialog of the camera pages: until it exists it
 // answers at once with copychan_stand_in_choice (0: cancelled) and leaves the
@@ -26,8 +24,6 @@ extern uint64_t copychan_stand_in_choice;
 int open_langsel(HWND parent);
 // The start-up wizard; it leaves the output in view mode 0 with the idle lock on.
 int open_startguide(HWND parent);
-// The main menu over the live view.
-int open_mainmenu(HWND host);
 // The quick toolbar of the current output's live view; -1 when none was made.
 HWND open_leftmenu(HWND live_view);
 int open_outmodeset(HWND parent);
@@ -62,3 +58,33 @@ constexpr int PTZ_PATROL_SLOTS = 18;
 extern void* ptz_patrol_store[PTZ_PATROL_SLOTS];
 // The disk initialisation request that the disk pages share.
 extern uint8_t disk_init_request[268];
+
+// Openers of the main menu's items that other screens provide: each
+// returns at once.
+int open_diskmenu(HWND host);
+int open_cameramenu(HWND host);
+int open_systemmenu(HWND host);
+int open_shutdown(HWND host);
+// The resolution confirmation: 0 at once.
+int open_resolution(HWND parent);
+
+// Whether a disk can be tested: none on the simulated device.
+int smart_available();
+int badtrack_available();
+
+// Pages of the maintenance, manual and export menus: an empty captioned
+// page in the menu's content rectangle that keeps the menu's page slot.
+int open_systeminfo(HWND menu);
+int open_logsearch(HWND menu);
+int open_configuration(HWND menu);
+int open_upgrade(HWND menu);
+int open_defaultset(HWND menu);
+int open_netda(HWND menu);
+int open_disk_smartinfo(HWND menu);
+int open_manualrecord(HWND menu);
+int open_manualsnapshot(HWND menu);
+int open_manualalarm(HWND menu);
+int open_manualdiagnosis(HWND menu);
+int open_search_gen(HWND menu);
+int open_search_event(HWND menu);
+int open_search_pic(HWND menu);

@@ -1,0 +1,31 @@
+// What the menus read from their layout section and how they draw their
+// backgrounds. GUI thread.
+#pragma once
+#include "lumgui.h"
+
+// The entry of the section, or null when it is missing (a failed look-up
+// points at another page's record, which must not stand in for it).
+const ControlLayout* menu_entry(const char* section, const char* key);
+// A copy of the section's picture record; an empty picture when missing.
+Bitmap menu_picture(const char* section, const char* key);
+
+// The device context a menu draws its background with: the one the erase
+// message brought, or the menu's own client DC for the time of the drawing;
+// a screen rectangle the message brought limits the drawing.
+class MenuEraseDC {
+ public:
+  MenuEraseDC(HWND menu, WPARAM given_dc, LPARAM screen_rect);
+  ~MenuEraseDC();
+  MenuEraseDC(const MenuEraseDC&) = delete;
+  MenuEraseDC& operator=(const MenuEraseDC&) = delete;
+
+  HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != 0; }
+
+ private:
+  HDC dc_;
+  bool owned_;
+};
+
+// A colour in the screen's pixel format.
+uint32_t screen_pixel(uint8_t r, uint8_t g, uint8_t b);

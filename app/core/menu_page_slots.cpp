@@ -1,0 +1,9 @@
+#include "core/menu_page_slots.h"
+
+HWND mainmenu_window = HWND_INVALID;
+HWND maintenancemenu_window = HWND_INVALID;
+HWND maintenancemenu_page = HWND_INVALID;
+HWND manualmenu_window = HWND_INVALID;
+HWND manualmenu_page = HWND_INVALID;
+HWND exportmenu_window = HWND_INVALID;
+HWND exportmenu_page = HWND_INVALID;

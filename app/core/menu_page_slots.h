@@ -1,0 +1,14 @@
+// Window slots of the main menu and of the maintenance, manual and export
+// menus, with the page each sub-menu has open; -1 when none. A menu writes
+// its own slot while it runs; a page writes its menu's page slot when it
+// starts and clears it when it closes. GUI thread only.
+#pragma once
+#include "lumgui.h"
+
+extern HWND mainmenu_window;
+extern HWND maintenancemenu_window;
+extern HWND maintenancemenu_page;
+extern HWND manualmenu_window;
+extern HWND manualmenu_page;
+extern HWND exportmenu_window;
+extern HWND exportmenu_page;
