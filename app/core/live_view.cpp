@@ -16,6 +16,8 @@
 #include "core/right_menus.h"
 #include "core/settings_getters.h"
 #include "core/stand_ins.h"
+#include "playback/playback_skins.h"
+#include "playback/playback_state.h"
 
 Bitmap add_ipc_bitmap{}, add_ipc_hover_bitmap{};
 Bitmap video_bitmap{}, video_small_bitmap{};

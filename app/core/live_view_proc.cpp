@@ -13,6 +13,9 @@
 #include "core/rights.h"
 #include "core/settings_getters.h"
 #include "core/stand_ins.h"
+#include "core/mainmenu.h"
+#include "playback/playback_start.h"
+#include "playback/playback_state.h"
 #include "playback/playback_hooks.h"
 
 namespace {
@@ -290,8 +293,8 @@ void preview_play_all_day(HWND window, int channel) {
   set_output_view_mode(output, VIEW_MODE_LIVE);
   if (user_has_right(RIGHT_LOCAL_PLAYBACK, channel)) {
     clear_playback_search_kind(output);
-    set_playback_position(output, -1, -1);
-    open_playback_for_channel(window, channel, output);
+    set_playback_position(output, -1);
+    open_playback_for_channel(channel, output);
     return;
   }
   show_hint_box("commons", "permission", window, BOX_INFORMATION);

@@ -12,6 +12,9 @@
 #include "core/rights.h"
 #include "core/stand_ins.h"
 #include "core/submenus.h"
+#include "playback/playback_page.h"
+#include "playback/playback_start.h"
+#include "record/record_menu.h"
 
 int32_t playback_opened_from_menu[4] = {};
 

@@ -27,7 +27,6 @@ int open_copychan(int, int, HWND) {
 }
 
 
-void open_shutdownhint(HWND, int) {}
 
 int open_langsel(HWND) { return 0; }
 

@@ -35,22 +35,12 @@ void open_ipcmanage(HWND parent);
 int find_free_ip_channel(int unused);
 void start_allday_timing_record(HWND window, int output);
 void start_allday_motion_record(HWND window, int output);
-void open_playback_for_channel(HWND window, int channel, int output);
-void set_playback_position(int output, int a, int b);
 // The output's search kind; the all-day playback item clears it.
 void clear_playback_search_kind(int output);
-void load_playback_bitmaps();
 void load_playback_bitmaps_aux();
 void load_result_pager_bitmaps();
 // The output's slot of the playback file management window.
 void clear_playback_file_window(int output);
-// Playback state of an output: stopped, no zoom, nothing enlarged.
-int get_play_state(int output);
-int get_digital_zoom(int output);
-int can_select_by_number_key(int output);
-void play_channel_by_number(int output, int window, int channel);
-int get_controls_hidden_flag(int output);
-void show_playback_controls(int output);
 
 // The PTZ settings' patrol store: camera n in slot n - 1, each a heap buffer
 // (malloc) or null.

@@ -5,10 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/app_messages.h"
 #include "lumgui.h"
 
-// A menu posts it to itself to open the page of item wParam (its index).
-constexpr int MSG_APP_OPEN_ITEM = 0x809;
 
 constexpr LPARAM MAINTENANCEMENU_FIRST_ID = 0x5100;
 constexpr LPARAM MAINTENANCEMENU_EXIT_ID = 0x510F;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/mainmenu.h"
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
@@ -200,7 +201,7 @@ void layout_playback_page(int output, HWND window, WPARAM wParam, LPARAM lParam)
   clear_record_table(output);
   apply_playback_channel_mask(output, window);
   refresh_playback_bar(window, output);
-  if (!t.opened_from_main_menu) SendNotifyMessage(window, MSG_APP_PLAYBACK_START, wParam, lParam);
+  if (!playback_opened_from_menu[output]) SendNotifyMessage(window, MSG_APP_PLAYBACK_START, wParam, lParam);
   clear_smart_search_condition();
   fill_smart_search_condition(output);
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/mainmenu.h"
 #include "core/caption_format.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
@@ -221,7 +222,7 @@ int open_playback_for_channel(int channel, int output) {
   output_copy(output_idle_lock_enabled, output) = 0;
   play_today(channel, output);
   set_playback_mode(PLAY_MODE_NORMAL, output);
-  if (output >= 0 && output <= 3) playback_table(output).opened_from_main_menu = 0;
+  if (output >= 0 && output <= 3) playback_opened_from_menu[output] = 0;
   if (output == main_output) return open_playback(GetPreviewWindow(current_output));
   return 0;  // the auxiliary playback window comes with a later screen
 }
@@ -475,7 +476,7 @@ void switch_playback_mode(int output, HWND window, int mode) {
 void leave_playback_view(int output) {
   output_copy(output_idle_lock_enabled, output) = 1;
   set_output_view_mode(output, VIEW_MODE_LIVE);
-  const bool from_menu = output >= 0 && output <= 3 && playback_table(output).opened_from_main_menu;
+  const bool from_menu = output >= 0 && output <= 3 && playback_opened_from_menu[output] == 1;
   const HWND preview = GetPreviewWindow(current_output);
   if (!from_menu) {
     logout_output_user(output, output_copy(output_login_id, output));

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/app_messages.h"
 #include "lumgui.h"
 #include "playback/search_state.h"
 
@@ -33,8 +34,6 @@ enum PlayState {
 
 constexpr int RECORD_SPAN_MAX = 4000;
 constexpr int RECORD_EXTENT_COUNT = 96;
-constexpr int TIMER_THUMBNAIL = 8211;
-constexpr int TIMER_DIGIT_ENTRY = 8192;
 constexpr int ID_SIDEBAR_LIST = 17584;
 constexpr int ID_SIDEBAR_CALENDAR = 17585;
 constexpr int ID_SIDEBAR_PIC_SHEET = 17587;
@@ -90,7 +89,6 @@ struct playback_output_table {
   Rect strip_rect{};
   int32_t hour_start = 0;
   int32_t hour_end = 24;
-  int32_t opened_from_main_menu = 0;
   int32_t draw_frame_option = 0;
   int32_t mode_copy = PLAY_MODE_NORMAL;
   int32_t control_key_mode = 0;

@@ -2,6 +2,7 @@
 // holidays) and an exit button beside a content area in which the chosen
 // settings page runs. Everything here runs on the menus' GUI thread.
 #pragma once
+#include "core/app_messages.h"
 #include "lumgui.h"
 
 constexpr int RECORDMENU_FIRST_ITEM = 0x4800;
@@ -11,8 +12,6 @@ constexpr int RECORDMENU_ADVANCED = 0x4802;
 constexpr int RECORDMENU_HOLIDAY = 0x4803;
 constexpr int RECORDMENU_EXIT = 0x480F;
 // Posted by a menu to itself once its buttons exist: opens the first page
-// (wParam: the item's index).
-constexpr int MSG_APP_OPEN_ITEM = 0x809;
 
 // The menu while it runs and the page open in it; -1 when none.
 extern HWND recordmenu_window;

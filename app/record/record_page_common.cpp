@@ -63,9 +63,6 @@ void destroy_recordmenu_page(HWND page) {
   MainWindowThreadCleanup(page);
 }
 
-int screen_width() { return ScreenSurface ? ScreenSurface->width : 0; }
-int screen_height() { return ScreenSurface ? ScreenSurface->height : 0; }
-
 int scale_design_x(int value) {
   int x = value, w = 0;
   ScaleHorzToScreen(&x, &w);

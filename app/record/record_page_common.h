@@ -2,6 +2,7 @@
 // tab keys that walk the page's tabs and hand the focus back to the menu,
 // and the page destroyer. GUI thread of the page.
 #pragma once
+#include "core/live_view.h"
 #include "lumgui.h"
 
 // Dialogs: the window background with a grey band of 50 pixels along the
@@ -48,8 +49,5 @@ HWND create_item_sheet(HWND page, const char* section, const char* key);
 DialogTemplate centred_dialog_template(const char* section, const char* window_key);
 // Sends MSG_SET_ENABLED to the child.
 void enable_child(HWND parent, int id, bool enable);
-// The main output's screen size in pixels (0 before the screen is up).
-int screen_width();
-int screen_height();
 // Screen scale of a design x: v * (screen width / 1024) + 0.5, truncated.
 int scale_design_x(int value);

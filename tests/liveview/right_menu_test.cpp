@@ -139,7 +139,8 @@ TEST_F(RightMenuCommandTest, CommandsOfTheItems) {
       {"adding a camera by hand without the right", 1, 12311, "commons", "permission"},
       {"quick adding with no free channel", 0, 12560, "cameraset", "addmax_hint"},
       {"the add-camera button", 0, 12303, "cameraset", "addmax_hint"},
-      {"all-day playback for a user with the right", 1, 12312, nullptr, nullptr},
+      // The playback page opens over the live view (its texts are read as the box's).
+      {"all-day playback for a user with the right", 1, 12312, "playback", "playback_prev_allday"},
       {"a split layout", 0, 12320, nullptr, nullptr},
   };
   for (const Case& c : cases) {
@@ -147,7 +148,10 @@ TEST_F(RightMenuCommandTest, CommandsOfTheItems) {
     with_live_box([&] { SendMessage(live_view(), MSG_ITEM_COMMAND, c.id, 0); }, DLG_ID_OK);
     EXPECT_EQ(box_seen, c.section != nullptr) << c.name;
     if (c.section) {
-      EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), caption(c.section, c.key)), box_texts.end()) << c.name;
+      std::string shown;
+      for (const std::string& text : box_texts) shown += "[" + text + "]";
+      EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), caption(c.section, c.key)), box_texts.end())
+          << c.name << ": the box shows " << shown;
     }
   }
   set_output_login(-1, saved_user, main_output);

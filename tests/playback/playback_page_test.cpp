@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "config/layout_store.h"
+#include "core/mainmenu.h"
 #include "core/device.h"
 #include "core/language.h"
 #include "core/outputs.h"
@@ -99,7 +100,7 @@ TEST_F(PlaybackPageTest, FirstPlaybackIsQueuedOnlyWhenOpenedForAChannel) {
   };
   for (const Case& c : {Case{0, true}, Case{1, false}}) {
     reset_playback_store();
-    playback_table(3).opened_from_main_menu = c.from_menu;
+    playback_opened_from_menu[3] = c.from_menu;
     set_search_time_range(3, 86400 * 20000, 86400 * 20001 - 1);
     run_page([&](HWND) { EXPECT_EQ(playback_table(3).time_cursor == 86400 * 20000, c.started) << c.from_menu; });
   }
@@ -212,7 +213,7 @@ TEST_F(PlaybackPicturesTest, PageFrameInBothLanguages) {
   for (const Case& c : {Case{"playback_page_en", 1}, Case{"playback_page_zh", 2}}) {
     switch_language(c.language);
     reset_playback_store();
-    playback_table(3).opened_from_main_menu = 1;
+    playback_opened_from_menu[3] = 1;
     set_search_time_range(3, 1765756800, 1765756800 + 86399);  // 2025-12-15 UTC
     run_page([&](HWND dialog) {
       PumpMessages(dialog);
@@ -341,7 +342,7 @@ bool frame_on_window(int n) {
 }
 
 TEST_F(PlaybackScenarioTest, ChannelKeyStopFourChannelsAndTheNextWindow) {
-  playback_table(3).opened_from_main_menu = 1;
+  playback_opened_from_menu[3] = 1;
   set_search_time_range(3, 1765756800, 1765756800 + 86399);
   const int32_t none[MAX_CHANNEL_LIST] = {};
   set_search_channels(none, 0, 3);
