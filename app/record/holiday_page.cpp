@@ -446,7 +446,7 @@ void fill_month_days(int month, HWND selector) {
   if (month < 1 || month > 12) return;
   SendMessage(selector, MSG_CB_RESET_CONTENT, 0, 0);
   for (int day = 1; day <= kLengths[month - 1]; ++day) {
-    char text[8];
+    char text[12];  // any int fits
     std::snprintf(text, sizeof text, "%d", day);
     SendMessage(selector, MSG_CB_ADD_STRING, static_cast<WPARAM>(day), reinterpret_cast<LPARAM>(text));
   }
