@@ -151,14 +151,14 @@ bool add_lists(HWND window) {
 int main() {
   Watchdog watchdog(std::chrono::seconds(180), "the X11 list view probe");
   if (!x11probe::start_toolkit()) return 2;
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "list view", 0, 0, 0, 0, ProbeProc, 100, 60, 820, 560, 0x2A2F38, 0};
-  HWND window = CreateMainWindow(&info);
-  if (window == HWND_INVALID || !add_lists(window)) {
-    report("no main window or lists\n");
+  HWND window = x11probe::open_main_window(
+      MainWindowCreateInfo{STYLE_VISIBLE, 0, "list view", 0, 0, 0, 0, ProbeProc, 100, 60, 820, 560, 0x2A2F38, 0});
+  if (window == HWND_INVALID) return 2;
+  if (!add_lists(window)) {
+    report("no lists\n");
     TerminateGUI(0);
     return 2;
   }
-  ShowWindow(window, SHOW_CMD_SHOW_ACTIVE);
   PostMessage(window, kReadyMessage, 0, 0);
   x11probe::run(window);
   return 0;
