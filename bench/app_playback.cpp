@@ -7,17 +7,15 @@
 #include <chrono>
 #include <memory>
 
-#include "controls/builtin_controls.h"
+#include "app_start.h"
 #include "core/device.h"
 #include "core/outputs.h"
-#include "core/services.h"
 #include "lumgui.h"
 #include "playback/playback_page.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
 #include "playback/time_bar.h"
-#include "toolkit_start.h"
 
 namespace {
 
@@ -122,19 +120,7 @@ BENCHMARK(BM_SegmentsOfFullSpanList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayModeSwitchToRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  device_caps.analog_channels = 16;
-  device_caps.alarm_inputs = 16;
-  device_caps.alarm_outputs = 4;
-  fill_device_caps(&device_caps);
   main_output = current_output = 3;
   aux_output = 1;
-  InstallAppServices(&application_services());
-  if (!StartToolkit()) return 1;
-  RegisterBuiltinControls();
-  load_playback_bitmaps();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TerminateGUI(0);
-  return 0;
+  return RunBenchmarksOnApplication(argc, argv, load_playback_bitmaps);
 }

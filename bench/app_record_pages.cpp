@@ -4,15 +4,13 @@
 // 50 ms.
 #include <benchmark/benchmark.h>
 
-#include "controls/builtin_controls.h"
+#include "app_start.h"
 #include "core/device.h"
 #include "core/outputs.h"
-#include "core/services.h"
 #include "lumgui.h"
 #include "record/encode_page.h"
 #include "record/schedule_bar.h"
 #include "record/schedule_page.h"
-#include "toolkit_start.h"
 
 namespace {
 
@@ -78,17 +76,4 @@ BENCHMARK(BM_SchedulePageOpened)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleDragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodingPageOpened)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  device_caps.analog_channels = 16;
-  device_caps.alarm_inputs = 16;
-  device_caps.alarm_outputs = 4;
-  fill_device_caps(&device_caps);
-  InstallAppServices(&application_services());
-  if (!StartToolkit()) return 1;
-  RegisterBuiltinControls();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TerminateGUI(0);
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksOnApplication(argc, argv); }

@@ -6,8 +6,9 @@
 #include "core/services.h"
 #include "toolkit_start.h"
 
-// The main of a benchmark program that runs application code.
-inline int RunBenchmarksOnApplication(int argc, char** argv) {
+// The main of a benchmark program that runs application code; prepare, when
+// given, runs once the toolkit and its controls are up.
+inline int RunBenchmarksOnApplication(int argc, char** argv, void (*prepare)() = nullptr) {
   device_caps.analog_channels = 16;
   device_caps.alarm_inputs = 16;
   device_caps.alarm_outputs = 4;
@@ -15,6 +16,7 @@ inline int RunBenchmarksOnApplication(int argc, char** argv) {
   InstallAppServices(&application_services());
   if (!StartToolkit()) return 1;
   RegisterBuiltinControls();
+  if (prepare) prepare();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

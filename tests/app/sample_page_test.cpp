@@ -33,17 +33,6 @@ class SamplePageTest : public AppGuiTest {
     InvalidateRect(page(), nullptr, 1);
     pump();
   }
-  // Pumps the page's messages until the condition holds or a few seconds pass.
-  bool pump_until(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    pump();
-    return true;
-  }
   // A press, and the release once the button holds the pointer, as a
   // person's click arrives.
   bool click(int id) {

@@ -1,6 +1,8 @@
 #include "appsupport/app_fixture.h"
 
 #include <deque>
+#include <thread>
+#include <chrono>
 
 #include "controls/builtin_controls.h"
 #include "core/device.h"
@@ -120,4 +122,15 @@ testsupport::RgbPicture AppGuiTest::capture(int width, int height) const {
   int x = 0, y = 0;
   ClientToScreen(page_, &x, &y);
   return testsupport::screen_area(Rect{x, y, x + width, y + height});
+}
+
+bool AppGuiTest::pump_until(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  pump();
+  return true;
 }

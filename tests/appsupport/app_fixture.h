@@ -37,6 +37,9 @@ class AppGuiTest : public ::testing::Test {
 
   HWND page() const { return page_; }
   void pump() { PumpMessages(page_); }
+  // Pumps the page's messages until the condition holds; false after five
+  // seconds.
+  bool pump_until(const std::function<bool()>& condition);
   // The page's client area as a picture.
   testsupport::RgbPicture capture(int width, int height) const;
 

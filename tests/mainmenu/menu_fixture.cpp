@@ -94,17 +94,6 @@ ItemOutcome MenuTest::click_item(HWND menu, LPARAM id) {
   return outcome;
 }
 
-bool MenuTest::pump_until(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  pump();
-  return true;
-}
-
 bool MenuTest::click_with_pointer(HWND control) {
   Rect r{};
   GetWindowRect(control, &r);

@@ -37,8 +37,6 @@ class MenuTest : public AppGuiTest {
   // A person's click on the control: a press and release in its middle.
   bool click_with_pointer(HWND control);
   void press_key(int code);
-  // Pumps until the condition holds or a few seconds pass.
-  bool pump_until(const std::function<bool()>& condition);
 
   // The current output's user is user 1 with these rights (index 0 is the
   // administrator, who holds every right).

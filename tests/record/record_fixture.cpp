@@ -94,14 +94,3 @@ uint32_t RecordPageTest::pixel_at(HWND window, int x, int y) {
   const uint8_t* p = picture.at(0, 0);
   return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
 }
-
-bool RecordPageTest::pump_until(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  pump();
-  return true;
-}

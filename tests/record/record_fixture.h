@@ -49,8 +49,6 @@ class RecordPageTest : public AppGuiTest {
   static void log_in_as(int user_index);
   // The pixel at a point of the window's client area, as 0xRRGGBB.
   static uint32_t pixel_at(HWND window, int x, int y);
-  // Pumps until the condition holds or a few seconds pass.
-  bool pump_until(const std::function<bool()>& condition);
 
   host::OffscreenBackend* host_ = nullptr;
 };
