@@ -11,3 +11,7 @@ int preview_region_visible(int) { return 0; }
 int get_playback_mode(int) { return 0; }
 
 void open_shutdownhint(HWND, int) {}
+
+// The live view settings page comes with the live view; until then its item
+// of the system menu opens nothing.
+HWND open_previewset(HWND) { return HWND_INVALID; }

@@ -31,7 +31,7 @@ def build(sources):
     cursors.write(etc, sources)
     layoutpics.write(etc, tones)
     settings.write_global_defines(etc)
-    pages.write(etc, page_list)
+    pages.write(etc, page_list, tones)
     return etc.to_bytes()
 
 

@@ -18,6 +18,7 @@ needs one.
 import re
 from dataclasses import dataclass
 
+from . import pagepics
 from .errors import SourceError
 from .languages import LAYOUT_LANGUAGES
 from .source import parse_file
@@ -143,7 +144,7 @@ def load_pages(sources):
     return pages
 
 
-def write(etc, pages):
+def write(etc, pages, tones):
     for page in pages:
         out = etc.section(page.key, (page.path, None))
         out.add("controlnumber", str(len(page.controls)))
@@ -157,4 +158,7 @@ def write(etc, pages):
             if control.rect is not None:
                 for suffix, value in zip(_RECT, control.rect):
                     out.add(f"{control.key}_{suffix}", str(value), origin)
-        out.add("bmpnumber", "0")
+        pictures = pagepics.entries(page.key, tones)
+        out.add("bmpnumber", str(len(pictures)))
+        for key, path in pictures:
+            out.add(key, path, (page.path, None))

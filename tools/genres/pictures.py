@@ -3,13 +3,13 @@ system icons and the pictures of [popupmenu], [startmenu] and [bgpicture].
 
 They are drawn from the palette's colours, so a palette change redraws them.
 """
-from . import icons, layoutpics, skin
+from . import icons, layoutpics, pagepics, skin
 from .look import load_tones
 
 OWNED_FOLDERS = tuple(output.folder for output in skin.OUTPUTS) + (
-    icons.DIR, f"{layoutpics.DIR}/popupmenu", f"{layoutpics.DIR}/startmenu", layoutpics.BACKGROUND_DIR)
+    icons.DIR, f"{layoutpics.DIR}/popupmenu", f"{layoutpics.DIR}/startmenu", layoutpics.BACKGROUND_DIR) + pagepics.OWNED_FOLDERS
 
 
 def files(sources):
     tones = load_tones(sources)
-    return skin.files(tones) + icons.files(tones) + layoutpics.files(tones)
+    return skin.files(tones) + icons.files(tones) + layoutpics.files(tones) + pagepics.files(tones)
