@@ -41,6 +41,9 @@ constexpr int kBusyCursor = 13;
 constexpr int kNameLimit = 32, kNumberLimit = 4;
 
 DeviceInfo displayset_snapshot{};
+// Whether an output mode was chosen since the more tab was filled; a stored
+// mode the list does not offer stays until one is.
+bool output_mode_chosen = false;
 int displayset_mouse_speed[2] = {2, 3};
 
 struct Vocabulary {
@@ -173,6 +176,10 @@ void create_general(HWND tab) {
   if (supports_mouse_speed()) {
     displayset_mouse_speed[0] = info.pointer_scale;
     displayset_mouse_speed[1] = info.pointer_threshold;
+    // A record without a valid pair shows the pair in use, so that a preview
+    // can be undone.
+    if (!IsValidMouseSpeed(info.pointer_scale, info.pointer_threshold))
+      live_speed(&displayset_mouse_speed[0], &displayset_mouse_speed[1]);
   }
   resolution_change_pending = 0;
 
@@ -557,6 +564,7 @@ void create_more(HWND tab) {
   set_check(tab, DISPLAYSET_HOMOLOGOUS, 0);
   fill_output_modes(tab, false);
   select_value(tab, DISPLAYSET_OUTPUTMODE, info.display_option);
+  output_mode_chosen = false;
   set_check(tab, kMainOut, main_out_switch(info));
   set_check(tab, kVideoOut, video_out_switch(info));
 }
@@ -601,7 +609,7 @@ void apply_more(HWND tab) {
   }
   const int lock = current_value(tab, DISPLAYSET_LOCKTIME);
   work.outputs[0].idle_lock_time = static_cast<uint16_t>(lock == kIdleNever ? 0 : lock);
-  const int mode = current_value(tab, DISPLAYSET_OUTPUTMODE);
+  const int mode = output_mode_chosen ? current_value(tab, DISPLAYSET_OUTPUTMODE) : work.display_option;
   const bool restart = mode != work.display_option || checked(tab, DISPLAYSET_HOMOLOGOUS);
   if (restart) {
     SetPowerKeyDownFlag(1);
@@ -641,9 +649,11 @@ LRESULT more_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       case DISPLAYSET_DEVICENUM:
         if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply(tab);
         break;
+      case DISPLAYSET_OUTPUTMODE:
+        if (code == NOTIFY_CB_SEL_CHANGED) output_mode_chosen = true;
+        [[fallthrough]];
       case DISPLAYSET_LOCKTIME:
       case DISPLAYSET_CONTRAST:
-      case DISPLAYSET_OUTPUTMODE:
         if (code == NOTIFY_CB_SEL_CHANGED) enable_apply(tab);
         break;
       case DISPLAYSET_BRIGHTNESS:
@@ -656,6 +666,7 @@ LRESULT more_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       case DISPLAYSET_HOMOLOGOUS:
         fill_output_modes(tab, checked(tab, DISPLAYSET_HOMOLOGOUS));
         select_value(tab, DISPLAYSET_OUTPUTMODE, 255);
+        output_mode_chosen = true;
         enable_apply(tab);
         break;
       case PAGE_ID_APPLY:

@@ -4,6 +4,7 @@
 
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
+#include "core/page_visits.h"
 #include "support/gui_session.h"
 
 namespace {
@@ -37,6 +38,7 @@ void SystemTest::SetUp() {
   steps_window_ = MakeMainWindow(Rect{0, 0, 1, 1}, 0, 0, StepProc);
   systemmenu_window = HWND_INVALID;
   systemmenu_page = HWND_INVALID;
+  init_page_visit_table();
 }
 
 void SystemTest::TearDown() {
@@ -84,4 +86,40 @@ int visits_of(int output, int page_id) {
   for (const page_visit_record& record : page_visits[output])
     if (record.page_id == page_id) return record.count;
   return 0;
+}
+
+#include "system/systemmenu.h"
+
+void SystemTest::with_menu(const std::function<void(HWND menu)>& inside) {
+  bool ran = false;
+  then([&] {
+    const HWND menu = systemmenu_window;
+    ASSERT_NE(menu, HWND_INVALID);
+    inside(menu);
+    ran = true;
+    if (systemmenu_window != HWND_INVALID) SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+  });
+  EXPECT_EQ(open_systemmenu(page()), 0);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(systemmenu_window, HWND_INVALID);
+  EXPECT_EQ(systemmenu_page, HWND_INVALID) << "the menu closes its page";
+}
+
+std::string SystemTest::boxed(HWND window, int id, int answer_id) {
+  std::string text;
+  then([&text, answer_id] {
+    const HWND box = top_modal();
+    text = box_text(box);
+    answer(box, answer_id);
+  });
+  command(window, id);
+  return text;
+}
+
+void SystemTest::command(HWND window, int id, int code) {
+  SendMessage(window, MSG_ITEM_COMMAND, static_cast<WPARAM>(code << 16 | id), 0);
+}
+
+HWND SystemTest::tab_of(HWND page, int index) {
+  return static_cast<HWND>(SendDlgItemMessage(page, 4101, MSG_PS_GET_PAGE, static_cast<WPARAM>(index), 0));
 }

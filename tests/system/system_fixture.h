@@ -26,6 +26,16 @@ class SystemTest : public AppGuiTest {
   // Serves what waits in the calling thread's queue.
   void settle();
 
+  // Opens the system menu over the page, runs inside once its first page is
+  // open, then closes it.
+  void with_menu(const std::function<void(HWND menu)>& inside);
+  // Clicks id of window and answers the box it shows with answer_id; the
+  // box's texts.
+  std::string boxed(HWND window, int id, int answer_id = 1);
+  static void command(HWND window, int id, int code = 0);
+  // The tab page of the open system page's property sheet.
+  static HWND tab_of(HWND page, int index);
+
   // Layout captions of the current language.
   static std::string caption(const char* section, const char* key);
 

@@ -21,32 +21,7 @@ class SystemMenuTest : public SystemTest {
     prepare_simulated_device();
     SystemTest::TearDown();
   }
-  // Opens the menu, runs inside once its first page is open, then closes it.
-  void with_menu(const std::function<void(HWND menu)>& inside) {
-    bool ran = false;
-    then([&] {
-      const HWND menu = systemmenu_window;
-      ASSERT_NE(menu, HWND_INVALID);
-      inside(menu);
-      ran = true;
-      SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
-    });
-    EXPECT_EQ(open_systemmenu(page()), 0);
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(systemmenu_window, HWND_INVALID);
-    EXPECT_EQ(systemmenu_page, HWND_INVALID) << "the menu closes its page";
-  }
-  // Clicks the item and answers the box it shows; the box's text.
-  std::string refused_click(HWND menu, int id) {
-    std::string text;
-    then([&] {
-      const HWND box = top_modal();
-      text = box_text(box);
-      answer(box, 1);
-    });
-    SendMessage(menu, MSG_ITEM_COMMAND, static_cast<WPARAM>(id), 0);
-    return text;
-  }
+  std::string refused_click(HWND menu, int id) { return boxed(menu, id); }
   static Rect window_rect(HWND menu, int id) {
     Rect r{};
     GetWindowRect(GetDlgItem(menu, id), &r);

@@ -42,6 +42,25 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
+// The value of [menuinfo] language, and the text without that line.
+std::string menuinfo_language(const std::string& text) {
+  const size_t section = text.find("[menuinfo]\n");
+  const size_t end = text.find("\n\n", section);
+  const size_t line = text.find("\nlanguage=", section);
+  if (section == std::string::npos || line == std::string::npos || line > end) return "";
+  const size_t value = line + std::string("\nlanguage=").size();
+  return text.substr(value, text.find('\n', value) - value);
+}
+
+std::string without_menuinfo_language(std::string text) {
+  const size_t section = text.find("[menuinfo]\n");
+  const size_t end = text.find("\n\n", section);
+  const size_t line = text.find("\nlanguage=", section);
+  if (section != std::string::npos && line != std::string::npos && line < end)
+    text.erase(line, text.find('\n', line + 1) - line);
+  return text;
+}
+
 class WizardTest : public SystemTest {
  protected:
   void SetUp() override {
@@ -61,20 +80,6 @@ class WizardTest : public SystemTest {
     output_idle_lock_enabled = {1, 1};
     prepare_simulated_device();
     SystemTest::TearDown();
-  }
-  static void command(HWND dialog, int id, int code = 0) {
-    SendMessage(dialog, MSG_ITEM_COMMAND, static_cast<WPARAM>(code << 16 | id), 0);
-  }
-  // Clicks id and answers the box it shows with answer; the box's text.
-  std::string boxed(HWND dialog, int id, int answer_id = 1) {
-    std::string text;
-    then([&text, answer_id] {
-      const HWND box = top_modal();
-      text = box_text(box);
-      answer(box, answer_id);
-    });
-    command(dialog, id);
-    return text;
   }
 };
 
@@ -157,14 +162,8 @@ TEST_F(LanguageFileTest, ANewLanguageIsStoredAndWrittenOnClose) {
   EXPECT_EQ(LangSwitchState.load(), 0) << "finished once the dialog closed";
   EXPECT_EQ(language_switch_pending, 0);
   const std::string written = read_file(copy_);
-  const size_t section = written.find("[menuinfo]\n");
-  ASSERT_NE(section, std::string::npos);
-  const size_t end = written.find("\n\n", section);
-  const size_t line = written.find("\nlanguage=20\n", section);
-  ASSERT_LT(line, end) << "[menuinfo] language is the code in decimal";
-  std::string without = written;
-  without.erase(line, std::string("\nlanguage=20").size());
-  EXPECT_EQ(without, original) << "every other line is kept";
+  EXPECT_EQ(menuinfo_language(written), "20") << "[menuinfo] language is the code in decimal";
+  EXPECT_EQ(without_menuinfo_language(written), without_menuinfo_language(original)) << "every other line is kept";
 }
 
 TEST_F(WizardTest, GuideCancelAsksAndYesEndsTheWizard) {
