@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <tuple>
 
 #include "core/capabilities.h"
 #include "core/device.h"
@@ -94,31 +93,17 @@ int item_height(const char* key) {
 }
 
 void bottom_buttons(HWND tab, const char* apply_key, const char* close_key) {
-  Rect client{};
-  GetClientRect(tab, &client);
-  for (const auto& [key, id, style] : {std::tuple{apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED},
-                                       std::tuple{close_key, PAGE_ID_CLOSE, kPushButton}})
-    if (const ControlLayout* item = layout_item(kSection, key))
-      CreateWindowEx("button", item->caption ? item->caption : "", style, 0, id, item->x, client.bottom - 40,
-                     item->w, item->h, tab, 0);
+  create_bottom_button(tab, kSection, apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kSection, close_key, PAGE_ID_CLOSE, kPushButton);
 }
 
 void enable_apply(HWND tab) { enable(tab, PAGE_ID_APPLY, 1); }
 
 bool tab_common(HWND tab, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message != MSG_ERASE_BACKGROUND) return settings_tab_message(tab, message, result);
+  erase_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
   *result = 0;
-  switch (message) {
-    case MSG_ERASE_BACKGROUND:
-      erase_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return true;
-    case MSG_PAGE_VISIBILITY:
-      *result = 1;
-      return true;
-    case MSG_PAGE_COMMAND:
-      return true;
-    default:
-      return false;
-  }
+  return true;
 }
 
 void close_menu_from(int id) {
@@ -683,13 +668,6 @@ LRESULT more_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 
 // ---- The page
 
-void add_tab(HWND sheet, const char* key, WNDPROC proc) {
-  const ControlLayout* item = layout_item(kSection, key);
-  if (!item) return;
-  DialogTemplate tab{};
-  tab.caption = item->caption ? item->caption : "";
-  SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab), reinterpret_cast<LPARAM>(proc));
-}
 
 void build_sheet(HWND page) {
   if (!layout_item(kSection, "tab_displayset")) return;
@@ -697,9 +675,9 @@ void build_sheet(HWND page) {
   GetClientRect(page, &client);
   const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
                                     client.bottom, page, 0);
-  add_tab(sheet, "tab_displayset_general", general_proc);
-  if (SystemInfo.language != 2) add_tab(sheet, "tab_displayset_dst", dst_proc);
-  add_tab(sheet, "tab_displayset_more", more_proc);
+  add_layout_tab(sheet, kSection, "tab_displayset_general", general_proc);
+  if (SystemInfo.language != 2) add_layout_tab(sheet, kSection, "tab_displayset_dst", dst_proc);
+  add_layout_tab(sheet, kSection, "tab_displayset_more", more_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -719,31 +697,7 @@ void close_page(HWND page) {
 }
 
 LRESULT displayset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      systemmenu_page = page;
-      build_sheet(page);
-      break;
-    case MSG_KEY_PRESSED:
-      if (systemmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close_page(page);
-      return 0;
-    case MSG_DRAW_CLIENT: {
-      const HDC dc = BeginPaint(page);
-      EndPaint(page, dc);
-      break;
-    }
-    default:
-      break;
-  }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  return systemmenu_page_message(page, message, wParam, lParam, build_sheet, close_page);
 }
 
 }  // namespace

@@ -17,6 +17,21 @@ HWND open_systemmenu_page(const char* section, const char* win_key, HWND menu, W
 int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style,
                        int visit_page);
 
+// A page window's procedure for the system menu: on start it takes the
+// menu's page slot and runs build; Left and Right walk the tabs; close runs
+// on the close request. Everything else goes to the default procedure.
+LRESULT systemmenu_page_message(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*build)(HWND),
+                                void (*close)(HWND));
+// The messages every tab page answers alike (painting, visibility, page
+// commands); true with *result when handled.
+bool settings_tab_message(HWND tab, int message, LRESULT* result);
+// A property-sheet page captioned by the layout item; nothing when missing.
+void add_layout_tab(HWND sheet, const char* section, const char* key, WNDPROC proc);
+// A button of the item's x, width and height, 40 pixels above the bottom of
+// the window's client area; nothing when the item is missing.
+void create_bottom_button(HWND window, const char* section, const char* key, int id, DWORD style,
+                          DWORD ex_style = 0);
+
 // Dialog styles of the settings dialogs and of the wizard's steps.
 constexpr DWORD SETTINGS_DIALOG_STYLE = 0x38400000;
 constexpr DWORD WIZARD_DIALOG_STYLE = 0x28400000;

@@ -7,27 +7,14 @@
 
 namespace {
 
+void build_nothing(HWND) {}
+
 LRESULT placeholder_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      systemmenu_page = page;
-      break;
-    case MSG_KEY_PRESSED:
-      if (systemmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_page_background(page, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      destroy_systemmenu_page(page);
-      return 0;
-    default:
-      break;
+  if (message == MSG_ERASE_BACKGROUND) {
+    erase_page_background(page, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+    return 0;
   }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  return systemmenu_page_message(page, message, wParam, lParam, build_nothing, destroy_systemmenu_page);
 }
 
 HWND open_placeholder(HWND menu) { return open_systemmenu_page("systemmenu", "placeholder", menu, placeholder_proc); }

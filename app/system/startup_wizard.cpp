@@ -86,10 +86,8 @@ LRESULT langsel_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       EndDialog(dialog, 0);
       if (language_switch_pending) finish_language_switch();
       return 0;
-    default: {
-      LRESULT result = 0;
-      if (wizard_common_message(dialog, message, wParam, lParam, &result)) return result;
-    }
+    default:
+      return wizard_default(dialog, message, wParam, lParam);
   }
   return DefaultWindowProc(dialog, message, wParam, lParam);
 }
@@ -117,10 +115,8 @@ LRESULT startguide_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
       if (id == DLG_ID_CANCEL && ask_leave_wizard(dialog)) end_startup_wizard();
       break;
     }
-    default: {
-      LRESULT result = 0;
-      if (wizard_common_message(dialog, message, wParam, lParam, &result)) return result;
-    }
+    default:
+      return wizard_default(dialog, message, wParam, lParam);
   }
   return DefaultWindowProc(dialog, message, wParam, lParam);
 }
@@ -149,6 +145,12 @@ bool wizard_common_message(HWND step, int message, WPARAM wParam, LPARAM lParam,
     default:
       return false;
   }
+}
+
+LRESULT wizard_default(HWND step, int message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (wizard_common_message(step, message, wParam, lParam, &result)) return result;
+  return DefaultWindowProc(step, message, wParam, lParam);
 }
 
 bool ask_leave_wizard(HWND step) { return ask_yes_no("commons", "guideexit", step) == 6; }

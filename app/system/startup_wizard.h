@@ -17,6 +17,8 @@ int open_startguide(HWND host);
 void end_startup_wizard();
 // Messages every step handles alike; true with *result when handled.
 bool wizard_common_message(HWND step, int message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// The common messages, then the default procedure.
+LRESULT wizard_default(HWND step, int message, WPARAM wParam, LPARAM lParam);
 // Asks whether to leave the wizard; true on yes.
 bool ask_leave_wizard(HWND step);
 // Counts the visit of the step below and closes this one.

@@ -2,7 +2,6 @@
 // copy of the simulated device's table, the first failure reported.
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "core/credentials.h"
 #include "core/formatting.h"
@@ -50,12 +49,8 @@ void mac_row(HWND dialog, const char* section, int id, int shift) {
 }
 
 void bottom_buttons(HWND dialog, const char* section) {
-  Rect client{};
-  GetClientRect(dialog, &client);
-  for (const auto& [key, id] : {std::pair{"ok", PAGE_ID_OK}, std::pair{"cancel", DLG_ID_CANCEL}})
-    if (const ControlLayout* item = layout_item(section, key))
-      CreateWindowEx("button", item->caption ? item->caption : "", kPushButton, 0, id, item->x, client.bottom - 40,
-                     item->w, item->h, dialog, 0);
+  create_bottom_button(dialog, section, "ok", PAGE_ID_OK, kPushButton);
+  create_bottom_button(dialog, section, "cancel", DLG_ID_CANCEL, kPushButton);
 }
 
 void show_mac(HWND dialog, int id, const uint8_t mac[6]) {

@@ -65,13 +65,6 @@ UserRecord& entry() { return user_table[userright_index]; }
 // The eight masks in kind order.
 uint64_t* masks(UserRecord& user) { return &user.remote_preview_channels; }
 
-void bottom_button(HWND tab, const char* key, int id, DWORD style) {
-  Rect client{};
-  GetClientRect(tab, &client);
-  if (const ControlLayout* item = layout_item(kSection, key))
-    CreateWindowEx("button", item->caption ? item->caption : "", style, 0, id, item->x, client.bottom - 40,
-                   item->w, item->h, tab, 0);
-}
 
 void close_dialog(HWND tab) { SendMessage(GetParent(GetParent(tab)), MSG_CLOSE_REQUEST, 0, 0); }
 
@@ -81,28 +74,14 @@ void cancel(HWND tab) {
 }
 
 bool tab_common(HWND tab, int message, WPARAM, LPARAM, LRESULT* result) {
-  *result = 0;
-  switch (message) {
-    case MSG_DRAW_CLIENT: {
-      const HDC dc = BeginPaint(tab);
-      EndPaint(tab, dc);
-      return true;
-    }
-    case MSG_PAGE_VISIBILITY:
-      *result = 1;
-      return true;
-    case MSG_PAGE_COMMAND:
-      return true;
-    default:
-      return false;
-  }
+  return settings_tab_message(tab, message, result);
 }
 
 // ---- Local and remote tabs
 
 void create_rights_tab(HWND tab, const RightsTab& t) {
-  bottom_button(tab, t.ok_key, PAGE_ID_OK, kPushButton);
-  bottom_button(tab, t.cancel_key, DLG_ID_CANCEL, kPushButton);
+  create_bottom_button(tab, kSection, t.ok_key, PAGE_ID_OK, kPushButton);
+  create_bottom_button(tab, kSection, t.cancel_key, DLG_ID_CANCEL, kPushButton);
   for (int i = 0; i < t.count; ++i) {
     const ControlLayout* item = layout_item(kSection, t.boxes[i].key);
     if (!item) continue;
@@ -110,7 +89,7 @@ void create_rights_tab(HWND tab, const RightsTab& t) {
     CreateWindowEx("button", item->caption ? item->caption : "", kRightBox, ex, t.boxes[i].id, item->x, item->y,
                    item->w, item->h, tab, 0);
   }
-  bottom_button(tab, t.apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kSection, t.apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
   for (int i = 0; i < t.count; ++i)
     SendDlgItemMessage(tab, t.boxes[i].id, MSG_BTN_SET_CHECK, (entry().rights & t.boxes[i].bit) ? 1 : 0, 0);
   SetFocusChild(GetDlgItem(tab, DLG_ID_CANCEL));
@@ -176,8 +155,8 @@ void store_grid(HWND tab) {
 }
 
 void create_camera(HWND tab) {
-  bottom_button(tab, "cam_ok", PAGE_ID_OK, kPushButton);
-  bottom_button(tab, "cam_cancel", DLG_ID_CANCEL, kPushButton);
+  create_bottom_button(tab, kSection, "cam_ok", PAGE_ID_OK, kPushButton);
+  create_bottom_button(tab, kSection, "cam_cancel", DLG_ID_CANCEL, kPushButton);
   if (const ControlLayout* item = layout_item(kSection, "camright")) {
     const int label_width = item->w * label_width_tenths / 10;
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000105, 0x11, USERRIGHT_KIND + LABEL_ID_OFFSET,
@@ -187,7 +166,7 @@ void create_camera(HWND tab) {
   }
   channel_grid_desc grid{kSection, "cam_all_ipc", tab, "cam_all_analog", "cam_camera", 0x48000003, 0, 0, 6, 0, 0};
   camera_grid_bottom = create_channel_grid(&grid);
-  bottom_button(tab, "cam_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kSection, "cam_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
 
   SendDlgItemMessage(tab, USERRIGHT_KIND, MSG_CB_RESET_CONTENT, 0, 0);
   for (int kind = 0; kind < 8; ++kind)
@@ -265,13 +244,6 @@ LRESULT camera_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 
 // ---- The dialog
 
-void add_tab(HWND sheet, const char* key, WNDPROC proc) {
-  const ControlLayout* item = layout_item(kSection, key);
-  if (!item) return;
-  DialogTemplate tab{};
-  tab.caption = item->caption ? item->caption : "";
-  SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab), reinterpret_cast<LPARAM>(proc));
-}
 
 void start_userright(HWND dialog) {
   userright_index = selected_user_index;
@@ -282,9 +254,9 @@ void start_userright(HWND dialog) {
   if (!item) return;
   const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w,
                                     item->h, dialog, 0);
-  add_tab(sheet, "tab_userright_local", local_proc);
-  add_tab(sheet, "tab_userright_remote", remote_proc);
-  add_tab(sheet, "tab_userright_camera", camera_proc);
+  add_layout_tab(sheet, kSection, "tab_userright_local", local_proc);
+  add_layout_tab(sheet, kSection, "tab_userright_remote", remote_proc);
+  add_layout_tab(sheet, kSection, "tab_userright_camera", camera_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
   if (!has_channel_for_feature(0)) SendMessage(sheet, MSG_PS_SHOW_PAGE, 2, 0);
 }

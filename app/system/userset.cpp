@@ -182,18 +182,11 @@ void by_key(HWND tab, int key) {
   if (key == kRightsKey && entry != 0) edit_rights(tab, entry);
 }
 
-void bottom_button(HWND tab, const char* key, int id, DWORD style) {
-  Rect client{};
-  GetClientRect(tab, &client);
-  if (const ControlLayout* item = layout_item(kSection, key))
-    CreateWindowEx("button", item->caption ? item->caption : "", style, kScaleX, id, item->x, client.bottom - 40,
-                   item->w, item->h, tab, 0);
-}
 
 void create_manage(HWND tab) {
   load_pictures();
-  bottom_button(tab, "adduser", USERSET_ADD, kPushButton);
-  bottom_button(tab, "manage_close", PAGE_ID_CLOSE, kPushButton);
+  create_bottom_button(tab, kSection, "adduser", USERSET_ADD, kPushButton, kScaleX);
+  create_bottom_button(tab, kSection, "manage_close", PAGE_ID_CLOSE, kPushButton, kScaleX);
   if (const ControlLayout* item = layout_item(kSection, "userlist")) {
     const HWND list = CreateWindowEx("ListView", "List View", kListStyle, kScaleX, USERSET_LIST, item->x, item->y,
                                      item->w, item->h, tab, 0);
@@ -204,24 +197,10 @@ void create_manage(HWND tab) {
 }
 
 bool tab_common(HWND tab, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message != MSG_ERASE_BACKGROUND) return settings_tab_message(tab, message, result);
+  erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
   *result = 0;
-  switch (message) {
-    case MSG_ERASE_BACKGROUND:
-      erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return true;
-    case MSG_DRAW_CLIENT: {
-      const HDC dc = BeginPaint(tab);
-      EndPaint(tab, dc);
-      return true;
-    }
-    case MSG_PAGE_VISIBILITY:
-      *result = 1;
-      return true;
-    case MSG_PAGE_COMMAND:
-      return true;
-    default:
-      return false;
-  }
+  return true;
 }
 
 void close_menu() {
@@ -275,8 +254,8 @@ void create_change(HWND tab) {
     CreateWindowEx(r.cls, "", r.style, r.value_ex, r.id, item->x + label_width, item->y, item->w - label_width,
                    item->h, tab, 0);
   }
-  bottom_button(tab, "change_save", PAGE_ID_APPLY, 0x4C008000);
-  bottom_button(tab, "change_close", PAGE_ID_CLOSE, kPushButton);
+  create_bottom_button(tab, kSection, "change_save", PAGE_ID_APPLY, 0x4C008000, kScaleX);
+  create_bottom_button(tab, kSection, "change_close", PAGE_ID_CLOSE, kPushButton, kScaleX);
   const int user = get_output_user_index(current_output);
   if (user >= 0 && user < USER_COUNT) {
     char name[sizeof user_table[0].name + 1];
@@ -351,41 +330,12 @@ void create_userset_tabs(HWND page) {
   const bool administrator = get_output_user_index(current_output) == 0;
   count_page_visit(main_output, administrator ? kManageVisit : kChangeVisit);
   const char* key = administrator ? "tab_userset_manage" : "tab_userset_change";
-  if (const ControlLayout* item = layout_item(kSection, key)) {
-    DialogTemplate tab{};
-    tab.caption = item->caption ? item->caption : "";
-    SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab),
-                reinterpret_cast<LPARAM>(administrator ? manage_proc : change_proc));
-  }
+  add_layout_tab(sheet, kSection, key, administrator ? manage_proc : change_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
 LRESULT userset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      systemmenu_page = page;
-      create_userset_tabs(page);
-      break;
-    case MSG_KEY_PRESSED:
-      if (systemmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      destroy_systemmenu_page(page);
-      return 0;
-    case MSG_DRAW_CLIENT: {
-      const HDC dc = BeginPaint(page);
-      EndPaint(page, dc);
-      break;
-    }
-    default:
-      break;
-  }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  return systemmenu_page_message(page, message, wParam, lParam, create_userset_tabs, destroy_systemmenu_page);
 }
 
 }  // namespace

@@ -131,10 +131,8 @@ LRESULT startpasswd_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
       if (id == DLG_ID_CANCEL && ask_leave_wizard(dialog)) end_startup_wizard();
       break;
     }
-    default: {
-      LRESULT result = 0;
-      if (wizard_common_message(dialog, message, wParam, lParam, &result)) return result;
-    }
+    default:
+      return wizard_default(dialog, message, wParam, lParam);
   }
   return DefaultWindowProc(dialog, message, wParam, lParam);
 }
@@ -270,10 +268,8 @@ LRESULT starttime_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       if (id == DLG_ID_CANCEL) cancel_starttime(dialog);
       break;
     }
-    default: {
-      LRESULT result = 0;
-      if (wizard_common_message(dialog, message, wParam, lParam, &result)) return result;
-    }
+    default:
+      return wizard_default(dialog, message, wParam, lParam);
   }
   return DefaultWindowProc(dialog, message, wParam, lParam);
 }
