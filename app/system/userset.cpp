@@ -256,6 +256,8 @@ void create_change(HWND tab) {
   }
   create_bottom_button(tab, kSection, "change_save", PAGE_ID_APPLY, 0x4C008000, kScaleX);
   create_bottom_button(tab, kSection, "change_close", PAGE_ID_CLOSE, kPushButton, kScaleX);
+  // The table may not have been read since the program started.
+  get_user_table(user_table);
   const int user = get_output_user_index(current_output);
   if (user >= 0 && user < USER_COUNT) {
     char name[sizeof user_table[0].name + 1];

@@ -3,12 +3,16 @@
 // dialog again after a switch to Russian.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/device.h"
 #include "core/language.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
+#include "support/gui_session.h"
 #include "support/screen_area.h"
 #include "system/startup_wizard.h"
 #include "system/system_fixture.h"
@@ -39,14 +43,23 @@ class PicturesTest : public SystemTest {
   }
   // The window as painted, after what waits in the queue was served.
   testsupport::RgbPicture shot(HWND window) {
-    for (int i = 0; i < 3; ++i) settle();
     Rect r{};
     GetWindowRect(window, &r);
-    return testsupport::screen_area(r);
+    return steady(r);
   }
-  testsupport::RgbPicture screen() {
-    for (int i = 0; i < 3; ++i) settle();
-    return testsupport::screen_area(Rect{0, 0, 1024, 768});
+  testsupport::RgbPicture screen() { return steady(Rect{0, 0, 1024, 768}); }
+  // The area once the desktop has routed what waits and two reads agree.
+  testsupport::RgbPicture steady(const Rect& r) {
+    testsupport::RgbPicture last;
+    for (int i = 0; i < 100; ++i) {
+      AwaitDesktopRouted(page());
+      settle();
+      testsupport::RgbPicture now = testsupport::screen_area(r);
+      if (i > 0 && now.rgb == last.rgb) return now;
+      last = std::move(now);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return last;
   }
 };
 
