@@ -8,6 +8,7 @@
 #include "core/capabilities.h"
 #include "core/device.h"
 #include "core/formatting.h"
+#include "core/language.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/rights.h"
@@ -26,6 +27,10 @@ class DisplaysetTest : public SystemTest {
     saved_language_ = SystemInfo.language;
     MouseSpeedScale = 3;
     MouseSpeedThreshold = 5;
+    DeviceInfo info{};
+    get_device_info(&info);
+    info.language = app_device_info.language;  // as start-up leaves them
+    set_device_info(&info);
   }
   void TearDown() override {
     SystemInfo.language = saved_language_;
@@ -181,9 +186,12 @@ TEST_F(DisplaysetTest, MouseSpeedPreviewIsUndoneOnClose) {
 TEST_F(DisplaysetTest, GeneralApplyStoresTheLanguageAndANewResolution) {
   with_menu([&](HWND) {
     const HWND general = tab_of(systemmenu_page, 0);
+    SendDlgItemMessage(general, DISPLAYSET_LANGUAGE, MSG_CB_SET_CUR_VALUE, 999, 0);  // nothing chosen
     choose(general, DISPLAYSET_RESOLUTION_VGA, 107);
     command(general, kApply);
+    EXPECT_EQ(LangSwitchState.load(), 0) << "no language chosen keeps the language";
   });
+  EXPECT_EQ(stored().language, 1);
   EXPECT_EQ(stored().vga_resolution, 107);
   EXPECT_EQ(resolution_change_pending, 1);
 }

@@ -223,6 +223,8 @@ TEST_F(WizardTest, ARefusedNewPasswordKeepsTheCount) {
 }
 
 TEST_F(WizardTest, APasswordChangeAndTheLoginOfAnUnloggedOutput) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   set_output_login(-2, -2, main_output);
   bool time_step = false;
   then([&] {
@@ -261,6 +263,9 @@ TEST_F(WizardTest, APasswordChangeAndTheLoginOfAnUnloggedOutput) {
     SendMessage(step, MSG_CLOSE_REQUEST, 0, 0);
   });
   open_startpasswd(main_output, page());
+  const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  for (const char* secret : {"70914", "0123456789abcdef", "abd"})
+    EXPECT_EQ(printed.find(secret), std::string::npos) << "nothing typed is printed";
 }
 
 TEST(CredentialTest, TwoCredentialsOfOnePasswordDifferAndBothVerify) {
