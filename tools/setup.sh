@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool xauth
   fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf
   rime-data-pinyin-simp
+  libsodium-dev
 )
 
 missing=()

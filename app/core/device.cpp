@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/credentials.h"
+
 DeviceCaps device_caps = {};
 DeviceInfo app_device_info = {};
 
@@ -18,7 +20,20 @@ DeviceInfo g_stored_info = {};
 
 constexpr char kDefaultDeviceName[] = "Zizidado Raz OZI";
 
-char g_default_password[USER_PASSWORD_SIZE] = "70914";
+char g_default_password[USER_PASSWORD_SIZE + 1] = "70914";
+// The built-in accounts' credential, made once per default password.
+std::mutex g_credential_lock;
+char g_default_credential[USER_CREDENTIAL_SIZE] = {};
+bool g_credential_made = false;
+
+void copy_default_credential(char* out) {
+  std::lock_guard<std::mutex> hold(g_credential_lock);
+  if (!g_credential_made) {
+    make_credential(g_default_password, g_default_credential);
+    g_credential_made = true;
+  }
+  std::memcpy(out, g_default_credential, USER_CREDENTIAL_SIZE);
+}
 const UserRecord* g_user_table_override = nullptr;
 
 // Copies text into a fixed field, cut so that the terminator always fits.
@@ -179,7 +194,11 @@ int get_device_config(DeviceConfig* out) {
   return 0;
 }
 
-void set_default_account_password(const char* password) { copy_terminated(g_default_password, password); }
+void set_default_account_password(const char* password) {
+  std::lock_guard<std::mutex> hold(g_credential_lock);
+  copy_terminated(g_default_password, password);
+  g_credential_made = false;
+}
 
 void set_user_table_override(const UserRecord* table) { g_user_table_override = table; }
 
@@ -192,13 +211,13 @@ int get_user_table(UserRecord* table) {
   UserRecord users[USER_COUNT] = {};
   UserRecord& admin = users[0];
   copy_terminated(admin.name, "admin");
-  copy_terminated(admin.password, g_default_password);
+  copy_default_credential(admin.password);
   admin.rights = 0xFFFFFFFF;
   set_read_masks(admin, kAllChannels);
   admin.level = USER_LEVEL_HIGH;
   UserRecord& guest = users[1];
   copy_terminated(guest.name, "guest");
-  copy_terminated(guest.password, g_default_password);
+  std::memcpy(guest.password, admin.password, sizeof guest.password);
   guest.rights = kLowRights;
   guest.local_playback_channels = kAllChannels;
   guest.remote_playback_channels = kAllChannels;
@@ -209,7 +228,7 @@ int get_user_table(UserRecord* table) {
 
 int get_default_user_rights(int level, UserRecord* user) {
   if (!user) return -1;
-  constexpr size_t kRightsStart = 72;
+  constexpr size_t kRightsStart = offsetof(UserRecord, rights) - 4;
   std::memset(reinterpret_cast<uint8_t*>(user) + kRightsStart, 0, sizeof *user - kRightsStart);
   user->level = static_cast<uint8_t>(level);
   if (level == USER_LEVEL_HIGH) {

@@ -53,13 +53,14 @@ static_assert(offsetof(DeviceConfig, second_build_day) == 160);
 int get_device_config(DeviceConfig* out);
 
 constexpr int USER_COUNT = 32;
-constexpr int USER_PASSWORD_SIZE = 16;
+constexpr int USER_PASSWORD_SIZE = 16;  // characters a password field takes
+constexpr int USER_NAME_LIMIT = 16;      // characters a name field takes
 
 // One account of the user table; the channel masks hold bit i for channel i+1.
 struct UserRecord {
   uint32_t field_0;
   char name[32];
-  char password[USER_PASSWORD_SIZE];  // always zero-terminated
+  char password[128];  // a credential (core/credentials.h), never the password
   uint8_t mac[6];
   uint8_t pad_58[2];
   uint32_t field_60;
@@ -77,19 +78,17 @@ struct UserRecord {
   uint8_t level;
   uint8_t pad_153[7];
 };
-static_assert(sizeof(UserRecord) == 160);
 static_assert(offsetof(UserRecord, password) == 36);
-static_assert(offsetof(UserRecord, rights) == 76);
-static_assert(offsetof(UserRecord, local_backup_channels) == 144);
-static_assert(offsetof(UserRecord, level) == 152);
+static_assert(offsetof(UserRecord, mac) == 164);
 
 enum UserLevel { USER_LEVEL_LOW = 0, USER_LEVEL_MIDDLE = 1, USER_LEVEL_HIGH = 2 };
 
 // Fills USER_COUNT records: "admin" (every right, level 2) and "guest"
-// (playback and log rights, level 1), both with the default account
-// password; the rest zero. 0, also for a null table (left alone).
+// (playback and log rights, level 1), both with a credential of the default
+// account password, made once; the rest zero. 0, also for a null table
+// (left alone).
 int get_user_table(UserRecord* table);
-// Clears the record from offset 72 on and gives it the default rights of
+// Clears the rights block (from 4 bytes before the rights word) and gives it the default rights of
 // the level (2 high, 1 middle, anything else low), keeping the level byte.
 // 0; -1 for a null record.
 int get_default_user_rights(int level, UserRecord* user);
@@ -99,7 +98,7 @@ int get_default_user_rights(int level, UserRecord* user);
 void set_user_table_override(const UserRecord* table);
 
 // The password both built-in accounts start with ("70914" unless changed).
-// It is a secret: never print or log it. Longer texts are cut to 15 bytes.
+// It is a secret: never print or log it. Longer texts are cut to 16 bytes.
 void set_default_account_password(const char* password);
 
 // Every device set, start, save and stop operation of the simulated device:

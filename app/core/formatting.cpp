@@ -198,7 +198,7 @@ void convert_zone_time(int zone_a, int zone_b, local_time* time) {
   parts.tm_min = time->minute;
   parts.tm_sec = time->second;
   parts.tm_isdst = -1;
-  time_t t = mktime(&parts) + zone_offset_seconds(zone_a) - zone_offset_seconds(zone_b);
+  time_t t = timegm(&parts) + zone_offset_seconds(zone_a) - zone_offset_seconds(zone_b);
   struct tm out {};
   gmtime_r(&t, &out);
   time->year = out.tm_year + 1900;

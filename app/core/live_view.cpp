@@ -191,13 +191,15 @@ void initMenuMain(HWND window) {
 
 void on_preview_create(HWND window) {
   initMenuMain(window);
-  start_live_view_startup_thread(window);
   HWND toolbar = open_leftmenu(GetPreviewWindow(main_output));
   if (is_live(toolbar)) ShowWindow(toolbar, SHOW_CMD_HIDE);
   create_add_camera_button(GetPreviewWindow(main_output));
   create_add_camera_button(GetPreviewWindow(aux_output));
   GetLayoutBitmap("startmenu", "video_bmp", &video_bitmap);
   GetLayoutBitmap("startmenu", "video_small_bmp", &video_small_bitmap);
+  // Last: the prompts run whenever this thread waits on a send, and the
+  // toolbar's creation sends to every control it makes.
+  start_live_view_startup_thread(window);
 }
 
 void on_preview_close(HWND window) {

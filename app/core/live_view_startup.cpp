@@ -12,6 +12,7 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
+#include "system/startup_wizard.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "playback/playback_page.h"
 #include "playback/playback_start.h"
 #include "record/record_menu.h"
+#include "system/systemmenu.h"
 
 int32_t playback_opened_from_menu[4] = {};
 

@@ -1,6 +1,10 @@
 #include "core/menu_page_slots.h"
 
 HWND mainmenu_window = HWND_INVALID;
+HWND systemmenu_window = HWND_INVALID;
+HWND systemmenu_page = HWND_INVALID;
+HWND recordmenu_window = HWND_INVALID;
+HWND recordmenu_page = HWND_INVALID;
 HWND maintenancemenu_window = HWND_INVALID;
 HWND maintenancemenu_page = HWND_INVALID;
 HWND manualmenu_window = HWND_INVALID;

@@ -1,11 +1,15 @@
-// Window slots of the main menu and of the maintenance, manual and export
-// menus, with the page each sub-menu has open; -1 when none. A menu writes
-// its own slot while it runs; a page writes its menu's page slot when it
-// starts and clears it when it closes. GUI thread only.
+// Window slots of the main menu and of its sub-menus, with the page each
+// sub-menu has open in its content area; HWND_INVALID when none. A menu
+// writes its own slot while it runs; a page writes its menu's page slot when
+// it starts and clears it when it closes. GUI thread only.
 #pragma once
 #include "lumgui.h"
 
 extern HWND mainmenu_window;
+extern HWND systemmenu_window;
+extern HWND systemmenu_page;
+extern HWND recordmenu_window;
+extern HWND recordmenu_page;
 extern HWND maintenancemenu_window;
 extern HWND maintenancemenu_page;
 extern HWND manualmenu_window;

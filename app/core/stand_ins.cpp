@@ -26,16 +26,6 @@ int open_copychan(int, int, HWND) {
   return 0;
 }
 
-
-
-int open_langsel(HWND) { return 0; }
-
-int open_startguide(HWND) {
-  set_output_view_mode(current_output, VIEW_MODE_LIVE);
-  output_copy(output_idle_lock_enabled, current_output) = 1;
-  return 0;
-}
-
 HWND open_leftmenu(HWND) { return HWND_INVALID; }
 
 int open_outmodeset(HWND) { return 0; }
@@ -54,10 +44,7 @@ void start_allday_timing_record(HWND, int output) { set_output_view_mode(output,
 
 void start_allday_motion_record(HWND, int output) { set_output_view_mode(output, VIEW_MODE_LIVE); }
 
-
-
 void clear_playback_search_kind(int) {}
-
 
 void load_playback_bitmaps_aux() {}
 
@@ -65,18 +52,11 @@ void load_result_pager_bitmaps() {}
 
 void clear_playback_file_window(int) {}
 
-
-
-
-
-
-
 void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
 uint8_t disk_init_request[268] = {};
 
 int open_diskmenu(HWND) { return 0; }
 int open_cameramenu(HWND) { return 0; }
-int open_systemmenu(HWND) { return 0; }
 int open_shutdown(HWND) { return 0; }
 int open_resolution(HWND) { return 0; }
 
@@ -116,3 +96,7 @@ int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis
 int open_search_gen(HWND menu) { return export_page(menu, "export_gen"); }
 int open_search_event(HWND menu) { return export_page(menu, "export_event"); }
 int open_search_pic(HWND menu) { return export_page(menu, "export_pic"); }
+
+// The live view settings page: its item of the system menu opens nothing
+// until the page exists.
+HWND open_previewset(HWND) { return HWND_INVALID; }

@@ -20,10 +20,6 @@ extern uint64_t copychan_stand_in_choice;
 
 // Pages and dialogs of other subsystems that the live view opens; each
 // returns at once until its page exists.
-// The modal language selection of the start-up.
-int open_langsel(HWND parent);
-// The start-up wizard; it leaves the output in view mode 0 with the idle lock on.
-int open_startguide(HWND parent);
 // The quick toolbar of the current output's live view; -1 when none was made.
 HWND open_leftmenu(HWND live_view);
 int open_outmodeset(HWND parent);
@@ -53,7 +49,6 @@ extern uint8_t disk_init_request[268];
 // returns at once.
 int open_diskmenu(HWND host);
 int open_cameramenu(HWND host);
-int open_systemmenu(HWND host);
 int open_shutdown(HWND host);
 // The resolution confirmation: 0 at once.
 int open_resolution(HWND parent);

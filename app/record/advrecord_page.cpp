@@ -75,8 +75,8 @@ void fill_disks(HWND tab) {
 void create_record_tab(HWND tab) {
   std::memset(disk_usage, 0, sizeof disk_usage);
   usage_disk = -1;
-  create_bottom_button(tab, kSection, "rec_apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "rec_close", 0x48008000, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kSection, "rec_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "rec_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   create_shifted(tab, "hddrecover", "button", 0x48000003, ADV_OVERWRITE_ID, 0);
   int shift = 0;
   if (has_disks()) {
@@ -171,8 +171,8 @@ void draw_overwrite_warning(HWND tab) {
 }
 
 void create_audio_tab(HWND tab) {
-  create_bottom_button(tab, kSection, "audio_apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "audio_close", 0x48008000, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kSection, "audio_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "audio_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   create_shifted(tab, "audiorec_enable", "button", 0x48000003, AUDIO_ENABLE_ID, 0);
   create_shifted(tab, "camsel", "combobox", 0x4800000B, AUDIO_CAMERA_ID, 0);
   fill_record_camera_combobox(tab);

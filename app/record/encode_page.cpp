@@ -120,9 +120,9 @@ void show_record_channel(HWND tab, int channel) {
 void create_record_tab(HWND tab) {
   record_tab_channel = 1;
   std::memset(encode_records, 0, sizeof encode_records);
-  create_bottom_button(tab, kSection, "record_apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "record_close", 0x48008000, PAGE_ID_CLOSE);
-  create_bottom_button(tab, kSection, "record_copy", 0x48008000, ENCODE_COPY_ID);
+  create_bottom_button(tab, kSection, "record_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "record_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "record_copy", ENCODE_COPY_ID, 0x48008000, kBottomButtonExStyle);
   create_item_labelled(tab, kSection, "record_camsel", "combobox", 0x4800000B, ENCODE_CAMERA_ID, 0x500000);
   const char* const titles[] = {"videoparam_title", "streamtype_title", "recordres_title",
                                 "ratetype_title",   "quality_title",    "framerate_title",

@@ -68,9 +68,9 @@ void show_sub_channel(HWND tab, int channel) {
 void create_sub_tab(HWND tab) {
   sub_tab_channel = 1;
   std::memset(substream_records, 0, sizeof substream_records);
-  create_bottom_button(tab, kSection, "sub_apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "sub_close", 0x48008000, PAGE_ID_CLOSE);
-  create_bottom_button(tab, kSection, "sub_copy", 0x48008000, ENCODE_COPY_ID);
+  create_bottom_button(tab, kSection, "sub_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "sub_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "sub_copy", ENCODE_COPY_ID, 0x48008000, kBottomButtonExStyle);
   create_item_labelled(tab, kSection, "sub_camsel", "combobox", 0x4800000B, SUB_COLUMN_BASE, 0x510000);
   const char* const keys[] = {"sub_streamtype", "sub_recordres", "sub_ratetype", "sub_quality",
                               "sub_framerate",  "sub_ratemode",  "sub_ratelimit"};
@@ -210,9 +210,9 @@ void save_snapshot_channel(HWND tab) {
 void create_snapshot_tab(HWND tab) {
   snapshot_tab_channel = 1;
   std::memset(snapshot_records, 0, sizeof snapshot_records);
-  create_bottom_button(tab, kSection, "pic_apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "pic_close", 0x48008000, PAGE_ID_CLOSE);
-  create_bottom_button(tab, kSection, "pic_copy", 0x48008000, ENCODE_COPY_ID);
+  create_bottom_button(tab, kSection, "pic_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "pic_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "pic_copy", ENCODE_COPY_ID, 0x48008000, kBottomButtonExStyle);
   create_item_labelled(tab, kSection, "pic_camsel", "combobox", 0x4800000B, SNAPSHOT_CAMERA_ID, 0x590000);
   const char* const titles[] = {"type_title", "picres_title", "picquality_title", "interval_title"};
   for (int i = 0; i < 4; ++i) create_item_control(tab, kSection, titles[i], "static", 0x48000000, 18513 + i);

@@ -142,8 +142,8 @@ LRESULT holiday_list_notify(HWND list, LPARAM, int code, DWORD) {
 
 void create_list_tab(HWND tab) {
   GetLayoutBitmap("commons", "listv_bmp_set", &edit_picture);
-  create_bottom_button(tab, kListSection, "add", 0x48008000, HOLIDAY_ADD_ID);
-  create_bottom_button(tab, kListSection, "close", 0x48008000, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kListSection, "add", HOLIDAY_ADD_ID, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kListSection, "close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   if (const ControlLayout* item = layout_item(kListSection, "holidaylist")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C4000, 0x500000, HOLIDAY_LIST_ID, item->x, item->y,
                                      item->w, item->h, tab, 0);
@@ -192,9 +192,9 @@ void create_edit_controls(HWND dialog) {
     CreateWindowEx("combobox", "", 0x4800000B, 0x500000 | (bottom_right ? 0x80000 : 0), HOLIDAY_WEEK_FIRST_ID + i,
                    item->x, item->y, item->w, item->h, dialog, 0);
   }
-  create_bottom_button(dialog, kEditSection, "apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(dialog, kEditSection, "ok", 0x48008000, PAGE_ID_OK);
-  create_bottom_button(dialog, kEditSection, "cancel", 0x48008000, PAGE_ID_CANCEL);
+  create_bottom_button(dialog, kEditSection, "apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, kEditSection, "ok", PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, kEditSection, "cancel", PAGE_ID_CANCEL, 0x48008000, kBottomButtonExStyle);
 }
 
 void fill_edit_selectors(HWND dialog) {

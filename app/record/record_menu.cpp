@@ -13,8 +13,6 @@
 #include "record/record_page_common.h"
 #include "record/schedule_page.h"
 
-HWND recordmenu_window = HWND_INVALID;
-HWND recordmenu_page = HWND_INVALID;
 int recordmenu_current_item = 0;
 
 namespace {

@@ -3,6 +3,7 @@
 // settings page runs. Everything here runs on the menus' GUI thread.
 #pragma once
 #include "core/app_messages.h"
+#include "core/menu_page_slots.h"
 #include "lumgui.h"
 
 constexpr int RECORDMENU_FIRST_ITEM = 0x4800;
@@ -13,9 +14,6 @@ constexpr int RECORDMENU_HOLIDAY = 0x4803;
 constexpr int RECORDMENU_EXIT = 0x480F;
 // Posted by a menu to itself once its buttons exist: opens the first page
 
-// The menu while it runs and the page open in it; -1 when none.
-extern HWND recordmenu_window;
-extern HWND recordmenu_page;
 // The item button marked as current; 0 before the first is marked.
 extern int recordmenu_current_item;
 

@@ -5,64 +5,6 @@
 #include "lumgui/skin.h"
 #include "record/record_menu.h"
 
-namespace {
-
-constexpr int kBandHeight = 50;
-constexpr int kButtonRowOffset = 40;
-
-uint32_t screen_pixel(uint8_t r, uint8_t g, uint8_t b) { return RGB2Pixel(0, r, g, b); }
-
-// Runs fill on a DC of the window clipped to the update rectangle.
-template <typename Fill>
-void erase_with(HWND window, HDC dc, const Rect* update, bool update_on_screen, Fill fill) {
-  const bool own = dc == 0;
-  if (own) dc = GetClientDC(window);
-  Rect client{};
-  GetClientRect(window, &client);
-  if (update) {
-    Rect clip = *update;
-    if (update_on_screen) {
-      ScreenToClient(window, &clip.left, &clip.top);
-      ScreenToClient(window, &clip.right, &clip.bottom);
-    }
-    IncludeClipRect(dc, &clip);
-  }
-  fill(dc, client.right - client.left, client.bottom - client.top);
-  if (own) ReleaseDC(dc);
-}
-
-}  // namespace
-
-void erase_dialog_background(HWND window, HDC dc, const Rect* update) {
-  erase_with(window, dc, update, true, [](HDC d, int w, int h) {
-    SetBrushColor(d, screen_pixel(34, 34, 34));
-    FillBox(d, 0, 0, w, h);
-    SetBrushColor(d, SystemInfo.background_pixel);
-    FillBox(d, 0, 0, w, h - kBandHeight);
-  });
-}
-
-void erase_page_background(HWND window, HDC dc, const Rect* update) {
-  erase_with(window, dc, update, false, [](HDC d, int w, int h) {
-    SetBrushColor(d, SystemInfo.background_pixel);
-    FillBox(d, 0, 0, w, h);
-  });
-}
-
-void erase_tab_background(HWND window, HDC dc, const Rect* update) { erase_page_background(window, dc, update); }
-
-int recordmenu_page_tab_key(int key, HWND page) {
-  if (key == KEY_CODE_LEFT) return propsheet_prev_tab(page, recordmenu_window, RECORDMENU_EXIT);
-  if (key == KEY_CODE_RIGHT) return propsheet_next_tab(page);
-  return -1;
-}
-
-void destroy_recordmenu_page(HWND page) {
-  recordmenu_page = HWND_INVALID;
-  DestroyMainWindow(page);
-  MainWindowThreadCleanup(page);
-}
-
 int scale_design_x(int value) {
   int x = value, w = 0;
   ScaleHorzToScreen(&x, &w);
@@ -75,15 +17,6 @@ HWND create_item_control(HWND parent, const char* section, const char* key, cons
   if (!item) return HWND_INVALID;
   return CreateWindowEx(class_name, item->caption ? item->caption : "", style, 0x500000, id, item->x, item->y,
                         item->w, item->h, parent, data);
-}
-
-HWND create_bottom_button(HWND parent, const char* section, const char* key, DWORD style, int id) {
-  const ControlLayout* item = layout_item(section, key);
-  if (!item) return HWND_INVALID;
-  Rect client{};
-  GetClientRect(parent, &client);
-  return CreateWindowEx("button", item->caption ? item->caption : "", style, 0x500000, id, item->x,
-                        client.bottom - kButtonRowOffset, item->w, item->h, parent, 0);
 }
 
 HWND create_item_labelled(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,

@@ -1,22 +1,11 @@
-// What every record page and dialog shares: the background erasers, the
-// tab keys that walk the page's tabs and hand the focus back to the menu,
-// and the page destroyer. GUI thread of the page.
+// What every record page and dialog shares beyond the menus' common
+// handlers: the page, tab and dialog procedures and the control makers.
+// GUI thread of the page.
 #pragma once
 #include "core/live_view.h"
 #include "lumgui.h"
-
-// Dialogs: the window background with a grey band of 50 pixels along the
-// bottom. The update rectangle (may be null) is in screen coordinates.
-void erase_dialog_background(HWND window, HDC dc, const Rect* update);
-// Pages and tab pages: the window background. The update rectangle (may be
-// null) is in client coordinates.
-void erase_page_background(HWND window, HDC dc, const Rect* update);
-void erase_tab_background(HWND window, HDC dc, const Rect* update);
-// Left and Right over the page's tabs; Left on the first tab gives the focus
-// to the record menu's exit button. 0 when the key was used, else -1.
-int recordmenu_page_tab_key(int key, HWND page);
-// Clears recordmenu_page and destroys the page window.
-void destroy_recordmenu_page(HWND page);
+#include "system/menu_page.h"
+#include "system/page_handlers.h"
 
 // The window procedure every record page shares; start builds its tabs.
 LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page));
@@ -33,8 +22,8 @@ LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 // design width (x and width); HWND_INVALID when the item is missing.
 HWND create_item_control(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
                          int id, LPARAM data = 0);
-// The same at y = client bottom - 40 (the button row of pages and dialogs).
-HWND create_bottom_button(HWND parent, const char* section, const char* key, DWORD style, int id);
+// The record pages' buttons take the framework's scaling extended style.
+constexpr DWORD kBottomButtonExStyle = 0x500000;
 // A labelled field over the item's rectangle; HWND_INVALID when missing.
 HWND create_item_labelled(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
                           int id, DWORD ex_style = 0x590000);

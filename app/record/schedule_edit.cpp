@@ -96,10 +96,10 @@ void create_controls(HWND dialog, const EditKind& kind) {
     std::snprintf(key, sizeof key, "%s%d", kind.type_key, row + 1);
     create_row(dialog, kind, key, "combobox", 0x4800000B, row_type_id(kind, row), corners);
   }
-  create_bottom_button(dialog, kind.section, kind.copy_key, 0x48008000, SCHEDULE_EDIT_COPY_ID);
-  create_bottom_button(dialog, kind.section, kind.apply_key, 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(dialog, kind.section, kind.ok_key, 0x48008000, PAGE_ID_OK);
-  create_bottom_button(dialog, kind.section, "cancel", 0x48008000, PAGE_ID_CANCEL);
+  create_bottom_button(dialog, kind.section, kind.copy_key, SCHEDULE_EDIT_COPY_ID, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, kind.section, kind.apply_key, PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, kind.section, kind.ok_key, PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, kind.section, "cancel", PAGE_ID_CANCEL, 0x48008000, kBottomButtonExStyle);
 }
 
 void fill_type_box(HWND dialog, const EditKind& kind, int control) {

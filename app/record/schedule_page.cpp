@@ -125,9 +125,9 @@ void create_tab_controls(HWND tab, ScheduleTabKind kind) {
     CreateWindowEx("static", "", 0x4800C100, 0x500020, schedule_tab_id(kind, SCHEDULE_NOTE_ID), note->x, note->y,
                    note->w, note->h, tab, 0);
   create_day_names(tab, kind);
-  create_bottom_button(tab, kSection, key("copy"), record ? 0x48000000 : 0x48008000, SCHEDULE_COPY_ID);
-  create_bottom_button(tab, kSection, key("apply"), 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, key("close"), record ? 0x48000000 : 0x48008000, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kSection, key("copy"), SCHEDULE_COPY_ID, record ? 0x48000000 : 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, key("apply"), PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, key("close"), PAGE_ID_CLOSE, record ? 0x48000000 : 0x48008000, kBottomButtonExStyle);
 }
 
 void create_tab(HWND tab, ScheduleTabKind kind) {

@@ -50,6 +50,10 @@ int ReloadLayoutCaptions();
 // section, -3 the section ends before the n-th caption (the captions read
 // before it are replaced).
 int LoadWindowCaptions(int n);
+// The code of a language index (0-30), 1 for any other index; and the index
+// of a code, 0 for a code outside the table.
+int LangIndexToCode(int index);
+int LangCodeToIndex(int code);
 // Stores the state in LangSwitchState and returns it.
 int SetLangSwitchState(int state);
 // Applies a configuration change to the running toolkit; only ("menuinfo",

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "core/credentials.h"
 #include "core/device.h"
 
 namespace {
@@ -22,18 +24,19 @@ std::vector<uint64_t> read_masks(const UserRecord& u) {
 }
 
 TEST(UserTableTest, AdminGuestAndThirtyEmptyRecords) {
+  use_minimum_credential_limits(true);
   UserRecord table[USER_COUNT];
   std::memset(table, 0xAB, sizeof table);
   ASSERT_EQ(get_user_table(table), 0);
   EXPECT_STREQ(table[0].name, "admin");
-  EXPECT_STREQ(table[0].password, "70914");
+  EXPECT_TRUE(credential_matches(table[0].password, "70914"));
   EXPECT_EQ(table[0].rights, 0xFFFFFFFFu);
   EXPECT_EQ(table[0].level, 2);
   EXPECT_EQ(table[0].unread_mask, 0u);
   for (uint64_t mask : read_masks(table[0])) EXPECT_EQ(mask, kAll);
 
   EXPECT_STREQ(table[1].name, "guest");
-  EXPECT_STREQ(table[1].password, "70914");
+  EXPECT_TRUE(credential_matches(table[1].password, "70914"));
   EXPECT_EQ(table[1].rights, 0x14014u);
   EXPECT_EQ(table[1].level, 1);
   EXPECT_EQ(table[1].local_playback_channels, kAll);
@@ -45,9 +48,10 @@ TEST(UserTableTest, AdminGuestAndThirtyEmptyRecords) {
   EXPECT_EQ(get_user_table(nullptr), 0);
 }
 
-// The password is a setting: both accounts take it, cut so that it always
-// ends within its 16 bytes, and nothing about it reaches the output.
+// The password is a setting: both accounts take a credential of it, cut to
+// the 16 characters a field takes, and nothing about it reaches the output.
 TEST(UserTableTest, TheDefaultPasswordIsASettingKeptTerminatedAndNeverPrinted) {
+  use_minimum_credential_limits(true);
   const char* long_secret = "abcdefghijklmnopqrstuvwxyz0123456789";
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
@@ -59,12 +63,13 @@ TEST(UserTableTest, TheDefaultPasswordIsASettingKeptTerminatedAndNeverPrinted) {
   const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   EXPECT_EQ(printed, "");
   for (int i : {0, 1}) {
-    EXPECT_NE(std::memchr(table[i].password, '\0', USER_PASSWORD_SIZE), nullptr) << i;
-    EXPECT_EQ(std::string(table[i].password), std::string(long_secret, USER_PASSWORD_SIZE - 1)) << i;
+    EXPECT_TRUE(credential_matches(table[i].password, std::string(long_secret, USER_PASSWORD_SIZE).c_str())) << i;
+    EXPECT_EQ(memmem(table[i].password, sizeof table[i].password, long_secret, 5), nullptr) << i;
   }
   set_default_account_password("secret");
   get_user_table(table);
-  EXPECT_STREQ(table[1].password, "secret");
+  EXPECT_TRUE(credential_matches(table[1].password, "secret"));
+  EXPECT_FALSE(credential_matches(table[1].password, "70914"));
   set_default_account_password("70914");
 }
 
@@ -86,8 +91,9 @@ TEST(DefaultRightsTest, LevelsGiveTheirRightsAndClearTheRest) {
     EXPECT_EQ(user.remote_playback_channels, kAll);
     EXPECT_EQ(user.local_record_channels, c.every_mask ? kAll : 0u) << c.level;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&user);
-    for (size_t i = 72; i < 76; ++i) EXPECT_EQ(bytes[i], 0) << "byte " << i;
-    for (size_t i = 153; i < 160; ++i) EXPECT_EQ(bytes[i], 0) << "byte " << i;
+    const size_t rights_block = offsetof(UserRecord, rights) - 4;
+    for (size_t i = rights_block; i < rights_block + 4; ++i) EXPECT_EQ(bytes[i], 0) << "byte " << i;
+    for (size_t i = offsetof(UserRecord, level) + 1; i < sizeof user; ++i) EXPECT_EQ(bytes[i], 0) << "byte " << i;
   }
   EXPECT_EQ(get_default_user_rights(1, nullptr), -1);
 }

@@ -1,8 +1,12 @@
 #include "appsupport/app_fixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <deque>
-#include <thread>
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "controls/builtin_controls.h"
 #include "core/device.h"
@@ -66,12 +70,42 @@ void prepare_simulated_device() {
   InstallAppServices(&application_services());
 }
 
+namespace {
+
+// The application writes its language into the configuration file; the
+// suites write into a copy, so that the build's tree stays as it was made.
+std::string& configuration_copy() {
+  static std::string path;
+  return path;
+}
+
+void use_configuration_copy() {
+  const std::string copy = (std::filesystem::temp_directory_path() /
+                            ("lumgui_app_" + std::to_string(getpid()) + ".cfg")).string();
+  std::error_code error;
+  std::filesystem::copy_file(ETCFILEPATH, copy, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) return;
+  configuration_copy() = copy;
+  std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", copy.c_str());
+}
+
+void drop_configuration_copy() {
+  if (configuration_copy().empty()) return;
+  std::error_code error;
+  std::filesystem::remove(configuration_copy(), error);
+  configuration_copy().clear();
+}
+
+}  // namespace
+
 void AppGuiTest::SetUpTestSuite() {
   prepare_simulated_device();
   session_ = new GuiSession(1, AllBuiltinControls);
+  use_configuration_copy();
 }
 
 void AppGuiTest::TearDownTestSuite() {
+  drop_configuration_copy();
   delete session_;
   session_ = nullptr;
   InstallAppServices(nullptr);

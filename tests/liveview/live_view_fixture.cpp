@@ -1,5 +1,6 @@
 #include "liveview/live_view_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -20,7 +21,23 @@ struct BoxWatch {
   bool seen = false;
   int waits = 0;
   std::vector<std::string> texts;
+  // When set, the dialogs before the box showing this text (the start-up's
+  // language and wizard dialogs) are closed as they come.
+  std::string awaited_text;
 };
+
+std::vector<std::string> child_texts(HWND box) {
+  std::vector<std::string> texts;
+  for (HWND child = GetNextChild(box, 0); child && child != HWND_INVALID; child = GetNextChild(box, child)) {
+    const char* text = GetWindowCaption(child);
+    texts.emplace_back(text ? text : "");
+  }
+  return texts;
+}
+
+bool shows(const std::vector<std::string>& texts, const std::string& text) {
+  return text.empty() || std::find(texts.begin(), texts.end(), text) != texts.end();
+}
 BoxWatch watch;
 
 LRESULT RecordingPreviewProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
@@ -34,17 +51,18 @@ LRESULT AnswerProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message != kAnswerBox) return DefaultWindowProc(window, message, wParam, lParam);
   if (watch.seen || ++watch.waits > 10000) return 0;
   HWND box = watch.owner ? GetFirstHosted(watch.owner) : 0;
-  if (!box || box == HWND_INVALID || !IsDialog(box)) {
+  const bool hosted = box && box != HWND_INVALID;
+  const bool dialog = hosted && IsDialog(box);
+  std::vector<std::string> texts = hosted ? child_texts(box) : std::vector<std::string>{};
+  if (!dialog || !shows(texts, watch.awaited_text)) {
+    // The wizard's steps are modal windows of their own style, not boxes.
+    if (hosted && !watch.awaited_text.empty()) EndDialog(box, DLG_ID_CANCEL);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     PostMessage(window, kAnswerBox, 0, 0);
     return 0;
   }
   watch.seen = true;
-  watch.texts.clear();
-  for (HWND child = GetNextChild(box, 0); child && child != HWND_INVALID; child = GetNextChild(box, child)) {
-    const char* text = GetWindowCaption(child);
-    watch.texts.emplace_back(text ? text : "");
-  }
+  watch.texts = std::move(texts);
   EndDialog(box, watch.answer);
   return 0;
 }
@@ -81,7 +99,7 @@ bool LiveViewTest::pump_until(const std::function<bool()>& condition) {
 
 void LiveViewTest::with_live_box(const std::function<void()>& call, int answer_id) {
   HWND helper = MakeMainWindow(Rect{0, 0, 1, 1}, 0, 0, AnswerProc);
-  watch = BoxWatch{live_view_, answer_id, false, 0, {}};
+  watch = BoxWatch{live_view_, answer_id, false, 0, {}, {}};
   PostMessage(helper, kAnswerBox, 0, 0);
   call();
   box_seen = watch.seen;
@@ -96,9 +114,10 @@ void LiveViewTest::SetUp() {
   MainWindowCreateInfo info;
   fill_main_window_create_info(&info);
   info.proc = RecordingPreviewProc;
-  // The start-up thread's disk question is the first box over the live view.
+  // The start-up's language and wizard dialogs are closed; its disk question
+  // is answered No.
   HWND helper = MakeMainWindow(Rect{0, 0, 1, 1}, 0, 0, AnswerProc);
-  watch = BoxWatch{0, DLG_ID_NO, false, 0, {}};
+  watch = BoxWatch{0, DLG_ID_NO, false, 0, {}, caption("preview", "checkdisk_hint")};
   testing::internal::CaptureStdout();
   live_view_ = CreateMainWindow(&info);
   testing::internal::GetCapturedStdout();

@@ -1,0 +1,118 @@
+#include "system/menu_page.h"
+
+#include "core/layout_text.h"
+#include "core/outputs.h"
+#include "core/page_visits.h"
+#include "core/menu_page_slots.h"
+#include "system/page_handlers.h"
+#include "system/systemmenu.h"
+
+namespace {
+constexpr DWORD kScreenPixels = 0x20000000;
+constexpr DWORD kDesignPixels = 0x20F00000;
+}  // namespace
+
+HWND open_systemmenu_page(const char* section, const char* win_key, HWND menu, WNDPROC proc) {
+  const ControlLayout* item = layout_item(section, win_key);
+  DialogTemplate page{};
+  page.style = STYLE_VISIBLE;
+  page.caption = item && item->caption ? item->caption : "";
+  Rect content{};
+  if (systemmenu_content_rect(&content, menu) == 0) {
+    page.ex_style = kScreenPixels;
+    page.x = content.left;
+    page.y = content.top;
+    page.w = content.right - content.left;
+    page.h = content.bottom - content.top;
+  } else {
+    page.ex_style = kDesignPixels;
+    if (item) {
+      page.x = item->x;
+      page.y = item->y;
+      page.w = item->w;
+      page.h = item->h;
+    }
+  }
+  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
+}
+
+int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style,
+                       int visit_page) {
+  DialogTemplate dialog{};
+  dialog.style = style;
+  dialog.ex_style = kScreenPixels;
+  dialog.caption = "";
+  if (const ControlLayout* item = layout_item(section, win_key)) {
+    dialog.caption = item->caption ? item->caption : "";
+    dialog.w = item->w;
+    dialog.h = item->h;
+    dialog.x = (ScreenSurface->width - item->w) / 2;
+    dialog.y = (ScreenSurface->height - item->h) / 2;
+  }
+  if (visit_page >= 0) count_page_visit(main_output, visit_page);
+  return DialogBoxIndirectParam(&dialog, host, proc, 0);
+}
+
+LRESULT systemmenu_page_message(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*build)(HWND),
+                                void (*close)(HWND)) {
+  switch (message) {
+    case MSG_DIALOG_START:
+      systemmenu_page = page;
+      build(page);
+      break;
+    case MSG_KEY_PRESSED:
+      if (systemmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
+      break;
+    case MSG_ERASE_BACKGROUND:
+      return 0;  // the property sheet covers the client area
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(page);
+      return 0;
+    case MSG_CLOSE_REQUEST:
+      close(page);
+      return 0;
+    case MSG_DRAW_CLIENT: {
+      const HDC dc = BeginPaint(page);
+      EndPaint(page, dc);
+      break;
+    }
+    default:
+      break;
+  }
+  return DefaultWindowProc(page, message, wParam, lParam);
+}
+
+bool settings_tab_message(HWND tab, int message, LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case MSG_DRAW_CLIENT: {
+      const HDC dc = BeginPaint(tab);
+      EndPaint(tab, dc);
+      return true;
+    }
+    case MSG_PAGE_VISIBILITY:
+      *result = 1;
+      return true;
+    case MSG_PAGE_COMMAND:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void add_layout_tab(HWND sheet, const char* section, const char* key, WNDPROC proc) {
+  const ControlLayout* item = layout_item(section, key);
+  if (!item) return;
+  DialogTemplate tab{};
+  tab.caption = item->caption ? item->caption : "";
+  SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab), reinterpret_cast<LPARAM>(proc));
+}
+
+void create_bottom_button(HWND window, const char* section, const char* key, int id, DWORD style, DWORD ex_style) {
+  const ControlLayout* item = layout_item(section, key);
+  if (!item) return;
+  Rect client{};
+  GetClientRect(window, &client);
+  CreateWindowEx("button", item->caption ? item->caption : "", style, ex_style, id, item->x, client.bottom - 40,
+                 item->w, item->h, window, 0);
+}

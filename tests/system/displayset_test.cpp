@@ -1,0 +1,210 @@
+// The display page opened from the system menu: its tabs and rows for the
+// device's capabilities, what each apply stores, the refusals of the more
+// tab and the mouse speed preview undone on close.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/capabilities.h"
+#include "core/device.h"
+#include "core/formatting.h"
+#include "core/language.h"
+#include "core/menu_page_slots.h"
+#include "core/outputs.h"
+#include "core/rights.h"
+#include "system/displayset.h"
+#include "system/system_fixture.h"
+#include "system/time_settings.h"
+
+namespace {
+
+constexpr int kApply = 4098;
+
+class DisplaysetTest : public SystemTest {
+ protected:
+  void SetUp() override {
+    SystemTest::SetUp();
+    saved_language_ = SystemInfo.language;
+    MouseSpeedScale = 3;
+    MouseSpeedThreshold = 5;
+    DeviceInfo info{};
+    get_device_info(&info);
+    info.language = app_device_info.language;  // as start-up leaves them
+    set_device_info(&info);
+  }
+  void TearDown() override {
+    SystemInfo.language = saved_language_;
+    set_output_login(-1, 0, main_output);
+    prepare_simulated_device();
+    SystemTest::TearDown();
+  }
+  static std::vector<int> values_of(HWND tab, int id) {
+    std::vector<int> values;
+    const HWND box = GetDlgItem(tab, id);
+    const int count = static_cast<int>(SendMessage(box, MSG_CB_GET_COUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      SendMessage(box, MSG_CB_SET_CUR_SEL, i, 0);
+      values.push_back(static_cast<int>(SendMessage(box, MSG_CB_GET_CUR_VALUE, 0, 0)));
+    }
+    return values;
+  }
+  static void choose(HWND tab, int id, int value) {
+    SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_VALUE, value, 0);
+    command(tab, id, NOTIFY_CB_SEL_CHANGED);
+  }
+  static void set_check(HWND tab, int id, int on) {
+    SendDlgItemMessage(tab, id, MSG_BTN_SET_CHECK, on, 0);
+    command(tab, id);
+  }
+  static DeviceInfo stored() {
+    DeviceInfo info{};
+    get_device_info(&info);
+    return info;
+  }
+  int saved_language_ = 1;
+};
+
+TEST_F(DisplaysetTest, DefaultCapabilitiesGiveTheirRows) {
+  with_menu([&](HWND) {
+    const HWND page = systemmenu_page;
+    EXPECT_EQ(SendDlgItemMessage(page, 4101, MSG_PS_GET_PAGE_COUNT, 0, 0), 3);
+    const HWND general = tab_of(page, 0);
+    EXPECT_NE(GetDlgItem(general, DISPLAYSET_OUTTYPE), 0u);
+    EXPECT_EQ(values_of(general, DISPLAYSET_OUTTYPE), (std::vector<int>{1, 2}));
+    EXPECT_EQ(values_of(general, DISPLAYSET_RESOLUTION_VGA), (std::vector<int>{103, 107, 105, 116, 111}));
+    EXPECT_EQ(values_of(general, DISPLAYSET_RESOLUTION_HDMI), (std::vector<int>{103, 107, 105, 116, 112, 111}));
+    EXPECT_NE(GetDlgItem(general, DISPLAYSET_MOUSESPEED), 0u);
+    EXPECT_EQ(SendDlgItemMessage(general, DISPLAYSET_TIMEZONE, MSG_CB_GET_CUR_VALUE, 0, 0), 14);
+    const HWND more = tab_of(page, 2);
+    EXPECT_NE(GetDlgItem(more, DISPLAYSET_BRIGHTNESS), 0u);
+    EXPECT_EQ(GetDlgItem(more, DISPLAYSET_CONTRAST), 0u) << "no menu transparency";
+    EXPECT_EQ(GetDlgItem(more, 20264), 0u) << "no output switches";
+  });
+}
+
+TEST_F(DisplaysetTest, SimplifiedChineseHasNoDaylightSavingTab) {
+  SystemInfo.language = 2;
+  with_menu([&](HWND) { EXPECT_EQ(SendDlgItemMessage(systemmenu_page, 4101, MSG_PS_GET_PAGE_COUNT, 0, 0), 2); });
+}
+
+TEST_F(DisplaysetTest, ManualDaylightSavingStoresSundayAsZeroAndTheBiasInMinutes) {
+  with_menu([&](HWND) {
+    const HWND dst = tab_of(systemmenu_page, 1);
+    set_check(dst, DISPLAYSET_AUTOMODE, 0);
+    set_check(dst, DISPLAYSET_DSTENABLE, 1);
+    EXPECT_EQ(GetWindowStyle(GetDlgItem(dst, DISPLAYSET_START_MONTH)) & STYLE_DISABLED, 0u);
+    choose(dst, DISPLAYSET_START_MONTH, 4);
+    choose(dst, DISPLAYSET_START_WEEK, 7);  // "sun"
+    choose(dst, DISPLAYSET_DSTBIAS, 3);     // "bias_120"
+    EXPECT_EQ(GetWindowStyle(GetDlgItem(dst, kApply)) & STYLE_DISABLED, 0u);
+    command(dst, kApply);
+    EXPECT_NE(GetWindowStyle(GetDlgItem(dst, kApply)) & STYLE_DISABLED, 0u);
+  });
+  const dst_block dst = read_dst(stored());
+  EXPECT_EQ(dst.enabled, 1);
+  EXPECT_EQ(dst.automatic, 0);
+  EXPECT_EQ(dst.start[0], 4);
+  EXPECT_EQ(dst.start[2], 0) << "Sunday";
+  EXPECT_EQ(dst.bias, 120u);
+}
+
+TEST_F(DisplaysetTest, AutomaticDaylightSavingOfTheUtcZone) {
+  with_menu([&](HWND) {
+    const HWND dst = tab_of(systemmenu_page, 1);
+    set_check(dst, DISPLAYSET_AUTOMODE, 1);
+    EXPECT_NE(GetWindowStyle(GetDlgItem(dst, DISPLAYSET_DSTENABLE)) & STYLE_DISABLED, 0u);
+    command(dst, kApply);
+  });
+  const dst_block dst = read_dst(stored());
+  EXPECT_EQ(dst.enabled, 1);
+  const uint8_t start[4] = {3, 5, 0, 1}, end[4] = {10, 5, 0, 2};
+  EXPECT_EQ(std::memcmp(dst.start, start, 4), 0);
+  EXPECT_EQ(std::memcmp(dst.end, end, 4), 0);
+  EXPECT_EQ(dst.bias, 60u);
+}
+
+TEST_F(DisplaysetTest, NeverLockStoresZeroAndRestartRefusalStoresNothing) {
+  with_menu([&](HWND) {
+    const HWND more = tab_of(systemmenu_page, 2);
+    choose(more, DISPLAYSET_LOCKTIME, 65535);
+    command(more, kApply);
+    EXPECT_EQ(stored().outputs[0].idle_lock_time, 0);
+    choose(more, DISPLAYSET_LOCKTIME, 3);
+    choose(more, DISPLAYSET_OUTPUTMODE, 3);
+    EXPECT_NE(boxed(more, kApply, 7).find(caption("displayset", "param_reboot")), std::string::npos);
+    EXPECT_EQ(stored().outputs[0].idle_lock_time, 0) << "no stores nothing";
+    EXPECT_EQ(GetWindowStyle(GetDlgItem(more, kApply)) & STYLE_DISABLED, 0u) << "apply stays enabled";
+  });
+}
+
+TEST_F(DisplaysetTest, TheMoreTabRefusesABadNameOrNumber) {
+  const struct {
+    const char* name;
+    const char* number;
+    const char* hint_key;
+  } cases[] = {
+      {"", "7", "name_hint"}, {"Hall", "0", "exceedrange_hint"},  {"Hall", "256", "exceedrange_hint"},
+      {"Hall", "", "exceedrange_hint"},
+  };
+  for (const auto& c : cases) {
+    with_menu([&](HWND) {
+      const HWND more = tab_of(systemmenu_page, 2);
+      SetDlgItemText(more, DISPLAYSET_DEVICENAME, c.name);
+      SetDlgItemText(more, DISPLAYSET_DEVICENUM, c.number);
+      const DeviceInfo before = stored();
+      const std::string text = boxed(more, kApply);
+      const std::string hint = caption("commons", c.hint_key);
+      EXPECT_NE(text.find(hint.substr(0, hint.find('%'))), std::string::npos) << c.name << "/" << c.number;
+      const DeviceInfo after = stored();
+      EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << c.name << "/" << c.number << ": nothing stored";
+    });
+  }
+  with_menu([&](HWND) {
+    const HWND more = tab_of(systemmenu_page, 2);
+    SetDlgItemText(more, DISPLAYSET_DEVICENAME, "Hall");
+    SetDlgItemText(more, DISPLAYSET_DEVICENUM, "255");
+    command(more, kApply);
+  });
+  char name[33];
+  const DeviceInfo after = stored();
+  EXPECT_STREQ(device_name_text(&after, name, sizeof name), "Hall");
+  EXPECT_EQ(after.device_number, 255);
+}
+
+TEST_F(DisplaysetTest, MouseSpeedPreviewIsUndoneOnClose) {
+  with_menu([&](HWND) {
+    const HWND general = tab_of(systemmenu_page, 0);
+    SendDlgItemMessage(general, DISPLAYSET_MOUSESPEED, MSG_TB_SET_POS, 2, 0);
+    command(general, DISPLAYSET_MOUSESPEED, NOTIFY_TB_CHANGED);
+    EXPECT_EQ(MouseSpeedScale, 4);
+    EXPECT_EQ(MouseSpeedThreshold, 7);
+  });
+  EXPECT_EQ(MouseSpeedScale, 3) << "the pair in use before the preview";
+  EXPECT_EQ(MouseSpeedThreshold, 5);
+}
+
+TEST_F(DisplaysetTest, GeneralApplyStoresTheLanguageAndANewResolution) {
+  with_menu([&](HWND) {
+    const HWND general = tab_of(systemmenu_page, 0);
+    SendDlgItemMessage(general, DISPLAYSET_LANGUAGE, MSG_CB_SET_CUR_VALUE, 999, 0);  // nothing chosen
+    choose(general, DISPLAYSET_RESOLUTION_VGA, 107);
+    command(general, kApply);
+    EXPECT_EQ(LangSwitchState.load(), 0) << "no language chosen keeps the language";
+  });
+  EXPECT_EQ(stored().language, 1);
+  EXPECT_EQ(stored().vga_resolution, 107);
+  EXPECT_EQ(resolution_change_pending, 1);
+}
+
+TEST_F(DisplaysetTest, AUserWithoutParameterRightIsRefused) {
+  set_output_login(-1, 1, main_output);
+  std::string text;
+  then([&] {
+    text = box_text(top_modal());
+    answer(top_modal(), 1);
+  });
+  EXPECT_EQ(open_displayset(page()), HWND_INVALID);
+  EXPECT_NE(text.find(caption("commons", "permission")), std::string::npos);
+}
+
+}  // namespace
