@@ -33,8 +33,16 @@ LRESULT RecordingPreviewProc(HWND window, int message, WPARAM wParam, LPARAM lPa
 LRESULT AnswerProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message != kAnswerBox) return DefaultWindowProc(window, message, wParam, lParam);
   if (watch.seen || ++watch.waits > 10000) return 0;
-  HWND box = watch.owner ? GetFirstHosted(watch.owner) : 0;
-  if (!box || box == HWND_INVALID || !IsDialog(box)) {
+  HWND box = 0;
+  // Skips the hidden quick toolbar, which the live view hosts too.
+  for (HWND w = watch.owner ? GetFirstHosted(watch.owner) : 0; w && w != HWND_INVALID;
+       w = GetNextHosted(watch.owner, w)) {
+    if (IsDialog(w) && IsWindowVisible(w)) {
+      box = w;
+      break;
+    }
+  }
+  if (!box) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     PostMessage(window, kAnswerBox, 0, 0);
     return 0;
