@@ -9,10 +9,8 @@ from functools import lru_cache
 from . import glyphs
 from .canvas import Canvas, round_box
 from .glyphs import Box
-from .imagefiles import png_file
-from .playbackpics import _magnifier, _picture_mark, _snapshot, _speaker
+from .playbackpics import _magnifier, _picture_mark, _snapshot, _speaker, build_pages
 
-TREE = "../guiRes/tarsaRes/"
 DIR = "layout"
 BUTTON = 40
 INSET = 8
@@ -141,15 +139,7 @@ PAGES = {"leftmenu": leftmenu_pictures, "ptzstatus": ptzstatus_pictures}
 
 @lru_cache(maxsize=None)
 def _built(tones):
-    lists, files = {}, []
-    for page, make in PAGES.items():
-        entries = []
-        for key, canvas in make(tones):
-            path = f"{DIR}/{page}/{key}.png"
-            entries.append((key, f"{TREE}{path}"))
-            files.append((path, png_file(canvas)))
-        lists[page] = tuple(entries)
-    return lists, tuple(files)
+    return build_pages(PAGES, tones)
 
 
 def folders():
