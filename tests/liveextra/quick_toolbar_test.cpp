@@ -10,6 +10,8 @@
 #include "core/quick_toolbar.h"
 #include "core/rights.h"
 #include "liveextra/toolbar_fixture.h"
+#include "support/reference_picture.h"
+#include "support/screen_area.h"
 
 namespace {
 
@@ -165,6 +167,23 @@ TEST_F(QuickToolbarTest, LanguageSwitchReloadsTheCaptions) {
   leftmenu_reload_texts(toolbar());
   EXPECT_EQ(std::string(GetWindowCaption(control(TB_ID_PTZ))), caption("leftmenu", "ptzctrl"));
   leftmenu_reload_texts(HWND_INVALID);  // nothing to do, no fault
+}
+
+}  // namespace
+
+namespace {
+
+// The strip over the live picture with the information line under it.
+TEST_F(QuickToolbarTest, ToolbarWithItsInformationLineLooksAsItsReference) {
+  notify(TB_ID_IPCINFO, NOTIFY_BTN_FOCUS_IN);
+  InvalidateRect(toolbar(), nullptr, 1);
+  settle();
+  const Rect r = rect_of(toolbar());
+  const testsupport::RgbPicture shot = testsupport::screen_area(r);
+  // The strip is the strip picture tiled; under it the key colour lets the video through.
+  const uint8_t* under = shot.at(5, shot.height - 2);
+  EXPECT_TRUE(under[0] == 255 && under[1] == 0 && under[2] == 255);
+  EXPECT_TRUE(testsupport::matches_reference_picture("liveextra_toolbar_info", shot));
 }
 
 }  // namespace

@@ -63,10 +63,13 @@ HWND live_view() {
   return w == __gui_hwnd_desktop ? 0 : w;
 }
 
+// The live view also hosts the quick toolbar: the question is the visible
+// hosted window with a No button.
 HWND disk_question() {
   const HWND live = live_view();
-  const HWND box = live ? GetFirstHosted(live) : 0;
-  return box && box != HWND_INVALID && IsWindowVisible(box) && GetDlgItem(box, DLG_ID_NO) ? box : 0;
+  for (HWND box = live ? GetFirstHosted(live) : 0; box && box != HWND_INVALID; box = GetNextHosted(live, box))
+    if (IsWindowVisible(box) && GetDlgItem(box, DLG_ID_NO)) return box;
+  return 0;
 }
 
 bool prompts_over() {
