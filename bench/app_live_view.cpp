@@ -189,11 +189,16 @@ void BM_RightReleaseToPopup(benchmark::State& state) {
   EndLiveView(live_view, answer);
 }
 
-// The live view up with its prompts answered and its picture painted.
-HWND StartIdleLiveView(host::OffscreenBackend** host, std::thread& answer) {
+// The live view up with its prompts answered and its picture painted; the
+// benchmark is skipped without it.
+HWND StartIdleLiveView(benchmark::State& state, host::OffscreenBackend** host, std::thread& answer) {
+  setenv("LUMGUI_HOST", "offscreen", 1);
   const HWND live_view = StartLiveView();
   *host = host::OffscreenBackend::active();
-  if (live_view == HWND_INVALID || !*host) return HWND_INVALID;
+  if (live_view == HWND_INVALID || !*host) {
+    state.SkipWithError("no live view");
+    return HWND_INVALID;
+  }
   answer = AnswerNo(live_view);
   PumpUntil(live_view, [&] { return PromptsOver(live_view); });
   const std::vector<uint32_t> video = VideoPixels();
@@ -210,14 +215,10 @@ bool ToolbarPainted(host::OffscreenBackend* host, uint32_t under) {
 }
 
 void BM_ClickToQuickToolbar(benchmark::State& state) {
-  setenv("LUMGUI_HOST", "offscreen", 1);
   host::OffscreenBackend* host = nullptr;
   std::thread answer;
-  const HWND live_view = StartIdleLiveView(&host, answer);
-  if (live_view == HWND_INVALID) {
-    state.SkipWithError("no live view");
-    return;
-  }
+  const HWND live_view = StartIdleLiveView(state, &host, answer);
+  if (live_view == HWND_INVALID) return;
   host->inject_pointer(512, 300);
   // Where the strip's corner will stand (the toolbar is made hidden at start).
   Rect place{}, tile{};
@@ -234,19 +235,17 @@ void BM_ClickToQuickToolbar(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     hide_quick_toolbar(live_view);
     PumpUntil(live_view, [&] { return host->pixel(place.left + 5, place.top + 5) == under; });
+    // Past the double-click time: the next click is one of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }
   EndLiveView(live_view, answer);
 }
 
 void BM_ToolbarDragRestStep(benchmark::State& state) {
-  setenv("LUMGUI_HOST", "offscreen", 1);
   host::OffscreenBackend* host = nullptr;
   std::thread answer;
-  const HWND live_view = StartIdleLiveView(&host, answer);
-  if (live_view == HWND_INVALID) {
-    state.SkipWithError("no live view");
-    return;
-  }
+  const HWND live_view = StartIdleLiveView(state, &host, answer);
+  if (live_view == HWND_INVALID) return;
   set_preview_tile_value(main_output, 1);
   set_quick_toolbar_shown(main_output, 1);
   show_quick_toolbar(live_view, 1);
@@ -279,7 +278,7 @@ void BM_ToolbarDragRestStep(benchmark::State& state) {
 
 BENCHMARK(BM_MainToFirstLiveFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RightReleaseToPopup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_ClickToQuickToolbar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ClickToQuickToolbar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ToolbarDragRestStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 BENCHMARK_MAIN();

@@ -273,13 +273,7 @@ void on_click(HWND toolbar, int id, int output) {
   const int selected = get_preview_tile_value(output);
   if ((id == TB_ID_STARTREC || id == TB_ID_STOPREC) && selected == TILE_NO_CAMERA) return;
   if (const uint32_t right = right_of(id); right && !user_has_right(right, selected)) {
-    if (right == RIGHT_LOCAL_RECORD) {
-      leftmenu_hide();
-      show_no_permission(toolbar);
-      leftmenu_show();
-    } else {
-      leftmenu_refuse(toolbar, output);
-    }
+    leftmenu_refuse(toolbar, id == TB_ID_STARTREC || id == TB_ID_STOPREC);
     return;
   }
   switch (id) {
@@ -435,13 +429,16 @@ void leftmenu_reload_texts(HWND toolbar) {
 void leftmenu_hide() { hide_quick_toolbar(GetPreviewWindow(current_output)); }
 void leftmenu_show() { show_quick_toolbar(GetPreviewWindow(current_output), 1); }
 
-void leftmenu_refuse(HWND toolbar, int output) {
-  (void)output;
+void leftmenu_refuse(HWND toolbar, bool record_button) {
   const HWND live_view = GetPreviewWindow(current_output);
   leftmenu_hide();
   EnableWindow(live_view, 0);
-  show_hint_box("commons", "permission", toolbar, BOX_INFORMATION);
-  PowerKeyDownFlag = 0;
+  if (record_button) {
+    show_no_permission(toolbar);
+  } else {
+    show_hint_box("commons", "permission", toolbar, BOX_INFORMATION);
+    PowerKeyDownFlag = 0;
+  }
   EnableWindow(live_view, 1);
   leftmenu_show();
 }

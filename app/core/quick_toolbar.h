@@ -71,7 +71,7 @@ extern Rect instant_playback_rect;
 
 // The refusal of a missing right: the toolbar hides, the permission box
 // comes over the disabled live view, and the toolbar returns.
-void leftmenu_refuse(HWND toolbar, int output);
+void leftmenu_refuse(HWND toolbar, bool record_button = false);
 // The toolbar of the current output hidden or shown under the selected
 // window.
 void leftmenu_hide();

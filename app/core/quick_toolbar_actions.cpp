@@ -113,7 +113,7 @@ void leftmenu_instant_playback(WPARAM wParam, int output, HWND toolbar) {
   if (code != NOTIFY_BTN_CLICKED) return;
   const int selected = get_preview_tile_value(output);
   if (!user_has_right(RIGHT_LOCAL_PLAYBACK, selected)) {
-    leftmenu_refuse(toolbar, output);
+    leftmenu_refuse(toolbar);
     return;
   }
   EnableWindow(get_leftmenu_window(output), 0);

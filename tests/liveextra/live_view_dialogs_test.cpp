@@ -150,6 +150,23 @@ TEST_F(LiveViewDialogsTest, ResolutionCountsDownAndRestoresAtSixteen) {
   EXPECT_EQ(idle_handling_enabled, 1);
 }
 
+TEST_F(LiveViewDialogsTest, AResolutionCaptionWithOtherConversionsIsShownAsPlainText) {
+  ControlLayout* item = layout_item("resolution", "resolution_restore");
+  ASSERT_NE(item, nullptr);
+  char* kept = item->caption;
+  char translated[] = "%s seconds %n";  // a translation that asks for more than the one number
+  item->caption = translated;
+  std::string text;
+  with_modal([&] { open_resolution(live_view()); },
+             [&](HWND dialog) {
+               SendMessage(dialog, MSG_TIMER_FIRED, TIMER_RESOLUTION_COUNTDOWN, 0);
+               text = text_of(dialog, RESOLUTION_ID_RESTORE);
+               command(dialog, kOk);
+             });
+  item->caption = kept;
+  EXPECT_EQ(text, translated);
+}
+
 TEST_F(LiveViewDialogsTest, ResolutionOkSavesTheIdsTheMainOutputUses) {
   struct Case {
     int main;
