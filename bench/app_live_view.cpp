@@ -1,8 +1,10 @@
 // The live view off screen: from main's first step to the first full frame
 // of the live picture (and the part after the window system's start), and
-// from the right button's release to the painted right-click menu.
+// from the right button's release to the painted right-click menu, from a
+// left click to the painted quick toolbar, and one rest step of the
+// toolbar's drag with its repaint.
 // Goals: first frame within 500 ms (under 100 ms after the window system's
-// start), the menu within 16 ms.
+// start), the menu and the toolbar within 16 ms, the drag step within 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,9 +17,11 @@
 #include "core/device.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
+#include "core/quick_toolbar.h"
 #include "core/services.h"
 #include "host/offscreen.h"
 #include "lumgui.h"
+#include "tests/support/startup_prompts.h"
 #include "window/startup_steps.h"
 
 namespace {
@@ -75,21 +79,21 @@ void PrepareDevice() {
   startup_steps = real_startup_steps();
 }
 
-HWND disk_question(HWND live_view) {
-  const HWND box = GetFirstHosted(live_view);
-  return box && box != HWND_INVALID && GetDlgItem(box, DLG_ID_NO) ? box : 0;
-}
+HWND disk_question(HWND live_view) { return startup_prompts::disk_question(live_view); }
 
-// Answers No to the disk question from beside the live view's thread,
-// which runs the question's own loop meanwhile.
+// Leaves the language dialog and the wizard, then answers No to the disk
+// question, from beside the live view's thread, which runs the prompts' own
+// loops meanwhile.
 std::atomic<bool> answered{false};
 
 std::thread AnswerNo(HWND live_view) {
   answered = false;
   return std::thread([live_view] {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
+    startup_prompts::Leaver leaver;
     while (Clock::now() < deadline) {
-      if (HWND box = disk_question(live_view)) {
+      if (leaver.step(live_view)) {
+        HWND box = disk_question(live_view);
         PostMessage(box, MSG_ITEM_COMMAND, DLG_ID_NO, 0);
         break;
       }
@@ -184,9 +188,96 @@ void BM_RightReleaseToPopup(benchmark::State& state) {
   EndLiveView(live_view, answer);
 }
 
+// The live view up with its prompts answered and its picture painted; the
+// benchmark is skipped without it.
+HWND StartIdleLiveView(benchmark::State& state, host::OffscreenBackend** host, std::thread& answer) {
+  setenv("LUMGUI_HOST", "offscreen", 1);
+  const HWND live_view = StartLiveView();
+  *host = host::OffscreenBackend::active();
+  if (live_view == HWND_INVALID || !*host) {
+    state.SkipWithError("no live view");
+    return HWND_INVALID;
+  }
+  answer = AnswerNo(live_view);
+  PumpUntil(live_view, [&] { return PromptsOver(live_view); });
+  const std::vector<uint32_t> video = VideoPixels();
+  PumpUntil(live_view, [&] { return ShowsVideo(*host, video); });
+  return live_view;
+}
+
+bool ToolbarPainted(host::OffscreenBackend* host, uint32_t under) {
+  const HWND toolbar = get_leftmenu_window(main_output);
+  if (toolbar == HWND_INVALID || !IsWindowVisible(toolbar)) return false;
+  Rect r{};
+  GetWindowRect(toolbar, &r);
+  return host->pixel(r.left + 5, r.top + 5) != under;
+}
+
+void BM_ClickToQuickToolbar(benchmark::State& state) {
+  host::OffscreenBackend* host = nullptr;
+  std::thread answer;
+  const HWND live_view = StartIdleLiveView(state, &host, answer);
+  if (live_view == HWND_INVALID) return;
+  host->inject_pointer(512, 300);
+  // Where the strip's corner will stand (the toolbar is made hidden at start).
+  Rect place{}, tile{};
+  get_toolbar_and_tile_rect(&place, &tile, 0);
+  const uint32_t under = host->pixel(place.left + 5, place.top + 5);
+  for (auto _ : state) {
+    host->inject_button(host::kButtonLeft, true);
+    const auto start = Clock::now();
+    host->inject_button(host::kButtonLeft, false);
+    if (!PumpUntil(live_view, [&] { return ToolbarPainted(host, under); })) {
+      state.SkipWithError("no toolbar");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    hide_quick_toolbar(live_view);
+    PumpUntil(live_view, [&] { return host->pixel(place.left + 5, place.top + 5) == under; });
+    // Past the double-click time: the next click is one of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  EndLiveView(live_view, answer);
+}
+
+void BM_ToolbarDragRestStep(benchmark::State& state) {
+  host::OffscreenBackend* host = nullptr;
+  std::thread answer;
+  const HWND live_view = StartIdleLiveView(state, &host, answer);
+  if (live_view == HWND_INVALID) return;
+  set_preview_tile_value(main_output, 1);
+  set_quick_toolbar_shown(main_output, 1);
+  show_quick_toolbar(live_view, 1);
+  Pump(live_view);
+  const HWND toolbar = get_leftmenu_window(main_output);
+  Rect before{};
+  GetWindowRect(toolbar, &before);
+  for (auto _ : state) {
+    MoveWindow(toolbar, before.left, before.top, before.right - before.left, before.bottom - before.top, 1);
+    Pump(live_view);
+    const int dx = 100;
+    SendMessage(toolbar, MSG_LEFT_BUTTON_PRESSED, 0, MAKE_POINT_PARAM(10, 10));
+    const Point from = leftmenu_drag.start;
+    SendMessage(toolbar, MSG_POINTER_MOVED, 0, MAKE_POINT_PARAM(from.x + dx, from.y));
+    const uint32_t covered = host->pixel(before.left + 5, before.top + 5);
+    const auto start = Clock::now();
+    SendMessage(toolbar, MSG_NO_INPUT_TICK, 0, 0);
+    if (!PumpUntil(live_view, [&] { return host->pixel(before.left + 5, before.top + 5) != covered; })) {
+      state.SkipWithError("no repaint");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    SendMessage(toolbar, MSG_LEFT_BUTTON_RELEASED, 0, MAKE_POINT_PARAM(leftmenu_drag.start.x, leftmenu_drag.start.y));
+    Pump(live_view);
+  }
+  EndLiveView(live_view, answer);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MainToFirstLiveFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RightReleaseToPopup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ClickToQuickToolbar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ToolbarDragRestStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 BENCHMARK_MAIN();

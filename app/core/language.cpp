@@ -5,6 +5,7 @@
 
 #include "core/device.h"
 #include "core/outputs.h"
+#include "core/quick_toolbar.h"
 #include "core/stand_ins.h"
 
 int32_t language_switch_pending = 0;
@@ -34,8 +35,8 @@ void finish_language_switch() {
   std::snprintf(code, sizeof code, "%d", app_device_info.language);
   SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", code);
   SetValueToSysEtc("menuinfo", "language", code);
-  leftmenu_reload_texts(main_output);
-  leftmenu_reload_texts(aux_output);
+  leftmenu_reload_texts(get_leftmenu_window(main_output));
+  leftmenu_reload_texts(get_leftmenu_window(aux_output));
   SetLangSwitchState(0);
   language_switch_pending = 0;
   SetCursor(GetSystemCursor(kNormalCursor));

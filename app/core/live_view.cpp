@@ -9,10 +9,12 @@
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/layout_text.h"
+#include "core/live_view_drawing.h"
 #include "core/number_keys.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
+#include "core/quick_toolbar.h"
 #include "core/right_menus.h"
 #include "core/settings_getters.h"
 #include "core/stand_ins.h"
@@ -186,12 +188,13 @@ void initMenuMain(HWND window) {
   clear_playback_file_window(main_output);
   clear_playback_file_window(aux_output);
   init_page_visit_table();
+  reset_preview_area_state();
   start_soft_keyboard_and_tips();
 }
 
 void on_preview_create(HWND window) {
   initMenuMain(window);
-  HWND toolbar = open_leftmenu(GetPreviewWindow(main_output));
+  HWND toolbar = open_leftmenu(GetPreviewWindow(main_output), main_output);
   if (is_live(toolbar)) ShowWindow(toolbar, SHOW_CMD_HIDE);
   create_add_camera_button(GetPreviewWindow(main_output));
   create_add_camera_button(GetPreviewWindow(aux_output));
@@ -238,7 +241,10 @@ void erase_preview_background(HWND window, HDC dc, const Rect* update) {
   if (own) ReleaseDC(own);
 }
 
-void paint_preview(HWND, HDC dc) { draw_video_picture(dc); }
+void paint_preview(HWND window, HDC dc) {
+  draw_video_picture(dc);
+  paint_drawing_overlay(window, dc);
+}
 
 int refresh_preview_config_if_idle(int output) {
   if (get_output_view_mode(output) == VIEW_MODE_PLAYBACK && get_playback_mode(output) != 1) return -1;
@@ -328,7 +334,7 @@ void show_quick_toolbar(HWND live_view, int show_now) {
   ClosePrevScrShow();
   hide_tile_add_button(live_view);
   HWND toolbar = get_leftmenu_window(output);
-  if (!is_live(toolbar)) toolbar = open_leftmenu(live_view);
+  if (!is_live(toolbar)) toolbar = open_leftmenu(live_view, output);
   Rect place{}, tile{};
   get_toolbar_and_tile_rect(&place, &tile, get_quick_toolbar_tile(output));
   PrevInvalidateRect(live_view, &tile, 1);

@@ -4,7 +4,7 @@
 #include "lumgui.h"
 
 void on_preview_lbutton_down(HWND window, LPARAM position);
-void on_preview_lbutton_up(HWND window);
+void on_preview_lbutton_up(HWND window, LPARAM position);
 void on_preview_double_click(HWND window, LPARAM position);
 void on_preview_rbutton_up(HWND window, LPARAM position);
 void on_preview_wheel_up(HWND window);

@@ -5,9 +5,12 @@
 #include "core/device.h"
 #include "core/live_view.h"
 #include "core/language.h"
+#include "core/live_view_dialogs.h"
+#include "core/live_view_drawing.h"
 #include "core/live_view_handlers.h"
 #include "core/message_boxes.h"
 #include "core/number_keys.h"
+#include "core/quick_toolbar.h"
 #include "core/outputs.h"
 #include "core/right_menus.h"
 #include "core/rights.h"
@@ -53,6 +56,7 @@ void track_right_menu(HWND window, int output, const Point& at) {
   if (get_quick_toolbar_shown(output)) {
     hide_quick_toolbar(window);
     SendMessage(__gui_hwnd_desktop, MSG_DESK_SET_CAPTURE, 0, 0);
+    leftmenu_drag.dragging = 0;
     recheck_login(output);
   }
   hide_tile_add_button(window);
@@ -78,9 +82,9 @@ LRESULT paint(HWND window) {
 bool handle(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: on_preview_lbutton_down(window, lParam); return false;
-    case MSG_LEFT_BUTTON_RELEASED: on_preview_lbutton_up(window); return false;
+    case MSG_LEFT_BUTTON_RELEASED: on_preview_lbutton_up(window, lParam); return false;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK: on_preview_double_click(window, lParam); return false;
-    case MSG_POINTER_MOVED: return true;
+    case MSG_POINTER_MOVED: on_preview_mouse_move(window, lParam); return true;
     case MSG_RIGHT_BUTTON_RELEASED: on_preview_rbutton_up(window, lParam); return false;
     case MSG_KEY_PRESSED: on_preview_digit_key(window, static_cast<int>(wParam)); return false;
     case MSG_WHEEL_UP: on_preview_wheel_up(window); return false;
@@ -95,7 +99,8 @@ bool handle(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_TIMER_FIRED: on_preview_timer(window, static_cast<int>(wParam)); return false;
     case MSG_STARTUP_IDLE: auto_lock_output(static_cast<int>(wParam)); return false;
     case MSG_APP_STARTUP_STEP: on_startup_step(window); return false;
-    case MSG_APP_AREA_CONFIG: InvalidateRect(window, nullptr, 1); return true;
+    case MSG_APP_AREA_CONFIG: load_area_config(window); return true;
+    case MSG_NO_INPUT_TICK: on_preview_no_input_tick(window, wParam); return false;
     case MSG_APP_DISK_CHECK: on_disk_check_question(window); return false;
     case MSG_APP_STRING_CHECK: open_string_check(); return false;
     default: return false;
@@ -112,6 +117,7 @@ LRESULT preview_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
 void on_preview_lbutton_down(HWND window, LPARAM position) {
   PointerDragFlag = 1;
   const int output = current_output;
+  if (on_drawing_lbutton_down(window, position)) return;
   if (get_output_view_mode(output) != VIEW_MODE_LIVE) return;
   const Point p = point_of(position);
   Rect hint{};
@@ -126,8 +132,9 @@ void on_preview_lbutton_down(HWND window, LPARAM position) {
   }
 }
 
-void on_preview_lbutton_up(HWND window) {
+void on_preview_lbutton_up(HWND window, LPARAM position) {
   const int output = current_output;
+  if (on_drawing_lbutton_up(window, position)) return;
   if (get_output_view_mode(output) != VIEW_MODE_LIVE) return;
   const int tile = refresh_preview_config_if_idle(output);
   const int pressed = valid_output_index(output) ? preview_pressed_value[output] : tile;
@@ -179,6 +186,7 @@ void on_preview_rbutton_up(HWND window, LPARAM position) {
   switch (get_output_view_mode(output)) {
     case VIEW_MODE_LIVE: track_right_menu(window, output, last_right_click); return;
     case VIEW_MODE_DIGITAL_ZOOM: leave_digital_zoom(window); return;
+    case VIEW_MODE_PTZ: on_drawing_rbutton_up(window); return;
     case VIEW_MODE_PLAYBACK:
       if (get_controls_hidden_flag(output)) show_playback_controls(output);
       return;
@@ -228,6 +236,7 @@ void auto_lock_output(int output) {
     if (get_quick_toolbar_shown(output)) {
       hide_quick_toolbar(live_view);
       SendMessage(__gui_hwnd_desktop, MSG_DESK_SET_CAPTURE, 0, 0);
+      leftmenu_drag.dragging = 0;
       if (Cursor* cursor = GetSystemCursor(0)) SetCursor(cursor);
     }
     hide_tile_add_button(live_view);

@@ -9,6 +9,7 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
+#include "core/resolution_dialog.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
 #include "core/submenus.h"

@@ -9,12 +9,7 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/submenus.h"
-
-
-void leftmenu_reload_texts(int) {}
-
-
-void open_shutdownhint(HWND, int) {}
+#include "playback/playback_state.h"
 
 HWND get_mainmenu_window(int) { return mainmenu_window ? mainmenu_window : HWND_INVALID; }
 
@@ -26,9 +21,6 @@ int open_copychan(int, int, HWND) {
   return 0;
 }
 
-HWND open_leftmenu(HWND) { return HWND_INVALID; }
-
-int open_outmodeset(HWND) { return 0; }
 
 void open_string_check() {}
 
@@ -58,7 +50,6 @@ uint8_t disk_init_request[268] = {};
 int open_diskmenu(HWND) { return 0; }
 int open_cameramenu(HWND) { return 0; }
 int open_shutdown(HWND) { return 0; }
-int open_resolution(HWND) { return 0; }
 
 int smart_available() { return 0; }
 int badtrack_available() { return 0; }
@@ -100,3 +91,37 @@ int open_search_pic(HWND menu) { return export_page(menu, "export_pic"); }
 // The live view settings page: its item of the system menu opens nothing
 // until the page exists.
 HWND open_previewset(HWND) { return HWND_INVALID; }
+
+int instant_search_stand_in_code = 0;
+int instant_start_stand_in_code = 0;
+
+int search_instant_playback(int, int) { return instant_search_stand_in_code; }
+int start_instant_playback() { return instant_start_stand_in_code; }
+
+LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  const bool ends = (message == MSG_KEY_PRESSED && wParam == KEY_CODE_ESCAPE) ||
+                    message == MSG_RIGHT_BUTTON_RELEASED || message == MSG_CLOSE_REQUEST;
+  if (!ends) return BaseDialogProc(window, message, wParam, lParam);
+  set_output_view_mode(current_output, VIEW_MODE_LIVE);
+  set_playback_mode(0, current_output);
+  EndDialog(window, 0);
+  return 0;
+}
+
+OutputPair ptz_opened_from{};
+
+int open_ptzplay(HWND) {
+  const int output = current_output;
+  if (HWND status = get_ptz_status_window(output); status != HWND_INVALID && IsWindow(status))
+    SendMessage(status, MSG_CLOSE_REQUEST, 0, 0);
+  set_output_view_mode(output, VIEW_MODE_LIVE);
+  output_copy(ptz_opened_from, output) = 0;
+  return 0;
+}
+
+int open_leftcolorset(HWND) {
+  set_output_view_mode(current_output, VIEW_MODE_LIVE);
+  return 0;
+}
+
+void ptz_drag_direction(Point, Point) {}

@@ -5,8 +5,6 @@
 
 #include "lumgui.h"
 
-// Reloads the button captions of the output's quick toolbar.
-void leftmenu_reload_texts(int output);
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);
 
@@ -20,9 +18,6 @@ extern uint64_t copychan_stand_in_choice;
 
 // Pages and dialogs of other subsystems that the live view opens; each
 // returns at once until its page exists.
-// The quick toolbar of the current output's live view; -1 when none was made.
-HWND open_leftmenu(HWND live_view);
-int open_outmodeset(HWND parent);
 void open_string_check();
 void open_alarmexception(HWND parent);
 void open_ipcadding(HWND parent);
@@ -50,8 +45,6 @@ extern uint8_t disk_init_request[268];
 int open_diskmenu(HWND host);
 int open_cameramenu(HWND host);
 int open_shutdown(HWND host);
-// The resolution confirmation: 0 at once.
-int open_resolution(HWND parent);
 
 // Whether a disk can be tested: none on the simulated device.
 int smart_available();
@@ -73,3 +66,22 @@ int open_manualdiagnosis(HWND menu);
 int open_search_gen(HWND menu);
 int open_search_event(HWND menu);
 int open_search_pic(HWND menu);
+
+// Instant playback until the playback screens provide it: the search and the
+// start answer the code a test sets (0: found, started); the window is an
+// empty one that ends on Escape, a right click or a close with view mode 0
+// and play mode 0.
+extern int instant_search_stand_in_code;
+extern int instant_start_stand_in_code;
+int search_instant_playback(int output, int window);
+int start_instant_playback();
+LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lParam);
+
+// The PTZ control and the image settings dialogs until they exist: only
+// their closing duties (view mode 0, the PTZ status window closed).
+int open_ptzplay(HWND host);
+int open_leftcolorset(HWND live_view);
+// 1 when the output's PTZ control was opened from the quick toolbar.
+extern OutputPair ptz_opened_from;
+// The PTZ drag direction for a drag from start to pointer; none yet.
+void ptz_drag_direction(Point pointer, Point start);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kBandHeight = 50;
 
-uint32_t grey_pixel() { return MapRGBToPixel(ScreenDC.surface->format, 34, 34, 34); }
+uint32_t grey_pixel(HDC dc) { return RGB2Pixel(dc, 34, 34, 34); }
 
 // A DC for the erase: the one given, or a client DC released on leaving.
 class EraseDc {
@@ -43,7 +43,7 @@ void clip_to_screen_rect(HWND window, HDC dc, const Rect* update) {
 }
 
 void fill_with_band(HDC dc, int width, int height) {
-  SetBrushColor(dc, grey_pixel());
+  SetBrushColor(dc, grey_pixel(dc));
   FillBox(dc, 0, 0, width, height);
   SetBrushColor(dc, SystemInfo.background_pixel);
   FillBox(dc, 0, 0, width, height - kBandHeight);

@@ -148,15 +148,14 @@ void paint_background(HWND menu, HDC given, const Rect* update) {
     ScreenToClient(menu, &r.right, &r.bottom);
     IncludeClipRect(dc, &r);
   }
-  const PixelFormat* format = ScreenDC.surface->format;
-  SetBrushColor(dc, MapRGBToPixel(format, 34, 34, 34));
+  SetBrushColor(dc, RGB2Pixel(dc, 34, 34, 34));
   FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
   if (const ControlLayout* line = layout_item(kSection, "divline")) {
     const int x = scaled(line->x, ScreenSurface->width, 1024);
     const int height = scaled(line->h, ScreenSurface->height, 768);
-    SetBrushColor(dc, MapRGBToPixel(format, 14, 14, 14));
+    SetBrushColor(dc, RGB2Pixel(dc, 14, 14, 14));
     FillBox(dc, x, 0, line->w, height);
-    SetPenColor(dc, MapRGBToPixel(format, 56, 56, 56));
+    SetPenColor(dc, RGB2Pixel(dc, 56, 56, 56));
     MoveTo(dc, x + line->w, 0);
     LineTo(dc, x + line->w, height);
   }

@@ -288,7 +288,7 @@ LRESULT userright_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
         ScreenToClient(dialog, &r.right, &r.bottom);
         IncludeClipRect(dc, &r);
       }
-      SetBrushColor(dc, MapRGBToPixel(ScreenDC.surface->format, 34, 34, 34));
+      SetBrushColor(dc, RGB2Pixel(dc, 34, 34, 34));
       FillBox(dc, 0, 0, client.right, client.bottom);
       if (owned) ReleaseDC(dc);
       return 0;

@@ -50,13 +50,20 @@ LRESULT RecordingPreviewProc(HWND window, int message, WPARAM wParam, LPARAM lPa
 LRESULT AnswerProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message != kAnswerBox) return DefaultWindowProc(window, message, wParam, lParam);
   if (watch.seen || ++watch.waits > 10000) return 0;
-  HWND box = watch.owner ? GetFirstHosted(watch.owner) : 0;
-  const bool hosted = box && box != HWND_INVALID;
-  const bool dialog = hosted && IsDialog(box);
-  std::vector<std::string> texts = hosted ? child_texts(box) : std::vector<std::string>{};
-  if (!dialog || !shows(texts, watch.awaited_text)) {
-    // The wizard's steps are modal windows of their own style, not boxes.
-    if (hosted && !watch.awaited_text.empty()) EndDialog(box, DLG_ID_CANCEL);
+  // The first shown box over the live view; while the start-up's dialogs are
+  // awaited, any shown window it hosts (the wizard's steps are modal windows
+  // of their own style, not boxes). The hidden quick toolbar is skipped.
+  HWND box = 0;
+  for (HWND w = watch.owner ? GetFirstHosted(watch.owner) : 0; w && w != HWND_INVALID;
+       w = GetNextHosted(watch.owner, w)) {
+    if (IsWindowVisible(w) && (IsDialog(w) || !watch.awaited_text.empty())) {
+      box = w;
+      break;
+    }
+  }
+  std::vector<std::string> texts = box ? child_texts(box) : std::vector<std::string>{};
+  if (!box || !IsDialog(box) || !shows(texts, watch.awaited_text)) {
+    if (box) EndDialog(box, DLG_ID_CANCEL);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     PostMessage(window, kAnswerBox, 0, 0);
     return 0;

@@ -1,6 +1,7 @@
 // The program entry built for tests: main's own code, started with the real
 // steps or with fakes for the units that are not built yet, beside a watcher
-// thread that plays the person in front of it. The argument picks the run:
+// thread that plays the person in front of it; it leaves the start-up's
+// language dialog and wizard as they show. The argument picks the run:
 //   headless  no local output (fakes)
 //   started   one output (fakes); the watcher answers No to the disk question
 //             and closes the live view
@@ -31,6 +32,7 @@
 #include "support/png_read.h"
 #include "support/screen_area.h"
 #include "support/startup_fakes.h"
+#include "support/startup_prompts.h"
 #include "window/menu_records.h"
 #include "window/window_access.h"
 
@@ -63,10 +65,13 @@ HWND live_view() {
   return w == __gui_hwnd_desktop ? 0 : w;
 }
 
-HWND disk_question() {
-  const HWND live = live_view();
-  const HWND box = live ? GetFirstHosted(live) : 0;
-  return box && box != HWND_INVALID && IsWindowVisible(box) && GetDlgItem(box, DLG_ID_NO) ? box : 0;
+HWND disk_question() { return startup_prompts::disk_question(live_view()); }
+
+// Leaves the language dialog and the wizard as they show, until the disk
+// question is up.
+void wait_for_question() {
+  startup_prompts::Leaver leaver;
+  wait_for("question", [&] { return leaver.step(live_view()); });
 }
 
 bool prompts_over() {
@@ -97,7 +102,8 @@ bool popup_rect(Rect& r) {
 void answer_no_and_close() {
   wait_for("live view", [] { return live_view() != 0; });
   std::this_thread::sleep_for(500ms);  // the prompts under way
-  wait_for("question", [] { return disk_question() != 0 || prompts_over(); });
+  startup_prompts::Leaver leaver;
+  wait_for("question", [&] { return leaver.step(live_view()) || prompts_over(); });
   if (HWND box = disk_question()) PostMessage(box, MSG_ITEM_COMMAND, DLG_ID_NO, 0);
   wait_for("prompts", prompts_over);
   PostMessage(live_view(), MSG_CLOSE_REQUEST, 0, 0);
@@ -131,7 +137,7 @@ void check_frame(Point pointer) {
 void drive_off_screen(const std::string& popup_file) {
   wait_for("host", [] { return host::OffscreenBackend::active() != nullptr; });
   host::OffscreenBackend* host = host::OffscreenBackend::active();
-  wait_for("question", [] { return disk_question() != 0; });
+  wait_for_question();
   std::this_thread::sleep_for(300ms);  // shown and painted
   const Point no = centre_of(GetDlgItem(disk_question(), DLG_ID_NO));
   click(host, no, host::kButtonLeft);
@@ -158,7 +164,7 @@ void drive_off_screen(const std::string& popup_file) {
 void report_for_x11() {
   wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
   report("ready %lu 0 0 1024 768\n", x11probe::host_window());
-  wait_for("question", [] { return disk_question() != 0; });
+  wait_for_question();
   const Point no = centre_of(GetDlgItem(disk_question(), DLG_ID_NO));
   report("box %d %d\n", no.x, no.y);
   wait_for("prompts", prompts_over);

@@ -22,7 +22,7 @@ needs one.
 import re
 from dataclasses import dataclass
 
-from . import livepics, menupics, pagepics, playbackpics, systempics
+from . import livepics, menupics, pagepics, playbackpics, systempics, toolbarpics
 from .errors import SourceError
 from .languages import LAYOUT_LANGUAGES
 from .source import parse_file
@@ -166,8 +166,9 @@ def write(etc, pages, tones):
             if control.rect is not None:
                 for suffix, value in zip(_RECT, control.rect):
                     out.add(f"{control.key}_{suffix}", str(value), origin)
-        drawn = (playbackpics.page_pictures(page.key, tones) + livepics.lines(page.key, tones)
-                 + list(menupics.lines(tones).get(page.key, ())) + systempics.entries(page.key, tones))
+        drawn = (playbackpics.page_pictures(page.key, tones) + toolbarpics.page_pictures(page.key, tones)
+                 + livepics.lines(page.key, tones) + list(menupics.lines(tones).get(page.key, ()))
+                 + systempics.entries(page.key, tones))
         out.add("bmpnumber", str(len(page.pictures) + len(drawn)))
         for picture in page.pictures:
             out.add(picture.key, pagepics.path(page.key, picture), (page.path, picture.line))

@@ -226,11 +226,10 @@ def playback_pictures(tones):
 PAGES = {"playback": playback_pictures}
 
 
-@lru_cache(maxsize=None)
-def _built(tones):
-    """{page: [(key, path)]} and the files they name."""
+def build_pages(pages, tones):
+    """{page: [(key, path)]} and the files they name, for {page: drawing of its pictures}."""
     lists, files = {}, []
-    for page, make in PAGES.items():
+    for page, make in pages.items():
         entries = []
         for key, canvas in make(tones):
             path = f"{DIR}/{page}/{key}.png"
@@ -238,6 +237,11 @@ def _built(tones):
             files.append((path, png_file(canvas)))
         lists[page] = tuple(entries)
     return lists, tuple(files)
+
+
+@lru_cache(maxsize=None)
+def _built(tones):
+    return build_pages(PAGES, tones)
 
 
 def folders():

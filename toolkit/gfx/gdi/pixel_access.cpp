@@ -5,10 +5,10 @@
 
 namespace {
 
-// Null for a handle that names no DC.
+// Null for a handle that names no DC, or a DC without a surface yet.
 const PixelFormat* FormatOf(HDC handle) {
   const DeviceContext* dc = DCFromHandle(handle);
-  return dc ? dc->surface->format : nullptr;
+  return dc && dc->surface ? dc->surface->format : nullptr;
 }
 
 bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
