@@ -9,6 +9,8 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/submenus.h"
+#include "core/layout_text.h"
+#include "record/record_page_common.h"
 
 
 void leftmenu_reload_texts(int) {}
@@ -18,13 +20,6 @@ void open_shutdownhint(HWND, int) {}
 
 HWND get_mainmenu_window(int) { return mainmenu_window ? mainmenu_window : HWND_INVALID; }
 
-uint64_t copychan_channel_mask = 0;
-uint64_t copychan_stand_in_choice = 0;
-
-int open_copychan(int, int, HWND) {
-  copychan_channel_mask = copychan_stand_in_choice;
-  return 0;
-}
 
 
 
@@ -75,7 +70,6 @@ void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
 uint8_t disk_init_request[268] = {};
 
 int open_diskmenu(HWND) { return 0; }
-int open_cameramenu(HWND) { return 0; }
 int open_systemmenu(HWND) { return 0; }
 int open_shutdown(HWND) { return 0; }
 int open_resolution(HWND) { return 0; }
@@ -116,3 +110,60 @@ int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis
 int open_search_gen(HWND menu) { return export_page(menu, "export_gen"); }
 int open_search_event(HWND menu) { return export_page(menu, "export_event"); }
 int open_search_pic(HWND menu) { return export_page(menu, "export_pic"); }
+
+uint8_t handleset_holiday_schedule[32] = {};
+int32_t handleset_source = 0;
+
+namespace {
+
+LRESULT handleset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_ERASE_BACKGROUND:
+      erase_dialog_background(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_CLOSE_REQUEST:
+      EndDialog(dialog, 0);
+      return 0;
+    default:
+      return BaseDialogProc(dialog, message, wParam, lParam);
+  }
+}
+
+// Fills the client with the page background, then the band when band_height is set.
+int erase_with_band(HWND page, WPARAM dc_word, LPARAM update, int band_height) {
+  HDC dc = reinterpret_cast<HDC>(dc_word);
+  const bool own = dc == 0;
+  if (own) dc = GetClientDC(page);
+  if (const auto* rect = reinterpret_cast<const Rect*>(update)) {
+    Rect clip = *rect;
+    ScreenToClient(page, &clip.left, &clip.top);
+    ScreenToClient(page, &clip.right, &clip.bottom);
+    IncludeClipRect(dc, &clip);
+  }
+  Rect client{};
+  GetClientRect(page, &client);
+  const int w = client.right - client.left, h = client.bottom - client.top;
+  SetBrushColor(dc, SystemInfo.background_pixel);
+  FillBox(dc, 0, 0, w, h);
+  if (band_height) {
+    SetBrushColor(dc, RGB2Pixel(dc, 34, 34, 34));
+    FillBox(dc, 0, h - band_height, w, band_height);
+  }
+  if (own) ReleaseDC(dc);
+  return 0;
+}
+
+}  // namespace
+
+int open_handleset(int source, HWND owner) {
+  handleset_source = source;
+  DialogTemplate dialog = centred_dialog_template("handleset", "win_handleset");
+  DialogBoxIndirectParam(&dialog, owner, handleset_proc, 0);
+  return 0;
+}
+
+int erase_page_background(WPARAM dc, LPARAM update, HWND page) { return erase_with_band(page, dc, update, 0); }
+
+int erase_tab_background_band(LPARAM update, HWND page, WPARAM dc) { return erase_with_band(page, dc, update, 50); }
+
+void enable_apply_button(HWND page) { SendMessage(GetDlgItem(page, 4098), MSG_SET_ENABLED, 1, 0); }

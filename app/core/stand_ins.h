@@ -10,12 +10,6 @@ void leftmenu_reload_texts(int output);
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);
 
-// The copy-to-channels dialog of the camera pages: until it exists it
-// answers at once with copychan_stand_in_choice (0: cancelled) and leaves the
-// choice in copychan_channel_mask (bit n - 1 for channel n). Returns 0.
-int open_copychan(int source_channel, int hide_ip, HWND host);
-extern uint64_t copychan_channel_mask;
-extern uint64_t copychan_stand_in_choice;
 
 
 // Pages and dialogs of other subsystems that the live view opens; each
@@ -52,7 +46,6 @@ extern uint8_t disk_init_request[268];
 // Openers of the main menu's items that other screens provide: each
 // returns at once.
 int open_diskmenu(HWND host);
-int open_cameramenu(HWND host);
 int open_systemmenu(HWND host);
 int open_shutdown(HWND host);
 // The resolution confirmation: 0 at once.
@@ -78,3 +71,20 @@ int open_manualdiagnosis(HWND menu);
 int open_search_gen(HWND menu);
 int open_search_event(HWND menu);
 int open_search_pic(HWND menu);
+
+// The alarm linkage dialog of the network pages: until it exists a modal
+// dialog showing its caption that edits nothing and ends on Escape or close.
+// The holiday day travels through handleset_holiday_schedule (8 segments of
+// 4 bytes). Returns 0.
+constexpr int HANDLE_SRC_TAMPER = 0;
+constexpr int HANDLE_SRC_MOTION = 1;
+int open_handleset(int source, HWND owner);
+extern uint8_t handleset_holiday_schedule[32];
+extern int32_t handleset_source;
+// Background helpers of the network tab pages: the page background clipped to
+// the update rectangle (screen coordinates), and the same with a band of
+// RGB(34, 34, 34) 50 pixels high at the bottom. Both return 0.
+int erase_page_background(WPARAM dc, LPARAM update, HWND page);
+int erase_tab_background_band(LPARAM update, HWND page, WPARAM dc);
+// Enables the page's Apply button (4098).
+void enable_apply_button(HWND page);
