@@ -156,6 +156,8 @@ void show_defogging_level(int mode) {
   ShowWindow(title, SHOW_CMD_SHOW);
 }
 
+}  // namespace
+
 void layout_image_rows() {
   const ImageRow* first = nullptr;
   const ImageRow* last = nullptr;
@@ -196,6 +198,8 @@ void layout_image_rows() {
     show_row(kRows[kDefogRow], false);
   }
 }
+
+namespace {
 
 void show_image_values(int channel) {
   if (channel < 1 || channel > CAMERA_SLOTS) return;
@@ -317,7 +321,9 @@ camera_settings committed_record(int channel, const image_section& image) {
   return record;
 }
 
-bool wheel_over_row(LPARAM point) {
+}  // namespace
+
+bool colorset_wheel_over_row(LPARAM point) {
   static constexpr const char* kKeys[] = {
       "brightness_btn", "brightness", "brightness_spin", "contrast_btn", "contrast", "contrast_spin",
       "saturation_btn", "saturation", "saturation_spin", "hue_btn",      "hue",      "hue_spin",
@@ -333,6 +339,8 @@ bool wheel_over_row(LPARAM point) {
   }
   return false;
 }
+
+namespace {
 
 void on_command(HWND tab, int id, int code) {
   switch (id) {
@@ -481,7 +489,7 @@ LRESULT colorset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) 
       break;
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP:
-      if (wheel_over_row(lParam)) return 0;
+      if (colorset_wheel_over_row(lParam)) return 0;
       break;
     case MSG_ERASE_BACKGROUND:
       erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kSection);

@@ -52,6 +52,13 @@ int load_colorset_channel(HWND tab, int output, int channel);
 // slot. 0 (the device accepts every record).
 int save_colorset(HWND tab, int mode);
 
+// Shows the offered rows closed up under each other with the frame's corners
+// on the first and last, and the defogging block when offered.
+void layout_image_rows();
+// Whether a wheel turn at the point (tab coordinates) is over an image row,
+// where the page swallows it.
+bool colorset_wheel_over_row(LPARAM point);
+
 // Colour modes of a channel: four for the analog channels, "custom" above.
 void fill_colormode_combobox(int channel, HWND window, LPARAM id);
 void fill_defogging_combobox(HWND window, LPARAM id);
