@@ -56,7 +56,10 @@ void create_controls(const area_page_kind& kind, HWND tab) {
   create_item_labelled(tab, kind.section, "camsel", "combobox", 0x4800000b, kind.camera_id);
   create_item_labelled(tab, kind.section, kind.enable_key, "button", 0x48000003, kind.enable_id);
   if (kind.handle_id) {
-    const HWND handle = create_item_labelled(tab, kind.section, "handle", "button", 0x48008008, kind.handle_id);
+    HWND handle = HWND_INVALID;
+    if (const ControlLayout* item = layout_item(kind.section, "handle"))
+      handle = create_labelled_control(item->w, 0x590000, "button", item->caption, 0x48008008, kind.handle_id, item->x,
+                                       item->y, item->h, tab, reinterpret_cast<LPARAM>(&s.handle));
     SetWindowSkinBitmaps(handle, &s.handle, &s.handle_bg, 1);
     SetWindowSkinBitmaps(handle, &s.handle, &s.handle_bg, 2);
     SetWindowSkinBitmaps(handle, &s.handle_disabled, &s.handle_bg, 3);
