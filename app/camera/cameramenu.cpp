@@ -6,6 +6,7 @@
 #include "camera/colorset_page.h"
 #include "core/app_messages.h"
 #include "core/layout_text.h"
+#include "core/menu_layout.h"
 #include "core/menu_page_placeholder.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
@@ -151,37 +152,6 @@ void refuse(int id, bool no_right) {
   if (page_open && id != CAMERAMENU_MOTIONSET) cameramenu_redraw_motion_grid();
 }
 
-int scale_design_y(int value) {
-  int y = value, h = 0;
-  ScaleVertToScreen(&y, &h);
-  return y;
-}
-
-void erase_background(HWND menu, HDC dc, const Rect* update) {
-  const bool own = dc == 0;
-  if (own) dc = GetClientDC(menu);
-  if (update) {
-    Rect clip = *update;
-    ScreenToClient(menu, &clip.left, &clip.top);
-    ScreenToClient(menu, &clip.right, &clip.bottom);
-    IncludeClipRect(dc, &clip);
-  }
-  Rect client{};
-  GetClientRect(menu, &client);
-  SetBrushColor(dc, RGB2Pixel(0, 34, 34, 34));
-  FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-  if (const ControlLayout* line = layout_item(kSection, "divline")) {
-    const int x = scale_design_x(line->x);
-    const int height = scale_design_y(line->h);
-    SetBrushColor(dc, RGB2Pixel(0, 14, 14, 14));
-    FillBox(dc, x, 0, line->w, height);
-    SetPenColor(dc, RGB2Pixel(0, 56, 56, 56));
-    MoveTo(dc, x + line->w, 0);
-    LineTo(dc, x + line->w, height);
-  }
-  if (own) ReleaseDC(dc);
-}
-
 void close_menu(HWND menu) {
   if (cameramenu_page != HWND_INVALID) SendMessage(cameramenu_page, MSG_CLOSE_REQUEST, 0, 0);
   cameramenu_window = HWND_INVALID;
@@ -213,18 +183,7 @@ void cameramenu_on_command(int output, int id) {
   select_item(menu, id);
 }
 
-int cameramenu_content_rect(HWND host, Rect* out) {
-  if (host == HWND_INVALID || !out) return -1;
-  const ControlLayout* line = layout_item(kSection, "divline");
-  if (!line) return -1;
-  Rect client{};
-  GetClientRect(host, &client);
-  Rect rect{scale_design_x(line->x) + line->w + 4, client.top + 4, client.right, client.bottom};
-  ClientToScreen(host, &rect.left, &rect.top);
-  ClientToScreen(host, &rect.right, &rect.bottom);
-  *out = rect;
-  return 0;
-}
+int cameramenu_content_rect(HWND host, Rect* out) { return divided_menu_content_rect(kSection, host, out); }
 
 int cameramenu_page_tab_key(int key, HWND page) {
   if (key == KEY_CODE_LEFT) return propsheet_prev_tab(page, cameramenu_window, CAMERAMENU_EXIT);
@@ -290,7 +249,7 @@ LRESULT cameramenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       close_menu(menu);
       return 0;
     case MSG_ERASE_BACKGROUND:
-      erase_background(menu, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      draw_divided_menu_background(kSection, menu, wParam, lParam);
       return 0;
     case MSG_DIALOG_START:
       cameramenu_window = menu;

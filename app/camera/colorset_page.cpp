@@ -484,9 +484,6 @@ LRESULT colorset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT colorset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      on_page_created(tab);
-      break;
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP:
       if (colorset_wheel_over_row(lParam)) return 0;
@@ -494,18 +491,8 @@ LRESULT colorset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_ERASE_BACKGROUND:
       erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kSection);
       return 0;
-    case MSG_DRAW_CLIENT:
-      paint_tab(tab);
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    case MSG_ITEM_COMMAND:
-      on_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
     default:
       break;
   }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  return record_tab_proc(tab, message, wParam, lParam, on_page_created, on_command, paint_tab);
 }

@@ -64,55 +64,33 @@ void erase_background(HWND dialog, HDC dc, const Rect* update) {
   if (own) ReleaseDC(dc);
 }
 
-void command(HWND dialog, WPARAM wParam) {
-  const int id = static_cast<int>(wParam & 0xFFFF);
-  const int code = static_cast<int>(wParam >> 16);
-  if (id == COPYCHAN_ALL_ANALOG_ID || id == COPYCHAN_ALL_IP_ID) {
-    channel_grid_set_all(static_cast<uint32_t>(wParam), dialog, 0);
+void command(HWND dialog, int id, int code) {
+  if (id == PAGE_ID_CANCEL) {
+    copychan_result = 0;
+    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+  } else if (id == PAGE_ID_OK) {
+    copychan_result = get_channel_grid_mask(dialog, 0);
+    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+  } else if (id == COPYCHAN_ALL_ANALOG_ID || id == COPYCHAN_ALL_IP_ID) {
+    channel_grid_set_all(static_cast<uint32_t>(code) << 16 | static_cast<uint32_t>(id), dialog, 0);
   } else if (id >= COPYCHAN_FIRST_BOX_ID && id < COPYCHAN_IP_BOX_ID + 32 && code == 0) {
     channel_grid_on_click(0, dialog, id);
   }
 }
 
+void start(HWND dialog) {
+  create_controls(dialog);
+  init_state(dialog);
+}
+
 }  // namespace
 
 LRESULT copychan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      create_controls(dialog);
-      init_state(dialog);
-      break;
-    case MSG_ITEM_COMMAND: {
-      const int id = static_cast<int>(wParam & 0xFFFF);
-      if (id == PAGE_ID_CANCEL) {
-        copychan_result = 0;
-        SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-        return 0;
-      }
-      if (id == PAGE_ID_OK) {
-        copychan_result = get_channel_grid_mask(dialog, 0);
-        SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-        break;
-      }
-      command(dialog, wParam);
-      return 0;
-    }
-    case MSG_ERASE_BACKGROUND:
-      erase_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    default:
-      break;
+  if (message == MSG_ERASE_BACKGROUND) {
+    erase_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+    return 0;
   }
-  return BaseDialogProc(dialog, message, wParam, lParam);
+  return record_dialog_proc(dialog, message, wParam, lParam, start, command);
 }
 
 int open_copychan(int source_channel, int analog_only, HWND host) {

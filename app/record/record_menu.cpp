@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/layout_text.h"
+#include "core/menu_layout.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
@@ -111,51 +112,9 @@ void on_item(HWND menu, int id) {
   mark_item(menu, id);
 }
 
-int scale_design_y(int value) {
-  int y = value, h = 0;
-  ScaleVertToScreen(&y, &h);
-  return y;
-}
-
-void paint_background(HWND menu, HDC dc, const Rect* update) {
-  const bool own = dc == 0;
-  if (own) dc = GetClientDC(menu);
-  if (update) {
-    Rect clip = *update;
-    ScreenToClient(menu, &clip.left, &clip.top);
-    ScreenToClient(menu, &clip.right, &clip.bottom);
-    IncludeClipRect(dc, &clip);
-  }
-  Rect client{};
-  GetClientRect(menu, &client);
-  SetBrushColor(dc, RGB2Pixel(0, 34, 34, 34));
-  FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-  if (const ControlLayout* line = layout_item(kSection, "divline")) {
-    const int x = scale_design_x(line->x);
-    const int height = scale_design_y(line->h);
-    SetBrushColor(dc, RGB2Pixel(0, 14, 14, 14));
-    FillBox(dc, x, 0, line->w, height);
-    SetPenColor(dc, RGB2Pixel(0, 56, 56, 56));
-    MoveTo(dc, x + line->w, 0);
-    LineTo(dc, x + line->w, height);
-  }
-  if (own) ReleaseDC(dc);
-}
-
 }  // namespace
 
-int get_record_page_rect(Rect* rect, HWND menu) {
-  if (menu == HWND_INVALID || !rect) return -1;
-  const ControlLayout* line = layout_item(kSection, "divline");
-  if (!line) return -1;
-  Rect client{};
-  GetClientRect(menu, &client);
-  Rect out{line->w + scale_design_x(line->x) + 4, client.top + 4, client.right, client.bottom};
-  ClientToScreen(menu, &out.left, &out.top);
-  ClientToScreen(menu, &out.right, &out.bottom);
-  *rect = out;
-  return 0;
-}
+int get_record_page_rect(Rect* rect, HWND menu) { return divided_menu_content_rect(kSection, menu, rect); }
 
 HWND open_record_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {
   if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
@@ -210,7 +169,7 @@ LRESULT recordmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case MSG_ERASE_BACKGROUND:
-      paint_background(menu, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      draw_divided_menu_background(kSection, menu, wParam, lParam);
       return 0;
     case MSG_WINDOW_DESTROYING:
       DestroyAllControls(menu);
