@@ -200,29 +200,7 @@ void close_camera_subpage(HWND page) {
 }
 
 HWND open_camera_subpage(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {
-  Rect content{};
-  const bool in_menu = cameramenu_content_rect(menu, &content) == 0;
-  DialogTemplate page{};
-  page.style = 0x08000000;
-  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
-  page.caption = "";
-  if (const ControlLayout* item = layout_item(section, window_key)) {
-    page.caption = item->caption ? item->caption : "";
-    if (!in_menu) {
-      page.x = item->x;
-      page.y = item->y;
-      page.w = item->w;
-      page.h = item->h;
-    }
-  }
-  if (in_menu) {
-    page.x = content.left;
-    page.y = content.top;
-    page.w = content.right - content.left;
-    page.h = content.bottom - content.top;
-  }
-  count_page_visit(main_output, visit_id);
-  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
+  return open_divided_menu_page(menu, cameramenu_content_rect, section, window_key, visit_id, proc);
 }
 
 void cameramenu_redraw_motion_grid() {
@@ -273,17 +251,7 @@ LRESULT cameramenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int open_cameramenu(HWND host) {
-  DialogTemplate menu{};
-  menu.style = 0x28400000;
-  menu.ex_style = 0x24F00000;
-  menu.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "cameramg_rect")) {
-    menu.caption = item->caption ? item->caption : "";
-    menu.x = item->x;
-    menu.y = item->y;
-    menu.w = item->w;
-    menu.h = item->h;
-  }
+  DialogTemplate menu = divided_menu_template(kSection, "cameramg_rect");
   DialogBoxIndirectParam(&menu, host, cameramenu_proc, 0);
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "core/menu_layout.h"
 
+#include "core/outputs.h"
+#include "core/page_visits.h"
+
 const ControlLayout* menu_entry(const char* section, const char* key) {
   ControlLayout* record = nullptr;
   return GetControlLayout(section, key, &record) ? record : nullptr;
@@ -66,4 +69,44 @@ int divided_menu_content_rect(const char* section, HWND menu, Rect* rect) {
   ClientToScreen(menu, &out.right, &out.bottom);
   *rect = out;
   return 0;
+}
+
+DialogTemplate divided_menu_template(const char* section, const char* rect_key) {
+  DialogTemplate menu{};
+  menu.style = 0x28400000;
+  menu.ex_style = 0x24F00000;
+  menu.caption = "";
+  if (const ControlLayout* item = menu_entry(section, rect_key)) {
+    menu.caption = item->caption ? item->caption : "";
+    menu.x = item->x;
+    menu.y = item->y;
+    menu.w = item->w;
+    menu.h = item->h;
+  }
+  return menu;
+}
+
+HWND open_divided_menu_page(HWND menu, int (*content_rect)(HWND, Rect*), const char* section,
+                            const char* window_key, int visit_id, WNDPROC proc) {
+  Rect content{};
+  const bool in_menu = content_rect(menu, &content) == 0;
+  DialogTemplate page{};
+  page.style = 0x08000000;
+  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
+  page.caption = "";
+  if (const ControlLayout* item = menu_entry(section, window_key)) {
+    page.caption = item->caption ? item->caption : "";
+    page.x = item->x;
+    page.y = item->y;
+    page.w = item->w;
+    page.h = item->h;
+  }
+  if (in_menu) {
+    page.x = content.left;
+    page.y = content.top;
+    page.w = content.right - content.left;
+    page.h = content.bottom - content.top;
+  }
+  count_page_visit(main_output, visit_id);
+  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
 }

@@ -121,28 +121,8 @@ HWND open_record_page(HWND menu, const char* section, const char* window_key, in
     show_no_permission(menu);
     return HWND_INVALID;
   }
-  Rect content{};
-  const bool in_menu = get_record_page_rect(&content, menu) == 0;
-  DialogTemplate page{};
-  page.style = 0x08000000;
-  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
-  page.caption = "";
-  if (const ControlLayout* item = layout_item(section, window_key)) {
-    page.caption = item->caption ? item->caption : "";
-    if (in_menu) {
-      page.x = content.left;
-      page.y = content.top;
-      page.w = content.right - content.left;
-      page.h = content.bottom - content.top;
-    } else {
-      page.x = item->x;
-      page.y = item->y;
-      page.w = item->w;
-      page.h = item->h;
-    }
-  }
-  count_page_visit(main_output, visit_id);
-  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
+  return open_divided_menu_page(menu, [](HWND m, Rect* r) { return get_record_page_rect(r, m); }, section, window_key,
+                                visit_id, proc);
 }
 
 void close_record_menu() { SendMessage(recordmenu_window, MSG_CLOSE_REQUEST, 0, 0); }
@@ -190,17 +170,7 @@ int open_recordmenu(HWND host) {
     show_no_permission(host);
     return 0;
   }
-  DialogTemplate menu{};
-  menu.style = 0x28400000;
-  menu.ex_style = 0x24F00000;
-  menu.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "recordset_rect")) {
-    menu.caption = item->caption ? item->caption : "";
-    menu.x = item->x;
-    menu.y = item->y;
-    menu.w = item->w;
-    menu.h = item->h;
-  }
+  DialogTemplate menu = divided_menu_template(kSection, "recordset_rect");
   DialogBoxIndirectParam(&menu, host, recordmenu_proc, 0);
   return 0;
 }
