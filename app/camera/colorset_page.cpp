@@ -249,26 +249,16 @@ void on_camera_changed(HWND tab) {
   enable_apply();
 }
 
-void apply_preset(int colour_mode) {
-  const uint8_t defog_mode = colorset_working.image.defogging_mode;
-  const uint8_t defog_level = colorset_working.image.defogging_level;
-  reset_image_param_record(colour_mode, &colorset_working.image);
-  if (!image_default_requested) {
-    colorset_working.image.defogging_mode = defog_mode;
-    colorset_working.image.defogging_level = defog_level;
-  }
-}
-
 void on_colour_mode_changed() {
   image_default_requested = 0;
-  apply_preset(static_cast<int>(send(COLORSET_COLOURMODE_ID, MSG_CB_GET_CUR_VALUE)));
+  reset_image_param_record(static_cast<int>(send(COLORSET_COLOURMODE_ID, MSG_CB_GET_CUR_VALUE)), &colorset_working.image);
   show_image_values(colorset_channel);
   enable_apply();
 }
 
 void on_default() {
   image_default_requested = 1;
-  apply_preset(colorset_working.image.colour_mode);
+  reset_image_param_record(colorset_working.image.colour_mode, &colorset_working.image);
   image_default_requested = 0;
   show_image_values(colorset_channel);
   enable_apply();
@@ -431,12 +421,18 @@ void fill_defogging_combobox(HWND window, LPARAM id) {
 
 void reset_image_param_record(int colour_mode, image_section* record) {
   if (!record) return;
+  // Every colour mode's preset of this device is all zero.
+  const image_section preset{};
   record->colour_mode = static_cast<uint8_t>(colour_mode);
-  record->brightness = record->contrast = record->hue = record->saturation = 0;
-  record->sharpness = record->denoising = 0;
+  record->brightness = preset.brightness;
+  record->contrast = preset.contrast;
+  record->hue = preset.hue;
+  record->saturation = preset.saturation;
+  record->sharpness = preset.sharpness;
+  record->denoising = preset.denoising;
   if (image_default_requested == 1) {
-    record->defogging_mode = 0;
-    if (record->defogging_mode == 1) record->defogging_level = 0;
+    record->defogging_mode = preset.defogging_mode;
+    if (preset.defogging_mode == kDefogOpen) record->defogging_level = preset.defogging_level;
   }
 }
 

@@ -130,3 +130,24 @@ TEST_F(ColorsetTest, TheWheelIsSwallowedOverTheRowsButNotTheLastSpinBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColorsetTest, ColourModesAndDefaultResetTheValuesToThePreset) {
+  EXPECT_EQ(send_to(tab_, COLORSET_COLOURMODE_ID, MSG_CB_GET_COUNT), 4) << "standard, indoor, night, outdoor";
+  release_trackbar(COLORSET_BRIGHTNESS_ID, 6);
+  colorset_working.image.defogging_mode = 1;
+  send_to(tab_, COLORSET_COLOURMODE_ID, MSG_CB_SET_CUR_VALUE, 2);
+  command(tab_, COLORSET_COLOURMODE_ID, NOTIFY_CB_SEL_CHANGED);
+  EXPECT_EQ(colorset_working.image.colour_mode, 2);
+  EXPECT_EQ(colorset_working.image.brightness, 0);
+  EXPECT_EQ(send_to(tab_, COLORSET_BRIGHTNESS_ID, MSG_TB_GET_POS), 0);
+  EXPECT_EQ(colorset_working.image.defogging_mode, 1) << "a mode change keeps the defogging";
+  command(tab_, COLORSET_DEFAULT_ID);
+  EXPECT_EQ(colorset_working.image.defogging_mode, 0) << "Default also resets it";
+  EXPECT_EQ(colorset_working.image.colour_mode, 2);
+  fill_colormode_combobox(17, tab_, COLORSET_COLOURMODE_ID);
+  EXPECT_EQ(send_to(tab_, COLORSET_COLOURMODE_ID, MSG_CB_GET_COUNT), 1) << "an IP camera: custom only";
+}
+
+}  // namespace
