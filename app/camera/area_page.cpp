@@ -5,7 +5,6 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "camera/colorset_page.h"
 #include "camera/copychan.h"
 #include "core/app_messages.h"
 #include "core/channel_grid.h"
@@ -154,8 +153,8 @@ void on_camera_changed(const area_page_kind& kind, int code) {
     return;
   }
   if (chosen != s.channel) {
-    if (const int code_ = save_area_page(kind, 1); code_ != 0) {
-      show_save_failed(tab, code_);
+    if (const int failure = save_area_page(kind, 1); failure != 0) {
+      show_save_failed(tab, failure);
       repaint(e);
       e.dragging = false;
       SendMessage(GetDlgItem(tab, kind.camera_id), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(s.channel), 0);

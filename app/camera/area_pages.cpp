@@ -1,13 +1,12 @@
 #include "camera/area_pages.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "core/capabilities.h"
-#include "core/stand_ins.h"
 #include "core/page_framework.h"
+#include "core/stand_ins.h"
 
 area_page_state motionset_page;
 area_page_state privacyset_page;
@@ -18,7 +17,6 @@ namespace {
 constexpr int kMotionVisit = 81, kPrivacyVisit = 82, kTamperVisit = 83;
 constexpr uint8_t kSensitivityOff = 255;
 constexpr int kMotionPositions = 6, kTamperPositions = 2;
-constexpr int kIpChannel = 17;
 
 LRESULT send_to(HWND tab, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendMessage(GetDlgItem(tab, id), message, wParam, lParam);
@@ -126,10 +124,9 @@ motion_capability motion_capability_of(int channel) {
     c.reference_height = 576;
     c.region_left = 18;  // rows
     c.region_top = 22;   // columns
-  } else if (channel == kIpChannel) {
-    const std::vector<uint8_t> ipc = get_ipc_channel_config();
-    (void)ipc;  // the simulated IP channel carries no motion capability
   }
+  // The IP channel's capability would come from its settings record, which
+  // the simulated device leaves empty: no area, like any other channel.
   return c;
 }
 

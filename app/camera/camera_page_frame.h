@@ -5,6 +5,9 @@
 #pragma once
 #include "lumgui.h"
 
+// The Copy button of the camera pages.
+constexpr int CAMERA_COPY_ID = 4100;
+
 // Option flags of the camera pages in the device capabilities.
 constexpr uint32_t CAMERA_OPTION_AREA_EDITING = 0x1;
 constexpr uint32_t CAMERA_OPTION_LIVE_BOX = 0x8;

@@ -20,7 +20,6 @@ constexpr int COLORSET_DEFOG_TITLE_ID = 19236;
 constexpr int COLORSET_DEFOG_MODE_ID = 19237;
 constexpr int COLORSET_DEFOG_LEVEL_ID = 19239;
 constexpr int COLORSET_DEFAULT_ID = 19241;
-constexpr int CAMERA_COPY_ID = 4100;
 
 struct image_capability_entry {
   uint8_t supported, max, min, step;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/colorset_page.h"
+#include "camera/camera_page_frame.h"
 #include "camera_fixture.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/area_pages.h"
-#include "camera/colorset_page.h"
+#include "camera/camera_page_frame.h"
 #include "camera_fixture.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"

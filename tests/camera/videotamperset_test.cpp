@@ -4,7 +4,6 @@
 
 #include "camera/area_pages.h"
 #include "camera/camera_page_frame.h"
-#include "camera/colorset_page.h"
 #include "camera_fixture.h"
 #include "core/device.h"
 #include "core/outputs.h"
