@@ -44,10 +44,16 @@ void drag_steps(benchmark::State& state, HWND (*open)(HWND), const area_editor& 
   SendMessage(tab, MSG_LEFT_BUTTON_PRESSED, 0, at(box.left + 20, box.top + 20));
   int step = 0;
   for (auto _ : state) {
-    step = (step + 2) % 200;
-    SendMessage(tab, MSG_POINTER_MOVED, 0, at(box.left + 40 + step, box.top + 40 + step % 180));
+    step = (step + 2) % 160;
+    const int x = (box.left + 40 + step) & ~1, y = (box.top + 40 + step) & ~1;
+    SendMessage(tab, MSG_POINTER_MOVED, 0, at(x, y));
     Pump(page);
+    if (is_grid_mode(editor) && editor.cells_repaint_pending) {
+      state.SkipWithError("the live box was not repainted");
+      break;
+    }
   }
+  if (!editor.dragging) state.SkipWithError("the drag did not start");
   SendMessage(tab, MSG_LEFT_BUTTON_RELEASED, 0, 0);
   SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
   close_host(host);
