@@ -1,9 +1,10 @@
-// The camera menu's pages as drawn, in both layout languages: the image page
-// with its five rows beside the live box, and the tampering page with its
-// zone's button.
+// The camera menu's pages as drawn, in both layout languages: the copy
+// dialog, the image page with its five rows beside the live box, and the
+// tampering page with its zone's button.
 #include <gtest/gtest.h>
 
 #include "camera/cameramenu.h"
+#include "camera/copychan.h"
 #include "camera_fixture.h"
 #include "core/device.h"
 #include "core/language.h"
@@ -50,6 +51,21 @@ class CameraPictureTest : public CameraPageTest {
     }
   }
 };
+
+TEST_F(CameraPictureTest, TheCopyDialogWithTheIpBox) {
+  for (int language : {1, 2}) {
+    switch_language(language);
+    in_modal([&] { open_copychan(3, 0, page()); },
+             [&](HWND dialog) {
+               pump();
+               Rect r{};
+               GetWindowRect(dialog, &r);
+               const std::string picture = std::string("camera_copy_dialog") + (language == 1 ? "_en" : "_zh");
+               EXPECT_TRUE(matches_reference_picture(picture, testsupport::screen_area(r)));
+               SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+             });
+  }
+}
 
 TEST_F(CameraPictureTest, TheImagePage) { expect_page(CAMERAMENU_COLORSET, "camera_image_page"); }
 
