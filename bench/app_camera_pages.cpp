@@ -13,20 +13,6 @@
 
 namespace {
 
-void Pump(HWND window) {
-  Message msg;
-  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
-}
-
-HWND make_host() {
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, DefaultWindowProc, 0, 0, 1024, 768, 0x202020, 0};
-  return CreateMainWindow(&info);
-}
-
-void close_host(HWND host) {
-  if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
-}
-
 HWND tab_of(HWND page) {
   return static_cast<HWND>(SendMessage(GetDlgItem(page, PAGE_PROPSHEET_ID), MSG_PS_GET_ACTIVE_PAGE, 0, 0));
 }
@@ -36,9 +22,9 @@ LPARAM at(int x, int y) { return static_cast<LPARAM>(y) << 16 | static_cast<LPAR
 // Pointer steps of a drag started at the box's top-left quarter; every step
 // lands on even coordinates, where the editors repaint.
 void drag_steps(benchmark::State& state, HWND (*open)(HWND), const area_editor& editor) {
-  const HWND host = make_host();
+  const HWND host = MakeBenchHost();
   const HWND page = open(host);
-  Pump(page);
+  PumpWindow(page);
   const HWND tab = tab_of(page);
   const Rect box = editor_live_box(editor, current_output);
   SendMessage(tab, MSG_LEFT_BUTTON_PRESSED, 0, at(box.left + 20, box.top + 20));
@@ -47,7 +33,7 @@ void drag_steps(benchmark::State& state, HWND (*open)(HWND), const area_editor& 
     step = (step + 2) % 160;
     const int x = (box.left + 40 + step) & ~1, y = (box.top + 40 + step) & ~1;
     SendMessage(tab, MSG_POINTER_MOVED, 0, at(x, y));
-    Pump(page);
+    PumpWindow(page);
     if (is_grid_mode(editor) && editor.cells_repaint_pending) {
       state.SkipWithError("the live box was not repainted");
       break;
@@ -56,7 +42,7 @@ void drag_steps(benchmark::State& state, HWND (*open)(HWND), const area_editor& 
   if (!editor.dragging) state.SkipWithError("the drag did not start");
   SendMessage(tab, MSG_LEFT_BUTTON_RELEASED, 0, 0);
   SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
-  close_host(host);
+  CloseBenchHost(host);
 }
 
 void BM_MotionGridDragStep(benchmark::State& state) { drag_steps(state, open_motionset, motionset_page.editor); }
@@ -64,9 +50,9 @@ void BM_MotionGridDragStep(benchmark::State& state) { drag_steps(state, open_mot
 void BM_PrivacyZoneDragStep(benchmark::State& state) { drag_steps(state, open_privacyset, privacyset_page.editor); }
 
 void BM_ImageCameraSwitch(benchmark::State& state) {
-  const HWND host = make_host();
+  const HWND host = MakeBenchHost();
   const HWND page = open_colorset(host);
-  Pump(page);
+  PumpWindow(page);
   const HWND tab = tab_of(page);
   int channel = 1;
   for (auto _ : state) {
@@ -74,10 +60,10 @@ void BM_ImageCameraSwitch(benchmark::State& state) {
     SendMessage(GetDlgItem(tab, COLORSET_CAMERA_ID), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(channel), 0);
     SendMessage(tab, MSG_ITEM_COMMAND, static_cast<WPARAM>(NOTIFY_CB_SEL_CHANGED) << 16 | COLORSET_CAMERA_ID, 0);
     UpdateWindow(page, 1);
-    Pump(page);
+    PumpWindow(page);
   }
   SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
-  close_host(host);
+  CloseBenchHost(host);
 }
 
 }  // namespace
