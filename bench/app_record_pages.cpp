@@ -14,35 +14,21 @@
 
 namespace {
 
-void Pump(HWND window) {
-  Message msg;
-  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
-}
-
-HWND make_host() {
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, DefaultWindowProc, 0, 0, 1024, 768, 0x202020, 0};
-  return CreateMainWindow(&info);
-}
-
-void close_host(HWND host) {
-  if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
-}
-
 template <typename Open>
 void open_and_paint(benchmark::State& state, Open open) {
-  const HWND host = make_host();
-  Pump(host);
+  const HWND host = MakeBenchHost();
+  PumpWindow(host);
   for (auto _ : state) {
     const HWND page = open(host);
-    Pump(page);
+    PumpWindow(page);
     UpdateWindow(page, 1);
-    Pump(page);
+    PumpWindow(page);
     state.PauseTiming();
     SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
-    Pump(host);
+    PumpWindow(host);
     state.ResumeTiming();
   }
-  close_host(host);
+  CloseBenchHost(host);
 }
 
 void BM_SchedulePageOpened(benchmark::State& state) { open_and_paint(state, open_scheduleset); }
@@ -50,24 +36,24 @@ void BM_SchedulePageOpened(benchmark::State& state) { open_and_paint(state, open
 void BM_EncodingPageOpened(benchmark::State& state) { open_and_paint(state, open_encodeset); }
 
 void BM_ScheduleDragStep(benchmark::State& state) {
-  const HWND host = make_host();
+  const HWND host = MakeBenchHost();
   const HWND page = open_scheduleset(host);
-  Pump(page);
+  PumpWindow(page);
   const HWND tab = schedule_tabs[SCHEDULE_TAB_RECORD].window;
   const schedule_bar_geometry& g = schedule_tabs[SCHEDULE_TAB_RECORD].geometry;
   auto at = [&](int x, int y) { return static_cast<LPARAM>(y) << 16 | static_cast<LPARAM>(x); };
   const Rect& legend = g.legend[1];
   SendMessage(tab, MSG_LEFT_BUTTON_PRESSED, 0, at(legend.left + 4, legend.top + 4));
   SendMessage(tab, MSG_LEFT_BUTTON_PRESSED, 0, at(g.left + 5, g.top + 5));
-  Pump(page);
+  PumpWindow(page);
   int step = 0;
   for (auto _ : state) {
     step = (step + 1) % (g.width - 10);
     SendMessage(tab, MSG_POINTER_MOVED, 0, at(g.left + 5 + step, g.top + 5 + step % (g.height - 10)));
-    Pump(page);
+    PumpWindow(page);
   }
   SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
-  close_host(host);
+  CloseBenchHost(host);
 }
 
 }  // namespace

@@ -6,6 +6,21 @@
 #include "core/services.h"
 #include "toolkit_start.h"
 
+// Dispatches what is waiting for the window.
+inline void PumpWindow(HWND window) {
+  Message msg;
+  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+}
+
+// A visible 1024 x 768 main window for pages to open over, and its end.
+inline HWND MakeBenchHost() {
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, DefaultWindowProc, 0, 0, 1024, 768, 0x202020, 0};
+  return CreateMainWindow(&info);
+}
+inline void CloseBenchHost(HWND host) {
+  if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
+}
+
 // The main of a benchmark program that runs application code; prepare, when
 // given, runs once the toolkit and its controls are up.
 inline int RunBenchmarksOnApplication(int argc, char** argv, void (*prepare)() = nullptr) {

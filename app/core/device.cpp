@@ -138,7 +138,7 @@ int fill_device_caps(DeviceCaps* caps) {
   c.max_sync_playback = 4;
   c.max_reverse_playback = 4;
   c.field_686 = 8;
-  c.field_688 = 0;
+  c.field_688 = 9;  // camera pages: area editing (0x1) and the live box (0x8)
   c.field_692 = 1;
   c.field_693 = 1;
   c.rs485_baud_rates = 0x5FFF;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "camera/cameramenu.h"
 #include "core/device.h"
 #include "core/language.h"
 #include "core/menu_layout.h"

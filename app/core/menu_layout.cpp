@@ -1,5 +1,8 @@
 #include "core/menu_layout.h"
 
+#include "core/outputs.h"
+#include "core/page_visits.h"
+
 const ControlLayout* menu_entry(const char* section, const char* key) {
   ControlLayout* record = nullptr;
   return GetControlLayout(section, key, &record) ? record : nullptr;
@@ -28,4 +31,82 @@ MenuEraseDC::~MenuEraseDC() {
 
 uint32_t screen_pixel(uint8_t r, uint8_t g, uint8_t b) {
   return ScreenSurface ? MapRGBToPixel(ScreenSurface->format, r, g, b) : 0;
+}
+
+namespace {
+
+constexpr int kMenuContentGap = 4;
+
+}  // namespace
+
+void draw_divided_menu_background(const char* section, HWND menu, WPARAM given_dc, LPARAM screen_rect) {
+  MenuEraseDC dc(menu, given_dc, screen_rect);
+  Rect client{};
+  if (!dc || !GetClientRect(menu, &client)) return;
+  SetBrushColor(dc.get(), screen_pixel(34, 34, 34));
+  FillBox(dc.get(), client.left, client.top, client.right - client.left, client.bottom - client.top);
+  const ControlLayout* divider = menu_entry(section, "divline");
+  if (!divider || !ScreenSurface) return;
+  const int width = ScreenSurface->width, height = ScreenSurface->height;
+  const int x = static_cast<int>(divider->x * (width > 0 ? width / 1024.0 : 0.0) + 0.5);
+  const int h = static_cast<int>(divider->h * (height > 0 ? height / 768.0 : 0.0) + 0.5);
+  SetBrushColor(dc.get(), screen_pixel(14, 14, 14));
+  FillBox(dc.get(), x, 0, divider->w, h);
+  SetPenColor(dc.get(), screen_pixel(56, 56, 56));
+  MoveTo(dc.get(), x + divider->w, 0);
+  LineTo(dc.get(), x + divider->w, h);
+}
+
+int divided_menu_content_rect(const char* section, HWND menu, Rect* rect) {
+  const ControlLayout* divider = menu_entry(section, "divline");
+  Rect client{};
+  if (menu == HWND_INVALID || !rect || !divider || !GetClientRect(menu, &client)) return -1;
+  const int width = ScreenSurface ? ScreenSurface->width : 0;
+  const float factor = width > 0 ? static_cast<float>(width) / 1024.0f : 0.0f;
+  const int x = static_cast<int>(static_cast<float>(divider->x) * factor + 0.5f);
+  Rect out{x + divider->w + kMenuContentGap, client.top + kMenuContentGap, client.right, client.bottom};
+  ClientToScreen(menu, &out.left, &out.top);
+  ClientToScreen(menu, &out.right, &out.bottom);
+  *rect = out;
+  return 0;
+}
+
+DialogTemplate divided_menu_template(const char* section, const char* rect_key) {
+  DialogTemplate menu{};
+  menu.style = 0x28400000;
+  menu.ex_style = 0x24F00000;
+  menu.caption = "";
+  if (const ControlLayout* item = menu_entry(section, rect_key)) {
+    menu.caption = item->caption ? item->caption : "";
+    menu.x = item->x;
+    menu.y = item->y;
+    menu.w = item->w;
+    menu.h = item->h;
+  }
+  return menu;
+}
+
+HWND open_divided_menu_page(HWND menu, int (*content_rect)(HWND, Rect*), const char* section,
+                            const char* window_key, int visit_id, WNDPROC proc) {
+  Rect content{};
+  const bool in_menu = content_rect(menu, &content) == 0;
+  DialogTemplate page{};
+  page.style = 0x08000000;
+  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
+  page.caption = "";
+  if (const ControlLayout* item = menu_entry(section, window_key)) {
+    page.caption = item->caption ? item->caption : "";
+    page.x = item->x;
+    page.y = item->y;
+    page.w = item->w;
+    page.h = item->h;
+  }
+  if (in_menu) {
+    page.x = content.left;
+    page.y = content.top;
+    page.w = content.right - content.left;
+    page.h = content.bottom - content.top;
+  }
+  count_page_visit(main_output, visit_id);
+  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
 }

@@ -27,5 +27,22 @@ class MenuEraseDC {
   bool owned_;
 };
 
+// Menus with a column of items left of a divider ('divline' of the section)
+// and their page right of it. The background: the menu's grey with the
+// divider drawn at its screen-scaled place.
+void draw_divided_menu_background(const char* section, HWND menu, WPARAM given_dc, LPARAM screen_rect);
+// The screen rectangle right of the divider in which the menu's pages are
+// created. 0; -1 for menu -1, a null rectangle or no divider.
+int divided_menu_content_rect(const char* section, HWND menu, Rect* rect);
+
+// The modal template of such a menu from its section's rectangle item (an
+// empty caption and rectangle without it).
+DialogTemplate divided_menu_template(const char* section, const char* rect_key);
+// Creates a page of such a menu in its content rectangle (content_rect), or
+// at the page's own layout item, scaled from the design size, when there is
+// none; counts the visit on the main output. The window or HWND_INVALID.
+HWND open_divided_menu_page(HWND menu, int (*content_rect)(HWND, Rect*), const char* section,
+                            const char* window_key, int visit_id, WNDPROC proc);
+
 // A colour in the screen's pixel format.
 uint32_t screen_pixel(uint8_t r, uint8_t g, uint8_t b);

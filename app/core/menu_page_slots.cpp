@@ -11,3 +11,5 @@ HWND manualmenu_window = HWND_INVALID;
 HWND manualmenu_page = HWND_INVALID;
 HWND exportmenu_window = HWND_INVALID;
 HWND exportmenu_page = HWND_INVALID;
+HWND cameramenu_window = HWND_INVALID;
+HWND cameramenu_page = HWND_INVALID;

@@ -16,3 +16,5 @@ extern HWND manualmenu_window;
 extern HWND manualmenu_page;
 extern HWND exportmenu_window;
 extern HWND exportmenu_page;
+extern HWND cameramenu_window;
+extern HWND cameramenu_page;

@@ -9,17 +9,12 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/submenus.h"
+#include "core/layout_text.h"
 #include "playback/playback_state.h"
+#include "record/record_page_common.h"
 
 HWND get_mainmenu_window(int) { return mainmenu_window ? mainmenu_window : HWND_INVALID; }
 
-uint64_t copychan_channel_mask = 0;
-uint64_t copychan_stand_in_choice = 0;
-
-int open_copychan(int, int, HWND) {
-  copychan_channel_mask = copychan_stand_in_choice;
-  return 0;
-}
 
 
 void open_string_check() {}
@@ -48,7 +43,6 @@ void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
 uint8_t disk_init_request[268] = {};
 
 int open_diskmenu(HWND) { return 0; }
-int open_cameramenu(HWND) { return 0; }
 int open_shutdown(HWND) { return 0; }
 
 int smart_available() { return 0; }
@@ -125,3 +119,32 @@ int open_leftcolorset(HWND) {
 }
 
 void ptz_drag_direction(Point, Point) {}
+
+uint8_t handleset_holiday_schedule[32] = {};
+int32_t handleset_source = 0;
+
+namespace {
+
+LRESULT handleset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_ERASE_BACKGROUND:
+      erase_dialog_background(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_CLOSE_REQUEST:
+      EndDialog(dialog, 0);
+      return 0;
+    default:
+      return BaseDialogProc(dialog, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+int open_handleset(int source, HWND owner) {
+  handleset_source = source;
+  DialogTemplate dialog = centred_dialog_template("handleset", "win_handleset");
+  DialogBoxIndirectParam(&dialog, owner, handleset_proc, 0);
+  return 0;
+}
+
+void enable_apply_button(HWND page) { SendMessage(GetDlgItem(page, 4098), MSG_SET_ENABLED, 1, 0); }

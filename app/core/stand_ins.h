@@ -8,12 +8,6 @@
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);
 
-// The copy-to-channels dialog of the camera pages: until it exists it
-// answers at once with copychan_stand_in_choice (0: cancelled) and leaves the
-// choice in copychan_channel_mask (bit n - 1 for channel n). Returns 0.
-int open_copychan(int source_channel, int hide_ip, HWND host);
-extern uint64_t copychan_channel_mask;
-extern uint64_t copychan_stand_in_choice;
 
 
 // Pages and dialogs of other subsystems that the live view opens; each
@@ -43,7 +37,6 @@ extern uint8_t disk_init_request[268];
 // Openers of the main menu's items that other screens provide: each
 // returns at once.
 int open_diskmenu(HWND host);
-int open_cameramenu(HWND host);
 int open_shutdown(HWND host);
 
 // Whether a disk can be tested: none on the simulated device.
@@ -85,3 +78,15 @@ int open_leftcolorset(HWND live_view);
 extern OutputPair ptz_opened_from;
 // The PTZ drag direction for a drag from start to pointer; none yet.
 void ptz_drag_direction(Point pointer, Point start);
+
+// The alarm linkage dialog of the network pages: until it exists a modal
+// dialog showing its caption that edits nothing and ends on Escape or close.
+// The holiday day travels through handleset_holiday_schedule (8 segments of
+// 4 bytes). Returns 0.
+constexpr int HANDLE_SRC_TAMPER = 0;
+constexpr int HANDLE_SRC_MOTION = 1;
+int open_handleset(int source, HWND owner);
+extern uint8_t handleset_holiday_schedule[32];
+extern int32_t handleset_source;
+// Enables the page's Apply button (4098).
+void enable_apply_button(HWND page);

@@ -23,7 +23,6 @@ constexpr DWORD kItemStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZ
 constexpr DWORD kExitStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PICTURE_PUSH;
 constexpr DWORD kButtonExStyle = EXSTYLE_SCALE_X | EXSTYLE_SCALE_W;
 constexpr int kExitFromBottom = 40;
-constexpr int kContentGap = 4;
 constexpr uint32_t kFeaturePictures = 0x80;
 constexpr int kMaxItems = 7;
 
@@ -251,35 +250,11 @@ void close(const SubmenuKind& kind, HWND menu) {
 }
 
 void draw_background(const SubmenuKind& kind, HWND menu, WPARAM given_dc, LPARAM screen_rect) {
-  MenuEraseDC dc(menu, given_dc, screen_rect);
-  Rect client{};
-  if (!dc || !GetClientRect(menu, &client)) return;
-  SetBrushColor(dc.get(), screen_pixel(34, 34, 34));
-  FillBox(dc.get(), client.left, client.top, client.right - client.left, client.bottom - client.top);
-  const ControlLayout* divider = menu_entry(kind.section, "divline");
-  if (!divider || !ScreenSurface) return;
-  const int width = ScreenSurface->width, height = ScreenSurface->height;
-  const int x = static_cast<int>(divider->x * (width > 0 ? width / 1024.0 : 0.0) + 0.5);
-  const int h = static_cast<int>(divider->h * (height > 0 ? height / 768.0 : 0.0) + 0.5);
-  SetBrushColor(dc.get(), screen_pixel(14, 14, 14));
-  FillBox(dc.get(), x, 0, divider->w, h);
-  SetPenColor(dc.get(), screen_pixel(56, 56, 56));
-  MoveTo(dc.get(), x + divider->w, 0);
-  LineTo(dc.get(), x + divider->w, h);
+  draw_divided_menu_background(kind.section, menu, given_dc, screen_rect);
 }
 
 int content_rect(const SubmenuKind& kind, HWND menu, Rect* rect) {
-  const ControlLayout* divider = menu_entry(kind.section, "divline");
-  Rect client{};
-  if (menu == HWND_INVALID || !rect || !divider || !GetClientRect(menu, &client)) return -1;
-  const int width = ScreenSurface ? ScreenSurface->width : 0;
-  const float factor = width > 0 ? static_cast<float>(width) / 1024.0f : 0.0f;
-  const int x = static_cast<int>(static_cast<float>(divider->x) * factor + 0.5f);
-  Rect out{x + divider->w + kContentGap, client.top + kContentGap, client.right, client.bottom};
-  ClientToScreen(menu, &out.left, &out.top);
-  ClientToScreen(menu, &out.right, &out.bottom);
-  *rect = out;
-  return 0;
+  return divided_menu_content_rect(kind.section, menu, rect);
 }
 
 bool is_own_id(const SubmenuKind& kind, LPARAM id) {

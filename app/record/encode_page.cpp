@@ -15,6 +15,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
+#include "camera/copychan.h"
 #include "core/stand_ins.h"
 #include "record/encode_columns.h"
 #include "record/record_menu.h"
@@ -204,7 +205,7 @@ void copy_encodeset_record(HWND tab) {
   EnableWindow(recordmenu_window, 0);
   open_copychan(record_tab_channel, 1, tab);
   EnableWindow(recordmenu_window, 1);
-  const uint64_t mask = copychan_channel_mask;
+  const uint64_t mask = copychan_result;
   const encode_record& source = encode_records[record_tab_channel];
   for (int i = 1; mask && i <= device_caps.analog_channels && i <= ENCODE_CHANNELS; ++i) {
     if (i == record_tab_channel) {

@@ -10,6 +10,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
+#include "camera/copychan.h"
 #include "core/stand_ins.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
@@ -42,7 +43,7 @@ uint64_t choose_channels(HWND tab, int channel) {
   EnableWindow(recordmenu_window, 0);
   open_copychan(channel, 1, tab);
   EnableWindow(recordmenu_window, 1);
-  return copychan_channel_mask;
+  return copychan_result;
 }
 
 // ---- Sub-stream tab.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/layout_text.h"
+#include "core/menu_layout.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
@@ -109,79 +110,17 @@ void on_item(HWND menu, int id) {
   mark_item(menu, id);
 }
 
-int scale_design_y(int value) {
-  int y = value, h = 0;
-  ScaleVertToScreen(&y, &h);
-  return y;
-}
-
-void paint_background(HWND menu, HDC dc, const Rect* update) {
-  const bool own = dc == 0;
-  if (own) dc = GetClientDC(menu);
-  if (update) {
-    Rect clip = *update;
-    ScreenToClient(menu, &clip.left, &clip.top);
-    ScreenToClient(menu, &clip.right, &clip.bottom);
-    IncludeClipRect(dc, &clip);
-  }
-  Rect client{};
-  GetClientRect(menu, &client);
-  SetBrushColor(dc, RGB2Pixel(0, 34, 34, 34));
-  FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-  if (const ControlLayout* line = layout_item(kSection, "divline")) {
-    const int x = scale_design_x(line->x);
-    const int height = scale_design_y(line->h);
-    SetBrushColor(dc, RGB2Pixel(0, 14, 14, 14));
-    FillBox(dc, x, 0, line->w, height);
-    SetPenColor(dc, RGB2Pixel(0, 56, 56, 56));
-    MoveTo(dc, x + line->w, 0);
-    LineTo(dc, x + line->w, height);
-  }
-  if (own) ReleaseDC(dc);
-}
-
 }  // namespace
 
-int get_record_page_rect(Rect* rect, HWND menu) {
-  if (menu == HWND_INVALID || !rect) return -1;
-  const ControlLayout* line = layout_item(kSection, "divline");
-  if (!line) return -1;
-  Rect client{};
-  GetClientRect(menu, &client);
-  Rect out{line->w + scale_design_x(line->x) + 4, client.top + 4, client.right, client.bottom};
-  ClientToScreen(menu, &out.left, &out.top);
-  ClientToScreen(menu, &out.right, &out.bottom);
-  *rect = out;
-  return 0;
-}
+int get_record_page_rect(Rect* rect, HWND menu) { return divided_menu_content_rect(kSection, menu, rect); }
 
 HWND open_record_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {
   if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
     show_no_permission(menu);
     return HWND_INVALID;
   }
-  Rect content{};
-  const bool in_menu = get_record_page_rect(&content, menu) == 0;
-  DialogTemplate page{};
-  page.style = 0x08000000;
-  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
-  page.caption = "";
-  if (const ControlLayout* item = layout_item(section, window_key)) {
-    page.caption = item->caption ? item->caption : "";
-    if (in_menu) {
-      page.x = content.left;
-      page.y = content.top;
-      page.w = content.right - content.left;
-      page.h = content.bottom - content.top;
-    } else {
-      page.x = item->x;
-      page.y = item->y;
-      page.w = item->w;
-      page.h = item->h;
-    }
-  }
-  count_page_visit(main_output, visit_id);
-  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
+  return open_divided_menu_page(menu, [](HWND m, Rect* r) { return get_record_page_rect(r, m); }, section, window_key,
+                                visit_id, proc);
 }
 
 void close_record_menu() { SendMessage(recordmenu_window, MSG_CLOSE_REQUEST, 0, 0); }
@@ -208,7 +147,7 @@ LRESULT recordmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case MSG_ERASE_BACKGROUND:
-      paint_background(menu, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      draw_divided_menu_background(kSection, menu, wParam, lParam);
       return 0;
     case MSG_WINDOW_DESTROYING:
       DestroyAllControls(menu);
@@ -229,17 +168,7 @@ int open_recordmenu(HWND host) {
     show_no_permission(host);
     return 0;
   }
-  DialogTemplate menu{};
-  menu.style = 0x28400000;
-  menu.ex_style = 0x24F00000;
-  menu.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "recordset_rect")) {
-    menu.caption = item->caption ? item->caption : "";
-    menu.x = item->x;
-    menu.y = item->y;
-    menu.w = item->w;
-    menu.h = item->h;
-  }
+  DialogTemplate menu = divided_menu_template(kSection, "recordset_rect");
   DialogBoxIndirectParam(&menu, host, recordmenu_proc, 0);
   return 0;
 }

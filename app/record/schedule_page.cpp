@@ -8,6 +8,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/settings_getters.h"
+#include "camera/copychan.h"
 #include "core/stand_ins.h"
 #include "record/record_menu.h"
 #include "record/record_page_common.h"
@@ -199,7 +200,7 @@ void copy_to_channels(ScheduleTabKind kind) {
   EnableWindow(recordmenu_window, 0);
   open_copychan(shown_channel(kind), 0, tab_window(kind));
   EnableWindow(recordmenu_window, 1);
-  const uint64_t mask = copychan_channel_mask;
+  const uint64_t mask = copychan_result;
   if (mask != 0) {
     store_enable_box(kind);
     for (int n = 1; n <= schedule_channel_count; ++n)

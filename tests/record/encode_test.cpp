@@ -191,8 +191,7 @@ TEST_F(EncodeTest, SnapshotCopiesStayOnTheCopiedChannels) {
   choose(snap, SNAPSHOT_NORMAL_FIRST_ID + 1, 60);
   choose(snap, SNAPSHOT_NORMAL_FIRST_ID + 2, 86400);
   choose(snap, SNAPSHOT_EVENT_FIRST_ID + 2, 3600);
-  copychan_stand_in_choice = 0b110;  // channels 2 and 3
-  command(snap, ENCODE_COPY_ID);
+  copy_choosing(0b110, [&] { command(snap, ENCODE_COPY_ID); });  // channels 2 and 3
   EXPECT_EQ(snapshot_records[1].normal.interval, 86400u);
   choose(snap, SNAPSHOT_CAMERA_ID, 2);
   EXPECT_EQ(snapshot_tab_channel, 2);

@@ -7,6 +7,7 @@
 #include "config/layout_store.h"
 #include "core/device.h"
 #include "core/outputs.h"
+#include "core/channel_grid.h"
 #include "core/stand_ins.h"
 #include "record/record_menu.h"
 #include "support/screen_area.h"
@@ -43,7 +44,6 @@ void RecordPageTest::SetUp() {
 void RecordPageTest::TearDown() {
   log_in_as(0);
   prepare_simulated_device();
-  copychan_stand_in_choice = 0;
   recordmenu_window = HWND_INVALID;
   recordmenu_page = HWND_INVALID;
   AppGuiTest::TearDown();
@@ -57,6 +57,13 @@ void RecordPageTest::in_modal(const std::function<void()>& call, const std::func
       },
       [&](HWND) { inside(GetActiveWindow()); });
   pump();
+}
+
+void RecordPageTest::copy_choosing(uint64_t mask, const std::function<void()>& call) {
+  in_modal(call, [&](HWND dialog) {
+    channel_grid_set_mask(dialog, mask);
+    SendMessage(dialog, MSG_ITEM_COMMAND, mask ? 4097 : DLG_ID_CANCEL, 0);
+  });
 }
 
 SeenBox RecordPageTest::catch_box(const std::function<void()>& call) {

@@ -38,6 +38,9 @@ class RecordPageTest : public AppGuiTest {
   // Runs call, which opens a modal window; inside runs in its loop with the
   // window that is active then (the new dialog or box).
   void in_modal(const std::function<void()>& call, const std::function<void(HWND active)>& inside);
+  // Runs call, which opens the copy-to-channels dialog, and answers it with
+  // OK and the channels of mask checked (Cancel for 0).
+  void copy_choosing(uint64_t mask, const std::function<void()>& call);
   // Runs call and answers the box it shows; the box as seen (shown false
   // when none came up).
   SeenBox catch_box(const std::function<void()>& call);

@@ -177,13 +177,11 @@ TEST_F(SchedulePageTest, CopyFillsTheChosenChannelsAndCancelStillEnablesApply) {
   drag(cell(0, 8), cell(0, 9));
   send_to(tab_, SCHEDULE_ENABLE_ID, MSG_BTN_SET_CHECK, 1);
   send_to(tab_, PAGE_ID_APPLY, MSG_SET_ENABLED, 0);
-  copychan_stand_in_choice = 0;
-  command(tab_, SCHEDULE_COPY_ID);
+  copy_choosing(0, [&] { command(tab_, SCHEDULE_COPY_ID); });
   EXPECT_TRUE(enabled(tab_, PAGE_ID_APPLY));
   EXPECT_EQ(record_slot(2)->modified, 0u) << "cancelled";
 
-  copychan_stand_in_choice = uint64_t{1} << 1 | uint64_t{1} << 16;
-  command(tab_, SCHEDULE_COPY_ID);
+  copy_choosing(uint64_t{1} << 1 | uint64_t{1} << 16, [&] { command(tab_, SCHEDULE_COPY_ID); });
   for (int n : {2, 17}) {
     EXPECT_EQ(record_slot(n)->modified, 1u) << n;
     EXPECT_EQ(channel(n).enable, 1u) << n;

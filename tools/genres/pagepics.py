@@ -4,18 +4,22 @@
     glyph = clock
     size  = 32, 32
     tone  = text
+    back  = accent
 
-Each becomes layout/pages/<page key>_<picture key>.png and a picture line of
+The tone and the optional back (a rounded tile behind the glyph) are palette
+tones or #RRGGBB colours. Each becomes layout/pages/<page key>_<picture key>.png and a picture line of
 the page's section after its "bmpnumber". The glyphs are the look's line
 glyphs; the tone is a palette colour the pictures are drawn with.
 """
+import math
+import re
 from dataclasses import dataclass
 
 from . import glyphs
-from .canvas import Canvas
-from .glyphs import Box
+from .canvas import Canvas, round_box
+from .glyphs import Box, circle_line, disc, draw_fill, draw_stroke, outline
 from .imagefiles import png_file
-from .look import TONE_NAMES
+from .look import TONE_NAMES, parse_rgb
 
 TREE = "../guiRes/tarsaRes/"
 DIR = "layout/pages"
@@ -38,11 +42,92 @@ def _warning(c, box, colour):
     glyphs.exclamation(c, Box(box.x + box.w * 0.2, box.y + box.h * 0.24, box.w * 0.6, box.h * 0.6), colour)
 
 
+def _gear(c, box, colour):
+    """Alarm linkage: a gear of eight teeth around a hub."""
+    cx, cy = box.p(0.5, 0.5)
+    for i in range(8):
+        a = math.radians(i * 45)
+        draw_stroke(c, [(cx + math.cos(a) * box.size * 0.22, cy + math.sin(a) * box.size * 0.22),
+                        (cx + math.cos(a) * box.size * 0.42, cy + math.sin(a) * box.size * 0.42)], box.line(1.4), colour)
+    circle_line(c, cx, cy, box.size * 0.24, box.line(0.9), colour)
+
+
+def _swatch(c, box, colour):
+    """A colour sample: the colour in a square with a thin dark rim."""
+    c.fill(round(box.x), round(box.y), round(box.w), round(box.h), (30, 34, 40))
+    c.fill(round(box.x) + 2, round(box.y) + 2, round(box.w) - 4, round(box.h) - 4, colour)
+
+
+def _frame(c, box, colour):
+    """The backdrop of a picture button: a raised tile."""
+    c.shape(round_box(box.x, box.y, box.x + box.w, box.y + box.h, box.size * 0.18), colour)
+
+
+def _osd(c, box, colour):
+    outline(c, Box(*box.p(0.08, 0.16), box.w * 0.84, box.h * 0.68), colour, radius=box.size * 0.05)
+    draw_stroke(c, box.pts((0.24, 0.34), (0.5, 0.34)), box.line(0.9), colour)
+    draw_stroke(c, box.pts((0.37, 0.34), (0.37, 0.66)), box.line(0.9), colour)
+    draw_stroke(c, box.pts((0.58, 0.62), (0.78, 0.62)), box.line(0.9), colour)
+
+
+def _image(c, box, colour):
+    """Image settings: a half-filled disc (contrast)."""
+    cx, cy = box.p(0.5, 0.5)
+    r = box.size * 0.36
+    circle_line(c, cx, cy, r, box.line(0.9), colour)
+    draw_fill(c, glyphs.arc_points(cx, cy, r, 90, 270), colour)
+
+
+def _ptz(c, box, colour):
+    for d, (u, v) in (("up", (0.5, 0.12)), ("down", (0.5, 0.88)), ("left", (0.12, 0.5)), ("right", (0.88, 0.5))):
+        w = box.size * 0.22
+        x, y = box.p(u, v)
+        glyphs.triangle(c, x - w / 2, y - w / 2, w, w, colour, d)
+    circle_line(c, *box.p(0.5, 0.5), box.size * 0.16, box.line(0.9), colour)
+
+
+def _privacy(c, box, colour):
+    outline(c, Box(*box.p(0.08, 0.16), box.w * 0.84, box.h * 0.68), colour, radius=box.size * 0.05)
+    c.fill(round(box.p(0.3, 0.34)[0]), round(box.p(0.3, 0.34)[1]), round(box.w * 0.4), round(box.h * 0.32), colour)
+
+
+def _tamper(c, box, colour):
+    glyphs.camera(c, box, colour)
+    draw_stroke(c, box.pts((0.12, 0.12), (0.88, 0.88)), box.line(1.1), colour)
+
+
+def _loss(c, box, colour):
+    glyphs.monitor(c, box, colour)
+    glyphs.cross(c, Box(*box.p(0.26, 0.14), box.w * 0.48, box.h * 0.5), colour)
+
+
+def _vca(c, box, colour):
+    glyphs.magnifier(c, box, colour)
+
+
+def _diagnosis(c, box, colour):
+    glyphs.monitor(c, box, colour)
+    draw_stroke(c, box.pts((0.2, 0.44), (0.36, 0.44), (0.44, 0.28), (0.54, 0.6), (0.62, 0.44), (0.8, 0.44)),
+                box.line(0.8), colour)
+
+
 GLYPHS = {
     "calendar": glyphs.calendar,
     "camera": glyphs.camera,
     "clock": glyphs.clock,
+    "diagnosis": _diagnosis,
+    "frame": _frame,
+    "gear": _gear,
     "home": _home,
+    "image": _image,
+    "loss": _loss,
+    "motion": glyphs.motion,
+    "osd": _osd,
+    "privacy": _privacy,
+    "ptz": _ptz,
+    "swatch": _swatch,
+    "tamper": _tamper,
+    "vca": _vca,
     "pencil": glyphs.pencil,
     "record": _record,
     "warning": _warning,
@@ -56,11 +141,12 @@ class Picture:
     size: tuple
     tone: str
     line: int
+    back: str = None
 
 
 def load(section, what):
     """A [picture <key>] section of a page source; faults name the line."""
-    section.check_keys(["glyph", "size", "tone"], ["glyph", "size"])
+    section.check_keys(["glyph", "size", "tone", "back"], ["glyph", "size"])
     glyph = section.value("glyph")
     if glyph not in GLYPHS:
         raise section.error(f"{what}: glyph '{glyph}' is not one of {', '.join(sorted(GLYPHS))}", "glyph")
@@ -68,9 +154,23 @@ def load(section, what):
     if len(parts) != 2 or not all(p.isdigit() and 8 <= int(p) <= 256 for p in parts):
         raise section.error(f"{what}: size must be w, h from 8 to 256", "size")
     tone = section.entries.get("tone") and section.value("tone") or "text_secondary"
-    if tone not in TONE_NAMES:
-        raise section.error(f"{what}: tone '{tone}' is not a palette tone", "tone")
-    return Picture(section.name, glyph, (int(parts[0]), int(parts[1])), tone, section.line)
+    _check_colour(section, what, "tone", tone)
+    back = section.entries.get("back") and section.value("back") or None
+    if back:
+        _check_colour(section, what, "back", back)
+    return Picture(section.name, glyph, (int(parts[0]), int(parts[1])), tone, section.line, back)
+
+
+def _check_colour(section, what, key, value):
+    if value in TONE_NAMES:
+        return
+    if re.fullmatch(r"#[0-9A-Fa-f]{6}", value):
+        return
+    raise section.error(f"{what}: {key} '{value}' is neither a palette tone nor #RRGGBB", key)
+
+
+def _colour(value, tones):
+    return getattr(tones, value) if value in TONE_NAMES else parse_rgb(value, ("", 0))
 
 
 def path(page_key, picture):
@@ -81,7 +181,11 @@ def draw(picture, tones):
     w, h = picture.size
     c = Canvas(w, h)
     n = min(w, h)
-    GLYPHS[picture.glyph](c, Box((w - n) / 2, (h - n) / 2, n, n), getattr(tones, picture.tone))
+    if picture.back:
+        c.shape(round_box(0, 0, w, h, n * 0.16), _colour(picture.back, tones))
+        n = round(n * 0.7)
+    box = Box((w - n) / 2, (h - n) / 2, n, n) if picture.glyph != "swatch" and picture.glyph != "frame" else Box(0, 0, w, h)
+    GLYPHS[picture.glyph](c, box, _colour(picture.tone, tones))
     return png_file(c)
 
 

@@ -1,0 +1,104 @@
+#include "camera/camera_page_frame.h"
+
+#include <string>
+
+#include "camera/cameramenu.h"
+#include "core/device.h"
+#include "core/layout_text.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "lumgui/skin.h"
+#include "record/record_page_common.h"
+
+namespace {
+
+constexpr DWORD kAllCorners = 0x90011;
+
+}  // namespace
+
+uint32_t camera_option_flags() { return device_caps.field_688; }
+
+int scale_design_height(int value) {
+  int y = 0, height = value;
+  ScaleVertToScreen(&y, &height);
+  return height;
+}
+
+bool camera_live_box(HWND tab, const char* section, int output, Rect* box) {
+  const ControlLayout* item = layout_item(section, "viewpos");
+  if (!item || !box) return false;
+  int x = scale_design_x(item->x), y = item->y, w = 0, h = 0;
+  get_view_box_size(&h, output, &w);
+  align_video_rect(&x, tab, &y, &w, &h, 0);
+  *box = Rect{x, y, x + w, y + h};
+  return true;
+}
+
+void paint_live_box(HDC dc, const Rect& box) {
+  PaintPreviewArea(box.left, box.top, box.right - box.left, box.bottom - box.top, dc);
+  if ((camera_option_flags() & CAMERA_OPTION_LIVE_BOX) && MsgBoxState.load() != 0) {
+    const auto active =
+        static_cast<HWND>(SendMessage(__gui_hwnd_desktop, MSG_DESK_GET_ACTIVE_WINDOW, 0, 0));
+    if (active && active != HWND_INVALID) InvalidateRect(active, nullptr, TRUE);
+  }
+}
+
+void erase_camera_tab(HWND tab, HDC dc, const Rect* update, const char* section) {
+  const bool own = dc == 0;
+  if (own) dc = GetClientDC(tab);
+  erase_page_background(tab, dc, update);
+  if (const ControlLayout* frame = layout_item(section, "viewbg")) {
+    int x = frame->x, w = frame->w;
+    ScaleHorzToScreen(&x, &w);
+    const Rect box{x, frame->y, x + w, frame->y + scale_design_height(frame->h)};
+    DrawSkinFrame(GetWindowElementColorEx(tab, WE_bkc_control_normal), &box, dc, 0, kAllCorners, TRUE);
+  }
+  if (own) ReleaseDC(dc);
+}
+
+void close_camera_menu() { SendMessage(cameramenu_window, MSG_CLOSE_REQUEST, 0, 0); }
+
+HWND camera_active_tab(HWND page) {
+  const HWND sheet = GetDlgItem(page, PAGE_PROPSHEET_ID);
+  if (!sheet || sheet == HWND_INVALID) return HWND_INVALID;
+  const auto tab = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_ACTIVE_PAGE, 0, 0));
+  return tab && tab != HWND_INVALID ? tab : HWND_INVALID;
+}
+
+LRESULT camera_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, const camera_page_desc& desc) {
+  switch (message) {
+    case MSG_DIALOG_START: {
+      cameramenu_page = page;
+      ResetPreviewArea(page, 1);
+      const std::string tab_key = std::string("tab_") + desc.section;
+      const std::string base_key = tab_key + "_base";
+      if (const HWND sheet = create_item_sheet(page, desc.section, tab_key.c_str()); sheet != HWND_INVALID) {
+        add_item_tab(sheet, desc.section, base_key.c_str(), desc.tab_proc);
+        SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+      }
+      break;
+    }
+    case MSG_KEY_PRESSED:
+      if (cameramenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
+      break;
+    case MSG_ERASE_BACKGROUND:
+      return 0;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(page);
+      return 0;
+    case MSG_CLOSE_REQUEST:
+      desc.close(page);
+      return 0;
+    case MSG_DRAW_CLIENT:
+      EndPaint(page, BeginPaint(page));
+      break;
+    case MSG_FRAME_LEFT_RELEASED:
+      if (desc.frame_release) {
+        if (const HWND tab = camera_active_tab(page); tab != HWND_INVALID) desc.frame_release(tab);
+      }
+      break;
+    default:
+      break;
+  }
+  return DefaultWindowProc(page, message, wParam, lParam);
+}

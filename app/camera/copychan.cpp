@@ -1,0 +1,102 @@
+#include "camera/copychan.h"
+
+#include "core/capabilities.h"
+#include "core/device.h"
+#include "core/channel_grid.h"
+#include "core/layout_text.h"
+#include "core/page_framework.h"
+#include "lumgui/skin.h"
+#include "record/record_page_common.h"
+
+int32_t copychan_source_channel = 0;
+int32_t copychan_analog_only = 1;
+uint64_t copychan_result = 0;
+int32_t copychan_grid_bottom = 0;
+
+namespace {
+
+constexpr char kSection[] = "copychan";
+constexpr int kFrameBelowGrid = 8;
+constexpr int kBoxesPerRow = 6;
+
+void create_controls(HWND dialog) {
+  copychan_result = 0;
+  const bool analog_only = copychan_analog_only != 0;
+  const channel_grid_desc grid{kSection,  analog_only ? nullptr : "cam_all_ipc",
+                               dialog,    "cam_all_analog",
+                               "cam_camera", 0x48000003,
+                               0,         0xFFFFFFFFu,
+                               kBoxesPerRow, analog_only ? 1 : 2,
+                               0};
+  copychan_grid_bottom = create_channel_grid(&grid);
+  create_bottom_button(dialog, kSection, "ok", 0x48008000, PAGE_ID_OK);
+  create_bottom_button(dialog, kSection, "cancel", 0x48008000, PAGE_ID_CANCEL);
+}
+
+void init_state(HWND dialog) {
+  channel_grid_set_checks(dialog, 0, 0);
+  const int n = copychan_source_channel;
+  if (n > 0) {
+    const int analog = device_caps.analog_channels;
+    const int id = n <= analog ? COPYCHAN_FIRST_BOX_ID - 1 + n : COPYCHAN_IP_BOX_ID - 1 + (n - analog);
+    SendMessage(GetDlgItem(dialog, id), MSG_SET_ENABLED, 0, 0);
+  }
+  if (const HWND cancel = GetDlgItem(dialog, PAGE_ID_CANCEL)) SetFocusChild(cancel);
+}
+
+void erase_background(HWND dialog, HDC dc, const Rect* update) {
+  const bool own = dc == 0;
+  if (own) dc = GetClientDC(dialog);
+  erase_dialog_background(dialog, dc, update);
+  Rect frame{};
+  if (const ControlLayout* item = layout_item(kSection, "cam_chkbox_rect")) {
+    frame = {item->x, item->y, item->x + item->w, copychan_grid_bottom + kFrameBelowGrid};
+  } else if (update) {
+    frame = *update;
+  }
+  if (update) {
+    Rect clip = *update;
+    ScreenToClient(dialog, &clip.left, &clip.top);
+    ScreenToClient(dialog, &clip.right, &clip.bottom);
+    IncludeClipRect(dc, &clip);
+  }
+  DrawSkinFrame(GetWindowElementColorEx(dialog, WE_bkc_control_normal), &frame, dc, 0, 0x90011, TRUE);
+  if (own) ReleaseDC(dc);
+}
+
+void command(HWND dialog, int id, int code) {
+  if (id == PAGE_ID_CANCEL) {
+    copychan_result = 0;
+    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+  } else if (id == PAGE_ID_OK) {
+    copychan_result = get_channel_grid_mask(dialog, 0);
+    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+  } else if (id == COPYCHAN_ALL_ANALOG_ID || id == COPYCHAN_ALL_IP_ID) {
+    channel_grid_set_all(static_cast<uint32_t>(code) << 16 | static_cast<uint32_t>(id), dialog, 0);
+  } else if (id >= COPYCHAN_FIRST_BOX_ID && id < COPYCHAN_IP_BOX_ID + 32 && code == 0) {
+    channel_grid_on_click(0, dialog, id);
+  }
+}
+
+void start(HWND dialog) {
+  create_controls(dialog);
+  init_state(dialog);
+}
+
+}  // namespace
+
+LRESULT copychan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_ERASE_BACKGROUND) {
+    erase_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+    return 0;
+  }
+  return record_dialog_proc(dialog, message, wParam, lParam, start, command);
+}
+
+int open_copychan(int source_channel, int analog_only, HWND host) {
+  copychan_source_channel = source_channel;
+  copychan_analog_only = analog_only;
+  DialogTemplate dialog = centred_dialog_template(kSection, "win_copychan");
+  DialogBoxIndirectParam(&dialog, host, copychan_proc, 0);
+  return 0;
+}

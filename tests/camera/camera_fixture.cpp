@@ -1,0 +1,103 @@
+#include "camera_fixture.h"
+
+#include "camera/cameramenu.h"
+#include "camera/copychan.h"
+#include "core/channel_grid.h"
+#include "core/device.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+
+std::vector<StoredSettings> stored_settings;
+
+namespace {
+
+void record_store(int channel, const camera_settings& settings) { stored_settings.push_back({channel, settings}); }
+
+}  // namespace
+
+void CameraPageTest::SetUp() {
+  AppGuiTest::SetUp();
+  // Pages open right of the menu's divider; the whole screen leaves them their full size.
+  MoveWindow(page(), 0, 0, 1024, 768, 1);
+  pump();
+  stored_settings.clear();
+  camera_store_watch = record_store;
+}
+
+void CameraPageTest::TearDown() {
+  close_page();
+  camera_store_watch = nullptr;
+  output_copy(output_user_index, current_output) = 0;
+  set_user_table_override(nullptr);
+  prepare_simulated_device();
+  cameramenu_window = HWND_INVALID;
+  cameramenu_page = HWND_INVALID;
+  AppGuiTest::TearDown();
+}
+
+HWND CameraPageTest::open(HWND (*opener)(HWND menu)) {
+  page_window_ = opener(page());
+  pump();
+  const HWND sheet = GetDlgItem(page_window_, PAGE_PROPSHEET_ID);
+  return static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_ACTIVE_PAGE, 0, 0));
+}
+
+void CameraPageTest::close_page() {
+  if (page_window_ == HWND_INVALID) return;
+  if (cameramenu_page == page_window_) SendMessage(page_window_, MSG_CLOSE_REQUEST, 0, 0);
+  page_window_ = HWND_INVALID;
+  pump();
+}
+
+void CameraPageTest::in_modal(const std::function<void()>& call, const std::function<void(HWND)>& inside) {
+  with_box(
+      [&] {
+        call();
+        return 0;
+      },
+      [&](HWND) { inside(GetActiveWindow()); });
+  pump();
+}
+
+void CameraPageTest::copy_choosing(uint64_t mask, const std::function<void()>& call) {
+  in_modal(call, [&](HWND dialog) {
+    channel_grid_set_mask(dialog, mask);
+    SendMessage(dialog, MSG_ITEM_COMMAND, mask ? PAGE_ID_OK : PAGE_ID_CANCEL, 0);
+  });
+}
+
+std::vector<std::string> CameraPageTest::catch_box(const std::function<void()>& call) {
+  std::vector<std::string> texts;
+  const HWND before = GetActiveWindow();
+  in_modal(call, [&](HWND box) {
+    if (!box || box == before || !IsDialog(box)) return;
+    texts = texts_of(box);
+    answer(box, DLG_ID_OK);
+  });
+  return texts;
+}
+
+void CameraPageTest::command(HWND parent, int id, int code) {
+  SendMessage(parent, MSG_ITEM_COMMAND, static_cast<WPARAM>(id) | static_cast<WPARAM>(code) << 16,
+              static_cast<LPARAM>(GetDlgItem(parent, id)));
+}
+
+LRESULT CameraPageTest::send_to(HWND parent, int id, int message, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(GetDlgItem(parent, id), message, wParam, lParam);
+}
+
+bool CameraPageTest::enabled(HWND parent, int id) {
+  const HWND control = GetDlgItem(parent, id);
+  return control && control != HWND_INVALID && !(GetWindowStyle(control) & STYLE_DISABLED);
+}
+
+bool CameraPageTest::visible(HWND parent, int id) {
+  const HWND control = GetDlgItem(parent, id);
+  return control && control != HWND_INVALID && IsWindowVisible(control);
+}
+
+Rect CameraPageTest::rect_of(HWND parent, int id) {
+  Rect r{};
+  GetWindowRect(GetDlgItem(parent, id), &r);
+  return r;
+}

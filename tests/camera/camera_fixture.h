@@ -1,0 +1,43 @@
+// The camera pages over the application fixture: the fixture's page stands
+// in for the camera menu, modal dialogs are driven from steps inside their
+// loops, and what reaches the device's settings store is recorded.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "appsupport/app_fixture.h"
+#include "camera/camera_records.h"
+
+struct StoredSettings {
+  int channel;
+  camera_settings settings;
+};
+// What reached the settings store since the fixture started.
+extern std::vector<StoredSettings> stored_settings;
+
+class CameraPageTest : public AppGuiTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens a page with the fixture's page as its menu; the page's tab.
+  HWND open(HWND (*opener)(HWND menu));
+  void close_page();
+  // Runs call, which opens a modal window; inside runs in its loop with the
+  // window active then.
+  void in_modal(const std::function<void()>& call, const std::function<void(HWND active)>& inside);
+  // Runs call, which opens the copy dialog, and answers it with these channels (Cancel for 0).
+  void copy_choosing(uint64_t mask, const std::function<void()>& call);
+  // The box call shows, answered with OK: its texts; empty when none came up.
+  std::vector<std::string> catch_box(const std::function<void()>& call);
+  static void command(HWND parent, int id, int code = 0);
+  static LRESULT send_to(HWND parent, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0);
+  static bool enabled(HWND parent, int id);
+  static bool visible(HWND parent, int id);
+  static LPARAM point(int x, int y) { return static_cast<LPARAM>(y) << 16 | static_cast<LPARAM>(x); }
+  // The control's rectangle in its parent's client area.
+  static Rect rect_of(HWND parent, int id);
+
+  HWND page_window_ = HWND_INVALID;
+};
