@@ -14,6 +14,7 @@
 #include "core/submenus.h"
 #include "playback/playback_page.h"
 #include "playback/playback_start.h"
+#include "record/disk_menu.h"
 #include "record/record_menu.h"
 
 int32_t playback_opened_from_menu[4] = {};
