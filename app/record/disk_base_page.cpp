@@ -21,8 +21,6 @@
 namespace {
 
 constexpr char kSection[] = "disk_base";
-constexpr int kTotalLabelId = 19985;
-constexpr int kFreeLabelId = 19986;
 constexpr int kColumns = 9;
 constexpr int kKeySettings = 147;
 constexpr int kKeyAction = 153;
@@ -298,16 +296,6 @@ void on_disk_notice(HWND tab, WPARAM number_minus_one, LPARAM kind) {
   refresh_disk_row(tab, index, row);
 }
 
-void labelled_total(HWND tab, const char* key, int label_id, int value_id, DWORD label_ex, DWORD value_ex) {
-  const ControlLayout* item = layout_item(kSection, key);
-  if (!item) return;
-  const int label_width = item->w * label_width_tenths / 10;
-  CreateWindowEx("static", item->caption ? item->caption : "", 0x48000105, label_ex, label_id, item->x, item->y,
-                 label_width, item->h, tab, 0);
-  CreateWindowEx("static", "", 0x4800000D, value_ex, value_id, item->x + label_width, item->y, item->w - label_width,
-                 item->h, tab, 0);
-}
-
 void create_disk_base_controls(HWND tab) {
   load_list_pictures();
   Rect client{};
@@ -321,8 +309,8 @@ void create_disk_base_controls(HWND tab) {
                                      item->w, item->h, tab, 0);
     SetNotificationCallback(list, disk_list_notify);
   }
-  labelled_total(tab, "total", kTotalLabelId, DISK_TOTAL_ID, 0x500001, 0x510000);
-  labelled_total(tab, "free", kFreeLabelId, DISK_FREE_ID, 0x500010, 0x580000);
+  create_labelled_row(tab, kSection, "total", "static", 0x4800000D, DISK_TOTAL_ID, 0x500001, 0x510000);
+  create_labelled_row(tab, kSection, "free", "static", 0x4800000D, DISK_FREE_ID, 0x500010, 0x580000);
   const ControlLayout* init = layout_item(kSection, "init");
   if (net_disk_count() > 0) {
     if (const ControlLayout* add = layout_item(kSection, "addnethd")) {

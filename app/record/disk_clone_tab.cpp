@@ -212,16 +212,6 @@ void on_clone_disk_notice(HWND tab, WPARAM number_minus_one) {
   }
 }
 
-HWND labelled(HWND tab, const char* key, DWORD style, int id, DWORD label_ex, DWORD ex_style, const char* class_name) {
-  const ControlLayout* item = layout_item(kSection, key);
-  if (!item) return HWND_INVALID;
-  const int label_width = item->w * label_width_tenths / 10;
-  CreateWindowEx("static", item->caption ? item->caption : "", 0x48000105, label_ex, id + LABEL_ID_OFFSET, item->x,
-                 item->y, label_width, item->h, tab, 0);
-  return CreateWindowEx(class_name, "", style, ex_style, id, item->x + label_width, item->y, item->w - label_width,
-                        item->h, tab, 0);
-}
-
 void create_clone_controls(HWND tab) {
   create_bottom_button(tab, kSection, "clone", 0x48008000, PAGE_ID_APPLY);
   create_bottom_button(tab, kSection, "clone_close", 0x48008000, PAGE_ID_CLOSE);
@@ -232,11 +222,11 @@ void create_clone_controls(HWND tab) {
     SetNotificationCallback(list, clone_source_notify);
   }
   create_item_control(tab, kSection, "clonedst", "static", 0x48000000, 20306);
-  labelled(tab, "esatadst", 0x4800000B, kDestinationId, 0x500001, 0x510000, "combobox");
+  create_labelled_row(tab, kSection, "esatadst", "combobox", 0x4800000B, kDestinationId, 0x500001, 0x510000);
   create_item_control(tab, kSection, "refresh", "button", 0x48008000, kRefreshId);
-  labelled(tab, "esatausage", 0x4800000D, kUsageId, 0x500000, 0x500000, "static");
+  create_labelled_row(tab, kSection, "esatausage", "static", 0x4800000D, kUsageId, 0x500000, 0x500000);
   create_item_control(tab, kSection, "setting", "button", 0x48008000, kSettingId);
-  labelled(tab, "esatatotal", 0x4800000D, kTotalId, 0x500010, 0x580000, "static");
+  create_labelled_row(tab, kSection, "esatatotal", "static", 0x4800000D, kTotalId, 0x500010, 0x580000);
   static const list_column_def kColumns[] = {
       {"listv_src_no", 0, nullptr},   {"listv_src_size", 0, nullptr}, {"listv_src_status", 0, nullptr},
       {"listv_src_attr", 0, nullptr}, {"listv_src_type", 0, nullptr}, {"listv_src_free", 0, nullptr},

@@ -16,6 +16,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "record/disk_list.h"
+#include "record/disk_menu.h"
 #include "record/record_page_common.h"
 
 badtrack_block badtrack_map[BADTRACK_BLOCKS]{};
@@ -323,16 +324,6 @@ void close_detect_tab(HWND tab) {
   SendMessage(maintenancemenu_window, MSG_CLOSE_REQUEST, 0, 0);
 }
 
-HWND labelled(HWND tab, const char* key, const char* class_name, DWORD style, int id, DWORD label_ex, DWORD ex_style) {
-  const ControlLayout* item = layout_item(kSection, key);
-  if (!item) return HWND_INVALID;
-  const int label_width = item->w * label_width_tenths / 10;
-  CreateWindowEx("static", item->caption ? item->caption : "", 0x48000105, label_ex, id + LABEL_ID_OFFSET, item->x,
-                 item->y, label_width, item->h, tab, 0);
-  return CreateWindowEx(class_name, "", style, ex_style, id, item->x + label_width, item->y, item->w - label_width,
-                        item->h, tab, 0);
-}
-
 HWND plain(HWND tab, const char* key, const char* class_name, DWORD style, int id, DWORD ex_style) {
   const ControlLayout* item = layout_item(kSection, key);
   if (!item) return HWND_INVALID;
@@ -347,13 +338,13 @@ void create_detect_controls(HWND tab) {
     CreateWindowEx("button", close->caption ? close->caption : "", 0x48008000, 0x500000, PAGE_ID_CLOSE, close->x,
                    client.bottom - 40, close->w, close->h, tab, 0);
   }
-  labelled(tab, "hdd", "combobox", 0x4800000B, DETECT_DISK_ID, 0x500011, 0x500000);
+  create_labelled_row(tab, kSection, "hdd", "combobox", 0x4800000B, DETECT_DISK_ID, 0x500011, 0x500000);
   plain(tab, "type", "combobox", 0x4800000B, DETECT_TYPE_ID, 0x590000);
   plain(tab, "detect", "button", 0x48008000, DETECT_START_ID, 0x500000);
-  labelled(tab, "capacity", "static", 0x4800C10D, DETECT_CAPACITY_ID, 0x500001, 0x510000);
-  labelled(tab, "block", "static", 0x4800C10D, DETECT_BLOCK_ID, 0x500010, 0x580000);
-  labelled(tab, "status", "static", 0x4800C10D, DETECT_STATUS_ID, 0x500001, 0x510000);
-  labelled(tab, "err", "static", 0x4800000D, DETECT_ERRORS_ID, 0x500010, 0x580000);
+  create_labelled_row(tab, kSection, "capacity", "static", 0x4800C10D, DETECT_CAPACITY_ID, 0x500001, 0x510000);
+  create_labelled_row(tab, kSection, "block", "static", 0x4800C10D, DETECT_BLOCK_ID, 0x500010, 0x580000);
+  create_labelled_row(tab, kSection, "status", "static", 0x4800C10D, DETECT_STATUS_ID, 0x500001, 0x510000);
+  create_labelled_row(tab, kSection, "err", "static", 0x4800000D, DETECT_ERRORS_ID, 0x500010, 0x580000);
   plain(tab, "info", "button", 0x4C008000, DETECT_INFO_ID, 0x500000);
   plain(tab, "pause", "button", 0x48008000, DETECT_PAUSE_ID, 0x500000);
   plain(tab, "resume", "button", 0x40008000, DETECT_RESUME_ID, 0x500000);

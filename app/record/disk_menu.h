@@ -34,5 +34,14 @@ int disk_page_key(int key, HWND page);
 int close_disk_page(HWND page);
 // Sends the close request to the disk menu, which closes its page too.
 void close_disk_menu();
+// A label ("static", id + 256, the item's caption or label_text) over
+// the item's width x label_width_tenths / 10 and the control right of it.
+// HWND_INVALID when the item is missing.
+HWND create_labelled_row(HWND parent, const char* section, const char* key, const char* class_name, DWORD style, int id,
+                         DWORD label_ex, DWORD ex_style, const char* label_text = nullptr);
+// A menu page's main window in the menu's content area (content_rect), or
+// at its own layout item, scaled, when there is none; counts the visit.
+HWND create_menu_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc,
+                      int (*content_rect)(HWND menu, Rect* rect));
 // The window procedure both disk pages share; start builds the tabs.
 LRESULT disk_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page));

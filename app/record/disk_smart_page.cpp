@@ -16,6 +16,7 @@
 #include "core/submenus.h"
 #include "record/disk_detect_tab.h"
 #include "record/disk_list.h"
+#include "record/disk_menu.h"
 #include "record/record_page_common.h"
 
 namespace {
@@ -126,27 +127,16 @@ void set_picture_pair(HWND button, Bitmap* face, int pair) {
   SetWindowSkinBitmaps(button, face, &smart_pictures.background, pair);
 }
 
-HWND labelled(HWND tab, const char* key, const char* class_name, DWORD style, int id, DWORD ex_style,
-              DWORD label_ex = 0x500000, const char* label_text = nullptr) {
-  const ControlLayout* item = layout_item(kSection, key);
-  if (!item) return HWND_INVALID;
-  const int label_width = item->w * label_width_tenths / 10;
-  CreateWindowEx("static", label_text ? label_text : (item->caption ? item->caption : ""), 0x48000105, label_ex,
-                 id + LABEL_ID_OFFSET, item->x, item->y, label_width, item->h, tab, 0);
-  return CreateWindowEx(class_name, "", style, ex_style, id, item->x + label_width, item->y, item->w - label_width,
-                        item->h, tab, 0);
-}
-
 void create_smart_controls(HWND tab) {
   create_bottom_button(tab, kSection, "smart_apply", 0x4C008000, PAGE_ID_APPLY);
   create_bottom_button(tab, kSection, "smart_close", 0x48008000, PAGE_ID_CLOSE);
   if (const ControlLayout* item = layout_item(kSection, "enable"))
     CreateWindowEx("button", item->caption ? item->caption : "", 0x49000073, 0x590011, kEnableId, item->x, item->y,
                    item->w, item->h, tab, 0);
-  labelled(tab, "hddno", "combobox", 0x4800000B, SMART_DISK_ID, 0x590000, 0x500011);
-  labelled(tab, "smart_selftest_status", "static", 0x4800C10D, SMART_STATUS_ID, 0);
-  labelled(tab, "smart_selftest_type", "combobox", 0x4800000B, SMART_TYPE_ID, 0);
-  const HWND start = labelled(tab, "smart_selftest", "button", 0x4900000A, SMART_SELFTEST_ID, 0);
+  create_labelled_row(tab, kSection, "hddno", "combobox", 0x4800000B, SMART_DISK_ID, 0x500011, 0x590000);
+  create_labelled_row(tab, kSection, "smart_selftest_status", "static", 0x4800C10D, SMART_STATUS_ID, 0x500000, 0);
+  create_labelled_row(tab, kSection, "smart_selftest_type", "combobox", 0x4800000B, SMART_TYPE_ID, 0x500000, 0);
+  const HWND start = create_labelled_row(tab, kSection, "smart_selftest", "button", 0x4900000A, SMART_SELFTEST_ID, 0x500000, 0);
   if (start != HWND_INVALID) {
     set_picture_pair(start, &smart_pictures.handle, 2);
     set_picture_pair(start, &smart_pictures.disabled, 3);
@@ -156,11 +146,11 @@ void create_smart_controls(HWND tab) {
     const bool code_page_unit = app_device_info.language == 10;
     const char unit[] = {static_cast<char>(code_page_unit ? 0xED : 0xB0), 'C', 0};
     format_caption(caption, sizeof caption, item->caption ? item->caption : "%s", "s", unit);
-    labelled(tab, "temperature", "static", 0x4800000D, kTemperatureId, 0x510000, 0x500000, caption);
+    create_labelled_row(tab, kSection, "temperature", "static", 0x4800000D, kTemperatureId, 0x500000, 0x510000, caption);
   }
-  labelled(tab, "time", "static", 0x4800000D, kTimeId, 0x500000);
-  labelled(tab, "selfeva", "static", 0x4800000D, kSelfEvaluationId, 0x500000);
-  labelled(tab, "alleva", "static", 0x4800000D, kOverallId, 0x580000);
+  create_labelled_row(tab, kSection, "time", "static", 0x4800000D, kTimeId, 0x500000, 0x500000);
+  create_labelled_row(tab, kSection, "selfeva", "static", 0x4800000D, kSelfEvaluationId, 0x500000, 0x500000);
+  create_labelled_row(tab, kSection, "alleva", "static", 0x4800000D, kOverallId, 0x500000, 0x580000);
   create_item_control(tab, kSection, "info", "static", 0x48000400, 19817);
   if (const ControlLayout* item = layout_item(kSection, "smartlist"))
     CreateWindowEx("ListView", "List View", 0x484C4001, 0x500000, SMART_LIST_ID, item->x, item->y, item->w, item->h,
@@ -395,26 +385,6 @@ LRESULT disk_smartinfo_smart_proc(HWND tab, int message, WPARAM wParam, LPARAM l
 }
 
 int open_disk_smartinfo(HWND menu) {
-  Rect content{};
-  const bool in_menu = maintenancemenu_content_rect(menu, &content) == 0;
-  DialogTemplate page{};
-  page.style = STYLE_VISIBLE;
-  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
-  page.caption = "";
-  const ControlLayout* item = layout_item(kSection, "win_disk_smartinfo");
-  if (item) page.caption = item->caption ? item->caption : "";
-  if (in_menu) {
-    page.x = content.left;
-    page.y = content.top;
-    page.w = content.right - content.left;
-    page.h = content.bottom - content.top;
-  } else if (item) {
-    page.x = item->x;
-    page.y = item->y;
-    page.w = item->w;
-    page.h = item->h;
-  }
-  count_page_visit(main_output, 107);
-  CreateMainWindowIndirectParam(&page, menu, disk_smartinfo_proc, 0);
+  create_menu_page(menu, kSection, "win_disk_smartinfo", 107, disk_smartinfo_proc, maintenancemenu_content_rect);
   return 0;
 }
