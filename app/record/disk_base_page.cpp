@@ -50,20 +50,10 @@ disk_list_record read_disks() {
   return list;
 }
 
-void set_cell(HWND list, LRESULT row, int column, const char* text, uint32_t flags = 0, const Bitmap* image = nullptr) {
-  ListViewSubItemInfo cell{};
-  cell.flags = flags;
-  cell.column = column;
-  cell.text = const_cast<char*>(text);
-  cell.text_colour = SysPixelIndex[15];
-  cell.image = image;
-  SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-}
-
 void size_cell(HWND list, LRESULT row, int column, uint32_t megabytes) {
   char text[64];
   format_size_text(text, sizeof text, megabytes * kMegabyte);
-  set_cell(list, row, column, text);
+  set_disk_cell(list, row, column, text);
 }
 
 bool loses_check_box(const disk_info& disk) {
@@ -80,17 +70,10 @@ const Bitmap* action_picture(const disk_info& disk) {
   return &list_pictures.nonsupport;
 }
 
-// Columns 1, 2, 3, 5 and 7 and the row's check box: what a disk's change touches.
+// What a disk's change touches: its state cells and its settings picture.
 void set_changing_cells(HWND list, LRESULT row, const disk_info& disk) {
-  char text[64];
-  size_cell(list, row, 1, disk.capacity);
-  disk_status_text(text, static_cast<int>(disk.status), sizeof text);
-  set_cell(list, row, 2, text);
-  disk_attribute_text(text, disk, sizeof text);
-  set_cell(list, row, 3, text);
-  size_cell(list, row, 5, disk.free);
-  set_cell(list, row, 7, "", LVCF_BITMAP, settings_picture(disk));
-  SendMessage(list, loses_check_box(disk) ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, static_cast<WPARAM>(row), 0);
+  set_disk_state_cells(list, row, disk);
+  set_disk_cell(list, row, 7, "", LVCF_BITMAP, settings_picture(disk));
 }
 
 void add_disk_row(HWND list, int index, const disk_info& disk) {
@@ -103,13 +86,13 @@ void add_disk_row(HWND list, int index, const disk_info& disk) {
   if (row == 0 || row == -1) return;
   char text[64];
   std::snprintf(text, sizeof text, "%d", disk_number_of(disk));
-  set_cell(list, row, 0, text, flags);
+  set_disk_cell(list, row, 0, text, flags);
   SendMessage(list, MSG_LV_CLEAR_CHECK_BY_INDEX, static_cast<WPARAM>(index), 0);
   disk_type_text(text, disk, sizeof text);
-  set_cell(list, row, 4, text);
+  set_disk_cell(list, row, 4, text);
   std::snprintf(text, sizeof text, "%d", disk.group);
-  set_cell(list, row, 6, text);
-  set_cell(list, row, 8, "", LVCF_BITMAP, action_picture(disk));
+  set_disk_cell(list, row, 6, text);
+  set_disk_cell(list, row, 8, "", LVCF_BITMAP, action_picture(disk));
   set_changing_cells(list, row, disk);
 }
 
@@ -234,22 +217,6 @@ void init_checked_disks(HWND tab) {
   show_disk_capacity(tab);
 }
 
-void toggle_selected_disk_check(HWND tab) {
-  const HWND list = disk_list_of(tab);
-  int position = -1;
-  const LRESULT row = SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
-  if (!row) {
-    show_hint_box("commons", "itemselect", tab, BOX_INFORMATION);
-    return;
-  }
-  if (SendMessage(list, MSG_LV_GET_CHECK, static_cast<WPARAM>(row), 0) == 1) {
-    SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
-    SendMessage(list, MSG_LV_CLEAR_CHECK, static_cast<WPARAM>(row), 0);
-  } else {
-    SendMessage(list, MSG_LV_SET_CHECK, static_cast<WPARAM>(row), 0);
-  }
-}
-
 void disk_base_info_key(HWND tab, int key) {
   const HWND list = disk_list_of(tab);
   if (!list || GetFocusChild(tab) != list) return;
@@ -265,7 +232,7 @@ void disk_base_info_key(HWND tab, int key) {
         disk_cell_action(tab, index);
       break;
     case kKeyToggle:
-      toggle_selected_disk_check(tab);
+      toggle_selected_row_check(tab, list, false);
       break;
     case kKeyToggleAll:
       SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
@@ -357,6 +324,46 @@ LRESULT disk_base_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+void set_disk_cell(HWND list, LRESULT row, int column, const char* text, uint32_t flags, const Bitmap* image) {
+  ListViewSubItemInfo cell{};
+  cell.flags = flags;
+  cell.column = column;
+  cell.text = const_cast<char*>(text);
+  cell.text_colour = SysPixelIndex[15];
+  cell.image = image;
+  SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+}
+
+void set_disk_state_cells(HWND list, LRESULT row, const disk_info& disk) {
+  char text[64];
+  size_cell(list, row, 1, disk.capacity);
+  disk_status_text(text, static_cast<int>(disk.status), sizeof text);
+  set_disk_cell(list, row, 2, text);
+  disk_attribute_text(text, disk, sizeof text);
+  set_disk_cell(list, row, 3, text);
+  size_cell(list, row, 5, disk.free);
+  SendMessage(list, loses_check_box(disk) ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, static_cast<WPARAM>(row), 0);
+}
+
+void toggle_selected_row_check(HWND tab, HWND list, bool only_one) {
+  int position = -1;
+  const LRESULT row = SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
+  if (!row) {
+    show_hint_box("commons", "itemselect", tab, BOX_INFORMATION);
+    return;
+  }
+  if (SendMessage(list, MSG_LV_GET_CHECK, static_cast<WPARAM>(row), 0) == 1) {
+    SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
+    SendMessage(list, MSG_LV_CLEAR_CHECK, static_cast<WPARAM>(row), 0);
+    return;
+  }
+  if (only_one) {
+    SendMessage(list, MSG_LV_SET_HEADER_CHECK, 1, 0);
+    SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
+  }
+  SendMessage(list, MSG_LV_SET_CHECK, static_cast<WPARAM>(row), 0);
+}
 
 void show_disk_capacity(HWND window) {
   int64_t total = 0, free = 0;

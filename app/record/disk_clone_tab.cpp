@@ -13,6 +13,7 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "record/disk_advance_page.h"
+#include "record/disk_base_page.h"
 #include "record/disk_esata_dialog.h"
 #include "record/disk_list.h"
 #include "record/disk_menu.h"
@@ -48,28 +49,6 @@ int row_disk_number(HWND list, int index) {
   return std::atoi(text);
 }
 
-void set_cell(HWND list, LRESULT row, int column, const char* text) {
-  ListViewSubItemInfo cell{};
-  cell.column = column;
-  cell.text = const_cast<char*>(text);
-  cell.text_colour = SysPixelIndex[15];
-  SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-}
-
-void set_changing_cells(HWND list, LRESULT row, const disk_info& disk) {
-  char text[64];
-  format_size_text(text, sizeof text, disk.capacity * kMegabyte);
-  set_cell(list, row, 1, text);
-  disk_status_text(text, static_cast<int>(disk.status), sizeof text);
-  set_cell(list, row, 2, text);
-  disk_attribute_text(text, disk, sizeof text);
-  set_cell(list, row, 3, text);
-  format_size_text(text, sizeof text, disk.free * kMegabyte);
-  set_cell(list, row, 5, text);
-  const bool busy = disk.status == 11 || disk.status == 12 || disk.status == 16 || disk.status == 17;
-  SendMessage(list, busy ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, static_cast<WPARAM>(row), 0);
-}
-
 void fill_clone_source_list(HWND tab) {
   const HWND list = source_list(tab);
   if (!list) return;
@@ -89,13 +68,13 @@ void fill_clone_source_list(HWND tab) {
     if (row == 0 || row == -1) continue;
     char text[64];
     std::snprintf(text, sizeof text, "%d", disk_number_of(disk));
-    set_cell(list, row, 0, text);
+    set_disk_cell(list, row, 0, text);
     SendMessage(list, MSG_LV_CLEAR_CHECK_BY_INDEX, static_cast<WPARAM>(index++), 0);
     disk_type_text(text, disk, sizeof text);
-    set_cell(list, row, 4, text);
+    set_disk_cell(list, row, 4, text);
     std::snprintf(text, sizeof text, "%d", disk.group);
-    set_cell(list, row, 6, text);
-    set_changing_cells(list, row, disk);
+    set_disk_cell(list, row, 6, text);
+    set_disk_state_cells(list, row, disk);
   }
   SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
 }
@@ -133,34 +112,18 @@ void show_esata_usage(HWND tab) {
   SetWindowText(GetDlgItem(tab, kTotalId), text);
 }
 
-// Unchecks every row through the heading box, then checks the one (a row
-// handle, or an index for by_index).
-void check_only(HWND list, WPARAM row, bool by_index) {
+// A checked source unchecks every other one through the heading box.
+LRESULT clone_source_notify(HWND list, LPARAM, int code, DWORD data) {
+  if (code != NOTIFY_LV_ITEM_CHECKED) return 0;
   SendMessage(list, MSG_LV_SET_HEADER_CHECK, 1, 0);
   SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
-  SendMessage(list, by_index ? MSG_LV_SET_CHECK_BY_INDEX : MSG_LV_SET_CHECK, row, 0);
-}
-
-LRESULT clone_source_notify(HWND list, LPARAM, int code, DWORD data) {
-  if (code == NOTIFY_LV_ITEM_CHECKED) check_only(list, static_cast<WPARAM>(data), true);
+  SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, static_cast<WPARAM>(data), 0);
   return 0;
 }
 
 void toggle_clone_source_check(HWND tab) {
   const HWND list = source_list(tab);
-  if (!list || GetFocusChild(tab) != list) return;
-  int position = -1;
-  const LRESULT row = SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
-  if (!row) {
-    show_hint_box("commons", "itemselect", tab, BOX_INFORMATION);
-    return;
-  }
-  if (SendMessage(list, MSG_LV_GET_CHECK, static_cast<WPARAM>(row), 0) == 1) {
-    SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
-    SendMessage(list, MSG_LV_CLEAR_CHECK, static_cast<WPARAM>(row), 0);
-  } else {
-    check_only(list, static_cast<WPARAM>(row), false);
-  }
+  if (list && GetFocusChild(tab) == list) toggle_selected_row_check(tab, list, true);
 }
 
 void start_clone(HWND tab) {
@@ -207,7 +170,7 @@ void on_clone_disk_notice(HWND tab, WPARAM number_minus_one) {
     const LRESULT row = SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(i), 0);
     SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
     SendMessage(list, MSG_LV_CLEAR_CHECK, static_cast<WPARAM>(row), 0);
-    set_changing_cells(list, row, disks.disks[index]);
+    set_disk_state_cells(list, row, disks.disks[index]);
     SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
   }
 }

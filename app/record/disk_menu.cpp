@@ -14,6 +14,7 @@
 #include "record/disk_base_page.h"
 #include "record/disk_advance_page.h"
 #include "record/disk_list.h"
+#include "record/record_menu.h"
 #include "record/record_page_common.h"
 
 HWND diskmenu_window = HWND_INVALID;
@@ -98,49 +99,9 @@ void on_item(HWND menu, int id) {
   diskmenu_current_item = id;
 }
 
-int scaled(int value, int screen, int design) {
-  const double factor = screen > 0 ? static_cast<double>(screen) / design : 0.0;
-  return static_cast<int>(value * factor + 0.5);
-}
-
-void erase_menu(HWND menu, HDC given, const Rect* update) {
-  const HDC dc = given ? given : GetClientDC(menu);
-  if (update) {
-    Rect clip = *update;
-    ScreenToClient(menu, &clip.left, &clip.top);
-    ScreenToClient(menu, &clip.right, &clip.bottom);
-    IncludeClipRect(dc, &clip);
-  }
-  Rect client{};
-  GetClientRect(menu, &client);
-  SetBrushColor(dc, RGB2Pixel(0, 34, 34, 34));
-  FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-  if (const ControlLayout* line = layout_item(kSection, "divline")) {
-    const int x = scaled(line->x, screen_width(), 1024);
-    const int h = scaled(line->h, screen_height(), 768);
-    SetBrushColor(dc, RGB2Pixel(0, 14, 14, 14));
-    FillBox(dc, x, 0, line->w, h);
-    SetPenColor(dc, RGB2Pixel(0, 56, 56, 56));
-    MoveTo(dc, x + line->w, 0);
-    LineTo(dc, x + line->w, h);
-  }
-  if (!given) ReleaseDC(dc);
-}
-
 }  // namespace
 
-int diskmenu_content_rect(HWND menu, Rect* rect) {
-  if (menu == HWND_INVALID || !rect) return -1;
-  const ControlLayout* line = layout_item(kSection, "divline");
-  if (!line) return -1;
-  Rect client{};
-  GetClientRect(menu, &client);
-  Rect out{scaled(line->x, screen_width(), 1024) + line->w + 4, client.top + 4, client.right, client.bottom};
-  ClientToScreen(menu, &out.left, &out.top);
-  ClientToScreen(menu, &out.right, &out.bottom);
-  *rect = out;
-  return 0;
-}
+int diskmenu_content_rect(HWND menu, Rect* rect) { return submenu_content_rect(menu, rect, kSection); }
 
 HWND create_menu_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc,
                       int (*content_rect)(HWND menu, Rect* rect)) {
@@ -201,28 +162,8 @@ void close_disk_menu() {
 }
 
 LRESULT disk_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page)) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      diskmenu_page = page;
-      start(page);
-      break;
-    case MSG_KEY_PRESSED:
-      if (disk_page_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      return 0;  // the tabs cover the page
-    case MSG_CLOSE_REQUEST:
-      return close_disk_page(page);
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
-    default:
-      break;
-  }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  static const menu_page_kind kDiskPage{&diskmenu_page, disk_page_key, [](HWND closing) { close_disk_page(closing); }};
+  return menu_page_proc(page, message, wParam, lParam, start, kDiskPage);
 }
 
 LRESULT diskmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
@@ -240,46 +181,16 @@ LRESULT diskmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       if ((id >= DISKMENU_BASE && id <= DISKMENU_RAID) || id == DISKMENU_EXIT) on_item(menu, id);
       break;
     }
-    case MSG_KEY_PRESSED:
-      if (wParam == KEY_CODE_LEFT) return 0;
-      if (wParam == KEY_CODE_RIGHT) {
-        if (diskmenu_page != HWND_INVALID) SetActiveWindow(diskmenu_page);
-        return 0;
-      }
+    default: {
+      LRESULT result = 0;
+      if (submenu_common_message(menu, message, wParam, lParam, kSection, &diskmenu_window, &diskmenu_page, &result))
+        return result;
       break;
-    case MSG_ERASE_BACKGROUND:
-      erase_menu(menu, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(menu);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      if (diskmenu_page != HWND_INVALID) SendMessage(diskmenu_page, MSG_CLOSE_REQUEST, 0, 0);
-      diskmenu_window = HWND_INVALID;
-      EndDialog(menu, 0);
-      return 0;
-    default:
-      break;
+    }
   }
   return BaseDialogProc(menu, message, wParam, lParam);
 }
 
 int open_diskmenu(HWND host) {
-  if (!user_has_right(RIGHT_LOCAL_ADVANCE, -1)) {
-    show_no_permission(host);
-    return 0;
-  }
-  DialogTemplate menu{};
-  menu.style = 0x28400000;
-  menu.ex_style = 0x24F00000;
-  menu.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "diskmenu_rect")) {
-    menu.caption = item->caption ? item->caption : "";
-    menu.x = item->x;
-    menu.y = item->y;
-    menu.w = item->w;
-    menu.h = item->h;
-  }
-  DialogBoxIndirectParam(&menu, host, diskmenu_proc, 0);
-  return 0;
+  return run_submenu(host, RIGHT_LOCAL_ADVANCE, kSection, "diskmenu_rect", diskmenu_proc);
 }

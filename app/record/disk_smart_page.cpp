@@ -312,33 +312,10 @@ int maintenance_page_tab_key(int key, HWND page) {
 }
 
 LRESULT disk_smartinfo_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      maintenancemenu_page = page;
-      create_smartinfo_sheet(page);
-      break;
-    case MSG_KEY_PRESSED:
-      if (maintenance_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close_smartinfo_page(page);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
-    case MSG_ITEM_COMMAND:
-      if ((wParam & 0xFFFF) == PAGE_PROPSHEET_ID && (wParam >> 16) == NOTIFY_PS_PAGE_CHANGED)
-        reset_badtrack_blocks(PAGE_PROPSHEET_ID, page);
-      break;
-    default:
-      break;
-  }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  static const menu_page_kind kSmartPage{&maintenancemenu_page, maintenance_page_tab_key, close_smartinfo_page};
+  if (message == MSG_ITEM_COMMAND && (wParam & 0xFFFF) == PAGE_PROPSHEET_ID && (wParam >> 16) == NOTIFY_PS_PAGE_CHANGED)
+    reset_badtrack_blocks(PAGE_PROPSHEET_ID, page);
+  return menu_page_proc(page, message, wParam, lParam, create_smartinfo_sheet, kSmartPage);
 }
 
 }  // namespace

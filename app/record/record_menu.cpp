@@ -117,7 +117,9 @@ int scale_design_y(int value) {
   return y;
 }
 
-void paint_background(HWND menu, HDC dc, const Rect* update) {
+}  // namespace
+
+void erase_submenu_background(HWND menu, HDC dc, const Rect* update, const char* section) {
   const bool own = dc == 0;
   if (own) dc = GetClientDC(menu);
   if (update) {
@@ -130,7 +132,7 @@ void paint_background(HWND menu, HDC dc, const Rect* update) {
   GetClientRect(menu, &client);
   SetBrushColor(dc, RGB2Pixel(0, 34, 34, 34));
   FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-  if (const ControlLayout* line = layout_item(kSection, "divline")) {
+  if (const ControlLayout* line = layout_item(section, "divline")) {
     const int x = scale_design_x(line->x);
     const int height = scale_design_y(line->h);
     SetBrushColor(dc, RGB2Pixel(0, 14, 14, 14));
@@ -142,11 +144,34 @@ void paint_background(HWND menu, HDC dc, const Rect* update) {
   if (own) ReleaseDC(dc);
 }
 
-}  // namespace
+bool submenu_common_message(HWND menu, int message, WPARAM wParam, LPARAM lParam, const char* section,
+                            HWND* window_slot, HWND* page_slot, LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case MSG_KEY_PRESSED:
+      if (wParam == KEY_CODE_LEFT) return true;
+      if (wParam != KEY_CODE_RIGHT) return false;
+      if (*page_slot != HWND_INVALID) SetActiveWindow(*page_slot);
+      return true;
+    case MSG_ERASE_BACKGROUND:
+      erase_submenu_background(menu, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), section);
+      return true;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(menu);
+      return true;
+    case MSG_CLOSE_REQUEST:
+      if (*page_slot != HWND_INVALID) SendMessage(*page_slot, MSG_CLOSE_REQUEST, 0, 0);
+      *window_slot = HWND_INVALID;
+      EndDialog(menu, 0);
+      return true;
+    default:
+      return false;
+  }
+}
 
-int get_record_page_rect(Rect* rect, HWND menu) {
+int submenu_content_rect(HWND menu, Rect* rect, const char* section) {
   if (menu == HWND_INVALID || !rect) return -1;
-  const ControlLayout* line = layout_item(kSection, "divline");
+  const ControlLayout* line = layout_item(section, "divline");
   if (!line) return -1;
   Rect client{};
   GetClientRect(menu, &client);
@@ -156,6 +181,8 @@ int get_record_page_rect(Rect* rect, HWND menu) {
   *rect = out;
   return 0;
 }
+
+int get_record_page_rect(Rect* rect, HWND menu) { return submenu_content_rect(menu, rect, kSection); }
 
 HWND open_record_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {
   if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
@@ -202,32 +229,19 @@ LRESULT recordmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       if ((id >= RECORDMENU_SCHEDULE && id <= RECORDMENU_HOLIDAY) || id == RECORDMENU_EXIT) on_item(menu, id);
       break;
     }
-    case MSG_KEY_PRESSED:
-      if (wParam == KEY_CODE_LEFT) return 0;
-      if (wParam == KEY_CODE_RIGHT) {
-        if (recordmenu_page != HWND_INVALID) SetActiveWindow(recordmenu_page);
-        return 0;
-      }
+    default: {
+      LRESULT result = 0;
+      if (submenu_common_message(menu, message, wParam, lParam, kSection, &recordmenu_window, &recordmenu_page,
+                                 &result))
+        return result;
       break;
-    case MSG_ERASE_BACKGROUND:
-      paint_background(menu, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(menu);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      if (recordmenu_page != HWND_INVALID) SendMessage(recordmenu_page, MSG_CLOSE_REQUEST, 0, 0);
-      recordmenu_window = HWND_INVALID;
-      EndDialog(menu, 0);
-      return 0;
-    default:
-      break;
+    }
   }
   return BaseDialogProc(menu, message, wParam, lParam);
 }
 
-int open_recordmenu(HWND host) {
-  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
+int run_submenu(HWND host, uint32_t right, const char* section, const char* rect_key, WNDPROC proc) {
+  if (!user_has_right(right, -1)) {
     show_no_permission(host);
     return 0;
   }
@@ -235,13 +249,15 @@ int open_recordmenu(HWND host) {
   menu.style = 0x28400000;
   menu.ex_style = 0x24F00000;
   menu.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "recordset_rect")) {
+  if (const ControlLayout* item = layout_item(section, rect_key)) {
     menu.caption = item->caption ? item->caption : "";
     menu.x = item->x;
     menu.y = item->y;
     menu.w = item->w;
     menu.h = item->h;
   }
-  DialogBoxIndirectParam(&menu, host, recordmenu_proc, 0);
+  DialogBoxIndirectParam(&menu, host, proc, 0);
   return 0;
 }
+
+int open_recordmenu(HWND host) { return run_submenu(host, RIGHT_LOCAL_PARAM, kSection, "recordset_rect", recordmenu_proc); }
