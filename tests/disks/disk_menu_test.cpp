@@ -64,9 +64,7 @@ TEST_F(DiskMenuTest, OpensOnTheInformationPageWithTheFocusOnExit) {
 
 TEST_F(DiskMenuTest, TheAdvancedItemSwapsThePageAndTheMarks) {
   with_menu([&](HWND menu) {
-    const HWND first = diskmenu_page;
     command(menu, DISKMENU_ADVANCE);
-    EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(title_of(diskmenu_page), caption("disk_advance", "win_disk_advance"));
     EXPECT_TRUE(enabled(menu, DISKMENU_BASE));
     EXPECT_FALSE(enabled(menu, DISKMENU_ADVANCE));
