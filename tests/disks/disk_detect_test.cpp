@@ -150,6 +150,19 @@ TEST_F(DetectTabTest, PausedScansOfferResumeAndOtherDisksShowNothing) {
   EXPECT_EQ(block_colour(100), SystemInfo.background_pixel);
 }
 
+TEST_F(DetectTabTest, TheErrorListNamesEveryBadSector) {
+  const HWND tab = open_tab();
+  command(tab, DETECT_START_ID);
+  EXPECT_EQ(box_text([&] { command(tab, DETECT_INFO_ID); }), caption("disk_detect", "test_ok"));
+  scan.status = 1;
+  scan.end = 100;
+  scan.error_count = 2;
+  scan.error_sectors[0] = 7;
+  scan.error_sectors[1] = 90;
+  tick(tab);
+  EXPECT_EQ(box_text([&] { command(tab, DETECT_INFO_ID); }), "Bad sectors:\n7  90  ");
+}
+
 TEST_F(DetectTabTest, TheChosenTypeOutlivesThePage) {
   HWND tab = open_tab();
   send_to(tab, DETECT_TYPE_ID, MSG_CB_SET_CUR_VALUE, 1);
