@@ -18,6 +18,7 @@ constexpr int MSG_APP_THUMBNAIL_SHOW = 0x818;
 constexpr int MSG_APP_PLAYBACK_SET_DAY = 0x819;  // wParam output, lParam time
 constexpr int MSG_APP_DISK_CHECK = 0x81A;        // start-up thread -> live view, after 0x801 (sent, waits)
 constexpr int MSG_APP_STRING_CHECK = 0x81B;      // -> live view
+constexpr int MSG_APP_WORKER_STEP = 0x81C;       // worker -> its progress dialog: wParam step, lParam steps
 
 constexpr int TIMER_DIGIT_ENTRY = 8192;
 constexpr int TIMER_SMART_REFRESH = 8193;

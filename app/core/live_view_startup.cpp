@@ -2,7 +2,6 @@
 // disk check. A thread of their own sends the two steps to the live view and
 // waits for each, so that the live view's loop runs the modal prompts.
 #include <atomic>
-#include <cstring>
 
 #include "core/app_messages.h"
 #include "core/app_startup.h"
@@ -12,6 +11,7 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
+#include "record/disk_format.h"
 #include "system/startup_wizard.h"
 
 namespace {
@@ -66,7 +66,7 @@ void on_startup_step(HWND window) {
 void start_disk_check(HWND window) {
   set_output_view_mode(current_output, VIEW_MODE_LIVE);
   if (user_has_right(RIGHT_LOCAL_ADVANCE, -1)) {
-    std::memset(disk_init_request, 0, sizeof disk_init_request);
+    disk_format_request = disk_format_request_record{};
     return;
   }
   show_hint_box("commons", "permission", window, BOX_INFORMATION);

@@ -16,6 +16,7 @@
 #include "core/submenus.h"
 #include "playback/playback_page.h"
 #include "playback/playback_start.h"
+#include "record/disk_menu.h"
 #include "record/record_menu.h"
 #include "system/systemmenu.h"
 

@@ -17,6 +17,7 @@ OutputPair output_user_index = {0, 0};
 OutputPair output_relogin_flag = {0, 0};
 OutputPair output_idle_lock_enabled = {1, 1};
 int32_t idle_handling_enabled = 1;
+int32_t idle_check_allowed = 1;
 int32_t output_switch_ready = 0;
 int32_t switch_key_pressed = 0;
 int32_t resolution_change_pending = 0;

@@ -48,6 +48,8 @@ extern int32_t current_output;
 extern OutputPair output_view_mode;
 extern OutputPair output_idle_lock_enabled;
 extern int32_t idle_handling_enabled;
+// 0 while a long operation runs: the desktop's idle checks hold off.
+extern int32_t idle_check_allowed;
 extern int32_t output_switch_ready;
 extern int32_t switch_key_pressed;
 extern int32_t resolution_change_pending;

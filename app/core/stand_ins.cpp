@@ -40,13 +40,9 @@ void load_result_pager_bitmaps() {}
 void clear_playback_file_window(int) {}
 
 void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
-uint8_t disk_init_request[268] = {};
 
-int open_diskmenu(HWND) { return 0; }
 int open_shutdown(HWND) { return 0; }
 
-int smart_available() { return 0; }
-int badtrack_available() { return 0; }
 
 namespace {
 
@@ -73,7 +69,6 @@ int open_configuration(HWND menu) { return maintenance_page(menu, "config"); }
 int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
 int open_netda(HWND menu) { return maintenance_page(menu, "netda"); }
-int open_disk_smartinfo(HWND menu) { return maintenance_page(menu, "disk_smart"); }
 int open_manualrecord(HWND menu) { return manual_page(menu, "manual_rec"); }
 int open_manualsnapshot(HWND menu) { return manual_page(menu, "manual_pic"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }

@@ -31,17 +31,11 @@ void clear_playback_file_window(int output);
 // (malloc) or null.
 constexpr int PTZ_PATROL_SLOTS = 18;
 extern void* ptz_patrol_store[PTZ_PATROL_SLOTS];
-// The disk initialisation request that the disk pages share.
-extern uint8_t disk_init_request[268];
 
 // Openers of the main menu's items that other screens provide: each
 // returns at once.
-int open_diskmenu(HWND host);
 int open_shutdown(HWND host);
 
-// Whether a disk can be tested: none on the simulated device.
-int smart_available();
-int badtrack_available();
 
 // Pages of the maintenance, manual and export menus: an empty captioned
 // page in the menu's content rectangle that keeps the menu's page slot.
@@ -51,7 +45,6 @@ int open_configuration(HWND menu);
 int open_upgrade(HWND menu);
 int open_defaultset(HWND menu);
 int open_netda(HWND menu);
-int open_disk_smartinfo(HWND menu);
 int open_manualrecord(HWND menu);
 int open_manualsnapshot(HWND menu);
 int open_manualalarm(HWND menu);

@@ -10,6 +10,8 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
+#include "record/disk_list.h"
+#include "record/disk_smart_page.h"
 
 int32_t search_gen_auto_open = 0;
 

@@ -112,6 +112,31 @@ void on_item(HWND menu, int id) {
 
 }  // namespace
 
+bool submenu_common_message(HWND menu, int message, WPARAM wParam, LPARAM lParam, const char* section,
+                            HWND* window_slot, HWND* page_slot, LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case MSG_KEY_PRESSED:
+      if (wParam == KEY_CODE_LEFT) return true;
+      if (wParam != KEY_CODE_RIGHT) return false;
+      if (*page_slot != HWND_INVALID) SetActiveWindow(*page_slot);
+      return true;
+    case MSG_ERASE_BACKGROUND:
+      draw_divided_menu_background(section, menu, wParam, lParam);
+      return true;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(menu);
+      return true;
+    case MSG_CLOSE_REQUEST:
+      if (*page_slot != HWND_INVALID) SendMessage(*page_slot, MSG_CLOSE_REQUEST, 0, 0);
+      *window_slot = HWND_INVALID;
+      EndDialog(menu, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
 int get_record_page_rect(Rect* rect, HWND menu) { return divided_menu_content_rect(kSection, menu, rect); }
 
 HWND open_record_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {
@@ -139,36 +164,25 @@ LRESULT recordmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       if ((id >= RECORDMENU_SCHEDULE && id <= RECORDMENU_HOLIDAY) || id == RECORDMENU_EXIT) on_item(menu, id);
       break;
     }
-    case MSG_KEY_PRESSED:
-      if (wParam == KEY_CODE_LEFT) return 0;
-      if (wParam == KEY_CODE_RIGHT) {
-        if (recordmenu_page != HWND_INVALID) SetActiveWindow(recordmenu_page);
-        return 0;
-      }
+    default: {
+      LRESULT result = 0;
+      if (submenu_common_message(menu, message, wParam, lParam, kSection, &recordmenu_window, &recordmenu_page,
+                                 &result))
+        return result;
       break;
-    case MSG_ERASE_BACKGROUND:
-      draw_divided_menu_background(kSection, menu, wParam, lParam);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(menu);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      if (recordmenu_page != HWND_INVALID) SendMessage(recordmenu_page, MSG_CLOSE_REQUEST, 0, 0);
-      recordmenu_window = HWND_INVALID;
-      EndDialog(menu, 0);
-      return 0;
-    default:
-      break;
+    }
   }
   return BaseDialogProc(menu, message, wParam, lParam);
 }
 
-int open_recordmenu(HWND host) {
-  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
+int run_submenu(HWND host, uint32_t right, const char* section, const char* rect_key, WNDPROC proc) {
+  if (!user_has_right(right, -1)) {
     show_no_permission(host);
     return 0;
   }
-  DialogTemplate menu = divided_menu_template(kSection, "recordset_rect");
-  DialogBoxIndirectParam(&menu, host, recordmenu_proc, 0);
+  DialogTemplate menu = divided_menu_template(section, rect_key);
+  DialogBoxIndirectParam(&menu, host, proc, 0);
   return 0;
 }
+
+int open_recordmenu(HWND host) { return run_submenu(host, RIGHT_LOCAL_PARAM, kSection, "recordset_rect", recordmenu_proc); }

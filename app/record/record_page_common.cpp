@@ -62,14 +62,15 @@ DialogTemplate centred_dialog_template(const char* section, const char* window_k
   return dialog;
 }
 
-LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page)) {
+LRESULT menu_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page),
+                       const menu_page_kind& kind) {
   switch (message) {
     case MSG_DIALOG_START:
-      recordmenu_page = page;
+      *kind.page_slot = page;
       start(page);
       break;
     case MSG_KEY_PRESSED:
-      if (recordmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
+      if (kind.tab_key(static_cast<int>(wParam), page) == 0) return 0;
       break;
     case MSG_WINDOW_DESTROYING:
       DestroyAllControls(page);
@@ -77,7 +78,7 @@ LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, v
     case MSG_ERASE_BACKGROUND:
       return 0;  // the tabs cover the page
     case MSG_CLOSE_REQUEST:
-      destroy_recordmenu_page(page);
+      kind.close(page);
       return 0;
     case MSG_DRAW_CLIENT:
       EndPaint(page, BeginPaint(page));
@@ -86,6 +87,11 @@ LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, v
       break;
   }
   return DefaultWindowProc(page, message, wParam, lParam);
+}
+
+LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page)) {
+  static const menu_page_kind kRecordPage{&recordmenu_page, recordmenu_page_tab_key, destroy_recordmenu_page};
+  return menu_page_proc(page, message, wParam, lParam, start, kRecordPage);
 }
 
 LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND tab),

@@ -9,6 +9,15 @@
 
 // The window procedure every record page shares; start builds its tabs.
 LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page));
+// The same for the pages of any menu: the page registers in page_slot as it
+// starts, tab_key walks its tabs and close destroys it.
+struct menu_page_kind {
+  HWND* page_slot;
+  int (*tab_key)(int key, HWND page);
+  void (*close)(HWND page);
+};
+LRESULT menu_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page),
+                       const menu_page_kind& kind);
 // The procedure of a record page's tab: created builds it, command takes
 // (tab, control id, notification code), paint draws it (null: nothing).
 LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND tab),

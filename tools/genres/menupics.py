@@ -224,6 +224,11 @@ SUB_ITEMS = {
     "systemmenu": (
         ("home", _home),
     ),
+    "diskmenu": (
+        ("disk_base", _disk),
+        ("disk_advance", _gear),
+        ("disk_raid", _disk_check),
+    ),
 }
 
 

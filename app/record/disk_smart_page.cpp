@@ -1,0 +1,367 @@
+#include "record/disk_smart_page.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/app_messages.h"
+#include "core/caption_format.h"
+#include "core/device.h"
+#include "core/layout_text.h"
+#include "lumgui/listview.h"
+#include "core/menu_page_slots.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "core/page_visits.h"
+#include "core/submenus.h"
+#include "record/disk_detect_tab.h"
+#include "record/disk_list.h"
+#include "record/disk_menu.h"
+#include "record/record_page_common.h"
+
+namespace {
+
+constexpr char kSection[] = "disk_smartinfo";
+constexpr int kEnableId = 19808;
+constexpr int kTemperatureId = 19813;
+constexpr int kTimeId = 19814;
+constexpr int kSelfEvaluationId = 19815;
+constexpr int kOverallId = 19816;
+constexpr int kRefreshPeriod = 50;
+constexpr int kStatusInProgress = 15;
+
+const value_key_item kStatusTable[] = {
+    {"selftest_status_ok", 0},         {"selftest_status_aborted", 1}, {"selftest_status_interrupted", 2},
+    {"selftest_status_err", 3},        {"selftest_status_unkown", 4},  {"selftest_status_electrical", 5},
+    {"selftest_status_servo", 6},      {"selftest_status_read", 7},    {"selftest_status_progress", 15},
+    {"selftest_status_no", 255}};
+
+const value_key_item kAttributeNames[] = {
+    {"Unknown attribute", 0},
+    {"Raw Read Error Rate", 1},
+    {"Throughput Performance", 2},
+    {"Spin Up Time", 3},
+    {"Start/Stop Count", 4},
+    {"Reallocated Sector Count", 5},
+    {"Read Channel Margin", 6},
+    {"Seek Error Rate", 7},
+    {"Seek Time Performance", 8},
+    {"Power-on Hours Count", 9},
+    {"Spin Up Retry Count", 10},
+    {"Calibration Retry Count", 11},
+    {"Power Cycle Count", 12},
+    {"Soft Read Error Rate", 13},
+    {"Reported Uncorrectable Errors", 187},
+    {"High Fly Writes", 189},
+    {"Temperature Difference from 100", 190},
+    {"G-Sense Error Rate", 191},
+    {"Power Off Retract Count", 192},
+    {"Load/Unload Cycle Count", 193},
+    {"Power temperature", 194},
+    {"ECC on the Fly count", 195},
+    {"Reallocation Event Count", 196},
+    {"Current Pending Sector Count", 197},
+    {"Off-line Scan Uncorrect. Sector Count", 198},
+    {"Ultra ATA CRC Error Rate", 199},
+    {"Write Error Count", 200},
+    {"TA Increase Count", 202},
+    {"Run Out Cancel", 203},
+    {"Shock Count Write Opern", 204},
+    {"Shock Rate Write Opern", 205},
+    {"Flying Height Measurement", 206},
+    {"Spin High Current", 207},
+    {"Spin Buzz", 208},
+    {"Offline Seek Performance", 209},
+    {"Disk Shift", 220},
+    {"G-Sense Error Rate", 221},
+    {"Loaded Hours", 222},
+    {"Load Retry Count", 223},
+    {"Load Friction", 224},
+    {"Load Cycle Count", 225},
+    {"Load-in Time", 226},
+    {"Torq-amp Count", 227},
+    {"Power Off Retract Count", 228},
+    {"Head Amplitude", 230},
+    {"Temperature Celsius", 231},
+    {"Head Flying Hours", 240},
+    {"Read Error Retry Rate", 250},
+};
+constexpr int kAttributeNameCount = sizeof kAttributeNames / sizeof kAttributeNames[0];
+static_assert(kAttributeNameCount == 48);
+
+// The self-test button's faces; the button points at them.
+struct SmartPictures {
+  Bitmap background, handle, disabled;
+};
+SmartPictures smart_pictures;
+
+int32_t& idle_lock() { return output_copy(output_idle_lock_enabled, main_output); }
+
+void set_text(HWND tab, int id, const char* text) { SetWindowText(GetDlgItem(tab, id), text); }
+
+int chosen_disk(HWND tab) { return static_cast<int>(SendDlgItemMessage(tab, SMART_DISK_ID, MSG_CB_GET_CUR_VALUE, 0, 0)); }
+
+void start_smart_refresh(HWND tab) {
+  if (!IsTimerInstalled(tab, TIMER_SMART_REFRESH)) SetTimer(tab, TIMER_SMART_REFRESH, kRefreshPeriod);
+  idle_lock() = 0;
+}
+
+void stop_smart_refresh(HWND tab) {
+  if (IsTimerInstalled(tab, TIMER_SMART_REFRESH)) KillTimer(tab, TIMER_SMART_REFRESH);
+  idle_lock() = 1;
+}
+
+void load_smart_pictures(HWND tab) {
+  smart_pictures = SmartPictures{};
+  GetLayoutBitmap(kSection, "handle_bg_bmp", &smart_pictures.background);
+  GetLayoutBitmap(kSection, "handle_bmp", &smart_pictures.handle);
+  GetLayoutBitmap(kSection, "handle_dis_bmp", &smart_pictures.disabled);
+  start_smart_refresh(tab);
+}
+
+void set_picture_pair(HWND button, Bitmap* face, int pair) {
+  if (smart_pictures.background.width < face->width || smart_pictures.background.height < face->height) {
+    std::fputs("Error: Background bitmap cannot smaller than forceground bitmap!\n", stderr);
+    return;
+  }
+  SetWindowSkinBitmaps(button, face, &smart_pictures.background, pair);
+}
+
+void create_smart_controls(HWND tab) {
+  create_bottom_button(tab, kSection, "smart_apply", 0x4C008000, PAGE_ID_APPLY);
+  create_bottom_button(tab, kSection, "smart_close", 0x48008000, PAGE_ID_CLOSE);
+  if (const ControlLayout* item = layout_item(kSection, "enable"))
+    CreateWindowEx("button", item->caption ? item->caption : "", 0x49000073, 0x590011, kEnableId, item->x, item->y,
+                   item->w, item->h, tab, 0);
+  create_labelled_row(tab, kSection, "hddno", "combobox", 0x4800000B, SMART_DISK_ID, 0x500011, 0x590000);
+  create_labelled_row(tab, kSection, "smart_selftest_status", "static", 0x4800C10D, SMART_STATUS_ID, 0x500000, 0);
+  create_labelled_row(tab, kSection, "smart_selftest_type", "combobox", 0x4800000B, SMART_TYPE_ID, 0x500000, 0);
+  const HWND start = create_labelled_row(tab, kSection, "smart_selftest", "button", 0x4900000A, SMART_SELFTEST_ID, 0x500000, 0);
+  if (start != HWND_INVALID) {
+    set_picture_pair(start, &smart_pictures.handle, 2);
+    set_picture_pair(start, &smart_pictures.disabled, 3);
+  }
+  if (const ControlLayout* item = layout_item(kSection, "temperature")) {
+    char caption[160];
+    const bool code_page_unit = app_device_info.language == 10;
+    const char unit[] = {static_cast<char>(code_page_unit ? 0xED : 0xB0), 'C', 0};
+    format_caption(caption, sizeof caption, item->caption ? item->caption : "%s", "s", unit);
+    create_labelled_row(tab, kSection, "temperature", "static", 0x4800000D, kTemperatureId, 0x500000, 0x510000, caption);
+  }
+  create_labelled_row(tab, kSection, "time", "static", 0x4800000D, kTimeId, 0x500000, 0x500000);
+  create_labelled_row(tab, kSection, "selfeva", "static", 0x4800000D, kSelfEvaluationId, 0x500000, 0x500000);
+  create_labelled_row(tab, kSection, "alleva", "static", 0x4800000D, kOverallId, 0x500000, 0x580000);
+  create_item_control(tab, kSection, "info", "static", 0x48000400, 19817);
+  if (const ControlLayout* item = layout_item(kSection, "smartlist"))
+    CreateWindowEx("ListView", "List View", 0x484C4001, 0x500000, SMART_LIST_ID, item->x, item->y, item->w, item->h,
+                   tab, 0);
+  static const list_column_def kColumns[] = {
+      {"smart_listv_id", 0, nullptr},        {"smart_listv_attr", 0, nullptr},  {"smart_listv_status", 0, nullptr},
+      {"smart_listv_flags", 0, nullptr},     {"smart_listv_threshold", 0, nullptr},
+      {"smart_listv_value", 0, nullptr},     {"smart_listv_worst", 0, nullptr}, {"smart_listv_rawvalue", 0, nullptr}};
+  fill_list_columns(kColumns, 8, tab, SMART_LIST_ID, kSection);
+}
+
+void show_smart_not_recognized(HWND tab) {
+  const ControlLayout* item = layout_item(kSection, "selftest_status_notrecognized");
+  set_text(tab, SMART_STATUS_ID, item && item->caption ? item->caption : "");
+  enable_labelled_control(tab, 0, SMART_TYPE_ID);
+  enable_labelled_control(tab, 0, SMART_SELFTEST_ID);
+  for (int id = kTemperatureId; id <= kOverallId; ++id) set_text(tab, id, "");
+  SendDlgItemMessage(tab, SMART_LIST_ID, MSG_LV_DEL_ALL_ITEMS, 0, 0);
+}
+
+void show_selftest_status(HWND tab, const disk_smart_record& record) {
+  if (device_request_result != 0) {
+    stop_smart_refresh(tab);
+    show_smart_not_recognized(tab);
+    return;
+  }
+  char text[128];
+  value_to_layout_text(text, kStatusTable, 10, kSection, record.selftest_status, sizeof text);
+  const bool running = record.selftest_status == kStatusInProgress;
+  if (running) {
+    const size_t used = std::strlen(text);
+    std::snprintf(text + used, sizeof text - used, "  %d%%", record.selftest_progress);
+  }
+  if (!running || record.selftest_progress >= 100) {
+    stop_smart_refresh(tab);
+    enable_labelled_control(tab, 1, SMART_TYPE_ID);
+  } else {
+    enable_labelled_control(tab, 0, SMART_TYPE_ID);
+  }
+  set_text(tab, SMART_STATUS_ID, text);
+  enable_labelled_control(tab, running ? 0 : 1, SMART_SELFTEST_ID);
+}
+
+disk_smart_record read_smart(int disk) {
+  disk_smart_record record{};
+  device_request_result = 0;
+  disk_device.get_smart_record(disk, &record);
+  return record;
+}
+
+void show_smart_info(HWND tab, int disk) {
+  SendDlgItemMessage(tab, SMART_DISK_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(disk), 0);
+  if (disk < 1 || disk > 8) return;
+  const disk_smart_record record = read_smart(disk);
+  SendDlgItemMessage(tab, SMART_TYPE_ID, MSG_CB_SET_CUR_VALUE, record.selftest_type ? record.selftest_type : 1, 0);
+  show_selftest_status(tab, record);
+  if (device_request_result != 0) return;
+  char text[128];
+  std::snprintf(text, sizeof text, "%d", record.temperature);
+  set_text(tab, kTemperatureId, text);
+  std::snprintf(text, sizeof text, "%d", record.time);
+  set_text(tab, kTimeId, text);
+  static const value_key_item kSelf[] = {{"istatus_ok", 0}, {"istatus_error", -1}};
+  static const value_key_item kOverall[] = {
+      {"ismartstatus_functional", 1}, {"ismartstatus_badsectors", 2}, {"ismartstatus_fault", 3}};
+  value_to_layout_text(text, kSelf, 2, kSection, record.self_evaluation, sizeof text);
+  set_text(tab, kSelfEvaluationId, text);
+  value_to_layout_text(text, kOverall, 3, kSection, record.overall_evaluation, sizeof text);
+  set_text(tab, kOverallId, text);
+  fill_smart_attribute_list(GetDlgItem(tab, SMART_LIST_ID), record.info);
+}
+
+void init_smart_tab(HWND tab) {
+  SendDlgItemMessage(tab, kEnableId, MSG_BTN_SET_CHECK, 1, 0);
+  disk_list_record disks{};
+  disk_device.get_disk_list(&disks);
+  int first = -1;
+  for (int i = 0; i < std::min(disks.count, DISK_LIST_MAX); ++i) {
+    const int number = disk_number_of(disks.disks[i]);
+    if (number < 1 || number > 8) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", number);
+    SendDlgItemMessage(tab, SMART_DISK_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(number), reinterpret_cast<LPARAM>(text));
+    if (first < 0) first = number;
+  }
+  static const value_key_item kTypes[] = {
+      {"selftest_type_shot", 1}, {"selftest_type_expanded", 2}, {"selftest_type_conveyance", 3}};
+  fill_value_combobox(3, kTypes, tab, SMART_TYPE_ID, "typecfg", 1);
+  show_smart_info(tab, first);
+}
+
+void start_selftest(HWND tab) {
+  const int disk = chosen_disk(tab);
+  if (disk <= 0) return;
+  SendDlgItemMessage(tab, SMART_TYPE_ID, MSG_CB_GET_CUR_VALUE, 0, 0);
+  if (!IsTimerInstalled(tab, TIMER_SMART_REFRESH)) start_smart_refresh(tab);
+  show_selftest_status(tab, read_smart(disk));
+}
+
+void refresh_selftest_status(HWND tab) {
+  const int disk = chosen_disk(tab);
+  if (disk > 0) show_selftest_status(tab, read_smart(disk));
+}
+
+void smart_command(HWND tab, int id, int code) {
+  if (id == PAGE_ID_APPLY) {
+    SendDlgItemMessage(tab, kEnableId, MSG_BTN_GET_CHECK, 0, 0);
+    const int disk = chosen_disk(tab);
+    if (disk >= 0) {
+      show_smart_info(tab, disk);
+      enable_child(tab, PAGE_ID_APPLY, false);
+    }
+  }
+  if (id == PAGE_ID_CLOSE) {
+    stop_smart_refresh(tab);
+    SendMessage(maintenancemenu_window, MSG_CLOSE_REQUEST, 0, 0);
+  }
+  if (id == kEnableId && code == NOTIFY_BTN_CLICKED && chosen_disk(tab) >= 0) enable_child(tab, PAGE_ID_APPLY, true);
+  if (id == SMART_DISK_ID && code == NOTIFY_CB_SEL_CHANGED) show_smart_info(tab, chosen_disk(tab));
+  if (id == SMART_SELFTEST_ID) start_selftest(tab);
+}
+
+void smart_created(HWND tab) {
+  load_smart_pictures(tab);
+  create_smart_controls(tab);
+  init_smart_tab(tab);
+}
+
+// Each tab stops its own timer: the scan tab need not stand at index 1.
+void close_smartinfo_page(HWND page) {
+  const HWND sheet = GetDlgItem(page, PAGE_PROPSHEET_ID);
+  const int pages = sheet ? static_cast<int>(SendMessage(sheet, MSG_PS_GET_PAGE_COUNT, 0, 0)) : 0;
+  for (int i = 0; i < pages; ++i) {
+    const HWND tab = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(i), 0));
+    if (!tab || tab == HWND_INVALID) continue;
+    for (const int timer : {TIMER_SMART_REFRESH, TIMER_BADTRACK_SCAN}) {
+      if (!IsTimerInstalled(tab, timer)) continue;
+      KillTimer(tab, timer);
+      idle_lock() = 1;
+    }
+  }
+  maintenancemenu_page = HWND_INVALID;
+  DestroyMainWindow(page);
+  MainWindowThreadCleanup(page);
+}
+
+void create_smartinfo_sheet(HWND page) {
+  const HWND sheet = create_item_sheet(page, kSection, "tab_disk_smartinfo");
+  if (sheet == HWND_INVALID) return;
+  if (smart_available()) add_item_tab(sheet, kSection, "tab_disk_smartinfo_smart", disk_smartinfo_smart_proc);
+  if (badtrack_available()) add_item_tab(sheet, kSection, "tab_disk_detect_badtrack", disk_detect_badtrack_proc);
+  SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+}
+
+int maintenance_page_tab_key(int key, HWND page) {
+  if (key == KEY_CODE_LEFT) return propsheet_prev_tab(page, maintenancemenu_window, MAINTENANCEMENU_EXIT_ID);
+  if (key == KEY_CODE_RIGHT) return propsheet_next_tab(page);
+  return -1;
+}
+
+LRESULT disk_smartinfo_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+  static const menu_page_kind kSmartPage{&maintenancemenu_page, maintenance_page_tab_key, close_smartinfo_page};
+  if (message == MSG_ITEM_COMMAND && (wParam & 0xFFFF) == PAGE_PROPSHEET_ID && (wParam >> 16) == NOTIFY_PS_PAGE_CHANGED)
+    reset_badtrack_blocks(PAGE_PROPSHEET_ID, page);
+  return menu_page_proc(page, message, wParam, lParam, create_smartinfo_sheet, kSmartPage);
+}
+
+}  // namespace
+
+void fill_smart_attribute_list(HWND list, const smart_info& info) {
+  if (!list) return;
+  SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
+  SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
+  for (int i = 0; i < SMART_ENTRIES; ++i) {
+    const smart_attribute_entry& entry = info.attributes[i];
+    if (entry.id == 0) continue;
+    ListViewItemInfo item{};
+    item.position = i;
+    item.height = get_output_font_height(current_output) * 3 / 2;
+    const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+    if (row == 0 || row == -1) continue;
+    const int threshold = info.thresholds[i].threshold;
+    const bool ok = entry.value > threshold;
+    uint64_t raw = 0;
+    for (int b = 5; b >= 0; --b) raw = raw << 8 | entry.raw[b];
+    char texts[8][128];
+    std::snprintf(texts[0], sizeof texts[0], "0x%x", entry.id);
+    value_to_text(kAttributeNames, kAttributeNameCount, entry.id, texts[1], sizeof texts[1]);
+    std::snprintf(texts[2], sizeof texts[2], "%s", ok ? "OK" : "ILL");
+    std::snprintf(texts[3], sizeof texts[3], "%x", entry.flags);
+    std::snprintf(texts[4], sizeof texts[4], "%d", threshold);
+    std::snprintf(texts[5], sizeof texts[5], "%d", entry.value);
+    std::snprintf(texts[6], sizeof texts[6], "%d", entry.worst);
+    std::snprintf(texts[7], sizeof texts[7], "%llu", static_cast<unsigned long long>(raw));
+    for (int column = 0; column < 8; ++column) {
+      ListViewSubItemInfo cell{};
+      cell.column = column;
+      cell.text = texts[column];
+      cell.text_colour = SysPixelIndex[ok ? 15 : 12];
+      SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+    }
+  }
+  SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
+}
+
+LRESULT disk_smartinfo_smart_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_TIMER_FIRED && static_cast<int>(wParam) == TIMER_SMART_REFRESH) refresh_selftest_status(tab);
+  return record_tab_proc(tab, message, wParam, lParam, smart_created, smart_command, nullptr);
+}
+
+int open_disk_smartinfo(HWND menu) {
+  create_menu_page(menu, kSection, "win_disk_smartinfo", 107, disk_smartinfo_proc, maintenancemenu_content_rect);
+  return 0;
+}
