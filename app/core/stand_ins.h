@@ -38,7 +38,6 @@ void start_allday_motion_record(HWND window, int output);
 // The output's search kind; the all-day playback item clears it.
 void clear_playback_search_kind(int output);
 void load_playback_bitmaps_aux();
-void load_result_pager_bitmaps();
 // The output's slot of the playback file management window.
 void clear_playback_file_window(int output);
 
@@ -75,6 +74,16 @@ int open_manualrecord(HWND menu);
 int open_manualsnapshot(HWND menu);
 int open_manualalarm(HWND menu);
 int open_manualdiagnosis(HWND menu);
-int open_search_gen(HWND menu);
-int open_search_event(HWND menu);
-int open_search_pic(HWND menu);
+
+// Parts of the playback side bar and smart search that the searching
+// dialog leads to; each returns at once until they exist.
+void show_sidebar_event_results(int output);
+void show_sidebar_picture_results(int output);
+void open_smartsearch_result(HWND parent);
+// The new-folder dialog of the export dialog: returns at once.
+int open_newfolder(HWND parent);
+// The format dialog for a backup device: the caller sets the owner and the
+// kind (2) first; it returns at once until the format dialog exists.
+extern HWND format_owner_window;
+extern int32_t format_kind;
+int open_format(HWND parent);

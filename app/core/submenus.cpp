@@ -10,6 +10,7 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
+#include "playback/search_pages.h"
 
 int32_t search_gen_auto_open = 0;
 
