@@ -184,15 +184,16 @@ void erase_result_dialog(HWND dialog, HDC given, const Rect* update, const char*
 
 bool list_has_focus(HWND dialog, int list_id) { return GetFocusChild(dialog) == GetDlgItem(dialog, list_id); }
 
-// Toggles the highlighted row's check box; the list reports the change.
-void toggle_highlighted(HWND list) {
+// Toggles the highlighted row's check box; true when it is checked now.
+bool toggle_highlighted(HWND list) {
   const LRESULT row = SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0);
   if (SendMessage(list, MSG_LV_GET_CHECK, 0, row) > 0) {
     SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
     SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
-  } else {
-    SendMessage(list, MSG_LV_SET_CHECK, 0, row);
+    return false;
   }
+  SendMessage(list, MSG_LV_SET_CHECK, 0, row);
+  return true;
 }
 
 // ---- Record files ----------------------------------------------------------
@@ -400,8 +401,12 @@ bool record_key(HWND dialog, int key) {
   } else if (key == kKeyLock) {
     toggle_lock(list, r);
   } else if (key == kKeyToggleRow) {
-    toggle_highlighted(list);
+    if (output_search_state(main_output).kind != SEARCH_KIND_RECORD_FILES) return true;
+    const record_file_item file = record_file(r);
+    select_one(r, toggle_highlighted(list), file.channel, file.size);
+    set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec);
   } else if (key == kKeyToggleAll) {
+    if (output_search_state(main_output).kind != SEARCH_KIND_RECORD_FILES) return true;
     const LRESULT state = SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
     select_record_page(dialog, state != 0);
   } else {
@@ -519,13 +524,10 @@ int note_checked_events(HWND dialog) {
   }
   set_cursor(0);
   output_copy(output_idle_lock_enabled, o) = 1;
-  refused_names.clear();
-  for (int ch = 1; ch <= MAX_CHANNEL_LIST; ++ch) {
-    if (!channel_rights[ch - 1].seen || channel_rights[ch - 1].allowed) continue;
-    char name[16] = "";
-    channel_name(ch, name, sizeof name);
-    if (refused_names.size() + std::strlen(name) <= 255) refused_names += name;
-  }
+  uint64_t refused = 0;
+  for (int ch = 1; ch <= MAX_CHANNEL_LIST; ++ch)
+    if (channel_rights[ch - 1].seen && !channel_rights[ch - 1].allowed) refused |= uint64_t{1} << (ch - 1);
+  refused_names = joined_channel_names(refused);
   return checked;
 }
 
@@ -780,10 +782,13 @@ bool picture_key(HWND dialog, int key) {
     return false;
   const HWND list = GetDlgItem(dialog, PICRESULT_LIST_ID);
   if (key == kKeyToggleRow) {
-    if (selected_position(list) < 0)
+    const int r = selected_position(list);
+    if (r < 0) {
       show_hint_box("commons", "itemselect", dialog, BOX_INFORMATION);
-    else
-      toggle_highlighted(list);
+    } else {
+      select_one(r, toggle_highlighted(list), picture_mark(r), picture_at(r).size);
+      set_total_text(dialog, PICRESULT_TOTAL_ID, kPic);
+    }
     return true;
   }
   if (key == kKeyToggleAll) {
@@ -856,4 +861,15 @@ int open_picresult(HWND parent) {
 }
 
 const result_selection& current_result_selection() { return selection; }
-const char* refused_event_channels() { return refused_names.c_str(); }
+
+std::string joined_channel_names(uint64_t mask) {
+  std::string names;
+  for (int ch = 1; ch <= MAX_CHANNEL_LIST; ++ch) {
+    if (!(mask >> (ch - 1) & 1)) continue;
+    char name[16] = "";
+    channel_name(ch, name, sizeof name);
+    if (names.size() + std::strlen(name) > 255) break;
+    names += name;
+  }
+  return names;
+}

@@ -5,6 +5,7 @@
 // first results. GUI thread.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "lumgui.h"
 
@@ -45,7 +46,6 @@ struct result_selection {
 };
 const result_selection& current_result_selection();
 
-// The names of the channels the user may not export for the events
-// checked on the event result dialog, after its last export or details
-// request ("A2D1").
-const char* refused_event_channels();
+// The names of the mask's channels 1..18 joined without separator ("A2D1"),
+// at most 255 characters: the channels an event export is refused for.
+std::string joined_channel_names(uint64_t mask);

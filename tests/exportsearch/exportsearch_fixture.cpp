@@ -1,8 +1,6 @@
 #include "exportsearch/exportsearch_fixture.h"
 
-#include <chrono>
 #include <deque>
-#include <thread>
 
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
@@ -34,23 +32,25 @@ std::deque<Step>& queue() {
 
 HWND step_window = HWND_INVALID;
 
-bool step_running = false;
+constexpr int kRetryTimer = 1;
 
+// A step that is not ready is tried again on the next tick, so that a loop
+// pumping messages never spins on it; steps may run inside other steps.
 LRESULT StepProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  if (message != kStepMessage || queue().empty()) return DefaultWindowProc(window, message, wParam, lParam);
-  // A step that pumps messages itself runs no other step meanwhile.
-  if (step_running) return 0;
-  if (!queue().front().ready()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (message == MSG_TIMER_FIRED && wParam == kRetryTimer) {
+    KillTimer(window, kRetryTimer);
     PostMessage(window, kStepMessage, 0, 0);
+    return 0;
+  }
+  if (message != kStepMessage || queue().empty()) return DefaultWindowProc(window, message, wParam, lParam);
+  if (!queue().front().ready()) {
+    if (!IsTimerInstalled(window, kRetryTimer)) SetTimer(window, kRetryTimer, 1);
     return 0;
   }
   Step step = std::move(queue().front());
   queue().pop_front();
-  step_running = true;
+  if (!queue().empty()) PostMessage(window, kStepMessage, 0, 0);
   step.run();
-  step_running = false;
-  PostMessage(window, kStepMessage, 0, 0);
   return 0;
 }
 
@@ -89,9 +89,8 @@ void ExportSearchTest::TearDown() {
 }
 
 void ExportSearchTest::when(std::function<bool()> ready, std::function<void()> step) {
-  const bool idle = queue().empty();
   queue().push_back({std::move(ready), std::move(step)});
-  if (idle) PostMessage(step_window, kStepMessage, 0, 0);
+  PostMessage(step_window, kStepMessage, 0, 0);
 }
 
 bool ExportSearchTest::steps_done() const { return queue().empty(); }
