@@ -2,31 +2,20 @@
 
 #include "core/menu_layout.h"
 
+EraseDC::EraseDC(HWND window, HDC given, const Rect* update) : dc_(given), owned_(given == 0) {
+  if (owned_) dc_ = GetClientDC(window);
+  if (!dc_ || !update) return;
+  Rect clip = *update;
+  ScreenToClient(window, &clip.left, &clip.top);
+  ScreenToClient(window, &clip.right, &clip.bottom);
+  IncludeClipRect(dc_, &clip);
+}
+
+EraseDC::~EraseDC() {
+  if (owned_ && dc_) ReleaseDC(dc_);
+}
+
 namespace {
-
-// A client DC of the window clipped to the update rectangle, given back
-// when the drawing is done.
-class EraseDC {
- public:
-  EraseDC(HWND window, HDC given, const Rect* update) : dc_(given), owned_(given == 0) {
-    if (owned_) dc_ = GetClientDC(window);
-    if (!dc_ || !update) return;
-    Rect clip = *update;
-    ScreenToClient(window, &clip.left, &clip.top);
-    ScreenToClient(window, &clip.right, &clip.bottom);
-    IncludeClipRect(dc_, &clip);
-  }
-  ~EraseDC() {
-    if (owned_ && dc_) ReleaseDC(dc_);
-  }
-  EraseDC(const EraseDC&) = delete;
-  EraseDC& operator=(const EraseDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-  bool owned_;
-};
 
 void paint_band(HWND window, HDC given, const Rect* update) {
   EraseDC dc(window, given, update);

@@ -6,6 +6,21 @@
 
 constexpr int DIALOG_BAND_HEIGHT = 50;
 
+// The DC an erase message brought, or a client DC of the window for the
+// time of the drawing; an update rectangle in screen coordinates limits it.
+class EraseDC {
+ public:
+  EraseDC(HWND window, HDC given, const Rect* update);
+  ~EraseDC();
+  EraseDC(const EraseDC&) = delete;
+  EraseDC& operator=(const EraseDC&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+  bool owned_;
+};
+
 // The menu background over the client area but a dark band of 50 pixels
 // along the bottom. The update rectangle (screen coordinates) or null for
 // all; a DC of 0 takes a client DC for the call. 0.

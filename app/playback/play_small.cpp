@@ -5,6 +5,7 @@
 #include "core/outputs.h"
 #include "core/page_visits.h"
 #include "core/settings_getters.h"
+#include "playback/dialog_backgrounds.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_state.h"
 #include "playback/time_bar.h"
@@ -75,20 +76,11 @@ void paint(HWND dialog, int output) {
 }
 
 void erase(HWND dialog, HDC given, const Rect* update) {
-  const bool own = given == 0;
-  const HDC dc = own ? GetClientDC(dialog) : given;
-  if (!dc) return;
-  if (update) {
-    Rect clip = *update;
-    ScreenToClient(dialog, &clip.left, &clip.top);
-    ScreenToClient(dialog, &clip.right, &clip.bottom);
-    IncludeClipRect(dc, &clip);
-  }
+  EraseDC dc(dialog, given, update);
   Rect client{};
-  GetClientRect(dialog, &client);
-  SetBrushColor(dc, SystemInfo.background_pixel);
-  FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-  if (own) ReleaseDC(dc);
+  if (!dc.get() || !GetClientRect(dialog, &client)) return;
+  SetBrushColor(dc.get(), SystemInfo.background_pixel);
+  FillBox(dc.get(), 0, 0, client.right - client.left, client.bottom - client.top);
 }
 
 LRESULT play_small_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

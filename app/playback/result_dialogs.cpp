@@ -18,6 +18,7 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
+#include "playback/dialog_backgrounds.h"
 #include "playback/export_dialogs.h"
 #include "playback/play_small.h"
 #include "playback/playback_bar.h"
@@ -153,20 +154,13 @@ void select_one(int r, bool on, int mark, int64_t size) {
 
 void erase_result_dialog(HWND dialog, HDC given, const Rect* update, const char* section, const char* list_key,
                          bool preview) {
-  const bool own = given == 0;
-  const HDC dc = own ? GetClientDC(dialog) : given;
-  if (!dc) return;
-  if (update) {
-    Rect clip = *update;
-    ScreenToClient(dialog, &clip.left, &clip.top);
-    ScreenToClient(dialog, &clip.right, &clip.bottom);
-    IncludeClipRect(dc, &clip);
-  }
+  EraseDC erase(dialog, given, update);
+  const HDC dc = erase.get();
   Rect client{};
-  GetClientRect(dialog, &client);
+  if (!dc || !GetClientRect(dialog, &client)) return;
   const int w = client.right - client.left, h = client.bottom - client.top;
   SetBrushColor(dc, SystemInfo.background_pixel);
-  FillBox(dc, 0, 0, w, h - 50);
+  FillBox(dc, 0, 0, w, h - DIALOG_BAND_HEIGHT);
   if (preview) {
     Rect frame = client;
     if (const ControlLayout* item = layout_item(section, "pic_frame_pos"))
@@ -178,8 +172,7 @@ void erase_result_dialog(HWND dialog, HDC given, const Rect* update, const char*
     FillBoxWithBitampCombineEx(dc, list->x, list->y + list->h, list->w, 0, result_pager_bitmap("page_bkg"), TRUE,
                                TRUE, FALSE, FALSE);
   SetBrushColor(dc, RGB2Pixel(dc, 28, 26, 27));
-  FillBox(dc, 0, h - 50, w, 50);
-  if (own) ReleaseDC(dc);
+  FillBox(dc, 0, h - DIALOG_BAND_HEIGHT, w, DIALOG_BAND_HEIGHT);
 }
 
 bool list_has_focus(HWND dialog, int list_id) { return GetFocusChild(dialog) == GetDlgItem(dialog, list_id); }
@@ -194,6 +187,77 @@ bool toggle_highlighted(HWND list) {
   }
   SendMessage(list, MSG_LV_SET_CHECK, 0, row);
   return true;
+}
+
+// One page of a list whose rows carry check boxes: add_row_of adds result
+// r's row (0 when the row is left out), each row is checked by its mark,
+// row 0 is highlighted; then the details, the label and the strip.
+void fill_checked_page(HWND dialog, int list_id, int slot, LRESULT (*add_row_of)(HWND list, int r),
+                       void (*details)(HWND dialog)) {
+  set_cursor(13);
+  const HWND list = GetDlgItem(dialog, list_id);
+  const int first = result_page_first_index(slot);
+  const int rows = result_page_rows(slot, result_count());
+  bool all_checked = rows > 0;
+  SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
+  SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
+  for (int r = first; r < first + rows; ++r) {
+    const LRESULT row = add_row_of(list, r);
+    if (row == 0) continue;
+    if (selection.marks[r]) {
+      SendMessage(list, MSG_LV_SET_CHECK, 0, row);
+    } else {
+      SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
+      all_checked = false;
+    }
+  }
+  SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
+  SendMessage(list, MSG_LV_SET_HEADER_CHECK, all_checked ? 1 : 0, 0);
+  SendMessage(list, MSG_LV_SELECT_ITEM, 0, 0);
+  set_result_selection(first, slot);
+  details(dialog);
+  update_result_page_label(slot, result_count(), dialog);
+  update_result_pager_buttons(slot, dialog);
+  set_cursor(0);
+}
+
+// The procedure the record and picture result dialogs share.
+struct CheckedResults {
+  const char* section;
+  void (*start)(HWND dialog);
+  void (*command)(HWND dialog, int id, int code, WPARAM command);
+  bool (*key)(HWND dialog, int key);
+  void (*closing)();
+};
+
+LRESULT checked_results_proc(const CheckedResults& kind, HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_DIALOG_START:
+      kind.start(dialog);
+      break;
+    case MSG_ITEM_COMMAND:
+      kind.command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), wParam);
+      if ((wParam & 0xFFFF) == PAGE_ID_CANCEL) return 0;
+      break;
+    case MSG_KEY_PRESSED:
+      if (kind.key(dialog, static_cast<int>(wParam))) return 0;
+      break;
+    case MSG_ERASE_BACKGROUND:
+      erase_result_dialog(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kind.section,
+                          "listv_result", true);
+      return 0;
+    case MSG_CLOSE_REQUEST:
+      kind.closing();
+      unload_picture_preview();
+      EndDialog(dialog, 0);
+      return 0;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(dialog);
+      return 0;
+    default:
+      break;
+  }
+  return BaseDialogProc(dialog, message, wParam, lParam);
 }
 
 // ---- Record files ----------------------------------------------------------
@@ -295,43 +359,24 @@ LRESULT on_record_list(HWND list, LPARAM, int code, DWORD) {
   return 0;
 }
 
-void show_record_page(int output, HWND dialog, WPARAM, LPARAM) {
-  set_cursor(13);
-  const HWND list = GetDlgItem(dialog, SEARCHRESULT_LIST_ID);
-  const int first = result_page_first_index(kRecordSlot);
-  const int rows = result_page_rows(kRecordSlot, result_count());
-  bool all_checked = rows > 0;
-  SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
-  SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
-  for (int r = first; r < first + rows; ++r) {
-    const record_file_item file = record_file(r);
-    if (!user_has_right(RIGHT_LOCAL_BACKUP, file.channel)) continue;
-    const LRESULT row = add_row(list, r, true);
-    if (row == -1 || row == 0) continue;
-    char cells[3][128] = {};
-    channel_text(file.channel, cells[0]);
-    format_time_span(cells[1], file.start, file.end);
-    format_size_text_kb(cells[2], file.size);
-    for (int c = 0; c < 3; ++c) set_text(list, row, c, cells[c]);
-    set_picture(list, row, 3, commons_picture("listv_bmp_play"));
-    const bool locked = r < 2 && locked_files[r];
-    set_picture(list, row, 4, commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
-    if (selection.marks[r]) {
-      SendMessage(list, MSG_LV_SET_CHECK, 0, row);
-    } else {
-      SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
-      all_checked = false;
-    }
-  }
-  SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
-  SendMessage(list, MSG_LV_SET_HEADER_CHECK, all_checked ? 1 : 0, 0);
-  SendMessage(list, MSG_LV_SELECT_ITEM, 0, 0);
-  set_result_selection(first, kRecordSlot);
-  show_record_details(dialog);
-  update_result_page_label(kRecordSlot, result_count(), dialog);
-  update_result_pager_buttons(kRecordSlot, dialog);
-  (void)output;
-  set_cursor(0);
+LRESULT add_record_row(HWND list, int r) {
+  const record_file_item file = record_file(r);
+  if (!user_has_right(RIGHT_LOCAL_BACKUP, file.channel)) return 0;
+  const LRESULT row = add_row(list, r, true);
+  if (row == -1 || row == 0) return 0;
+  char cells[3][128] = {};
+  channel_text(file.channel, cells[0]);
+  format_time_span(cells[1], file.start, file.end);
+  format_size_text_kb(cells[2], file.size);
+  for (int c = 0; c < 3; ++c) set_text(list, row, c, cells[c]);
+  set_picture(list, row, 3, commons_picture("listv_bmp_play"));
+  const bool locked = r < 2 && locked_files[r];
+  set_picture(list, row, 4, commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
+  return row;
+}
+
+void show_record_page(int, HWND dialog, WPARAM, LPARAM) {
+  fill_checked_page(dialog, SEARCHRESULT_LIST_ID, kRecordSlot, add_record_row, show_record_details);
 }
 
 void record_start(HWND dialog) {
@@ -415,34 +460,11 @@ bool record_key(HWND dialog, int key) {
   return true;
 }
 
+const CheckedResults kRecordResults{kRec, record_start, record_command, record_key,
+                                    [] { searchresult_window = HWND_INVALID; }};
+
 LRESULT searchresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      record_start(dialog);
-      break;
-    case MSG_ITEM_COMMAND:
-      record_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), wParam);
-      if ((wParam & 0xFFFF) == PAGE_ID_CANCEL) return 0;
-      break;
-    case MSG_KEY_PRESSED:
-      if (record_key(dialog, static_cast<int>(wParam))) return 0;
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_result_dialog(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kRec,
-                          "listv_result", true);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      unload_picture_preview();
-      searchresult_window = HWND_INVALID;
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    default:
-      break;
-  }
-  return BaseDialogProc(dialog, message, wParam, lParam);
+  return checked_results_proc(kRecordResults, dialog, message, wParam, lParam);
 }
 
 // ---- Events ----------------------------------------------------------------
@@ -668,43 +690,24 @@ void show_picture_details(HWND dialog) {
   SendDlgItemMessage(dialog, PICRESULT_SIZE_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
+LRESULT add_picture_row(HWND list, int r) {
+  const bool playing = output_search_state(main_output).kind == SEARCH_KIND_SIDEBAR_PICTURE;
+  const picture_item p = picture_at(r);
+  if (!user_has_right(playing ? RIGHT_LOCAL_PLAYBACK : RIGHT_LOCAL_BACKUP, p.channel)) return 0;
+  const LRESULT row = add_row(list, r, true);
+  if (row == -1 || row == 0) return 0;
+  char cells[4][128] = {};
+  channel_text(p.channel, cells[0]);
+  std::snprintf(cells[1], sizeof cells[1], "%d", p.disk + 1);
+  format_datetime_text(cells[2], p.time, sizeof cells[2]);
+  format_size_text(cells[3], sizeof cells[3], p.size);
+  for (int c = 0; c < 4; ++c) set_text(list, row, c, cells[c]);
+  set_picture(list, row, 4, commons_picture("listv_bmp_play"));
+  return row;
+}
+
 void show_picture_page(int, HWND dialog, WPARAM, LPARAM) {
-  set_cursor(13);
-  const int kind = output_search_state(main_output).kind;
-  const uint32_t right = kind == SEARCH_KIND_SIDEBAR_PICTURE ? RIGHT_LOCAL_PLAYBACK : RIGHT_LOCAL_BACKUP;
-  const HWND list = GetDlgItem(dialog, PICRESULT_LIST_ID);
-  const int first = result_page_first_index(kPictureSlot);
-  const int rows = result_page_rows(kPictureSlot, result_count());
-  bool all_checked = rows > 0;
-  SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
-  SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
-  for (int r = first; r < first + rows; ++r) {
-    const picture_item p = picture_at(r);
-    if (!user_has_right(right, p.channel)) continue;
-    const LRESULT row = add_row(list, r, true);
-    if (row == -1 || row == 0) continue;
-    char cells[4][128] = {};
-    channel_text(p.channel, cells[0]);
-    std::snprintf(cells[1], sizeof cells[1], "%d", p.disk + 1);
-    format_datetime_text(cells[2], p.time, sizeof cells[2]);
-    format_size_text(cells[3], sizeof cells[3], p.size);
-    for (int c = 0; c < 4; ++c) set_text(list, row, c, cells[c]);
-    set_picture(list, row, 4, commons_picture("listv_bmp_play"));
-    if (selection.marks[r]) {
-      SendMessage(list, MSG_LV_SET_CHECK, 0, row);
-    } else {
-      SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
-      all_checked = false;
-    }
-  }
-  SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
-  SendMessage(list, MSG_LV_SET_HEADER_CHECK, all_checked ? 1 : 0, 0);
-  SendMessage(list, MSG_LV_SELECT_ITEM, 0, 0);
-  set_result_selection(first, kPictureSlot);
-  show_picture_details(dialog);
-  update_result_page_label(kPictureSlot, result_count(), dialog);
-  update_result_pager_buttons(kPictureSlot, dialog);
-  set_cursor(0);
+  fill_checked_page(dialog, PICRESULT_LIST_ID, kPictureSlot, add_picture_row, show_picture_details);
 }
 
 void select_picture_page(HWND dialog, bool on) {
@@ -799,38 +802,18 @@ bool picture_key(HWND dialog, int key) {
   return false;
 }
 
-LRESULT picresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      picture_start(dialog);
-      break;
-    case MSG_ITEM_COMMAND:
-      picture_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), wParam);
-      if ((wParam & 0xFFFF) == PAGE_ID_CANCEL) return 0;
-      break;
-    case MSG_KEY_PRESSED:
-      if (picture_key(dialog, static_cast<int>(wParam))) return 0;
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_result_dialog(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kPic,
-                          "listv_result", true);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      if (pic_closed_by_cancel) {
-        pic_closed_by_cancel = false;
-        picture_started = 0;
-      }
-      unload_picture_preview();
-      picresult_window = HWND_INVALID;
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    default:
-      break;
+void picture_closing() {
+  if (pic_closed_by_cancel) {
+    pic_closed_by_cancel = false;
+    picture_started = 0;
   }
-  return BaseDialogProc(dialog, message, wParam, lParam);
+  picresult_window = HWND_INVALID;
+}
+
+const CheckedResults kPictureResults{kPic, picture_start, picture_command, picture_key, picture_closing};
+
+LRESULT picresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  return checked_results_proc(kPictureResults, dialog, message, wParam, lParam);
 }
 
 }  // namespace
