@@ -235,21 +235,24 @@ void format_time_span(char* out, int64_t start, int64_t end) {
   tm from{}, to{};
   gmtime_r(&s, &from);
   gmtime_r(&e, &to);
-  char date[16] = "";
+  // The date text holds at most 15 characters; a year beyond four digits is cut.
+  char wide[48] = "";
   const int year = from.tm_year + 1900, month = from.tm_mon + 1, day = from.tm_mday;
   switch (current_date_format) {
     case 0:
-      std::snprintf(date, sizeof date, "%4d-%02d-%02d", year, month, day);
+      std::snprintf(wide, sizeof wide, "%4d-%02d-%02d", year, month, day);
       break;
     case 1:
-      std::snprintf(date, sizeof date, "%02d-%02d-%4d", month, day, year);
+      std::snprintf(wide, sizeof wide, "%02d-%02d-%4d", month, day, year);
       break;
     case 2:
-      std::snprintf(date, sizeof date, "%02d-%02d-%4d", day, month, year);
+      std::snprintf(wide, sizeof wide, "%02d-%02d-%4d", day, month, year);
       break;
     default:
       break;
   }
+  char date[16] = "";
+  std::snprintf(date, sizeof date, "%.15s", wide);
   std::snprintf(out, 128, "%s %02d:%02d:%02d--%02d:%02d:%02d", date, from.tm_hour, from.tm_min, from.tm_sec,
                 to.tm_hour, to.tm_min, to.tm_sec);
 }
