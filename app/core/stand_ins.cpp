@@ -35,8 +35,6 @@ void clear_playback_search_kind(int) {}
 
 void load_playback_bitmaps_aux() {}
 
-void load_result_pager_bitmaps() {}
-
 void clear_playback_file_window(int) {}
 
 void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
@@ -56,11 +54,6 @@ int manual_page(HWND menu, const char* item) {
   return 0;
 }
 
-int export_page(HWND menu, const char* item) {
-  open_menu_page_placeholder(menu, "exportmenu", item, &exportmenu_page, exportmenu_content_rect);
-  return 0;
-}
-
 }  // namespace
 
 int open_systeminfo(HWND menu) { return maintenance_page(menu, "sysinfo"); }
@@ -73,9 +66,6 @@ int open_manualrecord(HWND menu) { return manual_page(menu, "manual_rec"); }
 int open_manualsnapshot(HWND menu) { return manual_page(menu, "manual_pic"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }
 int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis"); }
-int open_search_gen(HWND menu) { return export_page(menu, "export_gen"); }
-int open_search_event(HWND menu) { return export_page(menu, "export_event"); }
-int open_search_pic(HWND menu) { return export_page(menu, "export_pic"); }
 
 // The live view settings page: its item of the system menu opens nothing
 // until the page exists.
@@ -143,3 +133,8 @@ int open_handleset(int source, HWND owner) {
 }
 
 void enable_apply_button(HWND page) { SendMessage(GetDlgItem(page, 4098), MSG_SET_ENABLED, 1, 0); }
+
+void show_sidebar_event_results(int) {}
+void show_sidebar_picture_results(int) {}
+void open_smartsearch_result(HWND) {}
+int open_newfolder(HWND) { return 0; }

@@ -23,7 +23,6 @@ void start_allday_motion_record(HWND window, int output);
 // The output's search kind; the all-day playback item clears it.
 void clear_playback_search_kind(int output);
 void load_playback_bitmaps_aux();
-void load_result_pager_bitmaps();
 // The output's slot of the playback file management window.
 void clear_playback_file_window(int output);
 
@@ -49,9 +48,6 @@ int open_manualrecord(HWND menu);
 int open_manualsnapshot(HWND menu);
 int open_manualalarm(HWND menu);
 int open_manualdiagnosis(HWND menu);
-int open_search_gen(HWND menu);
-int open_search_event(HWND menu);
-int open_search_pic(HWND menu);
 
 // Instant playback until the playback screens provide it: the search and the
 // start answer the code a test sets (0: found, started); the window is an
@@ -83,3 +79,11 @@ extern uint8_t handleset_holiday_schedule[32];
 extern int32_t handleset_source;
 // Enables the page's Apply button (4098).
 void enable_apply_button(HWND page);
+
+// Parts of the playback side bar and smart search that the searching
+// dialog leads to; each returns at once until they exist.
+void show_sidebar_event_results(int output);
+void show_sidebar_picture_results(int output);
+void open_smartsearch_result(HWND parent);
+// The new-folder dialog of the export dialog: returns at once.
+int open_newfolder(HWND parent);

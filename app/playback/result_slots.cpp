@@ -19,6 +19,10 @@ result_slot& result_slot_at(int slot) {
 
 int result_page_first_index(int slot) { return (result_slot_at(slot).page - 1) * RESULT_ROWS_PER_PAGE; }
 
-void set_result_selection(int index, int slot) { result_slot_at(slot).selected = index; }
+int set_result_selection(int index, int slot) {
+  const int stored = index < 0 ? 0 : index;
+  if (slot >= 0 && slot < RESULT_SLOT_COUNT) result_slot_at(slot).selected = stored;
+  return stored;
+}
 
 void reset_result_slots() { slots().fill(result_slot{}); }

@@ -10,6 +10,7 @@ from . import glyphs
 from .canvas import Canvas, round_box
 from .glyphs import Box
 from .imagefiles import png_file
+from .pagerpics import pager_pictures
 
 TREE = "../guiRes/tarsaRes/"
 DIR = "layout"
@@ -223,7 +224,7 @@ def playback_pictures(tones):
 
 
 # The pages that carry pictures, with their drawings.
-PAGES = {"playback": playback_pictures}
+PAGES = {"playback": playback_pictures, "searchresult": pager_pictures}
 
 
 def build_pages(pages, tones):

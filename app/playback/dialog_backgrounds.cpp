@@ -1,0 +1,56 @@
+#include "playback/dialog_backgrounds.h"
+
+#include "core/menu_layout.h"
+
+EraseDC::EraseDC(HWND window, HDC given, const Rect* update) : dc_(given), owned_(given == 0) {
+  if (owned_) dc_ = GetClientDC(window);
+  if (!dc_ || !update) return;
+  Rect clip = *update;
+  ScreenToClient(window, &clip.left, &clip.top);
+  ScreenToClient(window, &clip.right, &clip.bottom);
+  IncludeClipRect(dc_, &clip);
+}
+
+EraseDC::~EraseDC() {
+  if (owned_ && dc_) ReleaseDC(dc_);
+}
+
+namespace {
+
+void paint_band(HWND window, HDC given, const Rect* update) {
+  EraseDC dc(window, given, update);
+  Rect client{};
+  if (!dc.get() || !GetClientRect(window, &client)) return;
+  const int w = client.right - client.left, h = client.bottom - client.top;
+  SetBrushColor(dc.get(), SystemInfo.background_pixel);
+  FillBox(dc.get(), 0, 0, w, h - DIALOG_BAND_HEIGHT);
+  SetBrushColor(dc.get(), screen_pixel(28, 26, 27));
+  FillBox(dc.get(), 0, h - DIALOG_BAND_HEIGHT, w, DIALOG_BAND_HEIGHT);
+}
+
+}  // namespace
+
+int erase_dialog_background_band(const Rect* update, HWND window, HDC dc) {
+  paint_band(window, dc, update);
+  return 0;
+}
+
+int erase_exporting_background(HDC dc, HWND window, const Rect* update) {
+  paint_band(window, dc, update);
+  return 0;
+}
+
+int erase_filemanage_background(HDC given, HWND window, const Rect* update) {
+  EraseDC dc(window, given, update);
+  Rect client{};
+  if (!dc.get() || !GetClientRect(window, &client)) return 0;
+  SetBrushColor(dc.get(), screen_pixel(34, 34, 34));
+  FillBox(dc.get(), 0, 0, client.right - client.left, client.bottom - client.top);
+  return 0;
+}
+
+void close_host_window(HWND window) {
+  const auto host = static_cast<HWND>(GetWindowAdditionalData(window));
+  if (host == 0) return;
+  SendMessage(host, MSG_CLOSE_REQUEST, 0, 0);
+}
