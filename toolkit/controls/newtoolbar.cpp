@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kArrowCursor = 0;
+constexpr int kNtbArrowCursor = 0;
 constexpr int kDefaultCellsPerRow = 4;
-constexpr int kMargin = 9, kCrossMargin = 3, kGap = 2;
+constexpr int kNtbMargin = 9, kCrossMargin = 3, kGap = 2;
 constexpr int kTextBesideFormat = TEXTFMT_SINGLELINE | TEXTFMT_VCENTER;
 constexpr int kTextBelowFormat = TEXTFMT_SINGLELINE | TEXTFMT_VCENTER | TEXTFMT_CENTER;
 constexpr size_t kTextBytes = NTB_TEXT_SIZE - 1, kTipBytes = NTB_TIP_SIZE - 1;
@@ -169,17 +169,17 @@ void SizeOther(const NewToolbarData& d, Item& item) {
 void PlaceItem(NewToolbarData& d, const Measure& m, size_t index) {
   Item& item = d.items[index];
   const bool v = d.vertical();
-  Point at = v ? Point{kCrossMargin, kMargin} : Point{kMargin, kCrossMargin};
+  Point at = v ? Point{kCrossMargin, kNtbMargin} : Point{kNtbMargin, kCrossMargin};
   if (index > 0) {
     const Item& previous = d.items[index - 1];
     if (previous.kind() == NTB_KIND_LINE_BREAK)
-      at = v ? Point{previous.rect.left, kMargin} : Point{kMargin, previous.rect.top};
+      at = v ? Point{previous.rect.left, kNtbMargin} : Point{kNtbMargin, previous.rect.top};
     else
       at = v ? Point{previous.rect.left, previous.rect.bottom + kGap} : Point{previous.rect.right + kGap, previous.rect.top};
   }
   if (item.kind() == NTB_KIND_LINE_BREAK) {
     const int next_line = FarEdgeOfLine(d, index) + kGap;
-    item.rect = v ? Rect{next_line, kMargin, next_line, kMargin} : Rect{kMargin, next_line, kMargin, next_line};
+    item.rect = v ? Rect{next_line, kNtbMargin, next_line, kNtbMargin} : Rect{kNtbMargin, next_line, kNtbMargin, next_line};
     return;
   }
   item.rect = Rect{at.x, at.y, at.x, at.y};
@@ -510,5 +510,5 @@ LRESULT NewtoolbarCtrlProc(HWND toolbar, int message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 int RegisterNewtoolbarClass() {
-  return RegisterControlClass("newtoolbar", kArrowCursor, WinElementColors[WE_bkc_control_normal], NewtoolbarCtrlProc);
+  return RegisterControlClass("newtoolbar", kNtbArrowCursor, WinElementColors[WE_bkc_control_normal], NewtoolbarCtrlProc);
 }
