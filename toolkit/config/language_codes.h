@@ -12,3 +12,5 @@ int LangCodeToIndex(int code);
 // The charset captions of the index are written in; English's for an index
 // outside the table.
 const char* LangCharsetName(int index);
+// The languages of codes 2 to 5 are written in double-byte charsets.
+inline bool IsDoubleByteLanguage(int code) { return code >= 2 && code <= 5; }

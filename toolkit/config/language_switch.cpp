@@ -16,10 +16,10 @@ namespace {
 constexpr int kBusyCursor = 13;
 constexpr int kNormalCursor = 0;
 
-LanguageSwitchOps g_ops{};
+LanguageSwitchOps g_switch_ops{};
 
 void show_system_cursor(int id) {
-  if (g_ops.show_system_cursor) g_ops.show_system_cursor(id);
+  if (g_switch_ops.show_system_cursor) g_switch_ops.show_system_cursor(id);
 }
 
 // A missing step has nothing to do, so it cannot fail.
@@ -32,9 +32,9 @@ void run(void (*step)()) {
 // The fonts the new language's charset needs; false leaves the switch
 // unfinished, which keeps drawing held back.
 bool remake_fonts() {
-  if (!succeeds(g_ops.recreate_system_fonts) || !succeeds(g_ops.reset_char_width_cache)) return false;
-  run(g_ops.build_char_width_cache);
-  run(g_ops.select_default_system_font);
+  if (!succeeds(g_switch_ops.recreate_system_fonts) || !succeeds(g_switch_ops.reset_char_width_cache)) return false;
+  run(g_switch_ops.build_char_width_cache);
+  run(g_switch_ops.select_default_system_font);
   return true;
 }
 
@@ -54,8 +54,8 @@ bool is_language_setting(const char* section, const char* key) {
 }  // namespace
 
 LanguageSwitchOps SetLanguageSwitchOps(const LanguageSwitchOps* ops) {
-  LanguageSwitchOps old = g_ops;
-  g_ops = ops ? *ops : LanguageSwitchOps{};
+  LanguageSwitchOps old = g_switch_ops;
+  g_switch_ops = ops ? *ops : LanguageSwitchOps{};
   return old;
 }
 

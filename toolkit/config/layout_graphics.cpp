@@ -16,7 +16,7 @@ constexpr LayoutGraphicsOps kDefaults = {
     },
 };
 
-LayoutGraphicsOps g_ops = kDefaults;
+LayoutGraphicsOps g_graphics_ops = kDefaults;
 
 template <class T>
 T either(T given, T fallback) {
@@ -26,12 +26,12 @@ T either(T given, T fallback) {
 }  // namespace
 
 LayoutGraphicsOps SetLayoutGraphicsOps(const LayoutGraphicsOps* ops) {
-  LayoutGraphicsOps old = g_ops;
+  LayoutGraphicsOps old = g_graphics_ops;
   const LayoutGraphicsOps& wanted = ops ? *ops : kDefaults;
-  g_ops.load_picture = either(wanted.load_picture, kDefaults.load_picture);
-  g_ops.unload_picture = either(wanted.unload_picture, kDefaults.unload_picture);
-  g_ops.screen_pixel = either(wanted.screen_pixel, kDefaults.screen_pixel);
-  g_ops.screen_size = either(wanted.screen_size, kDefaults.screen_size);
+  g_graphics_ops.load_picture = either(wanted.load_picture, kDefaults.load_picture);
+  g_graphics_ops.unload_picture = either(wanted.unload_picture, kDefaults.unload_picture);
+  g_graphics_ops.screen_pixel = either(wanted.screen_pixel, kDefaults.screen_pixel);
+  g_graphics_ops.screen_size = either(wanted.screen_size, kDefaults.screen_size);
   return old;
 }
 
@@ -39,16 +39,16 @@ namespace layout {
 
 void load_picture(Bitmap* bitmap, const char* path) {
   *bitmap = Bitmap{};
-  if (g_ops.load_picture(bitmap, path) != 0) *bitmap = Bitmap{};
+  if (g_graphics_ops.load_picture(bitmap, path) != 0) *bitmap = Bitmap{};
 }
 
 void unload_picture(Bitmap* bitmap) {
-  if (bitmap->pixels || bitmap->y_plane || bitmap->alpha_format) g_ops.unload_picture(bitmap);
+  if (bitmap->pixels || bitmap->y_plane || bitmap->alpha_format) g_graphics_ops.unload_picture(bitmap);
   *bitmap = Bitmap{};
 }
 
-uint32_t screen_pixel(uint8_t r, uint8_t g, uint8_t b) { return g_ops.screen_pixel(r, g, b); }
+uint32_t screen_pixel(uint8_t r, uint8_t g, uint8_t b) { return g_graphics_ops.screen_pixel(r, g, b); }
 
-void screen_size(int* width, int* height) { g_ops.screen_size(width, height); }
+void screen_size(int* width, int* height) { g_graphics_ops.screen_size(width, height); }
 
 }  // namespace layout

@@ -252,7 +252,7 @@ bool store_name(char** slot, std::string_view text) {
   return true;
 }
 
-void free_names(char** names, int n) {
+void free_name_list(char** names, int n) {
   for (int i = 0; i < n; ++i) {
     std::free(names[i]);
     names[i] = nullptr;
@@ -323,14 +323,14 @@ int ReadWindowSectionNames(int n, char** names) {
       etc::ParsedLine line = reader.parsed();
       if (line.kind != etc::LineKind::kHeader) continue;
       if (!store_name(&names[read], line.name)) {
-        free_names(names, read);
+        free_name_list(names, read);
         return -1;
       }
       ++read;
     }
   }
   if (read < n) {
-    free_names(names, read);
+    free_name_list(names, read);
     return -3;
   }
   return 0;
@@ -353,7 +353,7 @@ int ReadWindowSectionNamesFromEtc(int n, char** names) {
   for (int i = first; i < etc.section_count; ++i) {
     if (!etc.sections[i].name) continue;
     if (!store_name(&names[read], etc.sections[i].name)) {
-      free_names(names, read);
+      free_name_list(names, read);
       return -1;
     }
     ++read;

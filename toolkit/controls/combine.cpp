@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr uint16_t kMarked = 0x400, kFocused = 0x800;
+constexpr uint16_t kMarked = 0x400, kCombineFocused = 0x800;
 constexpr size_t kCaptionBytes = 255;
-constexpr int kKeyEnterAlt = 180, kKeyMark = 183;
+constexpr int kCombineKeyEnterAlt = 180, kKeyMark = 183;
 constexpr LRESULT kIdle = 17, kEditing = 16405;
 constexpr int kMarkPicture = 7;
 
@@ -49,7 +49,7 @@ LRESULT& key_answer() {
 bool value_form(HWND c) { return GetWindowStyle(c) & COMBINE_STYLE_VALUE; }
 bool has_mark(HWND c) { return !(GetWindowExStyle(c) & COMBINE_EXSTYLE_NO_MARK); }
 
-void notify(HWND c, int code) {
+void combine_notify(HWND c, int code) {
   if (GetWindowStyle(c) & COMBINE_STYLE_NOTIFY) NotifyParentEx(c, GetDlgCtrlID(c), code, 0);
 }
 
@@ -84,12 +84,12 @@ bool inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && 
 DWORD background(HWND c, const CombineData& d) {
   if (value_form(c))
     return (d.state & kMarked) ? szExtraColors[EC_bkc_control_selected_lv] : WinElementColors[WE_bkc_control_disabled];
-  return (d.state & kFocused) ? WinElementColors[WE_bkc_control_hilite] : WinElementColors[WE_bkc_control_disabled];
+  return (d.state & kCombineFocused) ? WinElementColors[WE_bkc_control_hilite] : WinElementColors[WE_bkc_control_disabled];
 }
 
 void repaint(HWND c) { InvalidateRect(c, nullptr, value_form(c) ? FALSE : TRUE); }
 
-LRESULT create(HWND c) {
+LRESULT combine_create(HWND c) {
   auto* d = new (std::nothrow) CombineData;
   if (AttachControlRecord(c, d) != 0) return -1;
   const char* caption = GetWindowCaption(c);
@@ -112,7 +112,7 @@ LRESULT create(HWND c) {
   return 0;
 }
 
-void paint(HWND c, HDC dc, const CombineData& d) {
+void combine_paint(HWND c, HDC dc, const CombineData& d) {
   Rect client{};
   GetClientRect(c, &client);
   const int W = client.right - client.left, H = client.bottom - client.top;
@@ -125,7 +125,7 @@ void paint(HWND c, HDC dc, const CombineData& d) {
     SetTextColor(dc, GetWindowElementColorEx(c, marked ? WE_fc_control_selected : WE_fc_control_normal));
     FillBox(dc, 0, 0, size.cx + 1, size.cy + 1);
     TextOutLen(dc, 1, 1, d.caption.c_str(), int(d.caption.size()));
-    const bool focused = d.state & kFocused;
+    const bool focused = d.state & kCombineFocused;
     SetPenColor(dc, GetWindowElementColorEx(c, focused ? WE_wec_frame_control_hilite : WE_wec_frame_control_normal));
     Rectangle2(dc, 0, 0, W, H);
     if (has_mark(c))
@@ -146,14 +146,14 @@ void paint(HWND c, HDC dc, const CombineData& d) {
 
 void put_mark(HWND c, const CombineData& d) {
   if (d.child) SendMessage(d.child, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("X"));
-  notify(c, NOTIFY_COMBINE_MARK_CLICKED);
+  combine_notify(c, NOTIFY_COMBINE_MARK_CLICKED);
 }
 
-LRESULT key(HWND c, CombineData& d, WPARAM w, LPARAM l) {
+LRESULT combine_key(HWND c, CombineData& d, WPARAM w, LPARAM l) {
   const int code = int(w & 0xFFFF);
-  if (code == KEY_CODE_ENTER || code == kKeyEnterAlt) {
+  if (code == KEY_CODE_ENTER || code == kCombineKeyEnterAlt) {
     if (value_form(c))
-      notify(c, NOTIFY_COMBINE_CHANGED);
+      combine_notify(c, NOTIFY_COMBINE_CHANGED);
     else
       key_answer() = (key_answer() & 0x4) ? kIdle : kEditing;
     return DefaultControlProc(c, MSG_KEY_PRESSED, w, l);
@@ -167,30 +167,30 @@ LRESULT key(HWND c, CombineData& d, WPARAM w, LPARAM l) {
   return 0;
 }
 
-int x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
-int y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
+int combine_x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
+int combine_y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
 
 LRESULT released(HWND c, CombineData& d, WPARAM w, LPARAM l) {
-  if (value_form(c) && has_mark(c) && inside(mark_rect(d), x_of(l), y_of(l))) {
+  if (value_form(c) && has_mark(c) && inside(mark_rect(d), combine_x_of(l), combine_y_of(l))) {
     put_mark(c, d);
     return 0;
   }
-  notify(c, NOTIFY_COMBINE_CHANGED);
+  combine_notify(c, NOTIFY_COMBINE_CHANGED);
   return DefaultControlProc(c, MSG_LEFT_BUTTON_RELEASED, w, l);
 }
 
 void focus(HWND c, CombineData& d, bool gained) {
-  if (gained == bool(d.state & kFocused)) return;
+  if (gained == bool(d.state & kCombineFocused)) return;
   if (gained) {
-    d.state |= kFocused;
+    d.state |= kCombineFocused;
     SetFocusChild(c);
   } else {
-    d.state &= ~kFocused;
+    d.state &= ~kCombineFocused;
   }
   SetWindowBkColor(c, background(c, d));
   repaint(c);
   if (!gained && d.child) SendMessage(d.child, MSG_FOCUS_LOST, 0, 0);
-  notify(c, gained ? NOTIFY_COMBINE_FOCUS_IN : NOTIFY_COMBINE_FOCUS_OUT);
+  combine_notify(c, gained ? NOTIFY_COMBINE_FOCUS_IN : NOTIFY_COMBINE_FOCUS_OUT);
 }
 
 LRESULT to_child(const CombineData& d, int message, WPARAM w = 0, LPARAM l = 0) {
@@ -262,7 +262,7 @@ LRESULT combine_message(HWND c, CombineData& d, int message, WPARAM w, LPARAM l,
 
 LRESULT CombineCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
   if (message == MSG_WINDOW_CREATED) {
-    if (create(c) != 0) return -1;
+    if (combine_create(c) != 0) return -1;
     return DefaultControlProc(c, message, w, l);
   }
   CombineData* d = ControlRecord<CombineData>(c);
@@ -284,7 +284,7 @@ LRESULT CombineCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
         GetWindowRect(combo_edit, &edit);
         const Rect child = child_rect(*d);
         edit = Rect{child.left + edit.left, child.top + edit.top, child.left + edit.right, child.top + edit.bottom};
-        if (inside(edit, x_of(l), y_of(l))) return 0;
+        if (inside(edit, combine_x_of(l), combine_y_of(l))) return 0;
       }
       break;
     }
@@ -294,7 +294,7 @@ LRESULT CombineCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
     case MSG_RIGHT_BUTTON_PRESSED:
     case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
       return 0;
-    case MSG_KEY_PRESSED: return key(c, *d, w, l);
+    case MSG_KEY_PRESSED: return combine_key(c, *d, w, l);
     case MSG_ADJUST_CLIENT_RECT: {
       const auto* r = reinterpret_cast<const Rect*>(l);
       if (!r || !d->child) return 0;
@@ -322,13 +322,13 @@ LRESULT CombineCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
     case MSG_DRAW_CLIENT:
       PaintControl(c, [&](HDC dc) {
         SelectControlFont(c, dc);
-        paint(c, dc, *d);
+        combine_paint(c, dc, *d);
       });
       return 0;
     case MSG_ITEM_COMMAND: {
       const int id = int(w & 0xFFFF), code = int(w >> 16);
-      if (id == COMBINE_LIST_CHILD_ID && code == NOTIFY_CB_CHANGED) notify(c, NOTIFY_COMBINE_EDIT_DONE);
-      if (id == COMBINE_VALUE_CHILD_ID && code == 1) notify(c, NOTIFY_COMBINE_CHANGED);
+      if (id == COMBINE_LIST_CHILD_ID && code == NOTIFY_CB_CHANGED) combine_notify(c, NOTIFY_COMBINE_EDIT_DONE);
+      if (id == COMBINE_VALUE_CHILD_ID && code == 1) combine_notify(c, NOTIFY_COMBINE_CHANGED);
       break;
     }
     case MSG_QUERY_KEY_HANDLING: return key_answer();

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kKeyPageUp = 104, kKeyPageDown = 109, kKeyEnterAlt = 180;
+constexpr int kKeyPageUp = 104, kKeyPageDown = 109, kComboboxKeyEnterAlt = 180;
 
 struct ClassPictures {
   const Bitmap* date;
@@ -43,18 +43,18 @@ struct ClassPictures {
 };
 ClassPictures g_pictures{};
 
-const Bitmap* stock(const char* name) {
+const Bitmap* combobox_stock(const char* name) {
   const Bitmap* picture = GetStockBitmap(name, -1, -1);
   return picture && picture->width && picture->height ? picture : nullptr;
 }
 
 int LoadComboboxPictures() {
   g_pictures = {};
-  if (!(g_pictures.date = stock("date"))) return 0;
-  if (!(g_pictures.time = stock("time"))) return 0;
-  if (!(g_pictures.downarrow = stock("downarrow"))) return 0;
-  if (!(g_pictures.spin = stock("spin_updown_arrow"))) return 0;
-  if (!(g_pictures.leftright = stock("leftrightarrow"))) return 0;
+  if (!(g_pictures.date = combobox_stock("date"))) return 0;
+  if (!(g_pictures.time = combobox_stock("time"))) return 0;
+  if (!(g_pictures.downarrow = combobox_stock("downarrow"))) return 0;
+  if (!(g_pictures.spin = combobox_stock("spin_updown_arrow"))) return 0;
+  if (!(g_pictures.leftright = combobox_stock("leftrightarrow"))) return 0;
   return 1;
 }
 
@@ -186,7 +186,7 @@ void set_height(HWND cb, int height) {
   if (height > 0 && r.bottom - r.top != height) MoveWindow(cb, r.left, r.top, r.right - r.left, height, FALSE);
 }
 
-LRESULT create(HWND cb, LPARAM data) {
+LRESULT combobox_create(HWND cb, LPARAM data) {
   auto* d = new (std::nothrow) ComboBoxData;
   if (AttachControlRecord(cb, d) != 0) return -1;
   ComboKeyHandling() = kComboIdle;
@@ -458,8 +458,8 @@ LRESULT list_proc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, boo
 
 // ---- input --------------------------------------------------------------------------------
 
-int x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
-int y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
+int combobox_x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
+int combobox_y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
 
 Rect edit_rect(const ComboBoxData& d) {
   Rect r{};
@@ -467,11 +467,11 @@ Rect edit_rect(const ComboBoxData& d) {
   return r;
 }
 
-LRESULT press(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
+LRESULT combobox_press(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   ClearSoftKeyboardState();
   if (d.edit) IncludeWindowStyle(d.edit, EDIT_STYLE_READONLY);
   const int kind = ComboKind(cb);
-  const int x = x_of(l), y = y_of(l);
+  const int x = combobox_x_of(l), y = combobox_y_of(l);
   int direction = -1;
   if (PointIn(d.first_arrow, x, y))
     direction = 1;
@@ -511,7 +511,7 @@ LRESULT press(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
 // more of it.
 bool wheel(HWND cb, ComboBoxData& d, int message, LPARAM l) {
   const int kind = ComboKind(cb);
-  const int x = x_of(l), y = y_of(l);
+  const int x = combobox_x_of(l), y = combobox_y_of(l);
   const bool on_edit = PointIn(edit_rect(d), x, y);
   if (kind != COMBOBOX_KIND_DROPDOWN) return false;
   if (on_edit && d.edit && GetFocusChild(cb) == d.edit) {
@@ -656,7 +656,7 @@ void floating_child_hidden(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
     if (d.spinner) SendMessage(d.spinner, MSG_SPINTIME_REFRESH, 0, 0);
   }
   if (w != 1) return;
-  int x = x_of(l), y = y_of(l);
+  int x = combobox_x_of(l), y = combobox_y_of(l);
   ScreenToClient(cb, &x, &y);
   const int kind = ComboKind(cb);
   const bool on_arrow = kind >= COMBOBOX_KIND_SPIN_LIST && PointIn(d.first_arrow, x, y);
@@ -666,7 +666,7 @@ void floating_child_hidden(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   if (on_arrow || on_edit) d.state |= CB_STATE_OPEN;
 }
 
-void paint(HWND cb, HDC dc, const ComboBoxData& d) {
+void combobox_paint(HWND cb, HDC dc, const ComboBoxData& d) {
   const int kind = ComboKind(cb);
   const DWORD style = GetWindowStyle(cb);
   const Rect& a = d.first_arrow;
@@ -748,7 +748,7 @@ bool ComboAnswerKey(int key) {
     if (answer & 0x4) answer = kComboIdle;
     return true;
   }
-  if (key == KEY_CODE_ENTER || key == kKeyEnterAlt) {
+  if (key == KEY_CODE_ENTER || key == kComboboxKeyEnterAlt) {
     answer = (answer & 0x4) ? kComboIdle : kComboEditing;
     return true;
   }
@@ -775,7 +775,7 @@ bool PointIn(const Rect& r, int x, int y) { return x >= r.left && x < r.right &&
 
 LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
   if (message == MSG_WINDOW_CREATED) {
-    if (create(cb, l) != 0) return -1;
+    if (combobox_create(cb, l) != 0) return -1;
     return DefaultControlProc(cb, message, w, l);
   }
   ComboBoxData* d = ControlRecord<ComboBoxData>(cb);
@@ -786,7 +786,7 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
       DestroyAllControls(cb);
       DeleteControlRecord(cb, d);
       return 0;
-    case MSG_LEFT_BUTTON_PRESSED: return press(cb, *d, w, l);
+    case MSG_LEFT_BUTTON_PRESSED: return combobox_press(cb, *d, w, l);
     case MSG_LEFT_BUTTON_RELEASED:
       if (kind == COMBOBOX_KIND_SPIN || kind == COMBOBOX_KIND_SPIN_LIST) {
         SetAutoRepeatMessage(0, 0, 0, 0);
@@ -854,7 +854,7 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
     }
     case MSG_DRAW_CLIENT:
       LoadComboboxPictures();
-      PaintControl(cb, [&](HDC dc) { paint(cb, dc, *d); });
+      PaintControl(cb, [&](HDC dc) { combobox_paint(cb, dc, *d); });
       return 0;
     case MSG_ITEM_COMMAND:
       child_command(cb, *d, w);

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int kKeyPageUp = 104, kKeyPageDown = 109;
+constexpr int kSpinKeyPageUp = 104, kSpinKeyPageDown = 109;
 
-const Bitmap* stock(const char* name) {
+const Bitmap* spin_stock(const char* name) {
   const Bitmap* picture = GetStockBitmap(name, -1, -1);
   return picture && picture->width && picture->height ? picture : nullptr;
 }
@@ -47,7 +47,7 @@ void show_selected_value(HWND cb, const ComboBoxData& d, int value) {
   if (!had) ExcludeWindowStyle(d.edit, EDIT_STYLE_SELECT_ON_SET);
 }
 
-void step(HWND cb, ComboBoxData& d, bool down, int amount) {
+void spin_step(HWND cb, ComboBoxData& d, bool down, int amount) {
   const int old = shown_value(cb, d);
   long long value = down ? static_cast<long long>(old) - amount : static_cast<long long>(old) + amount;
   if (GetWindowStyle(cb) & COMBOBOX_STYLE_WRAP) {
@@ -70,8 +70,8 @@ void highlight(HWND cb, ComboBoxData& d, int x, int y) {
   if ((before ^ d.state) & CB_STATE_SECOND_HOT) InvalidateRect(cb, &d.second_arrow, TRUE);
 }
 
-int x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
-int y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
+int spin_x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
+int spin_y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
 
 LRESULT spin_key(HWND cb, WPARAM w, LPARAM l) {
   if (ComboAnswerKey(int(w & 0xFFFF))) return 0;
@@ -84,8 +84,8 @@ LRESULT spin_key(HWND cb, WPARAM w, LPARAM l) {
       SendMessage(cb, MSG_CB_SPIN_LINE, 1, 0);
       ComboNotify(cb, NOTIFY_CB_SPIN_KEY);
       break;
-    case kKeyPageUp: SendMessage(cb, MSG_CB_SPIN_PAGE, 0, 0); break;
-    case kKeyPageDown: SendMessage(cb, MSG_CB_SPIN_PAGE, 1, 0); break;
+    case kSpinKeyPageUp: SendMessage(cb, MSG_CB_SPIN_PAGE, 0, 0); break;
+    case kSpinKeyPageDown: SendMessage(cb, MSG_CB_SPIN_PAGE, 1, 0); break;
   }
   return DefaultControlProc(cb, MSG_KEY_PRESSED, w, l);
 }
@@ -109,7 +109,7 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
   const bool number = ComboKind(cb) == COMBOBOX_KIND_SPIN;
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: return arrow_pressed(cb, w);
-    case MSG_POINTER_MOVED: highlight(cb, d, x_of(l), y_of(l)); return 0;
+    case MSG_POINTER_MOVED: highlight(cb, d, spin_x_of(l), spin_y_of(l)); return 0;
     case MSG_POINTER_ENTER_LEAVE:
       if (w) {
         SetFocusChild(cb);
@@ -128,7 +128,7 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
     case MSG_WHEEL_UP: {
       Rect edit{};
       if (d.edit) GetWindowRect(d.edit, &edit);
-      if (!PointIn(edit, x_of(l), y_of(l))) return 0;
+      if (!PointIn(edit, spin_x_of(l), spin_y_of(l))) return 0;
       HideImeWindow();
       SetFocusChild(cb);
       if (number)
@@ -177,7 +177,7 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
       return 0;
     case MSG_CB_SPIN_LINE:
     case MSG_CB_SPIN_PAGE:
-      step(cb, d, w != 0, message == MSG_CB_SPIN_LINE ? d.line_step : d.page_step);
+      spin_step(cb, d, w != 0, message == MSG_CB_SPIN_LINE ? d.line_step : d.page_step);
       return DefaultControlProc(cb, message, w, l);
     case MSG_CB_SPIN_CLEAR:
       ComboSetEditText(cb, d, "");
@@ -194,8 +194,8 @@ void ComboSpinLayout(HWND cb, ComboBoxData& d) {
   Rect c{};
   GetClientRect(cb, &c);
   const int w = c.right - c.left, h = c.bottom - c.top;
-  const Bitmap* p = stock("spin_updown_arrow");
-  const Bitmap* lr = stock("leftrightarrow");
+  const Bitmap* p = spin_stock("spin_updown_arrow");
+  const Bitmap* lr = spin_stock("leftrightarrow");
   if (!p) return;
   const int pw = int(p->width), ph = int(p->height);
   const DWORD style = GetWindowStyle(cb);

@@ -31,10 +31,10 @@ namespace {
 
 constexpr int kBufferSize = 512;
 constexpr int kFixedFont = 2;
-constexpr int kTextCursor = 1;
-constexpr uint32_t kFocused = 0x1, kOverwrite = 0x8;
+constexpr int kEditTextCursor = 1;
+constexpr uint32_t kEditFocused = 0x1, kOverwrite = 0x8;
 constexpr DWORD kUpper = 0x8, kLower = 0x10, kPassword = 0x20, kReadOnly = 0x800;
-constexpr int kBackspace = 14, kHome = 102, kEnd = 107, kInsert = 110, kDelete = 111;
+constexpr int kEditBackspace = 14, kEditHome = 102, kEditEnd = 107, kEditInsert = 110, kEditDelete = 111;
 
 struct EditData {
   uint32_t status = 0;
@@ -52,7 +52,7 @@ struct EditData {
 
 bool HighByte(char c) { return static_cast<unsigned char>(c) >= 0xA1; }
 DWORD Style(HWND edit) { return GetWindowStyle(edit); }
-void Notify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlID(edit), code, 0); }
+void EditNotify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlID(edit), code, 0); }
 
 // Size of the character that starts at pos, and of the one that ends there.
 int SizeAt(const EditData& d, int pos) {
@@ -100,7 +100,7 @@ bool ScrollCaretIntoView(HWND edit, EditData& d) {
 
 // ---- creation ----
 
-LRESULT Created(HWND edit) {
+LRESULT EditCreated(HWND edit) {
   auto d = std::unique_ptr<EditData>(new (std::nothrow) EditData{});
   if (!d) return -1;
   d->buffer.reset(new (std::nothrow) char[kBufferSize]);
@@ -120,7 +120,7 @@ void DeleteAt(HWND edit, EditData& d, int pos, int n) {
   std::memmove(&d.buffer[pos], &d.buffer[pos + n], size_t(d.length - pos - n));
   d.length -= n;
   RepaintFromCaret(edit, d);
-  Notify(edit, NOTIFY_EDIT_CHANGED);
+  EditNotify(edit, NOTIFY_EDIT_CHANGED);
 }
 
 void Backspace(HWND edit, EditData& d) {
@@ -138,7 +138,7 @@ void Backspace(HWND edit, EditData& d) {
   PlaceCaret(edit, d);
 }
 
-void Left(HWND edit, EditData& d) {
+void EditLeft(HWND edit, EditData& d) {
   if (d.caret <= 0) return;
   const int n = SizeBefore(d, d.caret);
   d.caret -= n;
@@ -151,7 +151,7 @@ void Left(HWND edit, EditData& d) {
   PlaceCaret(edit, d);
 }
 
-void Right(HWND edit, EditData& d) {
+void EditRight(HWND edit, EditData& d) {
   if (d.caret >= d.length) return;
   const int n = SizeAt(d, d.caret);
   d.caret += n;
@@ -160,7 +160,7 @@ void Right(HWND edit, EditData& d) {
   PlaceCaret(edit, d);
 }
 
-void Home(HWND edit, EditData& d) {
+void EditHome(HWND edit, EditData& d) {
   if (d.caret <= 0) return;
   d.caret = d.column = 0;
   if (d.first_shown > 0) InvalidateRect(edit, nullptr, 1);
@@ -168,7 +168,7 @@ void Home(HWND edit, EditData& d) {
   PlaceCaret(edit, d);
 }
 
-void End(HWND edit, EditData& d) {
+void EditEnd(HWND edit, EditData& d) {
   const int columns = VisibleWidth(edit, d) / d.char_width;
   int first = 0;
   while (d.length - first > columns && first < d.length) first += SizeAt(d, first);
@@ -179,21 +179,21 @@ void End(HWND edit, EditData& d) {
   PlaceCaret(edit, d);
 }
 
-void Delete(HWND edit, EditData& d) {
+void EditDelete(HWND edit, EditData& d) {
   if ((Style(edit) & kReadOnly) || d.caret >= d.length) return;
   DeleteAt(edit, d, d.caret, SizeAt(d, d.caret));
 }
 
-LRESULT Key(HWND edit, EditData& d, int key) {
+LRESULT EditKey(HWND edit, EditData& d, int key) {
   switch (key) {
-    case kBackspace: Backspace(edit, d); break;
-    case KEY_CODE_ENTER: Notify(edit, NOTIFY_EDIT_ENTER); break;
-    case kHome: Home(edit, d); break;
-    case KEY_CODE_LEFT: Left(edit, d); break;
-    case KEY_CODE_RIGHT: Right(edit, d); break;
-    case kEnd: End(edit, d); break;
-    case kInsert: d.status ^= kOverwrite; break;
-    case kDelete: Delete(edit, d); break;
+    case kEditBackspace: Backspace(edit, d); break;
+    case KEY_CODE_ENTER: EditNotify(edit, NOTIFY_EDIT_ENTER); break;
+    case kEditHome: EditHome(edit, d); break;
+    case KEY_CODE_LEFT: EditLeft(edit, d); break;
+    case KEY_CODE_RIGHT: EditRight(edit, d); break;
+    case kEditEnd: EditEnd(edit, d); break;
+    case kEditInsert: d.status ^= kOverwrite; break;
+    case kEditDelete: EditDelete(edit, d); break;
     default: break;
   }
   return 0;
@@ -219,7 +219,7 @@ LRESULT Character(HWND edit, EditData& d, WPARAM wParam) {
   if ((d.status & kOverwrite) && d.caret < d.length) growth = size - SizeAt(d, d.caret);
   if (d.length + growth > d.buffer_size || (d.text_limit >= 0 && d.length + growth > d.text_limit)) {
     Ping();
-    Notify(edit, NOTIFY_EDIT_MAX_TEXT);
+    EditNotify(edit, NOTIFY_EDIT_MAX_TEXT);
     return 0;
   }
   const int replaced = (d.status & kOverwrite) ? SizeAt(d, d.caret) : 0;
@@ -235,13 +235,13 @@ LRESULT Character(HWND edit, EditData& d, WPARAM wParam) {
     RepaintFromCaret(edit, d);
   }
   PlaceCaret(edit, d);
-  Notify(edit, NOTIFY_EDIT_CHANGED);
+  EditNotify(edit, NOTIFY_EDIT_CHANGED);
   return 0;
 }
 
 // ---- painting ----
 
-void Paint(HWND edit, const EditData& d) {
+void EditPaint(HWND edit, const EditData& d) {
   PaintControl(edit, [&](HDC dc) {
     if (d.length <= d.first_shown) return;
     const DWORD style = Style(edit);
@@ -259,7 +259,7 @@ void Paint(HWND edit, const EditData& d) {
 
 // ---- messages ----
 
-LRESULT QueryText(const EditData& d, WPARAM size, char* out) {
+LRESULT EditQueryText(const EditData& d, WPARAM size, char* out) {
   if (!out) return 0;
   const size_t n = std::min<size_t>(size_t(size), size_t(d.length));
   std::memcpy(out, d.buffer.get(), n);
@@ -274,7 +274,7 @@ LRESULT ReplaceText(HWND edit, EditData& d, const char* text) {
   d.length = n;
   if (n < d.caret) {
     d.caret = d.column = d.first_shown = 0;
-    if (d.status & kFocused) PlaceCaret(edit, d);
+    if (d.status & kEditFocused) PlaceCaret(edit, d);
   }
   InvalidateRect(edit, nullptr, 1);
   return 0;
@@ -292,7 +292,7 @@ int ColumnUnder(const EditData& d, int x, int left_margin) {
   return column;
 }
 
-void Press(HWND edit, EditData& d, LPARAM position) {
+void EditPress(HWND edit, EditData& d, LPARAM position) {
   const int column = ColumnUnder(d, PositionX(position), d.left_margin);
   if (column == d.column) return;
   d.caret += column - d.column;
@@ -300,7 +300,7 @@ void Press(HWND edit, EditData& d, LPARAM position) {
   PlaceCaret(edit, d);
 }
 
-LRESULT SetEnabled(HWND edit, WPARAM enable) {
+LRESULT EditSetEnabled(HWND edit, WPARAM enable) {
   const bool disabled = Style(edit) & STYLE_DISABLED;
   if (!disabled && !enable)
     IncludeWindowStyle(edit, STYLE_DISABLED);
@@ -312,7 +312,7 @@ LRESULT SetEnabled(HWND edit, WPARAM enable) {
   return 0;
 }
 
-bool ControlMessage(HWND edit, EditData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
+bool EditControlMessage(HWND edit, EditData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
   const DWORD style = Style(edit);
   switch (message) {
     case MSG_EDIT_GET_CARET_POS:
@@ -323,7 +323,7 @@ bool ControlMessage(HWND edit, EditData& d, int message, WPARAM w, LPARAM l, LRE
       if (long(l) < 0 || long(l) > d.length) return *answer = -1, true;
       d.caret = int(l);
       d.column = d.caret - d.first_shown;
-      if (d.status & kFocused) PlaceCaret(edit, d);
+      if (d.status & kEditFocused) PlaceCaret(edit, d);
       return *answer = 0, true;
     case MSG_EDIT_SET_LIMIT:
       if (long(w) >= 0) d.text_limit = long(w) > d.buffer_size ? -1 : int(w);
@@ -344,55 +344,55 @@ bool ControlMessage(HWND edit, EditData& d, int message, WPARAM w, LPARAM l, LRE
 }
 
 // True when answered without the default procedure.
-bool WindowMessage(HWND edit, EditData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
+bool EditWindowMessage(HWND edit, EditData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
   *answer = 0;
   switch (message) {
-    case MSG_LEFT_BUTTON_PRESSED: Press(edit, d, l); return false;
-    case MSG_LEFT_BUTTON_RELEASED: Notify(edit, NOTIFY_EDIT_CLICKED); return false;
-    case MSG_LEFT_BUTTON_DOUBLE_CLICK: Notify(edit, NOTIFY_EDIT_DBLCLK); return false;
-    case MSG_KEY_PRESSED: return *answer = Key(edit, d, int(w)), true;
+    case MSG_LEFT_BUTTON_PRESSED: EditPress(edit, d, l); return false;
+    case MSG_LEFT_BUTTON_RELEASED: EditNotify(edit, NOTIFY_EDIT_CLICKED); return false;
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK: EditNotify(edit, NOTIFY_EDIT_DBLCLK); return false;
+    case MSG_KEY_PRESSED: return *answer = EditKey(edit, d, int(w)), true;
     case MSG_CHARACTER: return *answer = Character(edit, d, w), true;
     case MSG_SET_POINTER_SHAPE:
       if (!(Style(edit) & STYLE_DISABLED)) return false;
       SetCursorEx(GetSystemCursor(0), 0);
       return true;
     case MSG_FOCUS_GAINED:
-      if (!(d.status & kFocused)) {
-        d.status |= kFocused;
+      if (!(d.status & kEditFocused)) {
+        d.status |= kEditFocused;
         PlaceCaret(edit, d);
         ShowCaret(edit);
         ActiveCaret(edit);
-        Notify(edit, NOTIFY_EDIT_FOCUS_IN);
+        EditNotify(edit, NOTIFY_EDIT_FOCUS_IN);
       }
       return false;
     case MSG_FOCUS_LOST:
-      if (d.status & kFocused) {
-        d.status &= ~kFocused;
+      if (d.status & kEditFocused) {
+        d.status &= ~kEditFocused;
         HideCaret(edit);
-        Notify(edit, NOTIFY_EDIT_FOCUS_OUT);
+        EditNotify(edit, NOTIFY_EDIT_FOCUS_OUT);
       }
       return false;
     case MSG_ERASE_BACKGROUND:
       EraseSplitBackgroundNoCaret(edit, HDC(w), reinterpret_cast<const Rect*>(l));
       return true;
-    case MSG_DRAW_CLIENT: Paint(edit, d); return true;
+    case MSG_DRAW_CLIENT: EditPaint(edit, d); return true;
     case MSG_QUERY_KEY_HANDLING: return *answer = EDIT_KEYS_NORMAL, true;
     case MSG_FONT_ABOUT_TO_CHANGE: return *answer = -1, true;
     case MSG_QUERY_TEXT_LENGTH: return *answer = d.length, true;
-    case MSG_QUERY_TEXT: return *answer = QueryText(d, w, reinterpret_cast<char*>(l)), true;
+    case MSG_QUERY_TEXT: return *answer = EditQueryText(d, w, reinterpret_cast<char*>(l)), true;
     case MSG_REPLACE_TEXT:
       if (!l) return *answer = -1, true;
       return *answer = ReplaceText(edit, d, reinterpret_cast<const char*>(l)), true;
-    case MSG_SET_ENABLED: return *answer = SetEnabled(edit, w), true;
+    case MSG_SET_ENABLED: return *answer = EditSetEnabled(edit, w), true;
     case MSG_QUERY_SOFT_KEYBOARD:
       return *answer = (Style(edit) & kReadOnly) ? 2 : (Style(edit) & kPassword) ? 3 : 1, true;
-    default: return ControlMessage(edit, d, message, w, l, answer);
+    default: return EditControlMessage(edit, d, message, w, l, answer);
   }
 }
 
 LRESULT EditCtrlProc(HWND edit, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_WINDOW_CREATED) {
-    if (Created(edit) < 0) return -1;
+    if (EditCreated(edit) < 0) return -1;
     return DefaultControlProc(edit, message, wParam, lParam);
   }
   auto* d = ControlRecord<EditData>(edit);
@@ -402,12 +402,12 @@ LRESULT EditCtrlProc(HWND edit, int message, WPARAM wParam, LPARAM lParam) {
     return DefaultControlProc(edit, message, wParam, lParam);
   }
   LRESULT answer = 0;
-  if (d && WindowMessage(edit, *d, message, wParam, lParam, &answer)) return answer;
+  if (d && EditWindowMessage(edit, *d, message, wParam, lParam, &answer)) return answer;
   return DefaultControlProc(edit, message, wParam, lParam);
 }
 
 }  // namespace
 
 int RegisterEditClass() {
-  return RegisterControlClass("edit", kTextCursor, WinElementColors[WE_bkc_control_normal], EditCtrlProc);
+  return RegisterControlClass("edit", kEditTextCursor, WinElementColors[WE_bkc_control_normal], EditCtrlProc);
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr DWORD kComboboxHostsKind1 = 0x0004;
 constexpr DWORD kEditPlain = 0x1000;
 
-HWND parent_of(HWND window) {
+HWND edit_hosts_parent_of(HWND window) {
   LiveWindow record(window);
   return record ? handle_of(record->parent) : 0;
 }
@@ -20,7 +20,7 @@ HWND parent_of(HWND window) {
 }  // namespace
 
 int GetEditHostKind(HWND edit) {
-  HWND parent = parent_of(edit);
+  HWND parent = edit_hosts_parent_of(edit);
   LiveWindow host(parent);
   if (!host || host->kind != kKindControl) return 0;
   const ControlClassEntry* entry = static_cast<const ControlWindow*>(host.get())->class_entry;

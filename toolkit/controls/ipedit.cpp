@@ -34,13 +34,13 @@ namespace {
 
 constexpr int kMaxChildren = 11;
 constexpr int kFirstChildId = 100;
-constexpr int kTextCursor = 1;
+constexpr int kIpeditTextCursor = 1;
 constexpr DWORD kChildBase = 0x48011400;
 constexpr DWORD kFieldIpv4 = 0x240, kFieldMac = 0x50;
 constexpr DWORD kSeparator = 0x4A00, kSeparatorFlat = 0x5A00;
 constexpr uint16_t kFocused = 0x10;
-constexpr int kAltEnter = 147, kHome = 102, kEnd = 107;
-constexpr int kSetKeyboardKind = 7, kKeyboardEnglish = 0;
+constexpr int kIpeditAltEnter = 147, kIpeditHome = 102, kIpeditEnd = 107;
+constexpr int kIpeditSetKeyboardKind = 7, kIpeditKeyboardEnglish = 0;
 constexpr int kFieldTextSize = 5;
 constexpr LRESULT kInitialKeys = 17;
 
@@ -167,7 +167,7 @@ bool MakeChildren(HWND ipedit, IpeditData& d, DWORD style) {
   return true;
 }
 
-LRESULT Created(HWND ipedit) {
+LRESULT IpeditCreated(HWND ipedit) {
   auto* d = new (std::nothrow) IpeditData{};
   if (AttachControlRecord(ipedit, d) < 0) return -1;
   ip_key_handling = kInitialKeys;
@@ -263,7 +263,7 @@ void FocusGained(HWND ipedit, IpeditData& d) {
   SendMessage(ipedit, MSG_KEY_FOCUS_MARK, 1, 0);
 }
 
-void FocusLost(HWND ipedit, IpeditData& d) {
+void IpeditFocusLost(HWND ipedit, IpeditData& d) {
   if (!(Ipv4(GetWindowStyle(ipedit)) && RangeErrorShown))
     for (int32_t& word : SoftKeyboardState) std::atomic_ref<int32_t>(word).store(0);
   AllFieldsLoseFocus(ipedit, d);
@@ -272,21 +272,21 @@ void FocusLost(HWND ipedit, IpeditData& d) {
   SendMessage(ipedit, MSG_KEY_FOCUS_MARK, 0, 0);
 }
 
-bool Inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool IpeditInside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-void Press(HWND ipedit, IpeditData& d, WPARAM status, LPARAM position) {
+void IpeditPress(HWND ipedit, IpeditData& d, WPARAM status, LPARAM position) {
   const DWORD style = GetWindowStyle(ipedit);
   SetFocusChild(ipedit);
   // The focus gain resets the current field, so it comes before the press
   // picks one; its queued notification then finds the edit focused.
   if (!(d.state & kFocused)) FocusGained(ipedit, d);
   if (Kind(style) == IPEDIT_STYLE_MAC)
-    if (HWND keyboard = SoftKeyboardIfAny()) SendMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kSetKeyboardKind, kKeyboardEnglish);
+    if (HWND keyboard = SoftKeyboardIfAny()) SendMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kIpeditSetKeyboardKind, kIpeditKeyboardEnglish);
   const int x = PositionX(position), y = PositionY(position);
   for (int s = 1; s < FieldCount(style); ++s)
-    if (Inside(d.separators[s], x, y)) current_field = s;
+    if (IpeditInside(d.separators[s], x, y)) current_field = s;
   for (int f = 0; f < FieldCount(style); ++f)
-    if (Inside(d.fields[f], x, y)) current_field = f;
+    if (IpeditInside(d.fields[f], x, y)) current_field = f;
   if (current_field < 0) return;
   current_child = std::min(2 * current_field, LastChild(style));
   HWND field = CurrentField(d);
@@ -325,7 +325,7 @@ void StepToNeighbour(HWND ipedit, IpeditData& d, bool next) {
   HWND field = CurrentField(d);
   SendMessage(field, MSG_FOCUS_GAINED, 0, 0);
   SetKeyboardTarget(field);
-  SendMessage(field, MSG_KEY_PRESSED, next ? kHome : kEnd, 0);
+  SendMessage(field, MSG_KEY_PRESSED, next ? kIpeditHome : kIpeditEnd, 0);
 }
 
 bool TypedAsCharacter(int key, DWORD style) {
@@ -356,9 +356,9 @@ void SoftKeyboardKey(HWND ipedit, IpeditData& d, int key, LPARAM status) {
 }
 
 // The answer; 2 hands the key to the default procedure.
-LRESULT Key(HWND ipedit, IpeditData& d, int key, LPARAM status) {
+LRESULT IpeditKey(HWND ipedit, IpeditData& d, int key, LPARAM status) {
   const DWORD style = GetWindowStyle(ipedit);
-  if (key == KEY_CODE_ENTER || key == kAltEnter) {
+  if (key == KEY_CODE_ENTER || key == kIpeditAltEnter) {
     if (!(ip_key_handling & KEY_HANDLING_ALL_KEYS)) {
       ip_key_handling = EDIT_KEYS_SOFT_KEYBOARD;
       if (!(style & IPEDIT_STYLE_READONLY)) OpenKeyboardForLastField(ipedit, d, key, status);
@@ -390,7 +390,7 @@ void ItemCommand(HWND ipedit, WPARAM wParam) {
     NotifyParentEx(ipedit, own, NOTIFY_IPEDIT_FIELD_CHANGED, 0);
 }
 
-LRESULT SetEnabled(HWND ipedit, const IpeditData& d, WPARAM enable) {
+LRESULT IpeditSetEnabled(HWND ipedit, const IpeditData& d, WPARAM enable) {
   for (HWND child : d.children)
     if (child) SendMessage(child, MSG_SET_ENABLED, enable, 0);
   const bool disabled = GetWindowStyle(ipedit) & STYLE_DISABLED;
@@ -400,7 +400,7 @@ LRESULT SetEnabled(HWND ipedit, const IpeditData& d, WPARAM enable) {
   return 0;
 }
 
-void Paint(HWND ipedit, const IpeditData& d) {
+void IpeditPaint(HWND ipedit, const IpeditData& d) {
   PaintControl(ipedit, [&](HDC dc) {
     if ((GetWindowStyle(ipedit) & IPEDIT_STYLE_FLAT) || !(d.state & kFocused)) return;
     Rect client{};
@@ -411,7 +411,7 @@ void Paint(HWND ipedit, const IpeditData& d) {
 }
 
 // True when answered without the default procedure.
-bool Handle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
+bool IpeditHandle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
   const DWORD style = GetWindowStyle(ipedit);
   *answer = 0;
   switch (message) {
@@ -420,14 +420,14 @@ bool Handle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, LRESULT
         SetFocusChild(ipedit);
         return false;
       }
-      Press(ipedit, d, w, l);
+      IpeditPress(ipedit, d, w, l);
       return true;
     case MSG_LEFT_BUTTON_RELEASED:
       if (HWND field = CurrentField(d)) SendMessage(field, message, w, l);
       return false;
     case MSG_POINTER_MOVED: return true;
     case MSG_KEY_PRESSED: {
-      const LRESULT r = Key(ipedit, d, int(w), l);
+      const LRESULT r = IpeditKey(ipedit, d, int(w), l);
       return r == 2 ? false : (*answer = r, true);
     }
     case MSG_CHARACTER:
@@ -437,7 +437,7 @@ bool Handle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, LRESULT
       if (!(d.state & kFocused)) FocusGained(ipedit, d);
       return false;
     case MSG_FOCUS_LOST:
-      if (d.state & kFocused) FocusLost(ipedit, d);
+      if (d.state & kFocused) IpeditFocusLost(ipedit, d);
       return false;
     case MSG_POINTER_ENTER_LEAVE:
       if (style & STYLE_DISABLED) return false;
@@ -451,7 +451,7 @@ bool Handle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, LRESULT
     case MSG_ERASE_BACKGROUND:
       if (!(style & IPEDIT_STYLE_FLAT)) EraseFramedBackground(ipedit, HDC(w), reinterpret_cast<const Rect*>(l));
       return true;
-    case MSG_DRAW_CLIENT: Paint(ipedit, d); return true;
+    case MSG_DRAW_CLIENT: IpeditPaint(ipedit, d); return true;
     case MSG_IPEDIT_FIELD_DONE: MoveBetweenFields(ipedit, d, l == 1); return false;
     case MSG_ITEM_COMMAND: ItemCommand(ipedit, w); return false;
     case MSG_QUERY_KEY_HANDLING: return *answer = ip_key_handling, true;
@@ -464,7 +464,7 @@ bool Handle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, LRESULT
       if (!l) return *answer = -1, true;
       SplitIntoFields(ipedit, d, reinterpret_cast<const char*>(l));
       return false;
-    case MSG_SET_ENABLED: return *answer = SetEnabled(ipedit, d, w), true;
+    case MSG_SET_ENABLED: return *answer = IpeditSetEnabled(ipedit, d, w), true;
     case MSG_QUERY_SOFT_KEYBOARD: return *answer = (style & IPEDIT_STYLE_READONLY) ? 2 : 1, true;
     case MSG_KEY_FOCUS_MARK:
       if (!(style & IPEDIT_STYLE_FLAT)) InvalidateRect(ipedit, nullptr, 1);
@@ -490,7 +490,7 @@ bool Handle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, LRESULT
 
 LRESULT IpeditCtrlProc(HWND ipedit, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_WINDOW_CREATED) {
-    if (Created(ipedit) < 0) return -1;
+    if (IpeditCreated(ipedit) < 0) return -1;
     return DefaultControlProc(ipedit, message, wParam, lParam);
   }
   IpeditData* d = DataOf(ipedit);
@@ -500,12 +500,12 @@ LRESULT IpeditCtrlProc(HWND ipedit, int message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   LRESULT answer = 0;
-  if (d && Handle(ipedit, *d, message, wParam, lParam, &answer)) return answer;
+  if (d && IpeditHandle(ipedit, *d, message, wParam, lParam, &answer)) return answer;
   return DefaultControlProc(ipedit, message, wParam, lParam);
 }
 
 }  // namespace
 
 int RegisterIpeditClass() {
-  return RegisterControlClass("ipedit", kTextCursor, WinElementColors[WE_bkc_control_normal], IpeditCtrlProc);
+  return RegisterControlClass("ipedit", kIpeditTextCursor, WinElementColors[WE_bkc_control_normal], IpeditCtrlProc);
 }

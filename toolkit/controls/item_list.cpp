@@ -29,7 +29,7 @@ void unlink(ListItem* item) {
 
 bool frozen(const ItemList* list) { return list->flags & ITEMLIST_FROZEN; }
 
-void invalidate_visible(HWND window, const ScrollData* scroll) {
+void item_list_invalidate_visible(HWND window, const ScrollData* scroll) {
   Rect r{scroll->left_margin, scroll->top_margin, scroll->left_margin + scroll->visible_width,
          scroll->top_margin + scroll->visible_height};
   InvalidateRect(window, &r, 1);
@@ -97,7 +97,7 @@ int mglist_adjust_items_height(HWND window, ItemList* list, ScrollData* scroll, 
   list->total_height += delta;
   if (!frozen(list)) {
     scrolled_set_cont_height(window, scroll, list->total_height + 1);
-    invalidate_visible(window, scroll);
+    item_list_invalidate_visible(window, scroll);
   }
   return 0;
 }
@@ -186,7 +186,7 @@ void mglist_freeze(HWND window, ItemList* list, int flag) {
   list->flags &= ~uint32_t(ITEMLIST_FROZEN);
   if (ScrollData* scroll = scroll_of(list)) {
     scrolled_set_cont_height(window, scroll, list->total_height);
-    invalidate_visible(window, scroll);
+    item_list_invalidate_visible(window, scroll);
   }
 }
 

@@ -11,14 +11,14 @@
 
 namespace {
 
-void notify(HWND window, int code, const ListItem* item) {
+void item_view_notify(HWND window, int code, const ListItem* item) {
   NotifyParentEx(window, GetDlgCtrlID(window), code, DWORD(reinterpret_cast<uintptr_t>(item)));
 }
 
-int signed_half(LPARAM value, int shift) { return int16_t(uint16_t(value >> shift)); }
+int item_view_signed_half(LPARAM value, int shift) { return int16_t(uint16_t(value >> shift)); }
 
-void press(HWND window, LPARAM lParam, ScrollData* scroll, ItemList* list) {
-  const int x = signed_half(lParam, 0), y = signed_half(lParam, 16);
+void item_view_press(HWND window, LPARAM lParam, ScrollData* scroll, ItemList* list) {
+  const int x = item_view_signed_half(lParam, 0), y = item_view_signed_half(lParam, 16);
   const bool inside = x >= scroll->left_margin && x < scroll->left_margin + scroll->visible_width &&
                       y >= scroll->top_margin && y < scroll->top_margin + scroll->visible_height;
   if (!list->ops.hit || !inside) return;
@@ -27,14 +27,14 @@ void press(HWND window, LPARAM lParam, ScrollData* scroll, ItemList* list) {
                                   y + scroll->content_y - scroll->top_margin, &item, nullptr);
   if (index < 0 || !item) {
     mglist_clear_selection(list);
-    notify(window, NOTIFY_SV_SEL_CHANGED, nullptr);
+    item_view_notify(window, NOTIFY_SV_SEL_CHANGED, nullptr);
     return;
   }
-  if (!(GetWindowStyle(window) & ITEMVIEW_STYLE_NO_CLICK)) notify(window, NOTIFY_SV_CLICKED, item);
+  if (!(GetWindowStyle(window) & ITEMVIEW_STYLE_NO_CLICK)) item_view_notify(window, NOTIFY_SV_CLICKED, item);
   if (item != list->hilight) {
     mglist_hilight_item(list, item);
     mglist_make_item_visible(list, scroll, item);
-    notify(window, NOTIFY_SV_SEL_CHANGED, item);
+    item_view_notify(window, NOTIFY_SV_SEL_CHANGED, item);
   }
 }
 
@@ -57,7 +57,7 @@ LRESULT DefaultItemViewProc(HWND window, int message, WPARAM wParam, LPARAM lPar
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:
     case MSG_RIGHT_BUTTON_PRESSED:
-      press(window, lParam, scroll, list);
+      item_view_press(window, lParam, scroll, list);
       break;
     case MSG_FREEZE_ITEMS:
       mglist_freeze(window, list, int(wParam));

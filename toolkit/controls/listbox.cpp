@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int kKeyHome = 102, kKeyPageUp = 104, kKeyEnd = 107, kKeyPageDown = 109;
-constexpr LRESULT kKeyHandling = 29;
+constexpr int kKeyHome = 102, kListboxKeyPageUp = 104, kKeyEnd = 107, kListboxKeyPageDown = 109;
+constexpr LRESULT kListboxKeyHandling = 29;
 constexpr int kGridColumns = 6;
 constexpr int kCheckSize = 11;
 constexpr int kLanguageFonts = 30;
@@ -44,18 +44,18 @@ bool grid(HWND lb) { return style_of(lb) & LISTBOX_STYLE_GRID; }
 bool multiple(HWND lb) { return style_of(lb) & LISTBOX_STYLE_MULTIPLE; }
 bool with_info(HWND lb) { return style_of(lb) & (LISTBOX_STYLE_CHECKS | LISTBOX_STYLE_PICTURES); }
 
-void notify(HWND lb, int code) {
+void listbox_notify(HWND lb, int code) {
   if (style_of(lb) & LISTBOX_STYLE_NOTIFY) NotifyParentEx(lb, GetDlgCtrlID(lb), code, 0);
 }
 
-Rect client_of(HWND lb) {
+Rect listbox_client_of(HWND lb) {
   Rect r{};
   GetClientRect(lb, &r);
   return r;
 }
 
 int client_width(HWND lb) {
-  Rect r = client_of(lb);
+  Rect r = listbox_client_of(lb);
   return r.right - r.left;
 }
 
@@ -66,7 +66,7 @@ int window_font_size(HWND lb) {
 
 int default_entry_height(HWND lb) { return std::max(GetFontMaxHeight(0) + 2, window_font_size(lb)); }
 
-int text_width(HWND lb, const std::string& text) {
+int listbox_text_width(HWND lb, const std::string& text) {
   HDC dc = GetClientDC(lb);
   if (!dc) return 0;
   SelectControlFont(lb, dc);
@@ -86,7 +86,7 @@ int entry_width(HWND lb, const ListBoxEntry& e) {
   DWORD style = style_of(lb);
   int width = (style & LISTBOX_STYLE_CHECKS) ? 15 : 2;
   if ((style & LISTBOX_STYLE_PICTURES) && e.picture) width += picture_width(e) + 2;
-  if (!e.text.empty()) width += text_width(lb, e.text) + 2;
+  if (!e.text.empty()) width += listbox_text_width(lb, e.text) + 2;
   return width;
 }
 
@@ -144,13 +144,13 @@ void repaint_from(HWND lb, const ListBoxData& d, int index) {
     InvalidateRect(lb, nullptr, TRUE);
     return;
   }
-  Rect r = client_of(lb);
+  Rect r = listbox_client_of(lb);
   r.top = 1 + (index - d.top) * d.entry_height;
   InvalidateRect(lb, &r, TRUE);
 }
 
 void recompute_rows(HWND lb, ListBoxData& d) {
-  Rect r = client_of(lb);
+  Rect r = listbox_client_of(lb);
   d.visible_rows = d.entry_height > 0 ? (r.bottom - r.top) / d.entry_height : 0;
   d.visible_width = r.right - r.left;
 }
@@ -203,7 +203,7 @@ LRESULT add_entry(HWND lb, ListBoxData& d, WPARAM w, LPARAM l, uint32_t state, l
   try {
     d.entries.insert(d.entries.begin() + index, std::move(entry));
   } catch (const std::bad_alloc&) {
-    notify(lb, NOTIFY_LB_NO_MEMORY);
+    listbox_notify(lb, NOTIFY_LB_NO_MEMORY);
     return -2;
   }
   d.widest = std::max(d.widest, width);
@@ -312,7 +312,7 @@ void toggle_check(HWND lb, ListBoxData& d, int index) {
   uint32_t& state = d.entries[size_t(index)].state;
   if (state & LBE_CHECKED) {
     state &= ~uint32_t(LBE_CHECKED);
-    notify(lb, NOTIFY_LB_CHECK_CLEARED);
+    listbox_notify(lb, NOTIFY_LB_CHECK_CLEARED);
   } else {
     state = (state | LBE_CHECKED) & ~uint32_t(LBE_PARTLY);
   }
@@ -344,11 +344,11 @@ void press(HWND lb, ListBoxData& d, int x, int y) {
     select_only(d, index);
   DWORD style = style_of(lb);
   if ((style & LISTBOX_STYLE_CHECKS) && x >= 1 && x <= 10) {
-    notify(lb, NOTIFY_LB_CHECK_CLICKED);
+    listbox_notify(lb, NOTIFY_LB_CHECK_CLICKED);
     if (style & LISTBOX_STYLE_AUTO_CHECK) toggle_check(lb, d, index);
   } else {
-    notify(lb, NOTIFY_LB_CLICKED);
-    if (previously_selected != index) notify(lb, NOTIFY_LB_SEL_CHANGED);
+    listbox_notify(lb, NOTIFY_LB_CLICKED);
+    if (previously_selected != index) listbox_notify(lb, NOTIFY_LB_SEL_CHANGED);
   }
   repaint_row(lb, d, was_selected);
   repaint_row(lb, d, previous_current);
@@ -357,7 +357,7 @@ void press(HWND lb, ListBoxData& d, int x, int y) {
   update_bars(lb, d);
 }
 
-void pointer_moved(HWND lb, ListBoxData& d, int x, int y) {
+void listbox_pointer_moved(HWND lb, ListBoxData& d, int x, int y) {
   int index = hit_index(lb, d, x, y);
   int was = first_selected(d);
   if (index < 0 || index == was) return;
@@ -425,11 +425,11 @@ bool key_move(const ListBoxData& d, int key, Move* m) {
       else if (m->current >= d.top + d.visible_rows)
         m->top = d.top + 1;
       return true;
-    case kKeyPageUp:
+    case kListboxKeyPageUp:
       m->current = std::max(d.current - d.visible_rows, 0);
       m->top = std::max(d.top - d.visible_rows, 0);
       return true;
-    case kKeyPageDown:
+    case kListboxKeyPageDown:
       m->current = std::min(d.current + d.visible_rows, d.count() - 1);
       m->top = top_showing(d, m->current);
       return true;
@@ -441,14 +441,14 @@ void select_after_move(HWND lb, ListBoxData& d, int index) {
   if (multiple(lb)) return;
   int was = first_selected(d);
   select_only(d, index);
-  if (was != index) notify(lb, NOTIFY_LB_SEL_CHANGED);
+  if (was != index) listbox_notify(lb, NOTIFY_LB_SEL_CHANGED);
 }
 
-LRESULT key_pressed(HWND lb, ListBoxData& d, WPARAM w, LPARAM l) {
+LRESULT listbox_key_pressed(HWND lb, ListBoxData& d, WPARAM w, LPARAM l) {
   if (d.entries.empty()) return DefaultControlProc(lb, MSG_KEY_PRESSED, w, l);
   int key = int(w & 0xFFFF);
   if (key == KEY_CODE_ENTER) {
-    notify(lb, NOTIFY_LB_ENTER);
+    listbox_notify(lb, NOTIFY_LB_ENTER);
     return 0;
   }
   Move m{};
@@ -486,7 +486,7 @@ void character(HWND lb, ListBoxData& d, WPARAM w) {
       d.entries[size_t(d.current)].state ^= LBE_SELECTED;
       repaint_row(lb, d, d.current);
     } else if (style_of(lb) & LISTBOX_STYLE_CHECKS) {
-      notify(lb, NOTIFY_LB_CHECK_CLICKED);
+      listbox_notify(lb, NOTIFY_LB_CHECK_CLICKED);
       if (style_of(lb) & LISTBOX_STYLE_AUTO_CHECK) toggle_check(lb, d, d.current);
     }
     return;
@@ -677,7 +677,7 @@ void paint_grid(HWND lb, HDC dc, ListBoxData& d) {
 
 // ---- creation and the procedure ----------------------------------------------------
 
-LRESULT create(HWND lb) {
+LRESULT listbox_create(HWND lb) {
   auto* d = new (std::nothrow) ListBoxData;
   if (AttachControlRecord(lb, d) != 0) return -1;
   d->compare = [](const char* a, const char* b, size_t n) { return std::strncmp(a, b, n); };
@@ -791,7 +791,7 @@ LRESULT list_message(HWND lb, ListBoxData& d, int message, WPARAM w, LPARAM l, b
     case MSG_LB_GET_ITEM_RECT: {
       auto* r = reinterpret_cast<Rect*>(l);
       if (d.entries.empty() || index > d.count() || index < 0 || !r) return -3;
-      Rect c = client_of(lb);
+      Rect c = listbox_client_of(lb);
       *r = Rect{c.left, int(index - d.top) * d.entry_height, c.right, int(index - d.top + 1) * d.entry_height};
       return 0;
     }
@@ -847,14 +847,14 @@ LRESULT list_message(HWND lb, ListBoxData& d, int message, WPARAM w, LPARAM l, b
   return 0;
 }
 
-int x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
-int y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
+int listbox_x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
+int listbox_y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
 
 }  // namespace
 
 LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
   if (message == MSG_WINDOW_CREATED) {
-    if (create(lb) != 0) return -1;
+    if (listbox_create(lb) != 0) return -1;
     return DefaultControlProc(lb, message, w, l);
   }
   ListBoxData* d = ControlRecord<ListBoxData>(lb);
@@ -867,13 +867,13 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       DeleteControlRecord(lb, d);
       break;
     case MSG_LEFT_BUTTON_PRESSED:
-      press(lb, *d, x_of(l), y_of(l));
+      press(lb, *d, listbox_x_of(l), listbox_y_of(l));
       break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-      notify(lb, NOTIFY_LB_DBLCLK);
+      listbox_notify(lb, NOTIFY_LB_DBLCLK);
       break;
     case MSG_POINTER_MOVED:
-      pointer_moved(lb, *d, x_of(l), y_of(l));
+      listbox_pointer_moved(lb, *d, listbox_x_of(l), listbox_y_of(l));
       break;
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP:
@@ -881,7 +881,7 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       vertical_scroll(lb, *d, message == MSG_WHEEL_DOWN ? SCROLL_LINE_DOWN : SCROLL_LINE_UP, 0);
       return 0;
     case MSG_KEY_PRESSED:
-      return key_pressed(lb, *d, w, l);
+      return listbox_key_pressed(lb, *d, w, l);
     case MSG_CHARACTER:
       character(lb, *d, w);
       break;
@@ -893,14 +893,14 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       if (!(d->flags & kListBoxFocused)) {
         d->flags |= kListBoxFocused;
         repaint_row(lb, *d, d->current);
-        notify(lb, NOTIFY_LB_FOCUS_IN);
+        listbox_notify(lb, NOTIFY_LB_FOCUS_IN);
       }
       break;
     case MSG_FOCUS_LOST:
       repaint_row(lb, *d, d->current);
       d->flags &= ~kListBoxFocused;
-      notify(lb, NOTIFY_LB_CHECK_CLEARED);
-      notify(lb, NOTIFY_LB_FOCUS_OUT);
+      listbox_notify(lb, NOTIFY_LB_CHECK_CLEARED);
+      listbox_notify(lb, NOTIFY_LB_FOCUS_OUT);
       break;
     case MSG_VERT_SCROLL:
       return vertical_scroll(lb, *d, w, l);
@@ -916,7 +916,7 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       });
       return 0;
     case MSG_QUERY_KEY_HANDLING:
-      return kKeyHandling;
+      return kListboxKeyHandling;
     case MSG_FONT_REPLACED:
       d->entry_height = std::max(d->entry_height, window_font_size(lb));
       recompute_rows(lb, *d);

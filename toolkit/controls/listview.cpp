@@ -26,7 +26,7 @@ namespace {
 constexpr int kDefaultColumnWidth = 62;
 constexpr int kLeastColumnWidth = 10;
 
-const Bitmap* stock(const char* name) {
+const Bitmap* listview_stock(const char* name) {
   const Bitmap* picture = GetStockBitmap(name, -1, -1);
   return picture && picture->width && picture->height ? picture : nullptr;
 }
@@ -59,16 +59,16 @@ void set_margins(ListViewData* d) {
   scrolled_set_margins(&d->sv.scroll, &margins);
 }
 
-LRESULT create(HWND window) {
+LRESULT listview_create(HWND window) {
   auto* d = new (std::nothrow) ListViewData{};
   if (!d) return -1;
   ListViewKeyHandling = LISTVIEW_KEYS_IDLE;
-  if (!stock("checkbox")) {
+  if (!listview_stock("checkbox")) {
     delete d;
     return -1;
   }
   IncludeWindowStyle(window, LVS_TIPS);
-  const Bitmap* head = stock("listv_head");
+  const Bitmap* head = listview_stock("listv_head");
   d->head_height = head ? int(head->height) : DefaultRowHeight(window);
   d->window = window;
   scrollview_init(window, &d->sv);
@@ -88,14 +88,14 @@ LRESULT create(HWND window) {
   return 0;
 }
 
-void leave_column_mode(ListViewData* d) {
+void listview_leave_column_mode(ListViewData* d) {
   d->key_column = 0;
   InnerKeyModeIdle = 1;
   SoftKeyboardState[1] = 0;
 }
 
 void destroy(HWND window, ListViewData* d) {
-  leave_column_mode(d);
+  listview_leave_column_mode(d);
   if (GetWindowStyle(window) & LVS_CARET_EDIT) DestroyCaret(window);
   scrollview_destroy(&d->sv);
   DeleteControlRecord(window, d);
@@ -615,7 +615,7 @@ int DefaultRowHeight(HWND window) {
 
 LRESULT ListViewCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_WINDOW_CREATED) {
-    if (create(window) != 0) return -1;
+    if (listview_create(window) != 0) return -1;
     return DefaultControlProc(window, message, wParam, lParam);
   }
   ListViewData* d = ControlRecord<ListViewData>(window);
@@ -633,7 +633,7 @@ LRESULT ListViewCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam)
 }
 
 int RegisterListViewClass() {
-  stock("lvfold");
-  stock("lvunfold");
+  listview_stock("lvfold");
+  listview_stock("lvunfold");
   return RegisterControlClass("ListView", 0, szExtraColors[EC_bkc_control_normal_lv], ListViewCtrlProc);
 }

@@ -22,14 +22,14 @@ namespace {
 
 constexpr uint32_t kLeft = 0x24, kCentre = 0x25, kRight = 0x26;  // single line, vertically centred
 
-const Bitmap* stock(const char* name) {
+const Bitmap* listview_paint_stock(const char* name) {
   const Bitmap* picture = GetStockBitmap(name, -1, -1);
   return picture && picture->width && picture->height ? picture : nullptr;
 }
 
 // Quadrant 0 unchecked, 1 checked, 2 not checkable.
 void draw_check_box(HDC dc, int x, int y, int quadrant, int max_width) {
-  const Bitmap* box = stock("checkbox");
+  const Bitmap* box = listview_paint_stock("checkbox");
   if (!box) return;
   const int w = int(box->width) / 2, h = int(box->height) / 2;
   const int sx = quadrant == 1 ? w : 0, sy = quadrant == 2 ? h : 0;
@@ -85,7 +85,7 @@ void draw_heading(HWND window, HDC dc, ListViewData* d, const Rect& client) {
     }
     return;
   }
-  if (const Bitmap* band = stock("listv_head"))
+  if (const Bitmap* band = listview_paint_stock("listv_head"))
     FillBoxWithBitampCombineEx(dc, client.left, 0, client.right - client.left, h, band, TRUE, TRUE, FALSE, FALSE);
   if (d->pointer & LV_POINTER_EMPTY_FOCUS) fill(dc, d->hilight_colour, Rect{client.left + 1, 0, client.right - 1, h - 2});
   SetTextColor(dc, GetWindowElementColorEx(window, WE_fc_control_normal));
@@ -168,17 +168,17 @@ void draw_cell(HWND window, HDC dc, ListViewData* d, const ListViewRow* row, int
 }  // namespace
 
 int CheckBoxWidth() {
-  const Bitmap* box = stock("checkbox");
+  const Bitmap* box = listview_paint_stock("checkbox");
   return box ? int(box->width) / 2 : 0;
 }
 
 int CheckBoxHeight() {
-  const Bitmap* box = stock("checkbox");
+  const Bitmap* box = listview_paint_stock("checkbox");
   return box ? int(box->height) / 2 : 0;
 }
 
 int FoldBoxWidth() {
-  const Bitmap* fold = stock("lvfold");
+  const Bitmap* fold = listview_paint_stock("lvfold");
   return fold ? int(fold->width) : 0;
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kArrowCursor = 0;
+constexpr int kMenubuttonArrowCursor = 0;
 constexpr int kFirstMenuId = 100;
 constexpr int kNoItem = -2;
 constexpr int kNoSuchItem = -2, kNoMemory = -3;
@@ -48,14 +48,14 @@ struct MenuButtonData {
 
 Bitmap* arrow_picture = nullptr;
 
-void Notify(HWND button, int code) { NotifyParentEx(button, GetDlgCtrlID(button), code, 0); }
+void MenubuttonNotify(HWND button, int code) { NotifyParentEx(button, GetDlgCtrlID(button), code, 0); }
 bool Valid(const MenuButtonData& d, long index) { return index >= 0 && index < long(d.items.size()); }
 
 struct Boxes {
   Rect text, arrow;
 };
 
-Boxes Geometry(HWND button) {
+Boxes MenubuttonGeometry(HWND button) {
   Rect c{};
   GetClientRect(button, &c);
   c.right -= 1;
@@ -79,7 +79,7 @@ size_t SortedPlace(const MenuButtonData& d, const std::string& text) {
   return after + 1;
 }
 
-LRESULT AddItem(HWND button, MenuButtonData& d, long position, const MenuButtonItemInfo* info) {
+LRESULT MenubuttonAddItem(HWND button, MenuButtonData& d, long position, const MenuButtonItemInfo* info) {
   if (!info) return kNoMemory;
   try {
     MenuButtonItem item{info->text ? info->text : "", info->picture, info->add_data};
@@ -94,7 +94,7 @@ LRESULT AddItem(HWND button, MenuButtonData& d, long position, const MenuButtonI
     if (d.current != kNoItem && long(at) <= d.current) ++d.current;
     return LRESULT(at);
   } catch (const std::bad_alloc&) {
-    Notify(button, NOTIFY_MENUBTN_NO_MEMORY);
+    MenubuttonNotify(button, NOTIFY_MENUBTN_NO_MEMORY);
     return kNoMemory;
   }
 }
@@ -166,7 +166,7 @@ void OpenMenu(HWND button, MenuButtonData& d) {
   ClientToScreen(button, &x, &y);
   d.popup = menu;
   TrackPopupMenu(menu, 0, x, y, button);
-  Notify(button, NOTIFY_MENUBTN_MENU_OPENED);
+  MenubuttonNotify(button, NOTIFY_MENUBTN_MENU_OPENED);
 }
 
 void MenuCommand(HWND button, MenuButtonData& d, WPARAM id) {
@@ -175,31 +175,31 @@ void MenuCommand(HWND button, MenuButtonData& d, WPARAM id) {
   if (index != d.current) {
     d.current = int(index);
     InvalidateRect(button, nullptr, 1);
-    Notify(button, NOTIFY_MENUBTN_SEL_CHANGED);
+    MenubuttonNotify(button, NOTIFY_MENUBTN_SEL_CHANGED);
   }
-  Notify(button, NOTIFY_MENUBTN_MENU_CLOSED);
+  MenubuttonNotify(button, NOTIFY_MENUBTN_MENU_CLOSED);
 }
 
 void MenuEnded(HWND button, MenuButtonData& d) {
   if (!d.popup) return;
   DestroyMenu(d.popup);
   d.popup = 0;
-  Notify(button, NOTIFY_MENUBTN_MENU_CANCELLED);
+  MenubuttonNotify(button, NOTIFY_MENUBTN_MENU_CANCELLED);
 }
 
 bool Inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-void Released(HWND button, MenuButtonData& d, LPARAM position) {
+void MenubuttonReleased(HWND button, MenuButtonData& d, LPARAM position) {
   if (GetCapture() != button) return;
   ReleaseCapture();
   int x = PositionX(position), y = PositionY(position);
   ScreenToClient(button, &x, &y);
   Rect client{};
   GetClientRect(button, &client);
-  if (Inside(Geometry(button).arrow, x, y))
+  if (Inside(MenubuttonGeometry(button).arrow, x, y))
     OpenMenu(button, d);
   else if (Inside(client, x, y))
-    Notify(button, NOTIFY_MENUBTN_CLICKED);
+    MenubuttonNotify(button, NOTIFY_MENUBTN_CLICKED);
 }
 
 // ---- painting ----
@@ -212,11 +212,11 @@ uint32_t TextFormat(DWORD style) {
   }
 }
 
-void PaintInto(HWND button, const MenuButtonData& d, HDC dc) {
+void MenubuttonPaintInto(HWND button, const MenuButtonData& d, HDC dc) {
   const DWORD style = GetWindowStyle(button);
   Rect client{};
   GetClientRect(button, &client);
-  Boxes boxes = Geometry(button);
+  Boxes boxes = MenubuttonGeometry(button);
   if (!(style & MENUBUTTON_STYLE_NO_FRAME))
     Draw3DControlFrameEx(dc, button, client.left, client.top, client.right - 1, client.bottom - 1, kFrameFill,
                          GetWindowBkColor(button));
@@ -257,19 +257,19 @@ void PaintInto(HWND button, const MenuButtonData& d, HDC dc) {
 }
 
 // True when answered without the default procedure.
-bool Handle(HWND button, MenuButtonData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
+bool MenubuttonHandle(HWND button, MenuButtonData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
   *answer = 0;
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: SetCapture(button); return false;
-    case MSG_LEFT_BUTTON_RELEASED: Released(button, d, l); return false;
+    case MSG_LEFT_BUTTON_RELEASED: MenubuttonReleased(button, d, l); return false;
     case MSG_CHARACTER:
       if (w == ' ') OpenMenu(button, d);
       return false;
-    case MSG_DRAW_CLIENT: PaintControl(button, [&](HDC dc) { PaintInto(button, d, dc); }); return true;
+    case MSG_DRAW_CLIENT: PaintControl(button, [&](HDC dc) { MenubuttonPaintInto(button, d, dc); }); return true;
     case MSG_DESK_END_MENU_TRACKING: MenuEnded(button, d); return false;
     case MSG_ITEM_COMMAND: MenuCommand(button, d, w); return false;
     case MSG_MENUBTN_ADD_ITEM:
-      *answer = AddItem(button, d, long(w), reinterpret_cast<const MenuButtonItemInfo*>(l));
+      *answer = MenubuttonAddItem(button, d, long(w), reinterpret_cast<const MenuButtonItemInfo*>(l));
       return true;
     case MSG_MENUBTN_DEL_ITEM: *answer = DeleteItem(button, d, long(w)); return true;
     case MSG_MENUBTN_RESET:
@@ -312,7 +312,7 @@ LRESULT MenubuttonCtrlProc(HWND button, int message, WPARAM wParam, LPARAM lPara
     return DefaultControlProc(button, message, wParam, lParam);
   }
   LRESULT answer = 0;
-  if (d && Handle(button, *d, message, wParam, lParam, &answer)) return answer;
+  if (d && MenubuttonHandle(button, *d, message, wParam, lParam, &answer)) return answer;
   return DefaultControlProc(button, message, wParam, lParam);
 }
 
@@ -322,6 +322,6 @@ int RegisterMenubuttonClass() {
   const Bitmap* arrow = GetStockBitmap("downarrow", -1, -1);
   if (!arrow || !arrow->width || !arrow->height) return 0;
   arrow_picture = const_cast<Bitmap*>(arrow);
-  return RegisterControlClass("menubutton", kArrowCursor, WinElementColors[WE_bkc_control_selected],
+  return RegisterControlClass("menubutton", kMenubuttonArrowCursor, WinElementColors[WE_bkc_control_selected],
                               MenubuttonCtrlProc);
 }

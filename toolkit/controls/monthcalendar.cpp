@@ -28,10 +28,10 @@ namespace {
 
 constexpr LRESULT kMinWidth = 200, kMinHeight = 120;
 constexpr uint32_t kTextFormat = 293;
-constexpr int kKeyMenu = 147, kKeyActivate = 127;
+constexpr int kMonthCalKeyMenu = 147, kKeyActivate = 127;
 constexpr int kModeDay = 1, kModeMonth = 2, kModeYear = 3;
 
-LRESULT& key_answer() {
+LRESULT& month_cal_key_answer() {
   static LRESULT answer = 0x13;
   return answer;
 }
@@ -52,10 +52,10 @@ Bands bands_for(DWORD style) {
   return {stock("calendar_bk_year"), stock("calendar_bk_week"), stock("calendar_bk_day")};
 }
 
-DWORD style_of(HWND c) { return GetWindowStyle(c); }
+DWORD month_cal_style_of(HWND c) { return GetWindowStyle(c); }
 
-void notify(HWND c, int code) {
-  if (style_of(c) & STYLE_MC_NOTIFY) NotifyParentEx(c, GetDlgCtrlID(c), code, 0);
+void month_cal_notify(HWND c, int code) {
+  if (month_cal_style_of(c) & STYLE_MC_NOTIFY) NotifyParentEx(c, GetDlgCtrlID(c), code, 0);
 }
 
 // ---- geometry --------------------------------------------------------------------------
@@ -71,12 +71,12 @@ struct Geometry {
 Geometry geometry_of(HWND c) {
   Geometry g{};
   GetClientRect(c, &g.client);
-  const Bands b = bands_for(style_of(c));
+  const Bands b = bands_for(month_cal_style_of(c));
   const int width = g.client.right - g.client.left;
   g.column = width / 7;
   g.left_margin = (width % 7) / 2;
   g.right_margin = width % 7 - g.left_margin;
-  g.year_band = b.year ? int(b.year->height) : ((style_of(c) & STYLE_MC_NO_HEADER) ? 0 : (g.client.bottom - g.client.top) / 8 - 1);
+  g.year_band = b.year ? int(b.year->height) : ((month_cal_style_of(c) & STYLE_MC_NO_HEADER) ? 0 : (g.client.bottom - g.client.top) / 8 - 1);
   g.week_band = b.week ? int(b.week->height) : 0;
   g.day_height = b.day ? int(b.day->height) : 0;
   const int top = g.client.top;
@@ -151,7 +151,7 @@ bool step_year(MonthCalendarData& d, int delta) {
 
 // An arrow or a key stepped month or year: the parent hears of it.
 void after_step(HWND c, MonthCalendarData& d) {
-  notify(c, NOTIFY_MC_DATE_CHANGED);
+  month_cal_notify(c, NOTIFY_MC_DATE_CHANGED);
   show_current(d);
   InvalidateRect(c, nullptr, TRUE);
 }
@@ -181,14 +181,14 @@ void move_day(HWND c, MonthCalendarData& d, int delta) {
   recompute(d);
   show_current(d);
   InvalidateRect(c, nullptr, TRUE);
-  notify(c, NOTIFY_MC_DAY_KEY);
+  month_cal_notify(c, NOTIFY_MC_DAY_KEY);
 }
 
 // ---- painting ----------------------------------------------------------------------------
 
-const char* layout_caption(const char* page, const char* key) {
+const char* layout_caption(const char* page, const char* month_cal_key) {
   ControlLayout* item = nullptr;
-  if (GetControlLayout(page, key, &item) && item && item->caption) return item->caption;
+  if (GetControlLayout(page, month_cal_key, &item) && item && item->caption) return item->caption;
   return nullptr;
 }
 
@@ -213,8 +213,8 @@ void draw_text_in(HDC dc, const char* text, Rect r) {
   if (text) DrawText(dc, text, -1, &r, kTextFormat);
 }
 
-void paint(HWND c, HDC dc, MonthCalendarData& d) {
-  const Bands b = bands_for(style_of(c));
+void month_cal_paint(HWND c, HDC dc, MonthCalendarData& d) {
+  const Bands b = bands_for(month_cal_style_of(c));
   const Geometry g = geometry_of(c);
   const int top = g.client.top;
   if (d.click_mode != 0) {
@@ -283,7 +283,7 @@ void paint(HWND c, HDC dc, MonthCalendarData& d) {
     SetTextColor(dc, colour);
     draw_text_in(dc, number, r);
   }
-  if (style_of(c) & STYLE_MC_NONE_CELL) {
+  if (month_cal_style_of(c) & STYLE_MC_NONE_CELL) {
     int index = d.days_in_month + first;
     int cells = d.none_cell_width;
     Rect start = cell(index);
@@ -314,8 +314,8 @@ void grid_press(HWND c, MonthCalendarData& d, const Geometry& g, int x, int y) {
   auto other_month = [&](int delta) {
     if (!step_month(d, delta)) return;
     show_current(d);
-    notify(c, NOTIFY_MC_DATE_CHANGED);
-    notify(c, NOTIFY_MC_MONTH_CHANGED);
+    month_cal_notify(c, NOTIFY_MC_DATE_CHANGED);
+    month_cal_notify(c, NOTIFY_MC_MONTH_CHANGED);
     InvalidateRect(c, nullptr, TRUE);
   };
   if (w <= first) {
@@ -323,26 +323,26 @@ void grid_press(HWND c, MonthCalendarData& d, const Geometry& g, int x, int y) {
   } else if (day <= d.days_in_month) {
     d.previous_day = d.day;
     if (day == d.day) {
-      notify(c, NOTIFY_MC_HEADING_CLICKED);
+      month_cal_notify(c, NOTIFY_MC_HEADING_CLICKED);
       return;
     }
     d.day = day;
     recompute(d);
     show_current(d);
     InvalidateRect(c, nullptr, TRUE);
-    notify(c, NOTIFY_MC_DATE_CHANGED);
-    notify(c, NOTIFY_MC_DAY_CLICKED);
-  } else if ((style_of(c) & STYLE_MC_NONE_CELL) && day <= d.days_in_month + d.none_cell_width) {
+    month_cal_notify(c, NOTIFY_MC_DATE_CHANGED);
+    month_cal_notify(c, NOTIFY_MC_DAY_CLICKED);
+  } else if ((month_cal_style_of(c) & STYLE_MC_NONE_CELL) && day <= d.days_in_month + d.none_cell_width) {
     d.click_mode = (d.click_mode & ~3) | kModeYear;
-    notify(c, NOTIFY_MC_DATE_CHANGED);
+    month_cal_notify(c, NOTIFY_MC_DATE_CHANGED);
   } else {
     other_month(1);
   }
 }
 
-void press(HWND c, MonthCalendarData& d, int x, int y) {
+void month_cal_press(HWND c, MonthCalendarData& d, int x, int y) {
   const Geometry g = geometry_of(c);
-  const bool keep_mode = style_of(c) & STYLE_MC_NONE_CELL;
+  const bool keep_mode = month_cal_style_of(c) & STYLE_MC_NONE_CELL;
   auto set_mode = [&](int mode) {
     if (!keep_mode) d.click_mode = (d.click_mode & ~3) | mode;
   };
@@ -371,9 +371,9 @@ void press(HWND c, MonthCalendarData& d, int x, int y) {
   }
 }
 
-void key(HWND c, MonthCalendarData& d, int code) {
+void month_cal_key(HWND c, MonthCalendarData& d, int code) {
   d.previous_day = d.day;
-  LRESULT& answer = key_answer();
+  LRESULT& answer = month_cal_key_answer();
   const int mode = d.click_mode & 3;
   auto step = [&](bool forward, int day_delta) {
     if (mode == kModeYear) {
@@ -389,8 +389,8 @@ void key(HWND c, MonthCalendarData& d, int code) {
     case KEY_CODE_ESCAPE:
       if (answer & 0x4) answer = 0x13;
       break;
-    case kKeyMenu:
-      if (!(style_of(c) & STYLE_MC_NONE_CELL)) {
+    case kMonthCalKeyMenu:
+      if (!(month_cal_style_of(c) & STYLE_MC_NONE_CELL)) {
         static constexpr int kNext[4] = {1, 2, 0, 1};
         d.click_mode = (d.click_mode & ~3) | kNext[mode];
         InvalidateRect(c, nullptr, TRUE);
@@ -410,12 +410,12 @@ void key(HWND c, MonthCalendarData& d, int code) {
 
 int32_t colour_word(HWND c, int index) { return int32_t(GetWindowElementColorEx(c, index)); }
 
-LRESULT create(HWND c) {
+LRESULT month_cal_create(HWND c) {
   Rect r{};
   GetWindowRect(c, &r);
   const int w = std::max<int>(r.right - r.left, kMinWidth), h = std::max<int>(r.bottom - r.top, kMinHeight);
   if (w != r.right - r.left || h != r.bottom - r.top) MoveWindow(c, r.left, r.top, w, h, FALSE);
-  const Bands b = bands_for(style_of(c));
+  const Bands b = bands_for(month_cal_style_of(c));
   auto* d = new (std::nothrow) MonthCalendarData;
   if (!d) return -1;
   d->focus = stock("calendar_focus");
@@ -455,7 +455,7 @@ void invalidate_day(HWND c, const MonthCalendarData& d, int day) {
   InvalidateRect(c, &r, TRUE);
 }
 
-bool header_allowed(HWND c) { return !(style_of(c) & STYLE_MC_NO_HEADER) && bands_for(style_of(c)).year; }
+bool header_allowed(HWND c) { return !(month_cal_style_of(c) & STYLE_MC_NO_HEADER) && bands_for(month_cal_style_of(c)).year; }
 
 void set_colors(MonthCalendarData& d, const MonthCalendarColors& given) {
   int32_t* to = &d.colors.title_bk;
@@ -572,8 +572,8 @@ LRESULT calendar_message(HWND c, MonthCalendarData& d, int message, WPARAM w, LP
   return 0;
 }
 
-int x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
-int y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
+int month_cal_x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
+int month_cal_y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
 
 }  // namespace
 
@@ -604,7 +604,7 @@ MonthCalendarDate CalendarToday() {
 
 LRESULT MonthcalendarCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
   if (message == MSG_WINDOW_CREATED) {
-    if (create(c) != 0) return -1;
+    if (month_cal_create(c) != 0) return -1;
     return DefaultControlProc(c, message, w, l);
   }
   MonthCalendarData* d = ControlRecord<MonthCalendarData>(c);
@@ -617,20 +617,20 @@ LRESULT MonthcalendarCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
       DeleteControlRecord(c, d);
       break;
     case MSG_LEFT_BUTTON_PRESSED:
-      press(c, *d, x_of(l), y_of(l));
+      month_cal_press(c, *d, month_cal_x_of(l), month_cal_y_of(l));
       break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-      if (hits(geometry_of(c).grid, x_of(l), y_of(l))) NotifyParentEx(c, GetDlgCtrlID(c), NOTIFY_MC_DAY_ACTIVATED, 0);
+      if (hits(geometry_of(c).grid, month_cal_x_of(l), month_cal_y_of(l))) NotifyParentEx(c, GetDlgCtrlID(c), NOTIFY_MC_DAY_ACTIVATED, 0);
       break;
     case MSG_KEY_PRESSED:
-      key(c, *d, int(w & 0xFFFF));
+      month_cal_key(c, *d, int(w & 0xFFFF));
       break;
     case MSG_RESIZE_PROPOSED:
     case MSG_ADJUST_CLIENT_RECT: {
       const auto* from = reinterpret_cast<const Rect*>(w);
       auto* to = reinterpret_cast<Rect*>(l);
       if (from && to) {
-        const Bands b = bands_for(style_of(c));
+        const Bands b = bands_for(month_cal_style_of(c));
         *to = *from;
         if (b.year && b.week && b.day) to->bottom = to->top + int(b.year->height + b.week->height + 6 * b.day->height);
       }
@@ -647,11 +647,11 @@ LRESULT MonthcalendarCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
     case MSG_DRAW_CLIENT:
       PaintControl(c, [&](HDC dc) {
         if (g_SysLogFont[3]) SelectFont(dc, g_SysLogFont[3]);
-        paint(c, dc, *d);
+        month_cal_paint(c, dc, *d);
       });
       return 0;
     case MSG_QUERY_KEY_HANDLING:
-      return key_answer();
+      return month_cal_key_answer();
   }
   return DefaultControlProc(c, message, w, l);
 }

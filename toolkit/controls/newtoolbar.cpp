@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kArrowCursor = 0;
+constexpr int kNtbArrowCursor = 0;
 constexpr int kDefaultCellsPerRow = 4;
-constexpr int kMargin = 9, kCrossMargin = 3, kGap = 2;
+constexpr int kNtbMargin = 9, kCrossMargin = 3, kGap = 2;
 constexpr int kTextBesideFormat = TEXTFMT_SINGLELINE | TEXTFMT_VCENTER;
 constexpr int kTextBelowFormat = TEXTFMT_SINGLELINE | TEXTFMT_VCENTER | TEXTFMT_CENTER;
 constexpr size_t kTextBytes = NTB_TEXT_SIZE - 1, kTipBytes = NTB_TIP_SIZE - 1;
@@ -87,7 +87,7 @@ void Invalidate(HWND toolbar, const Rect& r) { InvalidateRect(toolbar, &r, 1); }
 
 bool Holds(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-int ItemAt(const NewToolbarData& d, int x, int y) {
+int NtbItemAt(const NewToolbarData& d, int x, int y) {
   for (size_t i = 0; i < d.items.size(); ++i)
     if (d.items[i].is_button() && !d.items[i].disabled() && Holds(d.items[i].rect, x, y)) return int(i);
   return -1;
@@ -169,17 +169,17 @@ void SizeOther(const NewToolbarData& d, Item& item) {
 void PlaceItem(NewToolbarData& d, const Measure& m, size_t index) {
   Item& item = d.items[index];
   const bool v = d.vertical();
-  Point at = v ? Point{kCrossMargin, kMargin} : Point{kMargin, kCrossMargin};
+  Point at = v ? Point{kCrossMargin, kNtbMargin} : Point{kNtbMargin, kCrossMargin};
   if (index > 0) {
     const Item& previous = d.items[index - 1];
     if (previous.kind() == NTB_KIND_LINE_BREAK)
-      at = v ? Point{previous.rect.left, kMargin} : Point{kMargin, previous.rect.top};
+      at = v ? Point{previous.rect.left, kNtbMargin} : Point{kNtbMargin, previous.rect.top};
     else
       at = v ? Point{previous.rect.left, previous.rect.bottom + kGap} : Point{previous.rect.right + kGap, previous.rect.top};
   }
   if (item.kind() == NTB_KIND_LINE_BREAK) {
     const int next_line = FarEdgeOfLine(d, index) + kGap;
-    item.rect = v ? Rect{next_line, kMargin, next_line, kMargin} : Rect{kMargin, next_line, kMargin, next_line};
+    item.rect = v ? Rect{next_line, kNtbMargin, next_line, kNtbMargin} : Rect{kNtbMargin, next_line, kNtbMargin, next_line};
     return;
   }
   item.rect = Rect{at.x, at.y, at.x, at.y};
@@ -196,7 +196,7 @@ void LayOutAll(HWND toolbar, NewToolbarData& d) {
 
 // ---- items ----
 
-LRESULT AddItem(HWND toolbar, NewToolbarData& d, const NewToolbarItemInfo* info) {
+LRESULT NtbAddItem(HWND toolbar, NewToolbarData& d, const NewToolbarItemInfo* info) {
   if (!info) return -1;
   try {
     Item item;
@@ -221,7 +221,7 @@ void CopyOut(const std::string& text, char* buffer) {
   if (buffer) std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 
-LRESULT GetItem(NewToolbarData& d, int id, NewToolbarItemInfo* info) {
+LRESULT NtbGetItem(NewToolbarData& d, int id, NewToolbarItemInfo* info) {
   const Item* item = info ? ItemById(d, id) : nullptr;
   if (!item) return -1;
   if (info->mask & NTB_INFO_FLAGS) info->flags = item->flags;
@@ -248,7 +248,7 @@ void SetText(HWND toolbar, NewToolbarData& d, Item& item, const char* text) {
   }
 }
 
-LRESULT SetItem(HWND toolbar, NewToolbarData& d, int id, const NewToolbarItemInfo* info) {
+LRESULT NtbSetItem(HWND toolbar, NewToolbarData& d, int id, const NewToolbarItemInfo* info) {
   Item* item = info ? ItemById(d, id) : nullptr;
   if (!item) return -1;
   try {
@@ -363,7 +363,7 @@ void PaintButton(HWND toolbar, HDC dc, const NewToolbarData& d, size_t index) {
   }
 }
 
-void Paint(HWND toolbar, HDC dc, const NewToolbarData& d) {
+void NtbPaint(HWND toolbar, HDC dc, const NewToolbarData& d) {
   Rect client{};
   GetClientRect(toolbar, &client);
   PaintBorderAndGrip(dc, d, client.right - client.left, client.bottom - client.top);
@@ -392,23 +392,23 @@ void SetHot(HWND toolbar, NewToolbarData& d, int index) {
     InvalidateRect(toolbar, nullptr, 1);
 }
 
-void Pressed(HWND toolbar, NewToolbarData& d, LPARAM position) {
+void NtbPressed(HWND toolbar, NewToolbarData& d, LPARAM position) {
   if (GetCapture() == toolbar) return;
   SetCapture(toolbar);
   d.pressed = true;
-  const int at = ItemAt(d, PositionX(position), PositionY(position));
+  const int at = NtbItemAt(d, PositionX(position), PositionY(position));
   if (at >= 0 && at == d.hot)
     Invalidate(toolbar, d.items[size_t(at)].rect);
   else
     SetHot(toolbar, d, at);
 }
 
-void Moved(HWND toolbar, NewToolbarData& d, LPARAM position) {
+void NtbMoved(HWND toolbar, NewToolbarData& d, LPARAM position) {
   if (GetCapture() == toolbar) return;
-  SetHot(toolbar, d, ItemAt(d, PositionX(position), PositionY(position)));
+  SetHot(toolbar, d, NtbItemAt(d, PositionX(position), PositionY(position)));
 }
 
-void Released(HWND toolbar, NewToolbarData& d, LPARAM position, bool right) {
+void NtbReleased(HWND toolbar, NewToolbarData& d, LPARAM position, bool right) {
   if (GetCapture() != toolbar) return;
   d.pressed = false;
   ReleaseCapture();
@@ -449,7 +449,7 @@ void ProposedSize(HWND toolbar, const NewToolbarData& d, const Rect* proposed, R
   accepted->bottom = accepted->top + height;
 }
 
-void FontReplaced(HWND toolbar, NewToolbarData& d) {
+void NtbFontReplaced(HWND toolbar, NewToolbarData& d) {
   LayOutAll(toolbar, d);
   Rect r{};
   GetWindowRect(toolbar, &r);
@@ -457,22 +457,22 @@ void FontReplaced(HWND toolbar, NewToolbarData& d) {
 }
 
 // True when answered without the default procedure.
-bool Handle(HWND toolbar, NewToolbarData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
+bool NtbHandle(HWND toolbar, NewToolbarData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
   *answer = 0;
   switch (message) {
-    case MSG_NTB_ADD_ITEM: return *answer = AddItem(toolbar, d, reinterpret_cast<const NewToolbarItemInfo*>(l)), true;
-    case MSG_NTB_GET_ITEM: return *answer = GetItem(d, int(w), reinterpret_cast<NewToolbarItemInfo*>(l)), true;
-    case MSG_NTB_SET_ITEM: return *answer = SetItem(toolbar, d, int(w), reinterpret_cast<const NewToolbarItemInfo*>(l)), true;
+    case MSG_NTB_ADD_ITEM: return *answer = NtbAddItem(toolbar, d, reinterpret_cast<const NewToolbarItemInfo*>(l)), true;
+    case MSG_NTB_GET_ITEM: return *answer = NtbGetItem(d, int(w), reinterpret_cast<NewToolbarItemInfo*>(l)), true;
+    case MSG_NTB_SET_ITEM: return *answer = NtbSetItem(toolbar, d, int(w), reinterpret_cast<const NewToolbarItemInfo*>(l)), true;
     case MSG_NTB_ENABLE_ITEM: return *answer = EnableItem(toolbar, d, int(w), l != 0), true;
     case MSG_NTB_SET_PICTURES:
       if (!MakeStrip(reinterpret_cast<const NewToolbarPictures*>(l), &d.strip)) return *answer = -1, true;
       InvalidateRect(toolbar, nullptr, 1);
       return false;
     case MSG_LEFT_BUTTON_PRESSED:
-    case MSG_RIGHT_BUTTON_PRESSED: Pressed(toolbar, d, l); return false;
-    case MSG_LEFT_BUTTON_RELEASED: Released(toolbar, d, l, false); return false;
-    case MSG_RIGHT_BUTTON_RELEASED: Released(toolbar, d, l, true); return false;
-    case MSG_POINTER_MOVED: Moved(toolbar, d, l); return false;
+    case MSG_RIGHT_BUTTON_PRESSED: NtbPressed(toolbar, d, l); return false;
+    case MSG_LEFT_BUTTON_RELEASED: NtbReleased(toolbar, d, l, false); return false;
+    case MSG_RIGHT_BUTTON_RELEASED: NtbReleased(toolbar, d, l, true); return false;
+    case MSG_POINTER_MOVED: NtbMoved(toolbar, d, l); return false;
     case MSG_POINTER_ENTER_LEAVE:
       if (!w) SetHot(toolbar, d, -1);
       return false;
@@ -481,8 +481,8 @@ bool Handle(HWND toolbar, NewToolbarData& d, int message, WPARAM w, LPARAM l, LR
       ProposedSize(toolbar, d, reinterpret_cast<const Rect*>(w), reinterpret_cast<Rect*>(l));
       return true;
     case MSG_DRAW_FRAME: return true;
-    case MSG_FONT_REPLACED: FontReplaced(toolbar, d); return false;
-    case MSG_DRAW_CLIENT: PaintControl(toolbar, [&](HDC dc) { Paint(toolbar, dc, d); }); return true;
+    case MSG_FONT_REPLACED: NtbFontReplaced(toolbar, d); return false;
+    case MSG_DRAW_CLIENT: PaintControl(toolbar, [&](HDC dc) { NtbPaint(toolbar, dc, d); }); return true;
     default: return false;
   }
 }
@@ -503,12 +503,12 @@ LRESULT NewtoolbarCtrlProc(HWND toolbar, int message, WPARAM wParam, LPARAM lPar
     return DefaultControlProc(toolbar, message, wParam, lParam);
   }
   LRESULT answer = 0;
-  if (d && Handle(toolbar, *d, message, wParam, lParam, &answer)) return answer;
+  if (d && NtbHandle(toolbar, *d, message, wParam, lParam, &answer)) return answer;
   return DefaultControlProc(toolbar, message, wParam, lParam);
 }
 
 }  // namespace
 
 int RegisterNewtoolbarClass() {
-  return RegisterControlClass("newtoolbar", kArrowCursor, WinElementColors[WE_bkc_control_normal], NewtoolbarCtrlProc);
+  return RegisterControlClass("newtoolbar", kNtbArrowCursor, WinElementColors[WE_bkc_control_normal], NewtoolbarCtrlProc);
 }

@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr LRESULT kKeyHandling = 0x1000;
+constexpr LRESULT kProgressKeyHandling = 0x1000;
 constexpr int kLeastBlock = 4;
 
-void Notify(HWND control, int code) {
+void ProgressNotify(HWND control, int code) {
   if (GetWindowStyle(control) & PROGRESSBAR_STYLE_NOTIFY) NotifyParentEx(control, GetDlgCtrlID(control), code, 0);
 }
 
-int Clamp(long long value, int low, int high) {
+int ClampToRange(long long value, int low, int high) {
   if (value < low) return low;
   if (value > high) return high;
   return int(value);
@@ -39,30 +39,30 @@ void SetPosition(HWND control, ProgressBarData& d, long long wanted) {
   const int previous = d.position;
   long long position = wanted;
   if (position >= d.max) {
-    Notify(control, NOTIFY_PB_REACHED_MAX);
+    ProgressNotify(control, NOTIFY_PB_REACHED_MAX);
     position = d.max;
   }
   if (position <= d.min) {
-    Notify(control, NOTIFY_PB_REACHED_MIN);
+    ProgressNotify(control, NOTIFY_PB_REACHED_MIN);
     position = d.min;
   }
   d.position = int(position);
   if (d.position != previous) InvalidateRect(control, nullptr, TRUE);
 }
 
-LRESULT SetRange(HWND control, ProgressBarData& d, WPARAM a, LPARAM b) {
+LRESULT ProgressSetRange(HWND control, ProgressBarData& d, WPARAM a, LPARAM b) {
   const uint32_t first = uint32_t(a), second = uint32_t(b);
   if (first == second) return -1;
   d.min = int(first < second ? first : second);
   d.max = int(first < second ? second : first);
-  d.position = Clamp(d.position, d.min, d.max);
+  d.position = ClampToRange(d.position, d.min, d.max);
   const long long span = static_cast<long long>(d.max) - d.min;
   if (d.step > span) d.step = int(span);
   InvalidateRect(control, nullptr, TRUE);
   return 0;
 }
 
-void Fill(HDC dc, DWORD colour, int x, int y, int w, int h) {
+void ProgressFill(HDC dc, DWORD colour, int x, int y, int w, int h) {
   SetBrushColor(dc, colour);
   FillBox(dc, x, y, w, h);
 }
@@ -73,7 +73,7 @@ void DrawFrame(HWND control, HDC dc, int w, int h) {
   SetPenColor(dc, GetWindowElementColorEx(control, WE_wec_frame_menuitem_hilite));
   Rectangle(dc, 1, 1, w - 2, h - 2);
   Rectangle(dc, 2, 2, w - 3, h - 3);
-  Fill(dc, GetWindowElementColorEx(control, WE_bkc_control_disabled), 3, 3, w - 6, h - 6);
+  ProgressFill(dc, GetWindowElementColorEx(control, WE_bkc_control_disabled), 3, 3, w - 6, h - 6);
 }
 
 // The percentage, in one colour over the filled part and another over the rest.
@@ -99,7 +99,7 @@ void DrawPercentage(HWND control, HDC dc, double fraction, int filled, int w, in
   TextOutLen(dc, x, y, text, -1);
 }
 
-void Paint(HWND control, HDC dc, const ProgressBarData& d) {
+void ProgressPaint(HWND control, HDC dc, const ProgressBarData& d) {
   Rect client{};
   GetClientRect(control, &client);
   const int w = client.right - client.left, h = client.bottom - client.top;
@@ -119,9 +119,9 @@ void Paint(HWND control, HDC dc, const ProgressBarData& d) {
     const double fraction = double(filled_blocks) / double(blocks);
     const int filled = int(fraction * length);
     if (vertical) {
-      Fill(dc, fill, 3, h - 2 - filled, w - 6, filled);
+      ProgressFill(dc, fill, 3, h - 2 - filled, w - 6, filled);
     } else {
-      Fill(dc, fill, 2, 3, filled, h - 6);
+      ProgressFill(dc, fill, 2, 3, filled, h - 6);
       DrawPercentage(control, dc, fraction, filled, w, h, fill);
     }
     return;
@@ -135,9 +135,9 @@ void Paint(HWND control, HDC dc, const ProgressBarData& d) {
     int drawn = span - 1;
     if (at + drawn > inner_end) drawn = inner_end - at;
     if (vertical)
-      Fill(dc, fill, 3, h - at - drawn, w - 6, drawn);
+      ProgressFill(dc, fill, 3, h - at - drawn, w - 6, drawn);
     else
-      Fill(dc, fill, at, 3, drawn, h - 6);
+      ProgressFill(dc, fill, at, 3, drawn, h - 6);
     at += span;
   }
 }
@@ -158,13 +158,13 @@ LRESULT ProgressbarCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lPa
     case MSG_DRAW_CLIENT:
       PaintControl(control, [&](HDC dc) {
         SelectControlFont(control, dc);
-        Paint(control, dc, *d);
+        ProgressPaint(control, dc, *d);
       });
       return 0;
     case MSG_DRAW_FRAME:
       return 0;
     case MSG_QUERY_KEY_HANDLING:
-      return kKeyHandling;
+      return kProgressKeyHandling;
     case MSG_FONT_REPLACED:
       InvalidateRect(control, nullptr, TRUE);
       break;
@@ -173,7 +173,7 @@ LRESULT ProgressbarCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lPa
     case MSG_REPLACE_TEXT:
       return -1;
     case MSG_PB_SET_RANGE:
-      return SetRange(control, *d, wParam, lParam);
+      return ProgressSetRange(control, *d, wParam, lParam);
     case MSG_PB_SET_STEP:
       if (static_cast<long long>(int(wParam)) > static_cast<long long>(d->max) - d->min) return -1;
       d->step = int(wParam);

@@ -21,13 +21,13 @@
 namespace {
 
 constexpr DWORD kPageKind = 15;  // a "static" that shows nothing of its own
-constexpr LRESULT kKeyHandling = 7;
+constexpr LRESULT kPropsheetKeyHandling = 7;
 
 bool Scrolling(HWND sheet) { return ScrollingTabs(GetWindowStyle(sheet)); }
 
 bool Enabled(const PropsheetPage& page) { return !(page.flags & PROPSHEET_PAGE_TAB_DISABLED); }
 
-void Notify(HWND sheet) { NotifyParentEx(sheet, GetDlgCtrlID(sheet), NOTIFY_PS_PAGE_CHANGED, 0); }
+void PropsheetNotify(HWND sheet) { NotifyParentEx(sheet, GetDlgCtrlID(sheet), NOTIFY_PS_PAGE_CHANGED, 0); }
 
 void RepaintStrip(HWND sheet, const PropsheetData& d) { InvalidateRect(sheet, &d.strip, TRUE); }
 
@@ -52,7 +52,7 @@ void ChangePage(HWND sheet, PropsheetData& d, PropsheetPage* to, ScrollStep scro
   HidePagesBut(d, to);
   d.active_page = to;
   if (scroll == ScrollStep::kBeforeNotice) UpdateScrollPosition(d);
-  Notify(sheet);
+  PropsheetNotify(sheet);
   if (scroll == ScrollStep::kAfterNotice) UpdateScrollPosition(d);
   ShowAndFocus(to);
   RepaintStrip(sheet, d);
@@ -248,7 +248,7 @@ void StepTo(HWND sheet, PropsheetData& d, int target) {
     int next = NextEnabled(d, PageIndex(d, d.active_page));
     if (next < 0) break;
     d.active_page = d.pages[size_t(next)].get();
-    Notify(sheet);
+    PropsheetNotify(sheet);
     UpdateScrollPosition(d);
   }
   if (d.active_page == old) return;
@@ -404,7 +404,7 @@ LRESULT PropsheetCtrlProc(HWND sheet, int message, WPARAM wParam, LPARAM lParam)
       PaintControl(sheet, [&](HDC dc) { PaintStrip(sheet, dc, *d); });
       return 0;
     case MSG_QUERY_KEY_HANDLING:
-      return kKeyHandling;
+      return kPropsheetKeyHandling;
     default:
       return PageMessage(sheet, *d, message, wParam, lParam);
   }

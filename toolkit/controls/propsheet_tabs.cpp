@@ -26,7 +26,7 @@ constexpr int kSkinnedPadding = 8;
 constexpr int kPlainPadding = 28;
 constexpr int kPictureGap = 2;
 constexpr int kPictureInset = 3;
-constexpr int kTextInset = 4;
+constexpr int kTabsTextInset = 4;
 // The plain look puts the title at the start of its underline, two pixels in.
 constexpr int kPlainTextInset = 5;
 constexpr int kUnderline = 2;
@@ -48,7 +48,7 @@ const Bitmap* TabPicture(HWND sheet, const PropsheetPage& page) {
   return IconPicture(sheet, page.icon);
 }
 
-int TextWidth(HDC dc, const std::string& text) {
+int TabsTextWidth(HDC dc, const std::string& text) {
   if (text.empty()) return 0;
   Size size{};
   GetTextExtent(dc, text.c_str(), int(text.size()), &size);
@@ -76,7 +76,7 @@ int SumOfWidths(const PropsheetData& d, size_t from, size_t to) {
 }
 
 int MeasureTabWith(HWND sheet, HDC dc, const PropsheetData& d, const PropsheetPage& page) {
-  int width = TextWidth(dc, page.title) + (PropsheetSkinned() ? kSkinnedPadding : kPlainPadding);
+  int width = TabsTextWidth(dc, page.title) + (PropsheetSkinned() ? kSkinnedPadding : kPlainPadding);
   if (const Bitmap* picture = TabPicture(sheet, page)) width += int(picture->width) + kPictureGap;
   width = std::max(width, kLeastTab);
   if (ScrollingTabs(GetWindowStyle(sheet))) width = std::min(width, StripWidth(d) - 2 * ArrowBoxWidth());
@@ -106,7 +106,7 @@ int StripHeight(HWND sheet) {
   return (std::max(WinMainMetrics[MWM_icony], font_size) + 9) & ~1;
 }
 
-void Fill(HDC dc, DWORD colour, const Rect& r) {
+void TabsFill(HDC dc, DWORD colour, const Rect& r) {
   SetBrushColor(dc, colour);
   FillBox(dc, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
@@ -137,8 +137,8 @@ void PaintTab(HWND sheet, HDC dc, const PropsheetData& d, const PropsheetPage& p
     r.top += shift;
     r.bottom += shift;
   }
-  int text_left = r.left + (skinned ? kTextInset : kPlainTextInset);
-  const int text_right = r.right - (skinned ? kTextInset : kPlainTextInset);
+  int text_left = r.left + (skinned ? kTabsTextInset : kPlainTextInset);
+  const int text_right = r.right - (skinned ? kTabsTextInset : kPlainTextInset);
   if (const Bitmap* picture = TabPicture(sheet, page)) {
     int y = r.top + (r.bottom - r.top - int(picture->height)) / 2;
     FillBoxWithBitmap(dc, r.left + kPictureInset, y, 0, 0, picture);
@@ -166,7 +166,7 @@ void PaintCaption(HWND sheet, HDC dc, const PropsheetData& d) {
 
 // A small triangle pointing outwards, in the middle of an arrow box.
 void PaintArrowBox(HWND sheet, HDC dc, const Rect& box, bool leftwards, bool can_scroll) {
-  Fill(dc, StripBackground(sheet), box);
+  TabsFill(dc, StripBackground(sheet), box);
   SetBrushColor(dc, GetWindowElementColorEx(sheet, can_scroll ? WE_wec_frame_prop_hilite : WE_wec_frame_prop_normal));
   const int half = std::max(1, std::min(box.right - box.left, box.bottom - box.top) / 4);
   const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
@@ -296,7 +296,7 @@ void PaintStrip(HWND sheet, HDC dc, const PropsheetData& d) {
   if (NoTabs(style)) return;
   const bool skinned = PropsheetSkinned();
   const Rect background = skinned ? Rect{0, d.strip.top, d.strip.right, d.strip.bottom} : d.strip;
-  Fill(dc, StripBackground(sheet), background);
+  TabsFill(dc, StripBackground(sheet), background);
   const TabPlaces places = PlaceTabs(d, style);
   for (size_t i = 0; i < places.rects.size(); ++i) {
     if (places.rects[i].left >= d.strip.right) break;

@@ -22,7 +22,7 @@ void moved(HWND window, ScrollData* d, int flag) {
   if (d->moved) d->moved(window, d, flag);
 }
 
-int client_width(HWND window) {
+int scrolled_client_width(HWND window) {
   Rect r{};
   GetClientRect(window, &r);
   return r.right - r.left;
@@ -78,7 +78,7 @@ int shown_from(int at, int position, int visible, int content) {
 
 void scrolled_init(HWND window, ScrollData* d, int visible_width, int visible_height) {
   if (visible_width <= 0 || visible_height <= 0) {
-    visible_width = client_width(window);
+    visible_width = scrolled_client_width(window);
     visible_height = client_height(window);
   }
   scrolled_init_margins(d, kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin);
@@ -113,7 +113,7 @@ void scrolled_set_margins(ScrollData* d, const Rect* margins) {
   if (margins->top >= 0) d->top_margin = uint16_t(margins->top);
   if (margins->right >= 0) d->right_margin = uint16_t(margins->right);
   if (margins->bottom >= 0) d->bottom_margin = uint16_t(margins->bottom);
-  scrolled_recalc_areas(d->window, d, client_width(d->window) - d->left_margin - d->right_margin,
+  scrolled_recalc_areas(d->window, d, scrolled_client_width(d->window) - d->left_margin - d->right_margin,
                         client_height(d->window) - d->top_margin - d->bottom_margin);
 }
 

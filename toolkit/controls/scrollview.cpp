@@ -104,7 +104,7 @@ ListItem* key_target(ItemList* list, int key) {
   return item;
 }
 
-void notify(HWND window, int code, const ListItem* item) {
+void scrollview_notify(HWND window, int code, const ListItem* item) {
   NotifyParentEx(window, GetDlgCtrlID(window), code, DWORD(reinterpret_cast<uintptr_t>(item)));
 }
 
@@ -112,14 +112,14 @@ void navigate(HWND window, ScrollViewData* d, int key) {
   ListItem* item = key_target(&d->list, key);
   if (!item) return;
   if (item != d->list.hilight) {
-    notify(window, NOTIFY_SV_SEL_LEAVING, d->list.hilight);
+    scrollview_notify(window, NOTIFY_SV_SEL_LEAVING, d->list.hilight);
     mglist_hilight_item(&d->list, item);
-    notify(window, NOTIFY_SV_SEL_CHANGED, item);
+    scrollview_notify(window, NOTIFY_SV_SEL_CHANGED, item);
   }
   mglist_make_item_visible(&d->list, &d->scroll, item);
 }
 
-LRESULT create(HWND window) {
+LRESULT scrollview_create(HWND window) {
   auto* d = new (std::nothrow) ScrollViewData{};
   if (AttachControlRecord(window, d) != 0) return -1;
   scrollview_init(window, d);
@@ -285,7 +285,7 @@ void* scrollview_get_item_adddata(ListItem* item) { return mglist_get_item_addda
 
 LRESULT ScrollViewCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_WINDOW_CREATED) {
-    if (create(window) != 0) return -1;
+    if (scrollview_create(window) != 0) return -1;
     return DefaultScrolledProc(window, message, wParam, lParam);
   }
   ScrollViewData* d = ControlRecord<ScrollViewData>(window);

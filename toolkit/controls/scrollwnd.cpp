@@ -50,7 +50,7 @@ void add_controls(HWND container, int count, const ControlTemplate* controls) {
   }
 }
 
-LRESULT create(HWND window) {
+LRESULT scrollwnd_create(HWND window) {
   auto* d = new (std::nothrow) ScrollWndData{};
   if (!d) return -1;
   ShowScrollBar(window, SCROLLBAR_HORZ, 0);
@@ -76,7 +76,7 @@ LRESULT create(HWND window) {
   return 0;
 }
 
-void key(HWND window, int code) {
+void scrollwnd_key(HWND window, int code) {
   switch (code) {
     case KEY_CODE_ESCAPE:
       if (ScrollWndKeyHandling & SCROLLWND_KEYS_ENTER) ScrollWndKeyHandling = SCROLLWND_KEYS_IDLE;
@@ -100,7 +100,7 @@ void draw_frame(HWND window, HDC dc, const ScrollWndData& d) {
   Rectangle(dc, client.left + 1, client.top + 1, client.right - 2, client.bottom - 2);
 }
 
-void reset(HWND window, ScrollWndData* d) {
+void scrollwnd_reset(HWND window, ScrollWndData* d) {
   if (IsWindow(d->container)) DestroyAllControls(d->container);
   if (d->scroll.bar_mode != SCROLLED_BARS_ALWAYS) {
     ShowScrollBar(window, SCROLLBAR_HORZ, 0);
@@ -118,7 +118,7 @@ void reset(HWND window, ScrollWndData* d) {
 
 LRESULT ScrollWndCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_WINDOW_CREATED) {
-    if (create(window) != 0) return -1;
+    if (scrollwnd_create(window) != 0) return -1;
     return DefaultScrolledProc(window, message, wParam, lParam);
   }
   ScrollWndData* d = ControlRecord<ScrollWndData>(window);
@@ -131,7 +131,7 @@ LRESULT ScrollWndCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam
       SendMessage(window, MSG_VERT_SCROLL, SCROLL_LINE_UP, 0);
       return 0;
     case MSG_KEY_PRESSED:
-      key(window, int(wParam & 0xFFFF));
+      scrollwnd_key(window, int(wParam & 0xFFFF));
       return 0;
     case MSG_FOCUS_GAINED:
     case MSG_FOCUS_LOST:
@@ -155,7 +155,7 @@ LRESULT ScrollWndCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam
     case MSG_SW_GET_CHILD:
       return LRESULT(GetDlgItem(d->container, LPARAM(wParam)));
     case MSG_SW_RESET:
-      reset(window, d);
+      scrollwnd_reset(window, d);
       return 0;
     case MSG_SW_SET_CONTAINER_PROC:
       if (lParam && IsWindow(d->container)) SetWindowCallbackProc(d->container, reinterpret_cast<WNDPROC>(lParam));

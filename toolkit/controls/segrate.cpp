@@ -107,17 +107,17 @@ int DragValue(int x, int client_width) {
   return client_width > 0 ? x * 100 / client_width : 0;
 }
 
-bool Inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool SegrateInside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 int DividerAt(const SegrateData& d, int x, int y) {
   for (int i = 0; i <= d.segment_count - 2; ++i)
-    if (Inside(d.dividers[i].hit, x, y)) return i;
+    if (SegrateInside(d.dividers[i].hit, x, y)) return i;
   return -1;
 }
 
 void ShowPointer(int cursor_index) { SetCursor(GetSystemCursor(cursor_index)); }
 
-void Pressed(HWND control, SegrateData& d, LPARAM position) {
+void SegratePressed(HWND control, SegrateData& d, LPARAM position) {
   if (Disabled(control) || GetCapture() == control) return;
   int divider = DividerAt(d, PositionX(position), PositionY(position));
   if (divider < 0) {
@@ -129,13 +129,13 @@ void Pressed(HWND control, SegrateData& d, LPARAM position) {
   SetCapture(control);
 }
 
-void Released(HWND control) {
+void SegrateReleased(HWND control) {
   if (GetCapture() != control) return;
   ReleaseCapture();
   NotifyParentEx(control, GetDlgCtrlID(control), NOTIFY_SEG_CHANGED, 0);
 }
 
-void Moved(HWND control, SegrateData& d, LPARAM position) {
+void SegrateMoved(HWND control, SegrateData& d, LPARAM position) {
   if (Disabled(control)) return;
   int x = PositionX(position), y = PositionY(position);
   if (GetCapture() != control) {
@@ -175,7 +175,7 @@ LogFont* LabelFont() {
   return nullptr;
 }
 
-void DrawLabel(HDC dc, const SegrateSegment& segment, int x, int width, const BarLayout& bar) {
+void SegrateDrawLabel(HDC dc, const SegrateSegment& segment, int x, int width, const BarLayout& bar) {
   Size text{};
   GetTextExtent(dc, segment.label, -1, &text);
   Rect box{x, bar.bar_top, x + width, bar.bar_top + bar.bar_height};
@@ -183,7 +183,7 @@ void DrawLabel(HDC dc, const SegrateSegment& segment, int x, int width, const Ba
   DrawText(dc, segment.label, -1, &box, kLabelFormat);
 }
 
-void Paint(HWND control, HDC dc, SegrateData& d) {
+void SegratePaint(HWND control, HDC dc, SegrateData& d) {
   const Bitmap* arrow = GetStockBitmap("segrate_arrow", 0, 0);
   if (!arrow || arrow->width == 0) return;
   SelectFont(dc, LabelFont());
@@ -202,7 +202,7 @@ void Paint(HWND control, HDC dc, SegrateData& d) {
     }
     SetBrushColor(dc, d.segments[e].fill_colour);
     FillBox(dc, x, bar.bar_top, bar.width[e], bar.bar_height);
-    DrawLabel(dc, d.segments[e], x, bar.width[e], bar);
+    SegrateDrawLabel(dc, d.segments[e], x, bar.width[e], bar);
   }
 }
 
@@ -251,18 +251,18 @@ LRESULT SegrateCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lParam)
       DeleteControlRecord(control, d);
       break;
     case MSG_LEFT_BUTTON_PRESSED:
-      Pressed(control, *d, lParam);
+      SegratePressed(control, *d, lParam);
       break;
     case MSG_LEFT_BUTTON_RELEASED:
-      Released(control);
+      SegrateReleased(control);
       break;
     case MSG_POINTER_MOVED:
-      Moved(control, *d, lParam);
+      SegrateMoved(control, *d, lParam);
       break;
     case MSG_ERASE_BACKGROUND:
       return EraseBackground(control, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
     case MSG_DRAW_CLIENT:
-      PaintControl(control, [&](HDC dc) { Paint(control, dc, *d); });
+      PaintControl(control, [&](HDC dc) { SegratePaint(control, dc, *d); });
       return 0;
     case MSG_DRAW_FRAME:
       return 0;

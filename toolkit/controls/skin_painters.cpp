@@ -16,7 +16,7 @@ constexpr DWORD kBottomLeftCorner = 0x10;
 constexpr DWORD kTopRightCorner = 0x10000;
 constexpr DWORD kBottomRightCorner = 0x80000;
 
-void Fill(HDC dc, DWORD colour, int x, int y, int w, int h) {
+void SkinFill(HDC dc, DWORD colour, int x, int y, int w, int h) {
   SetBrushColor(dc, colour);
   FillBox(dc, x, y, w, h);
 }
@@ -68,16 +68,16 @@ int DrawSkinFrame(DWORD colour, const Rect* rect, HDC dc, DWORD style, DWORD ex_
   if (!rect || !corner) return -1;
   const int l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
   const int w = r - l, h = b - t;
-  Fill(dc, colour, l, t, w, h);
+  SkinFill(dc, colour, l, t, w, h);
 
   const DWORD edge = WinElementColors[WE_wec_frame_control_disabled];
-  Fill(dc, edge, l, t, 2, h);
-  Fill(dc, edge, l, t, w, (ex_style & (kTopLeftCorner | kTopRightCorner)) ? 2 : 1);
-  if (right_edge) Fill(dc, edge, r - 2, t, 2, h);
+  SkinFill(dc, edge, l, t, 2, h);
+  SkinFill(dc, edge, l, t, w, (ex_style & (kTopLeftCorner | kTopRightCorner)) ? 2 : 1);
+  if (right_edge) SkinFill(dc, edge, r - 2, t, 2, h);
   if (ex_style & (kBottomLeftCorner | kBottomRightCorner))
-    Fill(dc, edge, l, b - 2, w, 2);
+    SkinFill(dc, edge, l, b - 2, w, 2);
   else
-    Fill(dc, edge, l, b - 1, w, 1);
+    SkinFill(dc, edge, l, b - 1, w, 1);
 
   const int qw = int(corner->width / 2), qh = int(corner->height / 2);
   if (ex_style & kBottomLeftCorner) Piece(dc, corner, l, b - qh, qw, qh, 0, qh);

@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int kTextCursor = 1, kArrowCursor = 0;
-constexpr int kKeyA = 30, kHome = 102, kEnd = 107, kInsert = 110, kDelete = 111, kAltEnter = 147;
+constexpr int kTextCursor = 1, kSleditArrowCursor = 0;
+constexpr int kKeyA = 30, kSleditHome = 102, kSleditEnd = 107, kInsert = 110, kDelete = 111, kAltEnter = 147;
 constexpr int kPassOnA = 127, kPassOnB = 154;
 constexpr DWORD kShift = KS_LEFT_SHIFT | KS_RIGHT_SHIFT, kCtrl = KS_LEFT_CTRL | KS_RIGHT_CTRL;
 
@@ -39,9 +39,9 @@ Bitmap* Fetch(const char* name) {
   return picture && picture->width && picture->height ? const_cast<Bitmap*>(picture) : nullptr;
 }
 
-void Notify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlID(edit), code, 0); }
+void SleditNotify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlID(edit), code, 0); }
 bool ReadOnly(HWND edit) { return GetWindowStyle(edit) & EDIT_STYLE_READONLY; }
-bool Hosted(HWND edit) { return GetEditHostKind(edit) != EDIT_HOST_NONE; }
+bool SleditHosted(HWND edit) { return GetEditHostKind(edit) != EDIT_HOST_NONE; }
 bool InCombo(HWND edit) {
   const int host = GetEditHostKind(edit);
   return host == EDIT_HOST_COMBOBOX_KIND1 || host == EDIT_HOST_COMBOBOX;
@@ -67,7 +67,7 @@ void MakeCaret(HWND edit) { CreateCaret(edit, nullptr, 1, SleditDefaultFontSize(
 
 // ---- creation and destruction ----
 
-LRESULT Created(HWND edit) {
+LRESULT SleditCreated(HWND edit) {
   LoadEditSkinPictures();
   SleditKeyHandling = EDIT_KEYS_NORMAL;
   auto* d = new (std::nothrow) SleditData{};
@@ -90,7 +90,7 @@ LRESULT Created(HWND edit) {
   return 0;
 }
 
-void Destroying(HWND edit, SleditData* d) {
+void SleditDestroying(HWND edit, SleditData* d) {
   DestroyCaret(edit);
   if (d && d->hint_text) FreeFixStr(d->hint_text);
   DeleteControlRecord(edit, d);
@@ -98,7 +98,7 @@ void Destroying(HWND edit, SleditData* d) {
 
 // ---- pointer ----
 
-void Press(HWND edit, SleditData& d, LPARAM position) {
+void SleditPress(HWND edit, SleditData& d, LPARAM position) {
   PointerDragFlag = 1;
   const int x = PositionX(position), y = PositionY(position);
   if (y >= d.text_area.top && y <= d.text_area.bottom) {
@@ -114,17 +114,17 @@ void Press(HWND edit, SleditData& d, LPARAM position) {
   Repaint(edit);
 }
 
-void Release(HWND edit, SleditData& d) {
+void SleditRelease(HWND edit, SleditData& d) {
   if (GetCapture() == edit) ReleaseCapture();
-  Notify(edit, NOTIFY_EDIT_CLICKED);
-  if (d.has_selection()) Notify(edit, NOTIFY_EDIT_SEL_CHANGED);
+  SleditNotify(edit, NOTIFY_EDIT_CLICKED);
+  if (d.has_selection()) SleditNotify(edit, NOTIFY_EDIT_SEL_CHANGED);
 }
 
 void DoubleClick(HWND edit, SleditData& d) {
   SetFocusChild(edit);
   SendMessage(edit, MSG_FOCUS_GAINED, 0, 0);
   if (d.text_length) SelectAll(edit, d);
-  Notify(edit, NOTIFY_EDIT_DBLCLK);
+  SleditNotify(edit, NOTIFY_EDIT_DBLCLK);
 }
 
 void ExtendTo(SleditData& d, int pos) {
@@ -202,7 +202,7 @@ void AnchorSelection(SleditData& d) {
 
 void SelectionChanged(HWND edit) {
   Repaint(edit);
-  Notify(edit, NOTIFY_EDIT_SEL_CHANGED);
+  SleditNotify(edit, NOTIFY_EDIT_SEL_CHANGED);
 }
 
 LRESULT Left(HWND edit, SleditData& d, bool shift) {
@@ -255,7 +255,7 @@ void Home(HWND edit, SleditData& d, bool shift) {
     if (d.caret != 0) HideCaret(edit);
     Rect area = d.text_area;
     InvalidateRect(edit, &area, 1);
-    Notify(edit, NOTIFY_EDIT_SEL_CHANGED);
+    SleditNotify(edit, NOTIFY_EDIT_SEL_CHANGED);
     return;
   }
   const bool had_selection = d.has_selection();
@@ -300,7 +300,7 @@ void Delete(HWND edit, SleditData& d) {
   SleditEdit(edit, d, nullptr, -n);
 }
 
-void Escape(HWND edit, SleditData& d) {
+void SleditEscape(HWND edit, SleditData& d) {
   SleditKeyHandling = EDIT_KEYS_NORMAL;
   if (d.has_selection()) {
     d.selection_start = d.selection_end = d.caret;
@@ -314,25 +314,25 @@ void Escape(HWND edit, SleditData& d) {
 }
 
 // The answer; 2 hands the key to the default procedure.
-LRESULT Key(HWND edit, SleditData& d, int key, DWORD status) {
+LRESULT SleditKey(HWND edit, SleditData& d, int key, DWORD status) {
   const bool shift = status & kShift;
   if ((key == KEY_CODE_ENTER || key == kAltEnter) && !(SleditKeyHandling & KEY_HANDLING_ALL_KEYS)) {
     if (SleditEnter(edit, d) == 0) return 0;
   }
   if (key == kPassOnA || key == kPassOnB) return 2;
   switch (key) {
-    case KEY_CODE_ESCAPE: Escape(edit, d); return 0;
+    case KEY_CODE_ESCAPE: SleditEscape(edit, d); return 0;
     case KEY_CODE_ENTER:
       if (InCombo(edit) && d.has_selection()) End(edit, d, false);
-      Notify(edit, NOTIFY_EDIT_ENTER);
+      SleditNotify(edit, NOTIFY_EDIT_ENTER);
       return 0;
     case kKeyA:
       if ((status & kCtrl) && d.text_length) SelectAll(edit, d);
       return 0;
-    case kHome: Home(edit, d, shift); return 0;
+    case kSleditHome: Home(edit, d, shift); return 0;
     case KEY_CODE_LEFT: return Left(edit, d, shift);
     case KEY_CODE_RIGHT: return Right(edit, d, shift);
-    case kEnd: End(edit, d, shift); return 0;
+    case kSleditEnd: End(edit, d, shift); return 0;
     case kInsert: d.status ^= kSleditOverwrite; return 0;
     case kDelete: Delete(edit, d); return 0;
     default: return 0;
@@ -341,7 +341,7 @@ LRESULT Key(HWND edit, SleditData& d, int key, DWORD status) {
 
 // ---- focus ----
 
-void FocusGained(HWND edit, SleditData& d) {
+void SleditFocusGained(HWND edit, SleditData& d) {
   d.status |= kSleditFocused;
   const DWORD style = GetWindowStyle(edit);
   ActiveCaret(edit);
@@ -357,10 +357,10 @@ void FocusGained(HWND edit, SleditData& d) {
   } else {
     SendMessage(edit, MSG_KEY_FOCUS_MARK, 1, 0);
   }
-  Notify(edit, NOTIFY_EDIT_FOCUS_IN);
+  SleditNotify(edit, NOTIFY_EDIT_FOCUS_IN);
 }
 
-void FocusLost(HWND edit, SleditData& d) {
+void SleditFocusLost(HWND edit, SleditData& d) {
   const DWORD style = GetWindowStyle(edit);
   d.status &= ~kSleditFocused;
   HideCaret(edit);
@@ -375,10 +375,10 @@ void FocusLost(HWND edit, SleditData& d) {
   const bool empty_hint = (style & EDIT_STYLE_HINT) && d.text_length == 0;
   const bool repaint = !(style & EDIT_STYLE_FLAT) || had_selection || empty_hint || OnAuxOutput();
   if (repaint) Repaint(edit);
-  Notify(edit, NOTIFY_EDIT_FOCUS_OUT);
+  SleditNotify(edit, NOTIFY_EDIT_FOCUS_OUT);
   if (d.modified) {
     d.modified = 0;
-    Notify(edit, NOTIFY_EDIT_CHANGE_DONE);
+    SleditNotify(edit, NOTIFY_EDIT_CHANGE_DONE);
   }
   if (!repaint) SendMessage(edit, MSG_KEY_FOCUS_MARK, 0, 0);
 }
@@ -435,7 +435,7 @@ LRESULT SetLimit(HWND edit, SleditData& d, WPARAM w) {
   if (SleditCutToLimit(edit, d, d.text_limit)) {
     SleditBringIntoView(edit, d, d.caret, true);
     Repaint(edit);
-    Notify(edit, NOTIFY_EDIT_MAX_TEXT);
+    SleditNotify(edit, NOTIFY_EDIT_MAX_TEXT);
   }
   return 0;
 }
@@ -522,9 +522,9 @@ bool WindowMessage(HWND edit, SleditData& d, int message, WPARAM w, LPARAM l, LR
   const DWORD style = GetWindowStyle(edit);
   *answer = 0;
   switch (message) {
-    case MSG_LEFT_BUTTON_PRESSED: Press(edit, d, l); return false;
+    case MSG_LEFT_BUTTON_PRESSED: SleditPress(edit, d, l); return false;
     case MSG_LEFT_BUTTON_RELEASED:
-    case MSG_FRAME_LEFT_RELEASED: Release(edit, d); return false;
+    case MSG_FRAME_LEFT_RELEASED: SleditRelease(edit, d); return false;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK: DoubleClick(edit, d); return false;
     case MSG_POINTER_MOVED:
       if (GetCapture() == edit) Drag(edit, d, l);
@@ -533,21 +533,21 @@ bool WindowMessage(HWND edit, SleditData& d, int message, WPARAM w, LPARAM l, LR
       if (GetCapture() == edit) ReleaseCapture();
       return false;
     case MSG_KEY_PRESSED: {
-      const LRESULT r = Key(edit, d, int(w), DWORD(l));
+      const LRESULT r = SleditKey(edit, d, int(w), DWORD(l));
       if (r == 2) return false;
       return *answer = r, true;
     }
     case MSG_CHARACTER: return *answer = SleditCharacter(edit, d, w), true;
     case MSG_SET_POINTER_SHAPE:
       if (!(style & (STYLE_DISABLED | EDIT_STYLE_READONLY))) return false;
-      SetCursorEx(GetSystemCursor(kArrowCursor), 0);
+      SetCursorEx(GetSystemCursor(kSleditArrowCursor), 0);
       return true;
     case MSG_ADJUST_CLIENT_RECT: SleditLayOut(edit, d, true); return true;
     case MSG_FOCUS_GAINED:
-      if (!(d.status & kSleditFocused)) FocusGained(edit, d);
+      if (!(d.status & kSleditFocused)) SleditFocusGained(edit, d);
       return false;
     case MSG_FOCUS_LOST:
-      if (d.status & kSleditFocused) FocusLost(edit, d);
+      if (d.status & kSleditFocused) SleditFocusLost(edit, d);
       return false;
     case MSG_POINTER_ENTER_LEAVE:
       if (style & STYLE_DISABLED) return false;
@@ -574,7 +574,7 @@ bool WindowMessage(HWND edit, SleditData& d, int message, WPARAM w, LPARAM l, LR
     case MSG_QUERY_SOFT_KEYBOARD:
       return *answer = (style & EDIT_STYLE_READONLY) ? 2 : (style & EDIT_STYLE_PASSWORD) ? 3 : 1, true;
     case MSG_KEY_FOCUS_MARK:
-      if (!(style & EDIT_STYLE_FLAT) && !Hosted(edit)) Repaint(edit);
+      if (!(style & EDIT_STYLE_FLAT) && !SleditHosted(edit)) Repaint(edit);
       return false;
     default: return ControlMessage(edit, d, message, w, l, answer);
   }
@@ -582,12 +582,12 @@ bool WindowMessage(HWND edit, SleditData& d, int message, WPARAM w, LPARAM l, LR
 
 LRESULT SleditCtrlProc(HWND edit, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_WINDOW_CREATED) {
-    if (Created(edit) < 0) return -1;
+    if (SleditCreated(edit) < 0) return -1;
     return DefaultControlProc(edit, message, wParam, lParam);
   }
   SleditData* d = SleditOf(edit);
   if (message == MSG_WINDOW_DESTROYING) {
-    Destroying(edit, d);
+    SleditDestroying(edit, d);
     return DefaultControlProc(edit, message, wParam, lParam);
   }
   LRESULT answer = 0;

@@ -19,9 +19,9 @@ namespace {
 
 constexpr int kBackspace = 8;
 
-void Notify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlID(edit), code, 0); }
+void SleditEditingNotify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlID(edit), code, 0); }
 
-bool ReadOnly(HWND edit) { return GetWindowStyle(edit) & EDIT_STYLE_READONLY; }
+bool SleditEditingReadOnly(HWND edit) { return GetWindowStyle(edit) & EDIT_STYLE_READONLY; }
 
 void MoveField(HWND edit, bool next) {
   SendMessage(GetParent(edit), MSG_IPEDIT_FIELD_DONE, 0, next ? 1 : 0);
@@ -32,7 +32,7 @@ void RemoveSelection(HWND edit, SleditData& d) {
   std::memmove(d.text.get() + start, d.text.get() + end, size_t(d.text_length - end + 1));
   d.text_length -= end - start;
   d.caret = d.selection_start = d.selection_end = start;
-  if (!ReadOnly(edit)) ShowCaret(edit);
+  if (!SleditEditingReadOnly(edit)) ShowCaret(edit);
 }
 
 // How many of n bytes an insertion keeps under the limit; 0 refuses it.
@@ -48,7 +48,7 @@ int FitToLimit(HWND edit, SleditData& d, int n, bool cut_to_fit) {
     room = d.text_limit - d.text_length;
   if (room >= n) return n;
   Ping();
-  Notify(edit, NOTIFY_EDIT_MAX_TEXT);
+  SleditEditingNotify(edit, NOTIFY_EDIT_MAX_TEXT);
   return 0;
 }
 
@@ -79,8 +79,8 @@ void AfterChange(HWND edit, SleditData& d) {
   SleditBringIntoView(edit, d, d.caret, true);
   InvalidateRect(edit, nullptr, 1);
   d.modified = 1;
-  Notify(edit, NOTIFY_EDIT_CHANGED);
-  Notify(edit, NOTIFY_EDIT_CHANGED_SLE);
+  SleditEditingNotify(edit, NOTIFY_EDIT_CHANGED);
+  SleditEditingNotify(edit, NOTIFY_EDIT_CHANGED_SLE);
 }
 
 }  // namespace
@@ -169,5 +169,5 @@ void SleditReplaceText(HWND edit, SleditData& d, const char* text, bool caret_at
   SleditBringIntoView(edit, d, d.caret, true);
   InvalidateRect(edit, nullptr, 1);
   d.modified = 1;
-  Notify(edit, NOTIFY_EDIT_CHANGED);
+  SleditEditingNotify(edit, NOTIFY_EDIT_CHANGED);
 }

@@ -29,7 +29,7 @@ constexpr int kOwnerNotifies = 0x8;
 constexpr int kOwnerEdit = 100;
 constexpr uint32_t kCentred = TEXTFMT_CENTER | TEXTFMT_VCENTER | TEXTFMT_SINGLELINE;
 
-const Bitmap* stock(const char* name) {
+const Bitmap* spintime_stock(const char* name) {
   const Bitmap* picture = GetStockBitmap(name, -1, -1);
   return picture && picture->width && picture->height ? picture : nullptr;
 }
@@ -44,7 +44,7 @@ void clear_soft_keyboard_state() {
 
 // ---- layout ----------------------------------------------------------------------------
 
-void layout(HWND spinner, SpintimeData& d) {
+void spintime_layout(HWND spinner, SpintimeData& d) {
   SpintimeShared& shared = SpintimeState();
   const int n = d.field_count;
   d.separator_kind = n == 3 ? 2 : n == 4 ? 3 : 1;
@@ -65,7 +65,7 @@ void layout(HWND spinner, SpintimeData& d) {
     field_width = SpintimeFieldWidth(n);
     shared.gap = (width - n * field_width) / n;
   }
-  d.arrow_picture = stock("updownarrow");
+  d.arrow_picture = spintime_stock("updownarrow");
   if (!d.arrow_picture) return;
   const int a = int(d.arrow_picture->height), aw = int(d.arrow_picture->width);
   const int mid = (c.bottom - c.top) / 2, s = shared.gap;
@@ -120,13 +120,13 @@ void leave(HWND spinner, SpintimeData& d) {
 
 // ---- stepping -------------------------------------------------------------------------------
 
-SpintimeField* current_field(SpintimeData& d) {
+SpintimeField* spintime_current_field(SpintimeData& d) {
   int n = SpintimeState().current_field;
   return n >= 1 && n <= 4 ? &d.fields[n - 1] : nullptr;
 }
 
 void step(HWND spinner, SpintimeData& d, bool down, bool page) {
-  SpintimeField* f = current_field(d);
+  SpintimeField* f = spintime_current_field(d);
   if (!f) return;
   int old = 0;
   std::sscanf(f->value_text, f->format, &old);
@@ -164,9 +164,9 @@ void refresh(HWND spinner, const SpintimeData& d) {
 
 // ---- painting --------------------------------------------------------------------------------
 
-void paint(HWND spinner, HDC dc, SpintimeData& d) {
-  const Bitmap* arrows = stock("updownarrow");
-  const Bitmap* ed = stock("ed");
+void spintime_paint(HWND spinner, HDC dc, SpintimeData& d) {
+  const Bitmap* arrows = spintime_stock("updownarrow");
+  const Bitmap* ed = spintime_stock("ed");
   if (!arrows) return;
   const int quarter = int(arrows->height) / 4, aw = int(arrows->width);
   const int n = std::min(d.field_count, 4);
@@ -202,9 +202,9 @@ void paint(HWND spinner, HDC dc, SpintimeData& d) {
 int x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
 int y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
 
-LRESULT press(HWND spinner, SpintimeData& d, LPARAM l) {
+LRESULT spintime_press(HWND spinner, SpintimeData& d, LPARAM l) {
   clear_soft_keyboard_state();
-  SpintimeField* f = current_field(d);
+  SpintimeField* f = spintime_current_field(d);
   if ((GetWindowStyle(spinner) & STYLE_DISABLED) || !f) return -1;
   const int x = x_of(l), y = y_of(l);
   for (int direction = 0; direction < 2; ++direction) {
@@ -240,7 +240,7 @@ LRESULT SpintimeCtrlProc(HWND spinner, int message, WPARAM w, LPARAM l) {
     if (AttachControlRecord(spinner, new (std::nothrow) SpintimeData) != 0) return -1;
     SpintimeState().width_factor = 1.0;
     IncludeWindowStyle(spinner, SPINTIME_STYLE_WRAP);
-    ControlRecord<SpintimeData>(spinner)->arrow_picture = stock("updownarrow");
+    ControlRecord<SpintimeData>(spinner)->arrow_picture = spintime_stock("updownarrow");
     return DefaultControlProc(spinner, message, w, l);
   }
   SpintimeData* d = ControlRecord<SpintimeData>(spinner);
@@ -251,11 +251,11 @@ LRESULT SpintimeCtrlProc(HWND spinner, int message, WPARAM w, LPARAM l) {
       DeleteControlRecord(spinner, d);
       break;
     case MSG_LEFT_BUTTON_PRESSED:
-      if (press(spinner, *d, l) == 0) return 0;
+      if (spintime_press(spinner, *d, l) == 0) return 0;
       break;
     case MSG_LEFT_BUTTON_RELEASED:
       if (enabled) {
-        SpintimeField* f = current_field(*d);
+        SpintimeField* f = spintime_current_field(*d);
         if (f && contains(f->field, x_of(l), y_of(l))) SetAutoRepeatMessage(0, 0, 0, 0);
       }
       break;
@@ -264,7 +264,7 @@ LRESULT SpintimeCtrlProc(HWND spinner, int message, WPARAM w, LPARAM l) {
       break;
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP: {
-      SpintimeField* f = current_field(*d);
+      SpintimeField* f = spintime_current_field(*d);
       if (f && contains(f->field, x_of(l), y_of(l))) {
         HideImeWindow();
         SendMessage(spinner, MSG_SPINTIME_LINE, message == MSG_WHEEL_DOWN ? 1 : 0, 0);
@@ -275,7 +275,7 @@ LRESULT SpintimeCtrlProc(HWND spinner, int message, WPARAM w, LPARAM l) {
       if (w && l) *reinterpret_cast<Rect*>(l) = *reinterpret_cast<const Rect*>(w);
       return 0;
     case MSG_ADJUST_CLIENT_RECT:
-      layout(spinner, *d);
+      spintime_layout(spinner, *d);
       return 0;
     case MSG_POINTER_ENTER_LEAVE:
       if (!enabled) break;
@@ -294,7 +294,7 @@ LRESULT SpintimeCtrlProc(HWND spinner, int message, WPARAM w, LPARAM l) {
       if (message == MSG_DRAW_CLIENT) {
         PaintControl(spinner, [&](HDC dc) {
           SelectControlFont(spinner, dc);
-          paint(spinner, dc, *d);
+          spintime_paint(spinner, dc, *d);
         });
         return 0;
       }

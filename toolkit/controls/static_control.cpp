@@ -24,12 +24,12 @@
 
 namespace {
 
-constexpr DWORD kKindMask = 0xF;
+constexpr DWORD kStaticKindMask = 0xF;
 constexpr DWORD kLabelMarks = 0x4000 | STATIC_STYLE_DIM_TEXT;
 constexpr DWORD kTabStop = 0x10000;
 constexpr int kTextInset = 8;
 
-int kind_of(HWND w) { return int(GetWindowStyle(w) & kKindMask); }
+int kind_of(HWND w) { return int(GetWindowStyle(w) & kStaticKindMask); }
 bool has_style(HWND w, DWORD bits) { return (GetWindowStyle(w) & bits) != 0; }
 bool has_ellipsis(HWND w) { return (GetWindowExStyle(w) & EXSTYLE_ELLIPSIS_TIP) != 0; }
 const char* caption_of(HWND w) {
@@ -255,22 +255,22 @@ LRESULT caption_cut(HWND w) {
   return measure_caption(w).cx > room ? 2 : 0;
 }
 
-void notify(HWND w, int code) {
+void static_notify(HWND w, int code) {
   if (has_style(w, STATIC_STYLE_NOTIFY)) NotifyParentEx(w, GetDlgCtrlID(w), code, 0);
 }
 
 LRESULT StaticCtrlProc(HWND w, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:
-      notify(w, NOTIFY_STATIC_CLICKED);
+      static_notify(w, NOTIFY_STATIC_CLICKED);
       break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-      notify(w, NOTIFY_STATIC_DBLCLK);
+      static_notify(w, NOTIFY_STATIC_DBLCLK);
       break;
     case MSG_LOCATE_POINT:
       return locate_point(w, int(wParam), int(lParam));
     case MSG_POINTER_ENTER_LEAVE:
-      notify(w, wParam ? NOTIFY_STATIC_POINTER_ENTER : NOTIFY_STATIC_POINTER_LEAVE);
+      static_notify(w, wParam ? NOTIFY_STATIC_POINTER_ENTER : NOTIFY_STATIC_POINTER_LEAVE);
       break;
     case MSG_WINDOW_CREATED:
       create(w);

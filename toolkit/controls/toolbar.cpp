@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kArrowCursor = 0;
+constexpr int kToolbarArrowCursor = 0;
 
 struct PictureFree {
   void operator()(Bitmap* picture) const {
@@ -140,7 +140,7 @@ void Moved(HWND toolbar, ToolbarData& d, LPARAM position) {
 }
 
 // True when answered without the default procedure.
-bool Handle(HWND toolbar, ToolbarData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
+bool ToolbarHandle(HWND toolbar, ToolbarData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
   *answer = 0;
   switch (message) {
     case MSG_TOOLBAR_ADD_ITEM: AddItem(toolbar, d, reinterpret_cast<const ToolbarItemInfo*>(l)); return false;
@@ -176,12 +176,12 @@ LRESULT ToolbarCtrlProc(HWND toolbar, int message, WPARAM wParam, LPARAM lParam)
     return DefaultControlProc(toolbar, message, wParam, lParam);
   }
   LRESULT answer = 0;
-  if (d && Handle(toolbar, *d, message, wParam, lParam, &answer)) return answer;
+  if (d && ToolbarHandle(toolbar, *d, message, wParam, lParam, &answer)) return answer;
   return DefaultControlProc(toolbar, message, wParam, lParam);
 }
 
 }  // namespace
 
 int RegisterToolbarClass() {
-  return RegisterControlClass("toolbar", kArrowCursor, WinElementColors[WE_bkc_control_normal], ToolbarCtrlProc);
+  return RegisterControlClass("toolbar", kToolbarArrowCursor, WinElementColors[WE_bkc_control_normal], ToolbarCtrlProc);
 }

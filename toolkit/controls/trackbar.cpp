@@ -23,7 +23,7 @@ int32_t InnerKeyModeIdle = 1;
 
 namespace {
 
-constexpr int kEnter = 28, kHome = 102, kUp = 103, kPageUp = 104, kLeft = 105, kRight = 106, kEnd = 107,
+constexpr int kEnter = 28, kHome = 102, kUp = 103, kPageUp = 104, kTrackbarLeft = 105, kTrackbarRight = 106, kEnd = 107,
               kDown = 108, kPageDown = 109;
 
 // The pictures the class measures and draws with; 1 when all were found.
@@ -129,7 +129,7 @@ void EndNotifications(HWND window, const TrackbarData& d) {
   }
 }
 
-void Repaint(HWND window) { InvalidateRect(window, nullptr, 1); }
+void TrackbarRepaint(HWND window) { InvalidateRect(window, nullptr, 1); }
 
 void UpdateTimeText(HWND window, TrackbarData& d, int position) {
   if (IsTimebar(GetWindowStyle(window))) WriteTimeOfPosition(d, Clamp(position, d.min, d.max), d.time_text);
@@ -163,7 +163,7 @@ void Press(HWND window, TrackbarData& d, LPARAM point) {
   Track(window, d, x, y);
 }
 
-void Move(HWND window, TrackbarData& d, LPARAM point) {
+void TrackbarMove(HWND window, TrackbarData& d, LPARAM point) {
   const DWORD style = GetWindowStyle(window);
   if (GetCapture() != window || (style & (STYLE_DISABLED | TRACKBAR_STYLE_BLOCKS))) return;
   int x = POINT_PARAM_X(point), y = POINT_PARAM_Y(point);
@@ -198,7 +198,7 @@ void JumpTo(HWND window, TrackbarData& d, int value) {
     EndNotifications(window, d);
     Notify(window, NOTIFY_TB_KEY_MOVE);
   }
-  Repaint(window);
+  TrackbarRepaint(window);
 }
 
 void Key(HWND window, TrackbarData& d, int key) {
@@ -213,8 +213,8 @@ void Key(HWND window, TrackbarData& d, int key) {
     case kHome: return JumpTo(window, d, d.min);
     case kEnd: return JumpTo(window, d, d.max);
     case kUp:
-    case kLeft: return Step(window, d, -d.line_size);
-    case kRight:
+    case kTrackbarLeft: return Step(window, d, -d.line_size);
+    case kTrackbarRight:
     case kDown: return Step(window, d, d.line_size);
     case kPageUp: return Step(window, d, d.page_size);
     case kPageDown: return Step(window, d, -d.page_size);
@@ -238,17 +238,17 @@ bool FocusRepaints(DWORD style) {
   return !(style & (TRACKBAR_STYLE_NO_FOCUS_REPAINT | TRACKBAR_STYLE_TIMEBAR_BOTTOM | TRACKBAR_STYLE_TIMEBAR_TOP));
 }
 
-void FocusGained(HWND window) {
+void TrackbarFocusGained(HWND window) {
   if (NotifyStyle(window)) Notify(window, NOTIFY_TB_FOCUS_IN);
   IncludeWindowStyle(window, kTrackbarFocused);
-  if (FocusRepaints(GetWindowStyle(window))) Repaint(window);
+  if (FocusRepaints(GetWindowStyle(window))) TrackbarRepaint(window);
 }
 
 void FocusLost(HWND window, TrackbarData& d) {
   const DWORD style = GetWindowStyle(window);
   if (NotifyStyle(window) && (style & kTrackbarFocused)) Notify(window, NOTIFY_TB_FOCUS_OUT);
   ExcludeWindowStyle(window, kTrackbarFocused | kTrackbarHovered);
-  if (FocusRepaints(style)) Repaint(window);
+  if (FocusRepaints(style)) TrackbarRepaint(window);
   LeaveInnerKeyMode(d);
 }
 
@@ -276,7 +276,7 @@ void Hover(HWND window, bool entering) {
 // range even when the position stays, so the whole control repaints.
 LRESULT SetPositionAgain(HWND window, TrackbarData& d) {
   SendMessage(window, MSG_TB_SET_POS, WPARAM(Clamp(d.position, d.min, d.max)), 0);
-  Repaint(window);
+  TrackbarRepaint(window);
   return 0;
 }
 
@@ -303,7 +303,7 @@ LRESULT SetTickFrequency(HWND window, TrackbarData& d, WPARAM w) {
   if (IsTimebar(GetWindowStyle(window))) return -1;
   const unsigned high = unsigned(d.max - d.min);
   d.tick_frequency = int(w < 1 ? 1 : w > high ? std::max(high, 1u) : w);
-  Repaint(window);
+  TrackbarRepaint(window);
   return 0;
 }
 
@@ -354,11 +354,11 @@ bool Handle(HWND window, TrackbarData& d, int message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: Press(window, d, lParam); return false;
     case MSG_LEFT_BUTTON_RELEASED: Release(window); return false;
-    case MSG_POINTER_MOVED: Move(window, d, lParam); return false;
+    case MSG_POINTER_MOVED: TrackbarMove(window, d, lParam); return false;
     case MSG_WHEEL_DOWN: Wheel(window, d, true); return false;
     case MSG_WHEEL_UP: Wheel(window, d, false); return false;
     case MSG_KEY_PRESSED: Key(window, d, int(wParam)); return false;
-    case MSG_FOCUS_GAINED: FocusGained(window); return false;
+    case MSG_FOCUS_GAINED: TrackbarFocusGained(window); return false;
     case MSG_FOCUS_LOST: FocusLost(window, d); return false;
     case MSG_POINTER_ENTER_LEAVE: Hover(window, wParam != 0); return false;
     case MSG_ERASE_BACKGROUND: *answer = Erase(window, wParam, lParam); return true;
@@ -403,7 +403,7 @@ LRESULT TrackbarCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam)
     case MSG_WINDOW_DESTROYING: Destroying(window, TrackbarDataOf(window)); break;
     case MSG_DRAW_FRAME: return 0;
     case MSG_QUERY_KEY_HANDLING: return 0x11;
-    case MSG_FONT_REPLACED: Repaint(window); return 0;
+    case MSG_FONT_REPLACED: TrackbarRepaint(window); return 0;
     case MSG_QUERY_TEXT_LENGTH:
     case MSG_QUERY_TEXT:
     case MSG_REPLACE_TEXT: return -1;
@@ -469,14 +469,14 @@ bool ChangePosition(HWND window, TrackbarData& d, int value) {
   value = Clamp(value, d.min, d.max);
   const bool whole = style & (TRACKBAR_STYLE_FULL_REPAINT | TRACKBAR_STYLE_BLOCKS);
   if (value == d.position) {
-    if (style & TRACKBAR_STYLE_BLOCKS) Repaint(window);
+    if (style & TRACKBAR_STYLE_BLOCKS) TrackbarRepaint(window);
     return false;
   }
   const Rect old_thumb = GeometryOf(window, d, d.position).thumb;
   d.position = value;
   if (!IsTimebar(style) && (style & TRACKBAR_STYLE_NOTIFY)) EndNotifications(window, d);
   if (whole) {
-    Repaint(window);
+    TrackbarRepaint(window);
     return true;
   }
   const Rect new_thumb = GeometryOf(window, d, d.position).thumb;

@@ -21,7 +21,7 @@ bool read_text(const char* key, char* buffer, int max) {
   return etc::read_config_value(kSection, key, buffer, static_cast<size_t>(max) + 1) == etc::ValueRead::kFound;
 }
 
-int fail(const char* reason) {
+int fail_config(const char* reason) {
   std::printf("%s", reason);
   return 0;
 }
@@ -31,9 +31,9 @@ int fail(const char* reason) {
 int LoadImeConfig() {
   ImeConfig config = {};
   if (!read_text("imetabpath", config.table_path, IME_PATH_MAX))
-    return fail("IME: Get imetab file path error!\n");
+    return fail_config("IME: Get imetab file path error!\n");
   if (!etc::read_config_int(kSection, "imenumber", &config.table_count))
-    return fail("IME: Get imetab imenumber error!\n");
+    return fail_config("IME: Get imetab imenumber error!\n");
   if (config.table_count <= 0) {
     config.table_count = 0;
     ImeTables = config;
@@ -46,7 +46,7 @@ int LoadImeConfig() {
   for (int i = 0; i < config.table_count; ++i) {
     char key[16];
     std::snprintf(key, sizeof key, "ime%d", i);
-    if (!read_text(key, config.table_names[i], IME_NAME_MAX)) return fail("IME: Get imetab imeitem error!\n");
+    if (!read_text(key, config.table_names[i], IME_NAME_MAX)) return fail_config("IME: Get imetab imeitem error!\n");
   }
   ImeTables = config;
   return 1;

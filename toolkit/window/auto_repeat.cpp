@@ -19,11 +19,11 @@ struct RepeatedMessage {
   LPARAM lParam = 0;
 };
 
-std::mutex g_lock;
+std::mutex g_repeat_lock;
 RepeatedMessage g_repeated;
 
 RepeatedMessage current() {
-  std::lock_guard guard(g_lock);
+  std::lock_guard guard(g_repeat_lock);
   return g_repeated;
 }
 
@@ -31,7 +31,7 @@ RepeatedMessage current() {
 
 void SetAutoRepeatMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_INVALID || (window && !IsWindow(window))) return;
-  std::lock_guard guard(g_lock);
+  std::lock_guard guard(g_repeat_lock);
   g_repeated = window ? RepeatedMessage{window, message, wParam, lParam} : RepeatedMessage{};
 }
 
@@ -43,7 +43,7 @@ void RepeatAutoRepeatMessage(HWND main_window) {
 }
 
 void ForgetAutoRepeatWindow(HWND window) {
-  std::lock_guard guard(g_lock);
+  std::lock_guard guard(g_repeat_lock);
   if (window && g_repeated.window == window) g_repeated.window = 0;
 }
 

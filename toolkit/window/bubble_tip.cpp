@@ -23,7 +23,7 @@ namespace {
 constexpr DWORD kTipStyle = 0x80000000u;
 constexpr DWORD kTextControlStyle = 0x48010000u;
 constexpr uint32_t kMeasureFormat = TEXTFMT_CALCRECT | TEXTFMT_EXPANDTABS | TEXTFMT_WORDBREAK;
-constexpr int kTextRoom = 200;
+constexpr int kTipTextRoom = 200;
 constexpr int kScreenMargin = 10;
 constexpr int kGapAboveControl = 6;
 constexpr int kControlFontSlot = 5;
@@ -55,11 +55,11 @@ Rect screen_rect_of(HWND control) {
 
 // Measured on the tip's own DC: the screen DC's font is shared with every
 // other GUI thread. Fills the text rectangle; false without a DC.
-bool measure_text(HWND tip, TipRecord& r, TipSize* size) {
+bool measure_tip_text(HWND tip, TipRecord& r, TipSize* size) {
   HDC dc = GetClientDC(tip);
   if (!dc) return false;
   SelectFont(dc, g_SysLogFont[kControlFontSlot]);
-  Rect text{0, 0, kTextRoom, GetFontHeight(dc)};
+  Rect text{0, 0, kTipTextRoom, GetFontHeight(dc)};
   DrawTextEx2(dc, r.text, -1, &text, 0, kMeasureFormat, nullptr);
   ReleaseDC(dc);
   *size = TipSize{text.right - text.left + 16, text.bottom - text.top + 8};
@@ -98,7 +98,7 @@ void show_tip(HWND tip, TipRecord& r) {
   Point pointer{};
   GetCursorPos(&pointer);
   TipSize size{};
-  if (!measure_text(tip, r, &size)) return;
+  if (!measure_tip_text(tip, r, &size)) return;
   SendMessage(g_tip.text_control, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(r.text));
   move_tip(tip, r, size, pointer);
   // Main windows keep a least width: a narrower tip comes out wider and is

@@ -18,14 +18,9 @@ constexpr int kMinBlinkTime = 100;
 
 // The caret belongs to its window's thread, which is the one calling here,
 // so the record stays valid after the look-up.
-WindowFields* record_of(HWND window) {
-  LiveWindow live(window);
-  if (!live || live->kind == kKindDesktop) return nullptr;
-  return static_cast<WindowFields*>(live.get());
-}
 
 Caret* caret_of(HWND window) {
-  WindowFields* w = record_of(window);
+  WindowFields* w = LiveFieldsOf(window);
   return w ? w->caret : nullptr;
 }
 
@@ -106,7 +101,7 @@ void tell_desktop(int message, HWND window) { SendMessage(desktop_window(), mess
 }  // namespace
 
 int CreateCaret(HWND window, const Bitmap* picture, int width, int height) {
-  WindowFields* w = record_of(window);
+  WindowFields* w = LiveFieldsOf(window);
   if (!w) return 0;
   if (!w->caret) {
     auto c = std::make_unique<Caret>();
@@ -135,7 +130,7 @@ int ActiveCaret(HWND window) {
 }
 
 void FreeCaret(HWND window) {
-  WindowFields* w = record_of(window);
+  WindowFields* w = LiveFieldsOf(window);
   if (!w) return;
   std::unique_ptr<Caret> gone(w->caret);
   w->caret = nullptr;

@@ -36,12 +36,6 @@ constexpr WPARAM kCloseCommand = 0xF060;
 constexpr int kShutdownYes = 6;
 constexpr int kInformationBox = 64;
 
-WindowFields* record_of(HWND window) {
-  LiveWindow live(window);
-  if (!live || live->kind == kKindDesktop) return nullptr;
-  return static_cast<WindowFields*>(live.get());
-}
-
 bool in_range(int message, int first, int last) { return message >= first && message <= last; }
 
 LRESULT pass_on(WNDPROC proc, HWND window, int message, WPARAM wParam, LPARAM lParam) {
@@ -69,7 +63,7 @@ void notify_client_rect_changed(WindowFields* w) {
 }
 
 // Never writes past the caller's size: at most size - 1 bytes and the zero.
-LRESULT copy_text(const char* caption, WPARAM size, LPARAM buffer) {
+LRESULT copy_caption(const char* caption, WPARAM size, LPARAM buffer) {
   if (!caption || !buffer || size == 0) return 0;
   size_t count = std::min(std::strlen(caption), static_cast<size_t>(size) - 1);
   std::memcpy(reinterpret_cast<char*>(buffer), caption, count);
@@ -137,7 +131,7 @@ void request_output_switch() {
   pthread_mutex_unlock(&SwitchRequestLock);
 }
 
-void ask_output_switch(HWND window, DWORD ex_style) {
+void ask_output_switch_over(HWND window, DWORD ex_style) {
   HWND over = window;
   if (ex_style & EXSTYLE_SUBMENU) {
     HWND hosted = GetFirstHosted(window);
@@ -193,7 +187,7 @@ LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM 
       ask_shutdown(self);
       return 0;
     case MSG_ASK_OUTPUT_SWITCH:
-      ask_output_switch(self, SnapshotOf(handle_of(w)).ex_style);
+      ask_output_switch_over(self, SnapshotOf(handle_of(w)).ex_style);
       return 0;
     case MSG_SET_FRAME_POINTER_SHAPE:
       SetCursorEx(GetSystemCursor(0), 0);
@@ -266,7 +260,7 @@ LRESULT handle_control_range(WindowFields* w, int message, WPARAM wParam, LPARAM
     case MSG_QUERY_TEXT_LENGTH:
       return read_caption(self, [](const char* caption) { return caption ? LRESULT(std::strlen(caption)) : 0; });
     case MSG_QUERY_TEXT:
-      return read_caption(self, [&](const char* caption) { return copy_text(caption, wParam, lParam); });
+      return read_caption(self, [&](const char* caption) { return copy_caption(caption, wParam, lParam); });
     case MSG_REPLACE_TEXT:
       replace_text(w, reinterpret_cast<const char*>(lParam));
       return 0;
@@ -326,19 +320,19 @@ LRESULT route_key(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void frame_pointer(WindowFields* w, int message, WPARAM hit, LPARAM position) {
+void forward_frame_pointer(WindowFields* w, int message, WPARAM hit, LPARAM position) {
   HandleFrameMouseMessage(w, message, static_cast<int>(hit), PositionX(position), PositionY(position));
 }
 
 LRESULT BaseMainWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  WindowFields* w = record_of(window);
+  WindowFields* w = LiveFieldsOf(window);
   if (!w) return 0;
   if (in_range(message, MSG_RAW_LEFT_PRESSED, MSG_RAW_WHEEL_UP)) {
     DispatchRawMouseMsg(window, message, wParam, lParam);
   } else if (in_range(message, MSG_LEFT_BUTTON_PRESSED, MSG_WHEEL_UP)) {
     RouteClientMouseMessage(window, message, wParam, lParam);
   } else if (in_range(message, MSG_FRAME_LEFT_PRESSED, MSG_LAST_POINTER_MESSAGE)) {
-    frame_pointer(w, message, wParam, lParam);
+    forward_frame_pointer(w, message, wParam, lParam);
   } else if (in_range(message, MSG_KEY_PRESSED, 31)) {
     return route_key(w, message, wParam, lParam);
   } else if (in_range(message, 32, 95)) {
@@ -358,7 +352,7 @@ LRESULT BaseControlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_REPLACE_TEXT:
       return 0;  // controls keep their own text
     case MSG_SET_POINTER_SHAPE: {
-      WindowFields* w = record_of(window);
+      WindowFields* w = LiveFieldsOf(window);
       if (!w) return 0;
       WindowSnapshot c = SnapshotOf(handle_of(w));
       if (!(c.ex_style & EXSTYLE_KEEP_CURSOR) && c.cursor) show_cursor(c.cursor);

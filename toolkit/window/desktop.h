@@ -57,6 +57,10 @@ HWND FindMainWindowAtPoint(int x, int y);
 LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam);
 
 // Raise reasons.
+// Key codes of the two Alt keys.
+inline constexpr WPARAM kKeyLeftAlt = 56;
+inline constexpr WPARAM kKeyRightAlt = 100;
+
 inline constexpr int kRaiseByCommand = 3;
 inline constexpr int kRaiseByPointer = 1;
 inline constexpr int kRaiseBySwitchKey = 2;

@@ -11,10 +11,7 @@ namespace {
 
 // lParam of the close requests the desktop sends.
 constexpr LPARAM kClosedByDesktop = 10;
-constexpr int kViewModePtz = 2;
 constexpr int kViewModePlayback = 9;
-
-int view_mode(int output) { return App().get_output_view_mode(output); }
 
 void tell_topmost_to_go(HWND window) {
   if (window == desktop_state.soft_keyboard_window)
@@ -57,10 +54,10 @@ int CloseAllWinsByChangeLang() {
   int other = OtherOutput(current);
   HWND preview = PreviewWindowOrNone(current);
   EnableSwitchDispDev.store(0);
-  if (view_mode(other) == kViewModePlayback) App().stop_playback_on_language_change(other);
+  if (OutputViewMode(other) == kViewModePlayback) App().stop_playback_on_language_change(other);
   SendMessage(desktop_window(), MSG_DESK_CLOSE_MENUS, 0, 0);
   if (preview) {
-    if (view_mode(current) != kViewModePtz) InvalidateRect(preview, nullptr, 1);
+    if (OutputViewMode(current) != kViewModePtz) InvalidateRect(preview, nullptr, 1);
     SendMessage(desktop_window(), MSG_DESK_ACTIVATE_WINDOW, preview, 0);
   }
   EnableSwitchDispDev.store(1);

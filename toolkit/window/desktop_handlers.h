@@ -17,6 +17,11 @@ inline HWND PreviewWindowOrNone(int output) {
   return preview == desktop_window() ? 0 : preview;
 }
 
+// The view mode the application shows on the output; kViewModePtz while the
+// camera is steered there.
+inline constexpr int kViewModePtz = 2;
+inline int OutputViewMode(int output) { return App().get_output_view_mode(output); }
+
 // Input routing: key messages (18-31) and pointer messages (1-17).
 LRESULT DesktopRouteKey(int message, WPARAM key_code, LPARAM key_status);
 LRESULT DesktopRoutePointer(int message, WPARAM key_status, LPARAM position);

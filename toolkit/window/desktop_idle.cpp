@@ -15,7 +15,6 @@ namespace {
 
 constexpr int64_t kQuietSeconds = 20;
 constexpr int kBusyCursor = 13;
-constexpr int kViewModePtz = 2;
 constexpr int kViewModeIdleClosed = 11;
 constexpr int64_t kNoTimeout = -1;
 
@@ -38,8 +37,6 @@ bool idle_lock_enabled(int output) {
   OutputPair& pair = *App().output_idle_lock_enabled;
   return ReadAppWord(output == MainOutput() ? pair.main_copy : pair.aux_copy) != 0;
 }
-
-int view_mode(int output) { return App().get_output_view_mode(output); }
 
 void show_system_cursor(int index) {
   if (Cursor* cursor = GetSystemCursor(index)) SetCursorEx(cursor, 0);
@@ -66,7 +63,7 @@ void post_startup_idle(int current) {
 void close_output_menus(int current, HWND preview) {
   DesktopCloseMenus();
   if (!preview) return;
-  if (view_mode(current) != kViewModePtz) InvalidateRect(preview, nullptr, 1);
+  if (OutputViewMode(current) != kViewModePtz) InvalidateRect(preview, nullptr, 1);
   if (current == MainOutput()) DesktopActivateWindow(preview);
 }
 
@@ -92,7 +89,7 @@ void expire(int current) {
 }
 
 void resume_output(int output) {
-  if (view_mode(output) != kViewModeIdleClosed) return;
+  if (OutputViewMode(output) != kViewModeIdleClosed) return;
   App().set_output_view_mode(output, 0);
   if (HWND preview = PreviewWindowOrNone(output)) PostMessage(preview, MSG_INPUT_RESUMED, 0, 0);
 }

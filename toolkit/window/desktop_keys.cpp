@@ -30,8 +30,6 @@ namespace {
 constexpr WPARAM kKeyEscape = 1;
 constexpr WPARAM kKeyBackspace = 14;
 constexpr WPARAM kKeyTab = 15;
-constexpr WPARAM kKeyLeftAlt = 56;
-constexpr WPARAM kKeyRightAlt = 100;
 constexpr WPARAM kKeyPower = 120;
 constexpr WPARAM kKeyHideSoftKeyboard = 156;
 constexpr WPARAM kKeySwitch = 157;
@@ -39,17 +37,14 @@ constexpr LPARAM kCtrlBits = 0x30;
 constexpr LPARAM kAltBits = 0x0C;
 constexpr DWORD kMessageBoxStyle = 0x80000000u;
 constexpr int kViewModeStartupPrompt = 1;
-constexpr int kViewModePtz = 2;
 constexpr int kQuestionRepeatPresses = 5;
-
-int view_mode(int output) { return App().get_output_view_mode(output); }
 
 bool keyboard_visible() {
   HWND keyboard = desktop_state.soft_keyboard_window;
   return keyboard && (GetWindowStyle(keyboard) & STYLE_VISIBLE);
 }
 
-void hide_tip() {
+void hide_desktop_tip() {
   if (desktop_state.tip_window != HWND_INVALID) SendNotifyMessage(desktop_state.tip_window, MSG_TIP_HIDE, 0, 0);
 }
 
@@ -130,7 +125,7 @@ LRESULT route_with_alt(int message, WPARAM code, LPARAM status) {
 
 LRESULT route_to_active(int message, WPARAM code, LPARAM status) {
   bool press = message == MSG_KEY_PRESSED;
-  if (press) hide_tip();
+  if (press) hide_desktop_tip();
   if (press && (status & kCtrlBits) && (status & kAltBits)) {
     if (code == kKeyBackspace) emergency_exit();
     return 0;
@@ -164,7 +159,7 @@ bool ask_output_switch() {
   desktop_state.switch_presses = 0;
   OutputSwitchAsked.store(0);
   int current = CurrentOutput();
-  if (view_mode(current) == kViewModePtz) return true;
+  if (OutputViewMode(current) == kViewModePtz) return true;
   close_message_box(current);
   DesktopCloseTrackedMenus();
   PostMessage(DesktopActiveWindow(), MSG_ASK_OUTPUT_SWITCH, 0, 0);
@@ -177,7 +172,7 @@ bool handle_switch_key(int message) {
   if (message == MSG_KEY_RELEASED) return false;
   if (message != MSG_KEY_PRESSED) return true;
   if (IsDualOutput()) return ask_output_switch();
-  if (view_mode(CurrentOutput()) == kViewModePtz) return true;
+  if (OutputViewMode(CurrentOutput()) == kViewModePtz) return true;
   WriteAppWord(*App().switch_key_pressed, 1);
   return false;
 }
@@ -186,7 +181,7 @@ bool power_key_ignored() {
   if (PowerKeyDownFlag.load()) return true;
   int current = CurrentOutput();
   return current == MainOutput() && ReadAppWord(*App().resolution_change_pending) &&
-         view_mode(current) == kViewModeStartupPrompt;
+         OutputViewMode(current) == kViewModeStartupPrompt;
 }
 
 // True when the power key goes on like any other key.

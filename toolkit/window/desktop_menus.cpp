@@ -40,7 +40,7 @@ bool in_chain(const MenuTrackRecord* record) {
   return false;
 }
 
-void append(MenuTrackRecord* record) {
+void append_tracked_menu(MenuTrackRecord* record) {
   record->child = nullptr;
   record->parent = DesktopLastTrackedMenu();
   if (record->parent)
@@ -49,14 +49,14 @@ void append(MenuTrackRecord* record) {
     g_first = record;
 }
 
-void unlink(MenuTrackRecord* record) {
+void unlink_tracked_menu(MenuTrackRecord* record) {
   if (record->parent)
     record->parent->child = nullptr;
   else
     g_first = nullptr;
 }
 
-void show_default_cursor() {
+void restore_default_cursor() {
   Cursor* standard = GetDefaultCursor();
   if (standard && GetCurrentCursor() != standard) SetCursorEx(standard, 0);
 }
@@ -92,10 +92,10 @@ std::vector<Rect> DesktopTrackedMenuRects() {
 LRESULT DesktopTrackPopupMenu(MenuTrackRecord* record) {
   // A menu freed on its way here is refused; the sender gives the record back.
   if (!record || !IsMenu(menu_handle(record->menu)) || in_chain(record)) return -1;
-  append(record);
+  append_tracked_menu(record);
   PopupMenuWindowProc(record, MSG_MENU_WINDOW_LAYOUT, 0, 0);
   DesktopExcludeFromRegions(record->rect);
-  show_default_cursor();
+  restore_default_cursor();
   PopupMenuWindowProc(record, MSG_MENU_WINDOW_SHOW, 0, 0);
   publish();
   return 0;
@@ -109,7 +109,7 @@ LRESULT DesktopEndMenuTracking(MenuTrackRecord* record) {
     DesktopEndMenuTracking(last);
   }
   const bool was_first = record == g_first;
-  unlink(record);
+  unlink_tracked_menu(record);
   publish();
   DesktopRecomputeAll();
   PopupMenuWindowProc(record, MSG_MENU_WINDOW_HIDE, 0, 0);

@@ -12,14 +12,12 @@
 
 namespace {
 
-bool is_visible(const WindowFields* w) { return w->style & STYLE_VISIBLE; }
-
 void for_each_visible_listed(WindowFields* except, const std::vector<WindowFields*>& windows,
                              const Rect& piece) {
   for (WindowFields* w : windows) {
     Rect overlap;
     Rect r = ScreenRectOf(w);
-    if (w != except && is_visible(w) && IntersectRect(&overlap, &r, &piece)) DesktopRepaintPart(w, overlap);
+    if (w != except && HasVisibleStyle(w) && IntersectRect(&overlap, &r, &piece)) DesktopRepaintPart(w, overlap);
   }
 }
 
@@ -68,7 +66,7 @@ LRESULT DesktopRepaintScreen(WPARAM left_top, LPARAM right_bottom) {
   SendMessage(desktop_window(), MSG_DESK_ERASE, 0, whole ? 0 : reinterpret_cast<LPARAM>(&r));
   for (const auto& windows : {DesktopTopmostMainWindows(), DesktopOutputMainWindows(CurrentOutput())})
     for (WindowFields* w : windows) {
-      if (!is_visible(w)) continue;
+      if (!HasVisibleStyle(w)) continue;
       Rect overlap;
       Rect screen = ScreenRectOf(w);
       if (whole)

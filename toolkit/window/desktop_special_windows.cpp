@@ -20,13 +20,13 @@ bool is_main_window(HWND handle) {
 HWND keyboard() { return desktop_state.soft_keyboard_window; }
 
 // Main-window threads read the registrations while the desktop changes them.
-void publish(HWND& slot, HWND window) { std::atomic_ref<HWND>(slot).store(window); }
+void publish_window(HWND& slot, HWND window) { std::atomic_ref<HWND>(slot).store(window); }
 
 LRESULT register_soft_keyboard(HWND window) {
   if (keyboard()) return -15;
   if (!is_main_window(window)) return -1;
-  publish(desktop_state.soft_keyboard_window, window);
-  publish(SoftKeyboardWindow, window);
+  publish_window(desktop_state.soft_keyboard_window, window);
+  publish_window(SoftKeyboardWindow, window);
   SendNotifyMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
   SendNotifyMessage(window, MSG_SOFT_KEYBOARD_SET_TARGET, DesktopActiveWindow(), 0);
   return 0;
@@ -34,21 +34,21 @@ LRESULT register_soft_keyboard(HWND window) {
 
 LRESULT unregister_soft_keyboard(HWND window) {
   if (!window || window != keyboard()) return -16;
-  publish(desktop_state.soft_keyboard_window, 0);
-  publish(SoftKeyboardWindow, HWND_INVALID);
+  publish_window(desktop_state.soft_keyboard_window, 0);
+  publish_window(SoftKeyboardWindow, HWND_INVALID);
   return 0;
 }
 
 // The tip window and the extra window follow one rule: one at a time.
 LRESULT register_named(HWND& slot, HWND window) {
   if (!is_main_window(window) || slot != HWND_INVALID) return -1;
-  publish(slot, window);
+  publish_window(slot, window);
   return 0;
 }
 
 LRESULT unregister_named(HWND& slot, HWND window) {
   if (window == HWND_INVALID || window != slot) return -1;
-  publish(slot, HWND_INVALID);
+  publish_window(slot, HWND_INVALID);
   return 0;
 }
 

@@ -31,7 +31,6 @@ std::array<std::atomic<HWND>, 2> g_preview_windows{};
 
 int list_index_of_output(int output) { return output == MainOutput() ? kMainList : kAuxList; }
 bool is_topmost(const WindowFields* w) { return w->ex_style & EXSTYLE_ANY_OUTPUT; }
-bool is_visible(const WindowFields* w) { return w->style & STYLE_VISIBLE; }
 ZOrderList& current_list() { return g_lists[list_index_of_output(CurrentOutput())]; }
 ZOrderList& topmost_list() { return g_lists[kTopmostList]; }
 ZOrderList& list_of(const WindowFields* w) {
@@ -69,7 +68,7 @@ std::vector<WindowFields*> windows_above(const WindowFields* w) {
   std::vector<WindowFields*> above;
   auto collect = [&](const ZOrderList& list) {
     for (ZOrderNode* n = list.first; n && n->window != w; n = n->next)
-      if (is_visible(n->window)) above.push_back(n->window);
+      if (HasVisibleStyle(n->window)) above.push_back(n->window);
   };
   if (!is_topmost(w)) collect(topmost_list());
   collect(list_of(w));
@@ -96,7 +95,7 @@ template <class Visit>
 void for_each_visible_below(const WindowFields* w, Visit visit) {
   bool after = false;
   for (ZOrderNode* n = list_of(w).first; n; n = n->next) {
-    if (after && is_visible(n->window)) visit(n->window);
+    if (after && HasVisibleStyle(n->window)) visit(n->window);
     if (n->window == w) after = true;
   }
 }
@@ -104,7 +103,7 @@ void for_each_visible_below(const WindowFields* w, Visit visit) {
 template <class Visit>
 void for_each_visible(const ZOrderList& list, Visit visit) {
   for (ZOrderNode* n = list.first; n; n = n->next)
-    if (is_visible(n->window)) visit(n->window);
+    if (HasVisibleStyle(n->window)) visit(n->window);
 }
 
 // w's rectangle leaves the regions of everything under it.
@@ -199,7 +198,7 @@ bool lies_above(const WindowFields* w, HWND other) {
 }
 
 bool can_take_activation(const WindowFields* w) {
-  return w->kind == kKindMainWindow && is_visible(w) && !(w->style & STYLE_DISABLED) &&
+  return w->kind == kKindMainWindow && HasVisibleStyle(w) && !(w->style & STYLE_DISABLED) &&
          !(w->ex_style & EXSTYLE_NO_SOFT_KEYBOARD);
 }
 
@@ -308,7 +307,7 @@ HWND FindMainWindowAtPoint(int x, int y) {
   for (const ZOrderList* list : {&topmost_list(), &current_list()})
     for (ZOrderNode* n = list->first; n; n = n->next) {
       Rect r = ScreenRectOf(n->window);
-      if (is_visible(n->window) && ContainsPoint(r, x, y)) return handle_of(n->window);
+      if (HasVisibleStyle(n->window) && ContainsPoint(r, x, y)) return handle_of(n->window);
     }
   return 0;
 }
@@ -326,7 +325,7 @@ WindowFields* DesktopNextEnabledWindow(HWND after) {
     node = own ? own->next : nullptr;
   }
   for (; node; node = node->next)
-    if (node->window->kind == kKindMainWindow && is_visible(node->window) && !(node->window->style & STYLE_DISABLED))
+    if (node->window->kind == kKindMainWindow && HasVisibleStyle(node->window) && !(node->window->style & STYLE_DISABLED))
       return node->window;
   return nullptr;
 }
@@ -430,7 +429,7 @@ HWND DesktopAddWindow(WindowFields* w, ZOrderNode* node) {
   node->window = w;
   link_at_top(list_of(w), node);
   publish_previews();
-  if (!is_visible(w)) return 0;
+  if (!HasVisibleStyle(w)) return 0;
   compute_visible_region(w);
   subtract_below(w);
   CallWindowProc(w, MSG_DRAW_FRAME, 0, 0);
@@ -440,7 +439,7 @@ HWND DesktopAddWindow(WindowFields* w, ZOrderNode* node) {
 }
 
 HWND DesktopShowWindow(WindowFields* w) {
-  if (is_visible(w)) return 0;
+  if (HasVisibleStyle(w)) return 0;
   compute_visible_region(w);
   subtract_below(w);
   set_visible_style(w, true);
@@ -451,7 +450,7 @@ HWND DesktopShowWindow(WindowFields* w) {
 }
 
 HWND DesktopHideWindow(WindowFields* w) {
-  if (!is_visible(w)) return 0;
+  if (!HasVisibleStyle(w)) return 0;
   set_visible_style(w, false);
   Rect hidden = ScreenRectOf(w);
   auto hand_back = [&](WindowFields* uncovered) {
@@ -472,7 +471,7 @@ HWND DesktopHideWindow(WindowFields* w) {
 
 HWND DesktopRemoveWindow(WindowFields* w) {
   hosting_chain_leave(w);
-  if (is_visible(w)) DesktopHideWindow(w);
+  if (HasVisibleStyle(w)) DesktopHideWindow(w);
   HWND self = handle_of(w);
   for (HWND& active : desktop_state.active_window)
     if (active == self) active = 0;
@@ -494,7 +493,7 @@ HWND DesktopRaiseWindow(WindowFields* w, int reason, LPARAM value) {
   ZOrderList& list = list_of(w);
   WindowFields* top = list.first ? list.first->window : nullptr;
   bool hid_floating = false;
-  if (top && top != w && top->kind == kKindControl && is_visible(top)) {
+  if (top && top != w && top->kind == kKindControl && HasVisibleStyle(top)) {
     DesktopHideWindow(top);
     {
       WindowsWriteLock guard;
@@ -503,15 +502,15 @@ HWND DesktopRaiseWindow(WindowFields* w, int reason, LPARAM value) {
     SendNotifyMessage(handle_of(top->parent), MSG_FLOATING_CHILD_HIDDEN, reason, value);
     hid_floating = true;
   }
-  if (list.first && list.first->window == w && is_visible(w)) return current_active();
+  if (list.first && list.first->window == w && HasVisibleStyle(w)) return current_active();
   std::vector<WindowFields*> covering;
   for (ZOrderNode* n = list.first; n && n->window != w; n = n->next)
-    if (is_visible(n->window)) covering.push_back(n->window);
+    if (HasVisibleStyle(n->window)) covering.push_back(n->window);
   unlink(list, w->zorder_node);
   link_at_top(list, w->zorder_node);
   publish_previews();
   compute_visible_region(w);
-  if (is_visible(w)) {
+  if (HasVisibleStyle(w)) {
     take_back_covered(w, covering);
   } else {
     subtract_below(w);
@@ -546,11 +545,11 @@ void DesktopLinkFloating(WindowFields* control) {
   change_region(control->clip_info, [&](ClipRgn* rgn) { set_region_to(rgn, ScreenRectOf(control)); });
   control->zorder_node->window = control;
   link_at_top(list_of(control), control->zorder_node);
-  if (is_visible(control)) subtract_below(control);
+  if (HasVisibleStyle(control)) subtract_below(control);
 }
 
 void DesktopUnlinkFloating(WindowFields* control) {
-  if (is_visible(control)) DesktopHideWindow(control);
+  if (HasVisibleStyle(control)) DesktopHideWindow(control);
   unlink(list_of(control), control->zorder_node);
 }
 

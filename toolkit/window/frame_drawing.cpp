@@ -18,6 +18,7 @@
 #include "lumgui/text.h"
 #include "window/desktop.h"
 #include "window/frame_geometry.h"
+#include "window/menu_drawing.h"
 #include "window/menu_records.h"
 #include "window/window_frame.h"
 
@@ -39,11 +40,6 @@ int height_of(const Frame& f) { return f.window_rect.bottom - f.window_rect.top;
 void line(HDC dc, int x0, int y0, int x1, int y1) {
   MoveTo(dc, x0, y0);
   LineTo(dc, x1, y1);
-}
-
-void fill(HDC dc, const Rect& r, DWORD pixel) {
-  SetBrushColor(dc, pixel);
-  FillBox(dc, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 bool is_class(HWND window, const char* name) {
@@ -112,7 +108,7 @@ struct ThumbColors {
 // The thumb: a framed box with three grip lines across its middle, each
 // with a highlight one pixel below and to the right.
 void draw_thumb(HDC dc, const Rect& box, const ThumbColors& c, bool horizontal) {
-  fill(dc, box, c.fill);
+  FillRectWith(dc, box, c.fill);
   const int w = box.right - box.left, h = box.bottom - box.top;
   SetPenColor(dc, c.frame);
   Rectangle(dc, box.left + 1, box.top + 1, box.right - 2, box.bottom - 2);
@@ -160,7 +156,7 @@ void draw_hbar(const Frame& f, HDC dc, Rect bar, const Arrows& arrows) {
                ThumbColors{RGB2Pixel(dc, 108, 108, 108), RGB2Pixel(dc, 16, 16, 16), SysPixelIndex[SYSCOLOR_LIGHTGRAY]});
     ExcludeClipRect(dc, &thumb);
   }
-  fill(dc, Rect{bar.left + arrow, bar.top, bar.right - arrow, bar.bottom}, element_color(f, WE_bkc_scroll_hilite));
+  FillRectWith(dc, Rect{bar.left + arrow, bar.top, bar.right - arrow, bar.bottom}, element_color(f, WE_bkc_scroll_hilite));
 }
 
 void draw_vbar(const Frame& f, HDC dc, Rect bar, const Arrows& arrows) {
@@ -178,7 +174,7 @@ void draw_vbar(const Frame& f, HDC dc, Rect bar, const Arrows& arrows) {
                            element_color(f, WE_bkc_scroll_spin2)});
     ExcludeClipRect(dc, &thumb);
   }
-  fill(dc, Rect{bar.left, bar.top + arrow, bar.right, bar.bottom - arrow}, element_color(f, WE_bkc_scroll_hilite));
+  FillRectWith(dc, Rect{bar.left, bar.top + arrow, bar.right, bar.bottom - arrow}, element_color(f, WE_bkc_scroll_hilite));
 }
 
 void DrawScrollBars(const Frame& f, HDC dc) {
@@ -189,7 +185,7 @@ void DrawScrollBars(const Frame& f, HDC dc) {
   const Arrows arrows{picture, static_cast<int>(picture.width) / 4, static_cast<int>(picture.height) / 2};
   if (f.has_hbar() && f.has_vbar() && (f.hbar_shown() || f.vbar_shown())) {
     const int w = width_of(f), h = height_of(f), B = f.border;
-    fill(dc, Rect{w - B - f.m.cxvscroll, h - B - f.m.cyhscroll, w - B, h - B}, element_color(f, WE_bkc_scroll_hilite));
+    FillRectWith(dc, Rect{w - B - f.m.cxvscroll, h - B - f.m.cyhscroll, w - B, h - B}, element_color(f, WE_bkc_scroll_hilite));
   }
   if (f.hbar_shown() && RectVisible(dc, &hbar)) draw_hbar(f, dc, hbar, arrows);
   if (f.vbar_shown() && RectVisible(dc, &vbar)) draw_vbar(f, dc, vbar, arrows);

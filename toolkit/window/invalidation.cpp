@@ -38,8 +38,6 @@ void publish_paint_state(WindowFields& window) {
   window.needs_paint.store(IsEmptyClipRgn(&window.invalid_rgn) ? 0 : 1);
 }
 
-Rect offset(Rect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
 LPARAM rect_param(const Rect* rect) { return reinterpret_cast<LPARAM>(rect); }
 
 void call_procedure(WNDPROC proc, HWND window, int message, const Rect* rect) {
@@ -98,11 +96,11 @@ void InvalidateChildren(HWND parent, const Rect* rect) {
     }
     const Rect frame_area{0, 0, child.window_rect.right - child.window_rect.left,
                           child.window_rect.bottom - child.window_rect.top};
-    Rect in_window = offset(*rect, -child.window_rect.left, -child.window_rect.top);
+    Rect in_window = OffsetRectBy(*rect, -child.window_rect.left, -child.window_rect.top);
     Rect frame_cut;
     if (IntersectRect(&frame_cut, &in_window, &frame_area))
       call_procedure(child.proc, child.handle, MSG_DRAW_FRAME, &frame_cut);
-    const Rect in_client = offset(*rect, -child.client_rect.left, -child.client_rect.top);
+    const Rect in_client = OffsetRectBy(*rect, -child.client_rect.left, -child.client_rect.top);
     Rect overlap;
     if (IntersectRect(&overlap, &in_client, &child.client_area)) {
       AddToInvalidRegion(&overlap, child.handle);
@@ -130,7 +128,7 @@ bool read_area_target(HWND window, AreaTarget* target) {
 void invalidate_main_window(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
   AddToInvalidRegion(rect, window);
   if (!erase) return;
-  Rect erased = offset(rect ? *rect : target.client_area, target.client_origin.x, target.client_origin.y);
+  Rect erased = OffsetRectBy(rect ? *rect : target.client_area, target.client_origin.x, target.client_origin.y);
   call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, &erased);
 }
 
@@ -160,7 +158,7 @@ bool route_request(HWND* window, const Rect** rect, int* erase, Rect* moved) {
     Rect r = **rect;
     NormalizeRect(&r);
     if (!IntersectRect(moved, &r, &area)) return false;
-    *moved = offset(*moved, w.client_rect.left, w.client_rect.top);
+    *moved = OffsetRectBy(*moved, w.client_rect.left, w.client_rect.top);
   } else {
     *moved = w.client_rect;
     if (IsRectEmpty(moved)) return false;

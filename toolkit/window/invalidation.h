@@ -48,6 +48,9 @@ class PaintFreeze {
 // leaves the window's empty; false for a window that is no longer live.
 bool TakeInvalidRegion(HWND window, ClipRgn* taken);
 
+// r moved by (dx, dy).
+inline Rect OffsetRectBy(const Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
 // The client rectangle in its own coordinates: (0, 0, width, height).
 inline Rect ClientArea(const WindowFields& window) {
   return {0, 0, window.client_rect.right - window.client_rect.left,

@@ -13,7 +13,7 @@ namespace {
 
 // A cursor that is not loaded is not shown: showing null would hide the
 // pointer.
-void show_system_cursor(int id) {
+void show_system_cursor_by_id(int id) {
   if (Cursor* cursor = GetSystemCursor(id)) SetCursorEx(cursor, 0);
 }
 
@@ -32,7 +32,7 @@ void select_default_system_font() { SelectFont(0, g_SysLogFont[0]); }
 
 void InstallLanguageSwitchOps() {
   LanguageSwitchOps ops{};
-  ops.show_system_cursor = show_system_cursor;
+  ops.show_system_cursor = show_system_cursor_by_id;
   ops.recreate_system_fonts = recreate_system_fonts;
   ops.reset_char_width_cache = reset_char_width_cache;
   ops.build_char_width_cache = BuildCharWidthCache;

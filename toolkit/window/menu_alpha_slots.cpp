@@ -18,15 +18,9 @@ MenuAlphaSlots g_main_slots{};
 MenuAlphaSlots g_aux_slots{};
 LiveVideoArea g_area{};
 
-constexpr int kLiveVideoAlpha = 3;
-
 bool is_empty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 // Inside or equal, as a rectangle within another.
-bool lies_inside(const Rect& inner, const Rect& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
 
 bool same(const Rect& a, const Rect& b) { return EqualRect(&a, &b); }
 
@@ -35,7 +29,7 @@ bool same(const Rect& a, const Rect& b) { return EqualRect(&a, &b); }
 int full_screen_slot(const MenuAlphaSlots& t) {
   if (t.full_screen) return 0;
   for (int i = 0; i < kMenuAlphaSlotCount; ++i)
-    if (!MenuAlphaSlotFree(t, i) && lies_inside(g_rcScr, MenuAlphaSlotRect(t, i))) return i;
+    if (!MenuAlphaSlotFree(t, i) && LiesInside(g_rcScr, MenuAlphaSlotRect(t, i))) return i;
   return -1;
 }
 
@@ -86,7 +80,7 @@ bool settle_existing_slots(MenuAlphaSlots& t, HWND window, const Rect& rect, Cla
   int own = WindowMenuAlphaSlot(window);
   for (int j = 0; j < kMenuAlphaSlotCount; ++j) {
     Rect slot = MenuAlphaSlotRect(t, j);
-    if (!is_empty(slot) && lies_inside(rect, slot)) {
+    if (!is_empty(slot) && LiesInside(rect, slot)) {
       MenuAlphaSlots& main = MenuAlphaSlotsOf(MainOutput());
       if (LiveVideoAreaRuleOn() && window == g_area.owner && main.alpha[j] != kLiveVideoAlpha) {
         main.alpha[j] = kLiveVideoAlpha;
@@ -97,7 +91,7 @@ bool settle_existing_slots(MenuAlphaSlots& t, HWND window, const Rect& rect, Cla
       return true;
     }
     bool stale = j == own && !same(slot, rect);
-    if (stale || (!is_empty(slot) && lies_inside(slot, rect))) {
+    if (stale || (!is_empty(slot) && LiesInside(slot, rect))) {
       EmptyMenuAlphaSlot(t, j);
       t.alpha[j] = OutputMenuAlpha(CurrentOutput());
       t.full_screen = 0;
@@ -207,7 +201,7 @@ void ReleaseMenuAlphaSlotOnHide(HWND window) {
   std::lock_guard guard(g_lock);
   MenuAlphaSlots& t = CurrentMenuAlphaSlots();
   if (t.full_screen && (ex_style & EXSTYLE_ANY_OUTPUT)) return;
-  if (t.full_screen || lies_inside(g_rcScr, MenuAlphaSlotRect(t, 0))) release_to_free(t, 0);
+  if (t.full_screen || LiesInside(g_rcScr, MenuAlphaSlotRect(t, 0))) release_to_free(t, 0);
   int own = WindowMenuAlphaSlot(window);
   if (own < 0) return;
   EmptyMenuAlphaSlot(t, own);
@@ -240,7 +234,7 @@ int TakeMenuAlphaSlotForPopup(const Rect& popup) {
   std::lock_guard guard(g_lock);
   MenuAlphaSlots& t = CurrentMenuAlphaSlots();
   for (int j = 0; j < kMenuAlphaSlotCount; ++j)
-    if (!MenuAlphaSlotFree(t, j) && lies_inside(popup, MenuAlphaSlotRect(t, j))) return -1;
+    if (!MenuAlphaSlotFree(t, j) && LiesInside(popup, MenuAlphaSlotRect(t, j))) return -1;
   int i = slot_to_take(t, preview);
   if (i < 0) return -1;
   t.changed = 1;

@@ -14,6 +14,14 @@
 #include "lumgui/window.h"
 
 inline constexpr int kMenuAlphaSlotCount = 3;
+// The alpha of the slot the live video is shown through.
+inline constexpr int kLiveVideoAlpha = 3;
+
+// Whether inner is wholly inside outer.
+inline bool LiesInside(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
 
 struct MenuAlphaSlots {
   int32_t changed;

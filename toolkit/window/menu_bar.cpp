@@ -9,6 +9,7 @@
 #include "lumgui/metrics.h"
 #include "lumgui/text.h"
 #include "window/desktop.h"
+#include "window/menu_drawing.h"
 #include "window/menu_records.h"
 #include "window/window_record.h"
 
@@ -26,7 +27,7 @@ struct BarLayout {
   std::vector<BarItem> items;
 };
 
-int text_width(HDC dc, const MenuItemRecord* item) {
+int bar_text_width(HDC dc, const MenuItemRecord* item) {
   const char* text = static_cast<const char*>(item->type_data);
   if (!dc || !text) return 0;
   Size size{};
@@ -37,7 +38,7 @@ int text_width(HDC dc, const MenuItemRecord* item) {
 int item_width(HDC dc, const MenuItemRecord* item) {
   if (item->item_type & MENU_TYPE_BITMAP) return item->picture ? static_cast<int>(item->picture->width) : 0;
   if (item->item_type & MENU_TYPE_SEPARATOR) return WinMainMetrics[MWM_menuseparatorx];
-  int width = text_width(dc, item);
+  int width = bar_text_width(dc, item);
   if ((item->item_type & MENU_TYPE_BITMAP_TEXT) && item->picture)
     width += static_cast<int>(item->picture->width) + WinMainMetrics[MWM_intermenuitemx] / 2;
   return width;
@@ -79,12 +80,7 @@ bool load_layout(HWND window, BarLayout* layout) {
   return true;
 }
 
-void fill(HDC dc, const Rect& r, DWORD pixel) {
-  SetBrushColor(dc, pixel);
-  FillBox(dc, r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
-void line(HDC dc, int x0, int y0, int x1, int y1, DWORD pixel) {
+void bar_line(HDC dc, int x0, int y0, int x1, int y1, DWORD pixel) {
   SetPenColor(dc, pixel);
   MoveTo(dc, x0, y0);
   LineTo(dc, x1, y1);
@@ -96,8 +92,8 @@ void draw_item(HWND window, HDC dc, const BarItem& b, int shift) {
   const int width = box.right - box.left, height = box.bottom - box.top;
   if (item->item_type & MENU_TYPE_SEPARATOR) {
     const int x = box.left + width / 2 - 1;
-    line(dc, x, box.top, x, box.bottom - 1, GetWindowElementColorEx(window, WE_wec_frame_menuitem_hilite));
-    line(dc, x + 1, box.top, x + 1, box.bottom - 1, GetWindowElementColorEx(window, WE_wec_frame_menuitem_normal));
+    bar_line(dc, x, box.top, x, box.bottom - 1, GetWindowElementColorEx(window, WE_wec_frame_menuitem_hilite));
+    bar_line(dc, x + 1, box.top, x + 1, box.bottom - 1, GetWindowElementColorEx(window, WE_wec_frame_menuitem_normal));
     return;
   }
   const bool checked = item->state & MENU_STATE_CHECKED;
@@ -126,14 +122,14 @@ void draw_3d_frame(HWND window, HDC dc, const Rect& r, bool raised) {
   const DWORD light = GetWindowElementColorEx(window, WE_wec_3dbox_light);
   const DWORD dark = GetWindowElementColorEx(window, WE_wec_3dbox_dark);
   const DWORD top_left = raised ? light : dark, bottom_right = raised ? dark : light;
-  line(dc, r.left, r.top, r.right - 1, r.top, top_left);
-  line(dc, r.left, r.top, r.left, r.bottom - 1, top_left);
-  line(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, bottom_right);
-  line(dc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, bottom_right);
+  bar_line(dc, r.left, r.top, r.right - 1, r.top, top_left);
+  bar_line(dc, r.left, r.top, r.left, r.bottom - 1, top_left);
+  bar_line(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1, bottom_right);
+  bar_line(dc, r.left, r.bottom - 1, r.right - 1, r.bottom - 1, bottom_right);
 }
 
 void draw_bar(const BarLayout& layout, HDC dc) {
-  fill(dc, layout.band, GetWindowElementColorEx(layout.window, WE_bkc_menuitem_selected));
+  FillRectWith(dc, layout.band, GetWindowElementColorEx(layout.window, WE_bkc_menuitem_selected));
   for (const BarItem& b : layout.items) draw_item(layout.window, dc, b, 0);
 }
 
@@ -199,7 +195,7 @@ int HiliteMenuBarItem(HWND window, int position, int mode) {
   if (!dc) return 1;
   LogFont* old = SelectFont(dc, menu_font());
   const Rect frame{b.box.left - 2, b.box.top - 2, b.box.right + 2, b.box.bottom + 2};
-  fill(dc, frame, GetWindowElementColorEx(window, WE_bkc_menuitem_selected));
+  FillRectWith(dc, frame, GetWindowElementColorEx(window, WE_bkc_menuitem_selected));
   draw_item(window, dc, b, mode == 2 ? 1 : 0);
   if (mode == 1 || mode == 2) draw_3d_frame(window, dc, frame, mode == 1);
   SelectFont(dc, old);

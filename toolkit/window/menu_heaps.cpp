@@ -15,7 +15,7 @@ constinit BlockDataHeap g_bar_heap = BLOCK_DATA_HEAP_INITIALIZER(sizeof(MenuBarR
 constinit BlockDataHeap g_item_heap = BLOCK_DATA_HEAP_INITIALIZER(sizeof(MenuItemRecord), 512);
 constinit BlockDataHeap g_track_heap = BLOCK_DATA_HEAP_INITIALIZER(sizeof(MenuTrackRecord), 16);
 
-std::shared_mutex g_registry_lock;
+std::shared_mutex g_menu_registry_lock;
 std::unordered_set<const void*>& live_menus() {
   static std::unordered_set<const void*> records;
   return records;
@@ -24,12 +24,12 @@ std::unordered_set<const void*>& live_menus() {
 Bitmap g_mark{};
 
 void register_menu(const void* record) {
-  std::unique_lock guard(g_registry_lock);
+  std::unique_lock guard(g_menu_registry_lock);
   live_menus().insert(record);
 }
 
 void unregister_menu(const void* record) {
-  std::unique_lock guard(g_registry_lock);
+  std::unique_lock guard(g_menu_registry_lock);
   live_menus().erase(record);
 }
 
@@ -48,7 +48,7 @@ int InitMenuHeaps() {
 void TermMenuHeaps() {
   ForgetTrackedMenus();
   {
-    std::unique_lock guard(g_registry_lock);
+    std::unique_lock guard(g_menu_registry_lock);
     live_menus().clear();
   }
   DestroyBlockDataHeap(&g_bar_heap);
@@ -101,7 +101,7 @@ void FreeMenuList(MenuItemRecord* first) {
 
 int LiveMenuKind(HMENU menu) {
   if (!menu) return 0;
-  std::shared_lock guard(g_registry_lock);
+  std::shared_lock guard(g_menu_registry_lock);
   auto* record = reinterpret_cast<const MenuItemRecord*>(menu);
   if (!live_menus().count(record) || record->type != kMenuLive) return 0;
   return record->kind;

@@ -33,7 +33,7 @@ void put_soft_keyboard_away() {
   PostMessage(keyboard, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
 }
 
-void move_to(int output) {
+void switch_to_output(int output) {
   WriteAppWord(*App().current_output, static_cast<int32_t>(output));
   if (MenusToCloseOnSwitch.exchange(0)) {
     PostMessage(desktop_window(), MSG_DESK_CLOSE_MENUS, 0, 0);
@@ -57,9 +57,9 @@ void SwitchDispDev() {
     put_soft_keyboard_away();
     int current = CurrentOutput();
     if (current == MainOutput())
-      move_to(AuxOutput());
+      switch_to_output(AuxOutput());
     else if (current == AuxOutput())
-      move_to(MainOutput());
+      switch_to_output(MainOutput());
     SetCursorEx(GetSystemCursor(0), 0);
   }
   OutputSwitchAsked.store(0);

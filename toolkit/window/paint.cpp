@@ -8,7 +8,7 @@
 
 namespace {
 
-const WindowFields& fields_of(const LiveWindow& live) { return *static_cast<const WindowFields*>(live.get()); }
+const WindowFields& const_fields_of(const LiveWindow& live) { return *static_cast<const WindowFields*>(live.get()); }
 
 struct PaintTarget {
   bool own_dc;
@@ -20,7 +20,7 @@ struct PaintTarget {
 bool read_paint_target(HWND window, PaintTarget* target) {
   LiveWindow live(window);
   if (!live || live->kind == kKindDesktop) return false;
-  const WindowFields& w = fields_of(live);
+  const WindowFields& w = const_fields_of(live);
   target->own_dc = (w.ex_style & EXSTYLE_OWN_DC) != 0;
   target->private_dc = w.private_dc;
   target->clip_children = (w.ex_style & EXSTYLE_CLIP_CHILDREN) != 0;

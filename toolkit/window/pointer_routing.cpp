@@ -126,7 +126,7 @@ void press_frame_of_child(HWND window, int message, const Target& t) {
   ShowImeForControl(0, t.child, 0);
 }
 
-void press(HWND window, int message, WPARAM wParam, const Target& t) {
+void route_press(HWND window, int message, WPARAM wParam, const Target& t) {
   if (!t.child) return press_elsewhere(window, message, t);
   SendNotifyMessage(t.child, MSG_CHILD_CLICKED, t.hit, 0);
   if (t.hit != HIT_CLIENT) return press_frame_of_child(window, message, t);
@@ -135,7 +135,7 @@ void press(HWND window, int message, WPARAM wParam, const Target& t) {
   HandOffKeyboardOnPress(t.child, message, keyboard_target);
 }
 
-void double_click(HWND window, int message, WPARAM wParam, const Target& t) {
+void route_double_click(HWND window, int message, WPARAM wParam, const Target& t) {
   if (!t.child) return tell_focused_outside(window, message, t);
   if (t.hit == HIT_CLIENT)
     PostMessage(t.child, message, wParam, client_point(t));
@@ -143,7 +143,7 @@ void double_click(HWND window, int message, WPARAM wParam, const Target& t) {
     PostMessage(t.child, frame_message_of(message), t.hit, window_point(t));
 }
 
-void release(HWND window, int message, WPARAM wParam, const Target& t) {
+void route_release(HWND window, int message, WPARAM wParam, const Target& t) {
   // A right click anywhere in a page closes what it has open.
   if (message == MSG_RIGHT_BUTTON_RELEASED && !(SnapshotOf(window).ex_style & EXSTYLE_PREVIEW))
     SendNotifyMessage(window, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
@@ -162,7 +162,7 @@ void release(HWND window, int message, WPARAM wParam, const Target& t) {
   if (message == MSG_RIGHT_BUTTON_RELEASED) QueueToMainWindow(t.child, MSG_CLOSE_REQUEST, 0, 0);
 }
 
-void hide_tip() {
+void hide_pointer_tip() {
   HWND tip = GetTipWindow();
   if (tip != HWND_INVALID) SendNotifyMessage(tip, MSG_TIP_HIDE, 0, 0);
 }
@@ -175,12 +175,12 @@ void offer_tip(HWND child, LPARAM point) {
 }
 
 // The pointer moved from the hover child to another child (or to none).
-void cross(HWND window, HWND hover, const Target& t, bool keyboard_visible) {
+void route_cross(HWND window, HWND hover, const Target& t, bool keyboard_visible) {
   if (hover && !keyboard_visible) {
     QueueToMainWindow(hover, MSG_POINTER_ENTER_LEAVE, 0, t.child);
     QueueToMainWindow(hover, MSG_FRAME_POINTER_MOVED, HIT_OUTSIDE, window_point(t));
   }
-  hide_tip();
+  hide_pointer_tip();
   if (t.child && !keyboard_visible) {
     QueueToMainWindow(t.child, MSG_POINTER_ENTER_LEAVE, 1, hover);
     offer_tip(t.child, window_point(t));
@@ -188,7 +188,7 @@ void cross(HWND window, HWND hover, const Target& t, bool keyboard_visible) {
   set_hover(window, t.child);
 }
 
-void move(HWND window, WPARAM wParam, const Target& t) {
+void route_move(HWND window, WPARAM wParam, const Target& t) {
   if (t.held) {
     QueueToMainWindow(t.held, MSG_FRAME_POINTER_MOVED, t.hit, window_point(t));
     return;
@@ -196,7 +196,7 @@ void move(HWND window, WPARAM wParam, const Target& t) {
   HWND hover = SnapshotOf(window).hover;
   bool keyboard_visible = SoftKeyboardVisible();
   if (t.child != hover)
-    cross(window, hover, t, keyboard_visible);
+    route_cross(window, hover, t, keyboard_visible);
   else if (t.child && !keyboard_visible && IsControlOfClass(t.child, "ListView"))
     offer_tip(t.child, window_point(t));  // a list view's tip follows the item under the pointer
   if (!t.child) {
@@ -213,7 +213,7 @@ void move(HWND window, WPARAM wParam, const Target& t) {
   QueueToMainWindow(t.child, MSG_POINTER_MOVED, wParam, client_point(t));
 }
 
-void wheel(HWND window, int message, WPARAM wParam, const Target& t) {
+void route_wheel(HWND window, int message, WPARAM wParam, const Target& t) {
   if (t.held) {
     PostMessage(t.held, message, t.hit, window_point(t));
     return;
@@ -307,18 +307,18 @@ void RouteClientMouseMessage(HWND window, int message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:
     case MSG_RIGHT_BUTTON_PRESSED:
-      return press(window, message, wParam, t);
+      return route_press(window, message, wParam, t);
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
     case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
-      return double_click(window, message, wParam, t);
+      return route_double_click(window, message, wParam, t);
     case MSG_POINTER_MOVED:
-      return move(window, wParam, t);
+      return route_move(window, wParam, t);
     case MSG_LEFT_BUTTON_RELEASED:
     case MSG_RIGHT_BUTTON_RELEASED:
-      return release(window, message, wParam, t);
+      return route_release(window, message, wParam, t);
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP:
-      return wheel(window, message, wParam, t);
+      return route_wheel(window, message, wParam, t);
     default:
       return;
   }

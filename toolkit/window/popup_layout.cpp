@@ -10,6 +10,7 @@
 #include "lumgui/sysres.h"
 #include "lumgui/text.h"
 #include "window/desktop.h"
+#include "window/menu_drawing.h"
 #include "window/menu_records.h"
 
 namespace {
@@ -17,10 +18,6 @@ namespace {
 constexpr int kArrowWidth = 16;
 constexpr int kTwoColumnsFrom = 13;
 constexpr int kThreeColumnsFrom = 25;
-
-int metric(int index) { return WinMainMetrics[index]; }
-int width_of(const Bitmap* b) { return b ? static_cast<int>(b->width) : 0; }
-int height_of(const Bitmap* b) { return b ? static_cast<int>(b->height) : 0; }
 
 int text_width(HDC dc, const MenuItemRecord* item) {
   const char* text = static_cast<const char*>(item->type_data);
@@ -39,8 +36,8 @@ struct RowSize {
 RowSize measure_text_row(HDC dc, const MenuItemRecord* item, const PopupMeasures& m) {
   RowSize s{std::max(m.picture_height, m.hf) + 2 * m.ry, text_width(dc, item), true};
   if (item->item_type & MENU_TYPE_BITMAP_TEXT) {
-    s.height = std::max(s.height, height_of(item->picture));
-    s.width += width_of(item->picture) + 2 * m.ox + 4;
+    s.height = std::max(s.height, BitmapHeight(item->picture));
+    s.width += BitmapWidth(item->picture) + 2 * m.ox + 4;
   }
   return s;
 }
@@ -49,14 +46,14 @@ RowSize measure_text_row(HDC dc, const MenuItemRecord* item, const PopupMeasures
 RowSize measure_row(HDC dc, const MenuItemRecord* item, const PopupMeasures& m, bool title) {
   const DWORD type = item->item_type;
   if (type & MENU_TYPE_NODRAW) return {};
-  if (type & MENU_TYPE_SEPARATOR) return {metric(MWM_menuseparatory) + 2 * m.ry, m.minx, false};
+  if (type & MENU_TYPE_SEPARATOR) return {MainMetric(MWM_menuseparatory) + 2 * m.ry, m.minx, false};
   if (type & MENU_TYPE_BITMAP) {
-    if (title) return {height_of(GetStockBitmap("caption", -1, -1)), 0, false};
-    return {height_of(item->picture), width_of(item->picture), false};
+    if (title) return {BitmapHeight(GetStockBitmap("caption", -1, -1)), 0, false};
+    return {BitmapHeight(item->picture), BitmapWidth(item->picture), false};
   }
   if (type & MENU_TYPE_BANNER)
-    return {std::max({height_of(item->picture), m.hf, height_of(item->overlay)}),
-            std::max(width_of(item->picture), width_of(item->overlay)), false};
+    return {std::max({BitmapHeight(item->picture), m.hf, BitmapHeight(item->overlay)}),
+            std::max(BitmapWidth(item->picture), BitmapWidth(item->overlay)), false};
   return measure_text_row(dc, item, m);
 }
 
@@ -158,13 +155,13 @@ LogFont* menu_font() {
 
 PopupMeasures popup_measures() {
   PopupMeasures m{};
-  m.ry = metric(MWM_intermenuitemy);
-  m.ox = metric(MWM_menuitemoffx);
-  m.minx = metric(MWM_menuitemminx);
-  m.hf = CurrentOutput() == MainOutput() ? std::max(GetSysFontHeight(4), metric(MWM_menuitemy)) : GetSysFontHeight(6);
+  m.ry = MainMetric(MWM_intermenuitemy);
+  m.ox = MainMetric(MWM_menuitemoffx);
+  m.minx = MainMetric(MWM_menuitemminx);
+  m.hf = CurrentOutput() == MainOutput() ? std::max(GetSysFontHeight(4), MainMetric(MWM_menuitemy)) : GetSysFontHeight(6);
   const Bitmap* p = GetStockBitmap("tarsa_menu", -1, -1);
-  m.picture_width = width_of(p);
-  m.picture_height = height_of(p);
+  m.picture_width = BitmapWidth(p);
+  m.picture_height = BitmapHeight(p);
   return m;
 }
 
@@ -190,7 +187,7 @@ void LayoutPopupMenu(MenuTrackRecord* r) {
   const int per_column = rows_per_column(static_cast<int>(items.size()), columns);
   mark_columns(r->menu, items, columns);
 
-  int height = metric(MWM_menutopmargin);
+  int height = MainMetric(MWM_menutopmargin);
   if (is_header(r->menu)) {
     r->menu->size = measure_row(dc, r->menu, m, true).height + 2 * m.ry;
     height += r->menu->size;
@@ -199,11 +196,11 @@ void LayoutPopupMenu(MenuTrackRecord* r) {
     items[i]->size = measure_row(dc, items[i], m, false).height;
     if (static_cast<int>(i) < per_column) height += items[i]->size;
   }
-  height += metric(MWM_menubottommargin);
+  height += MainMetric(MWM_menubottommargin);
 
-  int width = column_width(r, dc, m).value(m) * columns + metric(MWM_menuleftmargin) + metric(MWM_menurightmargin);
+  int width = column_width(r, dc, m).value(m) * columns + MainMetric(MWM_menuleftmargin) + MainMetric(MWM_menurightmargin);
   if (is_header(r->menu) && (r->menu->item_type & MENU_TYPE_BANNER))
-    width = width_of(reinterpret_cast<const Bitmap*>(r->menu->item_data));
+    width = BitmapWidth(reinterpret_cast<const Bitmap*>(r->menu->item_data));
 
   align(r, width, height + 1);
   keep_on_screen(r, width, height);
@@ -214,9 +211,9 @@ void LayoutPopupMenu(MenuTrackRecord* r) {
 std::vector<PopupRow> laid_out_popup_rows(const MenuTrackRecord* r) {
   std::vector<PopupRow> rows;
   const Rect& rect = r->rect;
-  const int left = rect.left + metric(MWM_menuleftmargin);
-  const int right = rect.right - metric(MWM_menurightmargin);
-  int top = rect.top + metric(MWM_menutopmargin);
+  const int left = rect.left + MainMetric(MWM_menuleftmargin);
+  const int right = rect.right - MainMetric(MWM_menurightmargin);
+  int top = rect.top + MainMetric(MWM_menutopmargin);
   if (is_header(r->menu)) {
     rows.push_back(PopupRow{r->menu, Rect{left, top, right, top + r->menu->size}, true});
     top += r->menu->size;

@@ -15,8 +15,6 @@ namespace {
 
 // Queued to the owner's main window when one of its popups hides.
 constexpr int kMsgPopupHidden = 361;
-constexpr WPARAM kKeyLeftAlt = 56;
-constexpr WPARAM kKeyRightAlt = 100;
 
 MenuTrackRecord* deepest(MenuTrackRecord* first) {
   while (first && first->child) first = first->child;
@@ -165,7 +163,7 @@ void move_hilite(MenuTrackRecord* r, int step) {
   }
 }
 
-LRESULT key_pressed(MenuTrackRecord* first, WPARAM code) {
+LRESULT menu_key_pressed(MenuTrackRecord* first, WPARAM code) {
   MenuTrackRecord* d = deepest(first);
   MenuItemRecord* h = d->hilited;
   const bool usable = h && !MenuItemDisabled(h);
@@ -340,10 +338,10 @@ LRESULT PopupMenuWindowProc(MenuTrackRecord* r, int message, WPARAM wParam, LPAR
       return 1;
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP:
-      key_pressed(r, message == MSG_WHEEL_DOWN ? KEY_CODE_DOWN : KEY_CODE_UP);
+      menu_key_pressed(r, message == MSG_WHEEL_DOWN ? KEY_CODE_DOWN : KEY_CODE_UP);
       return 0;
     case MSG_KEY_PRESSED:
-      return key_pressed(r, wParam);
+      return menu_key_pressed(r, wParam);
     case MSG_KEY_RELEASED:
       if (wParam == kKeyLeftAlt || wParam == kKeyRightAlt) DesktopCloseTrackedMenus();
       return 1;

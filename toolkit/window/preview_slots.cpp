@@ -10,13 +10,7 @@
 
 namespace {
 
-constexpr int kLiveVideoAlpha = 3;
 constexpr int kSpecialMenuAlpha = 7;
-
-bool lies_inside(const Rect& inner, const Rect& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
 
 int clamp(int v, int high) { return v < 0 ? 0 : v > high ? high : v; }
 
@@ -34,7 +28,7 @@ void drop_preview_slot(MenuAlphaSlots& t, int i) {
 void keep_only_full_screen_slot(MenuAlphaSlots& t) {
   int keep = t.full_screen ? 0 : -1;
   for (int i = 0; keep < 0 && i < kMenuAlphaSlotCount; ++i)
-    if (!MenuAlphaSlotFree(t, i) && lies_inside(g_rcScr, MenuAlphaSlotRect(t, i))) keep = i;
+    if (!MenuAlphaSlotFree(t, i) && LiesInside(g_rcScr, MenuAlphaSlotRect(t, i))) keep = i;
   for (int i = 0; i < kMenuAlphaSlotCount; ++i)
     if (i != keep) drop_preview_slot(t, i);
   RecomputeFullScreenFlag(t);
@@ -45,8 +39,8 @@ bool already_shown(MenuAlphaSlots& t, const Rect& r) {
   for (int i = 0; i < kMenuAlphaSlotCount; ++i) {
     Rect slot = MenuAlphaSlotRect(t, i);
     bool filled = !MenuAlphaSlotFree(t, i);
-    if ((filled && lies_inside(r, slot)) || t.full_screen) return true;
-    if (filled && lies_inside(slot, r)) drop_preview_slot(t, i);
+    if ((filled && LiesInside(r, slot)) || t.full_screen) return true;
+    if (filled && LiesInside(slot, r)) drop_preview_slot(t, i);
   }
   return false;
 }

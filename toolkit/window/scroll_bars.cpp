@@ -332,7 +332,7 @@ void end_scroll(HWND window, const BarKind& k) {
   SetAutoRepeatMessage(0, 0, 0, 0);
 }
 
-int press(const Frame& f, const BarKind& k, int part, int along) {
+int bar_press(const Frame& f, const BarKind& k, int part, int along) {
   const ScrollBarInfo& info = f.*k.ref.copy;
   BarDrag& d = k.drag;
   d = BarDrag{part, part, 0, info.thumb_offset, info.position, along, info.position};
@@ -348,7 +348,7 @@ int press(const Frame& f, const BarKind& k, int part, int along) {
   return 1;
 }
 
-int move(const Frame& f, const BarKind& k, int part, int along) {
+int bar_move(const Frame& f, const BarKind& k, int part, int along) {
   BarDrag& d = k.drag;
   d.current = part;
   const int track = track_length(bar_rect(f, k.ref), k.ref.horizontal, f.m);
@@ -365,7 +365,7 @@ int move(const Frame& f, const BarKind& k, int part, int along) {
   return -1;
 }
 
-int release(const Frame& f, const BarKind& k, int along) {
+int bar_release(const Frame& f, const BarKind& k, int along) {
   BarDrag& d = k.drag;
   if (thumb_held(d)) {
     const int offset = d.offset_at_press + along - d.coord_at_press;
@@ -392,11 +392,11 @@ int handle_bar_mouse(HWND window, const BarKind& k, int message, int x, int y) {
         k.drag = BarDrag{};
         return 0;
       }
-      return press(f, k, part, along);
+      return bar_press(f, k, part, along);
     case MSG_FRAME_POINTER_MOVED:
-      return move(f, k, part, along);
+      return bar_move(f, k, part, along);
     case MSG_FRAME_LEFT_RELEASED:
-      return release(f, k, along);
+      return bar_release(f, k, along);
     default:
       return part == kBarNone ? 0 : 1;
   }

@@ -10,15 +10,13 @@
 
 namespace {
 
-Rect offset(const Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
 // Under the registry: the children's rectangles are read there too.
 void move_children(const WindowRecord& window, int dx, int dy, const Rect* clip) {
   for (WindowRecord* child = window.first_child; child; child = child->next_sibling) {
     auto& c = *static_cast<WindowFields*>(child);
     if (clip && !IsCovered(&c.window_rect, clip)) continue;
-    c.window_rect = offset(c.window_rect, dx, dy);
-    c.client_rect = offset(c.client_rect, dx, dy);
+    c.window_rect = OffsetRectBy(c.window_rect, dx, dy);
+    c.client_rect = OffsetRectBy(c.client_rect, dx, dy);
   }
 }
 
@@ -45,11 +43,11 @@ bool read_scroll_view(HWND window, ScrollView* view) {
 std::vector<Rect> visible_pieces(const ScrollView& view, const Rect& scrolled) {
   std::vector<Rect> pieces;
   if (!view.clip_info) return pieces;
-  const Rect on_screen = offset(scrolled, view.origin.x, view.origin.y);
+  const Rect on_screen = OffsetRectBy(scrolled, view.origin.x, view.origin.y);
   pthread_mutex_lock(&view.clip_info->lock);
   for (const ClipRect* c = view.clip_info->rgn.head; c; c = c->next) {
     Rect piece;
-    if (IntersectRect(&piece, &c->rect, &on_screen)) pieces.push_back(offset(piece, -view.origin.x, -view.origin.y));
+    if (IntersectRect(&piece, &c->rect, &on_screen)) pieces.push_back(OffsetRectBy(piece, -view.origin.x, -view.origin.y));
   }
   pthread_mutex_unlock(&view.clip_info->lock);
   return pieces;

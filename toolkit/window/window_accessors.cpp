@@ -55,10 +55,8 @@ int find_element(HWND window, int index, int kind, int table_value) {
   return table_value;
 }
 
-HWND desk() { return desktop_window(); }
-
 LRESULT send_to_desktop(int message, WPARAM wParam, LPARAM lParam) {
-  return SendMessage(desk(), message, wParam, lParam);
+  return SendMessage(desktop_window(), message, wParam, lParam);
 }
 
 }  // namespace
@@ -162,7 +160,7 @@ DWORD SetWindowClassAdditionalData(HWND control, DWORD data) {
 }
 
 const char* GetClassName(HWND window) {
-  if (window && window == desk()) return "ROOTWINDOW";
+  if (window && window == desktop_window()) return "ROOTWINDOW";
   return read_window(window, static_cast<const char*>(nullptr), [](WindowFields& w) -> const char* {
     if (w.kind == kKindMainWindow) return "MAINWINDOW";
     const ControlClassEntry* entry = static_cast<ControlWindow&>(w).class_entry;
@@ -253,7 +251,7 @@ int GetWindowElementMetricsEx(HWND window, int index) {
 
 int SetWindowElementMetricsEx(HWND window, int index, int value) {
   if (index < 0 || index >= MAINWINMETRICS_COUNT) return -1;
-  if (window == 0 || window == desk()) {
+  if (window == 0 || window == desktop_window()) {
     int old = WinMainMetrics[index];
     WinMainMetrics[index] = value;
     return old;
@@ -269,7 +267,7 @@ DWORD GetWindowElementColorEx(HWND window, int index) {
 
 DWORD SetWindowElementColorEx(HWND window, int index, DWORD pixel) {
   if (index < 0 || index >= WINDOWELEMENTCOLORS_COUNT) return 0;
-  if (window == 0 || window == desk()) {
+  if (window == 0 || window == desktop_window()) {
     DWORD old = WinElementColors[index];
     WinElementColors[index] = pixel;
     return old;

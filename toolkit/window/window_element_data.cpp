@@ -33,7 +33,7 @@ namespace {
 constexpr int kNoWindow = -1;
 constexpr int kNoList = -2;
 constexpr int kNoNode = -3;
-constexpr int kNoMemory = -4;
+constexpr int kElementNoMemory = -4;
 constexpr int kReplaced = 0;
 constexpr int kAdded = 1;
 constexpr int kUnchanged = 2;
@@ -54,7 +54,7 @@ int append(WindowElementData& data, int kind, int index, DWORD value) {
   try {
     data.nodes.push_back({WORD(kind), WORD(index), value});
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return kElementNoMemory;
   }
   return kAdded;
 }
@@ -76,7 +76,7 @@ int StoreWindowElementData(HWND window, DWORD value, int kind, int index, DWORD*
   return with_window(window, [&](WindowFields& w) {
     std::unique_lock lock(g_lists_lock);
     if (!w.element_data) w.element_data = new (std::nothrow) WindowElementData{};
-    if (!w.element_data) return kNoMemory;
+    if (!w.element_data) return kElementNoMemory;
     WindowElementData::Node* node = w.element_data->find(kind, index);
     if (!node) return append(*w.element_data, kind, index, value);
     if (node->value == value) return kUnchanged;

@@ -163,7 +163,7 @@ struct FramePointer {
 thread_local FramePointer frame_pointer;
 
 // The bar item under a screen point; the bar works in window coordinates.
-int bar_item_at(HWND window, int x, int y) {
+int menu_bar_item_at(HWND window, int x, int y) {
   Rect r{};
   if (!GetWindowRect(window, &r)) return -1;
   return GetMenuBarItemAtPoint(window, x - r.left, y - r.top);
@@ -172,7 +172,7 @@ int bar_item_at(HWND window, int x, int y) {
 void track_menu_bar_hover(HWND window, int hit, int x, int y) {
   FramePointer& p = frame_pointer;
   const int old = p.hilite_window == window ? p.hilite_item : -1;
-  const int item = hit == HIT_OUTSIDE ? -1 : bar_item_at(window, x, y);
+  const int item = hit == HIT_OUTSIDE ? -1 : menu_bar_item_at(window, x, y);
   if (item == old) return;
   if (old >= 0) HiliteMenuBarItem(window, old, 0);
   if (item >= 0) HiliteMenuBarItem(window, item, 1);
@@ -198,7 +198,7 @@ void open_system_menu(HWND window, int x, int y) { TrackPopupMenu(system_menu_of
 
 void left_pressed(HWND window, int hit, int x, int y) {
   if (hit == HIT_MENU_BAR) {
-    TrackMenuBar(window, bar_item_at(window, x, y));
+    TrackMenuBar(window, menu_bar_item_at(window, x, y));
     return;
   }
   if (hit & 0x20) return;
@@ -264,7 +264,7 @@ void leave_hover_child(HWND window, HWND hover, int x, int y) {
   if (IsOnCurrentOutput(hover)) queue_message(hover, MSG_FRAME_POINTER_MOVED, HIT_OUTSIDE, MAKE_POINT_PARAM(x, y));
 }
 
-void pointer_moved(WindowFields* w, int hit, int x, int y) {
+void frame_pointer_moved(WindowFields* w, int hit, int x, int y) {
   const HWND window = handle_of(w);
   if (hit == HIT_OUTSIDE) {
     const HWND hover = hover_child_of(window);
@@ -295,7 +295,7 @@ void HandleFrameMouseMessage(WindowFields* w, int message, int hit, int x, int y
       if (hit == HIT_CAPTION && !(f.ex_style & EXSTYLE_PREVIEW)) SendNotifyMessage(f.window, MSG_CLOSE_REQUEST, 0, 0);
       break;
     case MSG_FRAME_POINTER_MOVED:
-      pointer_moved(w, hit, x, y);
+      frame_pointer_moved(w, hit, x, y);
       break;
     case MSG_FRAME_RIGHT_RELEASED:
       if (hit == HIT_CAPTION) open_system_menu(f.window, x, y);

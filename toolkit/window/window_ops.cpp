@@ -13,8 +13,6 @@
 
 namespace {
 
-HWND desk() { return desktop_window(); }
-
 // A copy of what the operations read of a live window other than the desktop.
 struct WindowView {
   WindowFields* record = nullptr;
@@ -115,12 +113,12 @@ void move_control(HWND control, const WindowView& v, const Rect& accepted) {
 int show_main_window(HWND window, const WindowView& v, int command) {
   if (v.ex_style & EXSTYLE_PREVIEW) return 0;
   if (command == SHOW_CMD_SHOW)
-    SendMessage(desk(), MSG_DESK_SHOW_WINDOW, window, 0);
+    SendMessage(desktop_window(), MSG_DESK_SHOW_WINDOW, window, 0);
   else if (command == SHOW_CMD_SHOW_ACTIVE)
-    SendMessage(desk(), MSG_DESK_SHOW_AND_ACTIVATE, window, 0);
+    SendMessage(desktop_window(), MSG_DESK_SHOW_AND_ACTIVATE, window, 0);
   else if (command == SHOW_CMD_HIDE) {
     ReleaseMenuAlphaSlotOnHide(window);
-    SendMessage(desk(), MSG_DESK_HIDE_WINDOW, window, 0);
+    SendMessage(desktop_window(), MSG_DESK_HIDE_WINDOW, window, 0);
   }
   SendNotifyMessage(window, MSG_SHOW_STATE, command, 0);
   return 1;
@@ -137,12 +135,12 @@ void after_hiding_control(HWND control, const WindowView& v) {
 int show_control(HWND control, const WindowView& v, int command) {
   if (v.ex_style & EXSTYLE_FLOATING) {
     if (command == SHOW_CMD_SHOW) {
-      SendMessage(desk(), MSG_DESK_SHOW_FLOATING_CONTROL, control, SHOW_CMD_SHOW);
+      SendMessage(desktop_window(), MSG_DESK_SHOW_FLOATING_CONTROL, control, SHOW_CMD_SHOW);
       SendNotifyMessage(control, MSG_SHOW_STATE, command, 0);
       return 1;
     }
     if (command != SHOW_CMD_HIDE) return 0;
-    SendMessage(desk(), MSG_DESK_HIDE_FLOATING_CONTROL, control, 0);
+    SendMessage(desktop_window(), MSG_DESK_HIDE_FLOATING_CONTROL, control, 0);
   } else if (command == SHOW_CMD_HIDE) {
     if (v.style & STYLE_VISIBLE) {
       v.record->style &= ~STYLE_VISIBLE;
@@ -196,16 +194,16 @@ HWND SetNullFocus(HWND window) {
 
 HWND SetActiveWindow(HWND main_window) {
   if (!IsMainWindow(main_window)) return HWND_INVALID;
-  return static_cast<HWND>(SendMessage(desk(), MSG_DESK_ACTIVATE_WINDOW, main_window, 0));
+  return static_cast<HWND>(SendMessage(desktop_window(), MSG_DESK_ACTIVATE_WINDOW, main_window, 0));
 }
 
-HWND GetActiveWindow() { return static_cast<HWND>(SendMessage(desk(), MSG_DESK_GET_ACTIVE_WINDOW, 0, 0)); }
+HWND GetActiveWindow() { return static_cast<HWND>(SendMessage(desktop_window(), MSG_DESK_GET_ACTIVE_WINDOW, 0, 0)); }
 
 HWND SetCapture(HWND window) {
   if (window == HWND_INVALID) return HWND_INVALID;
-  const WindowView v = window && window != desk() ? view(window) : WindowView{};
-  if (window && window != desk() && !v) return HWND_INVALID;
-  const auto previous = static_cast<HWND>(SendMessage(desk(), MSG_DESK_SET_CAPTURE, window == desk() ? 0 : window, 0));
+  const WindowView v = window && window != desktop_window() ? view(window) : WindowView{};
+  if (window && window != desktop_window() && !v) return HWND_INVALID;
+  const auto previous = static_cast<HWND>(SendMessage(desktop_window(), MSG_DESK_SET_CAPTURE, window == desktop_window() ? 0 : window, 0));
   if (v.kind == kKindControl && previous != window) {
     int x = 0, y = 0;
     ClientToScreen(window, &x, &y);
@@ -214,9 +212,9 @@ HWND SetCapture(HWND window) {
   return previous;
 }
 
-HWND GetCapture() { return static_cast<HWND>(SendMessage(desk(), MSG_DESK_GET_CAPTURE, 0, 0)); }
+HWND GetCapture() { return static_cast<HWND>(SendMessage(desktop_window(), MSG_DESK_GET_CAPTURE, 0, 0)); }
 
-void ReleaseCapture() { SendMessage(desk(), MSG_DESK_SET_CAPTURE, 0, 0); }
+void ReleaseCapture() { SendMessage(desktop_window(), MSG_DESK_SET_CAPTURE, 0, 0); }
 
 int IsWindow(HWND window) { return view(window) ? 1 : 0; }
 
@@ -251,7 +249,7 @@ HWND GetHosting(HWND main_window) {
   LiveWindow live(main_window);
   if (!live || live->kind != kKindMainWindow) return HWND_INVALID;
   WindowRecord* hosting = static_cast<MainWindow*>(live.get())->hosting;
-  return hosting ? handle_of(hosting) : desk();
+  return hosting ? handle_of(hosting) : desktop_window();
 }
 
 HWND GetFirstHosted(HWND main_window) {
@@ -280,9 +278,9 @@ HWND GetNextChild(HWND window, HWND after) {
 }
 
 HWND GetNextMainWindow(HWND window) {
-  if (window == desk()) window = 0;
+  if (window == desktop_window()) window = 0;
   if (window && !IsMainWindow(window)) return HWND_INVALID;
-  return static_cast<HWND>(SendMessage(desk(), MSG_DESK_NEXT_MAIN_WINDOW, window, 0));
+  return static_cast<HWND>(SendMessage(desktop_window(), MSG_DESK_NEXT_MAIN_WINDOW, window, 0));
 }
 
 pthread_t GetMainWinThread(HWND window) {
@@ -301,7 +299,7 @@ int EnableWindow(HWND window, int enable) {
   WindowView v = view(window);
   if (!v) return 0;
   int previous = v.kind == kKindMainWindow
-                     ? static_cast<int>(SendMessage(desk(), MSG_DESK_ENABLE_WINDOW, window, enable))
+                     ? static_cast<int>(SendMessage(desktop_window(), MSG_DESK_ENABLE_WINDOW, window, enable))
                      : !(v.style & STYLE_DISABLED);
   SendNotifyMessage(window, MSG_SET_ENABLED, enable, 0);
   return previous;
@@ -331,7 +329,7 @@ int MoveWindow(HWND window, int x, int y, int w, int h, int repaint) {
   if (is_combobox(v)) hide_dropdown(window);
   if (v.kind == kKindMainWindow || (v.ex_style & EXSTYLE_FLOATING)) {
     if (v.kind == kKindMainWindow) ReleaseMenuAlphaSlotOnMove(window);
-    SendMessage(desk(), MSG_DESK_MOVE_WINDOW, window, reinterpret_cast<LPARAM>(&accepted));
+    SendMessage(desktop_window(), MSG_DESK_MOVE_WINDOW, window, reinterpret_cast<LPARAM>(&accepted));
     bool resized = accepted.right - accepted.left != v.window_rect.right - v.window_rect.left ||
                    accepted.bottom - accepted.top != v.window_rect.bottom - v.window_rect.top;
     if (resized && (v.style & STYLE_VISIBLE)) repaint = 1;
@@ -351,7 +349,7 @@ void WindowToScreen(HWND window, int* x, int* y) { shift_by_origins(window, x, y
 
 int GetClientRect(HWND window, Rect* rect) {
   if (!rect) return 0;
-  if (window == desk()) {
+  if (window == desktop_window()) {
     *rect = g_rcScr;
     return 1;
   }

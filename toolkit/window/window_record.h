@@ -89,3 +89,13 @@ struct ControlWindow : WindowFields {
 };
 
 inline HWND handle_of(const WindowFields* record) { return handle_of(static_cast<const WindowRecord*>(record)); }
+
+// The record of a live window other than the desktop; null for the desktop
+// and for a handle that names no window.
+inline WindowFields* LiveFieldsOf(HWND window) {
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return nullptr;
+  return static_cast<WindowFields*>(live.get());
+}
+
+inline bool HasVisibleStyle(const WindowFields* w) { return w->style & STYLE_VISIBLE; }

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint16_t kMissing = '?';
-
 bool IsGbLead(uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool IsGbkTrail(uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 bool IsGbDigit(uint8_t byte) { return byte >= 0x30 && byte <= 0x39; }
@@ -31,9 +29,9 @@ int GbkFirstRunLength(const uint8_t* text, int length) { return RunOfChars<GbkCh
 int GbkFirstCharPos(const uint8_t* text, int length) { return FirstCharOffset<GbkCharLength>(text, length); }
 
 uint16_t GbkToUcs2(const uint8_t* character, int length) {
-  if (!GbkCharLength(character, length)) return kMissing;
+  if (!GbkCharLength(character, length)) return kMissingCharacter;
   const uint16_t code = DecodeCode(GbkDecode, TwoByteIndex(character));
-  return code ? code : kMissing;
+  return code ? code : kMissingCharacter;
 }
 
 // ---- GB 18030 -------------------------------------------------------------------
@@ -91,17 +89,17 @@ const uint8_t* Gb18030NextWord(const uint8_t* text, int length, WordInfo* word) 
 }
 
 uint16_t Gb18030ToUcs2(const uint8_t* character, int length) {
-  if (!Gb18030CharLength(character, length)) return kMissing;
+  if (!Gb18030CharLength(character, length)) return kMissingCharacter;
   const int index = Gb18030GlyphIndex(character, length);
   const uint16_t code = index < kGb18030TableSize ? DecodeCode(Gb18030Decode, index) : 0;
-  return code ? code : kMissing;
+  return code ? code : kMissingCharacter;
 }
 
 // ---- GB 2312 ------------------------------------------------------------------
 
 // An empty entry comes back as 0, not '?'.
 uint16_t Gb2312ToUcs2(const uint8_t* character, int length) {
-  if (!Euc94CharLength(character, length)) return kMissing;
+  if (!Euc94CharLength(character, length)) return kMissingCharacter;
   return DecodeCode(Gb2312Decode, Euc94GlyphIndex(character, length));
 }
 

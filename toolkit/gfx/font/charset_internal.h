@@ -16,6 +16,9 @@ extern const Charset CharsetUsAscii, CharsetIso8859_16, CharsetIso8859_15, Chars
 // Names are compared upper-cased and cut to this many characters.
 constexpr int kCharsetNameLength = 15;
 
+// What a conversion gives for a code its table has no character for.
+constexpr uint16_t kMissingCharacter = '?';
+
 // A name test's answer: 0 when the name, upper-cased, contains every part of
 // one of the forms.
 using NameParts = std::initializer_list<const char*>;

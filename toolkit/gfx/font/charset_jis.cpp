@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr uint16_t kMissing = '?';
 constexpr uint8_t kSingleShift2 = 0x8E;  // EUC-JP: a half-width katakana byte follows
 
 bool IsKatakanaByte(uint8_t byte) { return byte >= 0xA1 && byte <= 0xDF; }
@@ -73,7 +72,7 @@ int JisX0201FromUcs2(uint16_t code, uint8_t* out) {
 uint16_t EucJisToUcs2(const uint8_t* character, int length) {
   const uint16_t code =
       Euc94CharLength(character, length) ? DecodeCode(JisX0208Decode, Euc94GlyphIndex(character, length)) : 0;
-  return code ? code : kMissing;
+  return code ? code : kMissingCharacter;
 }
 
 // ---- JISX0208-1: Shift_JIS ---------------------------------------------------------
@@ -100,7 +99,7 @@ int ShiftJisFirstCharPos(const uint8_t* text, int length) { return FirstCharOffs
 uint16_t ShiftJisToUcs2(const uint8_t* character, int length) {
   const uint16_t code =
       ShiftJisCharLength(character, length) ? DecodeCode(ShiftJisDecode, ShiftJisGlyphIndex(character, length)) : 0;
-  return code ? code : kMissing;
+  return code ? code : kMissingCharacter;
 }
 
 int ShiftJisFromUcs2(uint16_t code, uint8_t* out) { return WritePair(ShiftJisEncode, code, out); }

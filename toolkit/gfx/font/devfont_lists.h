@@ -25,6 +25,10 @@ void EmptyDevFontLists();
 void DevFontFamily(const DevFont* dev, char family[LOGFONT_NAME_SIZE]);
 // FONTTYPE_* of the name's type field; -1 for a name without '-'.
 int DevFontType(const DevFont* dev);
+// Frees a device font copied for one logical font; shared ones stay.
+inline void DeleteDevFontInstance(DevFont* dev) {
+  if (dev && dev->operations->DeleteInstance) dev->operations->DeleteInstance(dev);
+}
 
 // The scale a device font of this logical font is drawn at: the single-byte
 // scale for charsets of one byte per character, else the multi-byte scale.

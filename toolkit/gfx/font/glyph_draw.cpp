@@ -72,7 +72,7 @@ void Store(uint8_t* at, uint32_t pixel) {
 }
 
 template <int Bytes>
-void FillRow(uint8_t* row, uint32_t pixel, uint32_t count) {
+void FillGlyphRow(uint8_t* row, uint32_t pixel, uint32_t count) {
   for (uint32_t x = 0; x < count; ++x) Store<Bytes>(row + x * Bytes, pixel);
 }
 
@@ -80,7 +80,7 @@ template <int Bytes>
 void ExpandMono(const GlyphShape& g, uint32_t ground, uint32_t text) {
   for (int y = 0; y < g.height; ++y) {
     uint8_t* row = GlyphBuffer.pixels + size_t(y) * GlyphBuffer.pitch;
-    FillRow<Bytes>(row, ground, GlyphBuffer.width);
+    FillGlyphRow<Bytes>(row, ground, GlyphBuffer.width);
     uint8_t* shifted = row + RowShift(g, y) * Bytes;
     const uint8_t* source = g.bits + (y / g.scale) * g.pitch;
     for (int x = 0; x < g.width;) {
@@ -124,7 +124,7 @@ void ExpandGreyGlyph(const GlyphShape& g, const uint32_t* table) {
   }
 }
 
-void MirrorBitmapRows() {
+void MirrorGlyphRows() {
   const int bytes = GlyphBuffer.bytes_per_pixel, width = int(GlyphBuffer.width);
   for (uint32_t y = 0; y < GlyphBuffer.height; ++y) {
     uint8_t* row = GlyphBuffer.pixels + size_t(y) * GlyphBuffer.pitch;
@@ -133,7 +133,7 @@ void MirrorBitmapRows() {
   }
 }
 
-void FlipBitmapRows() {
+void FlipGlyphRows() {
   for (uint32_t top = 0, bottom = GlyphBuffer.height - 1; top < bottom && bottom < GlyphBuffer.height;
        ++top, --bottom)
     std::swap_ranges(GlyphBuffer.pixels + size_t(top) * GlyphBuffer.pitch,
@@ -308,10 +308,10 @@ void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, in
       FillBoxInClipRects(dc, {cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top});
     }
     if (FillGlyphBuffer(dc, font, g)) {
-      if (font->style & FONTSTYLE_FLIP_HORZ) MirrorBitmapRows();
+      if (font->style & FONTSTYLE_FLIP_HORZ) MirrorGlyphRows();
       int top = glyph.top;
       if (font->style & FONTSTYLE_FLIP_VERT) {
-        FlipBitmapRows();
+        FlipGlyphRows();
         top += 2 * old_baseline - 2 * y - height / 2 - (glyph.bottom - glyph.top);
       }
       const SurfaceRect box{glyph.left, top, glyph.right - glyph.left, glyph.bottom - glyph.top};

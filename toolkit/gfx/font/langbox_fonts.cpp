@@ -13,10 +13,8 @@ namespace {
 
 constexpr int kListedLanguages = 30;  // index 30 is never offered
 
-bool is_double_byte_language(int code) { return code >= 2 && code <= 5; }
-
 LogFont* create_language_font(int index, int height) {
-  const bool double_byte = is_double_byte_language(LangIndexToCode(index));
+  const bool double_byte = IsDoubleByteLanguage(LangIndexToCode(index));
   return CreateLogFont(double_byte ? "rbf" : "ttf", "times", LangCharsetName(index), double_byte ? 'b' : 'r',
                        'r', 'n', 'c', 'n', 'n', height, 0);
 }

@@ -26,10 +26,6 @@ DevFont* instance_for(LogFont* font, DevFont* dev, int need_single_byte) {
   return dev->operations->NewInstance(font, dev, need_single_byte);
 }
 
-void delete_instance(DevFont* dev) {
-  if (dev && dev->operations->DeleteInstance) dev->operations->DeleteInstance(dev);
-}
-
 // Family and charset of the font drawn with, and the height both reach.
 void take_bound_names_and_size(LogFont* font) {
   DevFont* sb = font->single_byte_dev_font;
@@ -94,8 +90,8 @@ LogFont* CreateLogFontByName(const char* name) {
 
 void DestroyLogFont(LogFont* font) {
   if (!font) return;
-  delete_instance(font->single_byte_dev_font);
-  delete_instance(font->multi_byte_dev_font);
+  DeleteDevFontInstance(font->single_byte_dev_font);
+  DeleteDevFontInstance(font->multi_byte_dev_font);
   delete font;
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr const char* kSection = "rawbitmapfonts";
-constexpr int kNameSize = 80;     // 79 characters
-constexpr int kPathSize = 1024;   // 1023 characters
+constexpr const char* kRawFontSection = "rawbitmapfonts";
+constexpr int kRawNameSize = 80;     // 79 characters
+constexpr int kRawPathSize = 1024;   // 1023 characters
 
 struct LoadedRawFont {
   DevFont dev;
@@ -23,12 +23,12 @@ struct LoadedRawFont {
 
 std::vector<std::unique_ptr<LoadedRawFont>> g_raw_fonts;
 
-std::unique_ptr<LoadedRawFont> load_entry(int entry) {
+std::unique_ptr<LoadedRawFont> load_raw_font_entry(int entry) {
   auto font = std::make_unique<LoadedRawFont>();
-  char name[kNameSize];
-  char path[kPathSize];
-  if (!ReadNumberedFontKey(kSection, "name%d", entry, name, sizeof name) || !ParseRawFontName(name, &font->record) ||
-      !ReadNumberedFontKey(kSection, "fontfile%d", entry, path, sizeof path) || !ReadRawFontFile(path, &font->record))
+  char name[kRawNameSize];
+  char path[kRawPathSize];
+  if (!ReadNumberedFontKey(kRawFontSection, "name%d", entry, name, sizeof name) || !ParseRawFontName(name, &font->record) ||
+      !ReadNumberedFontKey(kRawFontSection, "fontfile%d", entry, path, sizeof path) || !ReadRawFontFile(path, &font->record))
     return nullptr;
   DevFont& dev = font->dev;
   std::snprintf(dev.name, sizeof dev.name, "%s", name);
@@ -48,12 +48,12 @@ bool RawFontAvailable(uint64_t language_mask, int entry) {
 
 int LoadRawBitmapFonts(uint64_t language_mask) {
   int count = 0;
-  if (GetIntValueFromSysConfig(kSection, "font_number", &count) != 0) return 0;
+  if (GetIntValueFromSysConfig(kRawFontSection, "font_number", &count) != 0) return 0;
   if (count <= 0) return 1;
   std::vector<std::unique_ptr<LoadedRawFont>> loaded;
   for (int i = 0; i < count; ++i) {
     if (!RawFontAvailable(language_mask, i)) continue;
-    std::unique_ptr<LoadedRawFont> font = load_entry(i);
+    std::unique_ptr<LoadedRawFont> font = load_raw_font_entry(i);
     if (!font) return 0;
     loaded.push_back(std::move(font));
   }

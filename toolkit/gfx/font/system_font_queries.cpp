@@ -11,7 +11,7 @@ DevFont* single_byte_of(int slot) {
   return font ? font->single_byte_dev_font : nullptr;
 }
 
-int average_width(LogFont* font, DevFont* dev) {
+int average_width_of(LogFont* font, DevFont* dev) {
   return font && dev ? dev->operations->AverageWidth(font, dev) : 0;
 }
 
@@ -26,11 +26,11 @@ const char* GetSysCharset(BOOL multi_byte) {
   return font && font->multi_byte_dev_font ? font->multi_byte_dev_font->charset->name : nullptr;
 }
 
-int GetSysCharWidth() { return average_width(slot_font(0), single_byte_of(0)); }
+int GetSysCharWidth() { return average_width_of(slot_font(0), single_byte_of(0)); }
 
 int GetSysCCharWidth() {
   LogFont* font = slot_font(1);
-  if (font && font->multi_byte_dev_font) return average_width(font, font->multi_byte_dev_font);
+  if (font && font->multi_byte_dev_font) return average_width_of(font, font->multi_byte_dev_font);
   return 2 * GetSysCharWidth();
 }
 
@@ -41,7 +41,7 @@ int GetSysFontMaxWidth(int slot) {
   return dev ? dev->operations->MaxWidth(slot_font(slot), dev) : 0;
 }
 
-int GetSysFontAveWidth(int slot) { return average_width(slot_font(slot), single_byte_of(slot)); }
+int GetSysFontAveWidth(int slot) { return average_width_of(slot_font(slot), single_byte_of(slot)); }
 
 int GetSysFontHeight(int slot) {
   const LogFont* font = slot_font(slot);

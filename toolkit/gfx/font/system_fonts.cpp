@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/language_codes.h"
+#include "gfx/font/devfont_lists.h"
 #include "gfx/font/font_config.h"
 #include "gfx/font/font_name.h"
 #include "lumgui/charset.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kSection = "systemfont";
+constexpr const char* kSystemFontSection = "systemfont";
 constexpr const char* kExtraSection = "extrafontsize";
 constexpr int kFontNameSize = 128;
 constexpr int kFirstExtraSlot = 7;
@@ -50,7 +51,7 @@ struct ConfiguredFont {
 };
 
 bool read_font_name(int entry, char name[kFontNameSize]) {
-  return ReadNumberedFontKey(kSection, "font%d", entry, name, kFontNameSize);
+  return ReadNumberedFontKey(kSystemFontSection, "font%d", entry, name, kFontNameSize);
 }
 
 bool parse_letters(const char* name, char letters[FONT_STYLE_LETTERS + 1]) {
@@ -74,9 +75,7 @@ bool read_configured_font(int entry, ConfiguredFont* font) {
   return parse_letters(name, font->letters);
 }
 
-bool is_double_byte_language(int code) { return code >= 2 && code <= 5; }
-
-bool is_single_byte(const char* charset) {
+bool is_single_byte_charset(const char* charset) {
   const Charset* found = FindCharset(charset);
   return found && found->max_bytes_per_character == 1;
 }
@@ -85,9 +84,9 @@ bool is_single_byte(const char* charset) {
 // it has one, else latin.
 bool take_language_charset(int language_code, ConfiguredFont* font) {
   const char* charset = LangCharsetName(LangCodeToIndex(language_code));
-  if (is_double_byte_language(language_code) || !is_single_byte(charset)) charset = kLatin;
+  if (IsDoubleByteLanguage(language_code) || !is_single_byte_charset(charset)) charset = kLatin;
   std::snprintf(font->charset, sizeof font->charset, "%s", charset);
-  if (is_single_byte(font->charset)) return true;
+  if (is_single_byte_charset(font->charset)) return true;
   std::fprintf(stderr, "GDI: First system font should be a single-byte charset. font_name: %s\n", font->name);
   return false;
 }
@@ -96,10 +95,6 @@ LogFont* create_font(const char* type, const char* family, const char* charset, 
                      int size) {
   return CreateLogFont(type, family, charset, letters[0], letters[1], letters[2], letters[3], letters[4],
                        letters[5], size, 0);
-}
-
-void delete_instance(DevFont* dev) {
-  if (dev && dev->operations->DeleteInstance) dev->operations->DeleteInstance(dev);
 }
 
 void destroy_all(std::vector<LogFont*>& fonts) {
@@ -115,7 +110,7 @@ struct Counts {
 };
 
 bool read_counts(Counts* counts) {
-  if (GetIntValueFromSysConfig(kSection, "font_number", &counts->fonts) != 0 || counts->fonts < 1) return false;
+  if (GetIntValueFromSysConfig(kSystemFontSection, "font_number", &counts->fonts) != 0 || counts->fonts < 1) return false;
   if (GetIntValueFromSysConfig(kExtraSection, "extra_number", &counts->extras) != 0 || counts->extras < 0)
     counts->extras = 0;
   if (counts->fonts + counts->extras > SYSLOGFONT_COUNT) {
@@ -189,8 +184,8 @@ bool build_font_set(int language_code, SystemFontSet* set) {
 // The fresh font's content goes into the record holders know; the fresh
 // record is dropped without its device fonts, which now belong to `stable`.
 void move_into(LogFont* stable, LogFont*& fresh, std::vector<LogFont*>& created) {
-  delete_instance(stable->single_byte_dev_font);
-  delete_instance(stable->multi_byte_dev_font);
+  DeleteDevFontInstance(stable->single_byte_dev_font);
+  DeleteDevFontInstance(stable->multi_byte_dev_font);
   *stable = *fresh;
   std::replace(created.begin(), created.end(), fresh, stable);
   delete fresh;

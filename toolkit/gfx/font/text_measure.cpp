@@ -52,10 +52,6 @@ bool CachedWidthOf(uint8_t code, const LogFont* font, int* width) {
   return false;
 }
 
-DeviceContext* DCOrScreen(HDC handle) {
-  return handle ? DCFromHandle(handle) : &ScreenDC;
-}
-
 }  // namespace
 
 int TextLength(const char* text, int length) {

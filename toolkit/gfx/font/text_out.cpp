@@ -37,8 +37,6 @@ void DrawOneChar(DeviceContext* dc, DevFont* dev, int* pen_x, StringMetrics& m, 
   *pen_x += dc->attributes[DCA_CHAR_EXTRA];
 }
 
-DeviceContext* DCOrScreen(HDC handle) { return handle ? DCFromHandle(handle) : &ScreenDC; }
-
 // Locks a window DC and points the operation rectangle at its clip bounds;
 // null when it is not drawn on (the DC's lock is then not held).
 DeviceContext* BeginTextDrawing(DeviceContext* dc) {

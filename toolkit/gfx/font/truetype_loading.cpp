@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr const char* kSection = "truetypefonts";
-constexpr int kNameSize = 128;  // 127 characters
-constexpr int kPathSize = 1024;
+constexpr const char* kTrueTypeSection = "truetypefonts";
+constexpr int kFaceNameSize = 128;  // 127 characters
+constexpr int kFacePathSize = 1024;
 // Entries after these are never loaded; entry 0 is loaded with any languages.
 constexpr int kEntries = 3;
 
@@ -40,13 +40,13 @@ const Charset* first_charset(const char* name) {
   return ParseFontNameCharset(name, charset, sizeof charset) ? FindCharsetByName(charset) : nullptr;
 }
 
-std::unique_ptr<LoadedFace> load_entry(int entry) {
+std::unique_ptr<LoadedFace> load_face_entry(int entry) {
   auto face = std::make_unique<LoadedFace>();
-  char name[kNameSize];
-  char path[kPathSize];
-  if (!ReadNumberedFontKey(kSection, "name%d", entry, name, sizeof name)) return nullptr;
+  char name[kFaceNameSize];
+  char path[kFacePathSize];
+  if (!ReadNumberedFontKey(kTrueTypeSection, "name%d", entry, name, sizeof name)) return nullptr;
   const Charset* charset = first_charset(name);
-  if (!charset || !ReadNumberedFontKey(kSection, "fontfile%d", entry, path, sizeof path)) return nullptr;
+  if (!charset || !ReadNumberedFontKey(kTrueTypeSection, "fontfile%d", entry, path, sizeof path)) return nullptr;
   if (FT_New_Face(g_library, path, 0, &face->record.face) != 0) {
     face->record.face = nullptr;
     return nullptr;
@@ -110,7 +110,7 @@ bool SetUpTrueTypeFace(TrueTypeFaceRecord* record) {
 
 int LoadTrueTypeFonts(uint64_t language_mask) {
   int count = 0;
-  if (GetIntValueFromSysConfig(kSection, "font_number", &count) != 0) return 0;
+  if (GetIntValueFromSysConfig(kTrueTypeSection, "font_number", &count) != 0) return 0;
   if (count <= 0) return 1;
   if (!g_library && FT_Init_FreeType(&g_library) != 0) {
     g_library = nullptr;
@@ -119,7 +119,7 @@ int LoadTrueTypeFonts(uint64_t language_mask) {
   std::vector<std::unique_ptr<LoadedFace>> loaded;
   for (int i = 0; i < std::min(count, kEntries); ++i) {
     if (!TrueTypeFontAvailable(language_mask, i)) continue;
-    std::unique_ptr<LoadedFace> face = load_entry(i);
+    std::unique_ptr<LoadedFace> face = load_face_entry(i);
     if (!face) {
       loaded.clear();
       shut_down_engine();

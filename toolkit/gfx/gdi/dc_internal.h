@@ -14,12 +14,16 @@
 void RegisterDC(DeviceContext* dc);
 // The record the handle names; null when it names none.
 DeviceContext* DCFromHandle(HDC dc);
+// The record of a handle, the screen DC for 0.
+inline DeviceContext* DCOrScreen(HDC handle) { return handle ? DCFromHandle(handle) : &ScreenDC; }
 // Takes the record out of the registry when the handle names one that
 // accept takes; null otherwise. Of two racing releases or deletions of one
 // handle only one gets the record. accept runs under the registry lock: it
 // reads the record and takes no lock.
 DeviceContext* RetireDC(HDC dc, bool (*accept)(const DeviceContext* dc));
 inline HDC HandleOf(DeviceContext* dc) { return reinterpret_cast<HDC>(dc); }
+// Whether (x, y) is one of the pixels of r (its right and bottom edges are outside).
+inline bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // ---- The drawing bracket -------------------------------------------------------
 // LockWindowDC; map the coordinates; set the operation rectangle, current pixel

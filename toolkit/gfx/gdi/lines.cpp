@@ -28,8 +28,6 @@ int OutcodeOf(const Rect& r, int x, int y) {
          (y >= r.bottom ? kBottom : 0);
 }
 
-bool InRect(const Rect& r, int x, int y) { return OutcodeOf(r, x, y) == 0; }
-
 // An axis-parallel line: a is the coordinate along it, c the fixed one.
 bool ClipAxisLine(int lo_limit, int hi_limit, int c_lo, int c_hi, int c, int* a0, int* a1) {
   if (*a0 > *a1) std::swap(*a0, *a1);

@@ -11,8 +11,6 @@ const PixelFormat* FormatOf(HDC handle) {
   return dc && dc->surface ? dc->surface->format : nullptr;
 }
 
-bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 uint32_t ReadAt(const uint8_t* at, int bytes) {
   switch (bytes) {
     case 1: return at[0];

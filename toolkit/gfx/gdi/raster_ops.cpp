@@ -141,6 +141,9 @@ const RasterOpProc RasterOpTable[57] = {
     Erase(StepXProc<1>), Erase(StepXProc<2>), Erase(StepXProc<3>), Erase(StepXProc<4>),
 };
 
+#undef LUMGUI_FOUR_OPS
+#undef LUMGUI_FOUR_SIZES
+
 void BindPrimitives(DeviceContext* dc) {
   int b = dc->surface ? dc->surface->format->bytes_per_pixel : 0;
   if (b < 1 || b > 4) b = 4;

@@ -49,17 +49,17 @@ void WalkClipRects(const ClipRgn& region, bool from_last, Visit visit) {
   }
 }
 
-struct StretchRows {
+struct StretchToDC {
   DeviceContext* dc;
   uint8_t* line;
   int dx, dy, dw;
   bool clear_cursor;  // rows come bottom-up: the clip cursor only moves down
 };
 
-void* StretchLine(void* context, int) { return static_cast<StretchRows*>(context)->line; }
+void* StretchLineBuffer(void* context, int) { return static_cast<StretchToDC*>(context)->line; }
 
 void PutStretchedLine(void* context, const void* line, int r) {
-  auto* s = static_cast<StretchRows*>(context);
+  auto* s = static_cast<StretchToDC*>(context);
   DeviceContext* dc = s->dc;
   if (s->clear_cursor) dc->clip_cursor = nullptr;
   const int y = s->dy + r;
@@ -164,11 +164,11 @@ void StretchBlt(HDC src_handle, int sx, int sy, int sw, int sh, HDC dst_handle, 
     dst->pixel_step = 1;
     dst->clip_cursor = nullptr;
     const bool upward = same_surface && DoesIntersect(&from, &to);
-    StretchRows rows{dst, line, dx, dy, dw, upward};
+    StretchToDC rows{dst, line, dx, dy, dw, upward};
     if (upward)
-      BitmapDDAScaler2(&rows, &source, dw, dh, StretchLine, PutStretchedLine);
+      BitmapDDAScaler2(&rows, &source, dw, dh, StretchLineBuffer, PutStretchedLine);
     else
-      BitmapDDAScaler(&rows, &source, dw, dh, StretchLine, PutStretchedLine);
+      BitmapDDAScaler(&rows, &source, dw, dh, StretchLineBuffer, PutStretchedLine);
     guard.End();
     EndScreenDraw(dst);
   }

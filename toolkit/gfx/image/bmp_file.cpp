@@ -44,7 +44,7 @@ bool KnownBitCount(int bits) { return bits == 1 || bits == 4 || bits == 8 || bit
 // Palette entries are stored blue, green, red (and a reserved byte in the
 // 4-byte form); a byte that cannot be read counts as 255. The palette holds
 // 256 entries: the rest of a longer table is skipped by the seek to the data.
-void ReadPalette(RWStream* stream, int64_t count, int entry_size, ColorEntry* palette) {
+void ReadBmpPalette(RWStream* stream, int64_t count, int entry_size, ColorEntry* palette) {
   if (!palette) return;
   count = std::min<int64_t>(count, 256);
   for (int64_t i = 0; i < count; ++i) {
@@ -94,7 +94,7 @@ bool ReadCoreHeader(StreamFieldReader& in, BmpState& state, Headers& h) {
   return in.ok;
 }
 
-void DescribePicture(const BmpState& state, int pitch, MyBitmap* picture) {
+void DescribeBmp(const BmpState& state, int pitch, MyBitmap* picture) {
   picture->width = state.width;
   picture->height = state.height;
   picture->frames = 1;
@@ -332,9 +332,9 @@ void* InitBMP(RWStream* stream, MyBitmap* picture, ColorEntry* palette) {
   state->height = int(height);
 
   stream->seek(stream, long(start + h.end), RW_SEEK_SET);
-  ReadPalette(stream, (data_offset - h.end) / h.entry_size, h.entry_size, palette);
+  ReadBmpPalette(stream, (data_offset - h.end) / h.entry_size, h.entry_size, palette);
   if (stream->seek(stream, long(start + data_offset), RW_SEEK_SET) < 0) return nullptr;
-  DescribePicture(*state, pitch, picture);
+  DescribeBmp(*state, pitch, picture);
   return state.release();
 }
 

@@ -17,7 +17,7 @@ constexpr int kMaxCodes = 4096;      // 12-bit codes
 constexpr int kMaxMinimumCodeSize = 11;  // its clear code and end code still fit the table
 constexpr int kStackSize = 8192;
 
-bool IsSignature(const uint8_t* b) {
+bool IsGifSignature(const uint8_t* b) {
   return std::memcmp(b, "GIF", 3) == 0 && (std::memcmp(b + 3, "87a", 3) == 0 || std::memcmp(b + 3, "89a", 3) == 0);
 }
 
@@ -299,7 +299,7 @@ class RowOrder {
 
 void* InitGIF(RWStream* stream, MyBitmap* picture, ColorEntry* palette) {
   uint8_t signature[6];
-  if (!ReadStreamBytes(stream, signature, 6) || !IsSignature(signature)) return nullptr;
+  if (!ReadStreamBytes(stream, signature, 6) || !IsGifSignature(signature)) return nullptr;
   std::unique_ptr<GifState> state(new (std::nothrow) GifState);
   if (!state || !ReadScreenDescriptor(stream, *state) || !FindFirstImage(stream, *state)) return nullptr;
   int pitch = -1;
@@ -351,5 +351,5 @@ void CleanupGIF(void* state) { delete static_cast<GifState*>(state); }
 
 BOOL CheckGIF(RWStream* stream) {
   uint8_t signature[6];
-  return ReadStreamBytes(stream, signature, 6) && IsSignature(signature);
+  return ReadStreamBytes(stream, signature, 6) && IsGifSignature(signature);
 }

@@ -6,6 +6,7 @@
 
 #include "gfx/gdi/dc_internal.h"
 #include "gfx/image/icon_file.h"
+#include "gfx/image/image_owners.h"
 #include "gfx/image/scanline_expand.h"
 #include "lumgui/icon.h"
 #include "lumgui/image.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr uint32_t kAllBits = 0xFFFFFFFF;
-
-struct StreamCloser {
-  void operator()(RWStream* s) const { s->close(s); }
-};
 
 Icon* IconFromStream(HDC dc, RWStream* stream, int index) {
   if (!stream) return nullptr;

@@ -5,14 +5,12 @@
 
 #include "base/app_services.h"
 #include "gfx/gdi/dc_internal.h"
+#include "gfx/image/image_owners.h"
 #include "lumgui/bitmap.h"
 #include "lumgui/icon.h"
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
 using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
 Buffer AllocBuffer(uint32_t bytes) { return Buffer(static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1))); }

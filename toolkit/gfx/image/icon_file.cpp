@@ -63,7 +63,7 @@ bool ReadImageDepth(RWStream* stream, uint32_t offset, int* bits_per_pixel) {
 }
 
 // Entries of blue, green, red and a byte that is not read.
-bool ReadPalette(RWStream* stream, int bits_per_pixel, ColorEntry* palette) {
+bool ReadIconPalette(RWStream* stream, int bits_per_pixel, ColorEntry* palette) {
   const int entries = 1 << bits_per_pixel;
   uint8_t raw[256 * 4];
   if (!ReadExactly(stream, raw, size_t(entries) * 4)) return false;
@@ -88,7 +88,7 @@ bool ReadIconImage(RWStream* stream, int index, IconImageData* image) {
   DirectoryEntry entry;
   if (!ReadEntry(stream, index, &entry) || !EntryFollowsTheRules(entry)) return false;
   int bits = 0;
-  if (!ReadImageDepth(stream, entry.offset, &bits) || !ReadPalette(stream, bits, image->palette)) return false;
+  if (!ReadImageDepth(stream, entry.offset, &bits) || !ReadIconPalette(stream, bits, image->palette)) return false;
   image->width = entry.width;
   image->height = entry.height;
   image->bits_per_pixel = bits;

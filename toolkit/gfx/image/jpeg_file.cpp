@@ -38,15 +38,15 @@ struct JpegState {
   bool failed = false;   // the library raised an error
 };
 
-[[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
+[[noreturn]] void JpegJumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
 // Picture operations print nothing; warnings only count.
-void Silent(j_common_ptr) {}
+void IgnoreJpegMessage(j_common_ptr) {}
 
 // Runs library calls; false when the library raised an error on the way.
 // Nothing in `step` may own resources: an error jumps over it.
 template <typename Step>
-bool Guarded(JpegState& state, Step step) {
+bool JpegGuarded(JpegState& state, Step step) {
   if (setjmp(state.errors.jump)) {
     state.failed = true;
     return false;
@@ -161,7 +161,7 @@ void ChooseOutput(j_decompress_ptr info, const MyBitmap& picture, ColorEntry* pa
   if (picture.depth >= 1 && picture.depth <= 8 && palette) UseScreenColors(info, picture.depth, palette);
 }
 
-void DescribePicture(const jpeg_decompress_struct& info, int pitch, MyBitmap* picture) {
+void DescribeJpeg(const jpeg_decompress_struct& info, int pitch, MyBitmap* picture) {
   picture->flags &= ~uint32_t(PICFLAG_ORDER_MASK);
   if (picture->flags & PICFLAG_GRAYSCALE) {
     picture->depth = 8;
@@ -195,9 +195,9 @@ void* InitJPEG(RWStream* stream, MyBitmap* picture, ColorEntry* palette) {
   if (!state) return nullptr;
   jpeg_decompress_struct* info = &state->decompressor;
   info->err = jpeg_std_error(&state->errors.library);
-  state->errors.library.error_exit = JumpBack;
-  state->errors.library.output_message = Silent;
-  const bool headed = Guarded(*state, [&] {
+  state->errors.library.error_exit = JpegJumpBack;
+  state->errors.library.output_message = IgnoreJpegMessage;
+  const bool headed = JpegGuarded(*state, [&] {
     jpeg_create_decompress(info);
     state->created = true;
     InstallSource(info, stream);
@@ -210,15 +210,15 @@ void* InitJPEG(RWStream* stream, MyBitmap* picture, ColorEntry* palette) {
   int pitch = -1;
   if (info->output_width <= JDIMENSION(kMaxPictureSide)) GetBitmapPitch(int(info->output_width), depth, &pitch);
   if (!PictureSizeFits(info->output_width, info->output_height, pitch)) return nullptr;
-  if (!Guarded(*state, [&] { jpeg_start_decompress(info); })) return nullptr;
-  DescribePicture(*info, pitch, picture);
+  if (!JpegGuarded(*state, [&] { jpeg_start_decompress(info); })) return nullptr;
+  DescribeJpeg(*info, pitch, picture);
   return state.release();
 }
 
 int LoadJPEG(RWStream*, void* state_pointer, MyBitmap* picture, PictureRowCallback callback, void* data) {
   JpegState& state = *static_cast<JpegState*>(state_pointer);
   jpeg_decompress_struct* info = &state.decompressor;
-  const bool read = Guarded(state, [&] {
+  const bool read = JpegGuarded(state, [&] {
     while (info->output_scanline < info->output_height) {
       const int index = int(info->output_scanline);
       JSAMPROW row = PictureRow(picture, index);
@@ -235,7 +235,7 @@ void CleanupJPEG(void* state_pointer) {
   JpegState* state = static_cast<JpegState*>(state_pointer);
   jpeg_decompress_struct* info = &state->decompressor;
   if (!state->failed && info->output_scanline >= info->output_height)
-    Guarded(*state, [&] { jpeg_finish_decompress(info); });
+    JpegGuarded(*state, [&] { jpeg_finish_decompress(info); });
   Destroy(state);
 }
 

@@ -13,26 +13,18 @@
 #include "gfx/gdi/dc_internal.h"
 #include "gfx/image/bitmap_draw.h"
 #include "gfx/image/bitmap_pixels.h"
+#include "gfx/image/image_owners.h"
 #include "gfx/image/picture_bits.h"
+#include "gfx/image/picture_types.h"
 #include "gfx/image/scanline_expand.h"
 
 namespace {
 
 using PaletteBuffer = std::array<ColorEntry, 256>;
 
-struct StreamCloser {
-  void operator()(RWStream* s) const { s->close(s); }
-};
-using OpenStream = std::unique_ptr<RWStream, StreamCloser>;
-
 const PixelFormat* FormatOf(HDC handle) {
   const DeviceContext* dc = DCFromHandle(handle);
   return dc && dc->surface ? dc->surface->format : nullptr;
-}
-
-const char* ExtensionOf(const char* path) {
-  const char* dot = path ? std::strrchr(path, '.') : nullptr;
-  return dot ? dot + 1 : nullptr;
 }
 
 bool IsPalettePicture(const MyBitmap* picture, const ColorEntry* palette) { return palette && picture->depth <= 8; }
@@ -63,7 +55,7 @@ bool HasUsableKey(const MyBitmap* picture, const ColorEntry* palette) {
 }
 
 // Masks of the alpha format by the device's bits per pixel.
-bool AlphaMasksFor(const PixelFormat* f, uint32_t masks[4]) {
+bool FormatAlphaMasks(const PixelFormat* f, uint32_t masks[4]) {
   if (f->alpha_mask) {
     const uint32_t own[4] = {f->red_mask, f->green_mask, f->blue_mask, f->alpha_mask};
     std::copy_n(own, 4, masks);
@@ -90,7 +82,7 @@ bool GiveAlphaFormat(const PixelFormat* f, const MyBitmap* picture, Bitmap* bitm
     return true;
   }
   uint32_t m[4];
-  if (!AlphaMasksFor(f, m)) return true;
+  if (!FormatAlphaMasks(f, m)) return true;
   bitmap->alpha_format = AllocPixelFormat(32, m[0], m[1], m[2], m[3]);
   if (!bitmap->alpha_format) return false;
   bitmap->type |= BMF_PIXEL_ALPHA | BMF_OWN_FORMAT;

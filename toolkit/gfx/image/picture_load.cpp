@@ -8,6 +8,7 @@
 
 #include "base/app_services.h"
 #include "gfx/gdi/dc_internal.h"
+#include "gfx/image/image_owners.h"
 #include "gfx/image/picture_types.h"
 #include "lumgui/gal.h"
 #include "lumgui/gdi.h"
@@ -16,14 +17,6 @@
 namespace {
 
 // Records and pixels cross the interface as plain C memory freed with free.
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-
-struct StreamCloser {
-  void operator()(RWStream* s) const { s->close(s); }
-};
-using OpenStream = std::unique_ptr<RWStream, StreamCloser>;
 
 // Null for a negative size; at least one byte, so an empty row or picture
 // still has a buffer to hand over. Zeroed: rows a load does not reach, in a
@@ -57,10 +50,6 @@ void StartPicture(MyBitmap* picture, uint32_t flags, ColorEntry* palette) {
 }
 
 // The text after the path's last '.', or null.
-const char* ExtensionOf(const char* path) {
-  const char* dot = path ? std::strrchr(path, '.') : nullptr;
-  return dot ? dot + 1 : nullptr;
-}
 
 }  // namespace
 

@@ -6,21 +6,13 @@
 #include <new>
 
 #include "gfx/image/bitmap_draw.h"
+#include "gfx/image/image_owners.h"
 #include "gfx/image/picture_bitmap.h"
+#include "gfx/image/picture_types.h"
 
 namespace {
 
-using PaletteBuffer = ColorEntry[256];
-
-struct StreamCloser {
-  void operator()(RWStream* s) const { s->close(s); }
-};
-using OpenStream = std::unique_ptr<RWStream, StreamCloser>;
-
-const char* ExtensionOf(const char* path) {
-  const char* dot = path ? std::strrchr(path, '.') : nullptr;
-  return dot ? dot + 1 : nullptr;
-}
+using PaletteEntries = ColorEntry[256];
 
 // The scan-line load and the one-row bitmap of a painting, released in
 // order when the painting ends.
@@ -60,7 +52,7 @@ class RowPainting {
  private:
   RWStream* stream_;
   MyBitmap picture_{};
-  PaletteBuffer palette_{};
+  PaletteEntries palette_{};
   ScanLineContext* context_;
   Bitmap row_{};
 };

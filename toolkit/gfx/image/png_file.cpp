@@ -10,6 +10,7 @@
 
 #include <png.h>
 
+#include "gfx/image/image_owners.h"
 #include "gfx/image/picture_bits.h"
 #include "gfx/image/picture_loaders.h"
 
@@ -17,10 +18,6 @@ namespace {
 
 constexpr double kDefaultFileGamma = 0.45455;
 constexpr double kScreenGamma = 2.2;
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
 
 struct PngState {
   png_structp png = nullptr;
@@ -31,13 +28,13 @@ struct PngState {
 };
 
 // Picture operations print nothing: errors only jump back, warnings are dropped.
-[[noreturn]] void JumpBack(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void Silent(png_structp, png_const_charp) {}
+[[noreturn]] void PngJumpBack(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnorePngWarning(png_structp, png_const_charp) {}
 
 // Runs library calls; false when libpng raised an error on the way. Nothing
 // in `step` may own resources: an error jumps over it.
 template <typename Step>
-bool Guarded(png_structp png, Step step) {
+bool PngGuarded(png_structp png, Step step) {
   if (setjmp(png_jmpbuf(png))) return false;
   step();
   return true;
@@ -78,7 +75,7 @@ void SetGamma(png_structp png, png_infop info) {
 
 // Reads the header and asks for the transformations; the picture's flags.
 bool ReadHeader(PngState& state, RWStream* stream, uint32_t& flags) {
-  return Guarded(state.png, [&] {
+  return PngGuarded(state.png, [&] {
     png_set_read_fn(state.png, stream, ReadFromStream);
     png_set_sig_bytes(state.png, 8);
     png_read_info(state.png, state.info);
@@ -91,7 +88,7 @@ bool ReadHeader(PngState& state, RWStream* stream, uint32_t& flags) {
   });
 }
 
-bool IsSignature(RWStream* stream) {
+bool IsPngSignature(RWStream* stream) {
   png_byte signature[8];
   return ReadStreamBytes(stream, signature, 8) && png_sig_cmp(signature, 0, 8) == 0;
 }
@@ -100,7 +97,7 @@ bool IsSignature(RWStream* stream) {
 // is handed over.
 bool ReadInterlaced(PngState& state, MyBitmap* picture, PictureRowCallback callback, void* data, uint8_t* rows) {
   const int64_t pitch = picture->pitch;
-  if (!Guarded(state.png, [&] {
+  if (!PngGuarded(state.png, [&] {
         for (int pass = 0; pass < state.passes; ++pass)
           for (int j = 0; j < picture->height; ++j) png_read_row(state.png, rows + j * pitch, nullptr);
       }))
@@ -119,7 +116,7 @@ bool ReadInterlaced(PngState& state, MyBitmap* picture, PictureRowCallback callb
 }
 
 bool ReadRows(PngState& state, MyBitmap* picture, PictureRowCallback callback, void* data) {
-  return Guarded(state.png, [&] {
+  return PngGuarded(state.png, [&] {
     for (int pass = 0; pass < state.passes; ++pass) {
       for (int j = 0; j < picture->height; ++j) {
         png_read_row(state.png, PictureRow(picture, j), nullptr);
@@ -132,10 +129,10 @@ bool ReadRows(PngState& state, MyBitmap* picture, PictureRowCallback callback, v
 }  // namespace
 
 void* InitPNG(RWStream* stream, MyBitmap* picture, ColorEntry*) {
-  if (!IsSignature(stream)) return nullptr;
+  if (!IsPngSignature(stream)) return nullptr;
   std::unique_ptr<PngState> state(new (std::nothrow) PngState);
   if (!state) return nullptr;
-  state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpBack, Silent);
+  state->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngJumpBack, IgnorePngWarning);
   if (!state->png) return nullptr;
   state->info = png_create_info_struct(state->png);
   if (!state->info) return nullptr;
@@ -168,10 +165,10 @@ int LoadPNG(RWStream*, void* state_pointer, MyBitmap* picture, PictureRowCallbac
   } else {
     read = ReadRows(state, picture, callback, data);
   }
-  if (!read || !Guarded(state.png, [&] { png_read_end(state.png, nullptr); })) return kPictureBadData;
+  if (!read || !PngGuarded(state.png, [&] { png_read_end(state.png, nullptr); })) return kPictureBadData;
   return PICERR_OK;
 }
 
 void CleanupPNG(void* state) { delete static_cast<PngState*>(state); }
 
-BOOL CheckPNG(RWStream* stream) { return IsSignature(stream); }
+BOOL CheckPNG(RWStream* stream) { return IsPngSignature(stream); }
