@@ -99,11 +99,11 @@ void create_export_controls(HWND dialog) {
     SetNotificationCallback(list, ignore_files);
   }
   create_item_labelled(dialog, kExport, "free", "static", 0x48000000, EXPORT_FREE_ID, 0);
-  create_bottom_button(dialog, kExport, "new", kButtonStyle, EXPORT_NEW_ID);
-  create_bottom_button(dialog, kExport, "erase", kHiddenButtonStyle, EXPORT_ERASE_ID);
-  create_bottom_button(dialog, kExport, "format", kHiddenButtonStyle, EXPORT_FORMAT_ID);
-  create_bottom_button(dialog, kExport, "export", kButtonStyle, EXPORT_START_ID);
-  create_bottom_button(dialog, kExport, "cancel", kButtonStyle, PAGE_ID_CANCEL);
+  create_bottom_button(dialog, kExport, "new", EXPORT_NEW_ID, kButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(dialog, kExport, "erase", EXPORT_ERASE_ID, kHiddenButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(dialog, kExport, "format", EXPORT_FORMAT_ID, kHiddenButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(dialog, kExport, "export", EXPORT_START_ID, kButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(dialog, kExport, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle);
   focus(dialog, PAGE_ID_CANCEL);
 }
 
@@ -222,8 +222,8 @@ void toggle_pair(HWND dialog, int id) {
 void child_start(HWND dialog) {
   create_item_labelled(dialog, kChild, "videolog", "button", kCheckStyle, EXPORT_CHILD_VIDEOLOG_ID, 0);
   create_item_labelled(dialog, kChild, "player", "button", kCheckStyle, EXPORT_CHILD_PLAYER_ID, 0);
-  create_bottom_button(dialog, kChild, "ok", kButtonStyle, PAGE_ID_OK);
-  create_bottom_button(dialog, kChild, "cancel", kButtonStyle, PAGE_ID_CANCEL);
+  create_bottom_button(dialog, kChild, "ok", PAGE_ID_OK, kButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(dialog, kChild, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle);
   focus(dialog, PAGE_ID_CANCEL);
   export_include_player = 0;
   set_check(dialog, EXPORT_CHILD_VIDEOLOG_ID, 1);
@@ -275,8 +275,8 @@ void exporting_start(HWND dialog) {
     SendMessage(bar, MSG_PB_SET_RANGE, 0, 100);
     SendMessage(bar, MSG_PB_SET_POS, 0, 0);
   }
-  create_bottom_button(dialog, kExporting, "ok", kHiddenButtonStyle, PAGE_ID_OK);
-  create_bottom_button(dialog, kExporting, "cancel", kButtonStyle, PAGE_ID_CANCEL);
+  create_bottom_button(dialog, kExporting, "ok", PAGE_ID_OK, kHiddenButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(dialog, kExporting, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle);
   focus(dialog, PAGE_ID_CANCEL);
 }
 

@@ -103,7 +103,7 @@ int selected_position(HWND list) {
 }
 
 HWND create_bottom(HWND dialog, const char* section, const char* key, int id) {
-  return create_bottom_button(dialog, section, key, kButtonStyle, id);
+  return create_bottom_button(dialog, section, key, id, kButtonStyle, kBottomButtonExStyle);
 }
 
 HWND create_static(HWND dialog, const char* section, const char* key, int id, bool bottom) {

@@ -142,8 +142,8 @@ int create_grid(HWND page, const char* section, const char* all_ip, const char* 
 int grid_kind() { return output_copy(output_user_index, main_output) != 0 ? 1 : 0; }
 
 void create_bottom_buttons(HWND tab, const char* section, int search_id, int close_id) {
-  create_bottom_button(tab, section, "search", kButtonStyle, search_id);
-  create_bottom_button(tab, section, "close", kButtonStyle, close_id);
+  create_bottom_button(tab, section, "search", search_id, kButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(tab, section, "close", close_id, kButtonStyle, kBottomButtonExStyle);
 }
 
 // The channel frame of the page: left, top and width from the item, the

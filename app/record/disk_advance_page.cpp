@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "camera/copychan.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/formatting.h"
@@ -81,8 +82,8 @@ void apply_diskmode(HWND tab) {
 }
 
 void diskmode_created(HWND tab) {
-  create_bottom_button(tab, kSection, "diskmode_apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "diskmode_close", 0x48008000, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kSection, "diskmode_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "diskmode_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   if (const ControlLayout* item = layout_item(kSection, "diskmode_enable"))
     CreateWindowEx("button", item->caption ? item->caption : "", 0x49000003, 0x590011, DISKMODE_ENABLE_ID, item->x,
                    item->y, item->w, item->h, tab, 0);
@@ -125,7 +126,7 @@ void create_quota_set(HWND tab) {
   if (const ControlLayout* warn = layout_item(kSection, "warn"))
     CreateWindowEx("static", warn->caption ? warn->caption : "", 0x48000000, 0x500020, QUOTA_WARN_ID, warn->x,
                    warn->y - quota.picture_row_height, warn->w, warn->h, tab, 0);
-  create_bottom_button(tab, kSection, "quota_copy", 0x48008000, kCopyId);
+  create_bottom_button(tab, kSection, "quota_copy", kCopyId, 0x48008000, kBottomButtonExStyle);
 }
 
 void create_group_set(HWND tab) {
@@ -164,8 +165,8 @@ void create_ratio_set(HWND tab) {
 }
 
 void create_quota_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "quota_apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "quota_close", 0x48008000, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kSection, "quota_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "quota_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   labelled(tab, "stor_mode", "combobox", 0x4800000B, STOR_MODE_ID, 0x590000, 0);
   create_quota_set(tab);
   create_group_set(tab);
@@ -301,7 +302,7 @@ void copy_channel_quota(HWND tab) {
   EnableWindow(diskmenu_window, 0);
   open_copychan(quota.quota_channel, 0, tab);
   EnableWindow(diskmenu_window, 1);
-  const uint64_t mask = copychan_channel_mask;
+  const uint64_t mask = copychan_result;
   if (mask == 0) return;
   const int index = std::clamp(quota.quota_channel - 1, 0, kQuotaChannels - 1);
   const int analog = device_caps.analog_channels;

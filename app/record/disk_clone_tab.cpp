@@ -176,8 +176,8 @@ void on_clone_disk_notice(HWND tab, WPARAM number_minus_one) {
 }
 
 void create_clone_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "clone", 0x48008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "clone_close", 0x48008000, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kSection, "clone", PAGE_ID_APPLY, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "clone_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   create_item_control(tab, kSection, "clonesrc", "static", 0x48000000, 20304);
   if (const ControlLayout* item = layout_item(kSection, "disksrclist")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C0001, 0x590000, kSourceListId, item->x, item->y,

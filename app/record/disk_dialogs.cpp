@@ -100,9 +100,9 @@ void focus_cancel(HWND dialog) {
 }
 
 void bottom_buttons(HWND dialog, const char* section, bool with_apply) {
-  if (with_apply) create_bottom_button(dialog, section, "apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(dialog, section, "ok", 0x48008000, PAGE_ID_OK);
-  create_bottom_button(dialog, section, "cancel", 0x48008000, PAGE_ID_CANCEL);
+  if (with_apply) create_bottom_button(dialog, section, "apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, section, "ok", PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, section, "cancel", PAGE_ID_CANCEL, 0x48008000, kBottomButtonExStyle);
 }
 
 void set_capacity(HWND dialog, const disk_info& disk) {
@@ -291,7 +291,7 @@ void start_add(HWND dialog) {
     static const list_column_def kColumns[] = {{"iscsi_list_no", 0, nullptr}, {"iscsi_list_dirct", 0, nullptr}};
     fill_list_columns(kColumns, 2, dialog, kIscsiListId, kAdd);
   }
-  create_bottom_button(dialog, kAdd, "nethdsearch", 0x48008000, kAddSearchId);
+  create_bottom_button(dialog, kAdd, "nethdsearch", kAddSearchId, 0x48008000, kBottomButtonExStyle);
   bottom_buttons(dialog, kAdd, false);
   SetWindowText(GetDlgItem(dialog, kAddIpId), "");
   SetWindowText(GetDlgItem(dialog, kAddDirId), "");

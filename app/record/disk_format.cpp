@@ -118,8 +118,8 @@ void start_format_dialog(HWND dialog) {
     CreateWindowEx("static", warn->caption ? warn->caption : "", 0x48000000, 0x20, kWarnId, warn->x, warn->y, warn->w,
                    warn->h, dialog, 0);
   if (usb_backup()) create_item_labelled(dialog, kFormat, "filesys", "combobox", 0x4800000B, kFileSystemId, 0);
-  create_bottom_button(dialog, kFormat, "ok", 0x48008000, PAGE_ID_OK);
-  create_bottom_button(dialog, kFormat, "cancel", 0x48008000, PAGE_ID_CANCEL);
+  create_bottom_button(dialog, kFormat, "ok", PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, kFormat, "cancel", PAGE_ID_CANCEL, 0x48008000, kBottomButtonExStyle);
   if (const HWND cancel = GetDlgItem(dialog, PAGE_ID_CANCEL)) SetFocusChild(cancel);
   const char* warn_key = nullptr;
   if (format_kind == FORMAT_KIND_BACKUP) warn_key = backup_key("format_warn_erase", "format_warn_format");
@@ -293,7 +293,7 @@ void start_formating_dialog(HWND dialog) {
     SendMessage(bar, MSG_PB_SET_RANGE, 0, 100);
     SendMessage(bar, MSG_PB_SET_POS, 0, 0);
   }
-  create_bottom_button(dialog, kFormating, "ok_cancel", 0x40008000, PAGE_ID_CANCEL);
+  create_bottom_button(dialog, kFormating, "ok_cancel", PAGE_ID_CANCEL, 0x40008000, kBottomButtonExStyle);
   start_formatting(dialog);
 }
 

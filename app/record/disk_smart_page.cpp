@@ -128,8 +128,8 @@ void set_picture_pair(HWND button, Bitmap* face, int pair) {
 }
 
 void create_smart_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "smart_apply", 0x4C008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "smart_close", 0x48008000, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kSection, "smart_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "smart_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   if (const ControlLayout* item = layout_item(kSection, "enable"))
     CreateWindowEx("button", item->caption ? item->caption : "", 0x49000073, 0x590011, kEnableId, item->x, item->y,
                    item->w, item->h, tab, 0);

@@ -108,11 +108,11 @@ void add_layout_tab(HWND sheet, const char* section, const char* key, WNDPROC pr
   SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab), reinterpret_cast<LPARAM>(proc));
 }
 
-void create_bottom_button(HWND window, const char* section, const char* key, int id, DWORD style, DWORD ex_style) {
+HWND create_bottom_button(HWND window, const char* section, const char* key, int id, DWORD style, DWORD ex_style) {
   const ControlLayout* item = layout_item(section, key);
-  if (!item) return;
+  if (!item) return HWND_INVALID;
   Rect client{};
   GetClientRect(window, &client);
-  CreateWindowEx("button", item->caption ? item->caption : "", style, ex_style, id, item->x, client.bottom - 40,
-                 item->w, item->h, window, 0);
+  return CreateWindowEx("button", item->caption ? item->caption : "", style, ex_style, id, item->x, client.bottom - 40,
+                        item->w, item->h, window, 0);
 }

@@ -26,8 +26,8 @@ bool settings_tab_message(HWND tab, int message, LRESULT* result);
 // A property-sheet page captioned by the layout item; nothing when missing.
 void add_layout_tab(HWND sheet, const char* section, const char* key, WNDPROC proc);
 // A button of the item's x, width and height, 40 pixels above the bottom of
-// the window's client area; nothing when the item is missing.
-void create_bottom_button(HWND window, const char* section, const char* key, int id, DWORD style,
+// the window's client area; HWND_INVALID when the item is missing.
+HWND create_bottom_button(HWND window, const char* section, const char* key, int id, DWORD style,
                           DWORD ex_style = 0);
 
 // Dialog styles of the settings dialogs and of the wizard's steps.
