@@ -77,9 +77,9 @@ void create_controls(const area_page_kind& kind, HWND tab) {
       SetWindowSkinBitmaps(button, &s.zone_pictures[i], nullptr, 1);
     }
   }
-  create_bottom_button(tab, kind.section, "base_copy", kButton, CAMERA_COPY_ID);
-  create_bottom_button(tab, kind.section, "base_apply", 0x4c008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kind.section, "base_close", kButton, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kind.section, "base_copy", CAMERA_COPY_ID, kButton, kBottomButtonExStyle);
+  create_bottom_button(tab, kind.section, "base_apply", PAGE_ID_APPLY, 0x4c008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kind.section, "base_close", PAGE_ID_CLOSE, kButton, kBottomButtonExStyle);
 }
 
 void set_up_editor(const area_page_kind& kind, HWND tab) {

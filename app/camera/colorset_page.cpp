@@ -80,11 +80,11 @@ void create_controls(HWND tab) {
   create_item_control(tab, kSection, "defogging_title", "static", 0x48000000, COLORSET_DEFOG_TITLE_ID);
   create_item_control(tab, kSection, "defogging_mode", "combobox", 0x4800000b, COLORSET_DEFOG_MODE_ID);
   if (device_caps.analog_channels) {
-    create_bottom_button(tab, kSection, "base_default", 0x48008000, COLORSET_DEFAULT_ID);
-    create_bottom_button(tab, kSection, "base_copy", 0x48008000, CAMERA_COPY_ID);
+    create_bottom_button(tab, kSection, "base_default", COLORSET_DEFAULT_ID, 0x48008000, kBottomButtonExStyle);
+    create_bottom_button(tab, kSection, "base_copy", CAMERA_COPY_ID, 0x48008000, kBottomButtonExStyle);
   }
-  create_bottom_button(tab, kSection, "base_apply", 0x4c008000, PAGE_ID_APPLY);
-  create_bottom_button(tab, kSection, "base_close", 0x48008000, PAGE_ID_CLOSE);
+  create_bottom_button(tab, kSection, "base_apply", PAGE_ID_APPLY, 0x4c008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSection, "base_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
 }
 
 void set_fixed_capability() {

@@ -29,8 +29,8 @@ void create_controls(HWND dialog) {
                                kBoxesPerRow, analog_only ? 1 : 2,
                                0};
   copychan_grid_bottom = create_channel_grid(&grid);
-  create_bottom_button(dialog, kSection, "ok", 0x48008000, PAGE_ID_OK);
-  create_bottom_button(dialog, kSection, "cancel", 0x48008000, PAGE_ID_CANCEL);
+  create_bottom_button(dialog, kSection, "ok", PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, kSection, "cancel", PAGE_ID_CANCEL, 0x48008000, kBottomButtonExStyle);
 }
 
 void init_state(HWND dialog) {

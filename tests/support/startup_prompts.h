@@ -4,6 +4,7 @@
 // the disk question follows. Header only, so that probes and benchmarks
 // share it.
 #pragma once
+#include <chrono>
 #include <cstring>
 
 #include "core/layout_text.h"
@@ -41,12 +42,19 @@ inline HWND disk_question(HWND live_view) {
   });
 }
 
-// Each prompt before the disk question is answered once, as it shows.
+// Each prompt before the disk question is answered once, as it shows. Run
+// without the layout texts (the start-up fakes) the prompts cannot be told
+// apart and show no boxes: then every shown window over the live view is
+// asked to close, at most every 200 ms.
 class Leaver {
  public:
   // One look at the live view; true once the disk question is up.
   bool step(HWND live_view) {
     if (disk_question(live_view)) return true;
+    if (!layout_caption("langsel", "win_langsel")) {
+      close_any(live_view);
+      return false;
+    }
     answer_once(live_view, language_left_, DLG_ID_CANCEL,
                 [](HWND w) { return caption_is(w, "langsel", "win_langsel"); });
     answer_once(live_view, wizard_left_, DLG_ID_CANCEL,
@@ -66,9 +74,19 @@ class Leaver {
     }
   }
 
+  void close_any(HWND live_view) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_close_ < std::chrono::milliseconds(200)) return;
+    if (const HWND prompt = shown_hosted(live_view, [](HWND) { return true; })) {
+      PostMessage(prompt, MSG_CLOSE_REQUEST, 0, 0);
+      last_close_ = now;
+    }
+  }
+
   bool language_left_ = false;
   bool wizard_left_ = false;
   bool leaving_confirmed_ = false;
+  std::chrono::steady_clock::time_point last_close_{};
 };
 
 }  // namespace startup_prompts
