@@ -96,7 +96,3 @@ int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis
 int open_search_gen(HWND menu) { return export_page(menu, "export_gen"); }
 int open_search_event(HWND menu) { return export_page(menu, "export_event"); }
 int open_search_pic(HWND menu) { return export_page(menu, "export_pic"); }
-
-// The live view settings page: its item of the system menu opens nothing
-// until the page exists.
-HWND open_previewset(HWND) { return HWND_INVALID; }
