@@ -1,10 +1,8 @@
 // The live-view settings page and its base tab.
 #include "core/previewset_page.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "core/capabilities.h"
+#include "core/caption_format.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
@@ -158,9 +156,10 @@ int keep_current(HWND tab) {
 }
 
 void report_save_failure(HWND tab, int code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", code);
-  show_format_hint("commons", "savefailed_code", tab, text);
+  const char* caption = layout_caption("commons", "savefailed_code");
+  char text[256];
+  format_caption(text, sizeof text, caption ? caption : "", "d", code);
+  show_text_box(text, tab, BOX_STOP);
 }
 
 // The output's kept copy, else the device's record; false when the device
@@ -196,7 +195,10 @@ void switch_output(HWND tab) {
     }
     const int left = base.output;
     base.output = chosen;
-    if (!load_output(tab, chosen)) base.output = left;
+    if (!load_output(tab, chosen)) {
+      base.output = left;
+      select_value(tab, PREVIEWSET_OUTPUT, left);
+    }
   }
   enable(tab, PAGE_ID_APPLY, 1);
 }

@@ -173,15 +173,37 @@ TEST_F(PreviewsetTest, EditedOutputsAreKeptUntilApply) {
 
 TEST_F(PreviewsetTest, OnlyAVolumeDragOrKeyEnablesApply) {
   struct Case {
-    int code;
+    const char* what;
+    std::function<void(HWND bar)> act;
     bool enables;
   };
-  const Case cases[] = {{NOTIFY_TB_DRAGGING, true}, {NOTIFY_TB_KEY_MOVE, true}, {NOTIFY_TB_CHANGED, false}};
+  const Case cases[] = {
+      {"a position change alone",
+       [](HWND bar) {
+         SendMessage(bar, MSG_TB_SET_POS, 3, 0);
+         command(GetParent(bar), PREVIEWSET_VOLUME, NOTIFY_TB_CHANGED);
+       },
+       false},
+      {"key", [](HWND bar) { SendMessage(bar, MSG_KEY_PRESSED, 106, 0); }, true},
+      {"drag",
+       [](HWND bar) {
+         Rect r{};
+         GetClientRect(bar, &r);
+         SendMessage(bar, MSG_LEFT_BUTTON_PRESSED, 0, MAKE_POINT_PARAM(12, r.bottom / 2));
+         int x = 200, y = r.bottom / 2;
+         ClientToScreen(bar, &x, &y);
+         SendMessage(bar, MSG_POINTER_MOVED, 0, MAKE_POINT_PARAM(x, y));
+         SendMessage(bar, MSG_LEFT_BUTTON_RELEASED, 0, 0);
+       },
+       true},
+  };
   for (const Case& c : cases) {
     with_base_tab([&](HWND tab) {
-      SendDlgItemMessage(tab, PREVIEWSET_VOLUME, MSG_TB_SET_POS, 4, 0);
-      command(tab, PREVIEWSET_VOLUME, c.code);
-      EXPECT_EQ(enabled(tab, kApply), c.enables) << "code " << c.code;
+      const HWND bar = GetDlgItem(tab, PREVIEWSET_VOLUME);
+      c.act(bar);
+      settle();
+      EXPECT_NE(SendMessage(bar, MSG_TB_GET_POS, 0, 0), 1) << c.what << " moves the thumb";
+      EXPECT_EQ(enabled(tab, kApply), c.enables) << c.what;
     });
   }
 }
