@@ -1,7 +1,7 @@
 // The system menu's pages from the click to the painted frame (the display
-// page with its three tabs, the user page with its list) and one password
-// check at the program's work limits. Goals: 50 ms a page off-screen, a
-// check under 250 ms.
+// page with its three tabs, the user page with its list, the live-view page
+// with its base tab) and one password check at the program's work limits.
+// Goals: 50 ms a page off-screen, a check under 250 ms.
 #include <benchmark/benchmark.h>
 
 #include "controls/builtin_controls.h"
@@ -9,6 +9,7 @@
 #include "core/device.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
+#include "core/previewset_page.h"
 #include "core/services.h"
 #include "lumgui.h"
 #include "system/displayset.h"
@@ -51,6 +52,7 @@ void measure_page(benchmark::State& state, HWND (*open)(HWND)) {
 
 void BM_DisplayPageToPainted(benchmark::State& state) { measure_page(state, open_displayset); }
 void BM_UserListToPainted(benchmark::State& state) { measure_page(state, open_userset); }
+void BM_LiveViewBaseTabToPainted(benchmark::State& state) { measure_page(state, open_previewset); }
 
 void BM_PasswordCheck(benchmark::State& state) {
   use_minimum_credential_limits(false);
@@ -66,6 +68,7 @@ void BM_PasswordCheck(benchmark::State& state) {
 
 BENCHMARK(BM_DisplayPageToPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UserListToPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveViewBaseTabToPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasswordCheck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -67,10 +67,6 @@ int open_manualsnapshot(HWND menu) { return manual_page(menu, "manual_pic"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }
 int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis"); }
 
-// The live view settings page: its item of the system menu opens nothing
-// until the page exists.
-HWND open_previewset(HWND) { return HWND_INVALID; }
-
 int instant_search_stand_in_code = 0;
 int instant_start_stand_in_code = 0;
 
