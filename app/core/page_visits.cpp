@@ -1,7 +1,9 @@
 // The page-visit counts of each output.
 #include "core/page_visits.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 const page_name_row page_name_table[PAGE_NAME_COUNT] = {
     {"Wizard_Language", 0}, {"Wizard_Guide", 1}, {"Wizard_Password", 2}, {"Wizard_General Set", 3},
@@ -45,7 +47,11 @@ void init_page_visit_table() {
     for (int i = 0; i < PAGE_NAME_COUNT; ++i) {
       block[i] = page_visit_record{};
       block[i].page_id = page_name_table[i].id;
-      std::snprintf(block[i].name, sizeof block[i].name, "%s", page_name_table[i].name);
+      // Names longer than the record's field are cut, as the field is fixed.
+      const std::string_view name = page_name_table[i].name;
+      const size_t length = std::min(name.size(), sizeof block[i].name - 1);
+      std::memcpy(block[i].name, name.data(), length);
+      block[i].name[length] = '\0';
     }
   }
 }
