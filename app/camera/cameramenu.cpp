@@ -152,12 +152,6 @@ void refuse(int id, bool no_right) {
   if (page_open && id != CAMERAMENU_MOTIONSET) cameramenu_redraw_motion_grid();
 }
 
-void close_menu(HWND menu) {
-  if (cameramenu_page != HWND_INVALID) SendMessage(cameramenu_page, MSG_CLOSE_REQUEST, 0, 0);
-  cameramenu_window = HWND_INVALID;
-  EndDialog(menu, 0);
-}
-
 }  // namespace
 
 void cameramenu_on_command(int output, int id) {
@@ -213,22 +207,6 @@ void cameramenu_redraw_motion_grid() {
 
 LRESULT cameramenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_KEY_PRESSED:
-      if (wParam == KEY_CODE_LEFT) return 0;
-      if (wParam == KEY_CODE_RIGHT) {
-        if (cameramenu_page != HWND_INVALID) SetActiveWindow(cameramenu_page);
-        return 0;
-      }
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(menu);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close_menu(menu);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      draw_divided_menu_background(kSection, menu, wParam, lParam);
-      return 0;
     case MSG_DIALOG_START:
       cameramenu_window = menu;
       cameramenu_current_item = 0;
@@ -244,8 +222,13 @@ LRESULT cameramenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_APP_OPEN_ITEM:
       open_item_page(menu, static_cast<int>(wParam));
       break;
-    default:
+    default: {
+      LRESULT result = 0;
+      if (submenu_common_message(menu, message, wParam, lParam, kSection, &cameramenu_window, &cameramenu_page,
+                                 &result))
+        return result;
       break;
+    }
   }
   return BaseDialogProc(menu, message, wParam, lParam);
 }

@@ -110,3 +110,34 @@ HWND open_divided_menu_page(HWND menu, int (*content_rect)(HWND, Rect*), const c
   count_page_visit(main_output, visit_id);
   return CreateMainWindowIndirectParam(&page, menu, proc, 0);
 }
+
+namespace {
+
+bool open_page(HWND page) { return page != 0 && page != HWND_INVALID && IsWindow(page); }
+
+}  // namespace
+
+bool submenu_common_message(HWND menu, int message, WPARAM wParam, LPARAM lParam, const char* section,
+                            HWND* window_slot, HWND* page_slot, LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case MSG_KEY_PRESSED:
+      if (wParam == KEY_CODE_LEFT) return true;
+      if (wParam != KEY_CODE_RIGHT) return false;
+      if (open_page(*page_slot)) SetActiveWindow(*page_slot);
+      return true;
+    case MSG_ERASE_BACKGROUND:
+      draw_divided_menu_background(section, menu, wParam, lParam);
+      return true;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(menu);
+      return true;
+    case MSG_CLOSE_REQUEST:
+      if (open_page(*page_slot)) SendMessage(*page_slot, MSG_CLOSE_REQUEST, 0, 0);
+      *window_slot = HWND_INVALID;
+      EndDialog(menu, 0);
+      return true;
+    default:
+      return false;
+  }
+}

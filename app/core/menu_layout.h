@@ -35,6 +35,12 @@ void draw_divided_menu_background(const char* section, HWND menu, WPARAM given_d
 // created. 0; -1 for menu -1, a null rectangle or no divider.
 int divided_menu_content_rect(const char* section, HWND menu, Rect* rect);
 
+// The keys, erase, destroy and close messages every such menu answers alike,
+// its window and page kept in the two slots: true when the message was
+// handled, its result in *result.
+bool submenu_common_message(HWND menu, int message, WPARAM wParam, LPARAM lParam, const char* section,
+                            HWND* window_slot, HWND* page_slot, LRESULT* result);
+
 // The modal template of such a menu from its section's rectangle item (an
 // empty caption and rectangle without it).
 DialogTemplate divided_menu_template(const char* section, const char* rect_key);

@@ -246,16 +246,6 @@ void command(const SubmenuKind& kind, LPARAM id, HWND menu) {
   state.current = id;
 }
 
-void close(const SubmenuKind& kind, HWND menu) {
-  if (page_open(kind)) SendMessage(*kind.page_slot, MSG_CLOSE_REQUEST, 0, 0);
-  *kind.window_slot = HWND_INVALID;
-  EndDialog(menu, 0);
-}
-
-void draw_background(const SubmenuKind& kind, HWND menu, WPARAM given_dc, LPARAM screen_rect) {
-  draw_divided_menu_background(kind.section, menu, given_dc, screen_rect);
-}
-
 int content_rect(const SubmenuKind& kind, HWND menu, Rect* rect) {
   return divided_menu_content_rect(kind.section, menu, rect);
 }
@@ -275,24 +265,13 @@ LRESULT submenu_proc(const SubmenuKind& kind, HWND menu, int message, WPARAM wPa
     case MSG_ITEM_COMMAND:
       if (const LPARAM id = static_cast<LPARAM>(wParam & 0xFFFF); is_own_id(kind, id)) command(kind, id, menu);
       break;
-    case MSG_KEY_PRESSED:
-      if (wParam == KEY_CODE_LEFT) return 0;
-      if (wParam == KEY_CODE_RIGHT) {
-        if (page_open(kind)) SetActiveWindow(*kind.page_slot);
-        return 0;
-      }
+    default: {
+      LRESULT result = 0;
+      if (submenu_common_message(menu, message, wParam, lParam, kind.section, kind.window_slot, kind.page_slot,
+                                 &result))
+        return result;
       break;
-    case MSG_CLOSE_REQUEST:
-      close(kind, menu);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(menu);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      draw_background(kind, menu, wParam, lParam);
-      return 0;
-    default:
-      break;
+    }
   }
   return BaseDialogProc(menu, message, wParam, lParam);
 }

@@ -112,31 +112,6 @@ void on_item(HWND menu, int id) {
 
 }  // namespace
 
-bool submenu_common_message(HWND menu, int message, WPARAM wParam, LPARAM lParam, const char* section,
-                            HWND* window_slot, HWND* page_slot, LRESULT* result) {
-  *result = 0;
-  switch (message) {
-    case MSG_KEY_PRESSED:
-      if (wParam == KEY_CODE_LEFT) return true;
-      if (wParam != KEY_CODE_RIGHT) return false;
-      if (*page_slot != HWND_INVALID) SetActiveWindow(*page_slot);
-      return true;
-    case MSG_ERASE_BACKGROUND:
-      draw_divided_menu_background(section, menu, wParam, lParam);
-      return true;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(menu);
-      return true;
-    case MSG_CLOSE_REQUEST:
-      if (*page_slot != HWND_INVALID) SendMessage(*page_slot, MSG_CLOSE_REQUEST, 0, 0);
-      *window_slot = HWND_INVALID;
-      EndDialog(menu, 0);
-      return true;
-    default:
-      return false;
-  }
-}
-
 int get_record_page_rect(Rect* rect, HWND menu) { return divided_menu_content_rect(kSection, menu, rect); }
 
 HWND open_record_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {

@@ -32,11 +32,6 @@ int get_record_page_rect(Rect* rect, HWND menu);
 // the visit. The window; HWND_INVALID on failure or, after the
 // no-permission hint, for a user without the parameter right.
 HWND open_record_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc);
-// What the record and disk menus share: the keys, erase, destroy and close
-// messages of a menu whose window and page are kept in the two slots (true
-// when the message was handled, its result in *result).
-bool submenu_common_message(HWND menu, int message, WPARAM wParam, LPARAM lParam, const char* section,
-                            HWND* window_slot, HWND* page_slot, LRESULT* result);
 // Runs a sub-menu modally over host at its section's rect_key item; a user
 // without right gets the no-permission hint instead. 0.
 int run_submenu(HWND host, uint32_t right, const char* section, const char* rect_key, WNDPROC proc);

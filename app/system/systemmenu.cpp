@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/layout_text.h"
+#include "core/menu_layout.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/rights.h"
@@ -22,7 +23,6 @@ constexpr int kUserItem = 6;
 constexpr int kRs232Item = 3;
 constexpr int kExitFromBottom = 40;
 constexpr DWORD kItemStyle = 0x48008008, kExitStyle = 0x48008007, kScaleX = 0x500000;
-constexpr int kKeyLeft = 105, kKeyRight = 106;
 
 struct MenuItem {
   const char* key;
@@ -44,11 +44,6 @@ const MenuItem kItems[SYSTEMMENU_ITEM_COUNT] = {
     {"posset", "posconfig", true, nullptr, 0x4},
     {"atmset", "atmconfig", true, nullptr, 0x8},
 };
-
-int scaled(int value, int screen, int design) {
-  const double scale = screen > 0 ? double(screen) / design : 0.0;
-  return static_cast<int>(value * scale + 0.5);
-}
 
 bool may_set_parameters() { return user_has_right(RIGHT_LOCAL_PARAM, -1) != 0; }
 
@@ -136,46 +131,9 @@ void item_command(HWND menu, int id) {
   systemmenu_current_item = id;
 }
 
-void paint_background(HWND menu, HDC given, const Rect* update) {
-  const bool owned = given == 0;
-  const HDC dc = owned ? GetClientDC(menu) : given;
-  if (!dc) return;
-  Rect client{};
-  GetClientRect(menu, &client);
-  if (update) {
-    Rect r = *update;
-    ScreenToClient(menu, &r.left, &r.top);
-    ScreenToClient(menu, &r.right, &r.bottom);
-    IncludeClipRect(dc, &r);
-  }
-  SetBrushColor(dc, RGB2Pixel(dc, 34, 34, 34));
-  FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-  if (const ControlLayout* line = layout_item(kSection, "divline")) {
-    const int x = scaled(line->x, ScreenSurface->width, 1024);
-    const int height = scaled(line->h, ScreenSurface->height, 768);
-    SetBrushColor(dc, RGB2Pixel(dc, 14, 14, 14));
-    FillBox(dc, x, 0, line->w, height);
-    SetPenColor(dc, RGB2Pixel(dc, 56, 56, 56));
-    MoveTo(dc, x + line->w, 0);
-    LineTo(dc, x + line->w, height);
-  }
-  if (owned) ReleaseDC(dc);
-}
-
 }  // namespace
 
-int systemmenu_content_rect(Rect* rect, HWND menu) {
-  if (menu == HWND_INVALID || !rect) return -1;
-  const ControlLayout* line = layout_item(kSection, "divline");
-  if (!line) return -1;
-  Rect client{};
-  GetClientRect(menu, &client);
-  Rect r{line->w + scaled(line->x, ScreenSurface->width, 1024) + 4, client.top + 4, client.right, client.bottom};
-  ClientToScreen(menu, &r.left, &r.top);
-  ClientToScreen(menu, &r.right, &r.bottom);
-  *rect = r;
-  return 0;
-}
+int systemmenu_content_rect(Rect* rect, HWND menu) { return divided_menu_content_rect(kSection, menu, rect); }
 
 LRESULT systemmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -193,26 +151,13 @@ LRESULT systemmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       if (id >= SYSTEMMENU_EXIT_ID && id <= SYSTEMMENU_EXIT_ID + SYSTEMMENU_ITEM_COUNT) item_command(menu, id);
       break;
     }
-    case MSG_KEY_PRESSED:
-      if (wParam == kKeyLeft) return 0;
-      if (wParam == kKeyRight) {
-        if (systemmenu_page != HWND_INVALID) SetActiveWindow(systemmenu_page);
-        return 0;
-      }
+    default: {
+      LRESULT result = 0;
+      if (submenu_common_message(menu, message, wParam, lParam, kSection, &systemmenu_window, &systemmenu_page,
+                                 &result))
+        return result;
       break;
-    case MSG_ERASE_BACKGROUND:
-      paint_background(menu, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(menu);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      if (systemmenu_page != HWND_INVALID) SendMessage(systemmenu_page, MSG_CLOSE_REQUEST, 0, 0);
-      systemmenu_window = HWND_INVALID;
-      EndDialog(menu, 0);
-      return 0;
-    default:
-      break;
+    }
   }
   return BaseDialogProc(menu, message, wParam, lParam);
 }
