@@ -16,6 +16,7 @@
 #include "core/device.h"
 #include "core/formatting.h"
 #include "core/language.h"
+#include "core/live_view_handlers.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
@@ -179,6 +180,28 @@ TEST_F(WizardTest, GuideCancelAsksAndYesEndsTheWizard) {
   EXPECT_NE(question.find(caption("commons", "guideexit")), std::string::npos);
   EXPECT_EQ(get_output_view_mode(main_output), 0);
   EXPECT_EQ(output_copy(output_idle_lock_enabled, main_output), 1);
+}
+
+TEST_F(WizardTest, APowerKeyQuestionDuringTheLanguageDialogSkipsTheGuide) {
+  bool guide_opened = false;
+  then([&] {
+    EXPECT_EQ(get_output_view_mode(current_output), 1);
+    EXPECT_EQ(output_copy(output_idle_lock_enabled, current_output), 0);
+    PowerKeyDownFlag = 1;
+    command(top_modal(), 0x1010);
+  });
+  then([&] {
+    const HWND guide = top_modal();
+    if (guide == page() || !IsMainWindow(guide)) return;
+    guide_opened = true;
+    boxed(guide, 2, 6);
+  });
+  on_startup_step(page());
+  settle();
+  PowerKeyDownFlag = 0;
+  EXPECT_FALSE(guide_opened);
+  EXPECT_EQ(get_output_view_mode(current_output), 0);
+  EXPECT_EQ(output_copy(output_idle_lock_enabled, current_output), 1);
 }
 
 TEST_F(WizardTest, ThreeWrongPasswordsCloseTheWizardWithoutLogout) {
