@@ -13,7 +13,11 @@
 //             "frame video" (or "frame differs <n> <x> <y>"), "popup l t r b"
 //   x11live   on the X11 host, real steps: the watcher only reports, the test
 //             drives with real input. Lines: "ready <X window> 0 0 w h",
-//             "box <x> <y>" (the No button's centre), "live", "popup l t r b"
+//             "box <x> <y>" (the No button's centre), "live", "popup l t r b",
+//             "mainmenu l t r b <x> <y>" (Maintenance's centre), "maintenance
+//             <exit x> <exit y> <first item enabled> <page l t r b> <content
+//             l t r b>", "back" (in the main menu again), the maintenance line
+//             again, "closed" (both menus gone)
 // Built as nvrsim_x11_probe, the run without an argument is x11live. A
 // watcher that waits too long ends the program with status 4.
 #include <chrono>
@@ -24,6 +28,9 @@
 #include <thread>
 
 #include "core/live_view.h"
+#include "core/mainmenu.h"
+#include "core/menu_page_slots.h"
+#include "core/submenus.h"
 #include "core/outputs.h"
 #include "host/offscreen.h"
 #include "host/png_file.h"
@@ -44,6 +51,7 @@ using namespace std::chrono_literals;
 using x11probe::report;
 
 constexpr int kVideoCursor = 32;  // the drawn cursor's box at the pointer
+constexpr int kMaintenanceItem = MAINMENU_FIRST_ID + 7;
 
 HWND disk_question();
 HWND live_view();
@@ -161,6 +169,24 @@ void drive_off_screen(const std::string& popup_file) {
   PostMessage(live_view(), MSG_CLOSE_REQUEST, 0, 0);
 }
 
+bool shown(HWND window) { return window != HWND_INVALID && window && IsWindowVisible(window); }
+
+// The maintenance menu once its first page stands: its exit's centre,
+// whether its first item is enabled, the page's and the content's rectangles.
+void report_maintenance() {
+  wait_for("maintenance menu", [] { return shown(maintenancemenu_window) && shown(maintenancemenu_page); });
+  std::this_thread::sleep_for(200ms);
+  const Point exit = centre_of(GetDlgItem(maintenancemenu_window, MAINTENANCEMENU_EXIT_ID));
+  Rect page{}, content{};
+  GetWindowRect(maintenancemenu_page, &page);
+  maintenancemenu_content_rect(maintenancemenu_window, &content);
+  report("maintenance %d %d %d %d %d %d %d %d %d %d %d\n", exit.x, exit.y,
+         IsWindowEnabled(GetDlgItem(maintenancemenu_window, MAINTENANCEMENU_FIRST_ID)), page.left, page.top,
+         page.right, page.bottom, content.left, content.top, content.right, content.bottom);
+}
+
+// Follows the flow the test drives: the right-click menu, the main menu, its
+// maintenance menu, back, the maintenance menu again and its exit.
 void report_for_x11() {
   wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
   report("ready %lu 0 0 1024 768\n", x11probe::host_window());
@@ -169,13 +195,21 @@ void report_for_x11() {
   report("box %d %d\n", no.x, no.y);
   wait_for("prompts", prompts_over);
   report("live\n");
-  for (;;) {
-    Rect r{};
-    wait_for("popup", [&] { return popup_rect(r); });
-    std::this_thread::sleep_for(200ms);
-    report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
-    wait_for("popup closed", [] { return GetMenuPopup() == 0; });
-  }
+  Rect r{};
+  wait_for("popup", [&] { return popup_rect(r); });
+  std::this_thread::sleep_for(200ms);
+  report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+  wait_for("main menu", [] { return shown(mainmenu_window); });
+  std::this_thread::sleep_for(200ms);
+  GetWindowRect(mainmenu_window, &r);
+  const Point maintenance = centre_of(GetDlgItem(mainmenu_window, kMaintenanceItem));
+  report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, maintenance.x, maintenance.y);
+  report_maintenance();
+  wait_for("back", [] { return maintenancemenu_window == HWND_INVALID && shown(mainmenu_window); });
+  report("back\n");
+  report_maintenance();
+  wait_for("all closed", [] { return maintenancemenu_window == HWND_INVALID && mainmenu_window == HWND_INVALID; });
+  report("closed\n");
 }
 
 }  // namespace
