@@ -31,6 +31,7 @@ constexpr int kExitAppFailed = 3;
 int main() {
   set_model_counts(device_caps);
   fill_device_caps(&device_caps);
+  make_default_credential_ahead();
   current_output = 3;
   main_output = 3;
   aux_output = 1;

@@ -73,6 +73,7 @@ void PrepareDevice() {
   device_caps.alarm_outputs = 4;
   device_caps.nic_count = 1;
   fill_device_caps(&device_caps);
+  make_default_credential_ahead();
   current_output = main_output = 3;
   aux_output = 1;
   InstallAppServices(&application_services());

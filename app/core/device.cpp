@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <mutex>
 
 #include "core/credentials.h"
@@ -21,13 +22,24 @@ DeviceInfo g_stored_info = {};
 constexpr char kDefaultDeviceName[] = "Zizidado Raz OZI";
 
 char g_default_password[USER_PASSWORD_SIZE + 1] = "70914";
-// The built-in accounts' credential, made once per default password.
+// The built-in accounts' credential, made once per default password. A
+// credential made ahead is written by its worker alone until it is waited for
+// under the lock.
 std::mutex g_credential_lock;
 char g_default_credential[USER_CREDENTIAL_SIZE] = {};
 bool g_credential_made = false;
+std::future<void> g_credential_ahead;
+
+// With the lock held.
+void wait_for_credential_ahead() {
+  if (!g_credential_ahead.valid()) return;
+  g_credential_ahead.get();
+  g_credential_made = true;
+}
 
 void copy_default_credential(char* out) {
   std::lock_guard<std::mutex> hold(g_credential_lock);
+  wait_for_credential_ahead();
   if (!g_credential_made) {
     make_credential(g_default_password, g_default_credential);
     g_credential_made = true;
@@ -194,8 +206,15 @@ int get_device_config(DeviceConfig* out) {
   return 0;
 }
 
+void make_default_credential_ahead() {
+  std::lock_guard<std::mutex> hold(g_credential_lock);
+  if (g_credential_made || g_credential_ahead.valid()) return;
+  g_credential_ahead = std::async(std::launch::async, [] { make_credential(g_default_password, g_default_credential); });
+}
+
 void set_default_account_password(const char* password) {
   std::lock_guard<std::mutex> hold(g_credential_lock);
+  wait_for_credential_ahead();
   copy_terminated(g_default_password, password);
   g_credential_made = false;
 }

@@ -97,6 +97,11 @@ int get_default_user_rights(int level, UserRecord* user);
 // the built-in accounts back.
 void set_user_table_override(const UserRecord* table);
 
+// Starts making the built-in accounts' credential on a worker thread, so that
+// the deliberately slow hashing overlaps the window system's start;
+// get_user_table waits for it.
+void make_default_credential_ahead();
+
 // The password both built-in accounts start with ("70914" unless changed).
 // It is a secret: never print or log it. Longer texts are cut to 16 bytes.
 void set_default_account_password(const char* password);

@@ -73,6 +73,25 @@ TEST(UserTableTest, TheDefaultPasswordIsASettingKeptTerminatedAndNeverPrinted) {
   set_default_account_password("70914");
 }
 
+// The credential made ahead on its worker is the one the table takes, and a
+// password changed meanwhile waits for the worker and wins.
+TEST(UserTableTest, TheCredentialMadeAheadServesTheTableAndYieldsToANewPassword) {
+  use_minimum_credential_limits(true);
+  set_default_account_password("70914");
+  make_default_credential_ahead();
+  UserRecord table[USER_COUNT];
+  get_user_table(table);
+  EXPECT_TRUE(credential_matches(table[0].password, "70914"));
+
+  set_default_account_password("70914");
+  make_default_credential_ahead();
+  set_default_account_password("other");
+  get_user_table(table);
+  EXPECT_TRUE(credential_matches(table[0].password, "other"));
+  EXPECT_FALSE(credential_matches(table[0].password, "70914"));
+  set_default_account_password("70914");
+}
+
 TEST(DefaultRightsTest, LevelsGiveTheirRightsAndClearTheRest) {
   struct Case {
     int level;
