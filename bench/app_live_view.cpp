@@ -2,9 +2,11 @@
 // of the live picture (and the part after the window system's start), and
 // from the right button's release to the painted right-click menu, from a
 // left click to the painted quick toolbar, and one rest step of the
-// toolbar's drag with its repaint.
+// toolbar's drag with its repaint, and a language switch with menus open,
+// to Chinese and back.
 // Goals: first frame within 500 ms (under 100 ms after the window system's
-// start), the menu and the toolbar within 16 ms, the drag step within 8 ms.
+// start), the menu and the toolbar within 16 ms, the drag step within 8 ms,
+// the switch within 250 ms each way.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,7 +17,11 @@
 
 #include "core/app_startup.h"
 #include "core/device.h"
+#include "core/language.h"
 #include "core/live_view.h"
+#include "core/mainmenu.h"
+#include "core/menu_page_slots.h"
+#include "core/submenus.h"
 #include "core/outputs.h"
 #include "core/quick_toolbar.h"
 #include "core/services.h"
@@ -274,11 +280,80 @@ void BM_ToolbarDragRestStep(benchmark::State& state) {
   EndLiveView(live_view, answer);
 }
 
+// The language switch with the toolbar, the main menu and the maintenance
+// menu's first page up: from the switch's start, through the menus' close
+// (which finishes it), to the live picture painted again. A driver window on
+// the live view's thread takes its steps inside the menus' own loops.
+constexpr int kOpenMaintenance = MSG_FIRST_APP_MESSAGE + 0x41;
+constexpr int kSwitchLanguage = MSG_FIRST_APP_MESSAGE + 0x42;
+int switch_target = 1;
+Clock::time_point switch_started;
+
+LRESULT SwitchDriverProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == kOpenMaintenance) {
+    PostMessage(window, kSwitchLanguage, 0, 0);
+    open_maintenancemenu(mainmenu_window);
+    SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+    return 0;
+  }
+  if (message == kSwitchLanguage) {
+    PumpUntil(maintenancemenu_window, [] { return maintenancemenu_page != HWND_INVALID; });
+    Pump(maintenancemenu_page);
+    app_device_info.language = switch_target;
+    switch_started = Clock::now();
+    begin_language_switch();
+    SendMessage(maintenancemenu_window, MSG_CLOSE_REQUEST, 0, 0);
+    return 0;
+  }
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+void BM_LanguageSwitchWithMenusOpen(benchmark::State& state) {
+  host::OffscreenBackend* host = nullptr;
+  std::thread answer;
+  const HWND live_view = StartIdleLiveView(state, &host, answer);
+  if (live_view == HWND_INVALID) return;
+  MainWindowCreateInfo info{0, 0, "switch driver", 0, 0, 0, 0, SwitchDriverProc, 0, 0, 1, 1, 0, 0};
+  const HWND driver = CreateMainWindow(&info);
+  const std::vector<uint32_t> video = VideoPixels();
+  double total[2] = {0, 0};
+  int64_t count[2] = {0, 0};
+  for (auto _ : state) {
+    set_preview_tile_value(main_output, 1);
+    set_quick_toolbar_shown(main_output, 1);
+    show_quick_toolbar(live_view, 1);
+    Pump(live_view);
+    switch_target = app_device_info.language == 1 ? 2 : 1;
+    PostMessage(driver, kOpenMaintenance, 0, 0);
+    open_mainmenu(live_view);
+    if (!PumpUntil(live_view, [&] { return ShowsVideo(host, video) && !language_switch_pending; })) {
+      state.SkipWithError("no repaint after the switch");
+      break;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - switch_started).count();
+    state.SetIterationTime(seconds);
+    const int to_chinese = switch_target == 2 ? 1 : 0;
+    total[to_chinese] += seconds * 1000;
+    ++count[to_chinese];
+  }
+  if (count[1]) state.counters["to_chinese_ms"] = total[1] / static_cast<double>(count[1]);
+  if (count[0]) state.counters["to_english_ms"] = total[0] / static_cast<double>(count[0]);
+  if (app_device_info.language != 1) {
+    app_device_info.language = 1;
+    begin_language_switch();
+    finish_language_switch();
+  }
+  if (DestroyMainWindow(driver)) MainWindowThreadCleanup(driver);
+  EndLiveView(live_view, answer);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MainToFirstLiveFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RightReleaseToPopup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_ClickToQuickToolbar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ToolbarDragRestStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+// Even, so that the run ends in English as it began.
+BENCHMARK(BM_LanguageSwitchWithMenusOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();
