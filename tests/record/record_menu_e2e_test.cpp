@@ -99,4 +99,45 @@ TEST_F(RecordMenuEndToEndTest, PaintEditAndVisitTheOtherPages) {
   EXPECT_TRUE(ran);
 }
 
+// The pages and dialog the schedule picture leaves out, as drawn: the
+// encoding page's sub-stream and snapshot tabs, the advanced page and the
+// holiday edit dialog over the holiday page.
+TEST_F(RecordMenuEndToEndTest, TheOtherPagesAsDrawn) {
+  const Rect screen{0, 0, 1024, 768};
+  bool ran = false;
+  in_modal([&] { open_recordmenu(page()); },
+           [&](HWND) {
+             ran = true;
+             const HWND menu = recordmenu_window;
+             ASSERT_NE(menu, HWND_INVALID);
+             command(menu, RECORDMENU_ENCODE);
+             const HWND sheet = GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID);
+             const struct {
+               int tab;
+               const char* name;
+             } tabs[] = {{0, "record_encode_main"}, {1, "record_encode_substream"}, {2, "record_encode_snapshot"}};
+             for (const auto& t : tabs) {
+               SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, t.tab, 0);
+               pump();
+               EXPECT_TRUE(matches_reference_picture(t.name, testsupport::screen_area(screen)));
+             }
+             command(menu, RECORDMENU_ADVANCED);
+             pump();
+             EXPECT_TRUE(matches_reference_picture("record_advanced_page", testsupport::screen_area(screen)));
+
+             command(menu, RECORDMENU_HOLIDAY);
+             const HWND holidays =
+                 static_cast<HWND>(SendMessage(GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE, 0, 0));
+             holidayedit_index = 0;
+             in_modal([&] { open_holidayedit(holidays); },
+                      [&](HWND edit) {
+                        pump();
+                        EXPECT_TRUE(matches_reference_picture("record_holiday_edit", testsupport::screen_area(screen)));
+                        command(edit, PAGE_ID_CANCEL);
+                      });
+             SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+           });
+  EXPECT_TRUE(ran);
+}
+
 }  // namespace
