@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace host {
 
@@ -174,14 +175,16 @@ bool X11Backend::create_image(std::string& error) {
     error = "X screen pixels of " + std::to_string(image->bits_per_pixel) + " bits are not supported";
     return false;
   }
-  pixels_ = reinterpret_cast<uint8_t*>(image->data);
-  std::fill_n(pixels_, size_t(image->bytes_per_line) * h, 0);
+  std::fill_n(reinterpret_cast<uint8_t*>(image->data), size_t(image->bytes_per_line) * h, 0);
+  frame_.assign(size_t(image->bytes_per_line) * h, 0);
+  pixels_ = frame_.data();
   format_.bits_per_pixel = image->bits_per_pixel;
   format_.bytes_per_pixel = image->bits_per_pixel / 8;
   format_.pitch = image->bytes_per_line;
   format_.rmask = uint32_t(x_->visual->red_mask);
   format_.gmask = uint32_t(x_->visual->green_mask);
   format_.bmask = uint32_t(x_->visual->blue_mask);
+  key_pixel_ = format_.rmask | format_.bmask;  // (255, 0, 255)
   return true;
 }
 
@@ -279,6 +282,8 @@ void X11Backend::release() {
   shm_attached_ = false;
   window_ = 0;
   pixels_ = nullptr;
+  frame_.clear();
+  frame_.shrink_to_fit();
   plain_pixels_.clear();
   plain_pixels_.shrink_to_fit();
   format_ = {};
@@ -381,9 +386,31 @@ void X11Backend::handle_event(void* raw) {
   }
 }
 
+// The frame is a GUI layer over the recorder's video layer, which this host
+// leaves empty: the see-through key colour shows as black. Reading the frame
+// while drawing threads write it is the display's scan-out, as on the device;
+// a torn rectangle is sent again with the next update of its area.
+void X11Backend::copy_to_screen(const Rect& r) {
+  const int bytes = format_.bytes_per_pixel, pitch = format_.pitch;
+  const uint32_t colour_bits = format_.rmask | format_.gmask | format_.bmask;
+  auto* screen = reinterpret_cast<uint8_t*>(x_->image->data);
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const size_t start = size_t(y) * pitch + size_t(r.x) * bytes;
+    const uint8_t* from = frame_.data() + start;
+    uint8_t* to = screen + start;
+    for (int x = 0; x < r.width; ++x, from += bytes, to += bytes) {
+      uint32_t value = 0;
+      std::memcpy(&value, from, bytes);
+      if ((value & colour_bits) == key_pixel_) value &= ~colour_bits;
+      std::memcpy(to, &value, bytes);
+    }
+  }
+}
+
 void X11Backend::push(const std::vector<Rect>& rects) {
   Display* d = x_->display;
   auto put = [&](const Rect& r) {
+    copy_to_screen(r);
     if (shm_attached_)
       XShmPutImage(d, window_, x_->gc, x_->image, r.x, r.y, r.x, r.y, r.width, r.height, False);
     else

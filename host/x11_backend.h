@@ -1,7 +1,8 @@
 // The X11 back end: a window titled "LumGUI" whose client area shows the
-// frame buffer, an XImage in the screen's format (shared memory when the
-// server offers it). One thread of the back end owns the X connection: it
-// reads input, answers Expose and pushes the gathered update rectangles.
+// frame buffer through an XImage in the screen's format (shared memory when
+// the server offers it), key-colour pixels as black. One thread of the back
+// end owns the X connection: it reads input, answers Expose and pushes the
+// gathered update rectangles.
 #pragma once
 #include <condition_variable>
 #include <mutex>
@@ -49,6 +50,7 @@ class X11Backend : public Backend {
   void run();
   void handle_event(void* event);
   void push(const std::vector<Rect>& rects);
+  void copy_to_screen(const Rect& r);
   void wake();  // with mutex_ held
 
   Options options_;
@@ -56,7 +58,9 @@ class X11Backend : public Backend {
   std::unique_ptr<Connection> x_;
   FrameFormat format_;
   uint8_t* pixels_ = nullptr;
-  std::vector<uint8_t> plain_pixels_;  // the frame when shared memory is not used
+  std::vector<uint8_t> frame_;         // what the toolkit draws, in the image's format
+  uint32_t key_pixel_ = 0;             // the see-through key colour in that format
+  std::vector<uint8_t> plain_pixels_;  // the X image when shared memory is not used
   bool shm_attached_ = false;
   unsigned long window_ = 0;
   std::thread thread_;

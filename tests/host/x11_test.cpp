@@ -2,6 +2,8 @@
 // window, pixels reaching the screen, real input through xdotool, and the end
 // of the process when the window is closed.
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -179,6 +181,23 @@ TEST_P(X11Window, UpdatedRectangleReachesTheScreen) {
   backend_->update(20, 20, 5, 5);
   EXPECT_TRUE(eventually([&] { return screen_shows(20, 20, 5, 5, blue); }));
   EXPECT_TRUE(screen_shows(700, 600, 10, 10, 0));
+}
+
+// The video layer under the frame is empty here: the key colour shows black
+// on the screen, while the frame itself keeps it for whoever reads it.
+TEST_P(X11Window, TheKeyColourShowsBlackAndStaysInTheFrame) {
+  host::FrameFormat f = backend_->format();
+  const uint32_t key = pixel_of(f, 255, 0, 255), near_key = pixel_of(f, 255, 8, 255), green = pixel_of(f, 0, 255, 0);
+  fill(*backend_, 50, 60, 40, 30, key);
+  fill(*backend_, 150, 60, 10, 30, near_key);
+  fill(*backend_, 250, 60, 10, 30, green);
+  backend_->update(50, 60, 210, 30);
+  EXPECT_TRUE(eventually([&] { return screen_shows(250, 60, 10, 30, green); }));
+  EXPECT_TRUE(screen_shows(50, 60, 40, 30, 0));
+  EXPECT_TRUE(screen_shows(150, 60, 10, 30, near_key)) << "only the exact key colour is see-through";
+  uint32_t kept = 0;
+  std::memcpy(&kept, backend_->pixels() + 60 * f.pitch + 50 * f.bytes_per_pixel, f.bytes_per_pixel);
+  EXPECT_EQ(kept, key);
 }
 
 TEST_P(X11Window, ExposeCopiesTheWholeFrame) {
