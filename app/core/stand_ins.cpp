@@ -27,10 +27,6 @@ void open_ipcmanage(HWND) {}
 
 int find_free_ip_channel(int) { return -1; }
 
-void start_allday_timing_record(HWND, int output) { set_output_view_mode(output, VIEW_MODE_LIVE); }
-
-void start_allday_motion_record(HWND, int output) { set_output_view_mode(output, VIEW_MODE_LIVE); }
-
 void clear_playback_search_kind(int) {}
 
 void load_playback_bitmaps_aux() {}
@@ -62,8 +58,6 @@ int open_configuration(HWND menu) { return maintenance_page(menu, "config"); }
 int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
 int open_netda(HWND menu) { return maintenance_page(menu, "netda"); }
-int open_manualrecord(HWND menu) { return manual_page(menu, "manual_rec"); }
-int open_manualsnapshot(HWND menu) { return manual_page(menu, "manual_pic"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }
 int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis"); }
 

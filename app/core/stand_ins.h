@@ -18,8 +18,6 @@ void open_ipcadding(HWND parent);
 void open_ipcmanage(HWND parent);
 // The first free IP channel; -1 when none.
 int find_free_ip_channel(int unused);
-void start_allday_timing_record(HWND window, int output);
-void start_allday_motion_record(HWND window, int output);
 // The output's search kind; the all-day playback item clears it.
 void clear_playback_search_kind(int output);
 void load_playback_bitmaps_aux();
@@ -44,8 +42,6 @@ int open_configuration(HWND menu);
 int open_upgrade(HWND menu);
 int open_defaultset(HWND menu);
 int open_netda(HWND menu);
-int open_manualrecord(HWND menu);
-int open_manualsnapshot(HWND menu);
 int open_manualalarm(HWND menu);
 int open_manualdiagnosis(HWND menu);
 
