@@ -95,34 +95,6 @@ int open_leftcolorset(HWND) {
 
 void ptz_drag_direction(Point, Point) {}
 
-uint8_t handleset_holiday_schedule[32] = {};
-int32_t handleset_source = 0;
-
-namespace {
-
-LRESULT handleset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_ERASE_BACKGROUND:
-      erase_dialog_background(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    default:
-      return BaseDialogProc(dialog, message, wParam, lParam);
-  }
-}
-
-}  // namespace
-
-int open_handleset(int source, HWND owner) {
-  handleset_source = source;
-  DialogTemplate dialog = centred_dialog_template("handleset", "win_handleset");
-  DialogBoxIndirectParam(&dialog, owner, handleset_proc, 0);
-  return 0;
-}
-
-void enable_apply_button(HWND page) { SendMessage(GetDlgItem(page, 4098), MSG_SET_ENABLED, 1, 0); }
 
 void show_sidebar_event_results(int) {}
 void show_sidebar_picture_results(int) {}

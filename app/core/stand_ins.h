@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "lumgui.h"
+#include "network/handleset_dialog.h"
 
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);
@@ -64,17 +65,6 @@ extern OutputPair ptz_opened_from;
 // The PTZ drag direction for a drag from start to pointer; none yet.
 void ptz_drag_direction(Point pointer, Point start);
 
-// The alarm linkage dialog of the network pages: until it exists a modal
-// dialog showing its caption that edits nothing and ends on Escape or close.
-// The holiday day travels through handleset_holiday_schedule (8 segments of
-// 4 bytes). Returns 0.
-constexpr int HANDLE_SRC_TAMPER = 0;
-constexpr int HANDLE_SRC_MOTION = 1;
-int open_handleset(int source, HWND owner);
-extern uint8_t handleset_holiday_schedule[32];
-extern int32_t handleset_source;
-// Enables the page's Apply button (4098).
-void enable_apply_button(HWND page);
 
 // Parts of the playback side bar and smart search that the searching
 // dialog leads to; each returns at once until they exist.
