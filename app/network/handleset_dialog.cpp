@@ -15,6 +15,7 @@
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
 #include "network/copyweek_dialog.h"
+#include "playback/dialog_backgrounds.h"
 #include "record/record_page_common.h"
 #include "record/schedule_day.h"
 #include "record/schedule_edit.h"
@@ -85,29 +86,14 @@ void bottom_command(HWND tab, int id, bool (*store)(HWND tab)) {
   }
 }
 
+// The record pages' tab procedure with this dialog's eraser.
 LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND),
                  void (*command)(HWND, int, int), void (*erase)(HWND, HDC, const Rect*)) {
-  switch (message) {
-    case MSG_PAGE_CREATED:
-      created(tab);
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    case MSG_ITEM_COMMAND:
-      command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
-    default:
-      break;
+  if (message == MSG_ERASE_BACKGROUND) {
+    erase(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+    return 0;
   }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  return record_tab_proc(tab, message, wParam, lParam, created, command, nullptr);
 }
 
 // ---- camera tab ----------------------------------------------------------
@@ -637,22 +623,6 @@ void create_tabs(HWND dialog) {
   }
 }
 
-void erase_grey(HWND dialog, HDC given, const Rect* update) {
-  const HDC dc = given ? given : GetClientDC(dialog);
-  if (!dc) return;
-  if (update) {
-    Rect clip = *update;
-    ScreenToClient(dialog, &clip.left, &clip.top);
-    ScreenToClient(dialog, &clip.right, &clip.bottom);
-    IncludeClipRect(dc, &clip);
-  }
-  Rect client{};
-  GetClientRect(dialog, &client);
-  SetBrushColor(dc, RGB2Pixel(dc, 34, 34, 34));
-  FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-  if (!given) ReleaseDC(dc);
-}
-
 }  // namespace
 
 uint32_t linkage_actions(const alarm_linkage& linkage) {
@@ -686,7 +656,7 @@ LRESULT handleset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       create_tabs(dialog);
       break;
     case MSG_ERASE_BACKGROUND:
-      erase_grey(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      erase_filemanage_background(static_cast<HDC>(wParam), dialog, reinterpret_cast<const Rect*>(lParam));
       return 0;
     case MSG_DRAW_CLIENT:
       EndPaint(dialog, BeginPaint(dialog));

@@ -275,29 +275,19 @@ void tab_command(HWND tab, int id, int code, bool record) {
   grid_command(tab, id, code, record);
 }
 
+void record_tab_command(HWND tab, int id, int code) { tab_command(tab, id, code, true); }
+void snapshot_tab_command(HWND tab, int id, int code) { tab_command(tab, id, code, false); }
+
+// The record pages' tab procedure with the legend painted by the eraser.
 LRESULT manual_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, const ManualPageKind& kind,
                         void (*created)(HWND)) {
-  switch (message) {
-    case MSG_PAGE_CREATED:
-      created(tab);
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kind);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    case MSG_ITEM_COMMAND:
-      tab_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), &kind == &kRecordPage);
-      break;
-    default:
-      break;
+  if (message == MSG_ERASE_BACKGROUND) {
+    erase_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kind);
+    return 0;
   }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  const bool record = &kind == &kRecordPage;
+  return record_tab_proc(tab, message, wParam, lParam, created, record ? record_tab_command : snapshot_tab_command,
+                         nullptr);
 }
 
 void start_manual_page(HWND page, const ManualPageKind& kind) {
