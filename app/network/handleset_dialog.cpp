@@ -623,6 +623,18 @@ void create_tabs(HWND dialog) {
   }
 }
 
+// Left on the first tab stays there: the dialog has no menu to go back to.
+int dialog_tab_key(HWND dialog, int key) {
+  if (key == KEY_CODE_LEFT) return propsheet_prev_tab(dialog, HWND_INVALID, 0);
+  if (key == KEY_CODE_RIGHT) return propsheet_next_tab(dialog);
+  return -1;
+}
+
+// Escape reaches the dialog as cancel.
+void dialog_command(HWND dialog, int id, int) {
+  if (id == PAGE_ID_CANCEL) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+}
+
 }  // namespace
 
 uint32_t linkage_actions(const alarm_linkage& linkage) {
@@ -651,33 +663,12 @@ int open_handleset(int source, HWND owner) {
 }
 
 LRESULT handleset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      create_tabs(dialog);
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_filemanage_background(static_cast<HDC>(wParam), dialog, reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    case MSG_KEY_PRESSED: {
-      int used = -1;
-      if (wParam == KEY_CODE_LEFT) used = propsheet_prev_tab(dialog, HWND_INVALID, 0);
-      if (wParam == KEY_CODE_RIGHT) used = propsheet_next_tab(dialog);
-      if (used == 0) return 0;
-      break;
-    }
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    default:
-      break;
+  if (message == MSG_ERASE_BACKGROUND) {
+    erase_filemanage_background(static_cast<HDC>(wParam), dialog, reinterpret_cast<const Rect*>(lParam));
+    return 0;
   }
-  return BaseDialogProc(dialog, message, wParam, lParam);
+  if (message == MSG_KEY_PRESSED && dialog_tab_key(dialog, static_cast<int>(wParam)) == 0) return 0;
+  return record_dialog_proc(dialog, message, wParam, lParam, create_tabs, dialog_command);
 }
 
 LRESULT handleset_camera_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
