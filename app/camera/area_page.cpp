@@ -205,11 +205,27 @@ void copy_to_channels(const area_page_kind& kind) {
   repaint(s.editor);
 }
 
+// The records of the channel shown that the linkage dialog edits.
+handleset_target linkage_records_of(const area_page_kind& kind, camera_settings& working) {
+  handleset_target records;
+  if (kind.handle_source == HANDLE_SRC_MOTION) {
+    records.linkage = &working.motion.linkage;
+    records.week = working.motion.schedule;
+    records.camera_mask = working.motion.linked_channels;
+  } else if (kind.handle_source == HANDLE_SRC_TAMPER) {
+    records.linkage = &working.tamper.linkage;
+    records.week = working.tamper.schedule;
+  }
+  return records;
+}
+
 void on_linkage(const area_page_kind& kind) {
   area_page_state& s = state_of(kind);
   std::copy(std::begin(s.holiday), std::end(s.holiday), reinterpret_cast<arming_segment*>(handleset_holiday_schedule));
+  handleset_caller = linkage_records_of(kind, s.working);
   EnableWindow(cameramenu_window, FALSE);
   open_handleset(kind.handle_source, tab_of(kind));
+  handleset_caller = handleset_target{};
   EnableWindow(cameramenu_window, TRUE);
   const auto* back = reinterpret_cast<const arming_segment*>(handleset_holiday_schedule);
   std::copy(back, back + 8, s.holiday);

@@ -16,6 +16,7 @@
 #include "core/rights.h"
 #include "core/settings_getters.h"
 #include "core/stand_ins.h"
+#include "record/manual_record_page.h"
 #include "core/mainmenu.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"

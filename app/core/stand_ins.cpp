@@ -27,10 +27,6 @@ void open_ipcmanage(HWND) {}
 
 int find_free_ip_channel(int) { return -1; }
 
-void start_allday_timing_record(HWND, int output) { set_output_view_mode(output, VIEW_MODE_LIVE); }
-
-void start_allday_motion_record(HWND, int output) { set_output_view_mode(output, VIEW_MODE_LIVE); }
-
 void clear_playback_search_kind(int) {}
 
 void load_playback_bitmaps_aux() {}
@@ -62,8 +58,6 @@ int open_configuration(HWND menu) { return maintenance_page(menu, "config"); }
 int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
 int open_netda(HWND menu) { return maintenance_page(menu, "netda"); }
-int open_manualrecord(HWND menu) { return manual_page(menu, "manual_rec"); }
-int open_manualsnapshot(HWND menu) { return manual_page(menu, "manual_pic"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }
 int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis"); }
 
@@ -101,34 +95,6 @@ int open_leftcolorset(HWND) {
 
 void ptz_drag_direction(Point, Point) {}
 
-uint8_t handleset_holiday_schedule[32] = {};
-int32_t handleset_source = 0;
-
-namespace {
-
-LRESULT handleset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_ERASE_BACKGROUND:
-      erase_dialog_background(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    default:
-      return BaseDialogProc(dialog, message, wParam, lParam);
-  }
-}
-
-}  // namespace
-
-int open_handleset(int source, HWND owner) {
-  handleset_source = source;
-  DialogTemplate dialog = centred_dialog_template("handleset", "win_handleset");
-  DialogBoxIndirectParam(&dialog, owner, handleset_proc, 0);
-  return 0;
-}
-
-void enable_apply_button(HWND page) { SendMessage(GetDlgItem(page, 4098), MSG_SET_ENABLED, 1, 0); }
 
 void show_sidebar_event_results(int) {}
 void show_sidebar_picture_results(int) {}

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "lumgui.h"
+#include "network/handleset_dialog.h"
 
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);
@@ -18,8 +19,6 @@ void open_ipcadding(HWND parent);
 void open_ipcmanage(HWND parent);
 // The first free IP channel; -1 when none.
 int find_free_ip_channel(int unused);
-void start_allday_timing_record(HWND window, int output);
-void start_allday_motion_record(HWND window, int output);
 // The output's search kind; the all-day playback item clears it.
 void clear_playback_search_kind(int output);
 void load_playback_bitmaps_aux();
@@ -44,8 +43,6 @@ int open_configuration(HWND menu);
 int open_upgrade(HWND menu);
 int open_defaultset(HWND menu);
 int open_netda(HWND menu);
-int open_manualrecord(HWND menu);
-int open_manualsnapshot(HWND menu);
 int open_manualalarm(HWND menu);
 int open_manualdiagnosis(HWND menu);
 
@@ -68,17 +65,6 @@ extern OutputPair ptz_opened_from;
 // The PTZ drag direction for a drag from start to pointer; none yet.
 void ptz_drag_direction(Point pointer, Point start);
 
-// The alarm linkage dialog of the network pages: until it exists a modal
-// dialog showing its caption that edits nothing and ends on Escape or close.
-// The holiday day travels through handleset_holiday_schedule (8 segments of
-// 4 bytes). Returns 0.
-constexpr int HANDLE_SRC_TAMPER = 0;
-constexpr int HANDLE_SRC_MOTION = 1;
-int open_handleset(int source, HWND owner);
-extern uint8_t handleset_holiday_schedule[32];
-extern int32_t handleset_source;
-// Enables the page's Apply button (4098).
-void enable_apply_button(HWND page);
 
 // Parts of the playback side bar and smart search that the searching
 // dialog leads to; each returns at once until they exist.

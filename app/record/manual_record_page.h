@@ -1,0 +1,51 @@
+// The manual menu's record and snapshot pages: one on/off button per camera
+// with its legend, and on the record page the two all-day buttons. The
+// all-day operations are also run by the live view's menu and the wizard.
+// GUI thread of the manual menu.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "lumgui.h"
+
+// Controls of the pages beyond the channel grid.
+constexpr int MANUALREC_SCHEDULE_LEGEND_ID = 20096;
+constexpr int MANUALREC_MANUAL_LEGEND_ID = 20097;
+constexpr int MANUALREC_TIMING_ID = 20098;
+constexpr int MANUALREC_MOTION_ID = 20099;
+constexpr int MANUALSNAP_SCHEDULE_LEGEND_ID = 20144;
+constexpr int MANUALSNAP_MANUAL_LEGEND_ID = 20145;
+// The hidden twin of the close button.
+constexpr int MANUAL_HIDDEN_CLOSE_ID = 2;
+
+extern Bitmap manualrecord_pictures[4];
+extern Bitmap manualsnapshot_pictures[2];
+extern int32_t manualrecord_grid_bottom[2];
+extern int32_t manualsnapshot_grid_bottom[2];
+
+// A page of the manual menu in its content rectangle (the layout entry's
+// own rectangle when the menu gives none), counted as a visit of visit_id.
+HWND open_manual_page(HWND menu, const char* section, const char* win_key, int visit_id, WNDPROC proc);
+
+int open_manualrecord(HWND menu);
+int open_manualsnapshot(HWND menu);
+LRESULT manualrecord_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
+LRESULT manualsnapshot_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
+LRESULT manualrecord_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
+LRESULT manualsnapshot_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
+
+// Switch every analog camera to all-day recording after asking the user;
+// the output's view mode is 0 afterwards whatever the answer.
+void start_allday_timing_record(HWND owner, int output);
+void start_allday_motion_record(HWND owner, int output);
+// Tells the device the all-day schedule of kind (0 timing, 1 motion) for
+// every analog channel; 1. The operations call it through the pointer.
+int set_allday_record(int output, int kind);
+extern int (*allday_record_setter)(int output, int kind);
+
+// "A1 A2 D1 " of the channels in the mask (low, high 32 bits), or the
+// "none" text for an empty mask; cut to size bytes.
+void format_channel_mask(size_t size, uint32_t low, uint32_t high, char* out);
+// Tells which channels failed when switching recording on; nothing when
+// none did.
+void report_manualrecord_failures(HWND owner, uint64_t switched_on, uint64_t failed);

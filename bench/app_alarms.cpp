@@ -1,0 +1,69 @@
+// The linkage dialog and the manual record page off-screen: the dialog with
+// its four tabs from creation to the painted frame, each tab shown once, and
+// the manual record page from creation to its painted frame. Goal: 50 ms each.
+#include <benchmark/benchmark.h>
+
+#include "app_start.h"
+#include "core/page_framework.h"
+#include "lumgui.h"
+#include "network/handleset_dialog.h"
+#include "record/manual_record_page.h"
+
+namespace {
+
+// The linkage dialog as a window of its own, so no modal loop is timed.
+HWND open_linkage(HWND host) {
+  handleset_source = HANDLE_SRC_ALARMIN;
+  DialogTemplate dialog{};
+  dialog.style = 0x38400000;
+  dialog.ex_style = 0x20000000;
+  dialog.caption = "Linkage";
+  dialog.x = 182;
+  dialog.y = 114;
+  dialog.w = 660;
+  dialog.h = 540;
+  return CreateMainWindowIndirectParam(&dialog, host, handleset_proc, 0);
+}
+
+void BM_LinkageDialogTabsPainted(benchmark::State& state) {
+  const HWND host = MakeBenchHost();
+  PumpWindow(host);
+  for (auto _ : state) {
+    const HWND dialog = open_linkage(host);
+    const HWND sheet = GetDlgItem(dialog, PAGE_PROPSHEET_ID);
+    for (int tab = 0; tab < 4; ++tab) {
+      SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, tab, 0);
+      PumpWindow(dialog);
+      UpdateWindow(dialog, 1);
+      PumpWindow(dialog);
+    }
+    state.PauseTiming();
+    if (DestroyMainWindow(dialog)) MainWindowThreadCleanup(dialog);
+    PumpWindow(host);
+    state.ResumeTiming();
+  }
+  CloseBenchHost(host);
+}
+
+void BM_ManualRecordPagePainted(benchmark::State& state) {
+  const HWND host = MakeBenchHost();
+  PumpWindow(host);
+  for (auto _ : state) {
+    const HWND page = open_manual_page(host, "manualrecord", "win_manualrecord", 44, manualrecord_proc);
+    PumpWindow(page);
+    UpdateWindow(page, 1);
+    PumpWindow(page);
+    state.PauseTiming();
+    SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
+    PumpWindow(host);
+    state.ResumeTiming();
+  }
+  CloseBenchHost(host);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LinkageDialogTabsPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManualRecordPagePainted)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return RunBenchmarksOnApplication(argc, argv); }
