@@ -21,12 +21,6 @@ void open_string_check() {}
 
 void open_alarmexception(HWND) {}
 
-void open_ipcadding(HWND) {}
-
-void open_ipcmanage(HWND) {}
-
-int find_free_ip_channel(int) { return -1; }
-
 void start_allday_timing_record(HWND, int output) { set_output_view_mode(output, VIEW_MODE_LIVE); }
 
 void start_allday_motion_record(HWND, int output) { set_output_view_mode(output, VIEW_MODE_LIVE); }

@@ -14,10 +14,6 @@ HWND get_mainmenu_window(int output);
 // returns at once until its page exists.
 void open_string_check();
 void open_alarmexception(HWND parent);
-void open_ipcadding(HWND parent);
-void open_ipcmanage(HWND parent);
-// The first free IP channel; -1 when none.
-int find_free_ip_channel(int unused);
 void start_allday_timing_record(HWND window, int output);
 void start_allday_motion_record(HWND window, int output);
 // The output's search kind; the all-day playback item clears it.
