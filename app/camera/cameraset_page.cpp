@@ -210,7 +210,7 @@ void show_file_buttons(HWND tab) {
 void create_imex_controls(HWND tab) {
   create_bottom_button(tab, kSection, "ipc_export", CAMERASET_EXPORT_ID, kButtonStyle, kScaled);
   create_bottom_button(tab, kSection, "ipc_imex_close", PAGE_ID_CLOSE, kButtonStyle, kScaled);
-  create_item_labelled(tab, kSection, "ipc_device", "combobox", 0x4800000b, CAMERASET_DEVICE_ID, kScaled);
+  create_item_labelled(tab, kSection, "ipc_device", "combobox", 0x4800000b, CAMERASET_DEVICE_ID);
   create_item_control(tab, kSection, "ipc_refresh", "button", kButtonStyle, CAMERASET_REFRESH_ID);
   if (create_item_control(tab, kSection, "ipc_devlist", "ListView", 0x484c0000, CAMERASET_DEVLIST_ID) !=
       HWND_INVALID) {
@@ -218,7 +218,7 @@ void create_imex_controls(HWND tab) {
     fill_list_columns(kDeviceColumns, static_cast<int>(std::size(kDeviceColumns)), tab, CAMERASET_DEVLIST_ID,
                       kSection);
   }
-  if (create_item_labelled(tab, kSection, "ipc_free", "static", 0x4800000d, CAMERASET_FREE_ID, kScaled) !=
+  if (create_item_labelled(tab, kSection, "ipc_free", "static", 0x4800000d, CAMERASET_FREE_ID) !=
       HWND_INVALID)
     SetWindowText(GetDlgItem(tab, CAMERASET_FREE_ID), "");
   create_bottom_button(tab, kSection, "ipc_new", CAMERASET_NEWFOLDER_ID, kButtonStyle, kScaled);

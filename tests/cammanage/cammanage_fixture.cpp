@@ -1,6 +1,9 @@
 #include "cammanage_fixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <memory>
 
 #include "camera/cameramenu.h"
@@ -18,38 +21,58 @@ void CamManageTest::TearDown() {
   ipcadding_worker_gate = nullptr;
 }
 
+namespace {
+
+// The answers still to give and the windows already met: a step waits
+// (posting itself again) until a modal window that is new comes up, and
+// gives up once the call has returned.
+struct ModalChain {
+  std::deque<std::function<void(HWND)>> answers;
+  std::vector<HWND> seen;
+  bool call_returned = false;
+};
+
+}  // namespace
+
 void CamManageTest::through_modals(const std::function<void()>& call,
                                    std::vector<std::function<void(HWND)>> answers) {
-  auto queue = std::make_shared<std::deque<std::function<void(HWND)>>>(answers.begin(), answers.end());
+  auto chain = std::make_shared<ModalChain>();
+  chain->answers.assign(answers.begin(), answers.end());
+  chain->seen.push_back(GetActiveWindow());
   auto step = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> weak = step;
-  *step = [this, queue, weak] {
-    if (queue->empty()) return;
-    auto answer_it = std::move(queue->front());
-    queue->pop_front();
-    if (!queue->empty())
-      with_box([] { return 0; },
-               [weak](HWND) {
-                 if (auto next = weak.lock()) (*next)();
-               });
-    answer_it(GetActiveWindow());
+  auto again = [this, weak] {
+    with_box([] { return 0; },
+             [weak](HWND) {
+               if (auto next = weak.lock()) (*next)();
+             });
   };
-  with_box(
-      [&] {
-        call();
-        return 0;
-      },
-      [weak](HWND) {
-        if (auto first = weak.lock()) (*first)();
-      });
+  *step = [chain, again] {
+    if (chain->answers.empty()) return;
+    const HWND active = GetActiveWindow();
+    const bool known = std::find(chain->seen.begin(), chain->seen.end(), active) != chain->seen.end();
+    if (!active || active == HWND_INVALID || known || !IsDialog(active)) {
+      if (!chain->call_returned) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        again();
+      }
+      return;
+    }
+    chain->seen.push_back(active);
+    auto answer_it = std::move(chain->answers.front());
+    chain->answers.pop_front();
+    if (!chain->answers.empty()) again();
+    answer_it(active);
+  };
+  again();
+  call();
+  chain->call_returned = true;
   pump();
 }
 
 std::vector<std::string> CamManageTest::box_of(const std::function<void()>& call, int id) {
   std::vector<std::string> texts;
-  const HWND before = GetActiveWindow();
   through_modals(call, {[&](HWND box) {
-                   if (!box || box == before || !IsDialog(box)) return;
                    texts = texts_of(box);
                    answer(box, id);
                  }});
