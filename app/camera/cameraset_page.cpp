@@ -170,34 +170,16 @@ void erase_analog_tab(HWND tab, HDC dc, const Rect* update) {
 }
 
 LRESULT analog_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_PAGE_CREATED:
-      on_analog_created(tab);
-      break;
-    case MSG_ITEM_COMMAND:
-      on_analog_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
-    case MSG_KEY_PRESSED:
-      if (static_cast<int>(wParam) == kKeyPreview &&
-          GetFocusChild(tab) == GetDlgItem(tab, CAMERASET_ANALOG_LIST_ID)) {
-        preview_selected(tab);
-        return 0;
-      }
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_analog_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      return 0;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    default:
-      break;
+  if (message == MSG_KEY_PRESSED && static_cast<int>(wParam) == kKeyPreview &&
+      GetFocusChild(tab) == GetDlgItem(tab, CAMERASET_ANALOG_LIST_ID)) {
+    preview_selected(tab);
+    return 0;
   }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  if (message == MSG_ERASE_BACKGROUND) {
+    erase_analog_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+    return 0;
+  }
+  return record_tab_proc(tab, message, wParam, lParam, on_analog_created, on_analog_command, nullptr);
 }
 
 // --- Import/export tab ---------------------------------------------------
@@ -260,27 +242,7 @@ void on_imex_command(HWND tab, int id, int code) {
 }
 
 LRESULT imex_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_PAGE_CREATED:
-      create_imex_controls(tab);
-      break;
-    case MSG_ITEM_COMMAND:
-      on_imex_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      return 0;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    default:
-      break;
-  }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  return record_tab_proc(tab, message, wParam, lParam, create_imex_controls, on_imex_command, nullptr);
 }
 
 // --- The page ------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "camera/camera_records.h"
 #include "camera/ipc_cameras.h"
@@ -51,25 +52,24 @@ void show_channel_number(HWND tab, int id) {
   set_text(tab, id, text);
 }
 
+// OK, Cancel and the disabled Apply of a tab (keys <prefix>_ok, ...) and its "D<n>".
+void create_tab_buttons(HWND tab, const std::string& prefix, int number_id) {
+  create_bottom_button(tab, kAdvSection, (prefix + "_ok").c_str(), PAGE_ID_OK, kButtonStyle);
+  create_bottom_button(tab, kAdvSection, (prefix + "_cancel").c_str(), PAGE_ID_CANCEL, kButtonStyle);
+  create_bottom_button(tab, kAdvSection, (prefix + "_apply").c_str(), PAGE_ID_APPLY, 0x4c008000);
+  show_channel_number(tab, number_id);
+}
+
 HWND dialog_of(HWND tab) { return GetParent(GetParent(tab)); }
 
-LRESULT tab_common(HWND tab, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
-  *handled = true;
-  switch (message) {
-    case MSG_ERASE_BACKGROUND:
-      erase_handleset_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      return 0;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    default:
-      *handled = false;
-      return 0;
+// The tabs paint the dialog's bottom band; the rest as every tab page.
+LRESULT advset_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND),
+                        void (*command)(HWND, int, int)) {
+  if (message == MSG_ERASE_BACKGROUND) {
+    erase_handleset_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+    return 0;
   }
+  return record_tab_proc(tab, message, wParam, lParam, created, command, nullptr);
 }
 
 // --- Network tab -----------------------------------------------------------
@@ -78,10 +78,7 @@ void net_created(HWND tab) {
   labelled(tab, kAdvSection, "net_ipcamno", "static", kNumberStyle, IPCADV_NET_NUMBER_ID);
   labelled(tab, kAdvSection, "ipaddr", "sledit", 0x48000000, IPCADV_ADDRESS_ID, 64);
   labelled(tab, kAdvSection, "mgport", "sledit", 0x48000200, IPCADV_PORT_ID, 5);
-  create_bottom_button(tab, kAdvSection, "net_ok", PAGE_ID_OK, kButtonStyle);
-  create_bottom_button(tab, kAdvSection, "net_cancel", PAGE_ID_CANCEL, kButtonStyle);
-  create_bottom_button(tab, kAdvSection, "net_apply", PAGE_ID_APPLY, 0x4c008000);
-  show_channel_number(tab, IPCADV_NET_NUMBER_ID);
+  create_tab_buttons(tab, "net", IPCADV_NET_NUMBER_ID);
   // The device has no network record of the camera: no address, port 0.
   set_text(tab, IPCADV_ADDRESS_ID, "");
   set_text(tab, IPCADV_PORT_ID, "0");
@@ -108,15 +105,7 @@ void net_command(HWND tab, int id, int code) {
 }
 
 LRESULT net_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  bool handled = false;
-  const LRESULT result = tab_common(tab, message, wParam, lParam, &handled);
-  if (handled) return result;
-  if (message == MSG_PAGE_CREATED) net_created(tab);
-  if (message == MSG_ITEM_COMMAND) {
-    net_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-    return 0;
-  }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  return advset_tab_proc(tab, message, wParam, lParam, net_created, net_command);
 }
 
 // --- Password tab ----------------------------------------------------------
@@ -126,10 +115,7 @@ void pwd_created(HWND tab) {
   labelled(tab, kAdvSection, "oldpasswd", "sledit", kPasswordStyle, IPCADV_OLD_ID, 16);
   labelled(tab, kAdvSection, "newpasswd", "sledit", kPasswordStyle, IPCADV_NEW_ID, 16);
   labelled(tab, kAdvSection, "newconfirm", "sledit", kPasswordStyle, IPCADV_CONFIRM_ID, 16);
-  create_bottom_button(tab, kAdvSection, "pwd_ok", PAGE_ID_OK, kButtonStyle);
-  create_bottom_button(tab, kAdvSection, "pwd_cancel", PAGE_ID_CANCEL, kButtonStyle);
-  create_bottom_button(tab, kAdvSection, "pwd_apply", PAGE_ID_APPLY, 0x4c008000);
-  show_channel_number(tab, IPCADV_PWD_NUMBER_ID);
+  create_tab_buttons(tab, "pwd", IPCADV_PWD_NUMBER_ID);
 }
 
 // The device's answer to a password change.
@@ -164,15 +150,7 @@ void pwd_command(HWND tab, int id, int code) {
 }
 
 LRESULT pwd_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  bool handled = false;
-  const LRESULT result = tab_common(tab, message, wParam, lParam, &handled);
-  if (handled) return result;
-  if (message == MSG_PAGE_CREATED) pwd_created(tab);
-  if (message == MSG_ITEM_COMMAND) {
-    pwd_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-    return 0;
-  }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  return advset_tab_proc(tab, message, wParam, lParam, pwd_created, pwd_command);
 }
 
 // --- The dialog --------------------------------------------------------------

@@ -115,7 +115,7 @@ void add_custom(HWND tab) {
   refresh_busy(tab);
 }
 
-void on_command(HWND tab, int id) {
+void on_command(HWND tab, int id, int) {
   switch (id) {
     case kExitId:
     case PAGE_ID_CLOSE:
@@ -232,6 +232,13 @@ void on_channel_notice(HWND tab, int channel) {
   ipcmanage_show_free_bandwidth(tab);
 }
 
+void on_created(HWND tab) {
+  ipc_notify_window = tab;
+  create_controls(tab);
+  SetNotificationCallback(list_of(tab), on_list);
+  refresh_busy(tab);
+}
+
 LRESULT standalone_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_DIALOG_START: {
@@ -303,36 +310,9 @@ void ipcmanage_show_free_bandwidth(HWND window) {
 }
 
 LRESULT ipcmanage_ipc_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_PAGE_CREATED:
-      ipc_notify_window = tab;
-      create_controls(tab);
-      SetNotificationCallback(list_of(tab), on_list);
-      refresh_busy(tab);
-      break;
-    case MSG_KEY_PRESSED:
-      if (on_key(tab, static_cast<int>(wParam))) return 0;
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      return 0;
-    case MSG_ITEM_COMMAND:
-      on_command(tab, static_cast<int>(wParam & 0xFFFF));
-      break;
-    case MSG_APP_DEVICE_NOTIFY:
-      on_channel_notice(tab, static_cast<int>(wParam));
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    default:
-      break;
-  }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  if (message == MSG_KEY_PRESSED && on_key(tab, static_cast<int>(wParam))) return 0;
+  if (message == MSG_APP_DEVICE_NOTIFY) on_channel_notice(tab, static_cast<int>(wParam));
+  return record_tab_proc(tab, message, wParam, lParam, on_created, on_command, nullptr);
 }
 
 int open_ipcmanage(HWND host) {
