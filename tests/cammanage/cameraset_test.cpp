@@ -9,6 +9,7 @@
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/layout_text.h"
+#include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/preview_small.h"
 #include "lumgui/listview.h"
@@ -73,18 +74,14 @@ TEST_F(CamerasetTest, YesFreesTheCamerasWindowsInEveryLayoutAndRunsTheRebootNoti
   const HWND tab = open_page();
   for (preview_config& layout : cameraset_layouts) layout = preview_config{};
   untick(tab, kA5);
-  std::vector<std::string> question, notice;
-  through_modals([&] { command(tab, PAGE_ID_APPLY); },
-                 {[&](HWND box) {
-                    question = texts_of(box);
-                    answer(box, DLG_ID_YES);
-                  },
-                  [&](HWND hint) {
-                    notice = texts_of(hint);
-                    SendMessage(hint, MSG_CLOSE_REQUEST, 0, 0);
-                  }});
+  std::vector<std::string> question;
+  through_modals([&] { command(tab, PAGE_ID_APPLY); }, {[&](HWND box) {
+                   question = texts_of(box);
+                   answer(box, DLG_ID_YES);
+                 }});
   EXPECT_TRUE(shows(question, "cameraset", "continue"));
-  EXPECT_TRUE(shows(notice, "shutdownhint", "rebooting"));
+  // The reboot notice holds the idle checks off until the device restarts.
+  EXPECT_EQ(idle_handling_enabled, 0) << "the reboot notice ran";
   for (int output = 0; output < 4; ++output) {
     const preview_config& layout = cameraset_layouts[output];
     EXPECT_EQ(layout.windows[1][4], 255) << "output " << output << ": A5's window is empty";

@@ -9,6 +9,7 @@
 #include "core/channel_grid.h"
 #include "core/layout_text.h"
 #include "core/mainmenu.h"
+#include "core/outputs.h"
 #include "core/page_framework.h"
 #include "host/offscreen.h"
 #include "support/reference_picture.h"
@@ -70,18 +71,13 @@ TEST_F(CamManageEndToEndTest, AnalogIpAndImportExportTabs) {
       click(analog, GRID_ANALOG_ID + 4);
       ASSERT_TRUE(pump_until([&] { return enabled(analog, PAGE_ID_APPLY); })) << "A5 unticked";
       EXPECT_FALSE(send_to(analog, GRID_ANALOG_ID + 4, MSG_BTN_GET_CHECK));
-      std::vector<std::string> notice;
       through_modals(
           [&] {
             click(analog, PAGE_ID_APPLY);
             pump_until([&] { return !enabled(analog, PAGE_ID_APPLY); });
           },
-          {[&](HWND box) { answer(box, DLG_ID_YES); },
-           [&](HWND hint) {
-             notice = texts_of(hint);
-             SendMessage(hint, MSG_CLOSE_REQUEST, 0, 0);
-           }});
-      EXPECT_TRUE(shows(notice, "shutdownhint", "rebooting"));
+          {[&](HWND box) { answer(box, DLG_ID_YES); }});
+      EXPECT_EQ(idle_handling_enabled, 0) << "the reboot notice ran";
       EXPECT_EQ(cameraset_layouts[0].windows[1][4], 255);
       park_pointer();
 

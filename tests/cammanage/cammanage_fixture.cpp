@@ -30,7 +30,11 @@ struct ModalChain {
   std::deque<std::function<void(HWND)>> answers;
   std::vector<HWND> seen;
   bool call_returned = false;
+  int waits = 0;
 };
+// Waiting steps flood the queue (timers of the awaited window may starve),
+// so a wait is bounded.
+constexpr int kMaxWaits = 2000;
 
 }  // namespace
 
@@ -52,7 +56,7 @@ void CamManageTest::through_modals(const std::function<void()>& call,
     const HWND active = GetActiveWindow();
     const bool known = std::find(chain->seen.begin(), chain->seen.end(), active) != chain->seen.end();
     if (!active || active == HWND_INVALID || known || !IsDialog(active)) {
-      if (!chain->call_returned) {
+      if (!chain->call_returned && ++chain->waits < kMaxWaits) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         again();
       }
