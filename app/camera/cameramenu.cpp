@@ -4,6 +4,7 @@
 
 #include "camera/area_pages.h"
 #include "camera/colorset_page.h"
+#include "camera/ipc_cameras.h"
 #include "core/app_messages.h"
 #include "core/layout_text.h"
 #include "core/menu_layout.h"
@@ -29,12 +30,12 @@ int open_placeholder(HWND menu, const char* key) {
   open_menu_page_placeholder(menu, kSection, key, &cameramenu_page, cameramenu_content_rect);
   return 0;
 }
-int open_cameraset(HWND menu) { return open_placeholder(menu, "cameraset"); }
 int open_osdset(HWND menu) { return open_placeholder(menu, "osdset"); }
 int open_ptzset(HWND menu) { return open_placeholder(menu, "ptzset"); }
 int open_videolossset(HWND menu) { return open_placeholder(menu, "lossset"); }
 int open_vcadetectionset(HWND menu) { return open_placeholder(menu, "vcadetectionset"); }
 int open_videodiagnosisset(HWND menu) { return open_placeholder(menu, "diagnosisset"); }
+int open_cameraset_item(HWND menu) { return open_cameraset(menu) == HWND_INVALID ? -1 : 0; }
 int open_colorset_item(HWND menu) { return open_colorset(menu) == HWND_INVALID ? -1 : 0; }
 int open_motionset_item(HWND menu) { return open_motionset(menu) == HWND_INVALID ? -1 : 0; }
 int open_privacyset_item(HWND menu) { return open_privacyset(menu) == HWND_INVALID ? -1 : 0; }
@@ -50,7 +51,7 @@ struct CameraMenuItem {
 };
 
 constexpr std::array<CameraMenuItem, kItemCount> kItems{{
-    {"cameraset", "cameraconfig_bmp", "cameraconfig_sel_bmp", RIGHT_LOCAL_CAMERA, kNoFeature, open_cameraset},
+    {"cameraset", "cameraconfig_bmp", "cameraconfig_sel_bmp", RIGHT_LOCAL_CAMERA, kNoFeature, open_cameraset_item},
     {"osdset", "osdconfig_bmp", "osdconfig_sel_bmp", RIGHT_LOCAL_PARAM, 1, open_osdset},
     {"colorset", "colorconfig_bmp", "colorconfig_sel_bmp", RIGHT_LOCAL_PARAM, 2, open_colorset_item},
     {"ptzset", "ptzconfig_bmp", "ptzconfig_sel_bmp", RIGHT_LOCAL_PARAM, 3, open_ptzset},

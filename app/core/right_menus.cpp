@@ -10,6 +10,7 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
+#include "camera/ipc_cameras.h"
 #include "core/stand_ins.h"
 
 namespace {

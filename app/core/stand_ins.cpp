@@ -15,17 +15,9 @@
 
 HWND get_mainmenu_window(int) { return mainmenu_window ? mainmenu_window : HWND_INVALID; }
 
-
-
 void open_string_check() {}
 
 void open_alarmexception(HWND) {}
-
-void open_ipcadding(HWND) {}
-
-void open_ipcmanage(HWND) {}
-
-int find_free_ip_channel(int) { return -1; }
 
 void clear_playback_search_kind(int) {}
 
@@ -36,7 +28,6 @@ void clear_playback_file_window(int) {}
 void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
 
 int open_shutdown(HWND) { return 0; }
-
 
 namespace {
 
@@ -94,7 +85,6 @@ int open_leftcolorset(HWND) {
 }
 
 void ptz_drag_direction(Point, Point) {}
-
 
 void show_sidebar_event_results(int) {}
 void show_sidebar_picture_results(int) {}

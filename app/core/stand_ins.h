@@ -9,16 +9,10 @@
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);
 
-
-
 // Pages and dialogs of other subsystems that the live view opens; each
 // returns at once until its page exists.
 void open_string_check();
 void open_alarmexception(HWND parent);
-void open_ipcadding(HWND parent);
-void open_ipcmanage(HWND parent);
-// The first free IP channel; -1 when none.
-int find_free_ip_channel(int unused);
 // The output's search kind; the all-day playback item clears it.
 void clear_playback_search_kind(int output);
 void load_playback_bitmaps_aux();
@@ -33,7 +27,6 @@ extern void* ptz_patrol_store[PTZ_PATROL_SLOTS];
 // Openers of the main menu's items that other screens provide: each
 // returns at once.
 int open_shutdown(HWND host);
-
 
 // Pages of the maintenance, manual and export menus: an empty captioned
 // page in the menu's content rectangle that keeps the menu's page slot.
@@ -64,7 +57,6 @@ int open_leftcolorset(HWND live_view);
 extern OutputPair ptz_opened_from;
 // The PTZ drag direction for a drag from start to pointer; none yet.
 void ptz_drag_direction(Point pointer, Point start);
-
 
 // Parts of the playback side bar and smart search that the searching
 // dialog leads to; each returns at once until they exist.

@@ -55,7 +55,7 @@ TEST_F(CameraMenuTest, TheAdministratorStartsOnCameraManagement) {
     EXPECT_TRUE(enabled(menu, CAMERAMENU_MOTIONSET));
     EXPECT_EQ(GetDlgItem(menu, CAMERAMENU_DIAGNOSISSET), 0u) << "the diagnosis item has no button";
     ASSERT_NE(cameramenu_page, HWND_INVALID);
-    EXPECT_EQ(title_of(cameramenu_page), layout_caption("cameramenu", "cameraset"));
+    EXPECT_EQ(title_of(cameramenu_page), layout_caption("cameraset", "win_cameraset"));
     EXPECT_EQ(GetFocusChild(menu), GetDlgItem(menu, CAMERAMENU_EXIT));
     Rect client{}, exit{};
     GetClientRect(menu, &client);

@@ -133,11 +133,12 @@ TEST_F(RightMenuCommandTest, CommandsOfTheItems) {
     int id;
     const char* section;  // null: no box
     const char* key;
+    bool any_window = false;  // a window opens whose texts are not checked
   };
   const Case cases[] = {
-      {"adding a camera by hand", 0, 12311, nullptr, nullptr},
+      {"adding a camera by hand opens the IP camera list", 0, 12311, nullptr, nullptr, true},
       {"adding a camera by hand without the right", 1, 12311, "commons", "permission"},
-      {"quick adding with no free channel", 0, 12560, "cameraset", "addmax_hint"},
+      {"quick adding runs the adding dialog", 0, 12560, "ipcadding", "exit"},
       {"the add-camera button", 0, 12303, "cameraset", "addmax_hint"},
       // The playback page opens over the live view (its texts are read as the box's).
       {"all-day playback for a user with the right", 1, 12312, "playback", "playback_prev_allday"},
@@ -146,7 +147,7 @@ TEST_F(RightMenuCommandTest, CommandsOfTheItems) {
   for (const Case& c : cases) {
     set_output_login(-1, c.user, main_output);
     with_live_box([&] { SendMessage(live_view(), MSG_ITEM_COMMAND, c.id, 0); }, DLG_ID_OK);
-    EXPECT_EQ(box_seen, c.section != nullptr) << c.name;
+    EXPECT_EQ(box_seen, c.section != nullptr || c.any_window) << c.name;
     if (c.section) {
       std::string shown;
       for (const std::string& text : box_texts) shown += "[" + text + "]";

@@ -1,0 +1,173 @@
+#include <cstdio>
+#include <iterator>
+
+#include "camera/ipc_cameras.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "core/app_messages.h"
+#include "core/app_startup.h"
+#include "core/layout_text.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "playback/dialog_backgrounds.h"
+#include "record/record_page_common.h"
+#include "system/menu_page.h"
+
+std::atomic<int32_t> ipcadding_result{-1};
+uint64_t ipcadding_added_mask = 0;
+void (*ipcadding_worker_gate)() = nullptr;
+
+namespace {
+
+constexpr char kSection[] = "ipcadding";
+constexpr int kExitId = 2;
+constexpr int kStyleInformation = 64, kStyleStop = 16;
+
+const list_column_def kColumns[] = {
+    {"list_ipcno", 0, nullptr},      {"list_ipcstatus", 0, nullptr}, {"list_ipcaddr", 0, nullptr},
+    {"list_ipcname", 0, nullptr},    {"list_ipcfactory", 0, nullptr}, {"list_ipcmodel", 0, nullptr},
+    {"list_ipcmgport", 0, nullptr},
+};
+
+// The dialog the worker reports to; the worker reads it, the GUI writes it.
+// A report to a dialog that has closed goes to an invalid handle and is dropped.
+std::atomic<HWND> worker_target{HWND_INVALID};
+
+int found_camera_count() { return 0; }
+
+void* adding_worker(void*) {
+  if (auto gate = ipcadding_worker_gate) gate();
+  ipcadding_result = found_camera_count() > 0 ? 0 : -2;
+  const HWND target = worker_target.load();
+  if (target != HWND_INVALID) SendNotifyMessage(target, MSG_APP_WORKER_DONE, 0, 0);
+  return nullptr;
+}
+
+void create_controls(HWND dialog) {
+  Rect client{};
+  GetClientRect(dialog, &client);
+  if (const ControlLayout* item = layout_item(kSection, "ipclist")) {
+    CreateWindowEx("ListView", "List View", 0x484c0000, 0, IPCADDING_LIST_ID, item->x, item->y,
+                   client.right - client.left, item->h, dialog, 0);
+    fill_list_columns(kColumns, static_cast<int>(std::size(kColumns)), dialog, IPCADDING_LIST_ID, kSection);
+  }
+  if (const ControlLayout* item = layout_item(kSection, "ipcadding"))
+    CreateWindowEx("static", item->caption ? item->caption : "", 0x4800c100, 0x20, IPCADDING_TEXT_ID, item->x, item->y,
+                   item->w, item->h, dialog, 0);
+  const HWND exit = create_bottom_button(dialog, kSection, "exit", kExitId, 0x40008000);
+  if (exit != HWND_INVALID) SetFocusChild(exit);
+}
+
+void on_start(HWND dialog) {
+  ipcadding_added_mask = 0;
+  ipcadding_result = -1;
+  ipc_notify_window = dialog;
+  worker_target = dialog;
+  create_controls(dialog);
+  set_busy_cursor(true);
+  if (start_detached_thread(adding_worker) != 0) {
+    // No thread: the dialog reports at once what the worker would have.
+    ipcadding_result = found_camera_count() > 0 ? 0 : -2;
+    SendNotifyMessage(dialog, MSG_APP_WORKER_DONE, 0, 0);
+  }
+}
+
+void on_worker_done(HWND dialog) {
+  idle_handling_enabled = 1;
+  PowerKeyDownFlag = 0;
+  char text[256];
+  ipcadding_result_text(ipcadding_result.load(), text);
+  SendMessage(GetDlgItem(dialog, IPCADDING_TEXT_ID), MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
+  const HWND exit = GetDlgItem(dialog, kExitId);
+  ShowWindow(exit, SHOW_CMD_SHOW);
+  SetFocusChild(exit);
+  set_busy_cursor(false);
+}
+
+// A camera reported added (bit of its channel) or its row's state; neither
+// changes what is shown.
+void on_camera_notice(int message, WPARAM channel) {
+  if (channel != 1) return;
+  if (message == MSG_APP_OPEN_ITEM) ipcadding_added_mask |= uint64_t{1} << (channel - 1);
+}
+
+LRESULT proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_DIALOG_START:
+      on_start(dialog);
+      break;
+    case MSG_APP_WORKER_DONE:
+      on_worker_done(dialog);
+      return 0;
+    case MSG_APP_OPEN_ITEM:
+    case MSG_APP_DEVICE_NOTIFY:
+      on_camera_notice(message, wParam);
+      return 0;
+    case MSG_ITEM_COMMAND:
+      if ((wParam & 0xFFFF) == kExitId) {
+        if (IsWindowVisible(GetDlgItem(dialog, kExitId))) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+        return 0;
+      }
+      break;
+    case MSG_CLOSE_REQUEST:
+      idle_handling_enabled = 1;
+      ipc_notify_window = HWND_INVALID;
+      worker_target = HWND_INVALID;
+      PowerKeyDownFlag = 0;
+      set_busy_cursor(false);
+      EndDialog(dialog, ipcadding_result.load() == 0 ? 1 : 0);
+      return 0;
+    case MSG_FRAME_LEFT_DOUBLE_CLICK:
+      return 0;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(dialog);
+      return 0;
+    case MSG_ERASE_BACKGROUND:
+      erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, static_cast<HDC>(wParam));
+      return 0;
+    case MSG_DRAW_CLIENT:
+      EndPaint(dialog, BeginPaint(dialog));
+      return 0;
+    default:
+      break;
+  }
+  return BaseDialogProc(dialog, message, wParam, lParam);
+}
+
+}  // namespace
+
+int ipcadding_result_text(int result, char* out) {
+  const char* section = kSection;
+  const char* key = "fail_add";
+  int style = kStyleInformation;
+  switch (result) {
+    case 0:
+      key = "sucess_add";
+      break;
+    case -1:
+      break;
+    case -2:
+      section = "ipcmanage";
+      key = "unfindipc";
+      break;
+    case -3:
+      section = "cameraset";
+      key = "addmax_hint";
+      break;
+    default:
+      style = kStyleStop;
+      break;
+  }
+  const char* text = layout_caption(section, key);
+  std::snprintf(out, 256, "%s", text ? text : "");
+  return style;
+}
+
+int open_ipcadding(HWND host) {
+  const int code = run_centred_dialog(kSection, "win_ipcadding", host, proc, SETTINGS_DIALOG_STYLE, -1);
+  // Ended without its close request (the dialog destroyed from outside):
+  // a late report of the worker must find no target.
+  worker_target = HWND_INVALID;
+  if (ipc_notify_window != HWND_INVALID && !IsWindow(ipc_notify_window)) ipc_notify_window = HWND_INVALID;
+  return code == 1 ? 1 : 0;
+}
