@@ -80,10 +80,8 @@ extern int32_t handleset_source;
 // Enables the page's Apply button (4098).
 void enable_apply_button(HWND page);
 
-// Parts of the playback side bar and smart search that the searching
-// dialog leads to; each returns at once until they exist.
-void show_sidebar_event_results(int output);
-void show_sidebar_picture_results(int output);
+// The smart search's result page that the searching dialog leads to;
+// returns at once until it exists.
 void open_smartsearch_result(HWND parent);
 // The new-folder dialog of the export dialog: returns at once.
 int open_newfolder(HWND parent);

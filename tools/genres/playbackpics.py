@@ -199,6 +199,30 @@ def _strip(height, tones, top_line=False, bottom_line=False):
     return c
 
 
+SIDEBAR_BUTTON = (96, 32)
+
+
+def _sidebar_button(draw, colour, tones):
+    """A side-bar button: a raised box with a 24-pixel glyph in its middle."""
+    w, h = SIDEBAR_BUTTON
+    c = _box(w, h, tones.raised)
+    draw(c, Box((w - 24) / 2, (h - 24) / 2, 24, 24), colour, tones)
+    return c
+
+
+def _back(c, box, colour, t):
+    glyphs.chevron(c, box.x + box.w * 0.2, box.y + box.h * 0.15, box.w * 0.5, box.h * 0.7, colour, "left")
+
+
+# Side-bar buttons of the search and result pages: (picture key, drawing, tone name).
+SIDEBAR_BUTTONS = (
+    ("playback_search_bmp", _magnifier(None), "text"),
+    ("playback_back_bmp", _back, "text"),
+    ("playback_refresh_bmp", lambda c, box, colour, t: glyphs.cycle(c, box, colour), "text"),
+    ("playback_refresh_dis_bmp", lambda c, box, colour, t: glyphs.cycle(c, box, colour), "text_disabled"),
+)
+
+
 def playback_pictures(tones):
     """[(picture key, canvas)] of the playback page, in their order."""
     out = [
@@ -220,6 +244,8 @@ def playback_pictures(tones):
     for key, draw in BUTTONS:
         out.append((key, _glyph(draw, tones.text, tones)))
         out.append((f"{key}_disable", _glyph(draw, tones.text_disabled, tones)))
+    for key, draw, tone in SIDEBAR_BUTTONS:
+        out.append((key, _sidebar_button(draw, getattr(tones, tone), tones)))
     return out
 
 
