@@ -294,11 +294,11 @@ void play_sidebar_result(HWND list, int output, int index) {
   const HWND window = get_output_playback_window(output);
   switch (mode) {
     case PLAY_MODE_EVENT_LIST:
-      set_event_pre_post_time(page, 17618, output, 17620);
+      set_event_pre_post_time(page, ID_EVENTRESULT_PRE, ID_EVENTRESULT_POST, output);
       play_event_from_list(output, window);
       break;
     case PLAY_MODE_TAG_LIST:
-      set_event_pre_post_time(page, 17650, output, 17652);
+      set_event_pre_post_time(page, ID_TAGRESULT_PRE, ID_TAGRESULT_POST, output);
       play_tag_from_list(output, window);
       break;
     case PLAY_MODE_PICTURE_SHOW:

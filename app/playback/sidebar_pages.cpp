@@ -41,7 +41,7 @@ int32_t sidebar_event_type = EVENT_TYPE_MOTION;
 namespace {
 
 constexpr DWORD kPictureButtonStyle = 0x48008007;
-constexpr DWORD kHiddenButtonStyle = 0x08008000;
+constexpr DWORD kHiddenButtonStyle = 0x40008000;
 constexpr DWORD kListStyle = 0x480C4001;
 constexpr DWORD kTitleStyle = 0x4800C500;
 constexpr DWORD kComboStyle = 0x4800000B;
@@ -206,9 +206,11 @@ void set_text_cell(HWND list, LRESULT row, int column, const char* text) {
 }
 
 void set_play_cell(HWND list, LRESULT row, int column) {
+  // Taken from the layout each time: a language switch reloads its pictures.
   static Bitmap play{};
-  static bool loaded = GetLayoutBitmap("commons", "listv_bmp_play", &play);
-  if (!loaded) return;
+  Bitmap current{};
+  if (!GetLayoutBitmap("commons", "listv_bmp_play", &current)) return;
+  play = current;
   ListViewSubItemInfo cell{};
   cell.flags = LVCF_BITMAP;
   cell.column = column;

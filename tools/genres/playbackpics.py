@@ -199,7 +199,7 @@ def _strip(height, tones, top_line=False, bottom_line=False):
     return c
 
 
-SIDEBAR_BUTTON = (96, 32)
+SIDEBAR_BUTTON = (80, 32)
 
 
 def _sidebar_button(draw, colour, tones):
@@ -211,7 +211,7 @@ def _sidebar_button(draw, colour, tones):
 
 
 def _back(c, box, colour, t):
-    glyphs.chevron(c, box.x + box.w * 0.2, box.y + box.h * 0.15, box.w * 0.5, box.h * 0.7, colour, "left")
+    glyphs.chevron(c, box.x, box.y, box.w, box.h, colour, "left", length=box.w * 0.3, width=2.4)
 
 
 # Side-bar buttons of the search and result pages: (picture key, drawing, tone name).
