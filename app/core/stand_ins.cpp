@@ -130,5 +130,4 @@ int open_handleset(int source, HWND owner) {
 
 void enable_apply_button(HWND page) { SendMessage(GetDlgItem(page, 4098), MSG_SET_ENABLED, 1, 0); }
 
-void open_smartsearch_result(HWND) {}
 int open_newfolder(HWND) { return 0; }

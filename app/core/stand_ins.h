@@ -80,8 +80,5 @@ extern int32_t handleset_source;
 // Enables the page's Apply button (4098).
 void enable_apply_button(HWND page);
 
-// The smart search's result page that the searching dialog leads to;
-// returns at once until it exists.
-void open_smartsearch_result(HWND parent);
 // The new-folder dialog of the export dialog: returns at once.
 int open_newfolder(HWND parent);

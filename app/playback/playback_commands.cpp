@@ -21,6 +21,7 @@
 #include "playback/playback_sidebar.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
+#include "playback/smart_search.h"
 #include "playback/playback_window.h"
 #include "playback/time_bar.h"
 
@@ -175,6 +176,7 @@ void on_smart_search_button(int output, HWND) {
   }
   if (stopped(output) || get_playback_channels(nullptr, output) > 1) return;
   set_output_view_mode(output, VIEW_MODE_SMART_AREA);
+  open_smartsearch(GetPreviewWindow(current_output));
 }
 
 void set_play_direction(HWND window, int output, int backward) {
