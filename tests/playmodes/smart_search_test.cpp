@@ -15,6 +15,7 @@
 #include "playback/searching_dialog.h"
 #include "playback/smart_condition.h"
 #include "playback/smart_search.h"
+#include "support/screen_area.h"
 
 namespace {
 
@@ -175,6 +176,23 @@ TEST_F(SmartSearchTest, SearchKeepsTheConditionAndClosesThePage) {
   stop_playback(3, HWND_INVALID);
   EXPECT_EQ(smart_condition.body.rule.rule_type, SMART_RULE_LINE);
   EXPECT_EQ(smart_condition.body.rule.point_count, 2u);
+}
+
+TEST_F(SmartSearchTest, StripAsTheUserSeesIt) {
+  set_output_view_mode(3, VIEW_MODE_SMART_AREA);
+  const HWND window = open_smartsearch(page());
+  ASSERT_NE(window, HWND_INVALID);
+  pump();
+  PumpMessages(window);
+  Rect r{};
+  GetWindowRect(window, &r);
+  // Centred over the bottom, one strip height above the screen's edge.
+  EXPECT_EQ(r.right - r.left, 480);
+  EXPECT_EQ(r.top, 768 - 2 * 40);
+  EXPECT_TRUE(testsupport::matches_reference_picture("playmodes_smart_strip", testsupport::screen_area(r)));
+  SendMessage(window, MSG_KEY_PRESSED, 1, 0);
+  pump();
+  EXPECT_EQ(smartsearch_window, HWND_INVALID);
 }
 
 }  // namespace
