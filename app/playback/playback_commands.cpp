@@ -22,6 +22,7 @@
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
 #include "playback/smart_search.h"
+#include "playback/tag_dialogs.h"
 #include "playback/playback_window.h"
 #include "playback/time_bar.h"
 
@@ -147,10 +148,12 @@ void add_default_tag(int output, HWND) {
   if (!stopped(output)) std::snprintf(default_tag_name, sizeof default_tag_name, "%s", "TAG");
 }
 
-void on_custom_tag_button(int output, HWND) {
+void on_custom_tag_button(int output, HWND window) {
   if (stopped(output)) return;
-  // The tag dialog comes with a later screen; the flag brackets its run.
   playback_pair(output).dialog_open = 1;
+  tag_dialog_editing = 0;
+  tag_dialog_row = 0;
+  open_tag_custom(window);
   playback_pair(output).dialog_open = 0;
 }
 

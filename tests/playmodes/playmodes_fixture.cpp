@@ -110,3 +110,10 @@ std::string PlayModesTest::page_info(const char* key, int count, int page, int p
   if (format) std::snprintf(text, sizeof text, format, count, page, pages);
   return text;
 }
+
+std::string PlayModesTest::page_info_of(int count, int page, int pages) {
+  const char* format = layout_caption("tagmanage", "result");
+  char text[256] = "";
+  if (format) std::snprintf(text, sizeof text, format, count, page, pages);
+  return text;
+}

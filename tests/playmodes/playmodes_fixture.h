@@ -27,6 +27,8 @@ class PlayModesTest : public PlaybackTest {
   // Enabling and showing reach a control through its queue.
   bool enabled(HWND page, int id);
   bool visible(HWND page, int id);
-  // "%d, %d, %d" of the layout's page-info caption.
+  // "%d, %d, %d" of the layout's page-info caption (side bar) or of the tag
+  // tab's label.
   static std::string page_info(const char* key, int count, int page, int pages);
+  static std::string page_info_of(int count, int page, int pages);
 };
