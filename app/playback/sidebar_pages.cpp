@@ -20,6 +20,7 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
+#include "playback/dialog_backgrounds.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_layout_items.h"
@@ -328,16 +329,14 @@ void create_result_controls(HWND page, const ResultKeys& k) {
 }
 
 void erase_result_page(HWND page, WPARAM wParam, LPARAM lParam) {
-  const HDC given = static_cast<HDC>(wParam);
-  const HDC dc = given ? given : GetClientDC(page);
-  erase_sidebar_background(reinterpret_cast<const Rect*>(lParam), page, dc);
+  EraseDC dc(page, static_cast<HDC>(wParam), nullptr);
+  erase_sidebar_background(reinterpret_cast<const Rect*>(lParam), page, dc.get());
   auto band = pager_bands().find(page);
   if (band != pager_bands().end()) {
     const Rect& r = band->second;
-    FillBoxWithBitampCombineEx(dc, r.left, r.top, r.right - r.left, 0, result_pager_bitmap("page_bkg"), TRUE, TRUE,
-                               FALSE, FALSE);
+    FillBoxWithBitampCombineEx(dc.get(), r.left, r.top, r.right - r.left, 0, result_pager_bitmap("page_bkg"), TRUE,
+                               TRUE, FALSE, FALSE);
   }
-  if (!given) ReleaseDC(dc);
 }
 
 void fill_delays(HWND page, int pre_id, int post_id) {

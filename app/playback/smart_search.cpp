@@ -14,6 +14,7 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/quick_toolbar.h"
+#include "playback/dialog_backgrounds.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_state.h"
 #include "playback/playback_window.h"
@@ -21,6 +22,7 @@
 #include "playback/searching_dialog.h"
 #include "playback/smart_condition.h"
 #include "playback/time_bar.h"
+#include "record/record_page_common.h"
 
 HWND smartsearch_window = HWND_INVALID;
 int smartsearch_search_run = 0;
@@ -140,22 +142,16 @@ void close_smartsearch_page(HWND window, int output) {
 }
 
 void erase_smartsearch_page(const Rect* update, HDC given, HWND window) {
-  const HDC dc = given ? given : GetClientDC(window);
-  if (update) {
-    Rect local = *update;
-    ScreenToClient(window, &local.left, &local.top);
-    ScreenToClient(window, &local.right, &local.bottom);
-    IncludeClipRect(dc, &local);
-  }
+  EraseDC dc(window, given, update);
   Rect client{};
   GetClientRect(window, &client);
-  SetBrushColor(dc, RGB2Pixel(dc, 34, 34, 34));
-  FillBox(dc, client.left, client.top, client.right - client.left, client.bottom - client.top);
+  SetBrushColor(dc.get(), RGB2Pixel(dc.get(), 34, 34, 34));
+  FillBox(dc.get(), client.left, client.top, client.right - client.left, client.bottom - client.top);
   const Bitmap& strip = pictures().strip;
   if (strip.width) {
-    FillBoxWithBitmap(dc, client.left, client.top, client.right - client.left, static_cast<int>(strip.height), &strip);
+    FillBoxWithBitmap(dc.get(), client.left, client.top, client.right - client.left, static_cast<int>(strip.height),
+                      &strip);
   }
-  if (!given) ReleaseDC(dc);
 }
 
 void on_smartsearch_idle_tick(HWND window, WPARAM count) {
@@ -391,18 +387,7 @@ void smart_search_outcome_text(int output, char* out, size_t size) {
 }
 
 int open_smartsearch_result(HWND host) {
-  DialogTemplate dialog{};
-  dialog.style = 0x38400000;
+  DialogTemplate dialog = centred_dialog_template("smartsearch_result", "win_smartsearch_result");
   dialog.ex_style = 0x20000008;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item("smartsearch_result", "win_smartsearch_result")) {
-    const int width = ScreenSurface ? ScreenSurface->width : 1024;
-    const int height = ScreenSurface ? ScreenSurface->height : 768;
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.w = item->w;
-    dialog.h = item->h;
-    dialog.x = (width - item->w) / 2;
-    dialog.y = (height - item->h) / 2;
-  }
   return DialogBoxIndirectParam(&dialog, host, smartsearch_result_proc, 0);
 }

@@ -21,6 +21,7 @@
 #include "playback/result_pager.h"
 #include "playback/result_slots.h"
 #include "playback/tag_search.h"
+#include "record/record_page_common.h"
 
 int tag_dialog_editing = 0;
 int tag_dialog_row = 0;
@@ -282,21 +283,9 @@ void page_command(HWND page, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int open_tag_custom(HWND host) {
-  DialogTemplate dialog{};
-  dialog.style = 0x38400000;
-  dialog.ex_style = 0x20000000;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item("tag_custom", "win_tag_custom")) {
-    const int width = ScreenSurface ? ScreenSurface->width : 1024;
-    const int height = ScreenSurface ? ScreenSurface->height : 768;
-    dialog.w = item->w;
-    dialog.h = item->h;
-    dialog.x = (width - item->w) / 2;
-    dialog.y = (height - item->h) / 2;
-    dialog.caption = item->caption ? item->caption : "";
-    const ControlLayout* edit = layout_item("tag_custom", "tag_title_edit");
-    if (tag_dialog_editing == 1 && edit && edit->caption) dialog.caption = edit->caption;
-  }
+  DialogTemplate dialog = centred_dialog_template("tag_custom", "win_tag_custom");
+  const ControlLayout* edit = layout_item("tag_custom", "tag_title_edit");
+  if (tag_dialog_editing == 1 && edit && edit->caption) dialog.caption = edit->caption;
   count_page_visit(main_output, kTagCustomVisit);
   DialogBoxIndirectParam(&dialog, host, tag_custom_proc, 0);
   return 0;
