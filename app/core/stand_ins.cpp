@@ -86,7 +86,4 @@ int open_leftcolorset(HWND) {
 
 void ptz_drag_direction(Point, Point) {}
 
-void show_sidebar_event_results(int) {}
-void show_sidebar_picture_results(int) {}
-void open_smartsearch_result(HWND) {}
 int open_newfolder(HWND) { return 0; }

@@ -58,10 +58,5 @@ extern OutputPair ptz_opened_from;
 // The PTZ drag direction for a drag from start to pointer; none yet.
 void ptz_drag_direction(Point pointer, Point start);
 
-// Parts of the playback side bar and smart search that the searching
-// dialog leads to; each returns at once until they exist.
-void show_sidebar_event_results(int output);
-void show_sidebar_picture_results(int output);
-void open_smartsearch_result(HWND parent);
 // The new-folder dialog of the export dialog: returns at once.
 int open_newfolder(HWND parent);

@@ -21,6 +21,8 @@
 #include "playback/playback_sidebar.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
+#include "playback/smart_search.h"
+#include "playback/tag_dialogs.h"
 #include "playback/playback_window.h"
 #include "playback/time_bar.h"
 
@@ -146,10 +148,12 @@ void add_default_tag(int output, HWND) {
   if (!stopped(output)) std::snprintf(default_tag_name, sizeof default_tag_name, "%s", "TAG");
 }
 
-void on_custom_tag_button(int output, HWND) {
+void on_custom_tag_button(int output, HWND window) {
   if (stopped(output)) return;
-  // The tag dialog comes with a later screen; the flag brackets its run.
   playback_pair(output).dialog_open = 1;
+  tag_dialog_editing = 0;
+  tag_dialog_row = 0;
+  open_tag_custom(window);
   playback_pair(output).dialog_open = 0;
 }
 
@@ -175,6 +179,7 @@ void on_smart_search_button(int output, HWND) {
   }
   if (stopped(output) || get_playback_channels(nullptr, output) > 1) return;
   set_output_view_mode(output, VIEW_MODE_SMART_AREA);
+  open_smartsearch(GetPreviewWindow(current_output));
 }
 
 void set_play_direction(HWND window, int output, int backward) {

@@ -6,11 +6,13 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_state.h"
+#include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
 
 namespace {
@@ -209,6 +211,7 @@ void create_picture_bar(HWND window, int left, int right, int bottom) {
     if (i == 1) make_button(window, "playback_pause", ID_PIC_FIRST + 5, kHiddenBarButton, x, y, "playback_center_pause");
     x += bitmap_width(kPictures[i]);
   }
+  set_picture_button_labels(window);
 }
 
 void create_device_file_bar(HWND window, int left, int right, int bottom) {
@@ -288,8 +291,8 @@ void create_playback_areas(int output, HWND window, const Rect& client) {
   const HWND sheet = CreateWindowEx("propsheet", "", 0x08000042, 0, PAGE_PROPSHEET_ID, x, y, client.right - x,
                                     y_end - y, window, 0);
   if (sheet == HWND_INVALID) return;
-  add_pages(sheet, window, {sidebar_sync_proc, sidebar_empty_proc, sidebar_empty_proc, sidebar_empty_proc,
-                            sidebar_empty_proc, sidebar_smart_calendar_proc});
+  add_pages(sheet, window, {sidebar_sync_proc, sidebar_event_search_proc, sidebar_eventresult_proc,
+                            sidebar_tag_search_proc, sidebar_tagresult_proc, sidebar_smart_calendar_proc});
 }
 
 void create_playback_pic_areas(int output, HWND window, const Rect& client) {
@@ -302,7 +305,7 @@ void create_playback_pic_areas(int output, HWND window, const Rect& client) {
   const HWND sheet = CreateWindowEx("propsheet", "", 0x42, 0, ID_SIDEBAR_PIC_SHEET, x, y, client.right - x, y_end - y,
                                     window, 0);
   if (sheet == HWND_INVALID) return;
-  add_pages(sheet, window, {sidebar_empty_proc, sidebar_empty_proc, sidebar_empty_proc});
+  add_pages(sheet, window, {sidebar_device_files_proc, sidebar_pic_search_proc, sidebar_picresult_proc});
 }
 
 void create_playback_controls(HWND window, int output) {

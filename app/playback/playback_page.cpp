@@ -14,6 +14,7 @@
 #include "core/page_visits.h"
 #include "core/number_keys.h"
 #include "core/stand_ins.h"
+#include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_controls.h"
@@ -124,7 +125,7 @@ void command(HWND window, int output, WPARAM wParam) {
     count_page_visit(output, kPlaybackPageVisit + (id - ID_MENU_NORMAL));
     switch_playback_mode(output, window, kModes[id - ID_MENU_NORMAL]);
   }
-  // The picture bar's buttons belong to picture playback, a later screen.
+  if (id >= ID_PIC_FIRST && id <= ID_PIC_LAST && code == 0) on_picture_bar_command(window, output, id);
 }
 
 }  // namespace
@@ -356,8 +357,11 @@ void playback_key(int key, HWND window, int output) {
 }
 
 int on_playback_key(HWND window, int output, int key) {
-  // Picture playback keys come with picture playback; until then they do nothing.
-  if (!picture_modes(output)) playback_key(key, window, output);
+  if (picture_modes(output)) {
+    picture_mode_key(window, key, output);
+  } else {
+    playback_key(key, window, output);
+  }
   if (get_control_key_mode(output) == 0 || key == 156) return 0;
   return -1;
 }
@@ -418,7 +422,11 @@ LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
       layout_playback_page(o, window, wParam, lParam);
       break;
     case MSG_TIMER_FIRED:
-      if (!picture_modes(o)) on_playback_timer(static_cast<int>(wParam), window, o);
+      if (!picture_modes(o)) {
+        on_playback_timer(static_cast<int>(wParam), window, o);
+      } else if (static_cast<int>(wParam) == TIMER_SLIDESHOW) {
+        slideshow_step(o, window);
+      }
       break;
     case MSG_APP_TIMEBAR_CURSOR:
       set_time_bar_cursor(static_cast<int64_t>(static_cast<uint32_t>(lParam)), static_cast<int>(wParam), window);

@@ -16,12 +16,14 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
+#include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
 #include "playback/result_slots.h"
 #include "playback/search_state.h"
+#include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
 
 namespace {
@@ -187,32 +189,6 @@ LRESULT on_sidebar_calendar_notify(HWND calendar, LPARAM, int code, DWORD) {
   return 0;
 }
 
-LRESULT on_sidebar_list_notify(HWND list, LPARAM, int code, DWORD) {
-  const int output = current_output;
-  const HWND page = GetParent(list);
-  const int mode = get_playback_mode(output);
-  const int slot = result_slot_for_mode(mode);
-  if (code == 2) {
-    if (mode == PLAY_MODE_SMART) on_sidebar_calendar_change(page, output);
-    return 0;
-  }
-  if (code == NOTIFY_LV_ITEM_CHECKED || code == NOTIFY_LV_ITEM_UNCHECKED) {
-    // The list reports the row it changed as its highlighted one.
-    int position = -1;
-    SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
-    for (int row = 0; row < row_count(list); ++row) {
-      if (row_channel(list, row) - 1 == position) {
-        on_sidebar_channel_check(page, output, row, code == NOTIFY_LV_ITEM_CHECKED);
-        break;
-      }
-    }
-    return 0;
-  }
-  if (code == NOTIFY_LV_CELL_CLICKED + 1 && mode == PLAY_MODE_SMART) start_day_playback(output, page);
-  (void)slot;
-  return 0;
-}
-
 void create_sync_controls(HWND page, bool smart) {
   const int o = sidebar_output(page);
   Rect client{};
@@ -248,7 +224,9 @@ void create_sync_controls(HWND page, bool smart) {
   if (calendar != HWND_INVALID) SetNotificationCallback(calendar, on_sidebar_calendar_notify);
 }
 
-LRESULT common_page_message(HWND page, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
+}  // namespace
+
+LRESULT sidebar_page_message(HWND page, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
   *handled = true;
   switch (message) {
     case MSG_PAGE_VISIBILITY: return 1;
@@ -262,7 +240,76 @@ LRESULT common_page_message(HWND page, int message, WPARAM wParam, LPARAM lParam
   return 0;
 }
 
-}  // namespace
+LRESULT on_sidebar_list_notify(HWND list, LPARAM, int code, DWORD) {
+  const int output = current_output;
+  const HWND page = GetParent(list);
+  const int mode = get_playback_mode(output);
+  const int slot = result_slot_for_mode(mode);
+  if (code == 2) {
+    if (mode == PLAY_MODE_SMART) {
+      on_sidebar_calendar_change(page, output);
+    } else if (mode != PLAY_MODE_NORMAL) {
+      int index = result_page_first_index(slot) + std::max(highlighted_position(list), 0);
+      if (mode == PLAY_MODE_PICTURE_SHOW && slideshow_running) index += get_reverse_flag(output) ? 1 : -1;
+      set_result_selection(index, slot);
+    }
+    return 0;
+  }
+  if (code == NOTIFY_LV_ITEM_CHECKED || code == NOTIFY_LV_ITEM_UNCHECKED) {
+    // The list reports the row it changed as its highlighted one.
+    int position = -1;
+    SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
+    for (int row = 0; row < row_count(list); ++row) {
+      if (row_channel(list, row) - 1 == position) {
+        on_sidebar_channel_check(page, output, row, code == NOTIFY_LV_ITEM_CHECKED);
+        break;
+      }
+    }
+    return 0;
+  }
+  if (code == NOTIFY_LV_ITEM_DBLCLK) {
+    const int row = highlighted_position(list);
+    if (row >= 0 && mode != PLAY_MODE_NORMAL) play_sidebar_result(list, output, result_page_first_index(slot) + row);
+    return 0;
+  }
+  if (code == NOTIFY_LV_CELL_CLICKED + 1 && mode == PLAY_MODE_SMART) start_day_playback(output, page);
+  if (code == NOTIFY_LV_CELL_CLICKED + 2) {
+    play_sidebar_result(list, output, result_page_first_index(slot) + std::max(highlighted_position(list), 0));
+  }
+  return 0;
+}
+
+LRESULT on_device_file_list_notify(HWND list, LPARAM, int code, DWORD) {
+  if (code != NOTIFY_LV_ITEM_DBLCLK && code != NOTIFY_LV_CELL_CLICKED + 1) return 0;
+  if (GetFocusChild(GetParent(list)) != list) return 0;
+  play_device_files(current_output, get_output_playback_window(current_output));
+  return 0;
+}
+
+void play_sidebar_result(HWND list, int output, int index) {
+  const HWND page = GetParent(list);
+  const int mode = get_playback_mode(output);
+  const int slot = result_slot_for_mode(mode);
+  result_slot_at(slot).selected = std::max(index, 0);
+  const HWND window = get_output_playback_window(output);
+  switch (mode) {
+    case PLAY_MODE_EVENT_LIST:
+      set_event_pre_post_time(page, ID_EVENTRESULT_PRE, ID_EVENTRESULT_POST, output);
+      play_event_from_list(output, window);
+      break;
+    case PLAY_MODE_TAG_LIST:
+      set_event_pre_post_time(page, ID_TAGRESULT_PRE, ID_TAGRESULT_POST, output);
+      play_tag_from_list(output, window);
+      break;
+    case PLAY_MODE_PICTURE_SHOW:
+      playback_result_position = result_slot_at(slot).selected;
+      if (start_picture_playback(output, window) == 0) refresh_picture_controls(output);
+      break;
+    case PLAY_MODE_SMART: start_day_playback(output, page); break;
+    default: break;
+  }
+}
+
 
 int get_sidebar_year(int output) { return store().year[pair_of(output)]; }
 int get_sidebar_month(int output) { return store().month[pair_of(output)]; }
@@ -397,7 +444,15 @@ void update_sync_play_checks(HWND page, int output) {
   SendDlgItemMessage(page, 17697, MSG_SET_ENABLED, enable, 0);
 }
 
-void show_current_result_page(int, HWND) {}
+void show_current_result_page(int output, HWND) {
+  const HWND page = get_playback_sidebar_page(output);
+  switch (get_playback_mode(output)) {
+    case PLAY_MODE_EVENT_LIST: show_event_result_page(output, page); break;
+    case PLAY_MODE_TAG_LIST: show_tag_result_page(output, page); break;
+    case PLAY_MODE_PICTURE_SHOW: show_picture_result_page(output, page); break;
+    default: break;
+  }
+}
 
 void refresh_sidebar_result_list(int output, HWND window) {
   const int mode = get_playback_mode(output);
@@ -515,7 +570,7 @@ int erase_sidebar_background(const Rect* update, HWND window, HDC given) {
 
 LRESULT sidebar_sync_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   bool handled = false;
-  const LRESULT result = common_page_message(page, message, wParam, lParam, &handled);
+  const LRESULT result = sidebar_page_message(page, message, wParam, lParam, &handled);
   if (handled) return result;
   if (message == MSG_PAGE_CREATED) {
     create_sync_controls(page, false);
@@ -529,7 +584,7 @@ LRESULT sidebar_sync_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) 
 
 LRESULT sidebar_smart_calendar_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   bool handled = false;
-  const LRESULT result = common_page_message(page, message, wParam, lParam, &handled);
+  const LRESULT result = sidebar_page_message(page, message, wParam, lParam, &handled);
   if (handled) return result;
   if (message == MSG_PAGE_CREATED) {
     create_sync_controls(page, true);
@@ -538,9 +593,3 @@ LRESULT sidebar_smart_calendar_proc(HWND page, int message, WPARAM wParam, LPARA
   return DefaultPageProc(page, message, wParam, lParam);
 }
 
-LRESULT sidebar_empty_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  bool handled = false;
-  const LRESULT result = common_page_message(page, message, wParam, lParam, &handled);
-  if (handled) return result;
-  return DefaultPageProc(page, message, wParam, lParam);
-}

@@ -34,8 +34,13 @@ int erase_sidebar_background(const Rect* update, HWND window, HDC dc);
 
 LRESULT sidebar_sync_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
 LRESULT sidebar_smart_calendar_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
-// The pages of the searches and device files, empty until they are built.
-LRESULT sidebar_empty_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
+// What every side-bar page answers alike (visibility, commands, background);
+// *handled tells whether the message was one of them.
+LRESULT sidebar_page_message(HWND page, int message, WPARAM wParam, LPARAM lParam, bool* handled);
+// The notification callbacks of the side-bar lists and of the device-file list.
+LRESULT on_sidebar_list_notify(HWND list, LPARAM data, int code, DWORD add_data);
+LRESULT on_device_file_list_notify(HWND list, LPARAM data, int code, DWORD add_data);
+void play_sidebar_result(HWND list, int output, int index);
 
 // The device's answer to how many channels may play at once: 0 here.
 int device_sync_play_max();

@@ -14,7 +14,8 @@ const char* const kPictureKeys[] = {
     "playback_top_tag_bmp", "playback_top_smart_bmp", "playback_top_dev_bmp", "playback_top_pic_bmp",
     "playback_top_hide_normal_bmp", "playback_top_close_normal_bmp", "playback_top_hide_hover_bmp",
     "playback_top_close_hover_bmp", "playback_top_hide_disable_bmp", "playback_top_close_disable_bmp",
-    "playback_interval_bmp", "playback_bt_bg_bmp"};
+    "playback_interval_bmp", "playback_bt_bg_bmp", "playback_search_bmp", "playback_back_bmp",
+    "playback_refresh_bmp", "playback_refresh_dis_bmp"};
 
 const char* const kButtonPictures[] = {
     "playback_left_voice_off", "playback_left_clip_start", "playback_left_snapshot", "playback_left_lock",

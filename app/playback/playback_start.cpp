@@ -18,6 +18,7 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
+#include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_page.h"
@@ -27,6 +28,7 @@
 #include "playback/result_slots.h"
 #include "playback/search_state.h"
 #include "playback/smart_condition.h"
+#include "playback/tag_search.h"
 #include "playback/time_bar.h"
 
 namespace {
@@ -228,7 +230,34 @@ int open_playback_for_channel(int channel, int output) {
 }
 
 void play_event_from_list(int, HWND) {}
-void play_tag_from_list(int, HWND) {}
+void play_tag_from_list(int output, HWND window) {
+  const HWND playback = get_output_playback_window(output);
+  const HWND owner = window == get_playback_sidebar_page(output) ? playback : owner_window(window, output);
+  constexpr int kTagSlot = 6;
+  playback_result_position = result_slot_at(kTagSlot).selected;
+  select_result_item(playback_result_position, kTagSlot, output);
+  const tag_record tag = read_tag_record(playback_result_position);
+  const int32_t list[MAX_CHANNEL_LIST] = {tag.channel};
+  set_search_channels(list, 1, output);
+  set_search_time_range(output, tag.time - pre_event_seconds, tag_play_end_time(tag));
+  if (const int r = mark_search_done(output); r != 0 && show_search_error(owner, r) != 0) return;
+  if (const int r = search_and_start_playback(output, PLAY_KIND_TAG); r != 0) {
+    show_playback_error(owner, r, output);
+    return;
+  }
+  playback_output_state& s = playback_pair(output);
+  s.state = PLAY_STATE_PLAYING;
+  s.backward = 0;
+  set_playback_mode(PLAY_MODE_TAG_LIST, output);
+  playback_result_position = result_slot_at(kTagSlot).selected;
+  if (!valid(playback)) {
+    open_playback(GetPreviewWindow(current_output));
+    return;
+  }
+  reset_play_state(output);
+  refresh_after_start(playback, output);
+  select_result_item(playback_result_position, kTagSlot, output);
+}
 
 void play_channel_by_number(int output, HWND window, int channel) {
   if (!can_select_by_number_key(output)) return;
@@ -406,8 +435,11 @@ void switch_playback_mode(int output, HWND window, int mode) {
   if (old == mode) return;
   const bool thumbnails = device_caps.features & 0x80;
   if (thumbnails && old == PLAY_MODE_NORMAL) KillTimer(window, TIMER_THUMBNAIL);
-  // Picture playback stops with its own screen; here it only leaves the state.
-  stop_playback(output, window);
+  if (old == PLAY_MODE_PICTURE_SEARCH) {
+    stop_picture_playback(window, output);
+  } else {
+    stop_playback(output, window);
+  }
   if (device_caps.features & 0x40) {
     if (picture_side(old) && !picture_side(mode)) EnableWindow(GetDlgItem(window, ID_DRAW_FRAME), TRUE);
     if (!picture_side(old) && picture_side(mode)) EnableWindow(GetDlgItem(window, ID_DRAW_FRAME), FALSE);
@@ -447,6 +479,8 @@ void switch_playback_mode(int output, HWND window, int mode) {
       common_tail();
       break;
     case PLAY_MODE_PICTURE_SEARCH:
+      reset_slideshow(output);
+      refresh_picture_controls(output);
       if (old != PLAY_MODE_DEVICE_FILES) invalidate_bottom_bar(window);
       break;
     case PLAY_MODE_DEVICE_FILES:

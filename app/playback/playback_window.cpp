@@ -2,6 +2,7 @@
 #include "playback/playback_window.h"
 
 #include "core/outputs.h"
+#include "playback/picture_playback.h"
 #include "playback/playback_state.h"
 
 namespace {
@@ -45,4 +46,5 @@ void set_playback_video_rect(int output, int full) {
   const HWND window = get_output_playback_window(output);
   if (valid(window)) ClientToScreen(window, &x, &y);
   t.video_rect = align_playback_video_rect(x, y, area.right - area.left, area.bottom - area.top);
+  if (get_playback_mode(output) == PLAY_MODE_PICTURE_SHOW) start_picture_playback(output, window);
 }

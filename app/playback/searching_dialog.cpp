@@ -16,6 +16,8 @@
 #include "playback/playback_state.h"
 #include "playback/result_dialogs.h"
 #include "playback/search_state.h"
+#include "playback/sidebar_pages.h"
+#include "playback/smart_search.h"
 #include "playback/smart_condition.h"
 #include "record/record_page_common.h"
 

@@ -112,6 +112,8 @@ TEST_F(PlaybackBarTest, ResultItemOnAnotherPageTurnsThePage) {
     SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   }
   set_playback_mode(PLAY_MODE_EVENT_LIST, 3);
+  // Turning the page fills the list again from the found results.
+  set_search_found_count(300, 3);
   playback_result_position = 250;
   select_result_item(250, 5, 3);
   EXPECT_EQ(result_slot_at(5).page, 3);

@@ -199,6 +199,30 @@ def _strip(height, tones, top_line=False, bottom_line=False):
     return c
 
 
+SIDEBAR_BUTTON = (80, 32)
+
+
+def _sidebar_button(draw, colour, tones):
+    """A side-bar button: a raised box with a 24-pixel glyph in its middle."""
+    w, h = SIDEBAR_BUTTON
+    c = _box(w, h, tones.raised)
+    draw(c, Box((w - 24) / 2, (h - 24) / 2, 24, 24), colour, tones)
+    return c
+
+
+def _back(c, box, colour, t):
+    glyphs.chevron(c, box.x, box.y, box.w, box.h, colour, "left", length=box.w * 0.3, width=2.4)
+
+
+# Side-bar buttons of the search and result pages: (picture key, drawing, tone name).
+SIDEBAR_BUTTONS = (
+    ("playback_search_bmp", _magnifier(None), "text"),
+    ("playback_back_bmp", _back, "text"),
+    ("playback_refresh_bmp", lambda c, box, colour, t: glyphs.cycle(c, box, colour), "text"),
+    ("playback_refresh_dis_bmp", lambda c, box, colour, t: glyphs.cycle(c, box, colour), "text_disabled"),
+)
+
+
 def playback_pictures(tones):
     """[(picture key, canvas)] of the playback page, in their order."""
     out = [
@@ -220,11 +244,66 @@ def playback_pictures(tones):
     for key, draw in BUTTONS:
         out.append((key, _glyph(draw, tones.text, tones)))
         out.append((f"{key}_disable", _glyph(draw, tones.text_disabled, tones)))
+    for key, draw, tone in SIDEBAR_BUTTONS:
+        out.append((key, _sidebar_button(draw, getattr(tones, tone), tones)))
+    return out
+
+
+def _line_rule(c, box, colour, t):
+    glyphs.draw_stroke(c, box.pts((0.22, 0.74), (0.78, 0.26)), box.line(1.0), colour)
+    for u, v in ((0.22, 0.74), (0.78, 0.26)):
+        glyphs.disc(c, *box.p(u, v), box.w * 0.07, colour)
+
+
+def _area_rule(c, box, colour, t):
+    points = box.pts((0.2, 0.3), (0.62, 0.2), (0.82, 0.62), (0.4, 0.8), (0.2, 0.3))
+    glyphs.draw_stroke(c, points, box.line(0.8), colour)
+
+
+def _grid(c, box, colour, t):
+    glyphs.grid(c, Box(box.x + box.w * 0.2, box.y + box.h * 0.24, box.w * 0.6, box.h * 0.52), colour, 3, 3)
+
+
+def _full_grid(c, box, colour, t):
+    inner = Box(box.x + box.w * 0.2, box.y + box.h * 0.24, box.w * 0.6, box.h * 0.52)
+    c.fill(int(inner.x), int(inner.y), int(inner.w), int(inner.h), t.accent_dim)
+    glyphs.grid(c, inner, colour, 3, 3)
+
+
+def _clear_all(c, box, colour, t):
+    glyphs.outline(c, Box(box.x + box.w * 0.2, box.y + box.h * 0.24, box.w * 0.6, box.h * 0.52), colour,
+                   width=box.line(0.8))
+    glyphs.cross(c, box, colour, inset=0.36)
+
+
+def _exit(c, box, colour, t):
+    glyphs.chevron(c, box.x, box.y, box.w, box.h, colour, "left", length=box.w * 0.26, width=2.4)
+
+
+# The smart search's tool buttons, in the order of its buttons.
+SMART_BUTTONS = (
+    ("smartsearch_line_bmp", _line_rule),
+    ("smartsearch_area_intrusion_bmp", _area_rule),
+    ("smartsearch_rect_bmp", _grid),
+    ("smartsearch_addfull_bmp", _full_grid),
+    ("smartsearch_delall_bmp", _clear_all),
+    ("smartsearch_search_bmp", _magnifier(None)),
+    ("smartsearch_exit_bmp", _exit),
+)
+
+
+def smartsearch_pictures(tones):
+    """[(picture key, canvas)] of the smart search strip: 40 x 40 buttons."""
+    out = []
+    for key, draw in SMART_BUTTONS:
+        c = Canvas(BUTTON, BUTTON)
+        draw(c, Box(4, 4, BUTTON - 8, BUTTON - 8), tones.text, tones)
+        out.append((key, c))
     return out
 
 
 # The pages that carry pictures, with their drawings.
-PAGES = {"playback": playback_pictures, "searchresult": pager_pictures}
+PAGES = {"playback": playback_pictures, "searchresult": pager_pictures, "smartsearch": smartsearch_pictures}
 
 
 def build_pages(pages, tones):

@@ -1,0 +1,87 @@
+// The playback page's side-bar modes: a side-bar event search from the
+// click to the painted result page, and a switch from the mode menu to the
+// tag, picture and device-file side bars with their repaint. Goals
+// off-screen: 100 ms and 16 ms.
+#include <benchmark/benchmark.h>
+
+#include "app_start.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "lumgui.h"
+#include "playback/playback_bar.h"
+#include "playback/playback_page.h"
+#include "playback/playback_skins.h"
+#include "playback/playback_start.h"
+#include "playback/playback_state.h"
+#include "playback/result_pager.h"
+#include "playback/sidebar_pages.h"
+
+namespace {
+
+void Pump(HWND window) {
+  Message msg;
+  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
+}
+
+HWND make_host() {
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "host", 0, 0, 0, 0, DefaultWindowProc, 0, 0, 1024, 768, 0x202020, 0};
+  return CreateMainWindow(&info);
+}
+
+// A playback page opened without its modal loop.
+struct OpenPage {
+  HWND host = make_host();
+  HWND page = HWND_INVALID;
+  OpenPage() {
+    const DialogTemplate dialog = playback_dialog_template();
+    page = CreateMainWindowIndirectParam(&dialog, host, playback_proc, 0);
+    Pump(page);
+  }
+  ~OpenPage() {
+    output_window_slots.playback.main_copy = HWND_INVALID;
+    if (DestroyMainWindow(page)) MainWindowThreadCleanup(page);
+    if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
+  }
+  HWND sidebar(int index) const {
+    return static_cast<HWND>(SendDlgItemMessage(page, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, index, 0));
+  }
+};
+
+void BM_SidebarEventSearchToResultPage(benchmark::State& state) {
+  OpenPage open;
+  for (auto _ : state) {
+    switch_playback_mode(main_output, open.page, PLAY_MODE_EVENT);
+    Pump(open.page);
+    SendMessage(open.sidebar(1), MSG_ITEM_COMMAND, ID_EVENT_SEARCH, 0);
+    Pump(open.page);
+    state.PauseTiming();
+    SendMessage(open.sidebar(2), MSG_ITEM_COMMAND, ID_EVENTRESULT_BACK, 0);
+    Pump(open.page);
+    state.ResumeTiming();
+  }
+}
+
+void BM_ModeMenuSwitchToRepaint(benchmark::State& state) {
+  OpenPage open;
+  const int items[] = {ID_MENU_TAG, ID_MENU_PICTURE, ID_MENU_DEVICE, ID_MENU_EVENT};
+  int next = 0;
+  for (auto _ : state) {
+    SendMessage(open.page, MSG_ITEM_COMMAND, static_cast<WPARAM>(items[next]), 0);
+    Pump(open.page);
+    next = (next + 1) % 4;
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SidebarEventSearchToResultPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeMenuSwitchToRepaint)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  main_output = current_output = 3;
+  aux_output = 1;
+  return RunBenchmarksOnApplication(argc, argv, [] {
+    load_playback_bitmaps();
+    load_result_pager_bitmaps();
+  });
+}
