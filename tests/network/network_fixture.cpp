@@ -37,7 +37,7 @@ std::string NetworkTest::box_during(const std::function<void()>& call, int answe
   bool shown = false;
   then([&] {
     const HWND box = top_modal();
-    if (box == before) return;
+    if (box == before || title_of(box) != caption("commons", "attention")) return;
     shown = true;
     text = box_text(box);
     answer(box, answer_id);
