@@ -187,14 +187,7 @@ void ddns_show_type(HWND tab, int output) {
   }
 }
 
-struct ErrorRow {
-  int code;
-  const char* key;
-  int style;  // 0: the field's valid-wanted hint
-  int focus;
-};
-
-const ErrorRow kErrors[] = {
+const netset_message kErrors[] = {
     {kMismatch, "passwdmismatch", 16, kPasswordId},     {0x2000EC, "ddnsdomainerr", 64, kDomainId},
     {0x2000ED, "ddnsdomainused", 64, kDomainId},        {0x2000EE, "ddnsservererr", 64, 0},
     {0x2000EF, "ddnsconnecterr", 64, 0},                {kBadServer, "ddnsip", 0, kServerId},
@@ -206,16 +199,7 @@ void show_ddns_error(int code, HWND tab) {
     set_text(tab, kPasswordId, "");
     set_text(tab, kConfirmId, "");
   }
-  for (const ErrorRow& row : kErrors) {
-    if (row.code != code) continue;
-    if (row.style)
-      show_hint_box("netset", row.key, tab, row.style);
-    else
-      show_valid_wanted_hint("netset", row.key, tab);
-    if (row.focus) SetFocusChild(GetDlgItem(tab, row.focus));
-    return;
-  }
-  show_netset_error(code, tab);
+  if (!show_netset_message(kErrors, code, tab)) show_netset_error(code, tab);
 }
 
 void on_type_changed(HWND tab) {

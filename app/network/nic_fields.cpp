@@ -378,14 +378,7 @@ nic_field_texts read_nic_field_texts(HWND window) {
 
 namespace {
 
-struct ErrorRow {
-  int code;
-  const char* key;
-  int style;  // 0: the field's valid-wanted hint
-  int focus;
-};
-
-const ErrorRow kErrors[] = {
+const netset_message kErrors[] = {
     {0x20000C, "deviceip_conflict", 64, NIC_IPV4_ID},
     {NETSET_BAD_IPV4, "ipv4", 0, NIC_IPV4_ID},
     {NETSET_IPV4_LOOPBACK, "ip_err_127", 48, NIC_IPV4_ID},
@@ -410,6 +403,19 @@ const ErrorRow kErrors[] = {
 
 }  // namespace
 
+bool show_netset_message(std::span<const netset_message> messages, int code, HWND window) {
+  for (const netset_message& row : messages) {
+    if (row.code != code) continue;
+    if (row.style)
+      show_hint_box(kSection, row.key, window, row.style);
+    else
+      show_valid_wanted_hint(kSection, row.key, window);
+    if (row.focus) focus(window, row.focus);
+    return true;
+  }
+  return false;
+}
+
 int show_netset_error(int code, HWND window) {
   if (code == NETSET_DONE) return 0;
   if (code == NETSET_MTU_RANGE) {
@@ -417,15 +423,7 @@ int show_netset_error(int code, HWND window) {
     focus(window, NIC_MTU_ID);
     return 0;
   }
-  for (const ErrorRow& row : kErrors) {
-    if (row.code != code) continue;
-    if (row.style)
-      show_hint_box(kSection, row.key, window, row.style);
-    else
-      show_valid_wanted_hint(kSection, row.key, window);
-    focus(window, row.focus);
-    return 0;
-  }
+  if (show_netset_message(kErrors, code, window)) return 0;
   show_save_failed(code, window);
   return 0;
 }

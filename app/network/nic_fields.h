@@ -4,6 +4,7 @@
 // one of those windows is open at a time. GUI thread.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "lumgui.h"
@@ -67,6 +68,16 @@ void on_route_nic_changed(HWND window, int id, int output);
 void reload_nic_fields(HWND window, int output);
 // The message of a result code, and the focus on its field; 0.
 int show_netset_error(int code, HWND window);
+// A result code's message of section "netset": a box of the style, or the
+// field's valid-wanted hint for style 0; focus 0 moves no focus.
+struct netset_message {
+  int code;
+  const char* key;
+  int style;
+  int focus;
+};
+// Shows the row of the code; false when the table has none.
+bool show_netset_message(std::span<const netset_message> messages, int code, HWND window);
 
 // The rows' texts as the checker takes them.
 nic_field_texts read_nic_field_texts(HWND window);
