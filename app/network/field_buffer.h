@@ -27,6 +27,7 @@ struct FieldBuffer {
   // Whether the text equals a record field of Limit bytes (not always
   // terminated).
   bool equals(const char* field) const { return std::strncmp(text, field, Limit) == 0; }
-  // Into a record field of Limit bytes, zero-padded.
-  void copy_to(char* field) const { std::strncpy(field, text, Limit); }
+  // Into a record field of Limit bytes, zero-padded (the buffer is zeroed
+  // before every read).
+  void copy_to(char* field) const { std::memcpy(field, text, Limit); }
 };
