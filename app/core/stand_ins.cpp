@@ -12,8 +12,19 @@
 #include "core/layout_text.h"
 #include "playback/playback_state.h"
 #include "record/record_page_common.h"
+#include "system/startup_wizard.h"
 
 HWND get_mainmenu_window(int) { return mainmenu_window ? mainmenu_window : HWND_INVALID; }
+
+int open_startdiskmode(HWND) {
+  end_startup_wizard();
+  return 0;
+}
+
+int open_startdisk(HWND) {
+  end_startup_wizard();
+  return 0;
+}
 
 void open_string_check() {}
 

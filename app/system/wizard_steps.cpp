@@ -284,8 +284,3 @@ int open_startpasswd(int output, HWND host) {
 int open_starttime(HWND host) {
   return run_centred_dialog("starttime", "win_starttime", host, starttime_proc, WIZARD_DIALOG_STYLE, 3);
 }
-
-int open_startnetset(HWND) {
-  end_startup_wizard();
-  return 0;
-}

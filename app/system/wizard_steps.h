@@ -8,5 +8,5 @@ extern int32_t startpasswd_failures;
 
 int open_startpasswd(int output, HWND host);
 int open_starttime(HWND host);
-// The network step; until it exists, its opening ends the wizard.
+// The network step, after the time step.
 int open_startnetset(HWND host);

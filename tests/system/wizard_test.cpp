@@ -322,11 +322,16 @@ class TimeStepTest : public WizardTest {
     SendDlgItemMessage(step, id, MSG_CB_SET_CUR_VALUE, value, 0);
     command(step, id, 1);
   }
-  // Runs the time step with inside; next opens the network step, which ends
-  // the wizard.
+  // Runs the time step with inside.
   void with_time_step(const std::function<void(HWND)>& inside) {
     then([&] { inside(top_modal()); });
     open_starttime(page());
+  }
+  // Next opens the network step, whose next, with nothing changed, ends the
+  // wizard.
+  void next(HWND step) {
+    then([] { command(top_modal(), 0x1010); });
+    command(step, 0x1010);
   }
 };
 
@@ -387,7 +392,7 @@ TEST_F(TimeStepTest, AutomaticDstFollowsTheNewZone) {
     get_device_info(&stored_before);
     with_time_step([&](HWND step) {
       choose(step, kZone, c.zone);
-      command(step, 0x1010);
+      next(step);
     });
     const dst_block after = read_dst(app_device_info);
     EXPECT_EQ(after.enabled, c.enabled) << c.zone;
@@ -407,7 +412,7 @@ TEST_F(TimeStepTest, OnlyAFormatChangeStoresAndCancelRestoresIt) {
     choose(step, kFormat, 2);
     EXPECT_EQ(date_text(step), "14-03-2026");
     EXPECT_EQ(current_date_format, 2);
-    command(step, 0x1010);
+    next(step);
   });
   DeviceInfo stored{};
   get_device_info(&stored);

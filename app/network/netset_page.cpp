@@ -1,0 +1,168 @@
+// The network settings page and its general tab.
+#include "network/netset.h"
+
+#include "core/layout_text.h"
+#include "core/menu_page_slots.h"
+#include "core/message_boxes.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "core/page_visits.h"
+#include "core/rights.h"
+#include "network/nic_fields.h"
+#include "system/menu_page.h"
+#include "system/page_handlers.h"
+#include "system/system_pages.h"
+
+namespace {
+
+constexpr char kSection[] = "netset";
+constexpr DWORD kPushButton = 0x48008000;
+
+struct TabDef {
+  const char* key;
+  WNDPROC proc;
+  uint32_t feature;  // non-zero: offered only with that network feature
+};
+
+const TabDef kTabs[] = {
+    {"tab_netset_base", netset_base_proc, 0},   {"tab_netset_pppoe", netset_pppoe_proc, 0},
+    {"tab_netset_ddns", netset_ddns_proc, 0},   {"tab_netset_ntp", netset_ntp_proc, 0},
+    {"tab_netset_email", netset_email_proc, 0}, {"tab_netset_ftp", netset_ftp_proc, 0x10},
+    {"tab_netset_snmp", netset_snmp_proc, 0x02}, {"tab_netset_upnp", netset_upnp_proc, 0x80},
+    {"tab_netset_host", netset_host_proc, 0},
+};
+
+void add_netset_tabs(HWND page) {
+  if (!layout_item(kSection, "tab_netset")) return;
+  Rect client{};
+  GetClientRect(page, &client);
+  const HWND sheet = CreateWindowEx("propsheet", "", STYLE_VISIBLE | 0x2, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
+                                    client.bottom, page, 0);
+  for (const TabDef& tab : kTabs)
+    if (!tab.feature || has_net_feature(tab.feature)) add_layout_tab(sheet, kSection, tab.key, tab.proc);
+  SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+}
+
+LRESULT netset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+  return systemmenu_page_message(page, message, wParam, lParam, add_netset_tabs, destroy_systemmenu_page);
+}
+
+// ---- General tab
+
+void init_netset_base(HWND tab, int output) {
+  reset_nic_state();
+  create_netset_buttons(tab, "base_apply", "base_close");
+  create_nic_rows(tab, nic_form{kSection, true});
+  const network_fields record = read_network_fields(output);
+  keep_nic_records(record);
+  load_nic_rows(tab, output, record);
+  if (has_poe_rows()) {
+    get_output_session(output);
+    SendDlgItemMessage(tab, NIC_POE_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(""));
+  }
+}
+
+void mark_edited(HWND tab) {
+  nic_edit_flags[nic_page_state.selected_nic & 1] = 1;
+  enable_apply(tab);
+}
+
+// The simulated device keeps no interface settings: a checked form shows
+// the device's settings again; a refused one keeps what was typed.
+void apply_netset_base(HWND tab) {
+  if (const int code = check_nic_fields(read_nic_field_texts(tab))) {
+    show_netset_error(code, tab);
+    return;
+  }
+  reload_nic_fields(tab, main_output);
+}
+
+void base_command(HWND tab, int id, int code) {
+  const bool selected = code == NOTIFY_CB_SEL_CHANGED;
+  switch (id) {
+    case PAGE_ID_APPLY: apply_netset_base(tab); break;
+    case PAGE_ID_CLOSE: close_netset_menu(); break;
+    case NIC_MODE_ID:
+      if (selected) on_nic_mode_changed(id, tab, main_output);
+      break;
+    case NIC_SELECT_ID:
+      if (selected) on_nic_select_changed(id, tab, main_output);
+      break;
+    case NIC_TYPE_ID:
+      if (selected) enable_apply(tab);
+      break;
+    case NIC_DHCP_ID:
+      on_nic_dhcp_toggle(id, tab);
+      mark_edited(tab);
+      break;
+    case NIC_IPV4_ID:
+    case NIC_MASK_ID:
+    case NIC_GATEWAY_ID:
+      if (code == NOTIFY_IPEDIT_FIELD_CHANGED) mark_edited(tab);
+      break;
+    case NIC_MTU_ID:
+    case NIC_IPV6_ID:
+    case NIC_PREFIX6_ID:
+    case NIC_GATEWAY6_ID:
+      if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply(tab);
+      break;
+    case NIC_DNS1_ID:
+    case NIC_DNS2_ID:
+      if (code == NOTIFY_EDIT_CHANGED_SLE) mark_edited(tab);
+      break;
+    case NIC_ROUTE_ID:
+      if (selected) on_route_nic_changed(tab, id, main_output);
+      break;
+    case NIC_POE_ID:
+      if (code == NOTIFY_IPEDIT_FIELD_CHANGED) enable_apply(tab);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+LRESULT netset_tab_default(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_ERASE_BACKGROUND) {
+    erase_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+    return 0;
+  }
+  LRESULT result = 0;
+  if (settings_tab_message(tab, message, &result)) return result;
+  return DefaultPageProc(tab, message, wParam, lParam);
+}
+
+void create_netset_buttons(HWND tab, const char* apply_key, const char* close_key) {
+  create_bottom_button(tab, kSection, apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kSection, close_key, PAGE_ID_CLOSE, kPushButton);
+}
+
+HWND create_netset_row(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy) {
+  const ControlLayout* item = layout_item(kSection, key);
+  if (!item) return 0;
+  const HWND control = create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id,
+                                               item->x, item->y + dy, item->h, tab, 0);
+  return control == HWND_INVALID ? 0 : control;
+}
+
+void close_netset_menu() {
+  if (systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+}
+
+LRESULT netset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_PAGE_CREATED) {
+    init_netset_base(tab, main_output);
+    return 0;
+  }
+  if (message == MSG_ITEM_COMMAND) base_command(tab, command_id(wParam), command_code(wParam));
+  return netset_tab_default(tab, message, wParam, lParam);
+}
+
+HWND open_netset(HWND menu) {
+  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
+    show_no_permission(menu);
+    return HWND_INVALID;
+  }
+  count_page_visit(main_output, NETSET_VISIT);
+  return open_systemmenu_page(kSection, "win_netset", menu, netset_proc);
+}

@@ -1,0 +1,116 @@
+// The PPPoE tab: dial-up on or off with its account; a change asks whether
+// the device may restart. The simulated device stores nothing.
+#include <cstring>
+
+#include "core/menu_page_slots.h"
+#include "core/message_boxes.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "network/field_buffer.h"
+#include "network/netset.h"
+#include "network/network_record.h"
+#include "network/nic_fields.h"
+
+namespace {
+
+constexpr DWORD kCheckBox = 0x49000003, kEdit = 0x48000000, kPassword = 0x48000020;
+constexpr int kEnableId = 20302, kUserId = 20303, kPasswordId = 20304;
+constexpr int kUserLimit = 32, kPasswordLimit = 16;
+constexpr int kNoUser = 0x2000DF;
+constexpr int kQuestionYes = 6;
+
+void follow_box(HWND tab) {
+  const int on = box_checked(tab, kEnableId) ? 1 : 0;
+  enable_labelled_control(tab, on, kUserId);
+  enable_labelled_control(tab, on, kPasswordId);
+}
+
+void load_pppoe(HWND tab, int output) {
+  network_fields record = read_network_fields(output);
+  SendDlgItemMessage(tab, kEnableId, MSG_BTN_SET_CHECK, record.pppoe_enabled ? 1 : 0, 0);
+  FieldBuffer<kUserLimit> user;
+  std::memcpy(user.text, record.pppoe_user, kUserLimit);
+  FieldBuffer<kPasswordLimit> password;
+  std::memcpy(password.text, record.pppoe_password, kPasswordLimit);
+  sodium_memzero(record.pppoe_password, sizeof record.pppoe_password);
+  SendDlgItemMessage(tab, kUserId, MSG_EDIT_SET_LIMIT, kUserLimit, 0);
+  SendDlgItemMessage(tab, kUserId, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(user.text));
+  SendDlgItemMessage(tab, kPasswordId, MSG_EDIT_SET_LIMIT, kPasswordLimit, 0);
+  SendDlgItemMessage(tab, kPasswordId, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(password.text));
+  follow_box(tab);
+}
+
+void create_pppoe(HWND tab) {
+  create_netset_buttons(tab, "pppoe_apply", "pppoe_close");
+  create_netset_row(tab, "pppoeenable", "button", kCheckBox, kEnableId);
+  create_netset_row(tab, "username", "sledit", kEdit | STYLE_DISABLED, kUserId);
+  create_netset_row(tab, "passwd", "sledit", kPassword | STYLE_DISABLED, kPasswordId);
+  load_pppoe(tab, main_output);
+}
+
+int apply_pppoe(HWND tab, int output) {
+  network_fields stored = read_network_fields(output);
+  network_fields working = read_network_fields(output);
+  working.pppoe_enabled = box_checked(tab, kEnableId) ? 1 : 0;
+  FieldBuffer<kUserLimit> user;
+  FieldBuffer<kPasswordLimit> password;
+  if (working.pppoe_enabled) {
+    user.read(tab, kUserId);
+    if (user.empty()) return kNoUser;
+    password.read(tab, kPasswordId);
+  }
+  const bool same = working.pppoe_enabled == stored.pppoe_enabled &&
+                    (!working.pppoe_enabled || (user.equals(stored.pppoe_user) && password.equals(stored.pppoe_password)));
+  sodium_memzero(stored.pppoe_password, sizeof stored.pppoe_password);
+  if (same) {
+    get_output_session(output);
+    return 0;
+  }
+  SetPowerKeyDownFlag(1);
+  const int answer = ask_yes_no("netset", "pppoereboothint", tab);
+  SetPowerKeyDownFlag(0);
+  if (answer == kQuestionYes) {
+    get_output_session(output);
+    EnableWindow(systemmenu_window, 0);
+    open_shutdownhint(tab, 1);
+    EnableWindow(systemmenu_window, 1);
+  } else {
+    load_pppoe(tab, output);
+  }
+  return 0;
+}
+
+void show_pppoe_error(HWND tab, int code) {
+  if (code == kNoUser) {
+    show_valid_wanted_hint("netset", "username", tab);
+    SetFocusChild(GetDlgItem(tab, kUserId));
+    return;
+  }
+  show_netset_error(code, tab);
+}
+
+}  // namespace
+
+LRESULT netset_pppoe_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_PAGE_CREATED) {
+    create_pppoe(tab);
+    return 0;
+  }
+  if (message == MSG_ITEM_COMMAND) {
+    const int id = command_id(wParam);
+    if (id == kEnableId) {
+      follow_box(tab);
+      enable_apply(tab);
+    } else if ((id == kUserId || id == kPasswordId) && command_code(wParam) == NOTIFY_EDIT_CHANGED_SLE) {
+      enable_apply(tab);
+    } else if (id == PAGE_ID_APPLY) {
+      if (const int code = apply_pppoe(tab, main_output))
+        show_pppoe_error(tab, code);
+      else
+        SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0);
+    } else if (id == PAGE_ID_CLOSE) {
+      close_netset_menu();
+    }
+  }
+  return netset_tab_default(tab, message, wParam, lParam);
+}

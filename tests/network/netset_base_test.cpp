@@ -1,0 +1,168 @@
+// The network page from the system menu: its tabs for the device's
+// capabilities, the general tab's rows, the DHCP and PPPoE interplay, the
+// messages of the result codes and what apply refuses and keeps.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/device.h"
+#include "core/menu_page_slots.h"
+#include "core/layout_text.h"
+#include "core/outputs.h"
+#include "core/rights.h"
+#include "network/netset.h"
+#include "network/network_fixture.h"
+#include "network/nic_fields.h"
+#include "system/system_pages.h"
+
+namespace {
+
+constexpr int kApply = 4098;
+
+std::vector<int> values_of(HWND tab, int id) {
+  std::vector<int> values;
+  const HWND box = GetDlgItem(tab, id);
+  const int count = static_cast<int>(SendMessage(box, MSG_CB_GET_COUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    SendMessage(box, MSG_CB_SET_CUR_SEL, i, 0);
+    values.push_back(static_cast<int>(SendMessage(box, MSG_CB_GET_CUR_VALUE, 0, 0)));
+  }
+  return values;
+}
+
+std::string combo_text(HWND tab, int id) {
+  char text[128] = {};
+  SendDlgItemMessage(tab, id, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+using NetsetBaseTest = NetworkTest;
+
+TEST_F(NetsetBaseTest, DefaultCapabilitiesGiveNineTabsAndOneNicRows) {
+  Rect type_row{};
+  with_netset([&](HWND page) {
+    const char* keys[] = {"tab_netset_base", "tab_netset_pppoe", "tab_netset_ddns",
+                          "tab_netset_ntp",  "tab_netset_email", "tab_netset_ftp",
+                          "tab_netset_snmp", "tab_netset_upnp",  "tab_netset_host"};
+    ASSERT_EQ(SendDlgItemMessage(page, 4101, MSG_PS_GET_PAGE_COUNT, 0, 0), 9);
+    for (int i = 0; i < 9; ++i) {
+      char title[64] = {};
+      SendDlgItemMessage(page, 4101, MSG_PS_GET_TITLE, i, reinterpret_cast<LPARAM>(title));
+      EXPECT_EQ(title, caption("netset", keys[i])) << i;
+    }
+    const HWND base = tab_of(page, 0);
+    for (int id : {NIC_MODE_ID, NIC_SELECT_ID, NIC_ROUTE_ID, NIC_POE_ID}) EXPECT_EQ(GetDlgItem(base, id), 0u) << id;
+    for (int id : {NIC_IPV6_ID, NIC_PREFIX6_ID, NIC_GATEWAY6_ID, NIC_MTU_ID}) EXPECT_NE(GetDlgItem(base, id), 0u) << id;
+    EXPECT_EQ(values_of(base, NIC_TYPE_ID), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(combo_text(base, NIC_TYPE_ID), caption("netset", "nettypeadapt"));
+    GetWindowRect(GetDlgItem(base, NIC_TYPE_ID), &type_row);
+    EXPECT_FALSE(enabled(base, kApply));
+  });
+  device_caps.nic_count = 2;
+  with_netset([&](HWND page) {
+    Rect mode_row{};
+    GetWindowRect(GetDlgItem(tab_of(page, 0), NIC_MODE_ID), &mode_row);
+    EXPECT_EQ(type_row.top, mode_row.top) << "one NIC: the type row sits where the work-mode row is";
+  });
+}
+
+TEST_F(NetsetBaseTest, TabsFollowTheNetworkFeatures) {
+  device_caps.net_features = 0x04;
+  with_netset([&](HWND page) { EXPECT_EQ(SendDlgItemMessage(page, 4101, MSG_PS_GET_PAGE_COUNT, 0, 0), 6); });
+}
+
+TEST_F(NetsetBaseTest, ClassOneOffersTheSlowTypesAndAdaptiveWithout1000M) {
+  device_caps.net_class = 1;
+  with_netset([&](HWND page) {
+    const HWND base = tab_of(page, 0);
+    EXPECT_EQ(values_of(base, NIC_TYPE_ID), (std::vector<int>{1, 2, 6}));
+    EXPECT_EQ(combo_text(base, NIC_TYPE_ID), caption("netset", "nettypeadapt_no_1000m"));
+  });
+}
+
+TEST_F(NetsetBaseTest, DhcpOfTheDeviceEmptiesTheAddressRowsAndLeavesDnsToTheBox) {
+  with_netset([&](HWND page) {
+    const HWND base = tab_of(page, 0);
+    for (int id : {NIC_IPV4_ID, NIC_MASK_ID, NIC_GATEWAY_ID}) {
+      EXPECT_FALSE(enabled(base, id)) << id;
+      EXPECT_FALSE(enabled(base, id + 256)) << "label " << id;
+      EXPECT_EQ(nic_field_text(base, id), "0.0.0.0") << id;  // what an empty address field reads
+    }
+    for (int id : {NIC_DNS1_ID, NIC_DNS2_ID}) EXPECT_TRUE(enabled(base, id)) << id;
+    EXPECT_FALSE(box_checked(base, NIC_DHCP_ID));
+
+    SendDlgItemMessage(base, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 1, 0);
+    command(base, NIC_DHCP_ID);
+    for (int id : {NIC_DNS1_ID, NIC_DNS2_ID}) EXPECT_FALSE(enabled(base, id)) << id;
+    SendDlgItemMessage(base, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 0, 0);
+    command(base, NIC_DHCP_ID);
+    for (int id : {NIC_IPV4_ID, NIC_MASK_ID, NIC_GATEWAY_ID, NIC_DNS1_ID}) EXPECT_TRUE(enabled(base, id)) << id;
+    EXPECT_TRUE(enabled(base, kApply));
+  });
+}
+
+TEST_F(NetsetBaseTest, DhcpWhilePppoeIsOnIsRefused) {
+  with_netset([&](HWND page) {
+    const HWND base = tab_of(page, 0);
+    nic_page_state.pppoe_on = 1;
+    SendDlgItemMessage(base, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 1, 0);
+    const std::string text = box_of(base, NIC_DHCP_ID);
+    EXPECT_NE(text.find(caption("netset", "pppoe_dhcp_dis")), std::string::npos) << text;
+    EXPECT_FALSE(box_checked(base, NIC_DHCP_ID));
+  });
+}
+
+TEST_F(NetsetBaseTest, ResultCodesNameTheirFieldOrNothing) {
+  with_netset([&](HWND page) {
+    const HWND base = tab_of(page, 0);
+    std::string text = box_during([&] { show_netset_error(NETSET_MTU_RANGE, base); });
+    EXPECT_NE(text.find(caption("netset", "mtu")), std::string::npos) << text;
+    EXPECT_NE(text.find("500"), std::string::npos) << text;
+    EXPECT_NE(text.find("9676"), std::string::npos) << text;
+    EXPECT_EQ(GetFocusChild(base), GetDlgItem(base, NIC_MTU_ID));
+
+    text = box_during([&] { show_netset_error(NETSET_HOST_BROADCAST, base); });
+    EXPECT_NE(text.find(caption("netset", "host_err_255")), std::string::npos) << text;
+    EXPECT_EQ(GetFocusChild(base), GetDlgItem(base, NIC_IPV4_ID));
+
+    EXPECT_EQ(box_during([&] { show_netset_error(NETSET_DONE, base); }), "");
+    text = box_during([&] { show_netset_error(0x2000F9, base); });
+    EXPECT_NE(text.find(std::to_string(0x2000F9)), std::string::npos) << text;
+  });
+}
+
+TEST_F(NetsetBaseTest, ApplyRefusesALoopbackAddressAndKeepsTheTyping) {
+  with_netset([&](HWND page) {
+    const HWND base = tab_of(page, 0);
+    SendDlgItemMessage(base, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 0, 0);
+    command(base, NIC_DHCP_ID);
+    type(base, NIC_IPV4_ID, "127.0.0.1", NOTIFY_IPEDIT_FIELD_CHANGED);
+    type(base, NIC_MASK_ID, "255.0.0.0", NOTIFY_IPEDIT_FIELD_CHANGED);
+    EXPECT_EQ(nic_edit_flags[0], 1);
+    const std::string text = box_of(base, kApply);
+    EXPECT_NE(text.find(caption("netset", "ip_err_127")), std::string::npos) << text;
+    EXPECT_EQ(nic_field_text(base, NIC_IPV4_ID), "127.0.0.1");
+    EXPECT_TRUE(enabled(base, kApply));
+
+    type(base, NIC_IPV4_ID, "192.168.1.64", NOTIFY_IPEDIT_FIELD_CHANGED);
+    type(base, NIC_MASK_ID, "255.255.255.0", NOTIFY_IPEDIT_FIELD_CHANGED);
+    type(base, NIC_MTU_ID, "1500", NOTIFY_EDIT_CHANGED_SLE);
+    EXPECT_EQ(box_of(base, kApply), "");
+    // The device keeps nothing: its settings are shown again.
+    EXPECT_EQ(nic_field_text(base, NIC_IPV4_ID), "0.0.0.0");
+    EXPECT_EQ(nic_field_text(base, NIC_MTU_ID), "1500") << "the MTU keeps what was chosen";
+    EXPECT_EQ(nic_edit_flags[0], 0);
+    EXPECT_FALSE(enabled(base, kApply));
+  });
+}
+
+TEST_F(NetsetBaseTest, WithoutTheParameterRightThePageIsRefused) {
+  with_menu([&](HWND menu) {
+    set_output_login(-1, 1, main_output);
+    std::string text = box_during([&] { EXPECT_EQ(open_netset(menu), HWND_INVALID); });
+    EXPECT_NE(text.find(caption("commons", "permission")), std::string::npos) << text;
+    set_output_login(-1, 0, main_output);
+  });
+}
+
+}  // namespace

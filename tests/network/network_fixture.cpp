@@ -1,0 +1,52 @@
+#include "network/network_fixture.h"
+
+#include "core/menu_page_slots.h"
+#include "system/systemmenu.h"
+
+void NetworkTest::TearDown() {
+  prepare_simulated_device();
+  SystemTest::TearDown();
+}
+
+void NetworkTest::with_netset(const std::function<void(HWND page)>& inside) {
+  with_menu([&](HWND menu) {
+    SendMessage(menu, MSG_ITEM_COMMAND, SYSTEMMENU_FIRST_ITEM_ID + 1, 0);
+    ASSERT_NE(systemmenu_page, HWND_INVALID);
+    inside(systemmenu_page);
+  });
+}
+
+void NetworkTest::type(HWND window, int id, const char* text, int code) {
+  SendDlgItemMessage(window, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
+  command(window, id, code);
+}
+
+void NetworkTest::choose(HWND window, int id, int value) {
+  SendDlgItemMessage(window, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0);
+  command(window, id, NOTIFY_CB_SEL_CHANGED);
+}
+
+bool NetworkTest::enabled(HWND window, int id) {
+  const HWND control = GetDlgItem(window, id);
+  return control && (GetWindowStyle(control) & STYLE_DISABLED) == 0;
+}
+
+std::string NetworkTest::box_during(const std::function<void()>& call, int answer_id) {
+  const HWND before = top_modal();
+  std::string text;
+  bool shown = false;
+  then([&] {
+    const HWND box = top_modal();
+    if (box == before || title_of(box) != caption("commons", "attention")) return;
+    shown = true;
+    text = box_text(box);
+    answer(box, answer_id);
+  });
+  call();
+  settle();
+  return shown ? text : "";
+}
+
+std::string NetworkTest::box_of(HWND window, int id, int code, int answer_id) {
+  return box_during([&] { command(window, id, code); }, answer_id);
+}

@@ -1,0 +1,22 @@
+// The network pages over the system menu's fixture: the page opened from
+// its menu item, typed fields and the boxes a click shows.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "system/system_fixture.h"
+
+class NetworkTest : public SystemTest {
+ protected:
+  void TearDown() override;
+  // Opens the system menu, then its network item; runs inside with the
+  // network page.
+  void with_netset(const std::function<void(HWND page)>& inside);
+  static void type(HWND window, int id, const char* text, int code);
+  static void choose(HWND window, int id, int value);
+  static bool enabled(HWND window, int id);
+  // The box a command shows, answered with answer_id; "" when none showed.
+  std::string box_of(HWND window, int id, int code = 0, int answer_id = 1);
+  // The box a call shows; "" when none showed.
+  std::string box_during(const std::function<void()>& call, int answer_id = 1);
+};
