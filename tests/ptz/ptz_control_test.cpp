@@ -267,7 +267,7 @@ TEST_F(PtzControlTest, TheSettingsButtonAsksForTheRightThenRunsTheSettingsAndTak
   PowerKeyDownFlag = 1;
   std::vector<std::string> box;
   const bool seen = with_panel([&](HWND dialog) {
-    with_modal([&] { command(dialog, PTZ_ID_COMFIG); },
+    with_inner_modal([&] { command(dialog, PTZ_ID_COMFIG); },
                [&](HWND shown) {
                  box = child_texts(shown);
                  EndDialog(shown, 0);

@@ -1,5 +1,9 @@
 #include "ptz/ptz_fixture.h"
 
+#include <chrono>
+#include <set>
+#include <thread>
+
 #include "core/image_settings.h"
 #include "core/live_view_drawing.h"
 #include "core/outputs.h"
@@ -8,6 +12,51 @@
 #include "core/ptz_control.h"
 #include "core/stand_ins.h"
 #include "lumgui/listview.h"
+
+namespace {
+
+constexpr int kLookForInner = MSG_FIRST_APP_MESSAGE + 0x182;
+
+struct InnerWatch {
+  std::set<HWND> before;
+  const std::function<void(HWND)>* inside = nullptr;
+  bool seen = false;
+  int waits = 0;
+};
+InnerWatch inner_watch;
+
+std::set<HWND> shown_dialogs() {
+  std::set<HWND> all;
+  for (HWND w = GetNextMainWindow(0); w && w != HWND_INVALID; w = GetNextMainWindow(w))
+    if (IsDialog(w) && IsWindowVisible(w)) all.insert(w);
+  return all;
+}
+
+LRESULT InnerWatchProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message != kLookForInner) return DefaultWindowProc(window, message, wParam, lParam);
+  if (inner_watch.seen || ++inner_watch.waits > 5000) return 0;
+  for (HWND w : shown_dialogs()) {
+    if (inner_watch.before.count(w) || w == window) continue;
+    inner_watch.seen = true;
+    (*inner_watch.inside)(w);
+    return 0;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  PostMessage(window, kLookForInner, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+bool PtzDialogTest::with_inner_modal(const std::function<void()>& call, const std::function<void(HWND)>& inside) {
+  HWND helper = MakeMainWindow(Rect{0, 0, 1, 1}, 0, 0, InnerWatchProc);
+  inner_watch = InnerWatch{shown_dialogs(), &inside, false, 0};
+  PostMessage(helper, kLookForInner, 0, 0);
+  call();
+  const bool seen = inner_watch.seen;
+  DestroyAndCleanUp(helper);
+  return seen;
+}
 
 void PtzDialogTest::TearDown() {
   ptz_drawing_state = 0;

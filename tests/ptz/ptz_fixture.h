@@ -16,4 +16,7 @@ class PtzDialogTest : public ToolbarTest {
   // The list of a PTZ tab (0 camera .. 3 pattern) of the open panel.
   static HWND tab_list(HWND dialog, int tab, int id);
   static void command(HWND dialog, int id, int code = 0);
+  // with_modal for a window that comes up while another modal runs: the
+  // outer watch is left alone.
+  static bool with_inner_modal(const std::function<void()>& call, const std::function<void(HWND)>& inside);
 };
