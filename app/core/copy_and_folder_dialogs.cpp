@@ -93,36 +93,12 @@ void copy_background(HWND dialog, WPARAM wParam, LPARAM lParam) {
   EraseDC target(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
   const HDC dc = target.get();
   if (!dc) return;
-  Rect client{};
-  GetClientRect(dialog, &client);
-  const int w = client.right - client.left, h = client.bottom - client.top;
-  SetBrushColor(dc, screen_pixel(34, 34, 34));
-  FillBox(dc, 0, 0, w, h);
-  SetBrushColor(dc, SystemInfo.background_pixel);
-  FillBox(dc, 0, 0, w, h - DIALOG_BAND_HEIGHT);
+  fill_floating_dialog(dc, dialog);
   // Without its layout entry the channel area has no frame.
   const ControlLayout* area = layout_item(kCopySection, "cam_chkbox_rect");
   if (!area) return;
   const Rect frame{area->x, area->y, area->x + area->w, imagecopy_grid_bottom + 8};
   DrawSkinFrame(GetWindowElementColorEx(dialog, WE_bkc_control_normal), &frame, dc, 0, 0x90011, TRUE);
-}
-
-// The drag by the caption of the copy dialog.
-void copy_drag_message(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  const int output = current_output;
-  switch (message) {
-    case MSG_FRAME_LEFT_PRESSED:
-      if (wParam == HIT_CAPTION)
-        drag_begin(copy_drag, dialog, Point{static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF)});
-      return;
-    case MSG_POINTER_MOVED: drag_pointer_moved(copy_drag, dialog, lParam, output); return;
-    case MSG_LEFT_BUTTON_RELEASED:
-    case MSG_FRAME_LEFT_RELEASED: drag_release(copy_drag, dialog, lParam, output); return;
-    case MSG_NO_INPUT_TICK:
-      if (wParam < 2) drag_rest(copy_drag, dialog, output);
-      return;
-    default: return;
-  }
 }
 
 void folder_start(HWND dialog) {
@@ -145,6 +121,16 @@ void folder_ok(HWND dialog) {
 
 }  // namespace
 
+void fill_floating_dialog(HDC dc, HWND dialog) {
+  Rect client{};
+  GetClientRect(dialog, &client);
+  const int w = client.right - client.left, h = client.bottom - client.top;
+  SetBrushColor(dc, screen_pixel(34, 34, 34));
+  FillBox(dc, 0, 0, w, h);
+  SetBrushColor(dc, SystemInfo.background_pixel);
+  FillBox(dc, 0, 0, w, h - DIALOG_BAND_HEIGHT);
+}
+
 LRESULT imagecopychan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_DIALOG_START:
@@ -162,7 +148,7 @@ LRESULT imagecopychan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
     case MSG_CLOSE_REQUEST: copy_close(dialog); return 0;
     case MSG_ERASE_BACKGROUND: copy_background(dialog, wParam, lParam); return 0;
     case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
-    default: copy_drag_message(dialog, message, wParam, lParam); break;
+    default: drag_by_caption(copy_drag, dialog, message, wParam, lParam, current_output); break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

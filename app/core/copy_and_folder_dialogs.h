@@ -24,5 +24,9 @@ int open_imagecopychan(int channel, HWND host);
 // newfolder_name), 0 after Cancel, Escape or a close request.
 int open_newfolder(HWND host);
 
+// The background of the dialogs floating over the live picture: the menu
+// colour over a dark band of 50 pixels along the bottom.
+void fill_floating_dialog(HDC dc, HWND dialog);
+
 LRESULT imagecopychan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
 LRESULT newfolder_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);

@@ -7,7 +7,6 @@
 #include "core/copy_and_folder_dialogs.h"
 #include "core/drag_window.h"
 #include "core/layout_text.h"
-#include "core/menu_layout.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
@@ -335,35 +334,12 @@ void paint_background(HWND dialog, WPARAM wParam, LPARAM lParam) {
   EraseDC target(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
   const HDC dc = target.get();
   if (!dc) return;
-  Rect client{};
-  GetClientRect(dialog, &client);
-  const int w = client.right - client.left, h = client.bottom - client.top;
-  SetBrushColor(dc, screen_pixel(34, 34, 34));
-  FillBox(dc, 0, 0, w, h);
-  SetBrushColor(dc, SystemInfo.background_pixel);
-  FillBox(dc, 0, 0, w, h - DIALOG_BAND_HEIGHT);
+  fill_floating_dialog(dc, dialog);
   const DWORD colour = GetWindowElementColorEx(dialog, WE_bkc_control_normal);
   if (layout_item(kSection, "colorset_rect")) DrawSkinFrame(colour, &colorset_rect, dc, 0, 0x90011, TRUE);
   if (shown(DEFOGGING) && image_working_values.image.defogging_mode == kDefogOpen &&
       layout_item(kSection, "colorset_rect_defogging"))
     DrawSkinFrame(colour, &colorset_rect_defogging, dc, 0, 0x90011, TRUE);
-}
-
-// The drag by the caption; the default handling follows.
-void on_drag_message(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  const int output = current_output;
-  switch (message) {
-    case MSG_FRAME_LEFT_PRESSED:
-      if (wParam == HIT_CAPTION) drag_begin(image_drag, dialog, Point{POINT_PARAM_X(lParam), POINT_PARAM_Y(lParam)});
-      return;
-    case MSG_POINTER_MOVED: drag_pointer_moved(image_drag, dialog, lParam, output); return;
-    case MSG_LEFT_BUTTON_RELEASED:
-    case MSG_FRAME_LEFT_RELEASED: drag_release(image_drag, dialog, lParam, output); return;
-    case MSG_NO_INPUT_TICK:
-      if (wParam < 2) drag_rest(image_drag, dialog, output);
-      return;
-    default: return;
-  }
 }
 
 }  // namespace
@@ -389,7 +365,7 @@ LRESULT leftcolorset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
     case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
     case MSG_CLOSE_REQUEST: on_close(dialog); return 0;
     case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
-    default: on_drag_message(dialog, message, wParam, lParam); break;
+    default: drag_by_caption(image_drag, dialog, message, wParam, lParam, current_output); break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

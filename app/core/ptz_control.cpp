@@ -38,7 +38,6 @@ constexpr int kSpeedMin = 1, kSpeedMax = 7, kSpeedDefault = 4;
 constexpr int kVisitPtz = 13;
 constexpr int kHoldPeriod = 10;
 constexpr int kCursorZoomBox = 19;
-constexpr int kCursorMove = 4;
 constexpr double kSteepRatio = 3.732;  // tan 75 degrees
 
 enum Background { BG_DIRECTION, BG_LEFT, BG_MIDDLE, BG_RIGHT, BG_PLAY, BG_BD_LEFT, BG_BD_MIDDLE, BG_BD_RIGHT };
@@ -316,27 +315,6 @@ void on_timer(HWND dialog, int id) {
   }
 }
 
-// The drag by the caption; true when the answer is 0 without the default.
-bool on_drag_message(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  const int output = current_output;
-  switch (message) {
-    case MSG_FRAME_LEFT_PRESSED:
-      if (wParam == HIT_CAPTION) {
-        drag_begin(ptz_drag, dialog, Point{POINT_PARAM_X(lParam), POINT_PARAM_Y(lParam)});
-        if (Cursor* cursor = GetSystemCursor(kCursorMove)) SetCursorEx(cursor, 0);
-      }
-      return false;
-    case MSG_POINTER_MOVED:
-    case MSG_FRAME_POINTER_MOVED: drag_pointer_moved(ptz_drag, dialog, lParam, output); return false;
-    case MSG_LEFT_BUTTON_RELEASED:
-    case MSG_FRAME_LEFT_RELEASED: drag_release(ptz_drag, dialog, lParam, output); return false;
-    case MSG_NO_INPUT_TICK:
-      if (wParam < 2) drag_rest(ptz_drag, dialog, output);
-      return false;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 int ptz_drag_direction(int x0, int y0, int x, int y) {
@@ -402,7 +380,8 @@ LRESULT ptzplay_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_CLOSE_REQUEST: on_close(dialog); return 0;
     case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
-    default: on_drag_message(dialog, message, wParam, lParam); break;
+    case MSG_FRAME_POINTER_MOVED: drag_pointer_moved(ptz_drag, dialog, lParam, current_output); break;
+    default: drag_by_caption(ptz_drag, dialog, message, wParam, lParam, current_output); break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
