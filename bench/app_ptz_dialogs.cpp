@@ -46,6 +46,12 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// A hidden window whose posted message the dialog's modal loop serves first.
+HWND MakeProbe() {
+  MainWindowCreateInfo info{0, 0, "probe", 0, 0, 0, 0, ProbeProc, 0, 0, 1, 1, 0, 0};
+  return CreateMainWindow(&info);
+}
+
 HWND ptz_dialog() { return ptz_dialog_window; }
 HWND image_dialog() { return output_window_slots.image_settings; }
 
@@ -53,7 +59,7 @@ HWND image_dialog() { return output_window_slots.image_settings; }
 template <class Open>
 void time_opening(benchmark::State& state, HWND (*dialog)(), Open open) {
   const HWND host = MakeBenchHost();
-  const HWND probe = MakeBenchHost();
+  const HWND probe = MakeProbe();
   for (auto _ : state) {
     run = Run{Clock::now(), 0, nullptr, dialog};
     PostMessage(probe, kMeasure, 0, 0);
@@ -98,7 +104,7 @@ void switch_tabs(HWND dialog) {
 
 void BM_PtzPresetTabSwitch(benchmark::State& state) {
   const HWND host = MakeBenchHost();
-  const HWND probe = MakeBenchHost();
+  const HWND probe = MakeProbe();
   tab_state = &state;
   run = Run{Clock::now(), 0, switch_tabs, ptz_dialog};
   PostMessage(probe, kMeasure, 0, 0);
