@@ -140,3 +140,18 @@ void drag_cancel(DragRecord& drag) {
   drag.moved = 0;
   set_cursor(0);
 }
+
+void drag_by_caption(DragRecord& drag, HWND window, int message, WPARAM wParam, LPARAM lParam, int output) {
+  switch (message) {
+    case MSG_FRAME_LEFT_PRESSED:
+      if (wParam == HIT_CAPTION) drag_begin(drag, window, Point{POINT_PARAM_X(lParam), POINT_PARAM_Y(lParam)});
+      return;
+    case MSG_POINTER_MOVED: drag_pointer_moved(drag, window, lParam, output); return;
+    case MSG_LEFT_BUTTON_RELEASED:
+    case MSG_FRAME_LEFT_RELEASED: drag_release(drag, window, lParam, output); return;
+    case MSG_NO_INPUT_TICK:
+      if (wParam < 2) drag_rest(drag, window, output);
+      return;
+    default: return;
+  }
+}

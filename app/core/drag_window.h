@@ -42,3 +42,7 @@ void drag_rest(DragRecord& drag, HWND window, int output);
 void drag_release(DragRecord& drag, HWND window, LPARAM position, int output);
 // Lets the capture go and clears the flags without moving.
 void drag_cancel(DragRecord& drag);
+// One message of a dialog dragged by its caption: a caption press starts the
+// drag, pointer moves, releases and no-input ticks carry it on; any other
+// message does nothing.
+void drag_by_caption(DragRecord& drag, HWND window, int message, WPARAM wParam, LPARAM lParam, int output);

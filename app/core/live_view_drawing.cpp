@@ -11,6 +11,7 @@
 #include "core/live_view_handlers.h"
 #include "core/menu_layout.h"
 #include "core/outputs.h"
+#include "core/ptz_control.h"
 #include "core/stand_ins.h"
 #include "playback/playback_state.h"
 #include "playback/smart_condition.h"
@@ -208,7 +209,7 @@ void ptz_release(HWND live_view) {
 void ptz_move(HWND live_view, Point p) {
   if (ptz_drawing_state == 0 || ptz_drawing_state == 3) {
     if (ptz_drag_flag && (std::abs(p.x - ptz_box.left) >= kPtzDragStep || std::abs(p.y - ptz_box.top) >= kPtzDragStep))
-      ptz_drag_direction(p, Point{ptz_box.left, ptz_box.top});
+      ptz_drag_direction(ptz_box.left, ptz_box.top, p.x, p.y);
     return;
   }
   if (ptz_drawing_state != 1 || !ptz_drag_flag) return;

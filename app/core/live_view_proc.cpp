@@ -15,6 +15,7 @@
 #include "core/right_menus.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
+#include "core/ptz_control.h"
 #include "core/stand_ins.h"
 #include "record/manual_record_page.h"
 #include "core/mainmenu.h"
@@ -272,20 +273,46 @@ void on_preview_timer(HWND window, int id) {
   }
 }
 
+namespace {
+
+// In PTZ control the panel steps aside while a box is up.
+template <typename Box>
+void with_ptz_panel_aside(int output, Box box) {
+  const HWND ptz = get_output_view_mode(output) == VIEW_MODE_PTZ ? get_ptz_window(output) : HWND_INVALID;
+  const bool aside = ptz != HWND_INVALID && IsWindow(ptz);
+  if (aside) {
+    EnableWindow(ptz, 0);
+    SendMessage(ptz, MSG_APP_PTZ_HIDE, 0, 0);
+  }
+  box();
+  if (aside) {
+    EnableWindow(ptz, 1);
+    SendMessage(ptz, MSG_APP_PTZ_SHOW, 0, 0);
+  }
+}
+
+}  // namespace
+
 int check_channel_exists(HWND window, int channel, int output) {
   if (!is_channel_available(channel)) {
-    show_hint_box("preview", "chanhint_notexist", window, BOX_INFORMATION);
+    with_ptz_panel_aside(output, [&] { show_hint_box("preview", "chanhint_notexist", window, BOX_INFORMATION); });
     return 0;
   }
   if (get_output_view_mode(output) == VIEW_MODE_PTZ && !user_has_right(RIGHT_LOCAL_PTZ, channel)) {
-    show_no_permission(window);
+    with_ptz_panel_aside(output, [&] { show_no_permission(window); });
     return 0;
   }
   return 1;
 }
 
-void show_chan_not_supported(HWND, int) {
-  // Only PTZ control takes a typed channel; its dialog is not part of this view.
+void show_chan_not_supported(HWND window, int channel) {
+  const int output = current_output;
+  if (get_output_view_mode(output) != VIEW_MODE_PTZ) return;
+  if (channel >= 1 && channel <= 17) {
+    ptz_select_camera(channel, output);
+    return;
+  }
+  with_ptz_panel_aside(output, [&] { show_hint_box("commons", "chan_not_sup", window, BOX_INFORMATION); });
 }
 
 void preview_select_channel(HWND window, int channel) {

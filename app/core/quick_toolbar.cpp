@@ -16,6 +16,8 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/rights.h"
+#include "core/image_settings.h"
+#include "core/ptz_control.h"
 #include "core/stand_ins.h"
 
 DragRecord leftmenu_drag{};

@@ -79,22 +79,7 @@ LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lP
   return 0;
 }
 
-OutputPair ptz_opened_from{};
+int open_ptzset_from_ptzplay(HWND) { return 0; }
+int32_t ptzset_speed = 4;
+int32_t ptzset_from_cameramenu[4] = {};
 
-int open_ptzplay(HWND) {
-  const int output = current_output;
-  if (HWND status = get_ptz_status_window(output); status != HWND_INVALID && IsWindow(status))
-    SendMessage(status, MSG_CLOSE_REQUEST, 0, 0);
-  set_output_view_mode(output, VIEW_MODE_LIVE);
-  output_copy(ptz_opened_from, output) = 0;
-  return 0;
-}
-
-int open_leftcolorset(HWND) {
-  set_output_view_mode(current_output, VIEW_MODE_LIVE);
-  return 0;
-}
-
-void ptz_drag_direction(Point, Point) {}
-
-int open_newfolder(HWND) { return 0; }

@@ -54,14 +54,9 @@ int search_instant_playback(int output, int window);
 int start_instant_playback();
 LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lParam);
 
-// The PTZ control and the image settings dialogs until they exist: only
-// their closing duties (view mode 0, the PTZ status window closed).
-int open_ptzplay(HWND host);
-int open_leftcolorset(HWND live_view);
-// 1 when the output's PTZ control was opened from the quick toolbar.
-extern OutputPair ptz_opened_from;
-// The PTZ drag direction for a drag from start to pointer; none yet.
-void ptz_drag_direction(Point pointer, Point start);
+// The PTZ settings page as the PTZ control runs it: returns at once. Its
+// speed (1..7) and, per output 0..3, whether the camera menu opened it.
+int open_ptzset_from_ptzplay(HWND live_view);
+extern int32_t ptzset_speed;
+extern int32_t ptzset_from_cameramenu[4];
 
-// The new-folder dialog of the export dialog: returns at once.
-int open_newfolder(HWND parent);

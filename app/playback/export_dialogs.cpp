@@ -9,6 +9,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
+#include "core/copy_and_folder_dialogs.h"
 #include "core/stand_ins.h"
 #include "playback/dialog_backgrounds.h"
 #include "playback/search_pages.h"

@@ -22,7 +22,7 @@ needs one.
 import re
 from dataclasses import dataclass
 
-from . import livepics, menupics, pagepics, playbackpics, systempics, toolbarpics
+from . import livepics, menupics, pagepics, playbackpics, ptzpics, systempics, toolbarpics
 from .errors import SourceError
 from .languages import LAYOUT_LANGUAGES
 from .source import parse_file
@@ -167,6 +167,7 @@ def write(etc, pages, tones):
                 for suffix, value in zip(_RECT, control.rect):
                     out.add(f"{control.key}_{suffix}", str(value), origin)
         drawn = (playbackpics.page_pictures(page.key, tones) + toolbarpics.page_pictures(page.key, tones)
+                 + ptzpics.page_pictures(page.key, tones)
                  + livepics.lines(page.key, tones) + list(menupics.lines(tones).get(page.key, ()))
                  + systempics.entries(page.key, tones))
         out.add("bmpnumber", str(len(page.pictures) + len(drawn)))
