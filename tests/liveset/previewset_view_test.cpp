@@ -11,6 +11,7 @@
 
 #include "core/caption_format.h"
 #include "core/device.h"
+#include "core/language.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/preview_order.h"
@@ -339,8 +340,18 @@ TEST_F(PreviewsetViewTest, ReportsFormatTheirNumbersSafely) {
   EXPECT_NE(std::string(ipc).find("16"), std::string::npos);
 }
 
+void switch_language(int language) {
+  if (app_device_info.language == language) return;
+  app_device_info.language = language;
+  begin_language_switch();
+  finish_language_switch();
+}
+
 TEST_F(PreviewsetViewTest, ViewTabAsPainted) {
   with_view_tab([&](HWND) { EXPECT_TRUE(testsupport::matches_reference_picture("liveset_view_tab", screen())); });
+  switch_language(2);
+  with_view_tab([&](HWND) { EXPECT_TRUE(testsupport::matches_reference_picture("liveset_view_tab_zh", screen())); });
+  switch_language(1);
 }
 
 }  // namespace
