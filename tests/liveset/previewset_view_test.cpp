@@ -19,37 +19,18 @@
 #include "core/previewset_view.h"
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
+#include "liveset/previewset_fixture.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
-#include "system/system_fixture.h"
 #include "system/systemmenu.h"
 
 namespace {
 
 constexpr int kApply = 4098;
-constexpr int kPreviewsetItem = SYSTEMMENU_FIRST_ITEM_ID + 4;
 
-class PreviewsetViewTest : public SystemTest {
+class PreviewsetViewTest : public PreviewsetPageTest {
  protected:
-  void SetUp() override {
-    SystemTest::SetUp();
-    saved_caps_ = device_caps;
-  }
-  void TearDown() override {
-    device_caps = saved_caps_;
-    SystemTest::TearDown();
-  }
-  // Runs inside with the view tab of the page opened from the menu.
-  void with_view_tab(const std::function<void(HWND tab)>& inside) {
-    with_menu([&](HWND menu) {
-      SendMessage(menu, MSG_ITEM_COMMAND, kPreviewsetItem, 0);
-      settle();
-      ASSERT_NE(systemmenu_page, HWND_INVALID);
-      SendDlgItemMessage(systemmenu_page, 4101, MSG_PS_SET_ACTIVE_INDEX, 1, 0);
-      settle();
-      inside(tab_of(systemmenu_page, 1));
-    });
-  }
+  void with_view_tab(const std::function<void(HWND tab)>& inside) { with_tab(1, inside); }
   static HWND cell(HWND tab, int k) { return GetDlgItem(tab, PREVIEWSET_ORDER_CELL + k); }
   static std::string shown(HWND tab, int k) {
     char text[64] = {};
@@ -108,20 +89,6 @@ class PreviewsetViewTest : public SystemTest {
     act();
     return text;
   }
-  testsupport::RgbPicture screen() {
-    testsupport::RgbPicture last;
-    for (int i = 0; i < 100; ++i) {
-      AwaitDesktopRouted(page());
-      settle();
-      testsupport::RgbPicture now = testsupport::screen_area(Rect{0, 0, 1024, 768});
-      if (i > 0 && now.rgb == last.rgb) return now;
-      last = std::move(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return last;
-  }
-
-  DeviceCaps saved_caps_{};
 };
 
 std::vector<std::string> names(int first, int last) {

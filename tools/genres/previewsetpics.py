@@ -8,13 +8,14 @@ two list pictures (16 x 16) tell whether a channel stands in a window.
 from functools import lru_cache
 
 from . import glyphs
-from .canvas import Canvas, round_box
+from .canvas import Canvas
 from .glyphs import Box
 from .imagefiles import png_file
+# The buttons share the result pager's face size and backgrounds.
+from .pagerpics import FACE, _background, _face
 
 TREE = "../guiRes/tarsaRes/"
 DIR = "layout/previewset"
-FACE = 30
 LIST_PICTURE = 16
 
 
@@ -53,20 +54,6 @@ FACES = (
     ("32", _split(7, 7, 2)),
     ("6x6", _split(6, 6)),
 )
-
-
-def _face(draw, colour):
-    c = Canvas(FACE, FACE)
-    draw(c, Box(0, 0, FACE, FACE), colour)
-    return c
-
-
-def _background(fill, edge=None):
-    c = Canvas(FACE, FACE)
-    c.shape(round_box(0.5, 0.5, FACE - 0.5, FACE - 0.5, 4.0), edge or fill, (0, 0, FACE, FACE))
-    if edge:
-        c.shape(round_box(1.5, 1.5, FACE - 1.5, FACE - 1.5, 3.0), fill, (0, 0, FACE, FACE))
-    return c
 
 
 def _camera(colour, mark, mark_colour):
