@@ -1,8 +1,9 @@
 // The live-view settings page and its base tab.
 #include "core/previewset_page.h"
 
+#include "core/previewset_view.h"
+
 #include "core/capabilities.h"
-#include "core/caption_format.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
@@ -108,12 +109,6 @@ void show_work_values(HWND tab) {
   SendDlgItemMessage(tab, PREVIEWSET_VOLUME, MSG_TB_SET_POS, base.work.volume, 0);
 }
 
-int load_device_settings(int output, preview_config* out) {
-  *out = preview_config{};
-  get_output_session(main_output);
-  return get_preview_config(output, out);
-}
-
 void fill_base(HWND tab) {
   for (kept_preview_copy& slot : base.kept) slot = kept_preview_copy{};
   fill_output_list(tab, PREVIEWSET_OUTPUT);
@@ -122,7 +117,7 @@ void fill_base(HWND tab) {
   if (base.output < 0)
     base.work = preview_config{};
   else
-    load_device_settings(base.output, &base.work);
+    load_preview_record(base.output, &base.work);
   fill_layout_modes(tab, base.output);
   select_value(tab, PREVIEWSET_LAYOUT, base.work.layout_mode);
   fill_keys(tab, PREVIEWSET_DWELL, kDwellCodes);
@@ -155,20 +150,13 @@ int keep_current(HWND tab) {
   return 0;
 }
 
-void report_save_failure(HWND tab, int code) {
-  const char* caption = layout_caption("commons", "savefailed_code");
-  char text[256];
-  format_caption(text, sizeof text, caption ? caption : "", "d", code);
-  show_text_box(text, tab, BOX_STOP);
-}
-
 // The output's kept copy, else the device's record; false when the device
 // has none (the controls stay as they were).
 bool load_output(HWND tab, int output) {
   preview_config loaded{};
   if (in_slots(output) && base.kept[output].kept) {
     loaded = base.kept[output].config;
-  } else if (load_device_settings(output, &loaded) != 0) {
+  } else if (load_preview_record(output, &loaded) != 0) {
     show_hint_box("commons", "getsettingshint", tab, BOX_STOP);
     return false;
   }
@@ -189,7 +177,7 @@ void switch_output(HWND tab) {
   const int chosen = current_value(tab, PREVIEWSET_OUTPUT);
   if (chosen != base.output) {
     if (const int code = keep_current(tab); code != 0) {
-      report_save_failure(tab, code);
+      previewset_report_error(tab, code);
       select_value(tab, PREVIEWSET_OUTPUT, base.output);
       return;
     }
@@ -216,11 +204,11 @@ int apply_base(HWND tab) {
   read_controls(tab);
   const int output = current_value(tab, PREVIEWSET_OUTPUT);
   preview_config record{};
-  load_device_settings(output, &record);
+  load_preview_record(output, &record);
   put_base_fields(&record, base.work);
   for (int i = 0; i < KEPT_PREVIEW_SLOTS; ++i) {
     if (i == output || !base.kept[i].kept) continue;
-    load_device_settings(i, &record);
+    load_preview_record(i, &record);
     put_base_fields(&record, base.kept[i].config);
   }
   for (kept_preview_copy& slot : base.kept) slot = kept_preview_copy{};
@@ -231,7 +219,7 @@ void base_command(HWND tab, int id, int code) {
   switch (id) {
     case PAGE_ID_APPLY:
       if (const int result = apply_base(tab); result != 0)
-        report_save_failure(tab, result);
+        previewset_report_error(tab, result);
       else
         enable(tab, PAGE_ID_APPLY, 0);
       break;
@@ -265,10 +253,17 @@ void build_sheet(HWND page) {
   const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
                                     client.bottom, page, 0);
   add_layout_tab(sheet, kSection, "tab_previewset_base", previewset_base_proc);
+  add_layout_tab(sheet, kSection, "tab_previewset_view", previewset_view_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
 }  // namespace
+
+int load_preview_record(int output, preview_config* out) {
+  *out = preview_config{};
+  get_output_session(main_output);
+  return get_preview_config(output, out);
+}
 
 int layout_window_count(int mode) {
   static constexpr int kWindows[] = {1, 4, 6, 8, 9, 16, 25, 32, 36};

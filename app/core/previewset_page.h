@@ -33,6 +33,9 @@ LRESULT previewset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam
 // Empties the combobox and offers the device's display outputs (value and
 // caption of the section's output keys).
 void fill_output_list(HWND tab, int id);
+// The device's record of the output after refreshing the main output's
+// session word, as every request of the page does; 0, or -1 without one.
+int load_preview_record(int output, preview_config* out);
 // Windows of a live-view layout mode: 1..9 give 1, 4, 6, 8, 9, 16, 25, 32,
 // 36; any other value 16.
 int layout_window_count(int mode);

@@ -13,35 +13,18 @@
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/previewset_page.h"
+#include "liveset/previewset_fixture.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
-#include "system/system_fixture.h"
 #include "system/systemmenu.h"
 
 namespace {
 
 constexpr int kApply = 4098, kClose = 4103, kLabel = 256;
-constexpr int kPreviewsetItem = SYSTEMMENU_FIRST_ITEM_ID + 4;
 
-class PreviewsetTest : public SystemTest {
+class PreviewsetTest : public PreviewsetPageTest {
  protected:
-  void SetUp() override {
-    SystemTest::SetUp();
-    saved_caps_ = device_caps;
-  }
-  void TearDown() override {
-    device_caps = saved_caps_;
-    SystemTest::TearDown();
-  }
-  // Runs inside with the base tab of the page opened from the menu.
-  void with_base_tab(const std::function<void(HWND tab)>& inside) {
-    with_menu([&](HWND menu) {
-      SendMessage(menu, MSG_ITEM_COMMAND, kPreviewsetItem, 0);
-      settle();
-      ASSERT_NE(systemmenu_page, HWND_INVALID);
-      inside(tab_of(systemmenu_page, 0));
-    });
-  }
+  void with_base_tab(const std::function<void(HWND tab)>& inside) { with_tab(0, inside); }
   static std::vector<std::pair<int, std::string>> entries_of(HWND tab, int id) {
     std::vector<std::pair<int, std::string>> entries;
     const HWND box = GetDlgItem(tab, id);
@@ -62,22 +45,6 @@ class PreviewsetTest : public SystemTest {
   static bool enabled(HWND tab, int id) { return IsWindowEnabled(GetDlgItem(tab, id)) != 0; }
   static bool row_enabled(HWND tab, int id) { return enabled(tab, id) && enabled(tab, id + kLabel); }
   static std::string vout(const char* key) { return caption("previewset", key); }
-
-  // The screen once the desktop has routed what waits and two reads agree.
-  testsupport::RgbPicture screen() {
-    testsupport::RgbPicture last;
-    for (int i = 0; i < 100; ++i) {
-      AwaitDesktopRouted(page());
-      settle();
-      testsupport::RgbPicture now = testsupport::screen_area(Rect{0, 0, 1024, 768});
-      if (i > 0 && now.rgb == last.rgb) return now;
-      last = std::move(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return last;
-  }
-
-  DeviceCaps saved_caps_{};
 };
 
 TEST_F(PreviewsetTest, OutputListFollowsTheCapabilities) {

@@ -22,7 +22,7 @@ needs one.
 import re
 from dataclasses import dataclass
 
-from . import livepics, menupics, pagepics, playbackpics, ptzpics, systempics, toolbarpics
+from . import livepics, menupics, pagepics, playbackpics, previewsetpics, ptzpics, systempics, toolbarpics
 from .errors import SourceError
 from .languages import LAYOUT_LANGUAGES
 from .source import parse_file
@@ -31,7 +31,7 @@ MAX_PAGES = 256
 MAX_CONTROLS = 65536
 HINT_KINDS = {"hint", "hint_e", "hint_w", "hint_i", "hint_q"}
 _PAGE_KEY = re.compile(r"^[a-z][a-z0-9_]*$")
-_CONTROL_KEY = re.compile(r"^[A-Za-z0-9_.\-]+$")
+_CONTROL_KEY = re.compile(r"^[A-Za-z0-9_.+\-]+$")  # "+" names splits such as "view_1+5"
 # Keys the layout reader takes for something other than a control entry.
 _RESERVED = re.compile(r"(_cap\d+|_[xywh])$|^(controlnumber|bmpnumber|caption_lang\d+)$")
 _RECT = ("x", "y", "w", "h")
@@ -90,7 +90,7 @@ def _control(section, seen):
     key = section.name
     what = f"[control {key}]"
     if not _CONTROL_KEY.match(key) or len(key) > 127:
-        raise section.error(f"{what}: a control key is 1 to 127 of A-Z a-z 0-9 _ . -")
+        raise section.error(f"{what}: a control key is 1 to 127 of A-Z a-z 0-9 _ . + -")
     if _RESERVED.search(key):
         raise section.error(f"{what}: the layout reader would not take '{key}' for a control key")
     if key.lower() in seen:
@@ -169,7 +169,7 @@ def write(etc, pages, tones):
         drawn = (playbackpics.page_pictures(page.key, tones) + toolbarpics.page_pictures(page.key, tones)
                  + ptzpics.page_pictures(page.key, tones)
                  + livepics.lines(page.key, tones) + list(menupics.lines(tones).get(page.key, ()))
-                 + systempics.entries(page.key, tones))
+                 + systempics.entries(page.key, tones) + previewsetpics.entries(page.key, tones))
         out.add("bmpnumber", str(len(page.pictures) + len(drawn)))
         for picture in page.pictures:
             out.add(picture.key, pagepics.path(page.key, picture), (page.path, picture.line))

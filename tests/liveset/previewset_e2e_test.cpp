@@ -1,0 +1,282 @@
+// The live-view settings page reached the way a person reaches it on the
+// off-screen host: from the main menu through the system menu by pointer;
+// then both tabs as painted, an order edit by pointer and the way back to
+// the main menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/mainmenu.h"
+#include "core/menu_page_slots.h"
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "core/preview_order.h"
+#include "core/previewset_page.h"
+#include "core/previewset_view.h"
+#include "host/offscreen.h"
+#include "lumgui/combine.h"
+#include "lumgui/listview.h"
+#include "support/png_read.h"
+#include "support/reference_picture.h"
+#include "support/screen_area.h"
+#include "system/systemmenu.h"
+#include "system/system_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kTick = 1;
+
+// What the person does next once the screen shows what it waits for. The
+// script runs from whichever modal loop is running, ticking through a
+// helper window; it gives up after a few seconds without progress.
+struct Step {
+  std::string what;
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+
+struct Script {
+  std::deque<Step> steps;
+  std::string stuck_at;
+  std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+};
+Script script;
+
+// Whether the page's part of the screen (right of the menu's divider, where
+// the pointer's traces on the menu's buttons do not reach) down to bottom
+// equals that part of the reference picture.
+bool page_area_matches(const testsupport::RgbPicture& shot, const std::string& name, int bottom = 768) {
+  const auto reference = testsupport::read_png(testsupport::PictureFolders::from_environment().data + "/" + name + ".png");
+  if (!reference || reference->width != shot.width || reference->height != shot.height) return false;
+  for (int y = 34; y < std::min(bottom, shot.height); ++y)
+    for (int x = 210; x < shot.width; ++x)
+      if (!std::equal(shot.at(x, y), shot.at(x, y) + 3, reference->at(x, y))) return false;
+  return true;
+}
+
+void close_menus() {
+  for (HWND* slot : {&systemmenu_window, &mainmenu_window})
+    if (*slot != HWND_INVALID) SendMessage(*slot, MSG_CLOSE_REQUEST, 0, 0);
+}
+
+// Ticks come from a timer, so that the loop goes idle and paints between them.
+LRESULT TickProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message != MSG_TIMER_FIRED || wParam != kTick) return DefaultWindowProc(window, message, wParam, lParam);
+  if (script.steps.empty()) return 0;
+  Step& next = script.steps.front();
+  if (next.ready()) {
+    Step step = std::move(next);
+    script.steps.pop_front();
+    step.act();
+    script.since = std::chrono::steady_clock::now();
+  } else if (std::chrono::steady_clock::now() - script.since > 10s) {
+    script.stuck_at = next.what;
+    script.steps.clear();
+    close_menus();
+  }
+  return 0;
+}
+
+class PreviewsetEndToEndTest : public SystemTest {
+ protected:
+  void SetUp() override {
+    SystemTest::SetUp();
+    if (HasFatalFailure()) return;
+    host_ = host::OffscreenBackend::active();
+    ASSERT_NE(host_, nullptr);
+    ticker_ = MakeMainWindow(Rect{0, 0, 1, 1}, 0, 0, TickProc);
+    script = Script{};
+  }
+  void TearDown() override {
+    KillTimer(ticker_, kTick);
+    DestroyAndCleanUp(ticker_);
+    SystemTest::TearDown();
+  }
+  void next_step(std::string what, std::function<bool()> ready, std::function<void()> act) {
+    script.steps.push_back({std::move(what), std::move(ready), std::move(act)});
+  }
+  void move_to(Point p) { host_->inject_pointer(p.x, p.y); }
+  // A press and release at p, apart as a hand's are.
+  void click_at(Point p) {
+    move_to(p);
+    std::this_thread::sleep_for(30ms);
+    host_->inject_button(host::kButtonLeft, true);
+    std::this_thread::sleep_for(30ms);
+    host_->inject_button(host::kButtonLeft, false);
+  }
+  // A press in the control's middle; the release once it holds the pointer.
+  void click_control(HWND control) {
+    move_to(centre_of(control));
+    std::this_thread::sleep_for(30ms);
+    host_->inject_button(host::kButtonLeft, true);
+    script.steps.push_front({"release", [control] { return GetCapture() == control; },
+                             [this] { host_->inject_button(host::kButtonLeft, false); }});
+  }
+  // The control's centre on the screen.
+  static Point centre_of(HWND control) {
+    Rect r{};
+    GetWindowRect(control, &r);
+    Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(GetParent(control), &p.x, &p.y);
+    return p;
+  }
+  static Point on_screen(HWND window, Point p) {
+    ClientToScreen(window, &p.x, &p.y);
+    return p;
+  }
+  static bool is_open(HWND w) { return w != HWND_INVALID && IsWindowVisible(w); }
+  static HWND tab(int index) {
+    return static_cast<HWND>(
+        SendDlgItemMessage(systemmenu_page, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, static_cast<WPARAM>(index), 0));
+  }
+  static int value_of(HWND window, int id) {
+    return static_cast<int>(SendDlgItemMessage(window, id, MSG_CB_GET_CUR_VALUE, 0, 0));
+  }
+  static void choose(HWND window, int id, int value) {
+    SendDlgItemMessage(window, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0);
+    SendMessage(window, MSG_ITEM_COMMAND, static_cast<WPARAM>(NOTIFY_CB_SEL_CHANGED << 16 | id), 0);
+  }
+  static bool enabled(HWND window, int id) { return IsWindowEnabled(GetDlgItem(window, id)) != 0; }
+  static std::string shown(HWND view, int k) {
+    char text[64] = {};
+    SendDlgItemMessage(view, PREVIEWSET_ORDER_CELL + k, MSG_COMBINE_GET_VALUE_TEXT, sizeof text - 1,
+                       reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  // A ready check: the condition has held for a few ticks (the window shown
+  // and painted, ready for the pointer).
+  static std::function<bool()> held(std::function<bool()> condition) {
+    auto ticks = std::make_shared<int>(0);
+    return [condition, ticks] {
+      *ticks = condition() ? *ticks + 1 : 0;
+      return *ticks >= 3;
+    };
+  }
+  // A ready check: the screen read the same on five ticks in a row, the
+  // loop painting between them.
+  static std::function<bool()> screen_settled(std::shared_ptr<testsupport::RgbPicture> shot) {
+    auto same = std::make_shared<int>(0);
+    return [shot, same] {
+      testsupport::RgbPicture now = testsupport::screen_area(Rect{0, 0, 1024, 768});
+      *same = now.rgb == shot->rgb ? *same + 1 : 0;
+      *shot = std::move(now);
+      return *same >= 5;
+    };
+  }
+
+  // Finds the channel's row by clicks down the name column (which place
+  // nothing), then double-clicks it.
+  void double_click_row(HWND view, int channel, int y) {
+    const HWND list = GetDlgItem(view, PREVIEWSET_ORDER_LIST);
+    Rect r{};
+    GetWindowRect(list, &r);
+    if (y >= r.bottom) return;
+    const Point p = on_screen(view, Point{r.left + 100, y});
+    click_at(p);
+    const auto clicked = std::chrono::steady_clock::now();
+    script.steps.push_front({"row of the channel",
+                             [=] { return std::chrono::steady_clock::now() - clicked > 150ms && GetCapture() != list; },
+                             [=, this] {
+                               int position = -1;
+                               SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
+                               if (position != channel) {
+                                 double_click_row(view, channel, y + get_output_font_height(current_output) / 2);
+                                 return;
+                               }
+                               std::this_thread::sleep_for(600ms);  // no double click with the finding click
+                               click_at(p);
+                               click_at(p);
+                             }});
+  }
+
+  host::OffscreenBackend* host_ = nullptr;
+  HWND ticker_ = 0;
+};
+
+TEST_F(PreviewsetEndToEndTest, FromTheMainMenuToAnOrderAndBack) {
+  bool base_as_painted = false, view_as_painted = false, kept = false, applied = false;
+  std::string cell_text, emptied;
+  int moved_from = -1;
+  bool second_placed = true, menu_returned = false;
+  const Point blank{700, 500}, beside_cells{1015, 700};
+  constexpr int kButtonRow = 720;
+
+  next_step("main menu", held([] { return is_open(mainmenu_window); }),
+       [&] { click_control(GetDlgItem(mainmenu_window, MAINMENU_FIRST_ID + 6)); });
+  next_step("system menu", held([] { return is_open(systemmenu_window) && systemmenu_page != HWND_INVALID; }),
+       [&] { click_control(GetDlgItem(systemmenu_window, SYSTEMMENU_FIRST_ITEM_ID + 4)); });
+  next_step("live-view page", [] { return systemmenu_page != HWND_INVALID && tab(0) && GetDlgItem(tab(0), PREVIEWSET_OUTPUT); },
+       [&] { move_to(blank); });
+  auto shot = std::make_shared<testsupport::RgbPicture>();
+  next_step("base tab painted", screen_settled(shot),
+       [&, shot] {
+         base_as_painted = page_area_matches(*shot, "liveset_base_tab");
+         const HWND base = tab(0);
+         choose(base, PREVIEWSET_LAYOUT, 2);
+         choose(base, PREVIEWSET_OUTPUT, 2);
+         choose(base, PREVIEWSET_OUTPUT, 3);
+         kept = value_of(base, PREVIEWSET_LAYOUT) == 2;
+         click_control(GetDlgItem(base, PAGE_ID_APPLY));
+       });
+  next_step("apply done", [] { return !enabled(tab(0), PAGE_ID_APPLY); },
+       [&] {
+         applied = true;
+         SendDlgItemMessage(systemmenu_page, PAGE_PROPSHEET_ID, MSG_PS_SET_ACTIVE_INDEX, 1, 0);
+         move_to(beside_cells);
+       });
+  next_step("view tab painted", screen_settled(shot),
+       [&, shot] {
+         view_as_painted = page_area_matches(*shot, "liveset_view_tab", kButtonRow);  // the focus stayed on the base tab
+         Rect cell{};
+         GetWindowRect(GetDlgItem(tab(1), PREVIEWSET_ORDER_CELL + 1), &cell);
+         click_at(on_screen(tab(1), Point{cell.left + 10, cell.bottom - 10}));
+       });
+  next_step("cell 2 marked", [] { return SendDlgItemMessage(tab(1), PREVIEWSET_ORDER_CELL + 1, MSG_COMBINE_GET_MARKED, 0, 0) == 1; },
+       [&] {
+         Rect list{};
+         GetWindowRect(GetDlgItem(tab(1), PREVIEWSET_ORDER_LIST), &list);
+         double_click_row(tab(1), 4, list.top + 4);
+       });
+  next_step("placed", [] { return previewset_view_order()[1] == 4; },
+       [&] {
+         cell_text = shown(tab(1), 1);
+         emptied = shown(tab(1), 4);
+         moved_from = previewset_view_order()[4];
+         second_placed = false;
+         for (int i = 0; i < 64; ++i) second_placed = second_placed || previewset_view_order()[i] == 1;
+         click_control(GetDlgItem(tab(1), PAGE_ID_APPLY));
+       });
+  next_step("view applied", [] { return !enabled(tab(1), PAGE_ID_APPLY); },
+       [&] { click_control(GetDlgItem(tab(1), PAGE_ID_CLOSE)); });
+  next_step("back in the main menu", [] { return systemmenu_window == HWND_INVALID && is_open(mainmenu_window); },
+       [&] {
+         menu_returned = true;
+         SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+       });
+
+  SetTimer(ticker_, kTick, 1);
+  open_mainmenu(page());
+  EXPECT_TRUE(script.steps.empty());
+  EXPECT_EQ(mainmenu_window, HWND_INVALID);
+
+  EXPECT_EQ(script.stuck_at, "");
+  EXPECT_TRUE(base_as_painted);
+  EXPECT_TRUE(kept) << "4 windows again after HDMI and back";
+  EXPECT_TRUE(applied);
+  EXPECT_TRUE(view_as_painted);
+  EXPECT_EQ(cell_text, "A5");
+  EXPECT_EQ(emptied, "X");
+  EXPECT_EQ(moved_from, ORDER_ENTRY_EMPTY);
+  EXPECT_FALSE(second_placed) << "A2 is in no window: its row shows the stop picture";
+  EXPECT_TRUE(menu_returned);
+}
+
+}  // namespace
