@@ -38,7 +38,6 @@ int open_shutdown(HWND host);
 
 // Pages of the maintenance, manual and export menus: an empty captioned
 // page in the menu's content rectangle that keeps the menu's page slot.
-int open_systeminfo(HWND menu);
 int open_logsearch(HWND menu);
 int open_configuration(HWND menu);
 int open_upgrade(HWND menu);
