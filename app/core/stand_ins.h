@@ -34,11 +34,12 @@ extern void* ptz_patrol_store[PTZ_PATROL_SLOTS];
 // Openers of the main menu's items that other screens provide: each
 // returns at once.
 int open_shutdown(HWND host);
+// The log result dialog over the log search page; ends at once.
+int open_logresult(HWND host);
 
 
 // Pages of the maintenance, manual and export menus: an empty captioned
 // page in the menu's content rectangle that keeps the menu's page slot.
-int open_logsearch(HWND menu);
 int open_configuration(HWND menu);
 int open_upgrade(HWND menu);
 int open_defaultset(HWND menu);

@@ -6,6 +6,7 @@
 #include "core/menu_page_slots.h"
 #include "core/submenus.h"
 #include "disks/disk_fixture.h"
+#include "lumgui/combobox.h"
 #include "lumgui/propsheet.h"
 #include "support/screen_area.h"
 
@@ -52,6 +53,22 @@ TEST_F(MaintPicturesTest, SystemInformationRecordTab) {
   with_menu([&](HWND) {
     show_tab(2);
     EXPECT_TRUE(matches_reference_picture("maint_sysinfo_record", screen()));
+  });
+}
+
+TEST_F(MaintPicturesTest, LogSearchPage) {
+  with_menu([&](HWND menu) {
+    SendMessage(menu, MSG_ITEM_COMMAND, MAINTENANCEMENU_FIRST_ID + 1, 0);
+    ASSERT_TRUE(pump_until([] { return maintenancemenu_page != HWND_INVALID; }));
+    const HWND tab = static_cast<HWND>(SendDlgItemMessage(maintenancemenu_page, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, 0, 0));
+    for (const int date : {4641, 4644}) {
+      const HWND box = GetDlgItem(tab, date);
+      SendMessage(box, MSG_CB_DATE_SET_YEAR, 2026, 0);
+      SendMessage(box, MSG_CB_DATE_SET_MONTH, 3, 0);
+      SendMessage(box, MSG_CB_DATE_SET_DAY, 14, 0);
+      InvalidateRect(box, nullptr, 1);
+    }
+    EXPECT_TRUE(matches_reference_picture("maint_logsearch", screen()));
   });
 }
 
