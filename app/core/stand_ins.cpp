@@ -56,7 +56,7 @@ int manual_page(HWND menu, const char* item) {
 
 }  // namespace
 
-int open_logresult(HWND) { return 0; }
+int open_logdetail(HWND) { return 0; }
 int open_configuration(HWND menu) { return maintenance_page(menu, "config"); }
 int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }

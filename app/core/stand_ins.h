@@ -34,8 +34,8 @@ extern void* ptz_patrol_store[PTZ_PATROL_SLOTS];
 // Openers of the main menu's items that other screens provide: each
 // returns at once.
 int open_shutdown(HWND host);
-// The log result dialog over the log search page; ends at once.
-int open_logresult(HWND host);
+// The log detail dialog over the log result dialog; ends at once.
+int open_logdetail(HWND host);
 
 
 // Pages of the maintenance, manual and export menus: an empty captioned

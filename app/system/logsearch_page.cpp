@@ -9,7 +9,6 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/stand_ins.h"
 #include "core/submenus.h"
 #include "lumgui/listview.h"
 #include "playback/export_dialogs.h"
@@ -18,6 +17,7 @@
 #include "record/record_page_common.h"
 #include "system/device_options.h"
 #include "system/log_types.h"
+#include "system/logresult_dialog.h"
 
 log_search_condition log_condition{};
 

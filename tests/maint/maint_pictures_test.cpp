@@ -8,7 +8,9 @@
 #include "disks/disk_fixture.h"
 #include "lumgui/combobox.h"
 #include "lumgui/propsheet.h"
+#include "playback/result_pager.h"
 #include "support/screen_area.h"
+#include "system/logresult_dialog.h"
 
 namespace {
 
@@ -70,6 +72,17 @@ TEST_F(MaintPicturesTest, LogSearchPage) {
     }
     EXPECT_TRUE(matches_reference_picture("maint_logsearch", screen()));
   });
+}
+
+TEST_F(MaintPicturesTest, LogResultDialog) {
+  load_result_pager_bitmaps();  // the live view loads them as it starts
+  log_result_count = 250;
+  in_modal([&] { open_logresult(page()); },
+           [&](HWND dialog) {
+             EXPECT_TRUE(matches_reference_picture("maint_logresult", screen()));
+             SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+           });
+  log_result_count = 0;
 }
 
 }  // namespace
