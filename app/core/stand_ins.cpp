@@ -54,8 +54,7 @@ int manual_page(HWND menu, const char* item) {
 
 }  // namespace
 
-int open_systeminfo(HWND menu) { return maintenance_page(menu, "sysinfo"); }
-int open_logsearch(HWND menu) { return maintenance_page(menu, "log"); }
+int open_logdetail(HWND) { return 0; }
 int open_configuration(HWND menu) { return maintenance_page(menu, "config"); }
 int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }

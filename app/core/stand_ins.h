@@ -32,11 +32,11 @@ int open_startdisk(HWND step);
 // Openers of the main menu's items that other screens provide: each
 // returns at once.
 int open_shutdown(HWND host);
+// The log detail dialog over the log result dialog; ends at once.
+int open_logdetail(HWND host);
 
 // Pages of the maintenance, manual and export menus: an empty captioned
 // page in the menu's content rectangle that keeps the menu's page slot.
-int open_systeminfo(HWND menu);
-int open_logsearch(HWND menu);
 int open_configuration(HWND menu);
 int open_upgrade(HWND menu);
 int open_defaultset(HWND menu);
