@@ -7,6 +7,7 @@
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "core/channel_grid.h"
+#include "core/copy_and_folder_dialogs.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
