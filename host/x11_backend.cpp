@@ -386,6 +386,36 @@ void X11Backend::handle_event(void* raw) {
   }
 }
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
+namespace {
+
+// The scan-out's reads of the frame are unordered with the drawing by
+// design; the thread sanitizer is told not to track them.
+struct UntrackedReads {
+#if defined(__SANITIZE_THREAD__)
+  UntrackedReads() { __tsan_ignore_thread_begin(); }
+  ~UntrackedReads() { __tsan_ignore_thread_end(); }
+#endif
+};
+
+// Turns the key colour black in a row of the X image.
+template <int Bytes>
+void blacken_key_pixels(uint8_t* row, int count, uint32_t colour_bits, uint32_t key) {
+  for (int x = 0; x < count; ++x, row += Bytes) {
+    uint32_t value = 0;
+    std::memcpy(&value, row, Bytes);
+    if ((value & colour_bits) != key) continue;
+    value &= ~colour_bits;
+    std::memcpy(row, &value, Bytes);
+  }
+}
+
+}  // namespace
+
 // The frame is a GUI layer over the recorder's video layer, which this host
 // leaves empty: the see-through key colour shows as black. Reading the frame
 // while drawing threads write it is the display's scan-out, as on the device;
@@ -394,16 +424,17 @@ void X11Backend::copy_to_screen(const Rect& r) {
   const int bytes = format_.bytes_per_pixel, pitch = format_.pitch;
   const uint32_t colour_bits = format_.rmask | format_.gmask | format_.bmask;
   auto* screen = reinterpret_cast<uint8_t*>(x_->image->data);
+  const UntrackedReads scan_out;
   for (int y = r.y; y < r.y + r.height; ++y) {
     const size_t start = size_t(y) * pitch + size_t(r.x) * bytes;
-    const uint8_t* from = frame_.data() + start;
-    uint8_t* to = screen + start;
-    for (int x = 0; x < r.width; ++x, from += bytes, to += bytes) {
-      uint32_t value = 0;
-      std::memcpy(&value, from, bytes);
-      if ((value & colour_bits) == key_pixel_) value &= ~colour_bits;
-      std::memcpy(to, &value, bytes);
-    }
+    uint8_t* row = screen + start;
+    std::memcpy(row, frame_.data() + start, size_t(r.width) * bytes);
+    if (bytes == 4)
+      blacken_key_pixels<4>(row, r.width, colour_bits, key_pixel_);
+    else if (bytes == 3)
+      blacken_key_pixels<3>(row, r.width, colour_bits, key_pixel_);
+    else
+      blacken_key_pixels<2>(row, r.width, colour_bits, key_pixel_);
   }
 }
 
