@@ -424,7 +424,7 @@ void X11Backend::copy_to_screen(const Rect& r) {
   const int bytes = format_.bytes_per_pixel, pitch = format_.pitch;
   const uint32_t colour_bits = format_.rmask | format_.gmask | format_.bmask;
   auto* screen = reinterpret_cast<uint8_t*>(x_->image->data);
-  const UntrackedReads scan_out;
+  [[maybe_unused]] const UntrackedReads scan_out;
   for (int y = r.y; y < r.y + r.height; ++y) {
     const size_t start = size_t(y) * pitch + size_t(r.x) * bytes;
     uint8_t* row = screen + start;
