@@ -36,6 +36,8 @@ int show_no_permission(HWND owner);
 int show_no_channel_hint(HWND owner);
 // The caption of (section, key) as a format with text as its one "%s".
 int show_format_hint(const char* section, const char* key, HWND owner, const char* text);
+// The caption of (section, key) as a format with code as its one "%d".
+int show_code_hint(const char* section, const char* key, HWND owner, int code);
 // ("commons", "name_hint") and ("commons", "validwanted") about the field
 // named by the caption of (section, key).
 void show_name_hint(const char* section, const char* key, HWND owner);

@@ -123,9 +123,7 @@ void apply_advrecord(HWND tab) {
   if (answer == 0) {
     enable_child(tab, PAGE_ID_APPLY, false);
   } else if (answer != kQuietAnswer) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%d", answer);
-    show_format_hint("commons", "savefailed_code", tab, code);
+    show_code_hint("commons", "savefailed_code", tab, answer);
   }
 }
 

@@ -69,9 +69,7 @@ void esatausage_ok(HWND dialog) {
     return;
   }
   if (answer != kSilentAnswer) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%d", answer);
-    show_format_hint("commons", "savefailed_code", dialog, code);
+    show_code_hint("commons", "savefailed_code", dialog, answer);
   }
 }
 

@@ -328,7 +328,6 @@ int store_holiday(HWND dialog) {
 }
 
 void report_store_failure(HWND dialog, int code) {
-  char text[32];
   switch (code) {
     case 1:
       show_hint_box(kEditSection, "nameisnull", dialog, BOX_INFORMATION);
@@ -345,8 +344,7 @@ void report_store_failure(HWND dialog, int code) {
     case 4: show_hint_box(kEditSection, "dateiserror", dialog, BOX_INFORMATION); break;
     case 5: show_hint_box(kEditSection, "dateismis", dialog, BOX_INFORMATION); break;
     default:
-      std::snprintf(text, sizeof text, "%d", code);
-      show_format_hint("commons", "savefailed_code", dialog, text);
+      show_code_hint("commons", "savefailed_code", dialog, code);
       break;
   }
 }

@@ -134,9 +134,7 @@ void show_user_error(HWND dialog, const DialogIds& ids, int code) {
       focus(dialog, ids.password);
       break;
     default: {
-      char text[16];
-      std::snprintf(text, sizeof text, "%d", code);
-      show_format_hint("commons", "savefailed_code", dialog, text);
+      show_code_hint("commons", "savefailed_code", dialog, code);
     }
   }
 }

@@ -286,9 +286,7 @@ void show_change_password_error(HWND tab, int code) {
       focus(tab, USERSET_NEW);
       break;
     default: {
-      char text[16];
-      std::snprintf(text, sizeof text, "%d", code);
-      show_format_hint("commons", "savefailed_code", tab, text);
+      show_code_hint("commons", "savefailed_code", tab, code);
     }
   }
 }

@@ -158,6 +158,10 @@ TEST_F(MessageBoxesTest, CaptionsUsedAsFormatsAreChecked) {
     run([&] { return show_format_hint("commons", "itemselect", page(), "x"); }, seen);
     EXPECT_TRUE(seen.has(c.body)) << c.caption;
   }
+  // A code goes into a "%d" caption as a number, not as text.
+  Seen code;
+  run([&] { return show_code_hint("commons", "savefailed_code", page(), -4); }, code);
+  EXPECT_TRUE(code.has("Failed to save the settings (error -4)."));
   Seen name;
   run([&] { show_name_hint("coresample", "name_label", page()); return 0; }, name);
   EXPECT_TRUE(name.has("Device Name contains characters that are not allowed."));
