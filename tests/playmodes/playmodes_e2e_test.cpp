@@ -4,6 +4,9 @@
 // user sees it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "lumgui/listview.h"
 
 #include "core/mainmenu.h"
@@ -76,9 +79,14 @@ class PlayModesFlowTest : public PlayModesTest {
     }
     PumpMessages(dialog);
   }
-  // The side bar (its sheet's screen rectangle).
-  static testsupport::RgbPicture sidebar_shot(HWND dialog, int sheet) {
-    PumpMessages(dialog);
+  // The side bar (its sheet's screen rectangle), with the pointer away from
+  // it so that no row or button shows the hover.
+  testsupport::RgbPicture sidebar_shot(HWND dialog, int sheet) {
+    host_->inject_pointer(0, 0);
+    for (int i = 0; i < 10; ++i) {  // the move travels through the input thread
+      PumpMessages(dialog);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const HWND window = GetDlgItem(dialog, sheet);
     Rect r{};
     GetWindowRect(window, &r);
