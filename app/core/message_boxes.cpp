@@ -98,26 +98,18 @@ int show_no_channel_hint(HWND owner) {
   return 0;
 }
 
-namespace {
-
-int show_stop_body(HWND owner, const char* body) {
+int show_format_hint(const char* section, const char* key, HWND owner, const char* text) {
+  char body[kBodySize];
+  format_caption(body, sizeof body, layout_caption(section, key), "s", text ? text : "");
   char title[kTitleSize];
   make_title(title);
   return box(owner, body, title, BOX_STOP);
 }
 
-}  // namespace
-
-int show_format_hint(const char* section, const char* key, HWND owner, const char* text) {
-  char body[kBodySize];
-  format_caption(body, sizeof body, layout_caption(section, key), "s", text ? text : "");
-  return show_stop_body(owner, body);
-}
-
 int show_code_hint(const char* section, const char* key, HWND owner, int code) {
   char body[kBodySize];
   format_caption(body, sizeof body, layout_caption(section, key), "d", code);
-  return show_stop_body(owner, body);
+  return show_text_box(body, owner, BOX_STOP);
 }
 
 void show_name_hint(const char* section, const char* key, HWND owner) {
