@@ -77,16 +77,21 @@ class PlayModesFlowTest : public PlayModesTest {
       host_->inject_button(host::kButtonLeft, true);
       host_->inject_button(host::kButtonLeft, false);
     }
-    PumpMessages(dialog);
+    settle(dialog);
+  }
+  // Injected input travels through the input thread: a late release would
+  // land on whatever page the next step shows.
+  static void settle(HWND dialog) {
+    for (int i = 0; i < 10; ++i) {
+      PumpMessages(dialog);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   // The side bar (its sheet's screen rectangle), with the pointer away from
   // it so that no row or button shows the hover.
   testsupport::RgbPicture sidebar_shot(HWND dialog, int sheet) {
     host_->inject_pointer(0, 0);
-    for (int i = 0; i < 10; ++i) {  // the move travels through the input thread
-      PumpMessages(dialog);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    settle(dialog);
     const HWND window = GetDlgItem(dialog, sheet);
     Rect r{};
     GetWindowRect(window, &r);
