@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/control_messages.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
@@ -92,7 +93,7 @@ void checked_rows_mask(uint64_t* first, uint64_t* second, uint64_t* mask, HWND l
   if (!mask) return;
   *mask = 0;
   for (int row = 0; row < rows && row < 64; ++row)
-    if (SendMessage(list, ctl::LV_GET_CHECK, static_cast<WPARAM>(row), 0) > 0) *mask |= uint64_t{1} << row;
+    if (SendMessage(list, MSG_LV_GET_CHECK, static_cast<WPARAM>(row), 0) > 0) *mask |= uint64_t{1} << row;
 }
 
 void add_camera_entry(HWND combo, int message, const char* caption_key, int number, int value) {
@@ -219,8 +220,8 @@ void get_checked_alarmout_mask(uint64_t* first, uint64_t* second, uint64_t* mask
 uint64_t get_checked_items_mask(HWND list) {
   uint64_t mask = 0;
   for (int row = 0; row < 18; ++row) {
-    if (SendMessage(list, ctl::LV_GET_CHECK, static_cast<WPARAM>(row), 0) <= 0) continue;
-    const LRESULT position = SendMessage(list, ctl::LV_GET_ITEM_POSITION, static_cast<WPARAM>(row), 0);
+    if (SendMessage(list, MSG_LV_GET_CHECK, static_cast<WPARAM>(row), 0) <= 0) continue;
+    const LRESULT position = SendMessage(list, MSG_LV_GET_ITEM_POSITION, static_cast<WPARAM>(row), 0);
     if (position >= 0 && position < 64) mask |= uint64_t{1} << position;
   }
   return mask;
@@ -247,21 +248,21 @@ int format_channel_ranges(char* out, size_t size, uint64_t mask) {
 
 int fill_camera_combobox(HWND parent, LPARAM id, int feature) {
   const HWND combo = item(parent, id);
-  SendMessage(combo, ctl::CB_RESET_CONTENT, 0, 0);
-  for (int n = 1; n <= analog_count(); ++n) add_camera_entry(combo, ctl::CB_ADD_STRING, "all_analog", n, n);
-  if (feature == 11) add_camera_entry(combo, ctl::CB_ADD_STRING_STATE8, "all_ipc", 1, analog_count() + 1);
+  SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
+  for (int n = 1; n <= analog_count(); ++n) add_camera_entry(combo, MSG_CB_ADD_STRING, "all_analog", n, n);
+  if (feature == 11) add_camera_entry(combo, MSG_CB_ADD_STRING_STATE8, "all_ipc", 1, analog_count() + 1);
   if (analog_count()) return 1;
   return feature == 11 ? analog_count() + 1 : -1;
 }
 
 int fill_camera_combobox_b(HWND parent) {
   const HWND combo = item(parent, 32);
-  SendMessage(combo, ctl::CB_RESET_CONTENT, 0, 0);
+  SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
   const uint64_t mask = get_right_channel_mask(RIGHT_LOCAL_PTZ, get_output_user_index(current_output));
   int first = -1;
   for (int n = 1; n <= analog_count(); ++n) {
     if (!(mask >> (n - 1) & 1)) continue;
-    add_camera_entry(combo, ctl::CB_ADD_STRING, "all_analog", n, n);
+    add_camera_entry(combo, MSG_CB_ADD_STRING, "all_analog", n, n);
     if (first < 0) first = n;
   }
   return first;
@@ -269,8 +270,8 @@ int fill_camera_combobox_b(HWND parent) {
 
 int fill_record_camera_combobox(HWND parent) {
   const HWND combo = item(parent, 18705);
-  SendMessage(combo, ctl::CB_RESET_CONTENT, 0, 0);
-  for (int n = 1; n <= analog_count(); ++n) add_camera_entry(combo, ctl::CB_ADD_STRING, "all_analog", n, n);
-  if (analog_count() <= 16) add_camera_entry(combo, ctl::CB_ADD_STRING, "all_ipc", 1, analog_count() + 1);
+  SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
+  for (int n = 1; n <= analog_count(); ++n) add_camera_entry(combo, MSG_CB_ADD_STRING, "all_analog", n, n);
+  if (analog_count() <= 16) add_camera_entry(combo, MSG_CB_ADD_STRING, "all_ipc", 1, analog_count() + 1);
   return analog_count() ? 1 : analog_count() + 1;
 }

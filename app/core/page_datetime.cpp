@@ -67,13 +67,13 @@ int create_sidebar_datetime_row(int y, HWND parent, const char* label_key, const
 
 void setup_time_control(HWND parent, LPARAM id) {
   const HWND control = GetDlgItem(parent, id);
-  SendMessage(control, ctl::CB_TIME_SET_FIELDS, 3, 0);
+  SendMessage(control, MSG_CB_TIME_SET_FIELDS, 3, 0);
   const int maxima[3] = {23, 59, 59};
   for (int field = 0; field < 3; ++field)
-    SendMessage(control, ctl::CB_TIME_SET_FIELD0_RANGE + field, 0, maxima[field]);
+    SendMessage(control, MSG_CB_TIME_SET_FIELD0_RANGE + field, 0, maxima[field]);
   const bool to_row = id == DATETIME_TO_LABEL + kTimeOffset;
   for (int field = 0; field < 3; ++field)
-    SendMessage(control, ctl::CB_TIME_SET_FIELD, static_cast<WPARAM>(field + 1), to_row ? maxima[field] : 0);
+    SendMessage(control, MSG_CB_TIME_SET_FIELD, static_cast<WPARAM>(field + 1), to_row ? maxima[field] : 0);
 }
 
 void get_datetime_from_row(HWND parent, int is_from, int64_t* time) {
@@ -82,12 +82,12 @@ void get_datetime_from_row(HWND parent, int is_from, int64_t* time) {
   const HWND date = GetDlgItem(parent, id + kDateOffset);
   const HWND clock = GetDlgItem(parent, id + kTimeOffset);
   struct tm parts {};
-  parts.tm_year = static_cast<int>(SendMessage(date, ctl::CB_DATE_GET_YEAR, 0, 0)) - 1900;
-  parts.tm_mon = static_cast<int>(SendMessage(date, ctl::CB_DATE_GET_MONTH, 0, 0)) - 1;
-  parts.tm_mday = static_cast<int>(SendMessage(date, ctl::CB_DATE_GET_DAY, 0, 0));
-  parts.tm_hour = static_cast<int>(SendMessage(clock, ctl::CB_TIME_GET_FIELD, 1, 0));
-  parts.tm_min = static_cast<int>(SendMessage(clock, ctl::CB_TIME_GET_FIELD, 2, 0));
-  parts.tm_sec = static_cast<int>(SendMessage(clock, ctl::CB_TIME_GET_FIELD, 3, 0));
+  parts.tm_year = static_cast<int>(SendMessage(date, MSG_CB_DATE_GET_YEAR, 0, 0)) - 1900;
+  parts.tm_mon = static_cast<int>(SendMessage(date, MSG_CB_DATE_GET_MONTH, 0, 0)) - 1;
+  parts.tm_mday = static_cast<int>(SendMessage(date, MSG_CB_DATE_GET_DAY, 0, 0));
+  parts.tm_hour = static_cast<int>(SendMessage(clock, MSG_CB_TIME_GET_FIELD, 1, 0));
+  parts.tm_min = static_cast<int>(SendMessage(clock, MSG_CB_TIME_GET_FIELD, 2, 0));
+  parts.tm_sec = static_cast<int>(SendMessage(clock, MSG_CB_TIME_GET_FIELD, 3, 0));
   parts.tm_isdst = -1;
   *time = static_cast<int64_t>(mktime(&parts));
 }

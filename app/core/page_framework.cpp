@@ -132,7 +132,7 @@ int fill_value_combobox(int count, const value_key_item* table, HWND parent, LPA
       value_to_layout_text(text, table, count, section, table[i].value, sizeof text);
     else
       value_to_text(table, count, table[i].value, text, sizeof text);
-    SendMessage(combo, ctl::CB_ADD_STRING, static_cast<WPARAM>(table[i].value), reinterpret_cast<LPARAM>(text));
+    SendMessage(combo, MSG_CB_ADD_STRING, static_cast<WPARAM>(table[i].value), reinterpret_cast<LPARAM>(text));
   }
   return table[0].value;
 }

@@ -5,7 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/control_messages.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 #include "lumgui.h"
 
 // Command ids shared by the pages.
@@ -27,7 +28,7 @@ struct value_key_item {
 struct list_column_def {
   char key[32];  // layout key of the title; the item's width is the column's
   int32_t style;
-  ctl::RowCompare compare;  // null: not sortable
+  ListViewRowCompare compare;  // null: not sortable
 };
 
 // Tenths of a labelled row given to its label; 3 unless the layout says else.
@@ -81,10 +82,10 @@ void fill_list_columns(const list_column_def* columns, int count, HWND parent, L
 LRESULT list_add_row(HWND list, int value, int count, const char* texts);
 // Sort comparers for list columns: texts, size texts, decimal numbers, and
 // one that keeps the order. Cells are compared on their first 63 bytes.
-int compare_rows_text(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info);
-int compare_rows_size(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info);
-int compare_rows_number(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info);
-int compare_rows_keep(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info);
+int compare_rows_text(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info);
+int compare_rows_size(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info);
+int compare_rows_number(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info);
+int compare_rows_keep(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info);
 
 // Date-time rows: from-row ids 4640 label, 4641 date, 4642 time; to-row
 // 4643, 4644, 4645.

@@ -19,15 +19,16 @@ constexpr size_t kComparedBytes = 63;
 constexpr uint32_t kRightAligned = 5;
 
 // The first 63 bytes of a cell; empty when the list has no such cell.
-std::string cell_text(HWND list, void* row, const ctl::SortInfo* info) {
-  ctl::SubItemInfo cell{};
+std::string cell_text(HWND list, ListViewRow* row, const ListViewSortInfo* info) {
+  ListViewSubItemInfo cell{};
   cell.column = info ? info->column : 0;
   const WPARAM handle = reinterpret_cast<WPARAM>(row);
-  const LRESULT length = SendMessage(list, ctl::LV_GET_SUBITEM_TEXT_LEN, handle, reinterpret_cast<LPARAM>(&cell));
+  const LRESULT length = SendMessage(list, MSG_LV_GET_SUBITEM_TEXT_LEN, handle, reinterpret_cast<LPARAM>(&cell));
   if (length <= 0) return {};
   std::string text(static_cast<size_t>(length) + 1, '\0');
   cell.text = text.data();
-  if (SendMessage(list, ctl::LV_GET_SUBITEM_TEXT, handle, reinterpret_cast<LPARAM>(&cell)) != 0) return {};
+  cell.text_length = static_cast<int32_t>(text.size());
+  if (SendMessage(list, MSG_LV_GET_SUBITEM_TEXT, handle, reinterpret_cast<LPARAM>(&cell)) != 0) return {};
   text.resize(std::min(std::strlen(text.c_str()), kComparedBytes));
   return text;
 }
@@ -41,51 +42,51 @@ void fill_list_columns(const list_column_def* columns, int count, HWND parent, L
     const ControlLayout* item = layout_item(section, columns[i].key);
     char title[kCellSize];
     std::snprintf(title, sizeof title, "%s", item && item->caption ? item->caption : "");
-    ctl::ColumnInfo column{};
+    ListViewColumnInfo column{};
     column.index = i;
     column.width = item ? item->w : 0;
-    column.text = title;
+    column.heading = title;
     column.compare = columns[i].compare;
     column.flags = static_cast<uint32_t>(columns[i].style) | (is_rtl_language() ? kRightAligned : 0);
-    SendMessage(list, ctl::LV_ADD_COLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    SendMessage(list, MSG_LV_ADD_COLUMN, 0, reinterpret_cast<LPARAM>(&column));
   }
 }
 
 LRESULT list_add_row(HWND list, int value, int count, const char* texts) {
-  ctl::ItemInfo item{};
+  ListViewItemInfo item{};
   item.position = value;
   item.height = get_output_font_height(current_output) * 3 / 2;
   item.add_data = value;
-  const LRESULT row = SendMessage(list, ctl::LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+  const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   if (row == -1 || row == 0) return -1;
   for (int i = 0; texts && i < count; ++i) {
     char text[kCellSize];
     std::snprintf(text, sizeof text, "%.*s", static_cast<int>(kCellSize - 1), texts + i * kCellSize);
-    ctl::SubItemInfo cell{};
+    ListViewSubItemInfo cell{};
     cell.column = i;
     cell.text = text;
     cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
-    SendMessage(list, ctl::LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+    SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
   }
   return row;
 }
 
-int compare_rows_text(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info) {
+int compare_rows_text(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info) {
   const std::string a = cell_text(list, row_a, info), b = cell_text(list, row_b, info);
   return std::strncmp(a.c_str(), b.c_str(), std::max(a.size(), b.size()));
 }
 
-int compare_rows_size(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info) {
+int compare_rows_size(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info) {
   int64_t a = 0, b = 0;
   parse_size_text(cell_text(list, row_a, info).c_str(), &a);
   parse_size_text(cell_text(list, row_b, info).c_str(), &b);
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-int compare_rows_number(HWND list, void* row_a, void* row_b, const ctl::SortInfo* info) {
+int compare_rows_number(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info) {
   const long a = std::strtol(cell_text(list, row_a, info).c_str(), nullptr, 10);
   const long b = std::strtol(cell_text(list, row_b, info).c_str(), nullptr, 10);
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
-int compare_rows_keep(HWND, void*, void*, const ctl::SortInfo*) { return 0; }
+int compare_rows_keep(HWND, ListViewRow*, ListViewRow*, ListViewSortInfo*) { return 0; }

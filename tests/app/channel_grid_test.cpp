@@ -5,7 +5,8 @@
 #include "app/recording_control.h"
 #include "app/sample_page.h"
 #include "core/channel_grid.h"
-#include "core/control_messages.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/rights.h"
@@ -152,10 +153,10 @@ TEST_F(ChannelGridTest, CameraListsAndCheckedRows) {
   CreateWindowEx("recorder", "", STYLE_CHILD, 0, 40, 0, 0, 10, 10, page(), reinterpret_cast<LPARAM>(&combo));
   EXPECT_EQ(fill_camera_combobox(page(), 40, 11), 1);
   ASSERT_EQ(combo.messages.size(), 1u + 16u + 1u);
-  EXPECT_EQ(combo.messages[0].message, ctl::CB_RESET_CONTENT);
+  EXPECT_EQ(combo.messages[0].message, MSG_CB_RESET_CONTENT);
   EXPECT_EQ(combo.messages[1].text, "Analog 1");
   EXPECT_EQ(combo.messages[1].wParam, 1u);
-  EXPECT_EQ(combo.messages.back().message, ctl::CB_ADD_STRING_STATE8);
+  EXPECT_EQ(combo.messages.back().message, MSG_CB_ADD_STRING_STATE8);
   EXPECT_EQ(combo.messages.back().text, "IP Camera 1");
   EXPECT_EQ(combo.messages.back().wParam, 17u);
 

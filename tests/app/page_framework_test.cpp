@@ -139,7 +139,7 @@ TEST_F(PageFrameworkTest, ValueListsColumnsAndRows) {
   app_device_info.language = 56;
   fill_list_columns(columns, 1, page(), 41, "coresample");
   app_device_info.language = 1;
-  const auto added = list.of(ctl::LV_ADD_COLUMN);
+  const auto added = list.of(MSG_LV_ADD_COLUMN);
   ASSERT_EQ(added.size(), 4u);
   EXPECT_EQ(added[0].text, "Name");
   EXPECT_EQ(added[0].width, 200);
@@ -151,10 +151,10 @@ TEST_F(PageFrameworkTest, ValueListsColumnsAndRows) {
 
   char cells[2][128] = {"Disk 1", "1,000MB"};
   EXPECT_EQ(list_add_row(lv, 7, 2, cells[0]), 0x1000);
-  const auto rows = list.of(ctl::LV_ADD_ITEM);
+  const auto rows = list.of(MSG_LV_ADD_ITEM);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].position, 7);
-  const auto set = list.of(ctl::LV_SET_SUBITEM);
+  const auto set = list.of(MSG_LV_SET_SUBITEM);
   ASSERT_EQ(set.size(), 2u);
   EXPECT_EQ(set[1].text, "1,000MB");
   EXPECT_EQ(set[1].column, 1);
@@ -164,8 +164,8 @@ TEST_F(PageFrameworkTest, SortComparersReadAtMost63BytesOfACell) {
   register_recorder_class();
   Recorder list;
   const HWND lv = CreateWindowEx("recorder", "", STYLE_CHILD, 0, 41, 0, 0, 10, 10, page(), reinterpret_cast<LPARAM>(&list));
-  void* a = reinterpret_cast<void*>(0x10);
-  void* b = reinterpret_cast<void*>(0x20);
+  auto* a = reinterpret_cast<ListViewRow*>(0x10);
+  auto* b = reinterpret_cast<ListViewRow*>(0x20);
   const std::string common(63, 'x');
   list.cells[{0x10, 0}] = common + "A" + std::string(60, 'a');
   list.cells[{0x20, 0}] = common + "B" + std::string(60, 'b');
@@ -173,7 +173,7 @@ TEST_F(PageFrameworkTest, SortComparersReadAtMost63BytesOfACell) {
   list.cells[{0x20, 1}] = "12KB";
   list.cells[{0x10, 2}] = "42";
   list.cells[{0x20, 2}] = "7";
-  ctl::SortInfo text{0, 0, lv}, size{1, 0, lv}, number{2, 0, lv};
+  ListViewSortInfo text{0, 0, lv}, size{1, 0, lv}, number{2, 0, lv};
   EXPECT_EQ(compare_rows_text(lv, a, b, &text), 0) << "the texts differ only after 63 bytes";
   EXPECT_GT(compare_rows_size(lv, a, b, &size), 0);
   EXPECT_GT(compare_rows_number(lv, a, b, &number), 0);

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "controls/control_conventions.h"
-#include "core/control_messages.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 
 namespace {
 
@@ -16,43 +17,43 @@ LRESULT RecorderProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
   RecordedMessage m{message, wParam, ""};
   LRESULT answer = 0;
   switch (message) {
-    case ctl::CB_ADD_STRING:
-    case ctl::CB_ADD_STRING_STATE8:
+    case MSG_CB_ADD_STRING:
+    case MSG_CB_ADD_STRING_STATE8:
       m.text = reinterpret_cast<const char*>(lParam);
       break;
-    case ctl::LV_ADD_COLUMN: {
-      const auto* column = reinterpret_cast<const ctl::ColumnInfo*>(lParam);
-      m.text = column->text ? column->text : "";
+    case MSG_LV_ADD_COLUMN: {
+      const auto* column = reinterpret_cast<const ListViewColumnInfo*>(lParam);
+      m.text = column->heading ? column->heading : "";
       m.width = column->width;
       m.flags = column->flags;
       m.column = column->index;
       break;
     }
-    case ctl::LV_ADD_ITEM: {
-      const auto* item = reinterpret_cast<const ctl::ItemInfo*>(lParam);
+    case MSG_LV_ADD_ITEM: {
+      const auto* item = reinterpret_cast<const ListViewItemInfo*>(lParam);
       m.position = item->position;
       m.width = item->height;
-      answer = static_cast<LRESULT>(0x1000 + r->of(ctl::LV_ADD_ITEM).size());
+      answer = static_cast<LRESULT>(0x1000 + r->of(MSG_LV_ADD_ITEM).size());
       break;
     }
-    case ctl::LV_SET_SUBITEM: {
-      const auto* cell = reinterpret_cast<const ctl::SubItemInfo*>(lParam);
+    case MSG_LV_SET_SUBITEM: {
+      const auto* cell = reinterpret_cast<const ListViewSubItemInfo*>(lParam);
       m.text = cell->text ? cell->text : "";
       m.column = cell->column;
       break;
     }
-    case ctl::LV_GET_SUBITEM_TEXT_LEN:
-    case ctl::LV_GET_SUBITEM_TEXT: {
-      auto* cell = reinterpret_cast<ctl::SubItemInfo*>(lParam);
+    case MSG_LV_GET_SUBITEM_TEXT_LEN:
+    case MSG_LV_GET_SUBITEM_TEXT: {
+      auto* cell = reinterpret_cast<ListViewSubItemInfo*>(lParam);
       auto found = r->cells.find({wParam, cell->column});
       if (found == r->cells.end()) return -1;
-      if (message == ctl::LV_GET_SUBITEM_TEXT_LEN) return static_cast<LRESULT>(found->second.size());
+      if (message == MSG_LV_GET_SUBITEM_TEXT_LEN) return static_cast<LRESULT>(found->second.size());
       std::memcpy(cell->text, found->second.c_str(), found->second.size() + 1);
       return 0;
     }
-    case ctl::LV_GET_CHECK:
+    case MSG_LV_GET_CHECK:
       return std::count(r->checked_rows.begin(), r->checked_rows.end(), static_cast<int>(wParam)) ? 1 : 0;
-    case ctl::LV_GET_ITEM_POSITION: {
+    case MSG_LV_GET_ITEM_POSITION: {
       auto found = r->positions.find(static_cast<int>(wParam));
       return found == r->positions.end() ? -1 : found->second;
     }

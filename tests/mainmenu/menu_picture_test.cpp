@@ -1,6 +1,8 @@
-// The main menu and the maintenance menu as drawn, in English and in
+// The main menu and the maintenance, manual and export menus as drawn, in English and in
 // simplified Chinese, against reference pictures.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "core/device.h"
 #include "core/language.h"
@@ -9,6 +11,7 @@
 #include "core/submenus.h"
 #include "mainmenu/menu_fixture.h"
 #include "support/screen_area.h"
+#include "window/desktop_handlers.h"
 
 namespace {
 
@@ -18,11 +21,13 @@ class MenuPictureTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
+    SetDesktopCalendarClock([]() -> int64_t { return 1709625600; });  // the export page's dates: 2024-03-05
     host_->inject_pointer(0, 0);  // over no button
     pump();
   }
   void TearDown() override {
     switch_language(1);
+    SetDesktopCalendarClock(nullptr);
     MenuTest::TearDown();
   }
   void switch_language(int language) {
@@ -49,13 +54,25 @@ TEST_F(MenuPictureTest, TheMainMenu) {
   }
 }
 
-TEST_F(MenuPictureTest, TheMaintenanceMenuWithItsFirstPage) {
+TEST_F(MenuPictureTest, EachSubMenuWithItsFirstPage) {
+  struct SubMenu {
+    int (*open)(HWND);
+    HWND* page;
+    const char* picture;
+  };
+  const SubMenu menus[] = {
+      {open_maintenancemenu, &maintenancemenu_page, "maintenancemenu"},
+      {open_manualmenu, &manualmenu_page, "manualmenu"},
+      {open_exportmenu, &exportmenu_page, "exportmenu"},
+  };
   for (int language : {1, 2}) {
     switch_language(language);
-    with_menu(open_maintenancemenu, [&](HWND menu) {
-      ASSERT_TRUE(pump_until([] { return maintenancemenu_page != HWND_INVALID; }));
-      EXPECT_TRUE(matches_reference_picture(language == 1 ? "maintenancemenu_en" : "maintenancemenu_zh", shot(menu)));
-    });
+    for (const SubMenu& m : menus) {
+      with_menu(m.open, [&](HWND menu) {
+        ASSERT_TRUE(pump_until([&] { return *m.page != HWND_INVALID; })) << m.picture;
+        EXPECT_TRUE(matches_reference_picture(std::string(m.picture) + (language == 1 ? "_en" : "_zh"), shot(menu)));
+      });
+    }
   }
 }
 
