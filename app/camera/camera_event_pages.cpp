@@ -76,8 +76,8 @@ struct VcaPage {
   static camera_event_pending<Record>* pending() { return vcadetectionset_pending; }
   static bool enabled(const Record& r) { return r.enable != 0; }
   static void set_enabled(Record& r, bool on) { r.enable = on ? 1 : 0; }
-  static int first_camera(HWND page) {
-    send(page, kind.camera_id, MSG_CB_RESET_CONTENT);
+  static int first_camera(HWND tab) {
+    send(tab, kind.camera_id, MSG_CB_RESET_CONTENT);
     return -1;  // no camera of this device offers VCA
   }
   static void start_record(int) { working() = Record{}; }
@@ -107,7 +107,7 @@ struct DiagnosisPage {
   static camera_event_pending<Record>* pending() { return videodiagnosisset_pending; }
   static bool enabled(const Record& r) { return r.enable != 0; }
   static void set_enabled(Record& r, bool on) { r.enable = on ? 1 : 0; }
-  static int first_camera(HWND page) { return fill_camera_combobox(page, kind.camera_id, kCameraFeatureDiagnosis); }
+  static int first_camera(HWND tab) { return fill_camera_combobox(tab, kind.camera_id, kCameraFeatureDiagnosis); }
   static void start_record(int camera) {
     // The record outlasts the page; only a page without a camera starts it empty.
     if (camera <= 0)
@@ -142,7 +142,7 @@ struct LossPage {
   static camera_event_pending<Record>* pending() { return videolossset_pending; }
   static bool enabled(const Record& r) { return r.video_loss.enabled != 0; }
   static void set_enabled(Record& r, bool on) { r.video_loss.enabled = on ? 1 : 0; }
-  static int first_camera(HWND page) { return fill_camera_combobox(page, kind.camera_id, kCameraFeatureAnalog); }
+  static int first_camera(HWND tab) { return fill_camera_combobox(tab, kind.camera_id, kCameraFeatureAnalog); }
   static void start_record(int camera) { working() = camera > 0 ? default_camera_settings(camera) : Record{}; }
   static int load_without_copy(int camera) {
     working() = default_camera_settings(camera);
