@@ -64,6 +64,13 @@ struct tamper_section {
   arming_segment schedule[7][8];
 };
 
+// Video loss: what a lost signal triggers and when that is armed.
+struct video_loss_section {
+  int32_t enabled;  // 0 or 1
+  alarm_linkage linkage;
+  arming_segment schedule[7][8];
+};
+
 struct privacy_section {
   uint32_t enabled;
   uint8_t area[AREA_BYTES];
@@ -76,7 +83,7 @@ struct camera_settings {
   uint8_t osd[236];
   motion_section motion;
   tamper_section tamper;
-  uint8_t video_loss[58];
+  video_loss_section video_loss;
   privacy_section privacy;
 };
 static_assert(sizeof(camera_settings) == sizeof(channel_config));

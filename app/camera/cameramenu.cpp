@@ -3,6 +3,7 @@
 #include <array>
 
 #include "camera/area_pages.h"
+#include "camera/camera_event_pages.h"
 #include "camera/colorset_page.h"
 #include "camera/ipc_cameras.h"
 #include "core/app_messages.h"
@@ -32,14 +33,14 @@ int open_placeholder(HWND menu, const char* key) {
 }
 int open_osdset(HWND menu) { return open_placeholder(menu, "osdset"); }
 int open_ptzset(HWND menu) { return open_placeholder(menu, "ptzset"); }
-int open_videolossset(HWND menu) { return open_placeholder(menu, "lossset"); }
-int open_vcadetectionset(HWND menu) { return open_placeholder(menu, "vcadetectionset"); }
-int open_videodiagnosisset(HWND menu) { return open_placeholder(menu, "diagnosisset"); }
 int open_cameraset_item(HWND menu) { return open_cameraset(menu) == HWND_INVALID ? -1 : 0; }
 int open_colorset_item(HWND menu) { return open_colorset(menu) == HWND_INVALID ? -1 : 0; }
 int open_motionset_item(HWND menu) { return open_motionset(menu) == HWND_INVALID ? -1 : 0; }
 int open_privacyset_item(HWND menu) { return open_privacyset(menu) == HWND_INVALID ? -1 : 0; }
 int open_videotamperset_item(HWND menu) { return open_videotamperset(menu) == HWND_INVALID ? -1 : 0; }
+int open_videolossset_item(HWND menu) { return open_videolossset(menu) == HWND_INVALID ? -1 : 0; }
+int open_vcadetectionset_item(HWND menu) { return open_vcadetectionset(menu) == HWND_INVALID ? -1 : 0; }
+int open_videodiagnosisset_item(HWND menu) { return open_videodiagnosisset(menu) == HWND_INVALID ? -1 : 0; }
 
 struct CameraMenuItem {
   const char* key;
@@ -58,11 +59,11 @@ constexpr std::array<CameraMenuItem, kItemCount> kItems{{
     {"motionset", "motionconfig_bmp", "motionconfig_sel_bmp", RIGHT_LOCAL_PARAM, 4, open_motionset_item},
     {"privacyset", "privacyconfig_bmp", "privacyconfig_sel_bmp", RIGHT_LOCAL_PARAM, 5, open_privacyset_item},
     {"tamperset", "temperconfig_bmp", "temperconfig_sel_bmp", RIGHT_LOCAL_PARAM, 6, open_videotamperset_item},
-    {"lossset", "lossconfig_bmp", "lossconfig_sel_bmp", RIGHT_LOCAL_PARAM, -1, open_videolossset},
+    {"lossset", "lossconfig_bmp", "lossconfig_sel_bmp", RIGHT_LOCAL_PARAM, -1, open_videolossset_item},
     {"vcadetectionset", "vcadetectionconfig_bmp", "vcadetectionconfig_sel_bmp", RIGHT_LOCAL_PARAM, 13,
-     open_vcadetectionset},
+     open_vcadetectionset_item},
     {"diagnosisset", "diagnosisconfig_bmp", "diagnosisconfig_sel_bmp", RIGHT_LOCAL_PARAM, 12,
-     open_videodiagnosisset},
+     open_videodiagnosisset_item},
 }};
 // The item that only opens as the first page: it has no button.
 constexpr int kButtonlessIndex = 9;

@@ -34,7 +34,7 @@ struct alarm_in_config {
 int get_alarm_in_config(alarm_in_config* out, int a, int b, int c, int input);
 
 struct channel_config {
-  uint8_t bytes[3320];  // name char[32] at 132
+  uint8_t bytes[3540];  // name char[32] at 132
 };
 int get_channel_config(channel_config* out, int channel);
 

@@ -60,7 +60,6 @@ int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
 int open_netda(HWND menu) { return maintenance_page(menu, "netda"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }
-int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis"); }
 
 int instant_search_stand_in_code = 0;
 int instant_start_stand_in_code = 0;

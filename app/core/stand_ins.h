@@ -42,7 +42,6 @@ int open_upgrade(HWND menu);
 int open_defaultset(HWND menu);
 int open_netda(HWND menu);
 int open_manualalarm(HWND menu);
-int open_manualdiagnosis(HWND menu);
 
 // Instant playback until the playback screens provide it: the search and the
 // start answer the code a test sets (0: found, started); the window is an

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "camera/manualdiagnosis_page.h"
 #include "core/device.h"
 #include "core/menu_layout.h"
 #include "core/menu_page_slots.h"
