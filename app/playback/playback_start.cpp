@@ -264,8 +264,14 @@ void play_event_from_list(int output, HWND window) {
     show_playback_error(owner, r, output);
     return;
   }
+  show_event_playback(output);
+}
+
+void show_event_playback(int output) {
+  constexpr int kEventSlot = 5;
   set_playback_mode(PLAY_MODE_EVENT_LIST, output);
   playback_result_position = result_slot_at(kEventSlot).selected;
+  const HWND playback = get_output_playback_window(output);
   if (!valid(playback)) {
     open_playback(GetPreviewWindow(current_output));
     return;
@@ -274,6 +280,7 @@ void play_event_from_list(int output, HWND window) {
   refresh_after_start(playback, output);
   select_result_item(playback_result_position, kEventSlot, output);
 }
+
 void play_tag_from_list(int output, HWND window) {
   const HWND playback = get_output_playback_window(output);
   const HWND owner = window == get_playback_sidebar_page(output) ? playback : owner_window(window, output);

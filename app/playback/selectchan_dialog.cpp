@@ -8,14 +8,11 @@
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "playback/dialog_backgrounds.h"
-#include "playback/playback_bar.h"
-#include "playback/playback_page.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
 #include "playback/result_slots.h"
 #include "playback/search_state.h"
 #include "playback/sidebar_pages.h"
-#include "playback/time_bar.h"
 #include "record/record_page_common.h"
 #include "system/menu_page.h"
 
@@ -84,16 +81,7 @@ void on_selectchan_ok(int output, HWND dialog) {
     return;
   }
   SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-  set_playback_mode(PLAY_MODE_EVENT_LIST, output);
-  playback_result_position = result_slot_at(kEventSlot).selected;
-  const HWND playback = get_output_playback_window(output);
-  if (!valid(playback)) {
-    open_playback(GetPreviewWindow(current_output));
-    return;
-  }
-  reset_play_state(output);
-  refresh_after_start(playback, output);
-  select_result_item(playback_result_position, kEventSlot, output);
+  show_event_playback(output);
 }
 
 void on_command(HWND dialog, WPARAM command) {

@@ -11,10 +11,15 @@
 #include <vector>
 
 #include "core/device.h"
+#include "core/language.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "playback/file_manage.h"
+#include "playback/playback_bar.h"
+#include "playback/playback_page.h"
+#include "playback/playback_state.h"
+#include "playback/result_slots.h"
 #include "playback/result_pager.h"
 #include "playback/search_state.h"
 #include "playback/tag_dialogs.h"
@@ -207,21 +212,49 @@ TEST_F(FileManageTest, CheckedItemsCountOnceAndItemsPastTheMarksAreIgnored) {
   });
 }
 
-TEST_F(FileManageTest, TheTabsAsDrawn) {
+void use_language(int language) {
+  app_device_info.language = language;
+  begin_language_switch();
+  finish_language_switch();
+}
+
+TEST_F(FileManageTest, TheTabsAsDrawnInBothLanguages) {
   device_caps.features = 0x80;
   struct Case {
     int index;
     const char* reference;
   };
-  run_dialog([&](HWND dialog) {
-    for (const Case c : {Case{0, "filemanage_clips"}, Case{2, "filemanage_lockfiles"}, Case{3, "filemanage_tags"}}) {
-      show_tab(dialog, c.index);
-      UpdateWindow(dialog, 1);
-      pump();
-      Rect r{};
-      GetWindowRect(dialog, &r);
-      EXPECT_TRUE(matches_reference_picture(c.reference, testsupport::screen_area(r)));
-    }
+  for (const int language : {1, 2}) {
+    use_language(language);
+    run_dialog([&](HWND dialog) {
+      for (const Case c : {Case{0, "filemanage_clips"}, Case{2, "filemanage_lockfiles"}, Case{3, "filemanage_tags"}}) {
+        if (language == 2 && c.index == 3) continue;  // the tag tab has its own pictures
+        show_tab(dialog, c.index);
+        UpdateWindow(dialog, 1);
+        pump();
+        Rect r{};
+        GetWindowRect(dialog, &r);
+        const std::string name = std::string(c.reference) + (language == 2 ? "_zh" : "");
+        EXPECT_TRUE(matches_reference_picture(name, testsupport::screen_area(r)));
+      }
+    });
+  }
+  use_language(1);
+}
+
+TEST_F(FileManageTest, FromTheTagListTheListComesBackAtThePlayedRow) {
+  run_page([&](HWND playback) {
+    set_playback_mode(PLAY_MODE_TAG_LIST, main_output);
+    result_slot_at(6).selected = -3;
+    const Seen seen = box_over(playback, [&] {
+      SendMessage(playback, MSG_ITEM_COMMAND, static_cast<WPARAM>(ID_TAG_MANAGE), 0);
+    });
+    EXPECT_TRUE(seen.box) << "file management opened";
+    EXPECT_EQ(filemanage_from_playback, 1);
+    EXPECT_EQ(playback_pair(main_output).dialog_open, 0);
+    EXPECT_EQ(result_slot_at(6).selected, 0) << "a negative selection becomes the first row";
+    EXPECT_EQ(result_slot_at(6).page, 1);
+    set_playback_mode(PLAY_MODE_NORMAL, main_output);
   });
 }
 
