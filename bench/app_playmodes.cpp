@@ -1,13 +1,15 @@
 // The playback page's side-bar modes: a side-bar event search from the
 // click to the painted result page, and a switch from the mode menu to the
-// tag, picture and device-file side bars with their repaint. Goals
-// off-screen: 100 ms and 16 ms.
+// tag, picture and device-file side bars with their repaint, and file
+// management from its start to its painted tag tab. Goals off-screen:
+// 100 ms, 16 ms and 50 ms.
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "lumgui.h"
+#include "playback/file_manage.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_page.h"
 #include "playback/playback_skins.h"
@@ -15,6 +17,7 @@
 #include "playback/playback_state.h"
 #include "playback/result_pager.h"
 #include "playback/sidebar_pages.h"
+#include "record/record_page_common.h"
 
 namespace {
 
@@ -72,8 +75,24 @@ void BM_ModeMenuSwitchToRepaint(benchmark::State& state) {
   }
 }
 
+// The dialog runs without its modal loop: created, painted, destroyed.
+void BM_FileManageOpenToPainted(benchmark::State& state) {
+  const HWND host = make_host();
+  const DialogTemplate dialog = centred_dialog_template("filemanage", "win_filemanage");
+  for (auto _ : state) {
+    const HWND window = CreateMainWindowIndirectParam(&dialog, host, filemanage_proc, 0);
+    Pump(window);
+    state.PauseTiming();
+    if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
+    Pump(host);
+    state.ResumeTiming();
+  }
+  if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FileManageOpenToPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SidebarEventSearchToResultPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeMenuSwitchToRepaint)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include "core/quick_toolbar.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
+#include "playback/instant_playback.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
 #include "playback/search_state.h"
@@ -118,7 +119,7 @@ void leftmenu_instant_playback(WPARAM wParam, int output, HWND toolbar) {
   }
   EnableWindow(get_leftmenu_window(output), 0);
   const HWND live_view = GetPreviewWindow(current_output);
-  const int found = search_instant_playback(output, selected);
+  const int found = search_instant_playback(selected, output);
   if (found != 0 && found != SEARCH_ERR_EXCEED) {
     leftmenu_hide();
     EnableWindow(live_view, 0);
@@ -126,7 +127,7 @@ void leftmenu_instant_playback(WPARAM wParam, int output, HWND toolbar) {
     bring_back(output);
     return;
   }
-  const int started = start_instant_playback();
+  const int started = start_instant_playback(output);
   if (started != 0) {
     leftmenu_hide();
     EnableWindow(live_view, 0);

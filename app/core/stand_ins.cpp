@@ -61,22 +61,6 @@ int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
 int open_netda(HWND menu) { return maintenance_page(menu, "netda"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }
 
-int instant_search_stand_in_code = 0;
-int instant_start_stand_in_code = 0;
-
-int search_instant_playback(int, int) { return instant_search_stand_in_code; }
-int start_instant_playback() { return instant_start_stand_in_code; }
-
-LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  const bool ends = (message == MSG_KEY_PRESSED && wParam == KEY_CODE_ESCAPE) ||
-                    message == MSG_RIGHT_BUTTON_RELEASED || message == MSG_CLOSE_REQUEST;
-  if (!ends) return BaseDialogProc(window, message, wParam, lParam);
-  set_output_view_mode(current_output, VIEW_MODE_LIVE);
-  set_playback_mode(0, current_output);
-  EndDialog(window, 0);
-  return 0;
-}
-
 int open_ptzset_from_ptzplay(HWND) { return 0; }
 int32_t ptzset_speed = 4;
 int32_t ptzset_from_cameramenu[4] = {};

@@ -43,16 +43,6 @@ int open_defaultset(HWND menu);
 int open_netda(HWND menu);
 int open_manualalarm(HWND menu);
 
-// Instant playback until the playback screens provide it: the search and the
-// start answer the code a test sets (0: found, started); the window is an
-// empty one that ends on Escape, a right click or a close with view mode 0
-// and play mode 0.
-extern int instant_search_stand_in_code;
-extern int instant_start_stand_in_code;
-int search_instant_playback(int output, int window);
-int start_instant_playback();
-LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lParam);
-
 // The PTZ settings page as the PTZ control runs it: returns at once. Its
 // speed (1..7) and, per output 0..3, whether the camera menu opened it.
 int open_ptzset_from_ptzplay(HWND live_view);

@@ -5,6 +5,7 @@
 #include "lumgui/listview.h"
 #include "lumgui/monthcalendar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "core/outputs.h"
 #include "core/number_keys.h"
 #include "core/stand_ins.h"
+#include "playback/file_manage.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_controls.h"
 #include "playback/playback_layout_items.h"
@@ -23,7 +25,10 @@
 #include "playback/playback_state.h"
 #include "playback/smart_search.h"
 #include "playback/tag_dialogs.h"
+#include "playback/playback_page.h"
 #include "playback/playback_window.h"
+#include "playback/result_slots.h"
+#include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
 
 namespace {
@@ -157,8 +162,22 @@ void on_custom_tag_button(int output, HWND window) {
   playback_pair(output).dialog_open = 0;
 }
 
-void on_tag_manage_button(int output, HWND) {
+void on_tag_manage_button(int output, HWND window) {
   playback_pair(output).dialog_open = 1;
+  filemanage_from_playback = 1;
+  open_filemanage(window);
+  if (mode(output) == PLAY_MODE_TAG_LIST) {
+    // The tag list comes back at the played row's page with that row lit.
+    constexpr int kTagSlot = 6;
+    result_slot& slot = result_slot_at(kTagSlot);
+    const int row = std::max(slot.selected, 0);
+    slot.page = row / RESULT_ROWS_PER_PAGE + 1;
+    const HWND page = get_playback_sidebar_page(output);
+    show_tag_result_page(output, page);
+    slot.selected = row;
+    if (valid(page))
+      SendDlgItemMessage(page, ID_SIDEBAR_LIST, MSG_LV_SELECT_ITEM, static_cast<WPARAM>(row % RESULT_ROWS_PER_PAGE), 0);
+  }
   playback_pair(output).dialog_open = 0;
 }
 

@@ -27,6 +27,8 @@
 #include "playback/playback_window.h"
 #include "playback/result_slots.h"
 #include "playback/search_state.h"
+#include "playback/selectchan_dialog.h"
+#include "playback/sidebar_pages.h"
 #include "playback/smart_condition.h"
 #include "playback/tag_search.h"
 #include "playback/time_bar.h"
@@ -229,7 +231,56 @@ int open_playback_for_channel(int channel, int output) {
   return 0;  // the auxiliary playback window comes with a later screen
 }
 
-void play_event_from_list(int, HWND) {}
+void play_event_from_list(int output, HWND window) {
+  const HWND playback = get_output_playback_window(output);
+  const HWND owner = window == get_playback_sidebar_page(output) ? playback : owner_window(window, output);
+  constexpr int kEventSlot = 5;
+  playback_result_position = result_slot_at(kEventSlot).selected;
+  select_result_item(playback_result_position, kEventSlot, output);
+  const event_record event = read_sidebar_event(playback_result_position);
+  set_search_time_range(output, event.start - pre_event_seconds, event_play_end_time(event));
+  if (has_play_right_on_channels(event.channel_mask)) {
+    stop_playback(output, playback);
+    open_selectchan(owner);
+    return;
+  }
+  int32_t list[MAX_CHANNEL_LIST] = {};
+  int count = 0;
+  for (int channel = 1; channel <= MAX_CHANNEL_LIST; ++channel) {
+    if (((event.channel_mask >> (channel - 1)) & 1) && user_has_right(RIGHT_LOCAL_PLAYBACK, channel))
+      list[count++] = channel;
+  }
+  if (count == 0) {
+    stop_playback(output, playback);
+    show_no_permission(owner);
+    return;
+  }
+  set_search_channels(list, count, output);
+  if (const int r = mark_search_done(output); r != 0) {
+    stop_playback(output, playback);
+    if (show_search_error(owner, r) != 0) return;
+  }
+  if (const int r = search_and_start_playback(output, PLAY_KIND_EVENT); r != 0) {
+    show_playback_error(owner, r, output);
+    return;
+  }
+  show_event_playback(output);
+}
+
+void show_event_playback(int output) {
+  constexpr int kEventSlot = 5;
+  set_playback_mode(PLAY_MODE_EVENT_LIST, output);
+  playback_result_position = result_slot_at(kEventSlot).selected;
+  const HWND playback = get_output_playback_window(output);
+  if (!valid(playback)) {
+    open_playback(GetPreviewWindow(current_output));
+    return;
+  }
+  reset_play_state(output);
+  refresh_after_start(playback, output);
+  select_result_item(playback_result_position, kEventSlot, output);
+}
+
 void play_tag_from_list(int output, HWND window) {
   const HWND playback = get_output_playback_window(output);
   const HWND owner = window == get_playback_sidebar_page(output) ? playback : owner_window(window, output);

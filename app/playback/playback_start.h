@@ -16,6 +16,9 @@ int start_day_playback(int output, HWND sidebar_page);
 void play_today(int channel, int output);
 int open_playback_for_channel(int channel, int output);
 void play_event_from_list(int output, HWND window);
+// After an event start: play mode 6 at the side-bar list's selected row,
+// the playback page opened or refreshed.
+void show_event_playback(int output);
 void play_tag_from_list(int output, HWND window);
 void play_channel_by_number(int output, HWND window, int channel);
 void play_device_files(int output, HWND window);

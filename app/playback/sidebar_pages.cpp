@@ -874,3 +874,5 @@ LRESULT sidebar_picresult_proc(HWND page, int message, WPARAM wParam, LPARAM lPa
   }
   return DefaultPageProc(page, message, wParam, lParam);
 }
+
+event_record read_sidebar_event(int index) { return event_row(index); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lumgui.h"
+#include "playback/search_state.h"
 
 enum SidebarPageId {
   ID_SIDEBAR_HIDDEN_BUTTON = 4098,
@@ -59,6 +60,9 @@ void show_sidebar_picture_results(int output);
 void init_eventresult_page(HWND page, int output);
 void show_event_result_page(int output, HWND page);
 
+// The side-bar event list's row as the device gives it: all zero but row
+// 0, which names channel 1.
+event_record read_sidebar_event(int index);
 void init_tag_search_page(int output, HWND page);
 void on_sidebar_tag_search(int output, HWND page);
 void init_tagresult_page(HWND page, int output);

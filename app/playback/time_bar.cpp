@@ -343,8 +343,15 @@ void set_time_bar_cursor(int64_t time, int output, HWND window) {
   } else if (mode == PLAY_MODE_DEVICE_FILES) {
     SendDlgItemMessage(window, ID_DEV_PROGRESS, MSG_TB_SET_POS, static_cast<WPARAM>(progress), 0);
   } else {
-    // The instant window's end timer belongs to the instant playback window.
     SendDlgItemMessage(window, ID_TIME_BAR, MSG_TB_SET_POS, static_cast<WPARAM>(progress), 0);
+    if (mode != PLAY_MODE_INSTANT) return;
+    // The instant window closes itself once the device has ended playback.
+    const bool installed = IsTimerInstalled(window, TIMER_INSTANT_PLAYBACK_END);
+    if (get_play_state(output) == PLAY_STATE_ENDED) {
+      if (!installed) SetTimer(window, TIMER_INSTANT_PLAYBACK_END, 200);
+    } else if (installed) {
+      KillTimer(window, TIMER_INSTANT_PLAYBACK_END);
+    }
   }
 }
 

@@ -8,7 +8,6 @@
 #include "core/live_view.h"
 #include "core/outputs.h"
 #include "core/quick_toolbar.h"
-#include "core/stand_ins.h"
 #include "liveextra/toolbar_fixture.h"
 #include "playback/playback_state.h"
 #include "support/screen_area.h"
@@ -22,8 +21,6 @@ class ToolbarActionsTest : public ToolbarTest {
  protected:
   void TearDown() override {
     ipc_stream_stats = saved_source_;
-    instant_search_stand_in_code = 0;
-    instant_start_stand_in_code = 0;
     ToolbarTest::TearDown();
   }
   std::string info_text() const {
@@ -82,8 +79,8 @@ TEST_F(ToolbarActionsTest, OverlongStatisticsStayWithinTheLine) {
   EXPECT_EQ(info_text(), "[255/65535fps]    [0Kbps]    [-2147483648x-2147483648]");
 }
 
-TEST_F(ToolbarActionsTest, InstantPlaybackTakesTheToolbarsPlaceEvenWhenTheListOverflows) {
-  instant_search_stand_in_code = 105;
+TEST_F(ToolbarActionsTest, InstantPlaybackTakesTheToolbarsPlace) {
+  set_preview_tile_value(main_output, 1);
   Rect place{}, tile{};
   get_toolbar_and_tile_rect(&place, &tile, get_quick_toolbar_tile(main_output));
   Rect seen_rect{};
@@ -110,27 +107,21 @@ TEST_F(ToolbarActionsTest, InstantPlaybackTakesTheToolbarsPlaceEvenWhenTheListOv
   EXPECT_EQ(get_output_view_mode(main_output), VIEW_MODE_LIVE) << "the window's end gives the live view back";
 }
 
+// A tile without a channel gives the start no search channel.
 TEST_F(ToolbarActionsTest, AFailedInstantPlaybackBringsTheToolbarBackEnabled) {
-  struct Case {
-    int search, start;
-  };
-  for (const Case c : {Case{4, 0}, Case{0, 3}}) {
-    SCOPED_TRACE(testing::Message() << "search " << c.search << ", start " << c.start);
-    show_toolbar();
-    instant_search_stand_in_code = c.search;
-    instant_start_stand_in_code = c.start;
-    bool hidden_meanwhile = false;
-    with_modal([&] { notify(TB_ID_PLAYBACK5M, NOTIFY_BTN_CLICKED); },
-               [&](HWND box) {
-                 hidden_meanwhile = !IsWindowVisible(toolbar());
-                 EndDialog(box, DLG_ID_OK);
-               });
-    EXPECT_TRUE(hidden_meanwhile);
-    EXPECT_TRUE(IsWindowVisible(toolbar()));
-    EXPECT_TRUE(IsWindowEnabled(toolbar()));
-    EXPECT_TRUE(IsWindowEnabled(live_view()));
-    EXPECT_EQ(get_output_view_mode(main_output), VIEW_MODE_LIVE);
-  }
+  show_toolbar();
+  set_preview_tile_value(main_output, 0);
+  bool hidden_meanwhile = false;
+  with_modal([&] { notify(TB_ID_PLAYBACK5M, NOTIFY_BTN_CLICKED); },
+             [&](HWND box) {
+               hidden_meanwhile = !IsWindowVisible(toolbar());
+               EndDialog(box, DLG_ID_OK);
+             });
+  EXPECT_TRUE(hidden_meanwhile);
+  EXPECT_TRUE(IsWindowVisible(toolbar()));
+  EXPECT_TRUE(IsWindowEnabled(toolbar()));
+  EXPECT_TRUE(IsWindowEnabled(live_view()));
+  EXPECT_EQ(get_output_view_mode(main_output), VIEW_MODE_LIVE);
 }
 
 TEST_F(ToolbarActionsTest, AReleaseWithinThirtyTwoPixelsLeavesTheToolbar) {

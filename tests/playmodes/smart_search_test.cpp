@@ -15,6 +15,7 @@
 #include "playback/searching_dialog.h"
 #include "playback/smart_condition.h"
 #include "playback/smart_search.h"
+#include "playback/time_bar.h"
 #include "support/screen_area.h"
 
 namespace {
@@ -193,6 +194,38 @@ TEST_F(SmartSearchTest, StripAsTheUserSeesIt) {
   SendMessage(window, MSG_KEY_PRESSED, 1, 0);
   pump();
   EXPECT_EQ(smartsearch_window, HWND_INVALID);
+}
+
+// The searched rule is drawn over the video in its own colour once the
+// search found hits, and not before.
+TEST_F(SmartSearchTest, TheSearchedRuleIsDrawnInItsColourOnlyWithHits) {
+  set_playback_mode(PLAY_MODE_SMART, 3);
+  set_play_state(PLAY_STATE_PLAYING, 3);
+  set_smart_search_kind(SMART_KIND_RULE, SMART_RULE_LINE);
+  smart_condition.body.rule.point_count = 2;
+  smart_condition.body.rule.points[0] = {0.25f, 0.5f};
+  smart_condition.body.rule.points[1] = {0.75f, 0.5f};
+  save_smart_search_condition();
+  int left = 0, top = 0;
+  ClientToScreen(page(), &left, &top);
+  playback_table(3).video_rect = Rect{left, top, left + 480, top + 320};
+  for (const int hits : {0, 2}) {
+    set_smart_search_hit_count(hits, 3);
+    InvalidateRect(page(), nullptr, 1);
+    pump();
+    const HDC dc = GetClientDC(page());
+    paint_smart_rule_overlay(3, page(), dc);
+    ReleaseDC(dc);
+    const testsupport::RgbPicture shot = capture(480, 320);
+    int rule_pixels = 0;
+    for (int x = 120; x < 360; ++x) {
+      const uint8_t* p = shot.at(x, 160);
+      if (p[0] == 217 && p[1] == 13 && p[2] == 176) ++rule_pixels;
+    }
+    EXPECT_EQ(rule_pixels > 200, hits > 0) << hits << " hits, " << rule_pixels << " rule pixels";
+  }
+  set_smart_search_hit_count(0, 3);
+  reset_smart_search_store();
 }
 
 }  // namespace

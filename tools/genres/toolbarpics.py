@@ -134,7 +134,34 @@ def ptzstatus_pictures(tones):
     return [("ptzstatus_bmp", c)]
 
 
-PAGES = {"leftmenu": leftmenu_pictures, "ptzstatus": ptzstatus_pictures}
+def _pause(c, box, colour, t):
+    bar = box.w * 0.28
+    for u in (0.14, 0.58):
+        x0, y0 = box.p(u, 0.12)
+        c.fill(round(x0), round(y0), round(bar), round(box.h * 0.76), colour)
+
+
+def _exit(c, box, colour, t):
+    glyphs.cross(c, box, colour)
+
+
+def _allday(c, box, colour, t):
+    glyphs.calendar(c, box, colour)
+
+
+def instant_pictures(tones):
+    """The instant playback window's buttons, on the toolbar's strip ground."""
+    def button(draw):
+        c = Canvas(BUTTON, BUTTON)
+        draw(c, Box(INSET + 2, INSET + 2, BUTTON - 2 * INSET - 4, BUTTON - 2 * INSET - 4), tones.text, tones)
+        return c
+    return [("playback_instant_play_bmp", button(lambda c, b, colour, t: glyphs.play(c, b, colour))),
+            ("playback_instant_pause_bmp", button(_pause)),
+            ("playback_instant_allday_bmp", button(_allday)),
+            ("playback_instant_exit_bmp", button(_exit))]
+
+
+PAGES = {"leftmenu": leftmenu_pictures, "ptzstatus": ptzstatus_pictures, "playback_instant": instant_pictures}
 
 
 @lru_cache(maxsize=None)
