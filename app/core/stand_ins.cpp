@@ -36,8 +36,6 @@ void load_playback_bitmaps_aux() {}
 
 void clear_playback_file_window(int) {}
 
-void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
-
 int open_shutdown(HWND) { return 0; }
 
 namespace {
@@ -77,8 +75,3 @@ LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lP
   EndDialog(window, 0);
   return 0;
 }
-
-int open_ptzset_from_ptzplay(HWND) { return 0; }
-int32_t ptzset_speed = 4;
-int32_t ptzset_from_cameramenu[4] = {};
-
