@@ -176,20 +176,25 @@ void read_name(camera_settings& settings) {
   std::memcpy(settings.name, text, strnlen(text, OSD_NAME_BYTES));
 }
 
+// A list's value into the field; a list showing no entry (the stored value
+// is not offered) answers an error code, which must not become the value.
+void read_list_value(int id, uint8_t& field) {
+  const LRESULT value = send(id, MSG_CB_GET_CUR_VALUE);
+  if (value >= 0 && value <= 0xFF) field = static_cast<uint8_t>(value);
+}
+
 void read_controls(HWND tab) {
   read_name(osdset_working);
   osd_section osd = osd_of(osdset_working);
   osd.show_name = checked(OSDSET_SHOW_NAME_ID) ? 1 : 0;
   osd.show_date = checked(OSDSET_SHOW_DATE_ID) ? 1 : 0;
   if (osd.show_date) osd.show_week = week_offered() && checked(OSDSET_SHOW_WEEK_ID) ? 1 : 0;
-  if (date_type_offered()) osd.date_type = static_cast<uint8_t>(send(OSDSET_DATE_TYPE_ID, MSG_CB_GET_CUR_VALUE));
-  if (time_type_offered()) osd.time_type = static_cast<uint8_t>(send(OSDSET_TIME_TYPE_ID, MSG_CB_GET_CUR_VALUE));
-  if (attribute_offered()) osd.attribute = static_cast<uint8_t>(send(OSDSET_ATTRIBUTE_ID, MSG_CB_GET_CUR_VALUE));
+  if (date_type_offered()) read_list_value(OSDSET_DATE_TYPE_ID, osd.date_type);
+  if (time_type_offered()) read_list_value(OSDSET_TIME_TYPE_ID, osd.time_type);
+  if (attribute_offered()) read_list_value(OSDSET_ATTRIBUTE_ID, osd.attribute);
   const osd_item_words name = osd_name_words(osdset_capability), time = osd_time_words(osdset_capability);
-  if (time.offered && time.mode == OSD_POSITION_LISTED)
-    osd.time_position = static_cast<uint8_t>(send(OSDSET_TIME_POSITION_ID, MSG_CB_GET_CUR_VALUE));
-  if (name.offered && name.mode == OSD_POSITION_LISTED)
-    osd.name_position = static_cast<uint8_t>(send(OSDSET_NAME_POSITION_ID, MSG_CB_GET_CUR_VALUE));
+  if (time.offered && time.mode == OSD_POSITION_LISTED) read_list_value(OSDSET_TIME_POSITION_ID, osd.time_position);
+  if (name.offered && name.mode == OSD_POSITION_LISTED) read_list_value(OSDSET_NAME_POSITION_ID, osd.name_position);
   set_osd(osdset_working, osd);
   osd_read_box_positions(tab, osdset_working);
 }
