@@ -192,7 +192,7 @@ void create_pad(HWND tab) {
   if (const ControlLayout* item = layout_item(kSection, "buttoninfo")) {
     const HWND info = CreateWindowEx("static", "", 0x48000000, 0, PTZTAB_BUTTONINFO_ID, item->x + shift.x,
                                      item->y + shift.y, item->w, item->h, tab, 0);
-    SendMessage(info, MSG_STATIC_SET_COLOR, GetWindowElementColorEx(tab, WE_bkc_control_normal), 0);
+    SendMessage(info, MSG_STATIC_SET_COLOR, 0, GetWindowElementColorEx(tab, WE_bkc_control_normal));
   }
   if (const HWND first = child(tab, PTZTAB_PAD_FIRST_ID); first && first != HWND_INVALID) SetFocusChild(first);
 }
