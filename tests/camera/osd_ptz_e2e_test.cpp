@@ -9,6 +9,8 @@
 #include "camera/ptz_patrols.h"
 #include "camera/ptzset_page.h"
 #include "camera_fixture.h"
+#include "core/device.h"
+#include "core/language.h"
 #include "core/mainmenu.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
@@ -115,6 +117,31 @@ TEST_F(OsdPtzEndToEndTest, DragTheTimeBoxThenThePtzTab) {
     if (mainmenu_window != HWND_INVALID) SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
   });
   EXPECT_TRUE(ran);
+}
+
+TEST_F(OsdPtzEndToEndTest, ThePagesInChinese) {
+  app_device_info.language = 2;
+  begin_language_switch();
+  finish_language_switch();
+  in_modal([&] { open_cameramenu(page()); },
+           [&](HWND) {
+             const HWND menu = cameramenu_window;
+             ASSERT_NE(menu, HWND_INVALID);
+             park_pointer();
+             command(menu, CAMERAMENU_OSDSET);
+             pump();
+             EXPECT_TRUE(matches_reference_picture("camera_osd_zh", testsupport::screen_area(kScreen)));
+             command(menu, CAMERAMENU_PTZSET);
+             pump();
+             EXPECT_TRUE(matches_reference_picture("camera_ptz_serial_zh", testsupport::screen_area(kScreen)));
+             SendMessage(GetDlgItem(cameramenu_page, PAGE_PROPSHEET_ID), MSG_PS_SET_ACTIVE_INDEX, 1, 0);
+             pump();
+             EXPECT_TRUE(matches_reference_picture("camera_ptz_tab_zh", testsupport::screen_area(kScreen)));
+             SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+           });
+  app_device_info.language = 1;
+  begin_language_switch();
+  finish_language_switch();
 }
 
 }  // namespace
