@@ -287,6 +287,12 @@ void copy_ptz_serial_params(HWND tab) {
   enable_apply(tab);
 }
 
+void build_serial_tab(HWND tab) {
+  create_ptz_serial_controls(tab);
+  init_ptz_serial_tab(tab);
+  show_ptz_serial_params(tab);
+}
+
 void on_command(HWND tab, int id, int code) {
   switch (id) {
     case PTZSERIAL_CAMERA_ID:
@@ -352,27 +358,5 @@ int apply_ptz_serial_params(HWND tab, int stash) {
 }
 
 LRESULT ptzset_serial_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_PAGE_CREATED:
-      create_ptz_serial_controls(tab);
-      init_ptz_serial_tab(tab);
-      show_ptz_serial_params(tab);
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      return 0;
-    case MSG_ITEM_COMMAND:
-      on_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    default:
-      break;
-  }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  return record_tab_proc(tab, message, wParam, lParam, build_serial_tab, on_command, nullptr);
 }
