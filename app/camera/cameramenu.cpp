@@ -6,6 +6,8 @@
 #include "camera/camera_event_pages.h"
 #include "camera/colorset_page.h"
 #include "camera/ipc_cameras.h"
+#include "camera/osdset_page.h"
+#include "camera/ptzset_page.h"
 #include "core/app_messages.h"
 #include "core/layout_text.h"
 #include "core/menu_layout.h"
@@ -27,12 +29,8 @@ constexpr int kItemCount = 10;
 constexpr int kExitRowOffset = 40;
 constexpr int kNoFeature = 0;
 
-int open_placeholder(HWND menu, const char* key) {
-  open_menu_page_placeholder(menu, kSection, key, &cameramenu_page, cameramenu_content_rect);
-  return 0;
-}
-int open_osdset(HWND menu) { return open_placeholder(menu, "osdset"); }
-int open_ptzset(HWND menu) { return open_placeholder(menu, "ptzset"); }
+int open_osdset_item(HWND menu) { return open_osdset(menu) == HWND_INVALID ? -1 : 0; }
+int open_ptzset_item(HWND menu) { return open_ptzset(menu) == HWND_INVALID ? -1 : 0; }
 int open_cameraset_item(HWND menu) { return open_cameraset(menu) == HWND_INVALID ? -1 : 0; }
 int open_colorset_item(HWND menu) { return open_colorset(menu) == HWND_INVALID ? -1 : 0; }
 int open_motionset_item(HWND menu) { return open_motionset(menu) == HWND_INVALID ? -1 : 0; }
@@ -53,9 +51,9 @@ struct CameraMenuItem {
 
 constexpr std::array<CameraMenuItem, kItemCount> kItems{{
     {"cameraset", "cameraconfig_bmp", "cameraconfig_sel_bmp", RIGHT_LOCAL_CAMERA, kNoFeature, open_cameraset_item},
-    {"osdset", "osdconfig_bmp", "osdconfig_sel_bmp", RIGHT_LOCAL_PARAM, 1, open_osdset},
+    {"osdset", "osdconfig_bmp", "osdconfig_sel_bmp", RIGHT_LOCAL_PARAM, 1, open_osdset_item},
     {"colorset", "colorconfig_bmp", "colorconfig_sel_bmp", RIGHT_LOCAL_PARAM, 2, open_colorset_item},
-    {"ptzset", "ptzconfig_bmp", "ptzconfig_sel_bmp", RIGHT_LOCAL_PARAM, 3, open_ptzset},
+    {"ptzset", "ptzconfig_bmp", "ptzconfig_sel_bmp", RIGHT_LOCAL_PARAM, 3, open_ptzset_item},
     {"motionset", "motionconfig_bmp", "motionconfig_sel_bmp", RIGHT_LOCAL_PARAM, 4, open_motionset_item},
     {"privacyset", "privacyconfig_bmp", "privacyconfig_sel_bmp", RIGHT_LOCAL_PARAM, 5, open_privacyset_item},
     {"tamperset", "temperconfig_bmp", "temperconfig_sel_bmp", RIGHT_LOCAL_PARAM, 6, open_videotamperset_item},

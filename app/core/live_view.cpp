@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "camera/ptz_patrols.h"
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -102,7 +103,7 @@ void take_label_scale() {
 }
 
 void reset_ptz_reopen(HWND window) {
-  for (void*& slot : ptz_patrol_store) slot = nullptr;
+  clear_ptz_patrol_store();
   ptz_reopen_pending = 0;
   if (IsTimerInstalled(window, TIMER_PTZ_REOPEN)) KillTimer(window, TIMER_PTZ_REOPEN);
 }
@@ -207,10 +208,7 @@ void on_preview_create(HWND window) {
 }
 
 void on_preview_close(HWND window) {
-  for (void*& slot : ptz_patrol_store) {
-    std::free(slot);
-    slot = nullptr;
-  }
+  clear_ptz_patrol_store();
   // The window system keeps live views alive against a page's destroy; the
   // live view's own close is the one that may end it.
   ExcludeWindowExStyle(window, EXSTYLE_PREVIEW);

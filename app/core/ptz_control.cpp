@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "camera/cameramenu.h"
+#include "camera/ptzset_page.h"
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/drag_window.h"
@@ -196,7 +198,7 @@ void on_start(HWND dialog) {
   ptz_drawing_state = 0;
   ptz_drag = DragRecord{};
   ptz_control_camera = 1;
-  ptz_speed = output_copy(ptz_opened_from, output) == 2 ? ptzset_speed : kSpeedDefault;
+  ptz_speed = output_copy(ptz_opened_from, output) == 2 ? ptz_tab_state.speed : kSpeedDefault;
   get_output_session(output);
   load_pictures();
   label_width_tenths = 4;
@@ -237,7 +239,7 @@ void open_ptz_settings(HWND dialog) {
                   BOX_INFORMATION);
     return;
   }
-  if (output >= 0 && output <= 3) ptzset_from_cameramenu[output] = 0;
+  if (output >= 0 && output <= 3) ptz_opened_from_menu[output] = 0;
   ShowWindow(dialog, SHOW_CMD_HIDE);
   ptz_settings_open = 1;
   get_output_session(output);
@@ -246,8 +248,8 @@ void open_ptz_settings(HWND dialog) {
   InvalidateRect(live_view, nullptr, 1);
   ptz_settings_open = 0;
   ShowWindow(dialog, SHOW_CMD_SHOW_ACTIVE);
-  if (ptzset_speed != ptz_speed) {
-    ptz_speed = ptzset_speed;
+  if (ptz_tab_state.speed != ptz_speed) {
+    ptz_speed = ptz_tab_state.speed;
     SendDlgItemMessage(dialog, PTZ_ID_SPEED, MSG_TB_SET_POS, static_cast<WPARAM>(ptz_speed), 0);
   }
 }

@@ -36,8 +36,6 @@ void load_playback_bitmaps_aux() {}
 
 void clear_playback_file_window(int) {}
 
-void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
-
 int open_shutdown(HWND) { return 0; }
 
 namespace {
@@ -60,8 +58,3 @@ int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
 int open_netda(HWND menu) { return maintenance_page(menu, "netda"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }
-
-int open_ptzset_from_ptzplay(HWND) { return 0; }
-int32_t ptzset_speed = 4;
-int32_t ptzset_from_cameramenu[4] = {};
-

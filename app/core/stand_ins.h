@@ -19,11 +19,6 @@ void load_playback_bitmaps_aux();
 // The output's slot of the playback file management window.
 void clear_playback_file_window(int output);
 
-// The PTZ settings' patrol store: camera n in slot n - 1, each a heap buffer
-// (malloc) or null.
-constexpr int PTZ_PATROL_SLOTS = 18;
-extern void* ptz_patrol_store[PTZ_PATROL_SLOTS];
-
 // The wizard's disk-mode and disk steps: until they exist each ends the
 // wizard; 0.
 int open_startdiskmode(HWND step);
@@ -43,9 +38,4 @@ int open_defaultset(HWND menu);
 int open_netda(HWND menu);
 int open_manualalarm(HWND menu);
 
-// The PTZ settings page as the PTZ control runs it: returns at once. Its
-// speed (1..7) and, per output 0..3, whether the camera menu opened it.
-int open_ptzset_from_ptzplay(HWND live_view);
-extern int32_t ptzset_speed;
-extern int32_t ptzset_from_cameramenu[4];
 

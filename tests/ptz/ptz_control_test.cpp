@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "camera/cameramenu.h"
+#include "camera/ptzset_page.h"
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -97,7 +99,7 @@ TEST_F(PtzControlTest, TheToolbarOpensThePanelOnCameraOneAtSpeedFour) {
 }
 
 TEST_F(PtzControlTest, FromTheSettingsThePanelTakesTheirSpeedAndOffersNoSettingsButton) {
-  ptzset_speed = 6;
+  ptz_tab_state.speed = 6;
   output_copy(ptz_opened_from, main_output) = 2;
   set_quick_toolbar_shown(main_output, 1);
   const bool seen = with_modal([&] { open_ptzplay(live_view()); },
@@ -280,19 +282,22 @@ TEST_F(PtzControlTest, TheSettingsButtonAsksForTheRightThenRunsTheSettingsAndTak
   EXPECT_NE(std::find(box.begin(), box.end(), caption("commons", "permission")), box.end());
   EXPECT_EQ(PowerKeyDownFlag.load(), 0);
 
-  ptzset_from_cameramenu[main_output] = 1;
-  ptzset_speed = 5;
+  ptz_opened_from_menu[main_output] = 1;
   int speed = -1, position = -1;
   bool shown_after = false;
   const bool seen_again = with_panel([&](HWND dialog) {
-    command(dialog, PTZ_ID_COMFIG);
+    with_inner_modal([&] { command(dialog, PTZ_ID_COMFIG); },
+                     [&](HWND settings) {
+                       ptz_tab_state.speed = 5;
+                       SendMessage(settings, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
+                     });
     speed = ptz_speed;
     position = static_cast<int>(SendDlgItemMessage(dialog, PTZ_ID_SPEED, MSG_TB_GET_POS, 0, 0));
     shown_after = IsWindowVisible(dialog) && ptz_settings_open == 0;
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   });
   ASSERT_TRUE(seen_again);
-  EXPECT_EQ(ptzset_from_cameramenu[main_output], 0);
+  EXPECT_EQ(ptz_opened_from_menu[main_output], 0);
   EXPECT_EQ(speed, 5);
   EXPECT_EQ(position, 5);
   EXPECT_TRUE(shown_after);

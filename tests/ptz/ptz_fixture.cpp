@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "camera/ptzset_page.h"
 #include "core/image_settings.h"
 #include "core/live_view_drawing.h"
 #include "core/outputs.h"
@@ -61,7 +62,7 @@ bool PtzDialogTest::with_inner_modal(const std::function<void()>& call, const st
 void PtzDialogTest::TearDown() {
   ptz_drawing_state = 0;
   ptz_opened_from = OutputPair{};
-  ptzset_speed = 4;
+  ptz_tab_state.speed = 4;
   for (uint32_t& bits : ptz_toggle_bits) bits = 0;
   if (HWND status = get_ptz_status_window(main_output); status != HWND_INVALID && IsWindow(status))
     SendMessage(status, MSG_CLOSE_REQUEST, 0, 0);

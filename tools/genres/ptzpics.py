@@ -212,7 +212,59 @@ def leftcolorset_pictures(tones):
     return [(f"leftcolorset_{key}_bmp", _icon(draw, tones.text)) for key, draw in FEATURES]
 
 
-PAGES = {"ptzplay": ptzplay_pictures, "leftcolorset": leftcolorset_pictures}
+def _patrol_add(c, box, colour):
+    glyphs.plus(c, box, colour, width=box.line(1.2))
+
+
+def _key_move(direction):
+    def draw(c, box, colour):
+        glyphs.triangle(c, box.x, box.y, box.w, box.h, colour, direction, box.h * 0.45)
+    return draw
+
+
+def _clear_all(c, box, colour):
+    w = box.line(0.9)
+    glyphs.draw_stroke(c, box.pts((0.2, 0.28), (0.8, 0.28)), w, colour)
+    glyphs.draw_stroke(c, box.pts((0.42, 0.16), (0.58, 0.16)), w, colour)
+    glyphs.draw_stroke(c, box.pts((0.28, 0.28), (0.34, 0.86), (0.66, 0.86), (0.72, 0.28)), w, colour)
+    glyphs.draw_stroke(c, box.pts((0.44, 0.42), (0.44, 0.74)), w, colour)
+    glyphs.draw_stroke(c, box.pts((0.56, 0.42), (0.56, 0.74)), w, colour)
+
+
+def _save(c, box, colour):
+    w = box.line(0.9)
+    glyphs.draw_stroke(c, box.pts((0.16, 0.16), (0.72, 0.16), (0.84, 0.28), (0.84, 0.84), (0.16, 0.84), (0.16, 0.16)),
+                       w, colour)
+    glyphs.draw_stroke(c, box.pts((0.32, 0.16), (0.32, 0.38), (0.64, 0.38), (0.64, 0.16)), w, colour)
+    glyphs.draw_stroke(c, box.pts((0.3, 0.84), (0.3, 0.58), (0.7, 0.58), (0.7, 0.84)), w, colour)
+
+
+# The settings page's function buttons; each has a greyed twin for its disabled state.
+FUNCTIONS = (("record", glyphs.record_dot), ("save", _save), ("play", glyphs.play), ("stop", glyphs.stop_square),
+             ("add", _patrol_add), ("keyup", _key_move("up")), ("keydown", _key_move("down")),
+             ("clearall_key", _clear_all))
+
+# The settings page's tiles: the pad's four as on the panel and one square under the function icons.
+SETTINGS_TILES = TILES[:4] + (("ptzset_bg", 36, 36, True, True),)
+
+
+def _delete_cell(c, box, colour):
+    glyphs.cross(c, box, colour, width=box.line(1.2))
+
+
+def ptzset_pictures(tones):
+    out = [(key, _icon(draw, tones.text)) for key, draw in ICONS[:18]]
+    for key, draw in FUNCTIONS:
+        out.append((f"{key}_bmp", _icon(draw, tones.text)))
+        out.append((f"{key}_dis_bmp", _icon(draw, tones.text_disabled)))
+    for key, w, h, left, right in SETTINGS_TILES:
+        out.append((key, _tile(w, h, left, right, tones.panel, tones.border)))
+        out.append((f"{key}_hover", _tile(w, h, left, right, tones.accent_dim, tones.accent)))
+    out.append(("listv_bmp_delete", _icon(_delete_cell, tones.text)))
+    return out
+
+
+PAGES = {"ptzplay": ptzplay_pictures, "leftcolorset": leftcolorset_pictures, "ptzset": ptzset_pictures}
 
 
 @lru_cache(maxsize=None)
