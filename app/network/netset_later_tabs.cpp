@@ -14,7 +14,4 @@ LRESULT later_tab(HWND tab, int message, WPARAM wParam, LPARAM lParam, const cha
 
 }  // namespace
 
-LRESULT netset_ftp_proc(HWND t, int m, WPARAM w, LPARAM l) { return later_tab(t, m, w, l, "ftp_close"); }
-LRESULT netset_snmp_proc(HWND t, int m, WPARAM w, LPARAM l) { return later_tab(t, m, w, l, "snmp_close"); }
 LRESULT netset_upnp_proc(HWND t, int m, WPARAM w, LPARAM l) { return later_tab(t, m, w, l, "upnp_close"); }
-LRESULT netset_host_proc(HWND t, int m, WPARAM w, LPARAM l) { return later_tab(t, m, w, l, "host_close"); }

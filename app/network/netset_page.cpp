@@ -1,6 +1,10 @@
 // The network settings page and its general tab.
 #include "network/netset.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
@@ -8,6 +12,7 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
+#include "network/field_buffer.h"
 #include "network/nic_fields.h"
 #include "system/menu_page.h"
 #include "system/page_handlers.h"
@@ -144,6 +149,39 @@ HWND create_netset_row(HWND tab, const char* key, const char* cls, DWORD style, 
                                                item->x, item->y + dy, item->h, tab, 0);
   return control == HWND_INVALID ? 0 : control;
 }
+
+void fill_netset_choices(HWND tab, int id, std::span<const value_key_item> entries, const char* section) {
+  SendDlgItemMessage(tab, id, MSG_CB_RESET_CONTENT, 0, 0);
+  for (const value_key_item& entry : entries)
+    if (const char* text = layout_caption(section, entry.key_or_name); text && *text)
+      SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.value), reinterpret_cast<LPARAM>(text));
+}
+
+void set_field_text(HWND tab, int id, const char* text) {
+  SendDlgItemMessage(tab, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void set_field_number(HWND tab, int id, long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%ld", value);
+  set_field_text(tab, id, text);
+}
+
+long field_number(HWND tab, int id) {
+  FieldBuffer<16> text(tab, id);
+  if (text.empty() || std::strlen(text.text) > 9) return -1;
+  return std::strtol(text.text, nullptr, 10);
+}
+
+void limit_field(HWND tab, int id, int limit) {
+  SendDlgItemMessage(tab, id, MSG_EDIT_SET_LIMIT, static_cast<WPARAM>(limit), 0);
+}
+
+void focus_field(HWND tab, int id) {
+  if (const HWND field = GetDlgItem(tab, id)) SetFocusChild(field);
+}
+
+void disable_apply(HWND tab) { SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0); }
 
 void close_netset_menu() {
   if (systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);

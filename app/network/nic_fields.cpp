@@ -96,15 +96,6 @@ void set_text(HWND window, int id, const std::string& text) {
 
 void enable_row(HWND window, int id, bool on) { enable_labelled_control(window, on ? 1 : 0, id); }
 
-// The dotted text of an address word; the unset address reads empty.
-std::string address_to_text(const address_record& address) {
-  if (address.ipv4 == 0) return "";
-  char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address.ipv4 >> 24, address.ipv4 >> 16 & 0xFF,
-                address.ipv4 >> 8 & 0xFF, address.ipv4 & 0xFF);
-  return text;
-}
-
 bool bond_shown() { return two_nics() && nic_page_state.work_mode != 2; }
 
 nic_config& shown_config() {
@@ -164,6 +155,14 @@ void focus(HWND window, int id) {
 }
 
 }  // namespace
+
+std::string address_to_text(const address_record& address) {
+  if (address.ipv4 == 0) return "";
+  char text[16];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address.ipv4 >> 24, address.ipv4 >> 16 & 0xFF,
+                address.ipv4 >> 8 & 0xFF, address.ipv4 & 0xFF);
+  return text;
+}
 
 std::string nic_field_text(HWND window, int id) {
   const HWND field = GetDlgItem(window, id);

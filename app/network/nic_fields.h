@@ -79,6 +79,8 @@ struct netset_message {
 // Shows the row of the code; false when the table has none.
 bool show_netset_message(std::span<const netset_message> messages, int code, HWND window);
 
+// The dotted text of an address record; the unset address reads empty.
+std::string address_to_text(const address_record& address);
 // The rows' texts as the checker takes them.
 nic_field_texts read_nic_field_texts(HWND window);
 // The text of a field ("" when the window has no such control).

@@ -50,3 +50,20 @@ std::string NetworkTest::box_during(const std::function<void()>& call, int answe
 std::string NetworkTest::box_of(HWND window, int id, int code, int answer_id) {
   return box_during([&] { command(window, id, code); }, answer_id);
 }
+
+std::vector<int> NetworkTest::values_of(HWND window, int id) {
+  std::vector<int> values;
+  const HWND box = GetDlgItem(window, id);
+  const int count = static_cast<int>(SendMessage(box, MSG_CB_GET_COUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    SendMessage(box, MSG_CB_SET_CUR_SEL, i, 0);
+    values.push_back(static_cast<int>(SendMessage(box, MSG_CB_GET_CUR_VALUE, 0, 0)));
+  }
+  return values;
+}
+
+std::string NetworkTest::combo_text(HWND window, int id) {
+  char text[128] = {};
+  SendDlgItemMessage(window, id, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+  return text;
+}
