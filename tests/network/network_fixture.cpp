@@ -1,6 +1,7 @@
 #include "network/network_fixture.h"
 
 #include "core/menu_page_slots.h"
+#include "lumgui/listview.h"
 #include "system/systemmenu.h"
 
 void NetworkTest::TearDown() {
@@ -65,5 +66,21 @@ std::vector<int> NetworkTest::values_of(HWND window, int id) {
 std::string NetworkTest::combo_text(HWND window, int id) {
   char text[128] = {};
   SendDlgItemMessage(window, id, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+int NetworkTest::row_count(HWND list) { return static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)); }
+
+LRESULT NetworkTest::row_at(HWND list, int index) {
+  return SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(index), 0);
+}
+
+std::string NetworkTest::cell_text(HWND list, int index, int column) {
+  char text[256] = "";
+  ListViewSubItemInfo cell{};
+  cell.column = column;
+  cell.text = text;
+  cell.text_length = sizeof text;
+  SendMessage(list, MSG_LV_GET_SUBITEM_TEXT, static_cast<WPARAM>(row_at(list, index)), reinterpret_cast<LPARAM>(&cell));
   return text;
 }
