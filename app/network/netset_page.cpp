@@ -67,11 +67,6 @@ void init_netset_base(HWND tab, int output) {
   }
 }
 
-void mark_edited(HWND tab) {
-  nic_edit_flags[nic_page_state.selected_nic & 1] = 1;
-  enable_apply(tab);
-}
-
 // The simulated device keeps no interface settings: a checked form shows
 // the device's settings again; a refused one keeps what was typed.
 void apply_netset_base(HWND tab) {
@@ -83,40 +78,15 @@ void apply_netset_base(HWND tab) {
 }
 
 void base_command(HWND tab, int id, int code) {
-  const bool selected = code == NOTIFY_CB_SEL_CHANGED;
+  if (nic_row_command(tab, id, code, main_output)) return;
   switch (id) {
     case PAGE_ID_APPLY: apply_netset_base(tab); break;
     case PAGE_ID_CLOSE: close_netset_menu(); break;
-    case NIC_MODE_ID:
-      if (selected) on_nic_mode_changed(id, tab, main_output);
-      break;
-    case NIC_SELECT_ID:
-      if (selected) on_nic_select_changed(id, tab, main_output);
-      break;
-    case NIC_TYPE_ID:
-      if (selected) enable_apply(tab);
-      break;
-    case NIC_DHCP_ID:
-      on_nic_dhcp_toggle(id, tab);
-      mark_edited(tab);
-      break;
-    case NIC_IPV4_ID:
-    case NIC_MASK_ID:
-    case NIC_GATEWAY_ID:
-      if (code == NOTIFY_IPEDIT_FIELD_CHANGED) mark_edited(tab);
-      break;
     case NIC_MTU_ID:
     case NIC_IPV6_ID:
     case NIC_PREFIX6_ID:
     case NIC_GATEWAY6_ID:
       if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply(tab);
-      break;
-    case NIC_DNS1_ID:
-    case NIC_DNS2_ID:
-      if (code == NOTIFY_EDIT_CHANGED_SLE) mark_edited(tab);
-      break;
-    case NIC_ROUTE_ID:
-      if (selected) on_route_nic_changed(tab, id, main_output);
       break;
     case NIC_POE_ID:
       if (code == NOTIFY_IPEDIT_FIELD_CHANGED) enable_apply(tab);

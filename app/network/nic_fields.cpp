@@ -355,6 +355,42 @@ void reload_nic_fields(HWND window, int output) {
   SendDlgItemMessage(window, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0);
 }
 
+bool nic_row_command(HWND window, int id, int code, int output) {
+  const bool selected = code == NOTIFY_CB_SEL_CHANGED;
+  const auto mark_edited = [&] {
+    nic_edit_flags[nic_page_state.selected_nic & 1] = 1;
+    enable_apply(window);
+  };
+  switch (id) {
+    case NIC_MODE_ID:
+      if (selected) on_nic_mode_changed(id, window, output);
+      return true;
+    case NIC_SELECT_ID:
+      if (selected) on_nic_select_changed(id, window, output);
+      return true;
+    case NIC_TYPE_ID:
+      if (selected) enable_apply(window);
+      return true;
+    case NIC_DHCP_ID:
+      on_nic_dhcp_toggle(id, window);
+      mark_edited();
+      return true;
+    case NIC_IPV4_ID:
+    case NIC_MASK_ID:
+    case NIC_GATEWAY_ID:
+      if (code == NOTIFY_IPEDIT_FIELD_CHANGED) mark_edited();
+      return true;
+    case NIC_DNS1_ID:
+    case NIC_DNS2_ID:
+      if (code == NOTIFY_EDIT_CHANGED_SLE) mark_edited();
+      return true;
+    case NIC_ROUTE_ID:
+      if (selected) on_route_nic_changed(window, id, output);
+      return true;
+    default: return false;
+  }
+}
+
 nic_field_texts read_nic_field_texts(HWND window) {
   nic_field_texts f;
   f.dhcp = box_checked(window, NIC_DHCP_ID);

@@ -66,6 +66,9 @@ void on_nic_mode_changed(int id, HWND window, int output);
 void on_nic_select_changed(int id, HWND window, int output);
 void on_route_nic_changed(HWND window, int id, int output);
 void reload_nic_fields(HWND window, int output);
+// The commands of the rows the general tab and the detection dialog share
+// (mode, NIC, type, DHCP, IPv4 rows, DNS, route); false for other ids.
+bool nic_row_command(HWND window, int id, int code, int output);
 // The message of a result code, and the focus on its field; 0.
 int show_netset_error(int code, HWND window);
 // A result code's message of section "netset": a box of the style, or the
