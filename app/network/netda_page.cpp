@@ -17,6 +17,7 @@
 #include "lumgui/listview.h"
 #include "network/netset.h"
 #include "network/network_record.h"
+#include "playback/dialog_backgrounds.h"
 #include "record/disk_format.h"
 #include "record/disk_menu.h"
 #include "record/record_page_common.h"
@@ -40,25 +41,6 @@ constexpr int kGridColour = 7, kSeries1Colour = 10, kSeries2Colour = 14;
 constexpr int kVerticalLines = 15, kHorizontalLines = 8, kPoints = NETDA_SAMPLES;
 constexpr int kExportDevice = 4130;
 constexpr int kRowName = 21024, kRowAddress = 21040, kRowTraffic = 21056, kRowExport = 21072;
-
-// A DC for drawing: the one a message brought, or a client DC released on
-// leaving.
-class TabDc {
- public:
-  TabDc(HWND window, HDC given) : dc_(given), owned_(given == 0) {
-    if (owned_) dc_ = GetClientDC(window);
-  }
-  ~TabDc() {
-    if (owned_ && dc_) ReleaseDC(dc_);
-  }
-  TabDc(const TabDc&) = delete;
-  TabDc& operator=(const TabDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-  bool owned_;
-};
 
 HWND create_control(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy = 0) {
   const ControlLayout* item = layout_item(kSection, key);
@@ -129,7 +111,7 @@ void draw_legend(HDC dc, const char* picture_key, const char* position_key) {
 }
 
 void erase_netda_traffic_background(HWND tab, HDC given, const Rect* update) {
-  TabDc dc(tab, given);
+  EraseDC dc(tab, given, nullptr);
   if (!dc.get()) return;
   if (update) {
     Rect clip = *update;

@@ -85,22 +85,22 @@ void show_field(HWND tab, int id, const char (&field)[N]) {
   set_field_text(tab, id, text.text);
 }
 
-void show_first_name(HWND tab, uint32_t kind) {
-  const bool custom = kind == kFirstCustom;
+// A level's name field shows its kept custom name for the custom kind and
+// is open only then.
+void show_level_name(HWND tab, int field, bool custom, const char (&kept)[66]) {
   if (custom)
-    show_field(tab, kFirstName, ftp_first_custom[ftp_current_no]);
+    show_field(tab, field, kept);
   else
-    set_field_text(tab, kFirstName, "");
-  enable_labelled_control(tab, custom ? 1 : 0, kFirstName);
+    set_field_text(tab, field, "");
+  enable_labelled_control(tab, custom ? 1 : 0, field);
+}
+
+void show_first_name(HWND tab, uint32_t kind) {
+  show_level_name(tab, kFirstName, kind == kFirstCustom, ftp_first_custom[ftp_current_no]);
 }
 
 void show_second_name(HWND tab, uint32_t kind) {
-  const bool custom = kind == kSecondCustom;
-  if (custom)
-    show_field(tab, kSecondName, ftp_second_custom[ftp_current_no]);
-  else
-    set_field_text(tab, kSecondName, "");
-  enable_labelled_control(tab, custom ? 1 : 0, kSecondName);
+  show_level_name(tab, kSecondName, kind == kSecondCustom, ftp_second_custom[ftp_current_no]);
 }
 
 void empty_level(HWND tab, int list, int name) {
