@@ -24,19 +24,10 @@ void on_netdanetset_start(HWND dialog) {
   focus_field(dialog, PAGE_ID_CANCEL);
 }
 
-// The same checks as the general tab; a refusal keeps what was typed.
-void apply_netdanetset(HWND dialog) {
-  if (const int code = check_nic_fields(read_nic_field_texts(dialog))) {
-    show_netset_error(code, dialog);
-    return;
-  }
-  reload_nic_fields(dialog, main_output);
-}
-
 void netdanetset_command(HWND dialog, int id, int code) {
   if (nic_row_command(dialog, id, code, main_output)) return;
   if (id == PAGE_ID_CANCEL) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-  if (id == PAGE_ID_APPLY) apply_netdanetset(dialog);
+  if (id == PAGE_ID_APPLY) apply_nic_rows(dialog, main_output);
   if (id == PAGE_ID_OK) {
     disable_apply(dialog);
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);

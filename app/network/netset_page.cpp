@@ -67,20 +67,10 @@ void init_netset_base(HWND tab, int output) {
   }
 }
 
-// The simulated device keeps no interface settings: a checked form shows
-// the device's settings again; a refused one keeps what was typed.
-void apply_netset_base(HWND tab) {
-  if (const int code = check_nic_fields(read_nic_field_texts(tab))) {
-    show_netset_error(code, tab);
-    return;
-  }
-  reload_nic_fields(tab, main_output);
-}
-
 void base_command(HWND tab, int id, int code) {
   if (nic_row_command(tab, id, code, main_output)) return;
   switch (id) {
-    case PAGE_ID_APPLY: apply_netset_base(tab); break;
+    case PAGE_ID_APPLY: apply_nic_rows(tab, main_output); break;
     case PAGE_ID_CLOSE: close_netset_menu(); break;
     case NIC_MTU_ID:
     case NIC_IPV6_ID:

@@ -355,6 +355,14 @@ void reload_nic_fields(HWND window, int output) {
   SendDlgItemMessage(window, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0);
 }
 
+void apply_nic_rows(HWND window, int output) {
+  if (const int code = check_nic_fields(read_nic_field_texts(window))) {
+    show_netset_error(code, window);
+    return;
+  }
+  reload_nic_fields(window, output);
+}
+
 bool nic_row_command(HWND window, int id, int code, int output) {
   const bool selected = code == NOTIFY_CB_SEL_CHANGED;
   const auto mark_edited = [&] {

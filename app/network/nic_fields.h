@@ -66,6 +66,9 @@ void on_nic_mode_changed(int id, HWND window, int output);
 void on_nic_select_changed(int id, HWND window, int output);
 void on_route_nic_changed(HWND window, int id, int output);
 void reload_nic_fields(HWND window, int output);
+// Apply of the interface rows: the checked rows show the device's settings
+// again (nothing is stored); a refusal shows its message and keeps them.
+void apply_nic_rows(HWND window, int output);
 // The commands of the rows the general tab and the detection dialog share
 // (mode, NIC, type, DHCP, IPv4 rows, DNS, route); false for other ids.
 bool nic_row_command(HWND window, int id, int code, int output);
