@@ -1,11 +1,13 @@
 // The network page from the click to the painted frame with its nine tabs,
-// and a switch between two of its tabs. Goals off-screen: 50 ms the page,
-// 16 ms a tab switch.
+// a switch between two of its tabs, and a repaint of the detection page's
+// traffic graph with both lines drawn. Goals off-screen: 50 ms the page,
+// 16 ms a tab switch, 4 ms the graph.
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
+#include "network/netda_page.h"
 #include "system/system_pages.h"
 
 namespace {
@@ -53,6 +55,33 @@ void BM_NetworkTabSwitch(benchmark::State& state) {
   CloseBenchHost(menu);
 }
 
+void BM_NetworkDetectionGraphRepaint(benchmark::State& state) {
+  const HWND menu = MakeBenchHost();
+  maintenancemenu_window = menu;
+  open_netda(menu);
+  const HWND page = maintenancemenu_page;
+  PumpWindow(menu);
+  const HWND traffic = page == HWND_INVALID ? 0 : static_cast<HWND>(SendDlgItemMessage(page, kSheet, MSG_PS_GET_PAGE, 0, 0));
+  if (!traffic || traffic == HWND_INVALID) {
+    state.SkipWithError("no traffic tab");
+    return;
+  }
+  netda.series_valid[0] = 1;
+  for (int i = 0; i < NETDA_SAMPLES; ++i) {
+    netda.series1[0][static_cast<size_t>(i)] = static_cast<uint64_t>(i * 17 % 1100);
+    netda.series2[0][static_cast<size_t>(i)] = static_cast<uint64_t>(i * 29 % 900);
+  }
+  for (auto _ : state) {
+    InvalidateRect(traffic, nullptr, 1);
+    UpdateWindow(traffic, 1);
+    PumpWindow(menu);
+  }
+  SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
+  PumpWindow(menu);
+  maintenancemenu_window = HWND_INVALID;
+  CloseBenchHost(menu);
+}
+
 void prepare() {
   main_output = current_output = 3;
   aux_output = 1;
@@ -64,5 +93,6 @@ void prepare() {
 
 BENCHMARK(BM_NetworkPageToPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetworkTabSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkDetectionGraphRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunBenchmarksOnApplication(argc, argv, prepare); }

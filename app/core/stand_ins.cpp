@@ -56,5 +56,4 @@ int open_logdetail(HWND) { return 0; }
 int open_configuration(HWND menu) { return maintenance_page(menu, "config"); }
 int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
-int open_netda(HWND menu) { return maintenance_page(menu, "netda"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }

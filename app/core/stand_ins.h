@@ -35,7 +35,6 @@ int open_logdetail(HWND host);
 int open_configuration(HWND menu);
 int open_upgrade(HWND menu);
 int open_defaultset(HWND menu);
-int open_netda(HWND menu);
 int open_manualalarm(HWND menu);
 
 

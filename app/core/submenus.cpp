@@ -12,6 +12,7 @@
 #include "core/rights.h"
 #include "core/stand_ins.h"
 #include "record/manual_record_page.h"
+#include "network/netda_page.h"
 #include "playback/search_pages.h"
 #include "record/disk_list.h"
 #include "record/disk_smart_page.h"

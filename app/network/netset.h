@@ -2,6 +2,9 @@
 // tabs of dial-up, dynamic DNS, time, mail, FTP, SNMP, UPnP and further
 // settings. Each tab is a page procedure of its own file. GUI thread.
 #pragma once
+#include <span>
+
+#include "core/page_framework.h"
 #include "lumgui.h"
 
 constexpr int NETSET_VISIT = 87;
@@ -24,6 +27,17 @@ void create_netset_buttons(HWND tab, const char* apply_key, const char* close_ke
 // A labelled row of section "netset"; the control or 0 when the item is
 // missing.
 HWND create_netset_row(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy = 0);
+// Empties the combobox and adds the entries whose key has a caption in
+// the section.
+void fill_netset_choices(HWND tab, int id, std::span<const value_key_item> entries, const char* section = "netset");
+// Field helpers of the tabs.
+void set_field_text(HWND tab, int id, const char* text);
+void set_field_number(HWND tab, int id, long value);
+// The field's decimal value; -1 for an empty or overlong text.
+long field_number(HWND tab, int id);
+void limit_field(HWND tab, int id, int limit);
+void focus_field(HWND tab, int id);
+void disable_apply(HWND tab);
 // Close asks the system menu to close.
 void close_netset_menu();
 // Message and command split of MSG_ITEM_COMMAND.

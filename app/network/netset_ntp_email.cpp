@@ -23,29 +23,6 @@ constexpr DWORD kCheckBox = 0x49000003, kDropList = 0x4800000B, kEdit = 0x480000
 constexpr DWORD kDigits = 0x200, kPushButton = 0x48008000;
 constexpr int kPortMax = 65535;
 
-void set_text(HWND tab, int id, const char* text) {
-  SendDlgItemMessage(tab, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-void set_number(HWND tab, int id, long value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%ld", value);
-  set_text(tab, id, text);
-}
-
-// The field's decimal value; -1 for an empty or overlong text.
-long number_of(HWND tab, int id) {
-  FieldBuffer<16> text(tab, id);
-  if (text.empty() || std::strlen(text.text) > 9) return -1;
-  return std::strtol(text.text, nullptr, 10);
-}
-
-void limit(HWND tab, int id, int n) { SendDlgItemMessage(tab, id, MSG_EDIT_SET_LIMIT, static_cast<WPARAM>(n), 0); }
-
-void focus(HWND tab, int id) { SetFocusChild(GetDlgItem(tab, id)); }
-
-void apply_done(HWND tab) { SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0); }
-
 // ---- NTP
 
 constexpr int kNtpEnable = 20336, kInterval = 20337, kNtpServer = 20338, kNtpPort = 20339;
@@ -64,23 +41,23 @@ void create_ntp(HWND tab) {
   create_netset_row(tab, "ntpserver", "sledit", kEdit | STYLE_DISABLED, kNtpServer);
   create_netset_row(tab, "ntpport", "sledit", kEdit | kDigits | STYLE_DISABLED, kNtpPort);
   get_output_session(main_output);
-  limit(tab, kInterval, 5);
-  limit(tab, kNtpServer, 64);
-  limit(tab, kNtpPort, 5);
-  set_number(tab, kInterval, 0);
-  set_text(tab, kNtpServer, "");
-  set_number(tab, kNtpPort, 0);
+  limit_field(tab, kInterval, 5);
+  limit_field(tab, kNtpServer, 64);
+  limit_field(tab, kNtpPort, 5);
+  set_field_number(tab, kInterval, 0);
+  set_field_text(tab, kNtpServer, "");
+  set_field_number(tab, kNtpPort, 0);
   ntp_rows_follow(tab);
 }
 
 int apply_ntp(int output, HWND tab) {
   get_output_session(output);
   if (box_checked(tab, kNtpEnable)) {
-    const long interval = number_of(tab, kInterval);
+    const long interval = field_number(tab, kInterval);
     if (interval < 1 || interval > kIntervalMax) return kIntervalRange;
     FieldBuffer<64> server(tab, kNtpServer);
     if (!is_host_name_or_ipv4(server.text)) return kBadNtpServer;
-    const long port = number_of(tab, kNtpPort);
+    const long port = field_number(tab, kNtpPort);
     if (port < 1 || port > kPortMax) return kNtpPortRange;
   }
   get_output_session(output);
@@ -90,13 +67,13 @@ int apply_ntp(int output, HWND tab) {
 void show_ntp_error(int code, HWND tab) {
   if (code == kIntervalRange) {
     show_range_hint("netset", "interval", tab, 1, kIntervalMax);
-    focus(tab, kInterval);
+    focus_field(tab, kInterval);
   } else if (code == kNtpPortRange) {
     show_range_hint("netset", "ntpport", tab, 1, kPortMax);
-    focus(tab, kNtpPort);
+    focus_field(tab, kNtpPort);
   } else if (code == kBadNtpServer) {
     show_valid_wanted_hint("netset", "ntpserver", tab);
-    focus(tab, kNtpServer);
+    focus_field(tab, kNtpServer);
   } else {
     show_netset_error(code, tab);
   }
@@ -152,8 +129,8 @@ void show_receiver(HWND tab, const email_receiver& receiver) {
   std::memcpy(name.text, receiver.name, 32);
   FieldBuffer<64> address;
   std::memcpy(address.text, receiver.address, 64);
-  set_text(tab, kReceiverName, name.text);
-  set_text(tab, kReceiverAddress, address.text);
+  set_field_text(tab, kReceiverName, name.text);
+  set_field_text(tab, kReceiverAddress, address.text);
 }
 
 void read_receiver(HWND tab, email_receiver& receiver) {
@@ -182,8 +159,8 @@ void create_email(HWND tab) {
   create_netset_row(tab, "imageinterval", "combobox", kDropList | STYLE_DISABLED, kImageInterval);
   const int limits[][2] = {{kMailUser, 32},      {kMailPassword, 32}, {kSmtpServer, 64},  {kSmtpPort, 5},
                            {kSender, 32},        {kSenderAddress, 64}, {kReceiverName, 32}, {kReceiverAddress, 64}};
-  for (const auto& l : limits) limit(tab, l[0], l[1]);
-  set_number(tab, kSmtpPort, 0);
+  for (const auto& l : limits) limit_field(tab, l[0], l[1]);
+  set_field_number(tab, kSmtpPort, 0);
   fill_receiver_list(tab);
   SendDlgItemMessage(tab, kReceiver, MSG_CB_SET_CUR_VALUE, 0, 0);
   show_receiver(tab, email_receivers[0]);
@@ -199,7 +176,7 @@ void on_receiver_changed(HWND tab) {
   std::memcpy(address.text, shown.address, 64);
   if (!is_valid_email(address.text)) {
     show_valid_wanted_hint("netset", "recaddr", tab);
-    focus(tab, kReceiverAddress);
+    focus_field(tab, kReceiverAddress);
     SendDlgItemMessage(tab, kReceiver, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(email_current_receiver), 0);
     return;
   }
@@ -225,14 +202,14 @@ void apply_default_server_rule(HWND tab, char* server, long port) {
   if (!is_default && !(!ssl && port == kPlainPort)) new_port = kPlainPort, new_ssl = false;
   if (!new_port) return;
   show_hint_box("netset", "smtp_port_ssl", tab, 48);
-  set_number(tab, kSmtpPort, new_port);
+  set_field_number(tab, kSmtpPort, new_port);
   SendDlgItemMessage(tab, kSsl, MSG_BTN_SET_CHECK, new_ssl ? 1 : 0, 0);
 }
 
 int apply_email(int output, HWND tab) {
   get_output_session(output);
   FieldBuffer<64> server(tab, kSmtpServer);
-  const long port = number_of(tab, kSmtpPort);
+  const long port = field_number(tab, kSmtpPort);
   if (port < 1 || port > kPortMax) return kSmtpPortRange;
   FieldBuffer<64> sender(tab, kSenderAddress);
   if (!sender.empty() && !is_valid_email(sender.text)) return kBadSender;
@@ -251,13 +228,13 @@ int apply_email(int output, HWND tab) {
 void show_email_error(int code, HWND tab) {
   if (code == kBadSender) {
     show_valid_wanted_hint("netset", "sendaddr", tab);
-    focus(tab, kSenderAddress);
+    focus_field(tab, kSenderAddress);
   } else if (code == kBadReceiver) {
     show_valid_wanted_hint("netset", "recaddr", tab);
-    focus(tab, kReceiverAddress);
+    focus_field(tab, kReceiverAddress);
   } else if (code == kSmtpPortRange) {
     show_range_hint("netset", "smtpport", tab, 1, kPortMax);
-    focus(tab, kSmtpPort);
+    focus_field(tab, kSmtpPort);
   } else {
     show_netset_error(code, tab);
   }
@@ -296,7 +273,7 @@ void email_command(HWND tab, int id, int code) {
       if (const int result = apply_email(main_output, tab))
         show_email_error(result, tab);
       else
-        apply_done(tab);
+        disable_apply(tab);
       break;
     case PAGE_ID_CLOSE: close_netset_menu(); break;
     default: break;
@@ -321,7 +298,7 @@ LRESULT netset_ntp_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       if (const int code = apply_ntp(main_output, tab))
         show_ntp_error(code, tab);
       else
-        apply_done(tab);
+        disable_apply(tab);
     } else if (id == PAGE_ID_CLOSE) {
       close_netset_menu();
     }

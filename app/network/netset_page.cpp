@@ -1,6 +1,10 @@
 // The network settings page and its general tab.
 #include "network/netset.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
@@ -8,6 +12,7 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
+#include "network/field_buffer.h"
 #include "network/nic_fields.h"
 #include "system/menu_page.h"
 #include "system/page_handlers.h"
@@ -62,56 +67,16 @@ void init_netset_base(HWND tab, int output) {
   }
 }
 
-void mark_edited(HWND tab) {
-  nic_edit_flags[nic_page_state.selected_nic & 1] = 1;
-  enable_apply(tab);
-}
-
-// The simulated device keeps no interface settings: a checked form shows
-// the device's settings again; a refused one keeps what was typed.
-void apply_netset_base(HWND tab) {
-  if (const int code = check_nic_fields(read_nic_field_texts(tab))) {
-    show_netset_error(code, tab);
-    return;
-  }
-  reload_nic_fields(tab, main_output);
-}
-
 void base_command(HWND tab, int id, int code) {
-  const bool selected = code == NOTIFY_CB_SEL_CHANGED;
+  if (nic_row_command(tab, id, code, main_output)) return;
   switch (id) {
-    case PAGE_ID_APPLY: apply_netset_base(tab); break;
+    case PAGE_ID_APPLY: apply_nic_rows(tab, main_output); break;
     case PAGE_ID_CLOSE: close_netset_menu(); break;
-    case NIC_MODE_ID:
-      if (selected) on_nic_mode_changed(id, tab, main_output);
-      break;
-    case NIC_SELECT_ID:
-      if (selected) on_nic_select_changed(id, tab, main_output);
-      break;
-    case NIC_TYPE_ID:
-      if (selected) enable_apply(tab);
-      break;
-    case NIC_DHCP_ID:
-      on_nic_dhcp_toggle(id, tab);
-      mark_edited(tab);
-      break;
-    case NIC_IPV4_ID:
-    case NIC_MASK_ID:
-    case NIC_GATEWAY_ID:
-      if (code == NOTIFY_IPEDIT_FIELD_CHANGED) mark_edited(tab);
-      break;
     case NIC_MTU_ID:
     case NIC_IPV6_ID:
     case NIC_PREFIX6_ID:
     case NIC_GATEWAY6_ID:
       if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply(tab);
-      break;
-    case NIC_DNS1_ID:
-    case NIC_DNS2_ID:
-      if (code == NOTIFY_EDIT_CHANGED_SLE) mark_edited(tab);
-      break;
-    case NIC_ROUTE_ID:
-      if (selected) on_route_nic_changed(tab, id, main_output);
       break;
     case NIC_POE_ID:
       if (code == NOTIFY_IPEDIT_FIELD_CHANGED) enable_apply(tab);
@@ -144,6 +109,39 @@ HWND create_netset_row(HWND tab, const char* key, const char* cls, DWORD style, 
                                                item->x, item->y + dy, item->h, tab, 0);
   return control == HWND_INVALID ? 0 : control;
 }
+
+void fill_netset_choices(HWND tab, int id, std::span<const value_key_item> entries, const char* section) {
+  SendDlgItemMessage(tab, id, MSG_CB_RESET_CONTENT, 0, 0);
+  for (const value_key_item& entry : entries)
+    if (const char* text = layout_caption(section, entry.key_or_name); text && *text)
+      SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.value), reinterpret_cast<LPARAM>(text));
+}
+
+void set_field_text(HWND tab, int id, const char* text) {
+  SendDlgItemMessage(tab, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void set_field_number(HWND tab, int id, long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%ld", value);
+  set_field_text(tab, id, text);
+}
+
+long field_number(HWND tab, int id) {
+  FieldBuffer<16> text(tab, id);
+  if (text.empty() || std::strlen(text.text) > 9) return -1;
+  return std::strtol(text.text, nullptr, 10);
+}
+
+void limit_field(HWND tab, int id, int limit) {
+  SendDlgItemMessage(tab, id, MSG_EDIT_SET_LIMIT, static_cast<WPARAM>(limit), 0);
+}
+
+void focus_field(HWND tab, int id) {
+  if (const HWND field = GetDlgItem(tab, id)) SetFocusChild(field);
+}
+
+void disable_apply(HWND tab) { SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0); }
 
 void close_netset_menu() {
   if (systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);

@@ -70,5 +70,12 @@ inline int nic_count() { return device_caps.nic_count; }
 inline bool two_nics() { return device_caps.nic_count >= 2; }
 // 0x02 SNMP, 0x04 IPv6 rows, 0x10 FTP, 0x80 UPnP.
 inline bool has_net_feature(uint32_t bit) { return (device_caps.net_features & bit) != 0; }
+// FTP servers the device offers (2 on the simulated device).
+inline int ftp_server_count() { return device_caps.field_89; }
+// Which idle bandwidths the statistics list: 1 total, 2 receive and send,
+// 3 all three.
+inline int netstat_class() { return device_caps.field_104; }
+// 0x20: the RTSP port row and the UPnP RTSP mapping.
+inline bool has_rtsp_port() { return (device_caps.live_features & 0x20) != 0; }
 // 0x02: the PoE port's address row.
 inline bool has_poe_rows() { return (device_caps.network_flags & 0x02) != 0; }

@@ -96,15 +96,6 @@ void set_text(HWND window, int id, const std::string& text) {
 
 void enable_row(HWND window, int id, bool on) { enable_labelled_control(window, on ? 1 : 0, id); }
 
-// The dotted text of an address word; the unset address reads empty.
-std::string address_to_text(const address_record& address) {
-  if (address.ipv4 == 0) return "";
-  char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address.ipv4 >> 24, address.ipv4 >> 16 & 0xFF,
-                address.ipv4 >> 8 & 0xFF, address.ipv4 & 0xFF);
-  return text;
-}
-
 bool bond_shown() { return two_nics() && nic_page_state.work_mode != 2; }
 
 nic_config& shown_config() {
@@ -164,6 +155,14 @@ void focus(HWND window, int id) {
 }
 
 }  // namespace
+
+std::string address_to_text(const address_record& address) {
+  if (address.ipv4 == 0) return "";
+  char text[16];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address.ipv4 >> 24, address.ipv4 >> 16 & 0xFF,
+                address.ipv4 >> 8 & 0xFF, address.ipv4 & 0xFF);
+  return text;
+}
 
 std::string nic_field_text(HWND window, int id) {
   const HWND field = GetDlgItem(window, id);
@@ -354,6 +353,50 @@ void reload_nic_fields(HWND window, int output) {
   fill_nic_fields(window, read_network_fields(output));
   nic_edit_flags[0] = nic_edit_flags[1] = 0;
   SendDlgItemMessage(window, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0);
+}
+
+void apply_nic_rows(HWND window, int output) {
+  if (const int code = check_nic_fields(read_nic_field_texts(window))) {
+    show_netset_error(code, window);
+    return;
+  }
+  reload_nic_fields(window, output);
+}
+
+bool nic_row_command(HWND window, int id, int code, int output) {
+  const bool selected = code == NOTIFY_CB_SEL_CHANGED;
+  const auto mark_edited = [&] {
+    nic_edit_flags[nic_page_state.selected_nic & 1] = 1;
+    enable_apply(window);
+  };
+  switch (id) {
+    case NIC_MODE_ID:
+      if (selected) on_nic_mode_changed(id, window, output);
+      return true;
+    case NIC_SELECT_ID:
+      if (selected) on_nic_select_changed(id, window, output);
+      return true;
+    case NIC_TYPE_ID:
+      if (selected) enable_apply(window);
+      return true;
+    case NIC_DHCP_ID:
+      on_nic_dhcp_toggle(id, window);
+      mark_edited();
+      return true;
+    case NIC_IPV4_ID:
+    case NIC_MASK_ID:
+    case NIC_GATEWAY_ID:
+      if (code == NOTIFY_IPEDIT_FIELD_CHANGED) mark_edited();
+      return true;
+    case NIC_DNS1_ID:
+    case NIC_DNS2_ID:
+      if (code == NOTIFY_EDIT_CHANGED_SLE) mark_edited();
+      return true;
+    case NIC_ROUTE_ID:
+      if (selected) on_route_nic_changed(window, id, output);
+      return true;
+    default: return false;
+  }
 }
 
 nic_field_texts read_nic_field_texts(HWND window) {

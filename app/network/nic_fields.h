@@ -66,6 +66,12 @@ void on_nic_mode_changed(int id, HWND window, int output);
 void on_nic_select_changed(int id, HWND window, int output);
 void on_route_nic_changed(HWND window, int id, int output);
 void reload_nic_fields(HWND window, int output);
+// Apply of the interface rows: the checked rows show the device's settings
+// again (nothing is stored); a refusal shows its message and keeps them.
+void apply_nic_rows(HWND window, int output);
+// The commands of the rows the general tab and the detection dialog share
+// (mode, NIC, type, DHCP, IPv4 rows, DNS, route); false for other ids.
+bool nic_row_command(HWND window, int id, int code, int output);
 // The message of a result code, and the focus on its field; 0.
 int show_netset_error(int code, HWND window);
 // A result code's message of section "netset": a box of the style, or the
@@ -79,6 +85,8 @@ struct netset_message {
 // Shows the row of the code; false when the table has none.
 bool show_netset_message(std::span<const netset_message> messages, int code, HWND window);
 
+// The dotted text of an address record; the unset address reads empty.
+std::string address_to_text(const address_record& address);
 // The rows' texts as the checker takes them.
 nic_field_texts read_nic_field_texts(HWND window);
 // The text of a field ("" when the window has no such control).

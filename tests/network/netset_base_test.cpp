@@ -19,23 +19,6 @@ namespace {
 
 constexpr int kApply = 4098;
 
-std::vector<int> values_of(HWND tab, int id) {
-  std::vector<int> values;
-  const HWND box = GetDlgItem(tab, id);
-  const int count = static_cast<int>(SendMessage(box, MSG_CB_GET_COUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    SendMessage(box, MSG_CB_SET_CUR_SEL, i, 0);
-    values.push_back(static_cast<int>(SendMessage(box, MSG_CB_GET_CUR_VALUE, 0, 0)));
-  }
-  return values;
-}
-
-std::string combo_text(HWND tab, int id) {
-  char text[128] = {};
-  SendDlgItemMessage(tab, id, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
 using NetsetBaseTest = NetworkTest;
 
 TEST_F(NetsetBaseTest, DefaultCapabilitiesGiveNineTabsAndOneNicRows) {

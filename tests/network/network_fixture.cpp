@@ -1,6 +1,7 @@
 #include "network/network_fixture.h"
 
 #include "core/menu_page_slots.h"
+#include "lumgui/listview.h"
 #include "system/systemmenu.h"
 
 void NetworkTest::TearDown() {
@@ -49,4 +50,37 @@ std::string NetworkTest::box_during(const std::function<void()>& call, int answe
 
 std::string NetworkTest::box_of(HWND window, int id, int code, int answer_id) {
   return box_during([&] { command(window, id, code); }, answer_id);
+}
+
+std::vector<int> NetworkTest::values_of(HWND window, int id) {
+  std::vector<int> values;
+  const HWND box = GetDlgItem(window, id);
+  const int count = static_cast<int>(SendMessage(box, MSG_CB_GET_COUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    SendMessage(box, MSG_CB_SET_CUR_SEL, i, 0);
+    values.push_back(static_cast<int>(SendMessage(box, MSG_CB_GET_CUR_VALUE, 0, 0)));
+  }
+  return values;
+}
+
+std::string NetworkTest::combo_text(HWND window, int id) {
+  char text[128] = {};
+  SendDlgItemMessage(window, id, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+int NetworkTest::row_count(HWND list) { return static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)); }
+
+LRESULT NetworkTest::row_at(HWND list, int index) {
+  return SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(index), 0);
+}
+
+std::string NetworkTest::cell_text(HWND list, int index, int column) {
+  char text[256] = "";
+  ListViewSubItemInfo cell{};
+  cell.column = column;
+  cell.text = text;
+  cell.text_length = sizeof text;
+  SendMessage(list, MSG_LV_GET_SUBITEM_TEXT, static_cast<WPARAM>(row_at(list, index)), reinterpret_cast<LPARAM>(&cell));
+  return text;
 }

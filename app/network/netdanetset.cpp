@@ -1,0 +1,56 @@
+// The interface settings dialog of the network detection page: the general
+// tab's interface rows with apply, OK and cancel. It stores nothing: apply
+// checks the rows and shows the device's settings again, OK closes.
+#include "core/outputs.h"
+#include "core/page_framework.h"
+#include "network/netda_page.h"
+#include "network/netset.h"
+#include "network/nic_fields.h"
+#include "system/menu_page.h"
+#include "system/page_handlers.h"
+
+namespace {
+
+constexpr char kSection[] = "netdanetset";
+constexpr int kVisitId = 106;
+constexpr DWORD kPushButton = 0x48008000;
+
+void on_netdanetset_start(HWND dialog) {
+  reset_nic_state();
+  create_nic_rows(dialog, nic_form{kSection, false});
+  create_bottom_button(dialog, kSection, "netda_netset_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(dialog, kSection, "ok", PAGE_ID_OK, kPushButton);
+  create_bottom_button(dialog, kSection, "cancel", PAGE_ID_CANCEL, kPushButton);
+  focus_field(dialog, PAGE_ID_CANCEL);
+}
+
+void netdanetset_command(HWND dialog, int id, int code) {
+  if (nic_row_command(dialog, id, code, main_output)) return;
+  if (id == PAGE_ID_CANCEL) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+  if (id == PAGE_ID_APPLY) apply_nic_rows(dialog, main_output);
+  if (id == PAGE_ID_OK) {
+    disable_apply(dialog);
+    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+  }
+}
+
+LRESULT netdanetset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    case MSG_CLOSE_REQUEST: EndDialog(dialog, 0); return 0;
+    case MSG_ERASE_BACKGROUND:
+      erase_dialog_background(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      return 0;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
+    case MSG_DIALOG_START: on_netdanetset_start(dialog); return 0;
+    case MSG_ITEM_COMMAND: netdanetset_command(dialog, command_id(wParam), command_code(wParam)); return 0;
+    default: break;
+  }
+  return DefaultWindowProc(dialog, message, wParam, lParam);
+}
+
+}  // namespace
+
+int open_netdanetset(HWND host) {
+  return run_centred_dialog(kSection, "win_netda_netset", host, netdanetset_proc, SETTINGS_DIALOG_STYLE, kVisitId);
+}
