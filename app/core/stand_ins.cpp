@@ -28,8 +28,6 @@ int open_startdisk(HWND) {
 
 void open_string_check() {}
 
-void open_alarmexception(HWND) {}
-
 void clear_playback_search_kind(int) {}
 
 void load_playback_bitmaps_aux() {}
@@ -59,7 +57,6 @@ int open_configuration(HWND menu) { return maintenance_page(menu, "config"); }
 int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
 int open_netda(HWND menu) { return maintenance_page(menu, "netda"); }
-int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }
 int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis"); }
 
 int instant_search_stand_in_code = 0;

@@ -10,6 +10,7 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
+#include "network/manualalarm_page.h"
 #include "record/manual_record_page.h"
 #include "playback/search_pages.h"
 #include "record/disk_list.h"
