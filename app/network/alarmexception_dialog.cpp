@@ -21,6 +21,7 @@ void add_column(HWND list, const char* key) {
   ControlLayout* title = nullptr;
   if (!GetControlLayout(kSection, key, &title) || !title) return;
   ListViewColumnInfo column{};
+  column.index = -1;
   column.width = title->w;
   column.heading = title->caption ? title->caption : const_cast<char*>("");
   SendMessage(list, MSG_LV_ADD_COLUMN, 0, reinterpret_cast<LPARAM>(&column));

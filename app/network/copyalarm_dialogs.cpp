@@ -88,6 +88,7 @@ void add_row(HWND list, const CopyKind& kind, int number, const char* name) {
   std::snprintf(texts[1], 33, "%s", name);
   for (int column = 0; column < 2; ++column) {
     ListViewSubItemInfo cell{};
+    cell.flags = column == 0 && number != *kind.source ? LVCF_CHECKBOX : 0;
     cell.column = column;
     cell.text = texts[column];
     cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];

@@ -134,6 +134,7 @@ LRESULT add_check_row(HWND list, int position, int count, const char (*texts)[12
   if (row == -1 || row == 0) return 0;
   for (int column = 0; column < count; ++column) {
     ListViewSubItemInfo cell{};
+    cell.flags = column == 0 ? LVCF_CHECKBOX : 0;
     cell.column = column;
     cell.text = const_cast<char*>(texts[column]);
     cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
