@@ -301,28 +301,6 @@ void input_result_hint(HWND tab, int code) {
   result_hint(tab, code, "inputname", ALARMSET_INPUT_NAME_ID, ALARMSET_REBOOT_INPUT);
 }
 
-void input_changed(HWND tab) {
-  const int n = static_cast<int>(send(tab, ALARMSET_INPUT_NUMBER_ID, MSG_CB_GET_CUR_VALUE));
-  const auto back = [&] {
-    send(tab, ALARMSET_INPUT_NUMBER_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(alarmset_current_input));
-  };
-  if (n < 1 || n > input_count()) {
-    show_hint_box("commons", "alarmin_not_sup", tab, BOX_INFORMATION);
-    back();
-    return;
-  }
-  if (n != alarmset_current_input) {
-    if (const int code = keep_shown_input(tab)) {
-      input_result_hint(tab, code);
-      back();
-      return;
-    }
-    alarmset_current_input = n;
-    if (alarmset_load_input(tab, n) != 0) show_hint_box("commons", "getalarmhint", tab, BOX_STOP);
-  }
-  enable_apply_button(tab);
-}
-
 void open_linkage(HWND tab, arming_day& holiday, int source) {
   std::memcpy(handleset_holiday_schedule, holiday, sizeof holiday);
   EnableWindow(systemmenu_window, 0);
@@ -389,37 +367,6 @@ void input_apply(HWND tab) {
   if (IsWindow(alarmset_status_tab)) fill_alarmin_status_list(alarmset_status_tab);
 }
 
-void input_command(HWND tab, int id, int code) {
-  switch (id) {
-    case ALARMSET_INPUT_NUMBER_ID:
-      if (code == NOTIFY_CB_SEL_CHANGED) input_changed(tab);
-      break;
-    case ALARMSET_INPUT_NAME_ID:
-      if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply_button(tab);
-      break;
-    case ALARMSET_INPUT_TYPE_ID:
-      if (code == NOTIFY_CB_SEL_CHANGED) enable_apply_button(tab);
-      break;
-    case ALARMSET_INPUT_HANDLED_ID:
-      enable_apply_button(tab);
-      break;
-    case ALARMSET_INPUT_LINKAGE_ID:
-      input_linkage(tab);
-      break;
-    case ALARMSET_COPY_ID:
-      input_copy(tab);
-      break;
-    case PAGE_ID_APPLY:
-      input_apply(tab);
-      break;
-    case PAGE_ID_CLOSE:
-      close_page_from_tab();
-      break;
-    default:
-      break;
-  }
-}
-
 // ---- output tab ------------------------------------------------------------
 
 void show_output_fields(HWND tab) {
@@ -457,7 +404,7 @@ void create_output_tab(HWND tab) {
   alarmset_output_init(tab);
 }
 
-void alarmset_load_output(HWND tab, int n) {
+int alarmset_load_output(HWND tab, int n) {
   alarmset_output_record = alarm_out_config{};
   std::memset(alarmset_output_holiday, 0, sizeof alarmset_output_holiday);
   if (const alarm_out_cache_entry* e = cached(alarmset_output_cache, n - 1)) {
@@ -465,6 +412,7 @@ void alarmset_load_output(HWND tab, int n) {
     std::copy_n(e->holiday, 8, alarmset_output_holiday);
   }
   show_output_fields(tab);
+  return 0;
 }
 
 bool read_output_controls(HWND tab) {
@@ -485,28 +433,6 @@ int keep_shown_output(HWND tab) {
 
 void output_result_hint(HWND tab, int code) {
   result_hint(tab, code, "outputname", ALARMSET_OUTPUT_NAME_ID, ALARMSET_REBOOT_OUTPUT);
-}
-
-void output_changed(HWND tab) {
-  const int n = static_cast<int>(send(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_GET_CUR_VALUE));
-  const auto back = [&] {
-    send(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(alarmset_current_output));
-  };
-  if (n < 1 || n > output_count()) {
-    show_hint_box("commons", "alarmout_not_sup", tab, BOX_INFORMATION);
-    back();
-    return;
-  }
-  if (n != alarmset_current_output) {
-    if (const int code = keep_shown_output(tab)) {
-      output_result_hint(tab, code);
-      back();
-      return;
-    }
-    alarmset_current_output = n;
-    alarmset_load_output(tab, n);
-  }
-  enable_apply_button(tab);
 }
 
 void output_schedule(HWND tab) {
@@ -555,33 +481,70 @@ void output_apply(HWND tab) {
   if (IsWindow(alarmset_status_tab)) fill_alarmout_status_list(alarmset_status_tab);
 }
 
-void output_command(HWND tab, int id, int code) {
-  switch (id) {
-    case ALARMSET_OUTPUT_NUMBER_ID:
-      if (code == NOTIFY_CB_SEL_CHANGED) output_changed(tab);
-      break;
-    case ALARMSET_OUTPUT_NAME_ID:
-      if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply_button(tab);
-      break;
-    case ALARMSET_OUTPUT_DELAY_ID:
-      if (code == NOTIFY_CB_SEL_CHANGED) enable_apply_button(tab);
-      break;
-    case ALARMSET_OUTPUT_SCHEDULE_ID:
-      output_schedule(tab);
-      break;
-    case ALARMSET_COPY_ID:
-      output_copy(tab);
-      break;
-    case PAGE_ID_APPLY:
-      output_apply(tab);
-      break;
-    case PAGE_ID_CLOSE:
-      close_page_from_tab();
-      break;
-    default:
-      break;
+// ---- what the input and output tabs share ----------------------------------
+
+// The differences between the input and the output tab.
+struct EditTab {
+  int number_id, name_id, field_id, handled_id, linkage_id;
+  int32_t* current;
+  int (*count)();
+  const char* not_sup_key;
+  int (*keep)(HWND tab);
+  int (*load)(HWND tab, int n);
+  void (*hint)(HWND tab, int code);
+  void (*linkage)(HWND tab);
+  void (*copy)(HWND tab);
+  void (*apply)(HWND tab);
+};
+
+void number_changed(HWND tab, const EditTab& kind) {
+  const int n = static_cast<int>(send(tab, kind.number_id, MSG_CB_GET_CUR_VALUE));
+  const auto back = [&] { send(tab, kind.number_id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(*kind.current)); };
+  if (n < 1 || n > kind.count()) {
+    show_hint_box("commons", kind.not_sup_key, tab, BOX_INFORMATION);
+    back();
+    return;
+  }
+  if (n != *kind.current) {
+    if (const int code = kind.keep(tab)) {
+      kind.hint(tab, code);
+      back();
+      return;
+    }
+    *kind.current = n;
+    if (kind.load(tab, n) != 0) show_hint_box("commons", "getalarmhint", tab, BOX_STOP);
+  }
+  enable_apply_button(tab);
+}
+
+void edit_tab_command(HWND tab, const EditTab& kind, int id, int code) {
+  if (id == kind.number_id) {
+    if (code == NOTIFY_CB_SEL_CHANGED) number_changed(tab, kind);
+  } else if (id == kind.name_id) {
+    if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply_button(tab);
+  } else if (id == kind.field_id) {
+    if (code == NOTIFY_CB_SEL_CHANGED) enable_apply_button(tab);
+  } else if (id == kind.handled_id) {
+    enable_apply_button(tab);
+  } else if (id == kind.linkage_id) {
+    kind.linkage(tab);
+  } else if (id == ALARMSET_COPY_ID) {
+    kind.copy(tab);
+  } else if (id == PAGE_ID_APPLY) {
+    kind.apply(tab);
+  } else if (id == PAGE_ID_CLOSE) {
+    close_page_from_tab();
   }
 }
+
+const EditTab kInputTab{ALARMSET_INPUT_NUMBER_ID, ALARMSET_INPUT_NAME_ID, ALARMSET_INPUT_TYPE_ID,
+                        ALARMSET_INPUT_HANDLED_ID, ALARMSET_INPUT_LINKAGE_ID, &alarmset_current_input,
+                        input_count, "alarmin_not_sup", keep_shown_input, alarmset_load_input,
+                        input_result_hint, input_linkage, input_copy, input_apply};
+const EditTab kOutputTab{ALARMSET_OUTPUT_NUMBER_ID, ALARMSET_OUTPUT_NAME_ID, ALARMSET_OUTPUT_DELAY_ID,
+                         -1, ALARMSET_OUTPUT_SCHEDULE_ID, &alarmset_current_output,
+                         output_count, "alarmout_not_sup", keep_shown_output, alarmset_load_output,
+                         output_result_hint, output_schedule, output_copy, output_apply};
 
 // ---- page ------------------------------------------------------------------
 
@@ -634,9 +597,11 @@ LRESULT alarmset_status_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT alarmset_input_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return record_tab_proc(tab, message, wParam, lParam, create_input_tab, input_command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, create_input_tab,
+                         [](HWND t, int id, int code) { edit_tab_command(t, kInputTab, id, code); }, nullptr);
 }
 
 LRESULT alarmset_output_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return record_tab_proc(tab, message, wParam, lParam, create_output_tab, output_command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, create_output_tab,
+                         [](HWND t, int id, int code) { edit_tab_command(t, kOutputTab, id, code); }, nullptr);
 }
