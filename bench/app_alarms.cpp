@@ -1,11 +1,14 @@
-// The linkage dialog and the manual record page off-screen: the dialog with
-// its four tabs from creation to the painted frame, each tab shown once, and
-// the manual record page from creation to its painted frame. Goal: 50 ms each.
+// The linkage dialog, the alarm page and the manual record page off-screen:
+// the dialog with its four tabs from creation to the painted frame, each tab
+// shown once, the alarm page with its three tabs likewise, and the manual
+// record page from creation to its painted frame. Goal: 50 ms each.
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
+#include "core/device.h"
 #include "core/page_framework.h"
 #include "lumgui.h"
+#include "network/alarmset_page.h"
 #include "network/handleset_dialog.h"
 #include "record/manual_record_page.h"
 
@@ -61,9 +64,37 @@ void BM_ManualRecordPagePainted(benchmark::State& state) {
   CloseBenchHost(host);
 }
 
+void BM_AlarmPageTabsPainted(benchmark::State& state) {
+  const HWND host = MakeBenchHost();
+  PumpWindow(host);
+  for (auto _ : state) {
+    const HWND page = open_alarmset(host);
+    const HWND sheet = GetDlgItem(page, PAGE_PROPSHEET_ID);
+    for (int tab = 0; tab < 3; ++tab) {
+      SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, tab, 0);
+      PumpWindow(page);
+      UpdateWindow(page, 1);
+      PumpWindow(page);
+    }
+    state.PauseTiming();
+    SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
+    PumpWindow(host);
+    state.ResumeTiming();
+  }
+  CloseBenchHost(host);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LinkageDialogTabsPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlarmPageTabsPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManualRecordPagePainted)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunBenchmarksOnApplication(argc, argv); }
+// The built-in accounts' credential is made once at start; the rights checks
+// of the first dialog would otherwise wait for it inside the timing.
+void wait_for_accounts() {
+  static UserRecord users[USER_COUNT];
+  get_user_table(users);
+}
+
+int main(int argc, char** argv) { return RunBenchmarksOnApplication(argc, argv, wait_for_accounts); }

@@ -17,6 +17,7 @@
 #include "core/settings_getters.h"
 #include "core/ptz_control.h"
 #include "core/stand_ins.h"
+#include "network/alarmexception_dialog.h"
 #include "record/manual_record_page.h"
 #include "core/mainmenu.h"
 #include "playback/playback_start.h"

@@ -28,8 +28,6 @@ int open_startdisk(HWND) {
 
 void open_string_check() {}
 
-void open_alarmexception(HWND) {}
-
 void clear_playback_search_kind(int) {}
 
 void load_playback_bitmaps_aux() {}
@@ -56,4 +54,3 @@ int open_logdetail(HWND) { return 0; }
 int open_configuration(HWND menu) { return maintenance_page(menu, "config"); }
 int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
 int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
-int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }

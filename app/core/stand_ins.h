@@ -12,7 +12,6 @@ HWND get_mainmenu_window(int output);
 // Pages and dialogs of other subsystems that the live view opens; each
 // returns at once until its page exists.
 void open_string_check();
-void open_alarmexception(HWND parent);
 // The output's search kind; the all-day playback item clears it.
 void clear_playback_search_kind(int output);
 void load_playback_bitmaps_aux();
@@ -35,6 +34,5 @@ int open_logdetail(HWND host);
 int open_configuration(HWND menu);
 int open_upgrade(HWND menu);
 int open_defaultset(HWND menu);
-int open_manualalarm(HWND menu);
 
 

@@ -11,6 +11,7 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
+#include "network/manualalarm_page.h"
 #include "record/manual_record_page.h"
 #include "network/netda_page.h"
 #include "playback/search_pages.h"

@@ -14,6 +14,7 @@
 #include "core/rights.h"
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
+#include "network/copyalarm_dialogs.h"
 #include "network/copyweek_dialog.h"
 #include "playback/dialog_backgrounds.h"
 #include "record/record_page_common.h"
@@ -40,8 +41,6 @@ constexpr DWORD kApplyButton = 0x4C008000;
 constexpr DWORD kCheckBox = 0x49000003;
 constexpr DWORD kSpin = 0x48000009;
 constexpr int kBandHeight = 50;
-constexpr int kKeyToggleRow = 154;
-constexpr int kKeyToggleAll = 155;
 constexpr int kOutputMasksOffset = 8;
 constexpr int kOutputMasksSize = 32;
 constexpr uint8_t kNetFtpBit = 0x10;
@@ -445,37 +444,8 @@ void rule_command(HWND tab, int id, int) {
   }
 }
 
-void toggle_selected_output(HWND tab, HWND list) {
-  int position = -1;
-  const LRESULT row = SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
-  if (!row) {
-    show_hint_box("commons", "itemselect", tab, BOX_INFORMATION);
-    return;
-  }
-  if (SendMessage(list, MSG_LV_GET_CHECK, 0, row) == 1) {
-    SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
-    SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
-  } else {
-    SendMessage(list, MSG_LV_SET_CHECK, 0, row);
-  }
-  enable_apply_button(tab);
-}
-
 // Keys 154 and 155 while the output list has the focus; true when used.
-bool rule_key(HWND tab, int key) {
-  const HWND list = GetDlgItem(tab, HANDLESET_OUTPUT_LIST_ID);
-  if (!list || GetFocusChild(tab) != list) return false;
-  if (key == kKeyToggleRow) {
-    toggle_selected_output(tab, list);
-    return true;
-  }
-  if (key == kKeyToggleAll) {
-    SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
-    enable_apply_button(tab);
-    return true;
-  }
-  return false;
-}
+bool rule_key(HWND tab, int key) { return list_check_key(tab, HANDLESET_OUTPUT_LIST_ID, key); }
 
 // ---- PTZ tab -------------------------------------------------------------
 

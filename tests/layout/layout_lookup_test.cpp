@@ -1,8 +1,10 @@
 // Look-ups of the loaded layout: keys with and without regard to case, the
 // first match, the auxiliary output's tables, pictures and record copies.
+#include <cstdio>
 #include <string>
 
 #include "layout/layout_fixture.h"
+#include "support/temp_files.h"
 #include "support/test_app.h"
 
 namespace layout_test {
@@ -139,6 +141,28 @@ TEST_F(LayoutLookupTest, WithTwoOutputsOnlyTheAuxiliaryPagesAreFoundExactly) {
   EXPECT_EQ(picture.width, 9u);
   EXPECT_NE(picture.pixels, main_picture.pixels);
   EXPECT_EQ(GetAuxLayoutBitmap("setup", "setup_logo", &picture), 0);
+}
+
+TEST_F(LayoutLookupTest, APageOfTheAuxiliaryFileTakesItsRectanglesFromThere) {
+  set_outputs(2);
+  const std::string aux_path = dir_.file("720x576.cfg");
+  testsupport::write_file(aux_path, "[menuinfo]\nlanguage_num=2\n\n[mainmenu]\n" +
+                                        page_lines(3,
+                                                   control("btn_ok", "button", "OK", 5, 6, 40, 20) +
+                                                       control("Btn_OK", "button", "Second", 1, 1, 1, 1) +
+                                                       control("tipinfo", "static", "Tip", 0, 500, 720, 76)));
+  std::snprintf(AUXSETCFILEPATH, sizeof AUXSETCFILEPATH, "%s", aux_path.c_str());
+  const int loaded = load(layout_);
+  AUXSETCFILEPATH[0] = '\0';
+  ASSERT_EQ(loaded, 1);
+  ControlLayout* record = nullptr;
+  ASSERT_EQ(GetAuxControlLayout("mainmenu", "btn_ok", &record), 1);
+  EXPECT_EQ(record->w, 40);
+  EXPECT_EQ(record->y, 6);
+  ASSERT_EQ(GetControlLayout("mainmenu", "btn_ok", &record), 1);
+  EXPECT_EQ(record->w, 80) << "the main output keeps its own";
+  ASSERT_EQ(GetAuxControlLayout("MainMenu", "late", &record), 1) << "a page the file lacks reads as on the main output";
+  EXPECT_EQ(record->w, 5);
 }
 
 // The auxiliary output reads the menu pictures again only when the main

@@ -298,7 +298,8 @@ class GeneratedTree(unittest.TestCase):
         self.assertIn("video_bmp", self.main["startmenu"])
         pages = order[order.index("global_defines") + 1:]
         self.assertEqual(self.main["menuinfo"]["win_number"], str(len(pages)).encode())
-        self.assertEqual(list(self.aux), ["bitmapinfo"], "the auxiliary file feeds only its skin")
+        self.assertEqual(list(self.aux), ["bitmapinfo", "menuinfo", "alarmexception"],
+                         "the auxiliary file feeds its skin and the pages it lays out anew")
 
     def test_page_pictures_follow_the_pages_bmpnumber(self):
         keys = list(self.main["recordmenu"])

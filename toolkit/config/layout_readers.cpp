@@ -301,6 +301,13 @@ int LoadControlLayouts(const char* page, int n, ControlLayout* records) {
 
 int LoadAuxControlLayouts(const char* page, int n, ControlLayout* records) {
   if (!page) return -2;
+  // The auxiliary file holds only the pages laid out anew for its screen;
+  // every other page reads as on the main output. Captions read from a
+  // language's string file come from that file alone.
+  if (!hAuxSysEtc && AUXSETCFILEPATH[0] != '\0' && !layout::reading_string_file() &&
+      read_control_entries(Source{nullptr, AUXSETCFILEPATH}, page, n, records) == 0) {
+    return 0;
+  }
   return read_control_entries(reader_source(hAuxSysEtc), page, n, records);
 }
 

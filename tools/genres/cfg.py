@@ -2,8 +2,9 @@
 
 The main output's file holds the settings, tables and picture lists first,
 then [global_defines], then one section per page: the toolkit takes every
-section after [global_defines] for a page. The auxiliary output's file is
-read only for its skin pictures, [bitmapinfo].
+section after [global_defines] for a page. The auxiliary output's file holds
+its skin pictures, [bitmapinfo], and the pages that the auxiliary output lays
+out on its own (guiRes/aux/<page key>.page, the same keys as the main page).
 """
 from . import colors, cursors, fonts, icons, layoutpics, metrics, pages, skin
 from .conf import Settings
@@ -35,11 +36,15 @@ def build(sources):
     return etc.to_bytes()
 
 
-def build_aux():
+def build_aux(sources):
     etc = EtcFile()
     skin.write(etc, skin.AUX)
+    aux_pages = pages.load_pages(sources, "aux")
+    if aux_pages:
+        etc.section("menuinfo").add("language_num", str(len(LAYOUT_LANGUAGES)))
+        pages.write(etc, aux_pages, load_tones(sources))
     return etc.to_bytes()
 
 
 def files(sources):
-    return [(NAME, build(sources)), (AUX_NAME, build_aux())]
+    return [(NAME, build(sources)), (AUX_NAME, build_aux(sources))]

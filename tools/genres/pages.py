@@ -141,8 +141,8 @@ def load_page(path):
     return Page(key, path, captions, controls, pictures)
 
 
-def load_pages(sources):
-    paths = sorted((sources / "pages").glob("*.page"))
+def load_pages(sources, folder="pages"):
+    paths = sorted((sources / folder).glob("*.page"))
     pages = [load_page(path) for path in paths]
     if len(pages) > MAX_PAGES:
         raise SourceError(sources / "pages", None, f"{len(pages)} pages, more than {MAX_PAGES}")

@@ -1,0 +1,146 @@
+#include "network/manualalarm_page.h"
+
+#include <cstdio>
+
+#include "core/device.h"
+#include "core/layout_text.h"
+#include "core/menu_page_slots.h"
+#include "core/message_boxes.h"
+#include "core/page_framework.h"
+#include "core/rights.h"
+#include "lumgui/listview.h"
+#include "record/manual_record_page.h"
+#include "record/record_page_common.h"
+
+namespace {
+
+constexpr char kSection[] = "manualalarm";
+constexpr DWORD kButton = 0x48008000;
+constexpr DWORD kScaled = 0x500000;
+constexpr int kStateColumn = 2;
+const value_key_item kStates[] = {{"no", 0}, {"yes", 1}};
+
+void set_state_cell(HWND list, LRESULT row, int state) {
+  char text[128] = {};
+  value_to_layout_text(text, kStates, 2, "commons", state, sizeof text);
+  ListViewSubItemInfo cell{};
+  cell.column = kStateColumn;
+  cell.text = text;
+  cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
+  SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+}
+
+LRESULT selected_row(HWND list) {
+  int position = -1;
+  return SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
+}
+
+// Every output in state; the device keeps none, so the page shows what it set.
+void fill_manualalarm_list(HWND tab, int state) {
+  const HWND list = GetDlgItem(tab, MANUALALARM_LIST_ID);
+  if (!list) return;
+  SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
+  LRESULT first = 0;
+  for (int n = 0; n < device_caps.alarm_outputs; ++n) {
+    char cells[3][128] = {};
+    format_local_alarm_name(cells[0], 80, 1, n + 1);
+    value_to_layout_text(cells[2], kStates, 2, "commons", state, sizeof cells[2]);
+    const LRESULT row = list_add_row(list, n + 1, 3, cells[0]);
+    if (row != -1 && !first) first = row;
+  }
+  if (first) SendMessage(list, MSG_LV_SELECT_ITEM, 0, first);
+}
+
+void set_trigger_caption(HWND tab, const char* key) {
+  if (const char* text = layout_caption(kSection, key)) SetWindowText(GetDlgItem(tab, MANUALALARM_TRIGGER_ID), text);
+}
+
+void create_tab(HWND tab) {
+  create_bottom_button(tab, kSection, "clearall", MANUALALARM_CLEAR_ALL_ID, kButton, kScaled);
+  create_bottom_button(tab, kSection, "close", PAGE_ID_CLOSE, kButton, kScaled);
+  const HWND list = create_item_control(tab, kSection, "output", "ListView", 0x484C4000, MANUALALARM_LIST_ID);
+  if (list != HWND_INVALID) {
+    SetWindowText(list, "List View");
+    SetNotificationCallback(list, ignore_notification);
+    const list_column_def columns[] = {{"list_ipaddr", 0, nullptr}, {"list_alarmname", 0, nullptr},
+                                       {"list_trigger", 0, nullptr}};
+    fill_list_columns(columns, 3, tab, MANUALALARM_LIST_ID, kSection);
+  }
+  create_bottom_button(tab, kSection, "trigger", MANUALALARM_TRIGGER_ID, kButton, kScaled);
+  create_bottom_button(tab, kSection, "triggerall", MANUALALARM_TRIGGER_ALL_ID, kButton, kScaled);
+  fill_manualalarm_list(tab, 0);
+  if (list != HWND_INVALID && SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0) > 0) {
+    set_trigger_caption(tab, "trigger");
+    if (const LRESULT row = selected_row(list)) set_state_cell(list, row, 0);
+  }
+}
+
+void trigger_selected(HWND tab) {
+  const HWND list = GetDlgItem(tab, MANUALALARM_LIST_ID);
+  const LRESULT row = list ? selected_row(list) : 0;
+  if (!row) {
+    show_hint_box("commons", "itemselect", tab, BOX_INFORMATION);
+    return;
+  }
+  set_trigger_caption(tab, "clear_single");
+  set_state_cell(list, row, 1);
+  SendMessage(list, MSG_LV_SELECT_ITEM, 0, row);
+}
+
+void set_all(HWND tab, const char* question, const char* caption, int state) {
+  if (ask_yes_no(kSection, question, tab) != 6) return;
+  set_trigger_caption(tab, caption);
+  fill_manualalarm_list(tab, state);
+}
+
+void command(HWND tab, int id, int) {
+  switch (id) {
+    case MANUALALARM_TRIGGER_ID:
+      trigger_selected(tab);
+      break;
+    case MANUALALARM_TRIGGER_ALL_ID:
+      set_all(tab, "triggerall_hint", "clear_single", 1);
+      break;
+    case MANUALALARM_CLEAR_ALL_ID:
+      set_all(tab, "clearall_hint", "trigger", 0);
+      break;
+    case PAGE_ID_CLOSE:
+      SendMessage(manualmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void start(HWND page) {
+  const HWND sheet = create_item_sheet(page, kSection, "tab_manualalarm");
+  if (sheet == HWND_INVALID) return;
+  if (const ControlLayout* item = layout_item(kSection, "tab_manualalarm_base")) {
+    DialogTemplate tab{};
+    tab.caption = item->caption ? item->caption : "";
+    tab.additional_data = static_cast<LPARAM>(page);
+    SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab), reinterpret_cast<LPARAM>(manualalarm_base_proc));
+    SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+  }
+}
+
+const menu_page_kind kManualPage{&manualmenu_page, manual_page_tab_key, destroy_manual_page};
+
+}  // namespace
+
+int open_manualalarm(HWND menu) {
+  if (!user_has_right(RIGHT_LOCAL_ADVANCE, -1)) {
+    show_no_permission(menu);
+    return -1;
+  }
+  return open_manual_page(menu, kSection, "win_manualalarm", MANUALALARM_VISIT, manualalarm_proc) != HWND_INVALID ? 0
+                                                                                                                  : -1;
+}
+
+LRESULT manualalarm_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+  return menu_page_proc(page, message, wParam, lParam, start, kManualPage);
+}
+
+LRESULT manualalarm_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
+  return record_tab_proc(tab, message, wParam, lParam, create_tab, command, nullptr);
+}
