@@ -26,7 +26,6 @@ int open_startdisk(HWND) {
   return 0;
 }
 
-void open_string_check() {}
 
 void open_alarmexception(HWND) {}
 
@@ -38,7 +37,6 @@ void clear_playback_file_window(int) {}
 
 void* ptz_patrol_store[PTZ_PATROL_SLOTS] = {};
 
-int open_shutdown(HWND) { return 0; }
 
 namespace {
 
@@ -54,10 +52,6 @@ int manual_page(HWND menu, const char* item) {
 
 }  // namespace
 
-int open_logdetail(HWND) { return 0; }
-int open_configuration(HWND menu) { return maintenance_page(menu, "config"); }
-int open_upgrade(HWND menu) { return maintenance_page(menu, "upgrade"); }
-int open_defaultset(HWND menu) { return maintenance_page(menu, "default"); }
 int open_netda(HWND menu) { return maintenance_page(menu, "netda"); }
 int open_manualalarm(HWND menu) { return manual_page(menu, "manual_alarm"); }
 int open_manualdiagnosis(HWND menu) { return manual_page(menu, "manual_diagnosis"); }
