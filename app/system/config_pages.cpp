@@ -103,11 +103,16 @@ LRESULT configuration_config_proc(HWND tab, int message, WPARAM wParam, LPARAM l
   return record_tab_proc(tab, message, wParam, lParam, config_created, config_command, nullptr);
 }
 
-void build_configuration(HWND page) {
-  const HWND sheet = create_item_sheet(page, kConfig, "tab_configuration");
+// Both pages hold one tab on a sheet over the client area.
+void build_one_tab(HWND page, const char* section, const char* sheet_key, const char* tab_key, WNDPROC proc) {
+  const HWND sheet = create_item_sheet(page, section, sheet_key);
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kConfig, "tab_configuration_config", configuration_config_proc);
+  add_item_tab(sheet, section, tab_key, proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+}
+
+void build_configuration(HWND page) {
+  build_one_tab(page, kConfig, "tab_configuration", "tab_configuration_config", configuration_config_proc);
 }
 
 // ---- defaults ---------------------------------------------------------------
@@ -142,10 +147,7 @@ LRESULT defaultset_default_proc(HWND tab, int message, WPARAM wParam, LPARAM lPa
 }
 
 void build_defaultset(HWND page) {
-  const HWND sheet = create_item_sheet(page, kDefaults, "tab_defaultset");
-  if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kDefaults, "tab_defaultset_default", defaultset_default_proc);
-  SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+  build_one_tab(page, kDefaults, "tab_defaultset", "tab_defaultset_default", defaultset_default_proc);
 }
 
 const menu_page_kind kMaintenancePage{&maintenancemenu_page, maintenance_page_tab_key, destroy_maintenance_page};
