@@ -6,6 +6,7 @@ namespace {
 
 constexpr int kSuperLeft = 125, kSuperRight = 126;
 constexpr int kPowerKey = 120;
+constexpr int kStringCheckKey = 210;  // no panel key: opens the developer's string check
 
 // The recorder code of a key pressed with Super held, or 0 for none.
 int with_super(int code) {
@@ -23,6 +24,7 @@ int with_super(int code) {
     case 73: return 202;
     case 82: return 203;  // keypad 0
     case 25: return kPowerKey;  // P
+    case 31: return kStringCheckKey;  // S
     default: return 0;
   }
 }

@@ -18,6 +18,7 @@
 #include "core/ptz_control.h"
 #include "core/stand_ins.h"
 #include "network/alarmexception_dialog.h"
+#include "system/string_check.h"
 #include "record/manual_record_page.h"
 #include "core/mainmenu.h"
 #include "playback/playback_start.h"
@@ -89,7 +90,10 @@ bool handle(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_LEFT_BUTTON_DOUBLE_CLICK: on_preview_double_click(window, lParam); return false;
     case MSG_POINTER_MOVED: on_preview_mouse_move(window, lParam); return true;
     case MSG_RIGHT_BUTTON_RELEASED: on_preview_rbutton_up(window, lParam); return false;
-    case MSG_KEY_PRESSED: on_preview_digit_key(window, static_cast<int>(wParam)); return false;
+    case MSG_KEY_PRESSED:
+      if (wParam == KEY_CODE_STRING_CHECK) return PostMessage(window, MSG_APP_STRING_CHECK, 0, 0), true;
+      on_preview_digit_key(window, static_cast<int>(wParam));
+      return false;
     case MSG_WHEEL_UP: on_preview_wheel_up(window); return false;
     case MSG_ASK_SHUTDOWN: on_power_key(window); return true;
     case MSG_WINDOW_CREATED: on_preview_create(window); return false;

@@ -18,6 +18,7 @@
 #include "playback/playback_start.h"
 #include "record/disk_menu.h"
 #include "record/record_menu.h"
+#include "system/shutdown_dialog.h"
 #include "system/systemmenu.h"
 
 int32_t playback_opened_from_menu[4] = {};

@@ -9,9 +9,6 @@
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);
 
-// Pages and dialogs of other subsystems that the live view opens; each
-// returns at once until its page exists.
-void open_string_check();
 // The output's search kind; the all-day playback item clears it.
 void clear_playback_search_kind(int output);
 void load_playback_bitmaps_aux();
@@ -22,17 +19,3 @@ void clear_playback_file_window(int output);
 // wizard; 0.
 int open_startdiskmode(HWND step);
 int open_startdisk(HWND step);
-
-// Openers of the main menu's items that other screens provide: each
-// returns at once.
-int open_shutdown(HWND host);
-// The log detail dialog over the log result dialog; ends at once.
-int open_logdetail(HWND host);
-
-// Pages of the maintenance, manual and export menus: an empty captioned
-// page in the menu's content rectangle that keeps the menu's page slot.
-int open_configuration(HWND menu);
-int open_upgrade(HWND menu);
-int open_defaultset(HWND menu);
-
-

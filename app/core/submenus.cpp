@@ -17,8 +17,10 @@
 #include "playback/search_pages.h"
 #include "record/disk_list.h"
 #include "record/disk_smart_page.h"
+#include "system/config_pages.h"
 #include "system/logsearch_page.h"
 #include "system/systeminfo_page.h"
+#include "system/upgrade_page.h"
 
 int32_t search_gen_auto_open = 0;
 

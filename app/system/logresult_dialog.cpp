@@ -12,7 +12,6 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 #include "lumgui/listview.h"
 #include "playback/dialog_backgrounds.h"
 #include "playback/export_dialogs.h"
@@ -22,6 +21,7 @@
 #include "playback/result_pager.h"
 #include "playback/search_state.h"
 #include "record/record_page_common.h"
+#include "system/logdetail_dialog.h"
 
 int32_t log_result_count = 0;
 

@@ -34,6 +34,7 @@ TEST(RecorderKeys, SuperTurnsKeysIntoRecorderKeys) {
       {"channel keys F1 and F6", {{kSuperRight, true}, {59, true}, {59, false}, {64, true}}, {-1, 141, 141, 146}},
       {"keypad 1, 9 and 0", {{kSuper, true}, {79, true}, {73, true}, {82, true}}, {-1, 194, 202, 203}},
       {"power", {{kSuper, true}, {25, true}, {25, false}}, {-1, 120, 120}},
+      {"string check", {{kSuper, true}, {31, true}, {31, false}}, {-1, 210, 210}},
       {"without Super keys pass", {{2, true}, {2, false}, {79, true}, {25, true}}, {2, 2, 79, 25}},
       {"unmapped with Super pass", {{kSuper, true}, {28, true}, {103, true}}, {-1, 28, 103}},
       {"a release after Super went posts the press's code",

@@ -166,7 +166,11 @@ TEST_F(MainMenuTest, EachItemLetsInTheUsersOfItsRights) {
         case Expect::kOpens:
           EXPECT_TRUE(outcome.box_texts.empty());
           EXPECT_EQ(outcome.hidden, c.id != kShutdown) << "the menu gives way to its item";
-          EXPECT_EQ(outcome.shown_again, c.id != kShutdown) << "and comes back when it returns";
+          if (c.id != kShutdown) {
+            EXPECT_TRUE(outcome.shown_again) << "and comes back when it returns";
+          } else {
+            EXPECT_TRUE(outcome.opened) << "the shutdown dialog stands over the menu";
+          }
           break;
         case Expect::kPermission:
           EXPECT_NE(std::find(outcome.box_texts.begin(), outcome.box_texts.end(),

@@ -111,7 +111,35 @@ def _diagnosis(c, box, colour):
                 box.line(0.8), colour)
 
 
+def _power(c, box, colour):
+    """Shutdown: a ring open at the top with a bar through the gap."""
+    w = box.line(1.0)
+    cx, cy = box.p(0.5, 0.54)
+    draw_stroke(c, glyphs.arc_points(cx, cy, box.size * 0.34, -50, 230, 24), w, colour)
+    draw_stroke(c, box.pts((0.5, 0.12), (0.5, 0.5)), w, colour)
+
+
+def _restart(c, box, colour):
+    """Reboot: a ring open on the upper right with an arrow head at its end."""
+    w = box.line(1.0)
+    cx, cy = box.p(0.5, 0.5)
+    draw_stroke(c, glyphs.arc_points(cx, cy, box.size * 0.34, -40, 250, 24), w, colour)
+    draw_fill(c, box.pts((0.62, 0.1), (0.86, 0.22), (0.66, 0.38)), colour)
+
+
+def _lock(c, box, colour):
+    """Lock screen: a padlock, its shackle over a filled body."""
+    w = box.line(1.0)
+    draw_stroke(c, box.pts((0.32, 0.48), (0.32, 0.3)), w, colour)
+    draw_stroke(c, glyphs.arc_points(*box.p(0.5, 0.3), box.size * 0.18, 180, 360, 12), w, colour)
+    draw_stroke(c, box.pts((0.68, 0.3), (0.68, 0.48)), w, colour)
+    draw_fill(c, box.pts((0.2, 0.46), (0.8, 0.46), (0.8, 0.88), (0.2, 0.88)), colour)
+
+
 GLYPHS = {
+    "lock": _lock,
+    "power": _power,
+    "restart": _restart,
     "calendar": glyphs.calendar,
     "camera": glyphs.camera,
     "clock": glyphs.clock,

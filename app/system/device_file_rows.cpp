@@ -1,0 +1,29 @@
+#include "system/device_file_rows.h"
+
+#include "core/page_framework.h"
+#include "record/record_page_common.h"
+#include "system/page_handlers.h"
+
+namespace {
+
+constexpr DWORD kComboStyle = 0x4800000B;
+constexpr DWORD kListStyle = 0x484C0000;
+constexpr DWORD kButtonStyle = 0x48008000;
+
+}  // namespace
+
+void create_device_file_rows(HWND tab, const char* section) {
+  create_item_labelled(tab, section, "device", "combobox", kComboStyle, DEVICE_FILES_DEVICE_ID, 0);
+  create_item_control(tab, section, "refresh", "button", kButtonStyle, DEVICE_FILES_REFRESH_ID);
+  const HWND list = create_item_control(tab, section, "devlist", "ListView", kListStyle, DEVICE_FILES_LIST_ID);
+  if (list == HWND_INVALID) return;
+  static const list_column_def kColumns[] = {
+      {"listv_filename", 0, compare_rows_text}, {"listv_filesize", 5, compare_rows_size},
+      {"listv_filetype", 0, compare_rows_text}, {"listv_modify", 0, compare_rows_text},
+      {"listv_delete", 0, nullptr},             {"listv_play", 0, nullptr},
+  };
+  fill_list_columns(kColumns, 6, tab, DEVICE_FILES_LIST_ID, section);
+  SetNotificationCallback(list, ignore_notification);
+}
+
+void select_device_entry(HWND tab) { SendDlgItemMessage(tab, DEVICE_FILES_DEVICE_ID, MSG_CB_SELECT_EDIT_TEXT, 0, 0); }
