@@ -11,7 +11,6 @@
 #include "core/app_messages.h"
 #include "core/layout_text.h"
 #include "core/menu_layout.h"
-#include "core/menu_page_placeholder.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"

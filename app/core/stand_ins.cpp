@@ -3,7 +3,6 @@
 #include "core/stand_ins.h"
 
 #include "core/mainmenu.h"
-#include "core/menu_page_placeholder.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
