@@ -16,16 +16,6 @@
 
 HWND get_mainmenu_window(int) { return mainmenu_window ? mainmenu_window : HWND_INVALID; }
 
-int open_startdiskmode(HWND) {
-  end_startup_wizard();
-  return 0;
-}
-
-int open_startdisk(HWND) {
-  end_startup_wizard();
-  return 0;
-}
-
 void open_string_check() {}
 
 void open_alarmexception(HWND) {}

@@ -24,11 +24,6 @@ void clear_playback_file_window(int output);
 constexpr int PTZ_PATROL_SLOTS = 18;
 extern void* ptz_patrol_store[PTZ_PATROL_SLOTS];
 
-// The wizard's disk-mode and disk steps: until they exist each ends the
-// wizard; 0.
-int open_startdiskmode(HWND step);
-int open_startdisk(HWND step);
-
 // Openers of the main menu's items that other screens provide: each
 // returns at once.
 int open_shutdown(HWND host);

@@ -22,6 +22,4 @@ HWND open_placeholder(HWND menu) { return open_systemmenu_page("systemmenu", "pl
 }  // namespace
 
 HWND open_alarmset(HWND menu) { return open_placeholder(menu); }
-HWND open_rs232set(HWND menu) { return open_placeholder(menu); }
 HWND open_exceptionset(HWND menu) { return open_placeholder(menu); }
-HWND open_clientspareset(HWND menu) { return open_placeholder(menu); }
