@@ -122,7 +122,9 @@ int create_grid_and_legend(HWND tab, const ManualPageKind& kind) {
   return create_legend(tab, kind, "onoff_manual", kind.manual_legend_id, kind.pictures[1], y);
 }
 
-void skin_allday_button(HWND button) { skin_onoff_switch(button, &manualrecord_pictures[2], &manualrecord_pictures[3]); }
+void skin_allday_button(HWND button) {
+  skin_onoff_switch(button, &manualrecord_pictures[2], &manualrecord_pictures[3]);
+}
 
 void create_allday_buttons(HWND tab, int y) {
   const ControlLayout* timing = layout_item("manualrecord", "alldayrec_timing");

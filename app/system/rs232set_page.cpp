@@ -11,8 +11,6 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/rights.h"
 #include "system/menu_page.h"
 #include "system/page_handlers.h"
 #include "system/system_pages.h"
@@ -148,13 +146,7 @@ void on_command(HWND tab, int id, int code) {
 }
 
 void build_sheet(HWND page) {
-  if (!layout_item(kSection, "tab_rs232set")) return;
-  Rect client{};
-  GetClientRect(page, &client);
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
-                                    client.bottom, page, 0);
-  add_layout_tab(sheet, kSection, "tab_rs232set_general", rs232set_general_proc);
-  SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+  build_single_tab_sheet(page, kSection, "tab_rs232set", "tab_rs232set_general", rs232set_general_proc);
 }
 
 }  // namespace
@@ -183,11 +175,5 @@ LRESULT rs232set_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND open_rs232set(HWND menu) {
-  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
-    show_no_permission(menu);
-    return HWND_INVALID;
-  }
-  const HWND page = open_systemmenu_page(kSection, "win_rs232set", menu, rs232set_proc);
-  count_page_visit(main_output, RS232SET_VISIT);
-  return page;
+  return open_param_systemmenu_page(kSection, "win_rs232set", menu, rs232set_proc, RS232SET_VISIT);
 }

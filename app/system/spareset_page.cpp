@@ -11,8 +11,6 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/rights.h"
 #include "network/address_check.h"
 #include "system/menu_page.h"
 #include "system/page_handlers.h"
@@ -194,13 +192,7 @@ void erase_base(HWND tab, HDC given, const Rect* update) {
 }
 
 void build_sheet(HWND page) {
-  if (!layout_item(kSection, "tab_spareset")) return;
-  Rect client{};
-  GetClientRect(page, &client);
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
-                                    client.bottom, page, 0);
-  add_layout_tab(sheet, kSection, "tab_spareset_base", clientspareset_base_proc);
-  SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
+  build_single_tab_sheet(page, kSection, "tab_spareset", "tab_spareset_base", clientspareset_base_proc);
 }
 
 }  // namespace
@@ -246,11 +238,5 @@ LRESULT clientspareset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam
 }
 
 HWND open_clientspareset(HWND menu) {
-  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
-    show_no_permission(menu);
-    return HWND_INVALID;
-  }
-  const HWND page = open_systemmenu_page(kSection, "win_spareset", menu, clientspareset_proc);
-  count_page_visit(main_output, SPARESET_VISIT);
-  return page;
+  return open_param_systemmenu_page(kSection, "win_spareset", menu, clientspareset_proc, SPARESET_VISIT);
 }

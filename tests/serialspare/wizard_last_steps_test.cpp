@@ -1,9 +1,12 @@
 // The wizard's last steps: the road from the network step with and without
 // the disk-mode capability, the disk step's row and refusals, the empty
 // camera list, the record step's end and question, the disk-mode step's
-// restart question, and a whole run from the start-up step to the live view.
+// restart question, and a whole run from the start-up step to the live view
+// by clicks.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "core/device.h"
@@ -11,6 +14,7 @@
 #include "core/outputs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
+#include "host/offscreen.h"
 #include "lumgui/listview.h"
 #include "network/startnetset.h"
 #include "record/disk_list.h"
@@ -211,62 +215,104 @@ TEST_F(WizardStepTest, LeavingTheDiskModeAsksForARestartAndNoStays) {
   EXPECT_EQ(visits_of(main_output, STARTDISKMODE_VISIT), 1);
 }
 
-// From the start-up step through every step to the live view: the language
-// kept, the guide, the built-in password, the time and network steps
-// unchanged, the disk and camera steps passed, all-day timing recording
-// agreed to, and OK.
-TEST_F(WizardStepTest, AWholeRunFromTheStartUpStepEndsInTheLiveView) {
-  output_view_mode = {0, 0};
-  std::vector<std::string> steps;
-  auto next_from = [&](int next_id) {
-    const HWND step = top_modal();
-    steps.push_back(caption_of(step));
-    command(step, next_id);
-  };
-  // Each step queues the next before it presses the button that opens it.
-  std::function<void()> record = [&] {
-    const HWND step = top_modal();
-    steps.push_back(caption_of(step));
-    then([&] {
-      const HWND box = top_modal();
-      const std::string text = box_text(box);
-      steps.push_back(text.find(caption("preview", "startrec_timing_hint")) != std::string::npos ? "timing question" : text);
-      answer(box, DLG_ID_YES);
+// From the start-up step through every step to the live view, each button
+// clicked through the off-screen host's input: the language kept, the guide,
+// the built-in password, the time and network steps unchanged, the disk and
+// camera steps passed, all-day timing recording agreed to, and OK.
+class WizardRunTest : public WizardStepTest {
+ protected:
+  void SetUp() override {
+    WizardStepTest::SetUp();
+    host_ = host::OffscreenBackend::active();
+    ASSERT_NE(host_, nullptr);
+    output_view_mode = {0, 0};
+  }
+  void click(HWND window, int id) {
+    const HWND button = GetDlgItem(window, id);
+    Rect r{};
+    GetClientRect(button, &r);
+    // Clicks alternate sides of the middle, so that one where the last one
+    // was is no double click.
+    int x = (r.left + r.right) / 2 + (++clicks_ % 2 ? 8 : -8), y = (r.top + r.bottom) / 2;
+    ClientToScreen(button, &x, &y);
+    host_->inject_pointer(x, y);
+    host_->inject_button(host::kButtonLeft, true);
+    host_->inject_button(host::kButtonLeft, false);
+  }
+  // Runs act on the newest modal window once it has the caption; the click
+  // before it travels through the input thread, so the step waits its turn.
+  void when_shown(const std::string& wanted, const std::function<void(HWND)>& act, int tries = 3000) {
+    then([this, wanted, act, tries] {
+      const HWND window = top_modal();
+      if (caption_of(window) == wanted) {
+        // The desktop routes the pointer by the stack it knows: let it learn
+        // of the new window first.
+        AwaitDesktopRouted(page());
+        shown.push_back(wanted);
+        act(window);
+        return;
+      }
+      if (tries == 0) {
+        ADD_FAILURE() << "waited for \"" << wanted << "\", shown: \"" << caption_of(window) << "\"";
+        end_startup_wizard();
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      when_shown(wanted, act, tries - 1);
     });
-    command(step, STARTRECORD_TIMING);
-    then([&, step] { command(step, kOk); });
+  }
+  // The step with the caption of (section, win_key): its next button clicked
+  // once the following step is awaited.
+  void pass(const char* section, const char* win_key, int next_id, const std::function<void()>& following,
+            const std::function<void(HWND)>& before = nullptr) {
+    when_shown(caption(section, win_key), [this, next_id, following, before](HWND step) {
+      if (before) before(step);
+      following();
+      click(step, next_id);
+    });
+  }
+  host::OffscreenBackend* host_ = nullptr;
+  int clicks_ = 0;
+  std::vector<std::string> shown;
+};
+
+TEST_F(WizardRunTest, AWholeRunFromTheStartUpStepEndsInTheLiveView) {
+  const std::string question = caption("commons", "attention");
+  std::function<void()> record = [&] {
+    when_shown(caption("startrecord", "win_startrecord"), [&](HWND step) {
+      when_shown(question, [&, step](HWND box) {
+        EXPECT_NE(box_text(box).find(caption("preview", "startrec_timing_hint")), std::string::npos);
+        when_shown(caption("startrecord", "win_startrecord"), [&](HWND again) { click(again, kOk); });
+        click(box, DLG_ID_YES);
+      });
+      click(step, STARTRECORD_TIMING);
+    });
   };
-  std::function<void()> camera = [&] { then(record), next_from(WIZARD_NEXT_ID); };
-  std::function<void()> disk = [&] { then(camera), next_from(WIZARD_NEXT_ID); };
-  std::function<void()> network = [&] { then(disk), next_from(WIZARD_NEXT_ID); };
-  std::function<void()> time = [&] { then(network), next_from(WIZARD_NEXT_ID); };
-  std::function<void()> password = [&] {
-    then(time);
-    SendDlgItemMessage(top_modal(), kPasswordOld, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("70914"));
-    next_from(WIZARD_NEXT_ID);
+  auto camera = [&] { pass("startcamera", "win_startcamera", WIZARD_NEXT_ID, record); };
+  auto disk = [&] { pass("startdisk", "win_startdisk", WIZARD_NEXT_ID, camera); };
+  auto network = [&] { pass("startnetset", "win_startnetset", WIZARD_NEXT_ID, disk); };
+  auto time = [&] { pass("starttime", "win_starttime", WIZARD_NEXT_ID, network); };
+  auto password = [&] {
+    pass("startpasswd", "win_startpasswd", WIZARD_NEXT_ID, time, [](HWND step) {
+      SendDlgItemMessage(step, kPasswordOld, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("70914"));
+    });
   };
-  std::function<void()> guide = [&] { then(password), next_from(WIZARD_NEXT_ID); };
-  then([&] {
-    // The language step closes itself; the guide follows it.
-    then(guide);
-    next_from(WIZARD_NEXT_ID);
-  });
+  auto guide = [&] { pass("startguide", "win_startguide", WIZARD_NEXT_ID, password); };
+  pass("langsel", "win_langsel", WIZARD_NEXT_ID, guide);
   on_startup_step(page());
+  ASSERT_TRUE(pump_until([] { return wizard_ended(); }));
   settle();
-  const std::vector<std::string> expected = {caption("langsel", "win_langsel"),
-                                             caption("startguide", "win_startguide"),
-                                             caption("startpasswd", "win_startpasswd"),
-                                             caption("starttime", "win_starttime"),
-                                             caption("startnetset", "win_startnetset"),
-                                             caption("startdisk", "win_startdisk"),
-                                             caption("startcamera", "win_startcamera"),
-                                             caption("startrecord", "win_startrecord"),
-                                             "timing question"};
-  EXPECT_EQ(steps, expected);
+  const std::vector<std::string> expected = {
+      caption("langsel", "win_langsel"),     caption("startguide", "win_startguide"),
+      caption("startpasswd", "win_startpasswd"), caption("starttime", "win_starttime"),
+      caption("startnetset", "win_startnetset"), caption("startdisk", "win_startdisk"),
+      caption("startcamera", "win_startcamera"), caption("startrecord", "win_startrecord"),
+      question,                                  caption("startrecord", "win_startrecord")};
+  EXPECT_EQ(shown, expected);
   EXPECT_EQ(allday_calls, std::vector<int>{0});
-  EXPECT_TRUE(wizard_ended());
   EXPECT_EQ(output_idle_lock_enabled.main_copy, 1);
   EXPECT_EQ(get_output_login_id(main_output), -1) << "the wizard's login ends with it";
+  EXPECT_EQ(top_modal(), page()) << "every step closed";
 }
 
 }  // namespace
