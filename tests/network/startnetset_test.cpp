@@ -118,6 +118,8 @@ TEST_F(StartnetsetTest, AModeChangeAsksForARestart) {
       EXPECT_NE(box_text(box).find(caption("netset", "param_reboot")), std::string::npos);
       then([&] {
         hint = top_modal() != box && top_modal() != step;
+        // The wizard goes on to the disk step, whose OK ends it.
+        then([&] { SendMessage(top_modal(), MSG_ITEM_COMMAND, 4097, 0); });
         SendMessage(top_modal(), MSG_CLOSE_REQUEST, 0, 0);
       });
       answer(box, 6);
