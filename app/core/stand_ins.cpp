@@ -15,16 +15,6 @@
 
 HWND get_mainmenu_window(int) { return mainmenu_window ? mainmenu_window : HWND_INVALID; }
 
-int open_startdiskmode(HWND) {
-  end_startup_wizard();
-  return 0;
-}
-
-int open_startdisk(HWND) {
-  end_startup_wizard();
-  return 0;
-}
-
 void clear_playback_search_kind(int) {}
 
 void load_playback_bitmaps_aux() {}

@@ -15,7 +15,3 @@ void load_playback_bitmaps_aux();
 // The output's slot of the playback file management window.
 void clear_playback_file_window(int output);
 
-// The wizard's disk-mode and disk steps: until they exist each ends the
-// wizard; 0.
-int open_startdiskmode(HWND step);
-int open_startdisk(HWND step);

@@ -8,6 +8,7 @@
 #include "network/nic_fields.h"
 #include "system/menu_page.h"
 #include "system/startup_wizard.h"
+#include "system/wizard_last_steps.h"
 #include "system/wizard_steps.h"
 
 int32_t startnetset_changed = 0;

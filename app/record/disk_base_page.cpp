@@ -246,7 +246,7 @@ void refresh_disk_row(HWND tab, int index, LRESULT row) {
   disk_info disk{};
   if (!row || index < 0 || !disk_at(index, &disk)) return;
   const HWND list = disk_list_of(tab);
-  SendMessage(list, MSG_LV_CLEAR_CHECK, static_cast<WPARAM>(row), 0);
+  SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
   set_changing_cells(list, row, disk);
   SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
   if (disk.status != 11) show_disk_capacity(tab);
@@ -343,7 +343,7 @@ void set_disk_state_cells(HWND list, LRESULT row, const disk_info& disk) {
   disk_attribute_text(text, disk, sizeof text);
   set_disk_cell(list, row, 3, text);
   size_cell(list, row, 5, disk.free);
-  SendMessage(list, loses_check_box(disk) ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, static_cast<WPARAM>(row), 0);
+  SendMessage(list, loses_check_box(disk) ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, 0, row);
 }
 
 void toggle_selected_row_check(HWND tab, HWND list, bool only_one) {
@@ -353,16 +353,16 @@ void toggle_selected_row_check(HWND tab, HWND list, bool only_one) {
     show_hint_box("commons", "itemselect", tab, BOX_INFORMATION);
     return;
   }
-  if (SendMessage(list, MSG_LV_GET_CHECK, static_cast<WPARAM>(row), 0) == 1) {
+  if (SendMessage(list, MSG_LV_GET_CHECK, 0, row) == 1) {
     SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
-    SendMessage(list, MSG_LV_CLEAR_CHECK, static_cast<WPARAM>(row), 0);
+    SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
     return;
   }
   if (only_one) {
     SendMessage(list, MSG_LV_SET_HEADER_CHECK, 1, 0);
     SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
   }
-  SendMessage(list, MSG_LV_SET_CHECK, static_cast<WPARAM>(row), 0);
+  SendMessage(list, MSG_LV_SET_CHECK, 0, row);
 }
 
 void show_disk_capacity(HWND window) {

@@ -123,15 +123,7 @@ int create_grid_and_legend(HWND tab, const ManualPageKind& kind) {
 }
 
 void skin_allday_button(HWND button) {
-  Bitmap& face = manualrecord_pictures[2];
-  Bitmap& back = manualrecord_pictures[3];
-  if (back.width < face.width || back.height < face.height) {
-    std::fputs("Error: Background bitmap cannot smaller than forceground bitmap!\n", stderr);
-    return;
-  }
-  SetWindowSkinBitmaps(button, &face, &back, 1);
-  // The skinned button draws its face from its additional data.
-  SetWindowAdditionalData(button, reinterpret_cast<LPARAM>(&face));
+  skin_onoff_switch(button, &manualrecord_pictures[2], &manualrecord_pictures[3]);
 }
 
 void create_allday_buttons(HWND tab, int y) {
@@ -375,6 +367,16 @@ void start_allday_timing_record(HWND owner, int output) {
 
 void start_allday_motion_record(HWND owner, int output) {
   start_allday_record(owner, output, 1, "startrec_motion_hint");
+}
+
+void skin_onoff_switch(HWND button, Bitmap* handle, Bitmap* track) {
+  if (track->width < handle->width || track->height < handle->height) {
+    std::fputs("Error: Background bitmap cannot smaller than forceground bitmap!\n", stderr);
+    return;
+  }
+  SetWindowSkinBitmaps(button, handle, track, 1);
+  // The skinned button draws its face from its additional data.
+  SetWindowAdditionalData(button, reinterpret_cast<LPARAM>(handle));
 }
 
 int set_allday_record(int output, int kind) {

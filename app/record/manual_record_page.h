@@ -38,6 +38,9 @@ LRESULT manualsnapshot_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lP
 // the output's view mode is 0 afterwards whatever the answer.
 void start_allday_timing_record(HWND owner, int output);
 void start_allday_motion_record(HWND owner, int output);
+// Puts an on/off switch's handle and track pictures on the button; a track
+// smaller than the handle is reported on standard error and left off.
+void skin_onoff_switch(HWND button, Bitmap* handle, Bitmap* track);
 // Tells the device the all-day schedule of kind (0 timing, 1 motion) for
 // every analog channel; 1. The operations call it through the pointer.
 int set_allday_record(int output, int kind);

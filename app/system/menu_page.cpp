@@ -1,8 +1,11 @@
 #include "system/menu_page.h"
 
 #include "core/layout_text.h"
+#include "core/message_boxes.h"
 #include "core/outputs.h"
+#include "core/page_framework.h"
 #include "core/page_visits.h"
+#include "core/rights.h"
 #include "core/menu_page_slots.h"
 #include "system/page_handlers.h"
 #include "system/systemmenu.h"
@@ -34,6 +37,26 @@ HWND open_systemmenu_page(const char* section, const char* win_key, HWND menu, W
     }
   }
   return CreateMainWindowIndirectParam(&page, menu, proc, 0);
+}
+
+HWND open_param_systemmenu_page(const char* section, const char* win_key, HWND menu, WNDPROC proc, int visit_page) {
+  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
+    show_no_permission(menu);
+    return HWND_INVALID;
+  }
+  const HWND page = open_systemmenu_page(section, win_key, menu, proc);
+  count_page_visit(main_output, visit_page);
+  return page;
+}
+
+void build_single_tab_sheet(HWND page, const char* section, const char* sheet_key, const char* tab_key, WNDPROC proc) {
+  if (!layout_item(section, sheet_key)) return;
+  Rect client{};
+  GetClientRect(page, &client);
+  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
+                                    client.bottom, page, 0);
+  add_layout_tab(sheet, section, tab_key, proc);
+  SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
 int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style,

@@ -10,6 +10,12 @@
 // at the layout item win_key of section when the menu gives none (design
 // pixels, scaled); HWND_INVALID when it cannot be made.
 HWND open_systemmenu_page(const char* section, const char* win_key, HWND menu, WNDPROC proc);
+// A system page that needs the parameter right: "permission" without it
+// (HWND_INVALID), else the page, counted as a visit of visit_page.
+HWND open_param_systemmenu_page(const char* section, const char* win_key, HWND menu, WNDPROC proc, int visit_page);
+// A page with one tab: the property sheet over the client area when the
+// layout has sheet_key, with the tab tab_key active.
+void build_single_tab_sheet(HWND page, const char* section, const char* sheet_key, const char* tab_key, WNDPROC proc);
 // A modal dialog of the size of (section, win_key) centred on the screen,
 // with the style given; visit_page >= 0 is counted on the main output first.
 int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style,

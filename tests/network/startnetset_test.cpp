@@ -63,10 +63,17 @@ TEST_F(StartnetsetTest, OneNicHasNoModeRowsAndTheTypeRowMovesUp) {
 
 TEST_F(StartnetsetTest, NextWithoutAChangeAsksNothingAndGoesOn) {
   with_step([&](HWND step) {
-    EXPECT_EQ(next_box(step), "");
+    std::string next_caption;
+    then([&] {
+      const HWND next_step = top_modal();
+      next_caption = GetWindowCaption(next_step);
+      SendMessage(next_step, MSG_ITEM_COMMAND, 4097, 0);  // the disk step's OK ends the wizard
+    });
+    command(step, kNext);
+    EXPECT_EQ(next_caption, caption("startdisk", "win_startdisk")) << "no question before the disk step";
     EXPECT_EQ(startnetset_changed, 0);
   });
-  EXPECT_EQ(get_output_view_mode(main_output), 0) << "the stand-in of the next step ended the wizard";
+  EXPECT_EQ(get_output_view_mode(main_output), 0);
 }
 
 TEST_F(StartnetsetTest, NextRefusesWhatTheCheckerRefusesAndStays) {
@@ -111,6 +118,8 @@ TEST_F(StartnetsetTest, AModeChangeAsksForARestart) {
       EXPECT_NE(box_text(box).find(caption("netset", "param_reboot")), std::string::npos);
       then([&] {
         hint = top_modal() != box && top_modal() != step;
+        // The wizard goes on to the disk step, whose OK ends it.
+        then([&] { SendMessage(top_modal(), MSG_ITEM_COMMAND, 4097, 0); });
         SendMessage(top_modal(), MSG_CLOSE_REQUEST, 0, 0);
       });
       answer(box, 6);

@@ -327,10 +327,13 @@ class TimeStepTest : public WizardTest {
     then([&] { inside(top_modal()); });
     open_starttime(page());
   }
-  // Next opens the network step, whose next, with nothing changed, ends the
-  // wizard.
+  // Next opens the network step, whose next, with nothing changed, opens the
+  // disk step, whose OK ends the wizard.
   void next(HWND step) {
-    then([] { command(top_modal(), 0x1010); });
+    then([this] {
+      then([] { command(top_modal(), 4097); });
+      command(top_modal(), 0x1010);
+    });
     command(step, 0x1010);
   }
 };
