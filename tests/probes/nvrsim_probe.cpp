@@ -21,6 +21,8 @@
 //   x11wizard on the X11 host, real steps, over a private copy of the
 //             configuration in the folder the second argument names: the start-up wizard and the menus down to the
 //             user list (nvrsim_x11_flows.cpp)
+//   x11playback on the X11 host, real steps: the playback page from the
+//             main menu (nvrsim_x11_flows.cpp)
 // Built as nvrsim_x11_probe, the run without an argument is x11live. A
 // watcher that waits too long ends the program with status 4.
 #include <chrono>
@@ -193,6 +195,11 @@ int main(int argc, char** argv) {
     make_private_resource_tree(file);
     startup_steps = startup_fakes::recording_real_steps();
     start_x11_wizard_watcher();
+    return nvrsim_main();
+  }
+  if (mode == "x11playback") {
+    startup_steps = startup_fakes::recording_real_steps();
+    start_x11_playback_watcher();
     return nvrsim_main();
   }
   if (mode == "live" || mode == "x11live") {

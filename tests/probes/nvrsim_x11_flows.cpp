@@ -25,6 +25,7 @@
 #include "lumgui/listview.h"
 #include "ime/soft_keyboard_window.h"
 #include "probes/nvrsim_watch.h"
+#include "playback/playback_state.h"
 #include "system/systemmenu.h"
 #include "system/users.h"
 
@@ -36,6 +37,7 @@ using x11probe::report;
 
 constexpr int kLanguageListId = 0x4000;
 constexpr int kRussian = 20;
+constexpr int kPlaybackItem = MAINMENU_FIRST_ID + 0;
 constexpr int kSystemItem = MAINMENU_FIRST_ID + 6;
 constexpr int kUserItem = SYSTEMMENU_FIRST_ITEM_ID + 6;
 
@@ -153,15 +155,20 @@ HWND find_descendant(HWND window, int id) {
   return 0;
 }
 
-void report_menus_down_to_users() {
+// The live view's menu, then the main menu with the centre of its item.
+void report_menus_down_to(int item) {
   Rect r{};
   wait_for("popup", [&] { return popup_rect(r); });
   report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
   wait_for("main menu", [] { return shown(mainmenu_window); });
   std::this_thread::sleep_for(100ms);
   GetWindowRect(mainmenu_window, &r);
-  const Point system = centre_of(GetDlgItem(mainmenu_window, kSystemItem));
-  report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, system.x, system.y);
+  const Point centre = centre_of(GetDlgItem(mainmenu_window, item));
+  report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, centre.x, centre.y);
+}
+
+void report_menus_down_to_users() {
+  report_menus_down_to(kSystemItem);
   wait_for("system menu", [] { return shown(systemmenu_window) && shown(systemmenu_page); });
   const Point users = centre_of(GetDlgItem(systemmenu_window, kUserItem));
   report("systemmenu %d %d\n", users.x, users.y);
@@ -173,6 +180,24 @@ void report_menus_down_to_users() {
   report("users %ld\n", static_cast<long>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)));
 }
 
+HWND playback_page() {
+  const HWND page = get_output_playback_window(main_output);
+  return shown(page) ? page : 0;
+}
+
+// The playback page from the main menu: "playback <video l t r b>", then
+// "mainmenu" again once Escape has left the page.
+void report_playback() {
+  report_menus_down_to(kPlaybackItem);
+  wait_for("playback page", [] { return playback_page() != 0; });
+  std::this_thread::sleep_for(100ms);
+  Rect video{};
+  get_playback_video_rect(main_output, &video);
+  report("playback %d %d %d %d\n", video.left, video.top, video.right, video.bottom);
+  wait_for("back in the main menu", [] { return playback_page() == 0 && shown(mainmenu_window); });
+  report("mainmenu\n");
+}
+
 // 2026-03-14 10:20:30 UTC: the pages that show the clock look the same on
 // every run.
 int64_t fixed_clock() { return 1773483630; }
@@ -182,6 +207,20 @@ void watch_wizard() {
   report("ready %lu 0 0 1024 768\n", x11probe::host_window());
   report_prompts_until_live();
   report_menus_down_to_users();
+}
+
+// Leaves the language dialog and the wizard by messages; the disk question
+// and what follows are the test's.
+void watch_playback() {
+  wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
+  report("ready %lu 0 0 1024 768\n", x11probe::host_window());
+  startup_prompts::Leaver leaver;
+  wait_for("question", [&] { return leaver.step(live_view()); });
+  std::this_thread::sleep_for(100ms);
+  report_prompt(disk_question());
+  wait_for("prompts", prompts_over);
+  report("live\n");
+  report_playback();
 }
 
 }  // namespace
@@ -201,6 +240,8 @@ void make_private_resource_tree(const std::string& root) {
   }
   fs::current_path(fs::path(root) / "bin");
 }
+
+void start_x11_playback_watcher() { std::thread(watch_playback).detach(); }
 
 void start_x11_wizard_watcher() {
   set_calendar_clock(fixed_clock);

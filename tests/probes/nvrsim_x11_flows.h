@@ -12,3 +12,7 @@ void make_private_resource_tree(const std::string& root);
 // The start-up wizard run: the prompts as they come, then the menus down to
 // the user list.
 void start_x11_wizard_watcher();
+
+// The playback run: No to the disk question, the menus down to Playback, a
+// number key's box, Escape back to the main menu.
+void start_x11_playback_watcher();
