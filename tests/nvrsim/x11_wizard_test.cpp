@@ -58,9 +58,11 @@ class X11WizardTest : public x11screen::ProbeWindowTest {
   }
 
   // A synchronous move to where the pointer already is waits for a motion
-  // that never comes: such a move is left out.
+  // that never comes, and a second click there may read as a double click:
+  // the pointer goes a few pixels aside first.
   int move_to(Point p) {
-    if (p.x == pointer_.x && p.y == pointer_.y) return 0;
+    if (p.x == pointer_.x && p.y == pointer_.y)
+      if (int status = move(p.x + 5, p.y)) return status;
     pointer_ = p;
     return move(p.x, p.y);
   }

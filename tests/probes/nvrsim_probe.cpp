@@ -155,15 +155,7 @@ void report_for_x11() {
   report("box %d %d\n", no.x, no.y);
   wait_for("prompts", prompts_over);
   report("live\n");
-  Rect r{};
-  wait_for("popup", [&] { return popup_rect(r); });
-  std::this_thread::sleep_for(200ms);
-  report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
-  wait_for("main menu", [] { return shown(mainmenu_window); });
-  std::this_thread::sleep_for(200ms);
-  GetWindowRect(mainmenu_window, &r);
-  const Point maintenance = centre_of(GetDlgItem(mainmenu_window, kMaintenanceItem));
-  report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, maintenance.x, maintenance.y);
+  report_menus_down_to(kMaintenanceItem);
   report_maintenance();
   wait_for("back", [] { return maintenancemenu_window == HWND_INVALID && shown(mainmenu_window); });
   report("back\n");

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/live_view.h"
+#include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "lumgui.h"
 #include "probes/x11_probe.h"
@@ -65,6 +66,21 @@ inline bool popup_rect(Rect& r) {
   if (!popup) return false;
   r = popup->rect;
   return true;
+}
+
+// Once shown and painted: the live view's menu ("popup l t r b"), then the
+// main menu with the centre of its item ("mainmenu l t r b x y").
+inline void report_menus_down_to(int item) {
+  using namespace std::chrono_literals;
+  Rect r{};
+  wait_for("popup", [&] { return popup_rect(r); });
+  std::this_thread::sleep_for(200ms);
+  x11probe::report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+  wait_for("main menu", [] { return shown(mainmenu_window); });
+  std::this_thread::sleep_for(200ms);
+  GetWindowRect(mainmenu_window, &r);
+  const Point centre = centre_of(GetDlgItem(mainmenu_window, item));
+  x11probe::report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, centre.x, centre.y);
 }
 
 }  // namespace nvrsim_watch

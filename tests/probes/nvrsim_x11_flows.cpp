@@ -155,18 +155,6 @@ HWND find_descendant(HWND window, int id) {
   return 0;
 }
 
-// The live view's menu, then the main menu with the centre of its item.
-void report_menus_down_to(int item) {
-  Rect r{};
-  wait_for("popup", [&] { return popup_rect(r); });
-  report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
-  wait_for("main menu", [] { return shown(mainmenu_window); });
-  std::this_thread::sleep_for(100ms);
-  GetWindowRect(mainmenu_window, &r);
-  const Point centre = centre_of(GetDlgItem(mainmenu_window, item));
-  report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, centre.x, centre.y);
-}
-
 void report_menus_down_to_users() {
   report_menus_down_to(kSystemItem);
   wait_for("system menu", [] { return shown(systemmenu_window) && shown(systemmenu_page); });
