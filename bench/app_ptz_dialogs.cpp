@@ -2,7 +2,8 @@
 // the panel fully painted (39 pictures, four tabs, 256 preset rows), from the
 // image button's action to the image settings painted, and a switch to the
 // preset tab with its repaint. Goals: each dialog within 50 ms, the tab
-// within 16 ms.
+// within 16 ms. Run from the build tree's bin folder: without the resources
+// the dialogs come up empty, which the benchmarks refuse to time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "core/page_framework.h"
 #include "core/ptz_control.h"
 #include "lumgui.h"
+#include "lumgui/listview.h"
 
 namespace {
 
@@ -26,8 +28,25 @@ struct Run {
   double seconds = 0;
   void (*inside)(HWND dialog) = nullptr;
   HWND (*dialog)() = nullptr;
+  int controls = 0;     // below the dialog once painted
+  long preset_rows = 0;
 };
 Run run;
+
+int controls_below(HWND window) {
+  int count = 0;
+  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child))
+    count += 1 + controls_below(child);
+  return count;
+}
+
+HWND find_below(HWND window, int id) {
+  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
+    if (static_cast<int>(GetDlgCtrlID(child)) == id) return child;
+    if (const HWND inner = find_below(child, id)) return inner;
+  }
+  return 0;
+}
 
 // Paints the whole dialog: the first thing its modal loop does.
 void paint_all(HWND dialog) {
@@ -41,6 +60,9 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (dialog == HWND_INVALID || !dialog) return 0;
   paint_all(dialog);
   run.seconds = std::chrono::duration<double>(Clock::now() - run.start).count();
+  run.controls = controls_below(dialog);
+  if (const HWND presets = find_below(dialog, PTZ_ID_PRESET_LIST))
+    run.preset_rows = static_cast<long>(SendMessage(presets, MSG_LV_GET_ITEM_COUNT, 0, 0));
   if (run.inside) run.inside(dialog);
   SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   return 0;
@@ -55,6 +77,13 @@ HWND MakeProbe() {
 HWND ptz_dialog() { return ptz_dialog_window; }
 HWND image_dialog() { return output_window_slots.image_settings; }
 
+// Whether the opening built what it is timed for: a dialog with its
+// controls, the PTZ panel with its 256 preset rows.
+bool built_in_full(HWND (*dialog)()) {
+  if (run.controls == 0) return false;
+  return dialog != ptz_dialog || run.preset_rows == 256;
+}
+
 // Times one opening: the action, the dialog's build and its first full paint.
 template <class Open>
 void time_opening(benchmark::State& state, HWND (*dialog)(), Open open) {
@@ -65,6 +94,10 @@ void time_opening(benchmark::State& state, HWND (*dialog)(), Open open) {
     PostMessage(probe, kMeasure, 0, 0);
     open(host);
     state.SetIterationTime(run.seconds);
+    if (!built_in_full(dialog)) {
+      state.SkipWithError("the dialog came up without its controls (no resources beside the working directory?)");
+      break;
+    }
   }
   CloseBenchHost(probe);
   CloseBenchHost(host);

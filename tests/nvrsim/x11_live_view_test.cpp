@@ -38,17 +38,6 @@ int differing_from_video(const testsupport::RgbPicture& frame, int x, int y) {
   return differ;
 }
 
-// The menu's rounded corners let through what lies under it, which differs
-// from the reference's fixture: the corner pixels are taken from the
-// reference.
-testsupport::RgbPicture with_reference_corners(testsupport::RgbPicture shot, const std::string& name) {
-  const auto reference = testsupport::read_png(testsupport::PictureFolders::from_environment().data + "/" + name + ".png");
-  if (!reference || reference->width != shot.width || reference->height != shot.height) return shot;
-  for (int y : {0, shot.height - 1})
-    for (int x : {0, shot.width - 1}) std::copy_n(reference->at(x, y), 3, shot.rgb.begin() + (y * shot.width + x) * 3);
-  return shot;
-}
-
 class X11LiveViewTest : public x11screen::ProbeWindowTest {
  protected:
   void SetUp() override { start_probe("nvrsim_x11_probe", 0); }
@@ -85,7 +74,7 @@ TEST_F(X11LiveViewTest, NoThenTheLivePictureThenTheMenusDownToMaintenanceAndOut)
   const Rect menu_rect{number(*menu, 1), number(*menu, 2), number(*menu, 3), number(*menu, 4)};
   EXPECT_EQ((menu_rect.left + menu_rect.right) / 2, 512) << "centred";
   ASSERT_EQ(move(4, 4), 0);
-  EXPECT_TRUE(testsupport::matches_reference_picture("mainmenu_en", with_reference_corners(x11screen::settled(menu_rect), "mainmenu_en")));
+  EXPECT_TRUE(testsupport::matches_reference_picture("mainmenu_en", x11screen::with_reference_corners(x11screen::settled(menu_rect), "mainmenu_en")));
 
   ASSERT_EQ(move(number(*menu, 5), number(*menu, 6)), 0);
   ASSERT_EQ(click(1), 0);

@@ -16,6 +16,7 @@
 #include "lumgui/types.h"
 #include "support/png_read.h"
 #include "support/probe_process.h"
+#include "support/reference_picture.h"
 
 namespace x11screen {
 
@@ -70,17 +71,28 @@ inline testsupport::RgbPicture settled_with_caret(const Rect& r) {
   return other.rgb.empty() || first.rgb < other.rgb ? first : other;
 }
 
+// Rounded corners let through what lies under a window, which differs from
+// the reference's fixture: the corner pixels are taken from the reference.
+inline testsupport::RgbPicture with_reference_corners(testsupport::RgbPicture shot, const std::string& name) {
+  const auto reference =
+      testsupport::read_png(testsupport::PictureFolders::from_environment().data + "/" + name + ".png");
+  if (!reference || reference->width != shot.width || reference->height != shot.height) return shot;
+  for (int y : {0, shot.height - 1})
+    for (int x : {0, shot.width - 1}) std::copy_n(reference->at(x, y), 3, shot.rgb.begin() + (y * shot.width + x) * 3);
+  return shot;
+}
+
 // A whole program under test: started, the rectangles of its controls and
 // its X window read from what it prints first.
 class ProbeWindowTest : public ::testing::Test {
  protected:
   // Starts the program and reads its `controls` "control" lines and its
   // "ready" line.
-  void start_probe(const char* program, int controls) {
+  void start_probe(const char* program, int controls, const std::vector<std::string>& arguments = {}) {
     using namespace std::chrono_literals;
     constexpr auto kStartLimit = 60s;
     if (!testsupport::have_display()) GTEST_SKIP() << "DISPLAY is not set";
-    ASSERT_TRUE(probe_.start(bin(program)));
+    ASSERT_TRUE(probe_.start(bin(program), arguments));
     for (int i = 0; i < controls; ++i) {
       auto control = probe_.next("control", kStartLimit);
       ASSERT_TRUE(control && control->size() == 6) << probe_.seen();

@@ -18,6 +18,11 @@
 //             <exit x> <exit y> <first item enabled> <page l t r b> <content
 //             l t r b>", "back" (in the main menu again), the maintenance line
 //             again, "closed" (both menus gone)
+//   x11wizard on the X11 host, real steps, over a private copy of the
+//             configuration in the folder the second argument names: the start-up wizard and the menus down to the
+//             user list (nvrsim_x11_flows.cpp)
+//   x11playback on the X11 host, real steps: the playback page from the
+//             main menu (nvrsim_x11_flows.cpp)
 // Built as nvrsim_x11_probe, the run without an argument is x11live. A
 // watcher that waits too long ends the program with status 4.
 #include <chrono>
@@ -35,6 +40,8 @@
 #include "host/offscreen.h"
 #include "host/png_file.h"
 #include "lumgui.h"
+#include "probes/nvrsim_watch.h"
+#include "probes/nvrsim_x11_flows.h"
 #include "probes/x11_probe.h"
 #include "support/png_read.h"
 #include "support/screen_area.h"
@@ -49,61 +56,16 @@ namespace {
 
 using namespace std::chrono_literals;
 using x11probe::report;
+using namespace nvrsim_watch;
 
 constexpr int kVideoCursor = 32;  // the drawn cursor's box at the pointer
 constexpr int kMaintenanceItem = MAINMENU_FIRST_ID + 7;
-
-HWND disk_question();
-HWND live_view();
-
-void wait_for(const char* what, const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      report("timeout %s (question %d, mode %d, enabled %d)\n", what, disk_question() != 0,
-             std::atomic_ref<int32_t>(output_view_mode.main_copy).load(), live_view() && IsWindowEnabled(live_view()));
-      std::_Exit(4);
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-}
-
-HWND live_view() {
-  const HWND w = GetPreviewWindow(main_output);
-  return w == __gui_hwnd_desktop ? 0 : w;
-}
-
-HWND disk_question() { return startup_prompts::disk_question(live_view()); }
 
 // Leaves the language dialog and the wizard as they show, until the disk
 // question is up.
 void wait_for_question() {
   startup_prompts::Leaver leaver;
   wait_for("question", [&] { return leaver.step(live_view()); });
-}
-
-bool prompts_over() {
-  return live_view() && !disk_question() && std::atomic_ref<int32_t>(output_view_mode.main_copy).load() == 0 &&
-         IsWindowEnabled(live_view());
-}
-
-// A control's centre on the screen.
-Point centre_of(HWND control) {
-  Rect r{};
-  GetWindowRect(control, &r);
-  Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  ClientToScreen(GetParent(control), &p.x, &p.y);
-  return p;
-}
-
-// The popup as the desktop laid it out, read after a round trip to it.
-bool popup_rect(Rect& r) {
-  if (!GetMenuPopup()) return false;
-  SendMessage(desktop_window(), MSG_DESK_GET_CAPTURE, 0, 0);
-  const MenuTrackRecord* popup = DesktopFirstTrackedMenu();
-  if (!popup) return false;
-  r = popup->rect;
-  return true;
 }
 
 // Without the real controls the question may not show; the prompts end anyway.
@@ -169,8 +131,6 @@ void drive_off_screen(const std::string& popup_file) {
   PostMessage(live_view(), MSG_CLOSE_REQUEST, 0, 0);
 }
 
-bool shown(HWND window) { return window != HWND_INVALID && window && IsWindowVisible(window); }
-
 // The maintenance menu once its first page stands: its exit's centre,
 // whether its first item is enabled, the page's and the content's rectangles.
 void report_maintenance() {
@@ -195,15 +155,7 @@ void report_for_x11() {
   report("box %d %d\n", no.x, no.y);
   wait_for("prompts", prompts_over);
   report("live\n");
-  Rect r{};
-  wait_for("popup", [&] { return popup_rect(r); });
-  std::this_thread::sleep_for(200ms);
-  report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
-  wait_for("main menu", [] { return shown(mainmenu_window); });
-  std::this_thread::sleep_for(200ms);
-  GetWindowRect(mainmenu_window, &r);
-  const Point maintenance = centre_of(GetDlgItem(mainmenu_window, kMaintenanceItem));
-  report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, maintenance.x, maintenance.y);
+  report_menus_down_to(kMaintenanceItem);
   report_maintenance();
   wait_for("back", [] { return maintenancemenu_window == HWND_INVALID && shown(mainmenu_window); });
   report("back\n");
@@ -229,6 +181,18 @@ int main(int argc, char** argv) {
     for (const std::string& step : startup_fakes::calls()) std::printf(" %s", step.c_str());
     std::printf("\n");
     return status;
+  }
+  if (mode == "x11wizard") {
+    if (file.empty()) return 2;
+    make_private_resource_tree(file);
+    startup_steps = startup_fakes::recording_real_steps();
+    start_x11_wizard_watcher();
+    return nvrsim_main();
+  }
+  if (mode == "x11playback") {
+    startup_steps = startup_fakes::recording_real_steps();
+    start_x11_playback_watcher();
+    return nvrsim_main();
   }
   if (mode == "live" || mode == "x11live") {
     startup_steps = startup_fakes::recording_real_steps();

@@ -22,7 +22,10 @@ ProbeProcess::~ProbeProcess() {
   }
 }
 
-bool ProbeProcess::start(const std::string& program) {
+bool ProbeProcess::start(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   int fds[2];
   if (pipe(fds) != 0) return false;
   std::fflush(nullptr);
@@ -32,7 +35,7 @@ bool ProbeProcess::start(const std::string& program) {
     close(fds[0]);
     close(fds[1]);
     setenv("LUMGUI_HOST", "x11", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(fds[1]);

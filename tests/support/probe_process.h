@@ -17,8 +17,8 @@ class ProbeProcess {
   ProbeProcess& operator=(const ProbeProcess&) = delete;
   ~ProbeProcess();
 
-  // Starts program with LUMGUI_HOST=x11.
-  bool start(const std::string& program);
+  // Starts program with LUMGUI_HOST=x11 and the given arguments.
+  bool start(const std::string& program, const std::vector<std::string>& arguments = {});
 
   // The words of the next line whose first word is tag, skipping others;
   // none when the probe ends or goes quiet until the limit.

@@ -1,0 +1,86 @@
+// What the whole-program probes' watcher threads share: bounded waits, the
+// live view and its start-up prompts, and where things stand on the screen.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "core/live_view.h"
+#include "core/menu_page_slots.h"
+#include "core/outputs.h"
+#include "lumgui.h"
+#include "probes/x11_probe.h"
+#include "support/startup_prompts.h"
+#include "window/menu_records.h"
+#include "window/window_access.h"
+
+namespace nvrsim_watch {
+
+inline HWND live_view() {
+  const HWND w = GetPreviewWindow(main_output);
+  return w == __gui_hwnd_desktop ? 0 : w;
+}
+
+inline HWND disk_question() { return startup_prompts::disk_question(live_view()); }
+
+inline bool shown(HWND window) { return window != HWND_INVALID && window && IsWindowVisible(window); }
+
+// Waits until condition holds; a watcher that waits too long ends the
+// program with status 4.
+inline void wait_for(const char* what, const std::function<bool()>& condition) {
+  using namespace std::chrono_literals;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      x11probe::report("timeout %s (question %d, mode %d, enabled %d)\n", what, disk_question() != 0,
+                       std::atomic_ref<int32_t>(output_view_mode.main_copy).load(),
+                       live_view() && IsWindowEnabled(live_view()));
+      std::_Exit(4);
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+// The live view is the user's: no prompt over it, in live mode, enabled.
+inline bool prompts_over() {
+  return live_view() && !disk_question() && std::atomic_ref<int32_t>(output_view_mode.main_copy).load() == 0 &&
+         IsWindowEnabled(live_view());
+}
+
+// A control's centre on the screen.
+inline Point centre_of(HWND control) {
+  Rect r{};
+  GetWindowRect(control, &r);
+  Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(GetParent(control), &p.x, &p.y);
+  return p;
+}
+
+// The popup as the desktop laid it out, read after a round trip to it.
+inline bool popup_rect(Rect& r) {
+  if (!GetMenuPopup()) return false;
+  SendMessage(desktop_window(), MSG_DESK_GET_CAPTURE, 0, 0);
+  const MenuTrackRecord* popup = DesktopFirstTrackedMenu();
+  if (!popup) return false;
+  r = popup->rect;
+  return true;
+}
+
+// Once shown and painted: the live view's menu ("popup l t r b"), then the
+// main menu with the centre of its item ("mainmenu l t r b x y").
+inline void report_menus_down_to(int item) {
+  using namespace std::chrono_literals;
+  Rect r{};
+  wait_for("popup", [&] { return popup_rect(r); });
+  std::this_thread::sleep_for(200ms);
+  x11probe::report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+  wait_for("main menu", [] { return shown(mainmenu_window); });
+  std::this_thread::sleep_for(200ms);
+  GetWindowRect(mainmenu_window, &r);
+  const Point centre = centre_of(GetDlgItem(mainmenu_window, item));
+  x11probe::report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, centre.x, centre.y);
+}
+
+}  // namespace nvrsim_watch

@@ -1,0 +1,18 @@
+// The whole program's longer runs on the X11 host, reported for a test that
+// drives them with real input.
+#pragma once
+
+#include <string>
+
+// A copy of the resources' configuration beside links to the rest in root
+// (the caller's, who removes it), whose bin folder becomes the working
+// directory: what the run writes (a language switch) stays its own.
+void make_private_resource_tree(const std::string& root);
+
+// The start-up wizard run: the prompts as they come, then the menus down to
+// the user list.
+void start_x11_wizard_watcher();
+
+// The playback run: No to the disk question, the menus down to Playback, a
+// number key's box, Escape back to the main menu.
+void start_x11_playback_watcher();
