@@ -208,6 +208,7 @@ void on_preview_create(HWND window) {
 }
 
 void on_preview_close(HWND window) {
+  cancel_live_view_startup_prompts(window);
   clear_ptz_patrol_store();
   // The window system keeps live views alive against a page's destroy; the
   // live view's own close is the one that may end it.

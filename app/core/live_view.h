@@ -40,6 +40,8 @@ void initMenuMain(HWND window);
 // Disables the live view and starts the start-up prompts on a thread of
 // their own (language selection, wizard, disk check).
 void start_live_view_startup_thread(HWND window);
+// Prompts the start-up thread sends from now on are dropped.
+void cancel_live_view_startup_prompts(HWND window);
 void on_preview_create(HWND window);
 void on_preview_close(HWND window);
 // Ends the soft keyboard's and the bubble tip's threads that the live view

@@ -17,6 +17,7 @@
 namespace {
 
 std::atomic<HWND> startup_live_view{0};
+std::atomic<HWND> closing_live_view{0};
 
 void set_prompt_state(int output, int mode, int idle_lock) {
   set_output_view_mode(output, mode);
@@ -45,13 +46,25 @@ void start_live_view_startup_thread(HWND window) {
   get_output_session(current_output);
   EnableWindow(window, 0);
   startup_live_view = window;
+  closing_live_view = 0;
   if (start_detached_thread(live_view_startup_thread) == 0) return;
   // Without the prompts the live view is ready at once.
   EnableWindow(window, 1);
   set_prompt_state(current_output, VIEW_MODE_LIVE, 1);
 }
 
+void cancel_live_view_startup_prompts(HWND window) { closing_live_view = window; }
+
+namespace {
+
+// A prompt that arrives while the live view closes would wait for an answer
+// nobody can give any more.
+bool prompts_cancelled(HWND window) { return closing_live_view.load() == window; }
+
+}  // namespace
+
 void on_startup_step(HWND window) {
+  if (prompts_cancelled(window)) return;
   const int output = current_output;
   if (!IsWindowEnabled(window)) EnableWindow(window, 1);
   set_prompt_state(output, VIEW_MODE_STARTUP_PROMPT, 0);
@@ -74,6 +87,7 @@ void start_disk_check(HWND window) {
 }
 
 void on_disk_check_question(HWND window) {
+  if (prompts_cancelled(window)) return;
   const int output = current_output;
   set_prompt_state(output, VIEW_MODE_STARTUP_PROMPT, 0);
   if (ask_yes_no("preview", "checkdisk_hint", window) == DLG_ID_YES) start_disk_check(window);

@@ -57,6 +57,27 @@ TEST_F(ListboxTest, EntriesAreAddedFoundAndReplacedByWholeText) {
   EXPECT_EQ(SendMessage(lb, MSG_LB_SET_COMPARE, 0, reinterpret_cast<LPARAM>(+reversed)), 0);
 }
 
+// Language names are written in their own script: entry value v (index + 1)
+// must take that language's font, not its neighbour's.
+TEST_F(ListboxTest, ALanguageEntryTakesItsOwnLanguagesFont) {
+  LogFont* const saved[3] = {langbox_font[3], langbox_font[4], langbox_font[5]};
+  langbox_font[3] = g_SysLogFont[0];
+  langbox_font[4] = g_SysLogFont[1];
+  langbox_font[5] = nullptr;
+  HWND lb = MakeList(LISTBOX_STYLE_LANGUAGES, {});
+  SendMessage(lb, MSG_LB_ADD_STRING, 4, reinterpret_cast<LPARAM>("index 3"));
+  SendMessage(lb, MSG_LB_ADD_STRING, 5, reinterpret_cast<LPARAM>("index 4"));
+  SetWindowFont(host_, g_SysLogFont[2]);
+  char text[16] = "";
+  SendMessage(lb, MSG_LB_GET_TEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(GetWindowFont(host_), g_SysLogFont[1]);
+  SetWindowFont(host_, g_SysLogFont[2]);
+  SendMessage(lb, MSG_LB_GET_TEXT, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(GetWindowFont(host_), g_SysLogFont[2]) << "a language without a font leaves the parent's";
+  DestroyWindow(lb);
+  std::copy(std::begin(saved), std::end(saved), langbox_font + 3);
+}
+
 TEST_F(ListboxTest, SortedInsertionUsesTheCompareFunction) {
   HWND lb = MakeList(LISTBOX_STYLE_SORTED, {"m", "c", "x", "a", "n"});
   std::string order;

@@ -34,6 +34,10 @@ constexpr int kGridColumns = 6;
 constexpr int kCheckSize = 11;
 constexpr int kLanguageFonts = 30;
 
+// A language entry holds its language index + 1, which is also where the
+// language fonts keep that language's font.
+LogFont* language_font(int value) { return value >= 1 && value <= kLanguageFonts ? langbox_font[value] : nullptr; }
+
 const Bitmap* check_picture() {
   const Bitmap* picture = GetStockBitmap("checkmark", -1, -1);
   return picture && picture->width && picture->height ? picture : nullptr;
@@ -593,10 +597,8 @@ void paint_row(HWND lb, HDC dc, const ListBoxData& d, const ListBoxEntry& e, int
     x += picture_width(e) + 2;
   }
   if (style & LISTBOX_STYLE_LANGUAGES) {
-    if (e.value >= 1 && e.value <= kLanguageFonts && langbox_font[e.value - 1])
-      SelectFont(dc, langbox_font[e.value - 1]);
-    else
-      SelectFont(dc, GetWindowFont(lb));
+    LogFont* font = language_font(e.value);
+    SelectFont(dc, font ? font : GetWindowFont(lb));
   }
   TextOutLen(dc, x + 2, y + (h - font_size) / 2, e.text.c_str(), int(e.text.size()));
 }
@@ -758,8 +760,7 @@ LRESULT list_message(HWND lb, ListBoxData& d, int message, WPARAM w, LPARAM l, b
       std::memcpy(buffer, e.text.c_str(), e.text.size() + 1);
       if (style_of(lb) & LISTBOX_STYLE_LANGUAGES) {
         HWND parent = GetParent(lb);
-        if (e.value >= 1 && e.value <= kLanguageFonts && langbox_font[e.value - 1])
-          SetWindowFont(parent, langbox_font[e.value - 1]);
+        if (LogFont* font = language_font(e.value)) SetWindowFont(parent, font);
       }
       return 0;
     }
