@@ -67,7 +67,7 @@ void create_resolution_controls(HWND dialog) {
   if (const ControlLayout* item = layout_item(kSection, "resolution_restore")) {
     HWND restore = CreateWindowEx("static", "", 0x48000000, 0, RESOLUTION_ID_RESTORE, item->x, item->y, item->w,
                                   item->h, dialog, 0);
-    SendMessage(restore, MSG_STATIC_SET_COLOR, SystemInfo.background_pixel, 0);
+    SendMessage(restore, MSG_STATIC_SET_COLOR, 0, SystemInfo.background_pixel);
   }
   if (HWND cancel = GetDlgItem(dialog, kCancel)) SetFocusChild(cancel);
   if (HWND restore = GetDlgItem(dialog, RESOLUTION_ID_RESTORE)) ShowWindow(restore, SHOW_CMD_HIDE);

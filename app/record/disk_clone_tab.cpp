@@ -169,7 +169,7 @@ void on_clone_disk_notice(HWND tab, WPARAM number_minus_one) {
     if (row_disk_number(list, i) != number) continue;
     const LRESULT row = SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(i), 0);
     SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
-    SendMessage(list, MSG_LV_CLEAR_CHECK, static_cast<WPARAM>(row), 0);
+    SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
     set_disk_state_cells(list, row, disks.disks[index]);
     SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
   }

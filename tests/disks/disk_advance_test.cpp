@@ -1,5 +1,6 @@
 // The advanced disk page: its tabs by capability, the storage modes with
 // their restart questions, and the clone tab with its eSATA destination.
+#include "core/app_messages.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "disks/disk_fixture.h"
@@ -156,6 +157,20 @@ TEST_F(DiskAdvanceTest, CheckingASecondSourceUnchecksTheFirst) {
     EXPECT_NE(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 0, 0), 1);
     EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 1, 0), 1);
     EXPECT_EQ(box_text([&] { command(tab, PAGE_ID_APPLY); }), caption("disk_advance", "cloneerr_stopwork"));
+  });
+}
+
+// A notice about a source disk takes back its check, so a disk that changed
+// is not cloned unseen.
+TEST_F(DiskAdvanceTest, ANoticeAboutACheckedSourceUnchecksIt) {
+  disk_device.get_disk_list = two_local_disks;
+  with_page([&](HWND, HWND sheet) {
+    const HWND tab = tab_at(sheet, 1);
+    const HWND list = GetDlgItem(tab, kSourceList);
+    ASSERT_EQ(row_count(list), 2);
+    SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, 1, 0);
+    SendMessage(tab, MSG_APP_DEVICE_NOTIFY, 1, 0);  // disk 2, in the second row
+    EXPECT_NE(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 1, 0), 1);
   });
 }
 
