@@ -3,6 +3,9 @@
 // small window, and exporting all files ends in the progress dialog at 0 %.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "core/menu_page_slots.h"
 #include "core/submenus.h"
 #include "exportsearch/exportsearch_fixture.h"
@@ -67,10 +70,24 @@ TEST_F(ExportMenuFlowTest, SearchPlayAndExport) {
                 EXPECT_TRUE(matches_reference_picture("exportsearch_searchresult", shot(dialog)));
                 double_click_first_row(list);
               });
-         when([] { return get_play_small_window(3) != HWND_INVALID; },
+         // Under load the two presses can arrive too far apart to make a
+         // double click; then the row is double-clicked again.
+         when([asked = std::chrono::steady_clock::now(), this]() mutable {
+                if (get_play_small_window(3) != HWND_INVALID) return true;
+                const auto now = std::chrono::steady_clock::now();
+                if (searchresult_window != HWND_INVALID && now - asked > std::chrono::seconds(2)) {
+                  asked = now;
+                  double_click_first_row(GetDlgItem(searchresult_window, SEARCHRESULT_LIST_ID));
+                }
+                return false;
+              },
               [&] {
                 const HWND small = get_play_small_window(3);
-                const testsupport::RgbPicture picture = shot(small);
+                testsupport::RgbPicture picture = shot(small);
+                // The rounded corners show whatever row lies under them.
+                for (int y : {0, picture.height - 1})
+                  for (int x : {0, picture.width - 1})
+                    std::fill_n(picture.rgb.begin() + (static_cast<size_t>(y) * picture.width + x) * 3, 3, 0);
                 EXPECT_TRUE(matches_reference_picture("exportsearch_play_small", picture));
                 const Point video = play_small_video_position(3);
                 Rect r{};
