@@ -49,7 +49,7 @@ constexpr masked_value_item osd_positions[] = {{"osd_pos_lefttop", 1, 1},
                                                {"osd_pos_righttop", 2, 2},
                                                {"osd_pos_rightbottom", 8, 8}};
 
-// Capability words by the spec's 1-based numbering.
+// Capability words, numbered from 1.
 uint32_t word(int number) { return osdset_capability.words[number - 1]; }
 bool name_offered() { return word(2) != 0; }
 bool time_offered() { return word(9) != 0; }

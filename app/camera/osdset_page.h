@@ -33,7 +33,7 @@ static_assert(sizeof(osd_section) == 16);
 osd_section osd_of(const camera_settings& settings);
 void set_osd(camera_settings& settings, const osd_section& osd);
 
-// What a channel's camera offers, 22 words (words[0] is the spec's word 1).
+// What a channel's camera offers, 22 words (words[0] is word 1).
 struct osd_capability {
   uint32_t words[22];
 };
