@@ -82,24 +82,16 @@ void cancel_keypoint_dialog(HWND dialog) {
 // What both dialogs share; start builds the controls, cancel_id gets the focus.
 LRESULT small_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND),
                           int cancel_id) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       start(dialog);
       BaseDialogProc(dialog, message, wParam, lParam);
       focus_child(dialog, cancel_id);
       return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, reinterpret_cast<HDC>(wParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
     default:
       break;
   }

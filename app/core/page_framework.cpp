@@ -189,3 +189,19 @@ int get_default_ip(char* out) {
   std::strcpy(out, "0.0.0.0");
   return 0;
 }
+
+std::optional<LRESULT> modal_dialog_basics(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_CLOSE_REQUEST:
+      EndDialog(dialog, 0);
+      return 0;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(dialog);
+      return 0;
+    case MSG_DRAW_CLIENT:
+      EndPaint(dialog, BeginPaint(dialog));
+      return BaseDialogProc(dialog, message, wParam, lParam);
+    default:
+      return std::nullopt;
+  }
+}

@@ -4,6 +4,7 @@
 // few small texts. All run on the page's GUI thread.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
@@ -38,6 +39,11 @@ extern int32_t label_width_tenths;
 // The control's HWND, HWND_INVALID when it could not be made.
 HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_name, const char* label,
                              DWORD style, LPARAM id, int x, int y, int height, HWND parent, LPARAM data);
+// What every modal dialog of the menus answers alike: a close request ends
+// it with 0, its controls are destroyed with it, its client paints nothing
+// of its own. Nothing for any other message.
+std::optional<LRESULT> modal_dialog_basics(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
+
 void enable_labelled_control(HWND parent, int enable, LPARAM id);
 void show_labelled_control(int show, HWND parent, LPARAM id);
 // Shows or hides the children first..last; the group label follows when

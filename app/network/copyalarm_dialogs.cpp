@@ -139,6 +139,7 @@ void command(HWND dialog, const CopyKind& kind, int id) {
 }
 
 LRESULT copy_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, const CopyKind& kind) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       start(dialog, kind);
@@ -149,18 +150,9 @@ LRESULT copy_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, const 
     case MSG_ITEM_COMMAND:
       command(dialog, kind, static_cast<int>(wParam & 0xFFFF));
       return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
     default:
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/page_framework.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
@@ -59,6 +60,7 @@ void start_shutdown(HWND dialog) {
 }
 
 LRESULT shutdown_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       start_shutdown(dialog);
@@ -69,18 +71,9 @@ LRESULT shutdown_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
     case MSG_ERASE_BACKGROUND:
       erase_shutdownhint_background(reinterpret_cast<const Rect*>(lParam), dialog, static_cast<HDC>(wParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
     default:
       break;
   }
