@@ -113,13 +113,7 @@ class PtzsetPtzButtonTest : public LiveViewTest {
     return true;
   }
   // A press in the control's middle; the release once it holds the pointer.
-  void click_control(HWND control) {
-    move_to(centre_of(control));
-    std::this_thread::sleep_for(30ms);
-    host_->inject_button(host::kButtonLeft, true);
-    script.steps.push_front({"release", [control] { return GetCapture() == control; },
-                             [this] { host_->inject_button(host::kButtonLeft, false); }});
-  }
+  void click_control(HWND control) { click_control_at(control, centre_of(control)); }
   static Point centre_of(HWND control) {
     Rect r{};
     GetWindowRect(control, &r);
