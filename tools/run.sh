@@ -38,7 +38,7 @@ window=$(xdotool search --name '^LumGUI$' 2>/dev/null | head -n 1 || true)
 if [[ -n "$window" ]]; then
   for point in "708 472" "708 472" "463 421"; do
     xdotool mousemove --window "$window" $point click 1 2>/dev/null
-    sleep 1.5
+    sleep "${LUMGUI_STEP_DELAY:-3}"
   done
   xdotool key --window "$window" Escape 2>/dev/null
   sleep 1
