@@ -77,6 +77,7 @@ void load_playback_bitmaps() {
 }
 
 void load_playback_bitmaps_aux() {
+  pictures(true).clear();  // a reloaded layout replaces the set
   for (const char* key : kAuxPictureKeys) load_aux(key);
   for (const char* key : kAuxButtonPictures) {
     load_aux(key);
