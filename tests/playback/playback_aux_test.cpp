@@ -7,6 +7,7 @@
 
 #include "config/layout_store.h"
 #include "core/device.h"
+#include "core/live_view_handlers.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "lumgui/listview.h"
@@ -111,6 +112,21 @@ TEST_F(AuxPlaybackTest, OpensAsAMainWindowOfTheAuxiliaryOutputAndCloses) {
   EXPECT_EQ(get_playback_sidebar_page(aux_output), HWND_INVALID);
   EXPECT_EQ(get_output_view_mode(aux_output), VIEW_MODE_LIVE);
   EXPECT_EQ(get_play_state(aux_output), PLAY_STATE_STOPPED);
+}
+
+TEST_F(AuxPlaybackTest, AllDayPlaybackFromTheAuxiliaryLiveViewOpensIt) {
+  current_output = aux_output;
+  preview_play_all_day(page(), 2);
+  const HWND opened = window();
+  ASSERT_TRUE(valid(opened));
+  PumpMessages(opened);
+  EXPECT_EQ(get_output_playback_window(main_output), HWND_INVALID);
+  int32_t channels[MAX_CHANNEL_LIST]{};
+  ASSERT_EQ(get_playback_channels(channels, aux_output), 1);
+  EXPECT_EQ(channels[0], 2);
+  const HWND list = GetDlgItem(sync_page(opened), ID_SIDEBAR_LIST);
+  EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 1, 0), 1) << "channel 2's row is checked";
+  EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 0, 0), 0);
 }
 
 TEST_F(AuxPlaybackTest, EscapeClosesTheWindow) {
