@@ -595,7 +595,6 @@ LRESULT sidebar_smart_calendar_proc(HWND page, int message, WPARAM wParam, LPARA
   return DefaultPageProc(page, message, wParam, lParam);
 }
 
-
 LRESULT sidebar_sync_aux_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   bool handled = false;
   const LRESULT result = sidebar_page_message(page, message, wParam, lParam, &handled);
