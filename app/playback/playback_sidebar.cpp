@@ -156,9 +156,12 @@ void restart_sync_playback(int output) {
   refresh_after_start(window, output);
 }
 
+// The auxiliary side bar's page serves the auxiliary output; every other
+// page the main one. A page's additional data is its playback window.
 int sidebar_output(HWND page) {
-  (void)page;
-  return main_output;
+  const auto window = static_cast<HWND>(GetWindowAdditionalData(page));
+  const HWND aux_window = get_output_playback_window(aux_output);
+  return aux_output != main_output && valid(window) && window == aux_window ? aux_output : main_output;
 }
 
 LRESULT on_sidebar_calendar_notify(HWND calendar, LPARAM, int code, DWORD) {
@@ -189,8 +192,7 @@ LRESULT on_sidebar_calendar_notify(HWND calendar, LPARAM, int code, DWORD) {
   return 0;
 }
 
-void create_sync_controls(HWND page, bool smart) {
-  const int o = sidebar_output(page);
+void create_sync_controls(HWND page, bool smart, int o) {
   Rect client{};
   GetClientRect(page, &client);
   const ControlLayout* calendar_item = playback_item(o, "sidebar", "calendar");
@@ -573,8 +575,8 @@ LRESULT sidebar_sync_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) 
   const LRESULT result = sidebar_page_message(page, message, wParam, lParam, &handled);
   if (handled) return result;
   if (message == MSG_PAGE_CREATED) {
-    create_sync_controls(page, false);
-    refresh_sidebar_channels(page, sidebar_output(page));
+    create_sync_controls(page, false, main_output);
+    refresh_sidebar_channels(page, main_output);
   } else if (message == MSG_ITEM_COMMAND) {
     const int id = static_cast<int>(wParam & 0xFFFF);
     if ((wParam >> 16) == 0 && (id == ID_SYNC_MAX || id == ID_SYNC_MIN)) on_sync_play_button(page, id);
@@ -587,9 +589,44 @@ LRESULT sidebar_smart_calendar_proc(HWND page, int message, WPARAM wParam, LPARA
   const LRESULT result = sidebar_page_message(page, message, wParam, lParam, &handled);
   if (handled) return result;
   if (message == MSG_PAGE_CREATED) {
-    create_sync_controls(page, true);
-    fill_sidebar_camera_list(sidebar_output(page), list_of(page));
+    create_sync_controls(page, true, main_output);
+    fill_sidebar_camera_list(main_output, list_of(page));
   }
   return DefaultPageProc(page, message, wParam, lParam);
 }
 
+LRESULT sidebar_sync_aux_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+  bool handled = false;
+  const LRESULT result = sidebar_page_message(page, message, wParam, lParam, &handled);
+  if (handled) return result;
+  if (message == MSG_PAGE_CREATED) {
+    create_sync_controls(page, false, aux_output);
+    refresh_sidebar_channels(page, aux_output);
+  } else if (message == MSG_ITEM_COMMAND) {
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if ((wParam >> 16) == 0 && (id == ID_SYNC_MAX || id == ID_SYNC_MIN)) on_sync_play_button(page, id);
+  }
+  return DefaultPageProc(page, message, wParam, lParam);
+}
+
+HWND create_sidebar_aux(HWND parent, Rect rect) {
+  ControlLayout* sidebar = nullptr;
+  ControlLayout* top = nullptr;
+  ControlLayout* bottom = nullptr;
+  // A missing item puts that edge at 0.
+  const bool has_sidebar = GetAuxControlLayout("sidebar", "win_sidebar", &sidebar) && sidebar;
+  const bool has_top = GetAuxControlLayout("playback", "playback_top_area", &top) && top;
+  const bool has_bottom = GetAuxControlLayout("playback", "playback_bottom_area", &bottom) && bottom;
+  const int width = has_sidebar ? sidebar->w : 0;
+  const int x = has_sidebar ? rect.right - width : 0;
+  const int y = has_top ? rect.top + top->h : 0;
+  const int y_end = has_bottom ? rect.bottom - bottom->h : 0;
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x08000042, 0, PAGE_PROPSHEET_ID, x, y, width, std::max(y_end - y, 0), parent, 0);
+  if (sheet == HWND_INVALID) return sheet;
+  DialogTemplate page{};
+  page.caption = "";
+  page.additional_data = static_cast<LPARAM>(parent);
+  SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&page), reinterpret_cast<LPARAM>(sidebar_sync_aux_proc));
+  return sheet;
+}
