@@ -82,10 +82,13 @@ int highlighted_position(HWND list) {
   return position;
 }
 
+// A channel check list's row carries a check box that a press toggles; the
+// smart page's camera list has a play picture instead.
 void add_channel_row(HWND list, int channel, bool with_play_picture) {
   ListViewItemInfo item{};
   item.position = channel - 1;
   item.height = get_output_font_height(current_output) * 3 / 2;
+  item.flags = with_play_picture ? 0 : LVIF_CHECK_BY_PRESS;
   const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   if (row == -1 || row == 0) return;
   channel_config config{};
@@ -93,6 +96,7 @@ void add_channel_row(HWND list, int channel, bool with_play_picture) {
   char name[33] = "";
   std::memcpy(name, config.bytes + 132, 32);
   ListViewSubItemInfo cell{};
+  cell.flags = with_play_picture ? 0 : LVCF_CHECKBOX;
   cell.column = 0;
   cell.text = name;
   cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
@@ -242,7 +246,7 @@ LRESULT sidebar_page_message(HWND page, int message, WPARAM wParam, LPARAM lPara
   return 0;
 }
 
-LRESULT on_sidebar_list_notify(HWND list, LPARAM, int code, DWORD) {
+LRESULT on_sidebar_list_notify(HWND list, LPARAM, int code, DWORD changed) {
   const int output = current_output;
   const HWND page = GetParent(list);
   const int mode = get_playback_mode(output);
@@ -258,15 +262,10 @@ LRESULT on_sidebar_list_notify(HWND list, LPARAM, int code, DWORD) {
     return 0;
   }
   if (code == NOTIFY_LV_ITEM_CHECKED || code == NOTIFY_LV_ITEM_UNCHECKED) {
-    // The list reports the row it changed as its highlighted one.
-    int position = -1;
-    SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
-    for (int row = 0; row < row_count(list); ++row) {
-      if (row_channel(list, row) - 1 == position) {
-        on_sidebar_channel_check(page, output, row, code == NOTIFY_LV_ITEM_CHECKED);
-        break;
-      }
-    }
+    // A press tells the index of the row it toggled before it moves the
+    // highlight there, so the highlighted row may be another one.
+    const int row = static_cast<int>(changed);
+    if (row >= 0 && row < row_count(list)) on_sidebar_channel_check(page, output, row, code == NOTIFY_LV_ITEM_CHECKED);
     return 0;
   }
   if (code == NOTIFY_LV_ITEM_DBLCLK) {
