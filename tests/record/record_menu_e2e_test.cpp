@@ -3,6 +3,10 @@
 // frame is read back.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/device.h"
+#include "core/language.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "lumgui/listview.h"
@@ -21,6 +25,16 @@ using testsupport::matches_reference_picture;
 
 class RecordMenuEndToEndTest : public RecordPageTest {
  protected:
+  void TearDown() override {
+    use_language(1);
+    RecordPageTest::TearDown();
+  }
+  static void use_language(int language) {
+    if (app_device_info.language == language) return;
+    app_device_info.language = language;
+    begin_language_switch();
+    finish_language_switch();
+  }
   void move_to(HWND window, Point p) {
     ClientToScreen(window, &p.x, &p.y);
     host_->inject_pointer(p.x, p.y);
@@ -42,7 +56,7 @@ TEST_F(RecordMenuEndToEndTest, PaintEditAndVisitTheOtherPages) {
              ASSERT_NE(menu, HWND_INVALID);
              const HWND tab = schedule_tabs[SCHEDULE_TAB_RECORD].window;
              pump();
-             EXPECT_TRUE(matches_reference_picture("record_schedule_page",
+             EXPECT_TRUE(matches_reference_picture("record_schedule_page_en",
                                                    testsupport::screen_area(Rect{0, 0, 1024, 768})));
 
              const Rect& motion_box = schedule_tabs[SCHEDULE_TAB_RECORD].geometry.legend[1];
@@ -99,45 +113,61 @@ TEST_F(RecordMenuEndToEndTest, PaintEditAndVisitTheOtherPages) {
   EXPECT_TRUE(ran);
 }
 
-// The pages and dialog the schedule picture leaves out, as drawn: the
-// encoding page's sub-stream and snapshot tabs, the advanced page and the
-// holiday edit dialog over the holiday page.
-TEST_F(RecordMenuEndToEndTest, TheOtherPagesAsDrawn) {
+// The record menu's pages and the holiday edit dialog as drawn, in both
+// languages: the schedule page, the encoding page's three tabs, the advanced
+// page and the holiday edit dialog by month and by week over the holiday page.
+TEST_F(RecordMenuEndToEndTest, PagesAsDrawnInBothLanguages) {
   const Rect screen{0, 0, 1024, 768};
-  bool ran = false;
-  in_modal([&] { open_recordmenu(page()); },
-           [&](HWND) {
-             ran = true;
-             const HWND menu = recordmenu_window;
-             ASSERT_NE(menu, HWND_INVALID);
-             command(menu, RECORDMENU_ENCODE);
-             const HWND sheet = GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID);
-             const struct {
-               int tab;
-               const char* name;
-             } tabs[] = {{0, "record_encode_main"}, {1, "record_encode_substream"}, {2, "record_encode_snapshot"}};
-             for (const auto& t : tabs) {
-               SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, t.tab, 0);
+  for (const int language : {1, 2}) {
+    use_language(language);
+    const std::string suffix = language == 1 ? "_en" : "_zh";
+    auto same_as = [&](const std::string& name) {
+      return matches_reference_picture(name + suffix, testsupport::screen_area(screen));
+    };
+    bool ran = false;
+    in_modal([&] { open_recordmenu(page()); },
+             [&](HWND) {
+               ran = true;
+               const HWND menu = recordmenu_window;
+               ASSERT_NE(menu, HWND_INVALID);
                pump();
-               EXPECT_TRUE(matches_reference_picture(t.name, testsupport::screen_area(screen)));
-             }
-             command(menu, RECORDMENU_ADVANCED);
-             pump();
-             EXPECT_TRUE(matches_reference_picture("record_advanced_page", testsupport::screen_area(screen)));
+               EXPECT_TRUE(same_as("record_schedule_page"));
+               command(menu, RECORDMENU_ENCODE);
+               const HWND sheet = GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID);
+               const struct {
+                 int tab;
+                 const char* name;
+               } tabs[] = {{0, "record_encode_main"}, {1, "record_encode_substream"}, {2, "record_encode_snapshot"}};
+               for (const auto& t : tabs) {
+                 SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, t.tab, 0);
+                 pump();
+                 EXPECT_TRUE(same_as(t.name));
+               }
+               command(menu, RECORDMENU_ADVANCED);
+               pump();
+               EXPECT_TRUE(same_as("record_advanced_page"));
 
-             command(menu, RECORDMENU_HOLIDAY);
-             const HWND holidays =
-                 static_cast<HWND>(SendMessage(GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE, 0, 0));
-             holidayedit_index = 0;
-             in_modal([&] { open_holidayedit(holidays); },
-                      [&](HWND edit) {
-                        pump();
-                        EXPECT_TRUE(matches_reference_picture("record_holiday_edit", testsupport::screen_area(screen)));
-                        command(edit, PAGE_ID_CANCEL);
-                      });
-             SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
-           });
-  EXPECT_TRUE(ran);
+               command(menu, RECORDMENU_HOLIDAY);
+               const HWND holidays = static_cast<HWND>(
+                   SendMessage(GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE, 0, 0));
+               holidayedit_index = 0;
+               in_modal([&] { open_holidayedit(holidays); },
+                        [&](HWND edit) {
+                          pump();
+                          EXPECT_TRUE(same_as("record_holiday_edit"));
+                          const HWND mode = GetDlgItem(edit, HOLIDAY_MODE_ID);
+                          SendMessage(mode, MSG_CB_SET_CUR_VALUE, HOLIDAY_BY_WEEK, 0);
+                          command(edit, HOLIDAY_MODE_ID, NOTIFY_CB_SEL_CHANGED);
+                          for (int i = 0; i < 6; ++i)
+                            send_to(edit, HOLIDAY_WEEK_FIRST_ID + i, MSG_CB_SET_CUR_VALUE, i % 3 == 0 ? 11 : 5);
+                          pump();
+                          EXPECT_TRUE(same_as("record_holiday_edit_week"));
+                          command(edit, PAGE_ID_CANCEL);
+                        });
+               SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+             });
+    EXPECT_TRUE(ran) << language;
+  }
 }
 
 }  // namespace
