@@ -93,6 +93,21 @@ TEST_F(PlaybackPageTest, OpensInNormalPlaybackAndClosesWithEscape) {
   EXPECT_EQ(get_play_state(3), PLAY_STATE_STOPPED);
 }
 
+TEST_F(PlaybackPageTest, TheCursorTimeIsWrittenAboveTheHourCaptions) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    const HWND bar = GetDlgItem(dialog, ID_TIME_BAR);
+    ASSERT_NE(bar, HWND_INVALID);
+    // At the day's start, its middle and its end, where the text turns to
+    // the cursor's left.
+    for (int seconds : {0, 43200, 86399}) {
+      SendMessage(bar, MSG_TB_SET_TIME, 0, seconds);
+      PumpMessages(dialog);
+      EXPECT_TRUE(time_text_clears_the_hour_captions(bar)) << seconds;
+    }
+  });
+}
+
 TEST_F(PlaybackPageTest, FirstPlaybackIsQueuedOnlyWhenOpenedForAChannel) {
   struct Case {
     int from_menu;
