@@ -108,6 +108,26 @@ TEST_F(PlaybackPageTest, TheCursorTimeIsWrittenAboveTheHourCaptions) {
   });
 }
 
+TEST_F(PlaybackPageTest, NoSpeedTextShowsAtNormalSpeedInAnyMode) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    // The page as opened, then each bar, device files twice: its own speed
+    // text is written only while its mode is on.
+    for (int mode : {int{PLAY_MODE_NORMAL}, int{PLAY_MODE_DEVICE_FILES}, int{PLAY_MODE_NORMAL}, int{PLAY_MODE_SMART},
+                     int{PLAY_MODE_PICTURE_SEARCH}, int{PLAY_MODE_DEVICE_FILES}, int{PLAY_MODE_EVENT}}) {
+      switch_playback_mode(3, dialog, mode);
+      PumpMessages(dialog);
+      for (int id : {int{ID_SPEED_TEXT}, int{ID_DEV_SPEED_TEXT}}) {
+        const HWND text = GetDlgItem(dialog, id);
+        ASSERT_NE(text, HWND_INVALID) << id;
+        char shown[64] = "";
+        SendMessage(text, MSG_QUERY_TEXT, sizeof shown, reinterpret_cast<LPARAM>(shown));
+        EXPECT_TRUE(!IsWindowVisible(text) || shown[0] == 0) << "mode " << mode << ", text " << id << ": " << shown;
+      }
+    }
+  });
+}
+
 TEST_F(PlaybackPageTest, FirstPlaybackIsQueuedOnlyWhenOpenedForAChannel) {
   struct Case {
     int from_menu;
