@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "core/live_view.h"
 #include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
@@ -23,6 +24,7 @@
 #include "host/offscreen.h"
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
+#include "playback/result_pager.h"
 #include "support/png_read.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
@@ -298,6 +300,24 @@ TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
   EXPECT_EQ(moved_from, ORDER_ENTRY_EMPTY);
   EXPECT_FALSE(second_placed) << "A2 is in no window: its row shows the stop picture";
   EXPECT_TRUE(menu_returned);
+}
+
+// The strip under the order cells and the live view's own buttons draw
+// pictures the live view loads as it starts. They share the layout's pixels,
+// which the toolkit frees when it ends: the live view forgets them as it
+// closes, so that no page of a later session draws freed pixels.
+using LiveViewPicturesTest = LiveViewTest;
+
+TEST_F(LiveViewPicturesTest, ClosingTheLiveViewForgetsThePicturesItLoaded) {
+  ASSERT_NE(result_pager_bitmap("page_bkg")->pixels, nullptr) << "loaded as the live view starts";
+  ASSERT_NE(add_ipc_bitmap.pixels, nullptr);
+  SendMessage(live_view(), MSG_CLOSE_REQUEST, 0, 0);
+  Message message;
+  while (PeekMessage(&message, page(), 0, 0, 1)) DispatchMessage(&message);  // the close's quit
+  for (const char* key : {"page_bkg", "page_fst_bmp", "page_go_disable_bmp"})
+    EXPECT_EQ(result_pager_bitmap(key)->pixels, nullptr) << key;
+  EXPECT_EQ(add_ipc_bitmap.pixels, nullptr);
+  EXPECT_EQ(commons_list_pictures[0].pixels, nullptr);
 }
 
 }  // namespace
