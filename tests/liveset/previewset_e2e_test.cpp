@@ -56,13 +56,13 @@ struct Script {
 Script script;
 
 // Whether the page's part of the screen (right of the menu's divider, where
-// the pointer's traces on the menu's buttons do not reach) down to bottom
-// equals that part of the reference picture. The menu's rounded corner lets
-// through the live view, which the reference's fixture did not have.
-bool page_area_matches(const testsupport::RgbPicture& shot, const std::string& name, int bottom = 768) {
+// the pointer's traces on the menu's buttons do not reach) equals that part
+// of the reference picture. The menu's rounded corner lets through the live
+// view, which the reference's fixture did not have.
+bool page_area_matches(const testsupport::RgbPicture& shot, const std::string& name) {
   const auto reference = testsupport::read_png(testsupport::PictureFolders::from_environment().data + "/" + name + ".png");
   if (!reference || reference->width != shot.width || reference->height != shot.height) return false;
-  for (int y = 34; y < std::min(bottom, shot.height); ++y)
+  for (int y = 34; y < shot.height; ++y)
     for (int x = 210; x < shot.width; ++x) {
       const bool corner = x == shot.width - 1 && y == shot.height - 1;
       if (!corner && !std::equal(shot.at(x, y), shot.at(x, y) + 3, reference->at(x, y))) return false;
@@ -224,9 +224,6 @@ TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
   int moved_from = -1;
   bool second_placed = true, menu_returned = false;
   const Point blank{700, 500}, beside_cells{1015, 700};
-  // Down to the cells' bottom: the band of layout buttons below them shades
-  // differently over the live view than over the reference's page (left open).
-  constexpr int kCellsBottom = 655;
 
   auto popup = std::make_shared<Rect>();
   next_step("live view menu", held([popup] { return popup_rect(*popup); }),
@@ -256,7 +253,7 @@ TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
        });
   next_step("view tab painted", screen_settled(shot),
        [&, shot] {
-         view_as_painted = page_area_matches(*shot, "liveset_view_tab", kCellsBottom);
+         view_as_painted = page_area_matches(*shot, "liveset_view_tab");
          Rect cell{};
          GetWindowRect(GetDlgItem(tab(1), PREVIEWSET_ORDER_CELL + 1), &cell);
          click_at(on_screen(tab(1), Point{cell.left + 10, cell.bottom - 10}));
