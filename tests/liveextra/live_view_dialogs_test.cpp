@@ -109,6 +109,7 @@ TEST_F(LiveViewDialogsTest, PtzStatusStandsNearTheLowerLeftCorner) {
   const Rect r = rect_of(status);
   EXPECT_EQ(r.left, 120);
   EXPECT_EQ(r.top, 648);
+  EXPECT_EQ(r.right - r.left, 60);
   EXPECT_EQ(r.bottom - r.top, 40);
   EXPECT_EQ(get_ptz_status_window(main_output), status);
   SendMessage(status, MSG_CLOSE_REQUEST, 0, 0);

@@ -146,6 +146,42 @@ TEST_F(PlaybackPageTest, SideBarChoosesChannelsOnlyWhileStopped) {
   });
 }
 
+// A press on a row of the channel list, as the pointer gives it: the press
+// in client coordinates, the release on the screen.
+void press_row(HWND list, int row) {
+  const int height = get_output_font_height(current_output) * 3 / 2;
+  int x = 40, y = row * height + height / 2;
+  SendMessage(list, MSG_LEFT_BUTTON_PRESSED, 0, MAKE_POINT_PARAM(x, y));
+  ClientToScreen(list, &x, &y);
+  SendMessage(list, MSG_LEFT_BUTTON_RELEASED, 0, MAKE_POINT_PARAM(x, y));
+}
+
+bool row_checked(HWND list, int row) { return SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0) > 0; }
+
+TEST_F(PlaybackPageTest, APressTicksTheRowUnderThePointer) {
+  run_page([&](HWND dialog) {
+    const HWND list = GetDlgItem(sync_page(dialog), ID_SIDEBAR_LIST);
+    // Paused, the press is undone on the row it ticked, not on the one
+    // highlighted before it.
+    SendMessage(list, MSG_LV_SELECT_ITEM, 0, 0);
+    SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, 0, 0);
+    set_play_state(PLAY_STATE_PAUSED, 3);
+    press_row(list, 3);
+    EXPECT_FALSE(row_checked(list, 3));
+    EXPECT_TRUE(row_checked(list, 0));
+    set_play_state(PLAY_STATE_PLAYING, 3);
+
+    SendMessage(dialog, MSG_ITEM_COMMAND, ID_STOP, 0);
+    for (int row = 1; row < 4; ++row) press_row(list, row);
+    int32_t channels[MAX_CHANNEL_LIST] = {};
+    ASSERT_EQ(get_playback_channel_slots(3, channels), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(channels[i], i + 1);
+    press_row(list, 2);
+    EXPECT_FALSE(row_checked(list, 2)) << "a second press takes the tick back";
+    EXPECT_EQ(get_playback_channel_slots(3, nullptr), 3);
+  });
+}
+
 TEST_F(PlaybackPageTest, AGuestSeesOnlyTheAnalogChannels) {
   run_page([&](HWND dialog) {
     const HWND list = GetDlgItem(sync_page(dialog), ID_SIDEBAR_LIST);

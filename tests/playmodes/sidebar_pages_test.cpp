@@ -173,6 +173,7 @@ TEST_F(SidebarPagesTest, TagSearchListsOneTagThatPlays) {
     get_search_time_range(&start, &end, 3);
     EXPECT_EQ(start, -30);
     EXPECT_EQ(end, 30);
+    EXPECT_TRUE(columns_fit_a_full_page(list));
 
     command(result, ID_TAGRESULT_BACK);
     EXPECT_EQ(get_playback_mode(3), PLAY_MODE_TAG);
