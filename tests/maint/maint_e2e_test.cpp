@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "core/submenus.h"
 #include "host/offscreen.h"
 #include "lumgui/propsheet.h"
+#include "lumgui/timer.h"
 #include "maint/maint_fixture.h"
 #include "support/gui_session.h"
 #include "support/reference_picture.h"
@@ -35,48 +37,113 @@ constexpr LPARAM kShutdownItem = MAINMENU_FIRST_ID + 8;
 constexpr int kLogItem = 1, kConfigItem = 2, kUpgradeItem = 3;
 // Key codes of the keyboard's digit row and full stop.
 constexpr int kKeyDigit1 = 2, kKeyDigit0 = 11, kKeyDot = 52;
+
 constexpr int kFirstAddressField = 100;
+// Past the toolkit's double-click time of 30 ticks.
+constexpr DWORD kDoubleClickTicks = 35;
+constexpr int kTick = 1;
+
+// The key that types c: a digit or the full stop.
+int key_for(char c) {
+  if (c == '.') return kKeyDot;
+  return c == '0' ? kKeyDigit0 : kKeyDigit1 + (c - '1');
+}
+
+// A step that waits for its moment (see when() below).
+struct Watch {
+  std::function<bool()> ready;
+  std::function<void()> step, late;
+  Clock::time_point deadline;
+};
+
+std::vector<Watch>& watches() {
+  static std::vector<Watch> list;
+  return list;
+}
+
+// Runs the first watch that is due, taken off the list first: its step may
+// run a loop of its own that ticks again.
+LRESULT TickerProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message != MSG_TIMER_FIRED || wParam != kTick) return DefaultWindowProc(window, message, wParam, lParam);
+  auto& list = watches();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    const bool ready = it->ready(), late = !ready && Clock::now() > it->deadline;
+    if (!ready && !late) continue;
+    Watch due = std::move(*it);
+    list.erase(it);
+    ready ? due.step() : due.late();
+    break;
+  }
+  return 0;
+}
 
 class MaintEndToEndTest : public MaintPageTest {
  protected:
   void SetUp() override {
     MaintPageTest::SetUp();
+    ticker_ = MakeMainWindow(Rect{0, 0, 1, 1}, 0, 0, TickerProc);
+    SetTimer(ticker_, kTick, 1);
     park_pointer();
   }
   void TearDown() override {
+    KillTimer(ticker_, kTick);
+    DestroyAndCleanUp(ticker_);
+    watches().clear();
     mainmenu_window = HWND_INVALID;
     MaintPageTest::TearDown();
   }
 
-  Clock::time_point last_press_{};
+  HWND ticker_ = 0;
+  bool pressed_ = false;  // a press went in already
 
   void park_pointer() {
     host_->inject_pointer(0, 767);
     pump();
   }
-  // A press and release of the left button over the middle of the window.
+  // A press and release of the left button over the middle of the window,
+  // once it is drawn as a person would see it before the click.
   void click(HWND window) {
     Rect r{};
     GetClientRect(window, &r);
     int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
     ClientToScreen(window, &x, &y);
-    click_at(x, y);
+    int left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    ClientToScreen(window, &left, &top);
+    ClientToScreen(window, &right, &bottom);
+    steady(Rect{left, top, right, bottom});
+    click_at(x, y, true);
   }
-  // Two presses within the double-click time make a double click wherever
-  // they land, and the time counts from when the input thread took the
-  // press, which may lag. The caller has seen what the last press did, so
-  // it was taken by now: a press waits that time from here.
-  void click_at(int x, int y) {
-    if (Clock::now() - last_press_ < 5s) std::this_thread::sleep_for(400ms);
-    last_press_ = Clock::now();
+  // Two presses fewer than the double-click time apart make a double click
+  // wherever they land. That time is counted in the toolkit's ticks, which
+  // lag behind the clock under load, from when the input thread took the
+  // last press; the caller has seen what that press did, so it was taken by
+  // now: a press waits the double-click ticks from here.
+  // A press that a control answers by taking the pointer (a button, an
+  // address field) is released only once it holds it, as a hand's release
+  // comes well after its press: a release that reaches the control before
+  // it took the pointer carries a point it reads wrongly, and the click is
+  // lost.
+  void click_at(int x, int y, bool taken = false) {
+    if (pressed_) {
+      const DWORD from = GetTickCount();
+      const auto deadline = Clock::now() + 10s;
+      while (GetTickCount() - from <= kDoubleClickTicks && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    }
+    pressed_ = true;
+    // A window just shown is on the desktop's list once it served what
+    // waited before this marker; a press before would go to what lies below.
+    AwaitDesktopRouted(page());
     host_->inject_pointer(x, y);
     host_->inject_button(host::kButtonLeft, true);
+    if (taken) serve_until([] { return GetCapture() != 0; });
     host_->inject_button(host::kButtonLeft, false);
   }
   // Serves the thread's queue as a dialog's loop does, key presses becoming
-  // characters, until done holds; false after ten seconds.
+  // characters, until done holds. The steps of when() end within their ten
+  // seconds, so this waits for them rather than leave them behind with the
+  // caller's variables gone; false after twenty seconds.
   bool serve_until(const std::function<bool()>& done) {
-    const auto deadline = Clock::now() + 10s;
+    const auto deadline = Clock::now() + 20s;
     Message message;
     while (!done()) {
       if (Clock::now() > deadline) return false;
@@ -88,38 +155,22 @@ class MaintEndToEndTest : public MaintPageTest {
     }
     return true;
   }
-  // Pumps until done holds. The steps of when() end within their ten
-  // seconds, so this waits for them rather than leave them behind with
-  // the caller's variables gone; twenty seconds bound it still.
-  void settle_until(const std::function<bool()>& done) {
-    const auto deadline = Clock::now() + 20s;
-    while (!done() && Clock::now() < deadline) {
-      pump();
-      std::this_thread::sleep_for(2ms);
-    }
-    pump();
-  }
   void press_key(int code) {
     host_->inject_key(code, true);
     host_->inject_key(code, false);
   }
 
-  // Runs step from a later turn of whichever loop serves the page's thread
-  // once ready() holds, looking again every few milliseconds; after ten
-  // seconds runs late() instead.
-  void when(std::function<bool()> ready, std::function<void()> step, std::function<void()> late = [] {},
-            Clock::time_point deadline = Clock::now() + 10s) {
-    then([this, ready, step, late, deadline] {
-      if (ready()) {
-        step();
-      } else if (Clock::now() > deadline) {
-        late();
-      } else {
-        std::this_thread::sleep_for(2ms);
-        when(ready, step, late, deadline);
-      }
-    });
+  // Runs step from whichever loop serves the page's thread once ready()
+  // holds, looked at on each tick of a timer; after ten seconds runs late()
+  // instead. A timer comes only when nothing else waits, so the loop still
+  // serves input and paints meanwhile.
+  void when(std::function<bool()> ready, std::function<void()> step, std::function<void()> late = [] {}) {
+    watches().push_back(Watch{std::move(ready), std::move(step), std::move(late), Clock::now() + 10s});
   }
+
+  // A modal window other than before is active and on the screen, so that
+  // a press reaches it.
+  static bool shown_over(HWND before) { return another_modal(before) && IsWindowVisible(GetActiveWindow()); }
 
   // The click on control brings up a box: its text, after a click on its
   // button answer_id took it away; "<no box>" when none came up.
@@ -127,7 +178,7 @@ class MaintEndToEndTest : public MaintPageTest {
     std::string text = "<no box>";
     bool over = false;
     const HWND before = GetActiveWindow();
-    when([before] { return another_modal(before); },
+    when([before] { return shown_over(before); },
          [&, answer_id] {
            const HWND box = GetActiveWindow();
            const std::vector<std::string> texts = texts_of(box);
@@ -143,7 +194,7 @@ class MaintEndToEndTest : public MaintPageTest {
          },
          [&] { over = true; });
     click(control);
-    settle_until([&] { return over; });
+    serve_until([&] { return over; });
     return text;
   }
 
@@ -181,7 +232,7 @@ class MaintEndToEndTest : public MaintPageTest {
          },
          [&] { over = true; });
     click(GetDlgItem(main_menu, static_cast<int>(kMaintenanceItem)));
-    settle_until([&] { return over; });
+    serve_until([&] { return over; });
     EXPECT_TRUE(ran) << "the maintenance menu came up";
   }
   // A click on the maintenance menu's item; the first tab of the page it
@@ -196,6 +247,31 @@ class MaintEndToEndTest : public MaintPageTest {
       return tab && GetDlgItem(tab, control_id) != 0;
     });
     return tab && GetDlgItem(tab, control_id) ? tab : 0;
+  }
+  // A click on the maintenance menu's upgrade item, then on the FTP tab's
+  // title; the tab, or 0.
+  HWND open_ftp_tab(HWND menu) {
+    if (!open_item(menu, kUpgradeItem, UPGRADE_LOCAL_ID)) return 0;
+    // The FTP tab's title, right of the local tab's in the strip.
+    click_at(373, 78);
+    const bool shown = pump_until([] {
+      return SendDlgItemMessage(maintenancemenu_page, PAGE_PROPSHEET_ID, MSG_PS_GET_ACTIVE_INDEX, 0, 0) == 1;
+    });
+    return shown ? sheet_tab(1) : 0;
+  }
+  // A click on the address's first number, then the text typed on the keys;
+  // false when the click did not reach it.
+  bool type_address(HWND ftp, const char* text) {
+    const HWND address = GetDlgItem(ftp, UPGRADE_FTP_ADDRESS_ID);
+    const HWND first_field = GetDlgItem(address, kFirstAddressField);
+    if (!first_field) return false;
+    click(first_field);
+    // Keys reach the focused control: typed before the click arrived,
+    // they would go to the button that held the focus.
+    if (!pump_until([&] { return GetFocusChild(ftp) == address && GetFocusChild(address) == first_field; }))
+      return false;
+    for (const char* c = text; *c; ++c) press_key(key_for(*c));
+    return true;
   }
   static HWND sheet_tab(int index) {
     const HWND sheet = GetDlgItem(maintenancemenu_page, PAGE_PROPSHEET_ID);
@@ -241,20 +317,9 @@ TEST_F(MaintEndToEndTest, ConfigurationExportReportsSuccess) {
 TEST_F(MaintEndToEndTest, UpgradeFromAnFtpAddressTypedOnTheKeys) {
   with_main_menu([&](HWND main_menu) {
     in_maintenance(main_menu, [&](HWND menu) {
-      ASSERT_TRUE(open_item(menu, kUpgradeItem, UPGRADE_LOCAL_ID));
-      // The FTP tab's title sits right of the local tab's in the strip.
-      click_at(373, 78);
-      ASSERT_TRUE(pump_until([] {
-        return SendDlgItemMessage(maintenancemenu_page, PAGE_PROPSHEET_ID, MSG_PS_GET_ACTIVE_INDEX, 0, 0) == 1;
-      }));
-      const HWND ftp = sheet_tab(1);
-      const HWND address = GetDlgItem(ftp, UPGRADE_FTP_ADDRESS_ID);
-      ASSERT_TRUE(address);
-      const HWND first_field = GetDlgItem(address, kFirstAddressField);
-      click(first_field);
-      ASSERT_TRUE(pump_until([&] { return GetFocusChild(ftp) == address && GetFocusChild(address) == first_field; }));
-      for (const int key : {kKeyDigit1, kKeyDigit0, kKeyDot, kKeyDigit0, kKeyDot, kKeyDigit0, kKeyDot, kKeyDigit1})
-        press_key(key);
+      const HWND ftp = open_ftp_tab(menu);
+      ASSERT_TRUE(ftp);
+      ASSERT_TRUE(type_address(ftp, "10.0.0.1"));
       ASSERT_TRUE(serve_until([&] { return text_of(ftp, UPGRADE_FTP_ADDRESS_ID) == "10.0.0.1"; }))
           << text_of(ftp, UPGRADE_FTP_ADDRESS_ID);
 
@@ -290,17 +355,20 @@ TEST_F(MaintEndToEndTest, UpgradeFromAnFtpAddressTypedOnTheKeys) {
         });
       };
       std::string asked = "<no question>";
-      when([front] { return another_modal(front); },
+      when([front] { return shown_over(front); },
            [&] {
              question = GetActiveWindow();
              const std::vector<std::string> texts = texts_of(question);
              asked = texts.empty() ? "" : texts.back();
-             look(Clock::now() + 10s);
+             // The look starts after the press went in: its steps keep the
+             // queue busy, which the press's wait for the desktop would not
+             // outlast. It still comes before the progress dialog's answer.
              click(GetDlgItem(question, DLG_ID_YES));
+             look(Clock::now() + 10s);
            },
            [&] { back = true; });
       click(GetDlgItem(ftp, UPGRADE_FTP_ID));
-      settle_until([&] { return back; });
+      serve_until([&] { return back; });
       EXPECT_TRUE(progress_seen);
       EXPECT_EQ(GetActiveWindow(), front);
       EXPECT_EQ(asked, caption("upgrade", "reboot_confirm_hint"));
@@ -311,10 +379,51 @@ TEST_F(MaintEndToEndTest, UpgradeFromAnFtpAddressTypedOnTheKeys) {
   });
 }
 
+// The address field holds four numbers of up to three digits and reads an
+// empty number as 0, so its text always has three dots between four
+// numbers. A number over 255 is taken back to 255 by the field itself, with
+// its range box, before the upgrade button can be pressed: the page's
+// refusal sees nothing from this field, and the upgrade asks as for any
+// address.
+TEST_F(MaintEndToEndTest, ANumberOver255IsTakenBackByTheFieldAndTheUpgradeAsks) {
+  with_main_menu([&](HWND main_menu) {
+    in_maintenance(main_menu, [&](HWND menu) {
+      const HWND ftp = open_ftp_tab(menu);
+      ASSERT_TRUE(ftp);
+      EXPECT_EQ(text_of(ftp, UPGRADE_FTP_ADDRESS_ID), "0.0.0.0") << "the empty address";
+
+      const HWND front = GetActiveWindow();
+      std::string range = "<no box>";
+      bool over = false;
+      when([front] { return shown_over(front); },
+           [&] {
+             const HWND box = GetActiveWindow();
+             range.clear();
+             for (const std::string& text : texts_of(box)) range += text + "|";
+             click(GetDlgItem(box, DLG_ID_OK));
+             when([box] { return !IsWindow(box); }, [&] { over = true; },
+                  [&, box] {
+                    ADD_FAILURE() << "the click on the box's button did not answer it";
+                    answer(box, DLG_ID_OK);
+                    over = true;
+                  });
+           },
+           [&] { over = true; });
+      EXPECT_TRUE(type_address(ftp, "192.168.1.300"));
+      serve_until([&] { return over; });
+      char expected[128];
+      std::snprintf(expected, sizeof expected, caption("preview", "errorip").c_str(), 300, 0, 255);
+      EXPECT_NE(range.find(expected), std::string::npos) << range;
+      EXPECT_EQ(text_of(ftp, UPGRADE_FTP_ADDRESS_ID), "192.168.1.255");
+      EXPECT_EQ(box_of_click(GetDlgItem(ftp, UPGRADE_FTP_ID), DLG_ID_NO), caption("upgrade", "reboot_confirm_hint"));
+    });
+  });
+}
+
 TEST_F(MaintEndToEndTest, MainMenuShutdownShowsItsDialog) {
   with_main_menu([&](HWND main_menu) {
     bool shown = false, over = false;
-    when([main_menu] { return another_modal(main_menu) && GetDlgItem(GetActiveWindow(), SHUTDOWN_POWER_ID); },
+    when([main_menu] { return shown_over(main_menu) && GetDlgItem(GetActiveWindow(), SHUTDOWN_POWER_ID); },
          [&] {
            shown = true;
            const HWND dialog = GetActiveWindow();
@@ -332,7 +441,7 @@ TEST_F(MaintEndToEndTest, MainMenuShutdownShowsItsDialog) {
          },
          [&] { over = true; });
     click(GetDlgItem(main_menu, static_cast<int>(kShutdownItem)));
-    settle_until([&] { return over; });
+    serve_until([&] { return over; });
     EXPECT_EQ(GetActiveWindow(), main_menu);
     EXPECT_TRUE(shown);
   });
