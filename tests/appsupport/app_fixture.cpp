@@ -13,6 +13,7 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/services.h"
+#include "lumgui/sysres.h"
 #include "support/screen_area.h"
 #include "window/startup_steps.h"
 
@@ -179,6 +180,15 @@ std::vector<std::string> AppGuiTest::texts_of(HWND box) {
     texts.emplace_back(caption ? caption : "");
   }
   return texts;
+}
+
+int AppGuiTest::icon_style_of(HWND box) {
+  for (HWND child = GetNextChild(box, 0); child && child != HWND_INVALID; child = GetNextChild(box, child)) {
+    const LPARAM data = GetWindowAdditionalData(child);
+    for (int kind = 1; kind <= 4; ++kind)
+      if (data && data == reinterpret_cast<LPARAM>(LargeSystemIcon[kind])) return kind << 4;
+  }
+  return 0;
 }
 
 void AppGuiTest::answer(HWND box, int id) { EndDialog(box, id); }

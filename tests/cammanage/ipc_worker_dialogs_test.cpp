@@ -116,6 +116,7 @@ TEST_F(IpcWorkerTest, TheNetworkAndPasswordTabs) {
                EXPECT_TRUE(shows(box_of([&] { command(pwd, id); }), "cameraset", "used_hint")) << id;
              EXPECT_TRUE(IsWindow(dialog)) << "the password's OK keeps the dialog";
              EXPECT_TRUE(shows(box_of([&] { command(net, PAGE_ID_OK); }), "alarmset", "ipcreboot"));
+             EXPECT_EQ(last_box_style, 48) << "the reboot notice is a warning";
            });
   EXPECT_EQ(code, 1);
 }
