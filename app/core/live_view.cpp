@@ -96,12 +96,18 @@ void load_live_view_pictures() {
     GetLayoutBitmap("commons", kListPictureKeys[i], &commons_list_pictures[i]);
 }
 
-// The copies above share the layout's pixels, which the toolkit frees when it
-// ends: nothing may draw them after the live view is gone.
+// The pictures the live view loads as it starts (above, the pager strip's,
+// the playback skins and the right menu's) share the layout's pixels, which
+// the toolkit frees when it ends: nothing may draw them after the live view
+// is gone.
 void forget_live_view_pictures() {
   add_ipc_bitmap = Bitmap{};
   add_ipc_hover_bitmap = Bitmap{};
   forget_result_pager_bitmaps();
+  forget_playback_bitmaps();
+  forget_right_menu_pictures();
+  video_bitmap = Bitmap{};
+  video_small_bitmap = Bitmap{};
   for (Bitmap& picture : commons_list_pictures) picture = Bitmap{};
 }
 

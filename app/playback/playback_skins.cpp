@@ -33,9 +33,10 @@ std::map<std::string, Bitmap>& pictures(bool aux = false) {
 
 bool aux_set(int output) { return output != main_output; }
 
+// A picture missing from the layout empties a copy kept from an earlier load.
 void load(const std::string& key) {
   Bitmap picture{};
-  if (GetLayoutBitmap("playback", key.c_str(), &picture)) pictures()[key] = picture;
+  if (GetLayoutBitmap("playback", key.c_str(), &picture) || pictures().contains(key)) pictures()[key] = picture;
 }
 
 void load_aux(const std::string& key) {
@@ -43,9 +44,10 @@ void load_aux(const std::string& key) {
   if (GetAuxLayoutBitmap("playback", key.c_str(), &picture)) pictures(true)[key] = picture;
 }
 
+// A forgotten picture counts as missing.
 Bitmap* found(const std::string& key, bool aux = false) {
   auto it = pictures(aux).find(key);
-  return it == pictures(aux).end() ? nullptr : &it->second;
+  return it == pictures(aux).end() || !it->second.pixels ? nullptr : &it->second;
 }
 
 // The auxiliary window has no smart, picture or side-bar buttons: its set
@@ -83,6 +85,12 @@ void load_playback_bitmaps_aux() {
     load_aux(key);
     load_aux(std::string(key) + "_disable");
   }
+}
+
+// The records stay where they are: buttons still hold their addresses.
+void forget_playback_bitmaps() {
+  for (bool aux : {false, true})
+    for (auto& [key, picture] : pictures(aux)) picture = Bitmap{};
 }
 
 const Bitmap* playback_bitmap(const char* key) { return playback_bitmap_of(main_output, key); }

@@ -9,6 +9,10 @@ void load_playback_bitmaps();
 // The auxiliary output's own set, from its layout: the bars' pictures and
 // the tools its playback window shows.
 void load_playback_bitmaps_aux();
+// Empties every loaded picture of both sets. The layout owns their pixels and
+// frees them when the toolkit ends, so the live view forgets them as it
+// closes; a button skinned with one then shows none.
+void forget_playback_bitmaps();
 // A loaded picture by key; an empty picture when it is missing.
 const Bitmap* playback_bitmap(const char* key);
 // The same from the output's set: the main set for the main output, the

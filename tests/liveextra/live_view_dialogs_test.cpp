@@ -26,7 +26,7 @@ class LiveViewDialogsTest : public ToolbarTest {
   void TearDown() override {
     DeviceInfo fresh{};
     set_device_info(&fresh);
-    get_device_info(&app_device_info);
+    refresh_app_device_info();
     idle_handling_enabled = 1;
     EnableSwitchDispDev(1);
     output_copy(output_idle_lock_enabled, main_output) = 1;
