@@ -429,9 +429,11 @@ int pic_grid_bottom = 0;
 void pic_created(HWND tab) {
   pic_grid_bottom = create_grid(tab, kPic, "search_pic_all_ipc", "search_pic_all_analog", "search_pic_camera",
                                 grid_kind(), 0, RIGHT_LOCAL_BACKUP);
+  // The row keeps from the channel frame (8 under the grid) the 16 pixels
+  // that the event page keeps above its frame.
   if (const ControlLayout* item = layout_item(kPic, "pictype"))
     create_labelled_control(item->w, kLabelledExStyle, "combobox", item->caption, kComboStyle, SEARCH_PIC_TYPE_ID,
-                            item->x, pic_grid_bottom + 10, item->h, tab, 0);
+                            item->x, pic_grid_bottom + 8 + 16, item->h, tab, 0);
   create_time_rows(tab, kPic);
   create_bottom_buttons(tab, kPic, SEARCH_PIC_SEARCH_ID, PAGE_ID_CANCEL);
   channel_grid_set_checks(tab, 1, 0);

@@ -17,6 +17,7 @@
 #include "core/settings_getters.h"
 #include "core/submenus.h"
 #include "lumgui/skin.h"
+#include "lumgui/sysres.h"
 #include "record/record_page_common.h"
 
 Bitmap manualrecord_pictures[4];
@@ -102,10 +103,33 @@ int create_legend(HWND tab, const ManualPageKind& kind, const char* key, int id,
   return y + row;
 }
 
+// A switch is drawn at the top of its button and the caption centred in it:
+// a button as tall as the switch, centred in its row, puts both on one line.
+void centre_grid_switches(HWND tab) {
+  const Bitmap* onoff = GetStockBitmap("onoff", -1, -1);
+  if (!onoff || onoff->height < 2) return;
+  const int switch_height = static_cast<int>(onoff->height) / 2;  // two rows of cells
+  auto centre = [&](int id) {
+    const HWND button = GetDlgItem(tab, id);
+    if (!button) return;
+    Rect r{};
+    GetWindowRect(button, &r);
+    const int height = r.bottom - r.top;
+    if (height > switch_height)
+      MoveWindow(button, r.left, r.top + (height - switch_height) / 2, r.right - r.left, switch_height, FALSE);
+  };
+  centre(GRID_ALL_ANALOG_ID);
+  centre(GRID_ALL_IP_ID);
+  for (int i = 0; i < 32; ++i) centre(GRID_ANALOG_ID + i);
+  centre(GRID_IP_ID);
+}
+
 int create_grid(HWND tab, const ManualPageKind& kind) {
   const channel_grid_desc grid{kind.section, kind.all_ip_key, tab, kind.all_analog_key, kind.camera_key,
                                kGridButtonStyle, kScaled, 0, kGridPerRow, 0, 0};
-  return create_channel_grid(&grid);
+  const int bottom = create_channel_grid(&grid);
+  centre_grid_switches(tab);
+  return bottom;
 }
 
 void create_close_buttons(HWND tab, const char* section) {

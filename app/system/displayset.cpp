@@ -1,6 +1,7 @@
 // The display settings page and its general, daylight-saving and more tabs.
 #include "system/displayset.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,14 @@ constexpr int kBusyCursor = 13;
 constexpr int kNameLimit = 32, kNumberLimit = 4;
 
 DeviceInfo displayset_snapshot{};
+// What the general tab's video standard and resolution lists showed when last
+// filled or applied. Only a different choice is stored: a stored value that
+// the lists do not offer stays, so that an apply of other fields does not
+// turn the entry shown in its place into a resolution change.
+struct ShownOutputs {
+  int standard = -1, first_resolution = -1, hdmi_resolution = -1;
+};
+ShownOutputs general_shown;
 // Whether an output mode was chosen since the more tab was filled; a stored
 // mode the list does not offer stays until one is.
 bool output_mode_chosen = false;
@@ -74,6 +83,15 @@ int current_value(HWND tab, int id) { return static_cast<int>(SendDlgItemMessage
 void select_value(HWND tab, int id, int value) {
   SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0);
 }
+// Selects value, or the first entry when the list does not offer it (a fresh
+// device stores 0 for the video standard and the resolutions); answers the
+// value shown, -1 for an empty or missing list.
+int show_value(HWND tab, int id, int value) {
+  if (SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0) < 0 &&
+      SendDlgItemMessage(tab, id, MSG_CB_GET_COUNT, 0, 0) > 0)
+    SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_SEL, 0, 0);
+  return GetDlgItem(tab, id) ? current_value(tab, id) : -1;
+}
 int checked(HWND tab, int id) { return SendDlgItemMessage(tab, id, MSG_BTN_GET_CHECK, 0, 0) == 1 ? 1 : 0; }
 void set_check(HWND tab, int id, int on) { SendDlgItemMessage(tab, id, MSG_BTN_SET_CHECK, on ? 1 : 0, 0); }
 void enable(HWND tab, int id, int on) { SendDlgItemMessage(tab, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
@@ -90,6 +108,16 @@ bool row(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy
 int item_height(const char* key) {
   const ControlLayout* item = layout_item(kSection, key);
   return item ? item->h : 0;
+}
+
+// The HDMI row goes one row below the VGA row: its own height plus the space
+// the layout leaves between the rows.
+int hdmi_row_step() {
+  const ControlLayout* vga = layout_item(kSection, "resolution_vga");
+  const ControlLayout* below = layout_item(kSection, "timezone");
+  const int height = item_height("resolution_hdmi");
+  if (!vga || !below) return height;
+  return height + std::max(0, below->y - (vga->y + vga->h));
 }
 
 void bottom_buttons(HWND tab, const char* apply_key, const char* close_key) {
@@ -147,7 +175,14 @@ void fill_resolutions(HWND tab, int id, bool vga, int selected) {
   for (const cap_item& entry : list)
     if (entry.id != -1)
       SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.id), reinterpret_cast<LPARAM>(entry.name));
-  select_value(tab, id, selected);
+  show_value(tab, id, selected);
+}
+
+int list_value(HWND tab, int id) { return GetDlgItem(tab, id) ? current_value(tab, id) : -1; }
+
+ShownOutputs shown_outputs(HWND tab) {
+  return {list_value(tab, DISPLAYSET_OUTTYPE), list_value(tab, DISPLAYSET_RESOLUTION_VGA),
+          list_value(tab, DISPLAYSET_RESOLUTION_HDMI)};
 }
 
 void create_general(HWND tab) {
@@ -182,7 +217,7 @@ void create_general(HWND tab) {
     row(tab, "resolution", "combobox", kDropList, DISPLAYSET_RESOLUTION_VGA, -shift);
   } else {
     row(tab, "resolution_vga", "combobox", kDropList, DISPLAYSET_RESOLUTION_VGA, -shift);
-    extra = item_height("resolution_hdmi");
+    extra = hdmi_row_step();
     row(tab, "resolution_hdmi", "combobox", kDropList, DISPLAYSET_RESOLUTION_HDMI, -shift + extra);
   }
   row(tab, "timezone", "combobox", kDropList, DISPLAYSET_TIMEZONE, extra - shift);
@@ -199,7 +234,7 @@ void create_general(HWND tab) {
   fill_language_combobox(tab, DISPLAYSET_LANGUAGE);
   SendDlgItemMessage(tab, DISPLAYSET_OUTTYPE, MSG_CB_ADD_STRING, 1, LPARAM("NTSC"));
   SendDlgItemMessage(tab, DISPLAYSET_OUTTYPE, MSG_CB_ADD_STRING, 2, LPARAM("PAL"));
-  select_value(tab, DISPLAYSET_OUTTYPE, info.outputs[0].video_standard);
+  show_value(tab, DISPLAYSET_OUTTYPE, info.outputs[0].video_standard);
   if (!has_separate_vga_hdmi()) {
     fill_resolutions(tab, DISPLAYSET_RESOLUTION_VGA, true, info.vga_resolution);
   } else if (!two_rows) {
@@ -209,6 +244,7 @@ void create_general(HWND tab) {
     fill_resolutions(tab, DISPLAYSET_RESOLUTION_VGA, true, info.vga_resolution);
     fill_resolutions(tab, DISPLAYSET_RESOLUTION_HDMI, false, info.hdmi_resolution);
   }
+  general_shown = shown_outputs(tab);
   fill_timezone_list(tab, DISPLAYSET_TIMEZONE);
   select_value(tab, DISPLAYSET_TIMEZONE, current_timezone_index);
   fill_date_format_list(tab, DISPLAYSET_DATEFORMAT);
@@ -255,18 +291,20 @@ void apply_general(HWND tab) {
   const int chosen = current_value(tab, DISPLAYSET_LANGUAGE);
   // No entry chosen keeps the language in use.
   if (chosen >= 1 && chosen <= LANGUAGE_NAME_COUNT) work.language = LangIndexToCode(chosen - 1);
-  if (GetDlgItem(tab, DISPLAYSET_OUTTYPE) && current_value(tab, DISPLAYSET_OUTTYPE) > 0)
-    work.outputs[0].video_standard = static_cast<uint8_t>(current_value(tab, DISPLAYSET_OUTTYPE));
+  const ShownOutputs now_shown = shown_outputs(tab);
+  if (now_shown.standard > 0 && now_shown.standard != general_shown.standard)
+    work.outputs[0].video_standard = static_cast<uint8_t>(now_shown.standard);
   const bool two_rows = has_separate_vga_hdmi() && !has_display_option(0x1);
-  const int first = current_value(tab, DISPLAYSET_RESOLUTION_VGA);
-  if (first >= 0) {
+  const int first = now_shown.first_resolution;
+  if (first >= 0 && first != general_shown.first_resolution) {
     if (!has_separate_vga_hdmi() || two_rows || main_output_is_vga())
       work.vga_resolution = static_cast<uint8_t>(first);
     else
       work.hdmi_resolution = static_cast<uint8_t>(first);
   }
-  if (two_rows && current_value(tab, DISPLAYSET_RESOLUTION_HDMI) >= 0)
-    work.hdmi_resolution = static_cast<uint8_t>(current_value(tab, DISPLAYSET_RESOLUTION_HDMI));
+  if (two_rows && now_shown.hdmi_resolution >= 0 && now_shown.hdmi_resolution != general_shown.hdmi_resolution)
+    work.hdmi_resolution = static_cast<uint8_t>(now_shown.hdmi_resolution);
+  general_shown = now_shown;
   if (current_value(tab, DISPLAYSET_DATEFORMAT) >= 0)
     work.date_format = static_cast<uint8_t>(current_value(tab, DISPLAYSET_DATEFORMAT));
   bool switched = false;

@@ -196,6 +196,51 @@ TEST_F(DisplaysetTest, GeneralApplyStoresTheLanguageAndANewResolution) {
   EXPECT_EQ(resolution_change_pending, 1);
 }
 
+// A fresh device stores 0 for the video standard and both resolutions, which
+// the lists do not offer: they show their first entries, and an apply of
+// another field keeps the stored values and asks for no resolution change.
+TEST_F(DisplaysetTest, StoredValuesTheListsDoNotOfferShowTheFirstEntryAndStay) {
+  struct Case {
+    int standard, vga, hdmi;        // stored
+    int shown[3];                   // outtype, VGA, HDMI
+  };
+  const Case cases[] = {{0, 0, 0, {1, 103, 103}}, {2, 107, 112, {2, 107, 112}}, {7, 200, 111, {1, 103, 111}}};
+  for (const Case& c : cases) {
+    DeviceInfo info = stored();
+    info.outputs[0].video_standard = static_cast<uint8_t>(c.standard);
+    info.vga_resolution = static_cast<uint8_t>(c.vga);
+    info.hdmi_resolution = static_cast<uint8_t>(c.hdmi);
+    set_device_info(&info);
+    resolution_change_pending = 0;
+    with_menu([&](HWND) {
+      const HWND general = tab_of(systemmenu_page, 0);
+      const int ids[3] = {DISPLAYSET_OUTTYPE, DISPLAYSET_RESOLUTION_VGA, DISPLAYSET_RESOLUTION_HDMI};
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(SendDlgItemMessage(general, ids[i], MSG_CB_GET_CUR_VALUE, 0, 0), c.shown[i]) << c.standard << " " << i;
+      choose(general, DISPLAYSET_DATEFORMAT, 2);
+      command(general, kApply);
+      EXPECT_NE(GetWindowStyle(GetDlgItem(general, kApply)) & STYLE_DISABLED, 0u) << "the apply went through";
+    });
+    EXPECT_EQ(stored().outputs[0].video_standard, c.standard);
+    EXPECT_EQ(stored().vga_resolution, c.vga);
+    EXPECT_EQ(stored().hdmi_resolution, c.hdmi);
+    EXPECT_EQ(resolution_change_pending, 0) << "no resolution was chosen";
+  }
+}
+
+TEST_F(DisplaysetTest, ChoosingAnotherStandardOrHdmiResolutionStoresIt) {
+  with_menu([&](HWND) {
+    const HWND general = tab_of(systemmenu_page, 0);
+    choose(general, DISPLAYSET_OUTTYPE, 2);
+    choose(general, DISPLAYSET_RESOLUTION_HDMI, 112);
+    command(general, kApply);
+  });
+  EXPECT_EQ(stored().outputs[0].video_standard, 2);
+  EXPECT_EQ(stored().hdmi_resolution, 112);
+  EXPECT_EQ(stored().vga_resolution, 0) << "the VGA row was left as shown";
+  EXPECT_EQ(resolution_change_pending, 0) << "the main output is the VGA output";
+}
+
 TEST_F(DisplaysetTest, AUserWithoutParameterRightIsRefused) {
   set_output_login(-1, 1, main_output);
   std::string text;
