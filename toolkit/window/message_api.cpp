@@ -457,11 +457,7 @@ LRESULT DispatchMessage(Message* msg) {
   return result;
 }
 
-namespace {
-
-// Presses and double clicks keep their client position: the one that made the
-// control take the pointer may still wait in the queue.
-bool follows_a_press(int message) {
+bool FollowsAPress(int message) {
   switch (message) {
     case MSG_LEFT_BUTTON_RELEASED:
     case MSG_RIGHT_BUTTON_RELEASED:
@@ -474,8 +470,6 @@ bool follows_a_press(int message) {
   }
 }
 
-}  // namespace
-
 void AdoptQueuedPointerInput(HWND control, int offset_x, int offset_y) {
   WindowRoute route;
   if (!window_route(control, &route) || !route.queue) return;
@@ -483,7 +477,7 @@ void AdoptQueuedPointerInput(HWND control, int offset_x, int offset_y) {
   QueueLock guard(queue);
   for (int i = queue->read_index; i != queue->write_index; i = (i + 1) % queue->ring_size) {
     Message& entry = queue->ring[i];
-    if (entry.window != control || !follows_a_press(entry.message) || (entry.wParam & kPointerRoutedOutside)) continue;
+    if (entry.window != control || !FollowsAPress(entry.message) || (entry.wParam & kPointerRoutedOutside)) continue;
     entry.wParam |= kPointerRoutedOutside;
     entry.lParam = MAKE_POINT_PARAM(PositionX(entry.lParam) + offset_x, PositionY(entry.lParam) + offset_y);
   }
