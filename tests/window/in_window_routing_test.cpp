@@ -478,7 +478,9 @@ void AwaitRoutedRelease() {
 }
 
 LRESULT CapturingProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
-  if (message == MSG_LEFT_BUTTON_PRESSED && GetCapture() != control) {
+  // A press that follows the last click closely comes as a double click.
+  bool press = message == MSG_LEFT_BUTTON_PRESSED || message == MSG_LEFT_BUTTON_DOUBLE_CLICK;
+  if (press && GetCapture() != control) {
     if (late_release) {
       late_release->inject_button(host::kButtonLeft, false);
       AwaitRoutedRelease();
