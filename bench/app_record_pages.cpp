@@ -1,11 +1,16 @@
-// The record menu's pages off-screen: the schedule page from its creation to
-// the painted frame, one drag step over the week bar (pointer move to
-// repaint) and the encoding page with its three tabs. Goals: 50 ms, 4 ms and
-// 50 ms.
+// The record menu's pages off-screen: the main menu's Record item clicked to
+// the record menu with its schedule page painted (and the schedule page
+// alone, from its creation to the painted frame), one drag step over the
+// week bar (pointer move to repaint) and the encoding page with its three
+// tabs. Goals: 50 ms, 4 ms and 50 ms.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "app_start.h"
 #include "core/device.h"
+#include "core/mainmenu.h"
+#include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "lumgui.h"
 #include "record/encode_page.h"
@@ -25,6 +30,71 @@ void open_and_paint(benchmark::State& state, Open open) {
     PumpWindow(page);
     state.PauseTiming();
     SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
+    PumpWindow(host);
+    state.ResumeTiming();
+  }
+  CloseBenchHost(host);
+}
+
+// The Record click runs inside the main menu's loop and the measure inside
+// the record menu's, as a person's click would.
+using Clock = std::chrono::steady_clock;
+constexpr int kClickRecord = MSG_FIRST_APP_MESSAGE + 0x40;
+constexpr int kMeasure = MSG_FIRST_APP_MESSAGE + 0x41;
+constexpr int kRecordItem = 4;  // the main menu's fifth item
+Clock::time_point click_started;
+double painted_after = 0;
+bool schedule_painted = false;
+
+// The motion legend's swatch shows that the schedule tab was drawn.
+bool motion_legend_drawn() {
+  const HWND tab = schedule_tabs[SCHEDULE_TAB_RECORD].window;
+  if (tab == HWND_INVALID || !IsWindow(tab)) return false;
+  const Rect& swatch = schedule_tabs[SCHEDULE_TAB_RECORD].geometry.legend[1];
+  const HDC dc = GetClientDC(tab);
+  const bool drawn = GetPixel(dc, swatch.left + 4, swatch.top + 4) ==
+                     MapRGBToPixel(ScreenSurface->format, 116, 181, 87);
+  ReleaseDC(dc);
+  return drawn;
+}
+
+LRESULT ClickHostProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == kClickRecord) {
+    PumpWindow(mainmenu_window);  // the main menu up and painted first
+    PostMessage(window, kMeasure, 0, 0);
+    click_started = Clock::now();
+    SendMessage(mainmenu_window, MSG_ITEM_COMMAND,
+                static_cast<WPARAM>(NOTIFY_BTN_CLICKED) << 16 | static_cast<WPARAM>(MAINMENU_FIRST_ID + kRecordItem),
+                0);
+    SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+    return 0;
+  }
+  if (message == kMeasure) {
+    PumpWindow(recordmenu_window);
+    if (recordmenu_page != HWND_INVALID) PumpWindow(recordmenu_page);
+    painted_after = std::chrono::duration<double>(Clock::now() - click_started).count();
+    schedule_painted = motion_legend_drawn();
+    SendMessage(recordmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+    return 0;
+  }
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+void BM_RecordClickToSchedulePage(benchmark::State& state) {
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "live view", 0, 0, 0, 0, ClickHostProc, 0, 0, 1024, 768, 0x101215, 0};
+  const HWND host = CreateMainWindow(&info);
+  PumpWindow(host);
+  for (auto _ : state) {
+    schedule_painted = false;
+    PostMessage(host, kClickRecord, 0, 0);
+    open_mainmenu(host);
+    state.SetIterationTime(painted_after);
+    if (!schedule_painted) {
+      state.SkipWithError("the schedule page was not drawn");
+      break;
+    }
+    state.PauseTiming();
+    InvalidateRect(host, nullptr, 1);
     PumpWindow(host);
     state.ResumeTiming();
   }
@@ -58,6 +128,7 @@ void BM_ScheduleDragStep(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_RecordClickToSchedulePage)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchedulePageOpened)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleDragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodingPageOpened)->Unit(benchmark::kMillisecond);

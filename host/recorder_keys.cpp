@@ -7,6 +7,7 @@ namespace {
 constexpr int kSuperLeft = 125, kSuperRight = 126;
 constexpr int kPowerKey = 120;
 constexpr int kStringCheckKey = 210;  // no panel key: opens the developer's string check
+constexpr int kNextWindowKey = 184;  // the remote's key that moves playback's selection frame
 
 // The recorder code of a key pressed with Super held, or 0 for none.
 int with_super(int code) {
@@ -25,6 +26,7 @@ int with_super(int code) {
     case 82: return 203;  // keypad 0
     case 25: return kPowerKey;  // P
     case 31: return kStringCheckKey;  // S
+    case 49: return kNextWindowKey;  // N
     default: return 0;
   }
 }

@@ -2,8 +2,9 @@
 // with the Super (Windows) key held: Super with the top-row digits 1-9, 0
 // gives the panel's digits (131-139, 140), with F1-F6 its channel keys 11-16
 // (141-146), with the keypad digits 1-9, 0 the second keypad (194-202, 203),
-// and with P the power key (120). The Super keys themselves reach no one;
-// every other key passes unchanged. Event thread only.
+// with P the power key (120) and with N the next-window key (184). The
+// Super keys themselves reach no one; every other key passes unchanged.
+// Event thread only.
 #pragma once
 #include <array>
 

@@ -14,14 +14,15 @@ if [[ ! -x build/bin/nvrsim ]]; then
   exit 0
 fi
 
-echo "Today the simulator shows the live view: the camera picture, the disk-check question of its start-up and, on a right click, its menu. Closing the window ends it."
+echo "The simulator starts with the language dialog and the wizard, then shows the live view; a right click opens its menu and the main menu. Closing the window ends it."
 cd build/bin
 if [[ -n "${DISPLAY:-}" ]]; then
   exec ./nvrsim
 fi
 
-# No display: run under Xvfb, answer the start-up's disk question with
-# Escape, save what the screen shows, then close the window.
+# No display: run under Xvfb, leave the language dialog and the wizard
+# (Cancel, Cancel, Yes to leaving), answer the disk question with Escape,
+# save what the screen shows, then close the window.
 source "$top/tools/xvfb.sh"
 start_xvfb
 ./nvrsim &
@@ -35,7 +36,11 @@ if ! kill -0 "$sim" 2>/dev/null; then
 fi
 window=$(xdotool search --name '^LumGUI$' 2>/dev/null | head -n 1 || true)
 if [[ -n "$window" ]]; then
-  xdotool key --window "$window" Escape
+  for point in "708 472" "708 472" "463 421"; do
+    xdotool mousemove --window "$window" $point click 1 2>/dev/null
+    sleep "${LUMGUI_STEP_DELAY:-3}"
+  done
+  xdotool key --window "$window" Escape 2>/dev/null
   sleep 1
 fi
 if [[ -x "$top/build/bin/xshot" ]]; then

@@ -51,7 +51,9 @@ uint64_t all_analog_mask() { return analog_count() >= 64 ? ~uint64_t{0} : (uint6
 
 Bitmap* preview_icon() {
   static Bitmap icon{};
-  GetLayoutBitmap(kSection, "listv_bmp_play", &icon);
+  // Taken afresh each time: a copy kept from an earlier toolkit session
+  // would point at the pixels that session's layout freed.
+  if (!GetLayoutBitmap(kSection, "listv_bmp_play", &icon)) icon = Bitmap{};
   return &icon;
 }
 

@@ -127,13 +127,13 @@ void show_date_rows(const osd_section& osd) {
 
 void show_type_lists(const osd_section& osd) {
   fill_masked_list(OSDSET_DATE_TYPE_ID, osd_date_types, word(22));
-  send(OSDSET_DATE_TYPE_ID, MSG_CB_SET_CUR_VALUE, osd.date_type);
+  show_list_value(child(OSDSET_DATE_TYPE_ID), osd.date_type);
   enable_row(OSDSET_DATE_TYPE_ID, osd.show_date && date_type_offered());
   fill_masked_list(OSDSET_TIME_TYPE_ID, osd_time_types, word(20));
-  send(OSDSET_TIME_TYPE_ID, MSG_CB_SET_CUR_VALUE, osd.time_type);
+  show_list_value(child(OSDSET_TIME_TYPE_ID), osd.time_type);
   enable_row(OSDSET_TIME_TYPE_ID, osd.show_date && time_type_offered());
   fill_masked_list(OSDSET_ATTRIBUTE_ID, osd_attributes, word(18));
-  send(OSDSET_ATTRIBUTE_ID, MSG_CB_SET_CUR_VALUE, osd.attribute);
+  show_list_value(child(OSDSET_ATTRIBUTE_ID), osd.attribute);
   enable_row(OSDSET_ATTRIBUTE_ID, attribute_offered());
 }
 
@@ -152,7 +152,7 @@ void show_position(int id, const osd_item_words& words, int stored) {
     fill_masked_list(id, osd_positions, words.reference);
     show_labelled_control(1, osdset_tab, id);
     enable_row(id, true);
-    send(id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(stored));
+    show_list_value(child(id), stored);
   } else {
     show_labelled_control(0, osdset_tab, id);
   }
@@ -176,11 +176,10 @@ void read_name(camera_settings& settings) {
   std::memcpy(settings.name, text, strnlen(text, OSD_NAME_BYTES));
 }
 
-// A list's value into the field; a list showing no entry (the stored value
-// is not offered) answers an error code, which must not become the value.
+// A list's value into the field; an empty list answers an error code,
+// which must not become the value.
 void read_list_value(int id, uint8_t& field) {
-  const LRESULT value = send(id, MSG_CB_GET_CUR_VALUE);
-  if (value >= 0 && value <= 0xFF) field = static_cast<uint8_t>(value);
+  if (int value = 0; read_shown_value(child(id), &value) && value <= 0xFF) field = static_cast<uint8_t>(value);
 }
 
 void read_controls(HWND tab) {

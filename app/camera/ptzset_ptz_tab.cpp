@@ -350,7 +350,7 @@ void on_ptz_pad_command(HWND tab, int id, int code) {
 void bring_back(HWND window) {
   if (!window || window == HWND_INVALID || !IsWindow(window)) return;
   if (IsMainWindow(window)) {
-    SendMessage(__gui_hwnd_desktop, MSG_DESK_SHOW_AND_ACTIVATE, 0, reinterpret_cast<LPARAM>(window));
+    SendMessage(__gui_hwnd_desktop, MSG_DESK_SHOW_AND_ACTIVATE, static_cast<WPARAM>(window), 0);
     SendMessage(window, MSG_SHOW_STATE, SHOW_CMD_SHOW, 0);
     return;
   }

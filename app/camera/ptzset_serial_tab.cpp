@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "camera/copychan.h"
 #include "camera/ptz_patrols.h"
@@ -157,11 +158,11 @@ void show_protocol(HWND tab) {
 }
 
 void show_ptz_serial_params(HWND tab) {
-  send(tab, PTZSERIAL_BAUD_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(ptz_serial_working.baud));
-  send(tab, PTZSERIAL_DATA_ID, MSG_CB_SET_CUR_VALUE, ptz_serial_working.data_bits);
-  send(tab, PTZSERIAL_STOP_ID, MSG_CB_SET_CUR_VALUE, ptz_serial_working.stop_bits);
-  send(tab, PTZSERIAL_PARITY_ID, MSG_CB_SET_CUR_VALUE, ptz_serial_working.parity);
-  send(tab, PTZSERIAL_FLOW_ID, MSG_CB_SET_CUR_VALUE, ptz_serial_working.flow_control);
+  show_list_value(child(tab, PTZSERIAL_BAUD_ID), ptz_serial_working.baud);
+  show_list_value(child(tab, PTZSERIAL_DATA_ID), ptz_serial_working.data_bits);
+  show_list_value(child(tab, PTZSERIAL_STOP_ID), ptz_serial_working.stop_bits);
+  show_list_value(child(tab, PTZSERIAL_PARITY_ID), ptz_serial_working.parity);
+  show_list_value(child(tab, PTZSERIAL_FLOW_ID), ptz_serial_working.flow_control);
   show_protocol(tab);
   char address[16];
   std::snprintf(address, sizeof address, "%d", static_cast<int>(ptz_serial_working.address));
@@ -327,6 +328,21 @@ void on_command(HWND tab, int id, int code) {
   }
 }
 
+// The line boxes into the working record; an empty box keeps its field.
+void read_line_boxes(HWND tab) {
+  if (int value = 0; read_shown_value(child(tab, PTZSERIAL_BAUD_ID), &value)) ptz_serial_working.baud = value;
+  const struct {
+    int id;
+    uint8_t& field;
+  } bytes[] = {{PTZSERIAL_DATA_ID, ptz_serial_working.data_bits},
+               {PTZSERIAL_STOP_ID, ptz_serial_working.stop_bits},
+               {PTZSERIAL_PARITY_ID, ptz_serial_working.parity},
+               {PTZSERIAL_FLOW_ID, ptz_serial_working.flow_control}};
+  for (const auto& box : bytes)
+    if (int value = 0; read_shown_value(child(tab, box.id), &value) && value <= 0xFF)
+      box.field = static_cast<uint8_t>(value);
+}
+
 }  // namespace
 
 void resync_ptz_protocol_box(HWND tab) {
@@ -335,11 +351,7 @@ void resync_ptz_protocol_box(HWND tab) {
 }
 
 int apply_ptz_serial_params(HWND tab, int stash) {
-  ptz_serial_working.baud = static_cast<int32_t>(send(tab, PTZSERIAL_BAUD_ID, MSG_CB_GET_CUR_VALUE));
-  ptz_serial_working.data_bits = static_cast<uint8_t>(send(tab, PTZSERIAL_DATA_ID, MSG_CB_GET_CUR_VALUE));
-  ptz_serial_working.stop_bits = static_cast<uint8_t>(send(tab, PTZSERIAL_STOP_ID, MSG_CB_GET_CUR_VALUE));
-  ptz_serial_working.parity = static_cast<uint8_t>(send(tab, PTZSERIAL_PARITY_ID, MSG_CB_GET_CUR_VALUE));
-  ptz_serial_working.flow_control = static_cast<uint8_t>(send(tab, PTZSERIAL_FLOW_ID, MSG_CB_GET_CUR_VALUE));
+  read_line_boxes(tab);
   read_protocol(tab);
   const auto camera = static_cast<int>(send(tab, PTZSERIAL_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   const long address = read_address(tab);

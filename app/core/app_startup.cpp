@@ -49,7 +49,7 @@ int app_startup() {
   get_output_session(main_output);
   get_device_config(&app_device_config);
   get_output_session(main_output);
-  get_device_info(&app_device_info);
+  refresh_app_device_info();
   const int login_id = log_in_from_device();
   take_pointer_speed();
   output_session[main_output].login_id = login_id;

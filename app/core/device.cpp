@@ -3,9 +3,12 @@
 #include "core/device.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <iterator>
 #include <mutex>
 
 #include "core/credentials.h"
@@ -187,6 +190,40 @@ void set_device_info(const DeviceInfo* in) {
   if (!in) return;
   std::lock_guard<std::mutex> hold(g_store_lock);
   std::memcpy(&g_stored_info, in, sizeof g_stored_info);
+}
+
+namespace {
+
+// The bytes [begin, end) of the record.
+void copy_span(DeviceInfo& to, const DeviceInfo& from, size_t begin, size_t end) {
+  std::memcpy(reinterpret_cast<unsigned char*>(&to) + begin, reinterpret_cast<const unsigned char*>(&from) + begin,
+              end - begin);
+}
+
+template <class T>
+void store_read_word(T& word, T value) {
+  std::atomic_ref<T>(word).store(value, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void refresh_app_device_info() {
+  DeviceInfo fresh{};
+  get_device_info(&fresh);
+  constexpr size_t kOutputsAt = offsetof(DeviceInfo, outputs);
+  constexpr size_t kOutputsEnd = kOutputsAt + sizeof fresh.outputs;
+  copy_span(app_device_info, fresh, 0, kOutputsAt);
+  copy_span(app_device_info, fresh, kOutputsEnd, sizeof fresh);
+  for (size_t i = 0; i < std::size(fresh.outputs); ++i) {
+    DeviceOutputBlock& block = app_device_info.outputs[i];
+    const DeviceOutputBlock& given = fresh.outputs[i];
+    block.video_standard = given.video_standard;
+    store_read_word(block.menu_alpha, given.menu_alpha);
+    store_read_word(block.idle_lock_time, given.idle_lock_time);
+    std::memcpy(block.settings_4, given.settings_4, sizeof block.settings_4);
+    block.display_mode = given.display_mode;
+    std::memcpy(block.settings_11, given.settings_11, sizeof block.settings_11);
+  }
 }
 
 char* device_name_text(const DeviceInfo* info, char* out, size_t size) {

@@ -20,6 +20,10 @@ extern DeviceInfo app_device_info;
 void get_device_info(DeviceInfo* out);
 // Copies a whole edited record back into the store. Any thread.
 void set_device_info(const DeviceInfo* in);
+// Takes app_device_info afresh from the store. The desktop thread reads each
+// output's menu alpha and idle-lock time from it meanwhile, so those words
+// are stored through atomic views and the rest is copied around them.
+void refresh_app_device_info();
 // The device name as a terminated text: the 32-byte field need not hold a
 // terminator, so at most its 32 bytes are read. Returns out.
 char* device_name_text(const DeviceInfo* info, char* out, size_t size);

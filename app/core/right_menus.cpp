@@ -138,6 +138,14 @@ void load_right_menu_resources() {
   main_output_caption = caption_of("mainout");
 }
 
+void forget_right_menu_pictures() {
+  auto forget = [](menu_entry& e) { e.normal = e.hilite = Bitmap{}; };
+  for (menu_entry& e : rows) forget(e);
+  for (split_entry& s : splits) forget(s.item);
+  for (menu_entry& e : record_items) forget(e);
+  for (menu_entry& e : add_camera_items) forget(e);
+}
+
 HMENU build_channel_submenu(int) {
   MenuItemInfo header{};
   header.type = MENU_TYPE_TEXT;

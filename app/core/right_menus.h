@@ -27,6 +27,9 @@ constexpr int RMENU_ADD_CAMERA_MANUAL = 12561;
 
 // Reads the captions (current language) and pictures of section "rightmenu".
 void load_right_menu_resources();
+// Empties the items' pictures again. The layout owns their pixels and frees
+// them when the toolkit ends, so the live view forgets them as it closes.
+void forget_right_menu_pictures();
 HMENU build_main_right_menu();
 HMENU build_aux_right_menu();
 // Item lists for use as sub-menus.

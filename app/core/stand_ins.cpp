@@ -8,6 +8,4 @@ HWND get_mainmenu_window(int) { return mainmenu_window ? mainmenu_window : HWND_
 
 void clear_playback_search_kind(int) {}
 
-void load_playback_bitmaps_aux() {}
-
 void clear_playback_file_window(int) {}

@@ -11,7 +11,6 @@ HWND get_mainmenu_window(int output);
 
 // The output's search kind; the all-day playback item clears it.
 void clear_playback_search_kind(int output);
-void load_playback_bitmaps_aux();
 // The output's slot of the playback file management window.
 void clear_playback_file_window(int output);
 

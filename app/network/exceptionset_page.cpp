@@ -256,7 +256,7 @@ void change_type(HWND tab) {
 
 void apply(HWND tab) {
   if (has_event_hint_option()) {
-    get_device_info(&app_device_info);
+    refresh_app_device_info();
     app_device_info.event_hint_enable = checked(tab, EXCEPTIONSET_EVENTHINT_ID) ? 1 : 0;
     set_device_info(&app_device_info);
   }

@@ -90,7 +90,8 @@ void on_drawframe_toggle(int output, HWND window) {
 }
 
 void toggle_voice(int output, HWND window) {
-  if (output != main_output && !(device_caps.output_option & 0x8)) return;
+  // Bit 3 of the device's output feature bits lets the auxiliary output play sound.
+  if (output != main_output && !(device_caps.event_flags & 0x8)) return;
   if (stopped(output)) return;
   if (get_reverse_flag(output) != 1 && !get_digital_zoom(output)) {
     update_voice_buttons(output, window, get_reverse_flag(output));

@@ -27,14 +27,7 @@ const ControlLayout* item(const char* key) { return playback_item(main_output, "
 const char* caption(const ControlLayout* record) { return record && record->caption ? record->caption : ""; }
 
 HWND make_button(HWND window, const char* key, int id, DWORD style, int x, int y, const char* picture) {
-  const ControlLayout* record = item(key);
-  if (!record) return HWND_INVALID;
-  // A skinned button wears its picture as its additional data.
-  const HWND button = CreateWindowEx("button", caption(record), style, 0, id, x, y, bitmap_width(picture),
-                                     bitmap_height(picture), window,
-                                     reinterpret_cast<LPARAM>(playback_picture(picture)));
-  if (button != HWND_INVALID) set_standard_skin(button, picture);
-  return button;
+  return make_bar_button(window, main_output, key, id, style, x, y, picture);
 }
 
 int text_width(HWND window, const char* key) {
@@ -73,6 +66,18 @@ void create_legend_texts(HWND window, int bottom, int first_id, int count, DWORD
 
 }  // namespace
 
+HWND make_bar_button(HWND window, int output, const char* key, int id, DWORD style, int x, int y,
+                     const char* picture) {
+  const ControlLayout* record = playback_item(output, "playback", key);
+  if (!record) return HWND_INVALID;
+  // A skinned button wears its picture as its additional data.
+  const HWND button = CreateWindowEx("button", caption(record), style, 0, id, x, y, bitmap_width_of(output, picture),
+                                     bitmap_height_of(output, picture), window,
+                                     reinterpret_cast<LPARAM>(playback_picture_of(output, picture)));
+  if (button != HWND_INVALID) set_standard_skin_of(output, button, picture);
+  return button;
+}
+
 const legend_entry& playback_legend(int kind) { return legends[std::clamp(kind, 0, 2)]; }
 
 HMENU& playback_mode_menu(int output) {
@@ -80,7 +85,11 @@ HMENU& playback_mode_menu(int output) {
   return menus[std::clamp(output, 0, 3)];
 }
 
-void create_playback_top_bar(HWND window, int right) {
+void create_playback_top_bar(HWND window, int right) { create_top_bar_buttons(window, main_output, right, 6); }
+
+void create_top_bar_buttons(HWND window, int output, int right, int modes) {
+  const auto item = [output](const char* key) { return playback_item(output, "playback", key); };
+  const auto picture_of = [output](const char* key) { return playback_picture_of(output, key); };
   int offset = 0;
   const ControlLayout* frame = item("top_btn_enable_drawframe");
   if (device_caps.features & 0x40) {
@@ -95,19 +104,19 @@ void create_playback_top_bar(HWND window, int right) {
                                        "playback_top_smart", "playback_top_device", "playback_top_pic"};
   static const char* const kPictures[] = {"playback_top_gen_bmp",   "playback_top_event_bmp", "playback_top_tag_bmp",
                                           "playback_top_smart_bmp", "playback_top_dev_bmp",   "playback_top_pic_bmp"};
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < std::min(modes, 6); ++i) {
     const ControlLayout* record = item(kModes[i]);
     if (!record) continue;
-    Bitmap* picture = playback_picture(kPictures[i]);
+    Bitmap* picture = picture_of(kPictures[i]);
     const HWND button = CreateWindowEx("button", caption(record), 0x48000A7A, 0, ID_MODE_NORMAL + i,
                                        record->x - offset, record->y, record->w, record->h, window,
                                        reinterpret_cast<LPARAM>(picture));
     if (button == HWND_INVALID) continue;
-    SetWindowSkinBitmaps(button, picture, playback_picture("playback_top_btn_normal_bmp"), 1);
-    SetWindowSkinBitmaps(button, picture, playback_picture("playback_top_btn_hover_bmp"), 2);
-    SetWindowSkinBitmaps(button, picture, playback_picture("playback_top_btn_disable_bmp"), 3);
+    SetWindowSkinBitmaps(button, picture, picture_of("playback_top_btn_normal_bmp"), 1);
+    SetWindowSkinBitmaps(button, picture, picture_of("playback_top_btn_hover_bmp"), 2);
+    SetWindowSkinBitmaps(button, picture, picture_of("playback_top_btn_disable_bmp"), 3);
   }
-  int x = right - 2 * bitmap_width("playback_top_close_normal_bmp");
+  int x = right - 2 * bitmap_width_of(output, "playback_top_close_normal_bmp");
   if (const ControlLayout* margin = item("playback_margin_right")) x -= margin->w;
   struct TopButton {
     const char* key;
@@ -121,26 +130,28 @@ void create_playback_top_bar(HWND window, int right) {
                              TopButton{"playback_exit", 2, "playback_top_close_normal_bmp",
                                        "playback_top_close_hover_bmp", "playback_top_close_disable_bmp"}}) {
     if (const ControlLayout* record = item(b.key)) {
-      const HWND button = CreateWindowEx("button", caption(record), 0x48000D0A, 0, b.id, x, 2, bitmap_width(b.normal),
-                                         bitmap_height(b.normal), window,
-                                         reinterpret_cast<LPARAM>(playback_picture(b.normal)));
+      const HWND button = CreateWindowEx("button", caption(record), 0x48000D0A, 0, b.id, x, 2,
+                                         bitmap_width_of(output, b.normal), bitmap_height_of(output, b.normal), window,
+                                         reinterpret_cast<LPARAM>(picture_of(b.normal)));
       if (button != HWND_INVALID) {
-        SetWindowSkinBitmaps(button, playback_picture(b.normal), nullptr, 1);
-        SetWindowSkinBitmaps(button, playback_picture(b.hover), nullptr, 2);
-        SetWindowSkinBitmaps(button, playback_picture(b.disabled), nullptr, 3);
+        SetWindowSkinBitmaps(button, picture_of(b.normal), nullptr, 1);
+        SetWindowSkinBitmaps(button, picture_of(b.hover), nullptr, 2);
+        SetWindowSkinBitmaps(button, picture_of(b.disabled), nullptr, 3);
       }
     }
-    x += bitmap_width(b.normal);
+    x += bitmap_width_of(output, b.normal);
   }
 }
 
-void create_playback_labels(HWND window, int bottom) {
-  const ControlLayout* duration = item("playback_record_duration");
+void create_playback_labels(HWND window, int bottom) { create_output_labels(window, main_output, bottom); }
+
+void create_output_labels(HWND window, int output, int bottom) {
+  const ControlLayout* duration = playback_item(output, "playback", "playback_record_duration");
   if (duration) {
     CreateWindowEx("static", "", 0x4800C100, 0x220, ID_RECORD_DURATION, duration->x, bottom - duration->y,
                    duration->w, duration->h, window, 0);
   }
-  if (const ControlLayout* speed = item("playback_speed")) {
+  if (const ControlLayout* speed = playback_item(output, "playback", "playback_speed")) {
     const int y = duration ? bottom - duration->y : bottom - speed->y;
     CreateWindowEx("static", caption(speed), 0x4800C100, 0x500220, ID_SPEED_TEXT, speed->x, y, speed->w, speed->h,
                    window, 0);
@@ -151,7 +162,6 @@ void create_playback_tool_buttons(HWND window, int left, int right, int bottom) 
   const int y = bottom - bitmap_height("playback_left_voice_off") - 6;
   int x = left;
   if (const ControlLayout* margin = item("playback_margin_left")) x += margin->w;
-  const bool backward = device_caps.max_reverse_playback != 0;
   static const char* const kLeft[] = {"playback_voice_off",   "playback_clip_start",  "playback_snapshot",
                                       "playback_lock",        "playback_tag_default", "playback_tag_custom",
                                       "playback_tag_manage",  "playback_digital_zoomin"};
@@ -171,7 +181,14 @@ void create_playback_tool_buttons(HWND window, int left, int right, int bottom) 
       }
     }
   }
-  const int w = bitmap_width("playback_center_play");
+  create_centre_buttons(window, main_output, x, left, right, y);
+  compute_legend(window, right);
+  create_legend_texts(window, bottom, ID_LEGEND_NORMAL, 2, 0x4800C100);
+}
+
+void create_centre_buttons(HWND window, int output, int x, int left, int right, int y) {
+  const bool backward = device_caps.max_reverse_playback != 0;
+  const int w = bitmap_width_of(output, "playback_center_play");
   int x0 = left + (right - left) / 2 - (backward ? 9 : 8) * w / 2;
   if (x >= x0) x0 = x + 10;
   x = x0;
@@ -183,16 +200,16 @@ void create_playback_tool_buttons(HWND window, int left, int right, int bottom) 
       "playback_center_jump_backward", "playback_center_jump_forward", "playback_center_speeddown",
       "playback_center_speedup",       "playback_center_prev",      "playback_center_next"};
   for (int i = backward ? 0 : 1; i < 9; ++i) {
-    make_button(window, kCentre[i], ID_PLAY_BACKWARD + i, kBarButton, x, y, kCentrePictures[i]);
+    make_bar_button(window, output, kCentre[i], ID_PLAY_BACKWARD + i, kBarButton, x, y, kCentrePictures[i]);
     if (i == 0) {
-      make_button(window, "playback_pause_backward", ID_PAUSE_BACKWARD, kHiddenBarButton, x, y,
-                  "playback_center_pause_backward");
+      make_bar_button(window, output, "playback_pause_backward", ID_PAUSE_BACKWARD, kHiddenBarButton, x, y,
+                      "playback_center_pause_backward");
     }
-    if (i == 2) make_button(window, "playback_pause", ID_PAUSE, kHiddenBarButton, x, y, "playback_center_pause");
-    x += bitmap_width(kCentrePictures[i]);
+    if (i == 2) {
+      make_bar_button(window, output, "playback_pause", ID_PAUSE, kHiddenBarButton, x, y, "playback_center_pause");
+    }
+    x += bitmap_width_of(output, kCentrePictures[i]);
   }
-  compute_legend(window, right);
-  create_legend_texts(window, bottom, ID_LEGEND_NORMAL, 2, 0x4800C100);
 }
 
 void create_picture_bar(HWND window, int left, int right, int bottom) {

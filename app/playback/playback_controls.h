@@ -13,6 +13,17 @@ struct legend_entry {
 const legend_entry& playback_legend(int kind);
 
 void create_playback_controls(HWND window, int output);
+// A bar button of the output's layout item and picture in the standard
+// skin; HWND_INVALID without the item.
+HWND make_bar_button(HWND window, int output, const char* key, int id, DWORD style, int x, int y,
+                     const char* picture);
+// The top bar's draw-frame button, the first `modes` mode buttons and the
+// hide and exit buttons, from the output's layout and pictures.
+void create_top_bar_buttons(HWND window, int output, int right, int modes);
+void create_output_labels(HWND window, int output, int bottom);
+// The play buttons centred between left and right at y, after the tools
+// that end at x.
+void create_centre_buttons(HWND window, int output, int x, int left, int right, int y);
 void create_playback_top_bar(HWND window, int right);
 void create_playback_areas(int output, HWND window, const Rect& client);
 void create_playback_pic_areas(int output, HWND window, const Rect& client);

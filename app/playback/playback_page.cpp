@@ -173,8 +173,8 @@ void init_playback_output(int output, HWND window) {
   digit_key_reset(window);
   layout_playback_areas(output, window, PLAY_MODE_NORMAL);
   t.control_key_mode = 0;
-  t.top_bar_height = bitmap_height("playback_top_bg_bmp");
-  t.bottom_bar_height = bitmap_height("playback_bt_bg_bmp");
+  t.top_bar_height = bitmap_height_of(output, "playback_top_bg_bmp");
+  t.bottom_bar_height = bitmap_height_of(output, "playback_bt_bg_bmp");
   if (device_caps.features & 0x80) init_thumbnail_request(output, window);
   filemanage_from_playback = 0;
   export_busy = 0;
@@ -211,7 +211,12 @@ void paint_playback_page(int output, HWND window) {
   const HDC dc = BeginPaint(window);
   draw_selection_frame(output, dc, window);
   const int mode = get_playback_mode(output);
-  if (mode != PLAY_MODE_PICTURE_SEARCH && mode != PLAY_MODE_PICTURE_SHOW && mode != PLAY_MODE_DEVICE_FILES) {
+  // The legend's places are worked out with its texts, which only the main
+  // page has: the auxiliary window would get boxes without words at places
+  // meant for another screen.
+  const bool legend = output == main_output;
+  if (legend && mode != PLAY_MODE_PICTURE_SEARCH && mode != PLAY_MODE_PICTURE_SHOW &&
+      mode != PLAY_MODE_DEVICE_FILES) {
     static const char* const kKeys[] = {"playback_record_type_normal", "playback_record_type_event",
                                         "playback_record_type_smart"};
     Rect client{};
@@ -245,7 +250,7 @@ void erase_playback_page(const Rect* update, HWND window, int output, HDC given)
     SetBrushColor(dc, SysPixelIndex[SYSCOLOR_TRANSPARENT]);
     FillBox(dc, video.left, video.top, video.right - video.left, video.bottom - video.top);
   }
-  if (const Bitmap* top = playback_bitmap("playback_top_bg_bmp"); top->width) {
+  if (const Bitmap* top = playback_bitmap_of(output, "playback_top_bg_bmp"); top->width) {
     FillBoxWithBitampCombineEx(dc, clip.left, client.top, clip.right - clip.left, 0, top, 1, 1, 0, 0);
   }
   paint_bottom_bar_background(output, dc, clip.left, client.top, clip.right, client.bottom);
@@ -281,7 +286,13 @@ void close_playback_page(HWND window, int output) {
     DestroyMenu(menu);
     menu = 0;
   }
-  EndDialog(window, 0);
+  if (output == main_output) {
+    EndDialog(window, 0);
+  } else {
+    // The auxiliary window is a main window of its own, not a dialog.
+    DestroyMainWindow(window);
+    MainWindowThreadCleanup(window);
+  }
   leave_playback_view(output);
 }
 

@@ -82,10 +82,13 @@ int highlighted_position(HWND list) {
   return position;
 }
 
+// A channel check list's row carries a check box that a press toggles; the
+// smart page's camera list has a play picture instead.
 void add_channel_row(HWND list, int channel, bool with_play_picture) {
   ListViewItemInfo item{};
   item.position = channel - 1;
   item.height = get_output_font_height(current_output) * 3 / 2;
+  item.flags = with_play_picture ? 0 : LVIF_CHECK_BY_PRESS;
   const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   if (row == -1 || row == 0) return;
   channel_config config{};
@@ -93,6 +96,7 @@ void add_channel_row(HWND list, int channel, bool with_play_picture) {
   char name[33] = "";
   std::memcpy(name, config.bytes + 132, 32);
   ListViewSubItemInfo cell{};
+  cell.flags = with_play_picture ? 0 : LVCF_CHECKBOX;
   cell.column = 0;
   cell.text = name;
   cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
@@ -156,9 +160,12 @@ void restart_sync_playback(int output) {
   refresh_after_start(window, output);
 }
 
+// The auxiliary side bar's page serves the auxiliary output; every other
+// page the main one. A page's additional data is its playback window.
 int sidebar_output(HWND page) {
-  (void)page;
-  return main_output;
+  const auto window = static_cast<HWND>(GetWindowAdditionalData(page));
+  const HWND aux_window = get_output_playback_window(aux_output);
+  return aux_output != main_output && valid(window) && window == aux_window ? aux_output : main_output;
 }
 
 LRESULT on_sidebar_calendar_notify(HWND calendar, LPARAM, int code, DWORD) {
@@ -189,8 +196,7 @@ LRESULT on_sidebar_calendar_notify(HWND calendar, LPARAM, int code, DWORD) {
   return 0;
 }
 
-void create_sync_controls(HWND page, bool smart) {
-  const int o = sidebar_output(page);
+void create_sync_controls(HWND page, bool smart, int o) {
   Rect client{};
   GetClientRect(page, &client);
   const ControlLayout* calendar_item = playback_item(o, "sidebar", "calendar");
@@ -240,7 +246,7 @@ LRESULT sidebar_page_message(HWND page, int message, WPARAM wParam, LPARAM lPara
   return 0;
 }
 
-LRESULT on_sidebar_list_notify(HWND list, LPARAM, int code, DWORD) {
+LRESULT on_sidebar_list_notify(HWND list, LPARAM, int code, DWORD changed) {
   const int output = current_output;
   const HWND page = GetParent(list);
   const int mode = get_playback_mode(output);
@@ -256,15 +262,10 @@ LRESULT on_sidebar_list_notify(HWND list, LPARAM, int code, DWORD) {
     return 0;
   }
   if (code == NOTIFY_LV_ITEM_CHECKED || code == NOTIFY_LV_ITEM_UNCHECKED) {
-    // The list reports the row it changed as its highlighted one.
-    int position = -1;
-    SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
-    for (int row = 0; row < row_count(list); ++row) {
-      if (row_channel(list, row) - 1 == position) {
-        on_sidebar_channel_check(page, output, row, code == NOTIFY_LV_ITEM_CHECKED);
-        break;
-      }
-    }
+    // A press tells the index of the row it toggled before it moves the
+    // highlight there, so the highlighted row may be another one.
+    const int row = static_cast<int>(changed);
+    if (row >= 0 && row < row_count(list)) on_sidebar_channel_check(page, output, row, code == NOTIFY_LV_ITEM_CHECKED);
     return 0;
   }
   if (code == NOTIFY_LV_ITEM_DBLCLK) {
@@ -573,8 +574,8 @@ LRESULT sidebar_sync_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) 
   const LRESULT result = sidebar_page_message(page, message, wParam, lParam, &handled);
   if (handled) return result;
   if (message == MSG_PAGE_CREATED) {
-    create_sync_controls(page, false);
-    refresh_sidebar_channels(page, sidebar_output(page));
+    create_sync_controls(page, false, main_output);
+    refresh_sidebar_channels(page, main_output);
   } else if (message == MSG_ITEM_COMMAND) {
     const int id = static_cast<int>(wParam & 0xFFFF);
     if ((wParam >> 16) == 0 && (id == ID_SYNC_MAX || id == ID_SYNC_MIN)) on_sync_play_button(page, id);
@@ -587,9 +588,44 @@ LRESULT sidebar_smart_calendar_proc(HWND page, int message, WPARAM wParam, LPARA
   const LRESULT result = sidebar_page_message(page, message, wParam, lParam, &handled);
   if (handled) return result;
   if (message == MSG_PAGE_CREATED) {
-    create_sync_controls(page, true);
-    fill_sidebar_camera_list(sidebar_output(page), list_of(page));
+    create_sync_controls(page, true, main_output);
+    fill_sidebar_camera_list(main_output, list_of(page));
   }
   return DefaultPageProc(page, message, wParam, lParam);
 }
 
+LRESULT sidebar_sync_aux_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
+  bool handled = false;
+  const LRESULT result = sidebar_page_message(page, message, wParam, lParam, &handled);
+  if (handled) return result;
+  if (message == MSG_PAGE_CREATED) {
+    create_sync_controls(page, false, aux_output);
+    refresh_sidebar_channels(page, aux_output);
+  } else if (message == MSG_ITEM_COMMAND) {
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if ((wParam >> 16) == 0 && (id == ID_SYNC_MAX || id == ID_SYNC_MIN)) on_sync_play_button(page, id);
+  }
+  return DefaultPageProc(page, message, wParam, lParam);
+}
+
+HWND create_sidebar_aux(HWND parent, Rect rect) {
+  ControlLayout* sidebar = nullptr;
+  ControlLayout* top = nullptr;
+  ControlLayout* bottom = nullptr;
+  // A missing item puts that edge at 0.
+  const bool has_sidebar = GetAuxControlLayout("sidebar", "win_sidebar", &sidebar) && sidebar;
+  const bool has_top = GetAuxControlLayout("playback", "playback_top_area", &top) && top;
+  const bool has_bottom = GetAuxControlLayout("playback", "playback_bottom_area", &bottom) && bottom;
+  const int width = has_sidebar ? sidebar->w : 0;
+  const int x = has_sidebar ? rect.right - width : 0;
+  const int y = has_top ? rect.top + top->h : 0;
+  const int y_end = has_bottom ? rect.bottom - bottom->h : 0;
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x08000042, 0, PAGE_PROPSHEET_ID, x, y, width, std::max(y_end - y, 0), parent, 0);
+  if (sheet == HWND_INVALID) return sheet;
+  DialogTemplate page{};
+  page.caption = "";
+  page.additional_data = static_cast<LPARAM>(parent);
+  SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&page), reinterpret_cast<LPARAM>(sidebar_sync_aux_proc));
+  return sheet;
+}

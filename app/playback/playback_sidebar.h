@@ -34,6 +34,12 @@ int erase_sidebar_background(const Rect* update, HWND window, HDC dc);
 
 LRESULT sidebar_sync_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
 LRESULT sidebar_smart_calendar_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
+// The synchronous-play page of the auxiliary output's side bar, laid out
+// from the auxiliary layout.
+LRESULT sidebar_sync_aux_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
+// The auxiliary playback window's side bar at the right edge of rect (the
+// window's client), between its top and bottom bars; the sheet.
+HWND create_sidebar_aux(HWND parent, Rect rect);
 // What every side-bar page answers alike (visibility, commands, background);
 // *handled tells whether the message was one of them.
 LRESULT sidebar_page_message(HWND page, int message, WPARAM wParam, LPARAM lParam, bool* handled);

@@ -6,8 +6,22 @@
 // Loads every picture of the page but the side-bar ones; a missing one
 // stays empty.
 void load_playback_bitmaps();
+// The auxiliary output's own set, from its layout: the bars' pictures and
+// the tools its playback window shows.
+void load_playback_bitmaps_aux();
+// Empties every loaded picture of both sets. The layout owns their pixels and
+// frees them when the toolkit ends, so the live view forgets them as it
+// closes; a button skinned with one then shows none.
+void forget_playback_bitmaps();
 // A loaded picture by key; an empty picture when it is missing.
 const Bitmap* playback_bitmap(const char* key);
+// The same from the output's set: the main set for the main output, the
+// auxiliary set for any other.
+const Bitmap* playback_bitmap_of(int output, const char* key);
+Bitmap* playback_picture_of(int output, const char* key);
+int bitmap_width_of(int output, const char* key);
+int bitmap_height_of(int output, const char* key);
+void set_standard_skin_of(int output, HWND button, const char* picture_key);
 // The picture of mode menu item i (0 normal .. 5 picture), null when missing.
 Bitmap* mode_menu_picture(int i);
 // The picture's width and height, 0 when missing.

@@ -21,6 +21,7 @@
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_layout_items.h"
+#include "playback/playback_aux.h"
 #include "playback/playback_page.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_state.h"
@@ -228,7 +229,7 @@ int open_playback_for_channel(int channel, int output) {
   set_playback_mode(PLAY_MODE_NORMAL, output);
   if (output >= 0 && output <= 3) playback_opened_from_menu[output] = 0;
   if (output == main_output) return open_playback(GetPreviewWindow(current_output));
-  return 0;  // the auxiliary playback window comes with a later screen
+  return open_playback_aux(GetPreviewWindow(output)) == HWND_INVALID ? -1 : 0;
 }
 
 void play_event_from_list(int output, HWND window) {

@@ -25,7 +25,9 @@ int row_height() { return get_output_font_height(main_output) * 3 / 2; }
 Bitmap* commons_picture(const char* key) {
   static Bitmap play{}, lock{}, unlock{};
   Bitmap* target = std::strcmp(key, "listv_bmp_play") == 0 ? &play : std::strcmp(key, "listv_bmp_lock") == 0 ? &lock : &unlock;
-  GetLayoutBitmap("commons", key, target);
+  // Taken afresh each time: a copy kept from an earlier toolkit session
+  // would point at the pixels that session's layout freed.
+  if (!GetLayoutBitmap("commons", key, target)) *target = Bitmap{};
   return target;
 }
 

@@ -94,14 +94,17 @@ time_bar_hover& time_bar_hover_state() { return store().hover; }
 void reset_time_bar_store() { store() = TimeBarStore{}; }
 
 void create_time_bar_control(HWND window, int left, int right, int bottom) {
-  const int o = main_output;
+  create_output_time_bar(window, main_output, left, right, bottom);
+}
+
+void create_output_time_bar(HWND window, int o, int left, int right, int bottom) {
   const ControlLayout* margin_left = playback_item(o, "playback", "playback_time_margin_left");
   const ControlLayout* margin_right = playback_item(o, "playback", "playback_time_margin_right");
   const int l = margin_left ? left + margin_left->w : 0;
   const int r = margin_right ? right - margin_right->w : 0;
   const ControlLayout* bar = playback_item(o, "playback", "playback_progress");
   if (!bar) return;
-  const int y = bottom - bar->y - bar->h - bitmap_height("playback_interval_bmp");
+  const int y = bottom - bar->y - bar->h - bitmap_height_of(o, "playback_interval_bmp");
   const HWND control = CreateWindowEx("trackbar", "", 0x08004201, 0x200, ID_TIME_BAR, l, y, r - l, bar->h, window, 0);
   if (control == HWND_INVALID) return;
   SendMessage(control, MSG_TB_SET_RANGE, 0, static_cast<LPARAM>(r - l));
@@ -314,7 +317,7 @@ void paint_bottom_bar_background(int output, HDC dc, int left, int top, int righ
   const int mode = get_playback_mode(output);
   const bool picture = mode == PLAY_MODE_PICTURE_SEARCH || mode == PLAY_MODE_PICTURE_SHOW ||
                        mode == PLAY_MODE_DEVICE_FILES;
-  const Bitmap* skin = playback_bitmap(picture ? "playback_interval_bmp" : "playback_bt_bg_bmp");
+  const Bitmap* skin = playback_bitmap_of(output, picture ? "playback_interval_bmp" : "playback_bt_bg_bmp");
   if (skin->width == 0) return;
   FillBoxWithBitampCombineEx(dc, left, bottom - static_cast<int>(skin->height) - top, right - left, 0, skin, 1, 1,
                              0, 0);

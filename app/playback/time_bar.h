@@ -25,6 +25,8 @@ struct smart_mark {
 const time_bar_segment* time_bar_segments(int output);
 
 void create_time_bar_control(HWND window, int left, int right, int bottom);
+// The same from the output's layout and pictures.
+void create_output_time_bar(HWND window, int output, int left, int right, int bottom);
 void get_time_bar_x_range(int output, int* left, int* right);
 void build_time_bar_segments(int output, const record_span_list& list);
 int build_smart_search_marks();

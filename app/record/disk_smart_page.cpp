@@ -292,9 +292,7 @@ void close_smartinfo_page(HWND page) {
       idle_lock() = 1;
     }
   }
-  maintenancemenu_page = HWND_INVALID;
-  DestroyMainWindow(page);
-  MainWindowThreadCleanup(page);
+  destroy_maintenance_page(page);
 }
 
 void create_smartinfo_sheet(HWND page) {
@@ -303,12 +301,6 @@ void create_smartinfo_sheet(HWND page) {
   if (smart_available()) add_item_tab(sheet, kSection, "tab_disk_smartinfo_smart", disk_smartinfo_smart_proc);
   if (badtrack_available()) add_item_tab(sheet, kSection, "tab_disk_detect_badtrack", disk_detect_badtrack_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
-}
-
-int maintenance_page_tab_key(int key, HWND page) {
-  if (key == KEY_CODE_LEFT) return propsheet_prev_tab(page, maintenancemenu_window, MAINTENANCEMENU_EXIT_ID);
-  if (key == KEY_CODE_RIGHT) return propsheet_next_tab(page);
-  return -1;
 }
 
 LRESULT disk_smartinfo_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {

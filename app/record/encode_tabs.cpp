@@ -260,8 +260,9 @@ void copy_encodeset_snapshot(HWND tab) {
   const uint64_t mask = choose_channels(tab, snapshot_tab_channel);
   const snapshot_record source = snapshot_records[snapshot_tab_channel];
   for (int i = 1; mask && i <= device_caps.analog_channels && i <= ENCODE_CHANNELS; ++i) {
+    if (i != snapshot_tab_channel && !(mask >> (i - 1) & 1)) continue;
     snapshot_records[i].modified = 1;
-    if (i == snapshot_tab_channel || !(mask >> (i - 1) & 1)) continue;
+    if (i == snapshot_tab_channel) continue;
     snapshot_records[i].normal = source.normal;
     snapshot_records[i].event = source.event;
   }

@@ -232,9 +232,7 @@ bool channel_uses_motion(ScheduleTabKind kind, int channel) {
   return schedule_uses_motion(snapshot_slot(channel)->schedule);
 }
 
-LRESULT tab_command(ScheduleTabKind kind, WPARAM wParam) {
-  const int id = static_cast<int>(wParam & 0xFFFF);
-  const int code = static_cast<int>(wParam >> 16);
+void tab_command(ScheduleTabKind kind, int id, int code) {
   if (id == PAGE_ID_APPLY) {
     apply_schedule_tab(kind);
   } else if (id == SCHEDULE_COPY_ID) {
@@ -249,10 +247,25 @@ LRESULT tab_command(ScheduleTabKind kind, WPARAM wParam) {
   } else if (id == schedule_tab_id(kind, SCHEDULE_EDIT_ID)) {
     run_edit_dialog(kind);
   }
-  return 0;
 }
 
-LRESULT tab_proc(ScheduleTabKind kind, HWND tab, int message, WPARAM wParam, LPARAM lParam) {
+// The record pages' tab procedure takes these for each of the two tabs.
+template <ScheduleTabKind kind>
+void tab_created(HWND tab) {
+  create_tab(tab, kind);
+}
+template <ScheduleTabKind kind>
+void tab_commanded(HWND, int id, int code) {
+  tab_command(kind, id, code);
+}
+template <ScheduleTabKind kind>
+void tab_painted(HWND) {
+  paint_schedule_tab(kind);
+}
+
+// The week bar takes the pointer; everything else is the record pages' tab.
+template <ScheduleTabKind kind>
+LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<int>(lParam & 0xFFFF), y = static_cast<int>(lParam >> 16 & 0xFFFF);
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:
@@ -268,26 +281,10 @@ LRESULT tab_proc(ScheduleTabKind kind, HWND tab, int message, WPARAM wParam, LPA
     case MSG_NO_INPUT_TICK:
       if (wParam < 2) schedule_bar_idle(kind);
       break;
-    case MSG_ERASE_BACKGROUND:
-      erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      paint_schedule_tab(kind);
-      break;
-    case MSG_ITEM_COMMAND:
-      tab_command(kind, wParam);
-      break;
-    case MSG_PAGE_CREATED:
-      create_tab(tab, kind);
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
     default:
       break;
   }
-  return DefaultPageProc(tab, message, wParam, lParam);
+  return record_tab_proc(tab, message, wParam, lParam, tab_created<kind>, tab_commanded<kind>, tab_painted<kind>);
 }
 
 void start_page(HWND page) {
@@ -384,45 +381,22 @@ HWND open_scheduleset(HWND menu) {
 }
 
 LRESULT scheduleset_record_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return tab_proc(SCHEDULE_TAB_RECORD, tab, message, wParam, lParam);
+  return tab_proc<SCHEDULE_TAB_RECORD>(tab, message, wParam, lParam);
 }
 
 LRESULT scheduleset_snapshot_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return tab_proc(SCHEDULE_TAB_SNAPSHOT, tab, message, wParam, lParam);
+  return tab_proc<SCHEDULE_TAB_SNAPSHOT>(tab, message, wParam, lParam);
 }
 
 LRESULT scheduleset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      start_page(page);
-      break;
-    case MSG_FRAME_LEFT_RELEASED: {
-      const LRESULT active = SendMessage(GetDlgItem(page, PAGE_PROPSHEET_ID), MSG_PS_GET_ACTIVE_INDEX, 0, 0);
-      if (active == 0 || active == 1) schedule_bar_released(static_cast<ScheduleTabKind>(active));
-      break;
-    }
-    case MSG_KEY_PRESSED:
-      if (recordmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close_page(page);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
-    case MSG_ITEM_COMMAND:
-      if ((wParam & 0xFFFF) == PAGE_PROPSHEET_ID && (wParam >> 16) == NOTIFY_PS_PAGE_CHANGED) {
-        schedule_drag_state.dragging = 0;
-        schedule_selected_type = SCHEDULE_TYPE_NONE;
-      }
-      break;
-    default:
-      break;
+  static const menu_page_kind kSchedulePage{&recordmenu_page, recordmenu_page_tab_key, close_page};
+  if (message == MSG_FRAME_LEFT_RELEASED) {
+    const LRESULT active = SendMessage(GetDlgItem(page, PAGE_PROPSHEET_ID), MSG_PS_GET_ACTIVE_INDEX, 0, 0);
+    if (active == 0 || active == 1) schedule_bar_released(static_cast<ScheduleTabKind>(active));
+  } else if (message == MSG_ITEM_COMMAND && (wParam & 0xFFFF) == PAGE_PROPSHEET_ID &&
+             (wParam >> 16) == NOTIFY_PS_PAGE_CHANGED) {
+    schedule_drag_state.dragging = 0;
+    schedule_selected_type = SCHEDULE_TYPE_NONE;
   }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  return menu_page_proc(page, message, wParam, lParam, start_page, kSchedulePage);
 }

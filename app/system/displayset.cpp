@@ -444,7 +444,7 @@ void apply_dst(HWND tab) {
   get_output_session(main_output);
   set_device_info(&work);
   get_output_session(main_output);
-  get_device_info(&app_device_info);
+  refresh_app_device_info();
   const dst_block stored = read_dst(app_device_info);
   if (stored.automatic && stored.enabled) {
     set_check(tab, DISPLAYSET_DSTENABLE, 1);
@@ -617,7 +617,7 @@ void apply_more(HWND tab) {
     RefreshMenuAlpha(work.outputs[0].menu_alpha);
   }
   get_output_session(main_output);
-  get_device_info(&app_device_info);
+  refresh_app_device_info();
   enable(tab, PAGE_ID_APPLY, 0);
 }
 

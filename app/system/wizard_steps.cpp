@@ -244,7 +244,7 @@ void cancel_starttime(HWND dialog) {
   logout_output_user(current_output, get_output_login_id(main_output));
   leave_wizard_mode(main_output);
   get_output_session(main_output);
-  get_device_info(&app_device_info);
+  refresh_app_device_info();
   current_date_format = app_device_info.date_format;
   SendMessage(__gui_hwnd_desktop, MSG_DESK_CLOSE_MENUS, 0, 0);
 }

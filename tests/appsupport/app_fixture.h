@@ -32,6 +32,9 @@ class AppGuiTest : public ::testing::Test {
   // The box's title and the texts of its children.
   static std::string title_of(HWND box);
   static std::vector<std::string> texts_of(HWND box);
+  // The icon bits of the box's style (16 stop, 32 question, 48 warning,
+  // 64 information), read from its icon; 0 when it has none.
+  static int icon_style_of(HWND box);
   // Answers the box with the button id.
   static void answer(HWND box, int id);
 

@@ -97,6 +97,32 @@ TEST_F(OsdsetTest, DateTypesFollowTheDeviceLanguageAndTheAttributeItsMask) {
   EXPECT_EQ(list_texts(OSDSET_TIME_TYPE_ID), captions({"hour_type0", "hour_type1"}));
 }
 
+// The device's default record stores mode 0, which mask 5 does not offer:
+// the box shows the first mode it offers, and that is what Apply stores.
+TEST_F(OsdsetTest, TheModeBoxShowsAnOfferedModeAndApplyStoresWhatItShows) {
+  struct Case {
+    int stored;
+    const char* shown;
+    int committed;
+  };
+  const Case cases[] = {{0, "osdattrib2", 2}, {4, "osdattrib4", 4}, {3, "osdattrib2", 2}};
+  for (const Case& c : cases) {
+    osdset_slots[0].settings = osdset_working;
+    osd_section osd = osd_of(osdset_working);
+    osd.attribute = static_cast<uint8_t>(c.stored);
+    set_osd(osdset_slots[0].settings, osd);
+    osdset_slots[0].dirty = 1;
+    reload(1);
+    char shown[64] = {};
+    GetWindowText(GetDlgItem(tab_, OSDSET_ATTRIBUTE_ID), shown, sizeof shown);
+    EXPECT_EQ(std::string(shown), layout_caption("osdset", c.shown)) << c.stored;
+    stored_settings.clear();
+    command(tab_, PAGE_ID_APPLY);
+    ASSERT_FALSE(stored_settings.empty());
+    EXPECT_EQ(osd_of(stored_settings.front().settings).attribute, c.committed) << c.stored;
+  }
+}
+
 TEST_F(OsdsetTest, ShowDateGatesWeekAndTypesAndTheStoredWeekSurvives) {
   osd_section osd = osd_of(osdset_working);
   osd.show_date = 1;
@@ -153,7 +179,7 @@ TEST_F(OsdsetTest, AThirtyTwoCharacterNameStaysBounded) {
   EXPECT_EQ(std::string(shown), full) << "the field stops at 32";
   save_osdset(tab_, 1);
   EXPECT_EQ(std::memcmp(osdset_working.name, full.data(), OSD_NAME_BYTES), 0) << "all 32 bytes, no terminator";
-  EXPECT_EQ(osd_of(osdset_working).attribute, 0) << "the byte after the name is untouched, and no list value is stored as one";
+  EXPECT_EQ(osd_of(osdset_working).attribute, 2) << "the byte after the name holds the mode shown, nothing of the name";
   choose_camera(2);
   choose_camera(1);
   GetWindowText(GetDlgItem(tab_, OSDSET_NAME_ID), shown, sizeof shown);

@@ -125,6 +125,35 @@ TEST_F(PtzsetTest, AnUnsetProtocolShowsTheMakersOwnAndTakesItsId) {
   EXPECT_EQ(std::string(range), format_two("addrrange", 255, 0));
 }
 
+// The default record's rate 0 ("50") is not one the RS-232 port offers:
+// the box shows the port's first rate, and that is what is kept.
+TEST_F(PtzsetTest, ARateThePortLacksShowsItsFirstRateAndThatIsKept) {
+  struct Case {
+    uint32_t port_rates;
+    int stored;
+    const char* shown;
+    int kept;
+  };
+  const Case cases[] = {
+      {0x5F80, 0, "2400", 7}, {0x5F80, 9, "9600", 9}, {0x5F80, 13, "2400", 7}, {0x7FFF, 0, "50", 0}};
+  for (const Case& c : cases) {
+    device_caps.rs232_baud_rates = c.port_rates;
+    const HWND tab = open_serial();
+    ASSERT_NE(tab, HWND_INVALID);
+    ptz_serial_pending[1] = ptz_serial_entry{ptz_serial_params{c.stored, 3, 0, 0, 0, 1, 5}, 1};
+    send_to(tab, PTZSERIAL_CAMERA_ID, MSG_CB_SET_CUR_VALUE, 2);
+    command(tab, PTZSERIAL_CAMERA_ID, NOTIFY_CB_SEL_CHANGED);
+    ASSERT_EQ(ptz_serial_camera, 2);
+    char shown[32] = {};
+    GetWindowText(GetDlgItem(tab, PTZSERIAL_BAUD_ID), shown, sizeof shown);
+    EXPECT_EQ(std::string(shown), c.shown) << c.stored;
+    ASSERT_EQ(apply_ptz_serial_params(tab, 1), 0);
+    EXPECT_EQ(ptz_serial_pending[1].params.baud, c.kept) << c.stored;
+    EXPECT_EQ(ptz_serial_pending[1].params.data_bits, 3);
+    close_page();
+  }
+}
+
 TEST_F(PtzsetTest, TheIpCameraHasNoLineFieldsNorCopy) {
   // Only the PTZ control can bring the IP camera: the camera box lists analog cameras.
   ptz_opened_from_menu[main_output] = 0;

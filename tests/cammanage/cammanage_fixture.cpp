@@ -78,6 +78,7 @@ std::vector<std::string> CamManageTest::box_of(const std::function<void()>& call
   std::vector<std::string> texts;
   through_modals(call, {[&](HWND box) {
                    texts = texts_of(box);
+                   last_box_style = icon_style_of(box);
                    answer(box, id);
                  }});
   return texts;

@@ -17,6 +17,8 @@ class CamManageTest : public CameraPageTest {
   void through_modals(const std::function<void()>& call, std::vector<std::function<void(HWND)>> answers);
   // The texts of the one box call shows, answered with id; empty when none.
   std::vector<std::string> box_of(const std::function<void()>& call, int id = DLG_ID_OK);
+  // The icon bits of the last box box_of saw.
+  int last_box_style = 0;
   static bool shows(const std::vector<std::string>& texts, const char* section, const char* key);
   static std::string cell_text(HWND list, int row, int column);
   static int row_count(HWND parent, int list_id);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lumgui.h"
 #include "support/temp_files.h"
@@ -67,6 +69,38 @@ TEST_F(EtcReadTest, HeadersKeysValuesAndCommentsAreToldApart) {
     char from_object[64] = {};
     EXPECT_EQ(GetValueFromEtc(etc.get(), c.section, c.key, from_object, sizeof from_object - 1), c.rc) << c.name;
     EXPECT_STREQ(from_object, c.value) << c.name;
+  }
+}
+
+// Many sections of one file read one after the other, in any order, and the
+// same file rewritten in place at once with another content of the same
+// size: every read answers from what the file holds then.
+TEST_F(EtcReadTest, SectionsReadInAnyOrderFollowTheFileAsItIsNow) {
+  auto value_of = [](const std::string& path, const char* section) {
+    char value[16] = {};
+    const int rc = GetValueFromEtcFile(path.c_str(), section, "k", value, sizeof value);
+    return rc == 0 ? std::string(value) : "rc " + std::to_string(rc);
+  };
+  std::string file;
+  for (int i = 0; i < 40; ++i) file += "[s" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n# note\n";
+  file += "[s7]\nk=second\n";
+  const std::string path = file_with(file);
+  for (int i : {39, 0, 17, 7, 38, 1}) EXPECT_EQ(value_of(path, ("s" + std::to_string(i)).c_str()), std::to_string(i));
+  EXPECT_EQ(value_of(path, "s40"), "rc -2");
+
+  struct Rewrite {
+    const char* name;
+    std::string content;
+    std::vector<std::pair<const char*, std::string>> reads;
+  } rewrites[] = {
+      {"sections swapped", "[a]\nk=1\n[b]\nk=2\n", {{"a", "1"}, {"b", "2"}}},
+      {"the same size, swapped back", "[b]\nk=2\n[a]\nk=1\n", {{"a", "1"}, {"b", "2"}}},
+      {"a section renamed", "[c]\nk=2\n[a]\nk=1\n", {{"b", "rc -2"}, {"c", "2"}, {"a", "1"}}},
+      {"a header moved into the middle", "[a]\nk=3\n\n[c]k=4\n", {{"c", "rc -3"}, {"a", "3"}}},
+  };
+  for (const Rewrite& r : rewrites) {
+    write_file(path, r.content);
+    for (const auto& [section, expected] : r.reads) EXPECT_EQ(value_of(path, section), expected) << r.name;
   }
 }
 

@@ -1,5 +1,6 @@
 // The recorder's keys on a PC keyboard: Super with a digit, F1-F6, a keypad
-// digit or P gives the panel, keypad and power codes; everything else passes.
+// digit, P or N gives the panel, keypad, power and next-window codes;
+// everything else passes.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,6 +36,7 @@ TEST(RecorderKeys, SuperTurnsKeysIntoRecorderKeys) {
       {"keypad 1, 9 and 0", {{kSuper, true}, {79, true}, {73, true}, {82, true}}, {-1, 194, 202, 203}},
       {"power", {{kSuper, true}, {25, true}, {25, false}}, {-1, 120, 120}},
       {"string check", {{kSuper, true}, {31, true}, {31, false}}, {-1, 210, 210}},
+      {"next playback window", {{kSuper, true}, {49, true}, {49, false}}, {-1, 184, 184}},
       {"without Super keys pass", {{2, true}, {2, false}, {79, true}, {25, true}}, {2, 2, 79, 25}},
       {"unmapped with Super pass", {{kSuper, true}, {28, true}, {103, true}}, {-1, 28, 103}},
       {"a release after Super went posts the press's code",

@@ -26,7 +26,7 @@ class LiveViewDialogsTest : public ToolbarTest {
   void TearDown() override {
     DeviceInfo fresh{};
     set_device_info(&fresh);
-    get_device_info(&app_device_info);
+    refresh_app_device_info();
     idle_handling_enabled = 1;
     EnableSwitchDispDev(1);
     output_copy(output_idle_lock_enabled, main_output) = 1;
@@ -109,6 +109,7 @@ TEST_F(LiveViewDialogsTest, PtzStatusStandsNearTheLowerLeftCorner) {
   const Rect r = rect_of(status);
   EXPECT_EQ(r.left, 120);
   EXPECT_EQ(r.top, 648);
+  EXPECT_EQ(r.right - r.left, 60);
   EXPECT_EQ(r.bottom - r.top, 40);
   EXPECT_EQ(get_ptz_status_window(main_output), status);
   SendMessage(status, MSG_CLOSE_REQUEST, 0, 0);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/app_messages.h"
+#include "core/device.h"
 #include "core/live_view.h"
 #include "core/live_view_drawing.h"
 #include "core/outputs.h"
@@ -170,11 +171,11 @@ TEST_F(DrawingTest, NtscGridsHaveFifteenRows) {
   const DeviceInfo kept = info;
   for (DeviceOutputBlock& block : info.outputs) block.video_standard = 1;
   set_device_info(&info);
-  get_device_info(&app_device_info);
+  refresh_app_device_info();
   reset_preview_area_state();
   EXPECT_EQ(preview_area.rows, 15);
   set_device_info(&kept);
-  get_device_info(&app_device_info);
+  refresh_app_device_info();
 }
 
 TEST_F(DrawingTest, RulesTakeTwoLinePointsOrFourAreaPoints) {

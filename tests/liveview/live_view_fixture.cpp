@@ -141,6 +141,11 @@ void LiveViewTest::SetUp() {
 }
 
 void LiveViewTest::TearDown() {
+  close_live_view();
+  AppGuiTest::TearDown();
+}
+
+void LiveViewTest::close_live_view() {
   close_thread_window(SoftKeyboardWindow);
   close_thread_window(GetTipWindow());
   if (live_view_ && live_view_ != HWND_INVALID) {
@@ -154,5 +159,5 @@ void LiveViewTest::TearDown() {
     Message message;
     while (PeekMessage(&message, page(), 0, 0, 1)) DispatchMessage(&message);
   }
-  AppGuiTest::TearDown();
+  live_view_ = 0;
 }

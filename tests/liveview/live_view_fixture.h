@@ -20,6 +20,9 @@ class LiveViewTest : public AppGuiTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Closes the live view as the user does, with the windows its start-up
+  // opened; TearDown then has nothing left to close.
+  void close_live_view();
 
   HWND live_view() const { return live_view_; }
   // Pumps the live view's thread until the condition holds; false after a few seconds.

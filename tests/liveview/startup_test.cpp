@@ -25,7 +25,7 @@ class AppStartupTest : public AppGuiTest {
     device_caps.local_outputs = 1;
     const DeviceInfo fresh{};
     set_device_info(&fresh);
-    get_device_info(&app_device_info);
+    refresh_app_device_info();
     app_device_info.language = 1;
     AppGuiTest::TearDown();
   }

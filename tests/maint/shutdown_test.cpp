@@ -1,15 +1,10 @@
 // The shutdown dialog: centred with the layout's size, its picture buttons
-// inert, cancel closing it, and how it looks.
-#include <chrono>
-#include <thread>
-
+// inert and cancel closing it. How it looks is among the maintenance
+// pictures.
 #include "disks/disk_fixture.h"
-#include "support/screen_area.h"
 #include "system/shutdown_dialog.h"
 
 namespace {
-
-using testsupport::matches_reference_picture;
 
 class ShutdownTest : public DiskPageTest {};
 
@@ -29,25 +24,6 @@ TEST_F(ShutdownTest, CentredPicturesInertAndCancelCloses) {
              command(dialog, 2);  // the loop ends here; nothing else closes it
            });
   EXPECT_EQ(result, 0);
-}
-
-TEST_F(ShutdownTest, TheDialogAsDrawn) {
-  in_modal([&] { open_shutdown(page()); },
-           [&](HWND dialog) {
-             Rect r{};
-             GetWindowRect(dialog, &r);
-             testsupport::RgbPicture last;
-             for (int i = 0; i < 50; ++i) {
-               AwaitDesktopRouted(page());
-               pump();
-               testsupport::RgbPicture now = testsupport::screen_area(r);
-               if (i > 0 && now.rgb == last.rgb) break;
-               last = std::move(now);
-               std::this_thread::sleep_for(std::chrono::milliseconds(10));
-             }
-             EXPECT_TRUE(matches_reference_picture("maint_shutdown", last));
-             SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-           });
 }
 
 }  // namespace

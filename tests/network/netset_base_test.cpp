@@ -91,6 +91,7 @@ TEST_F(NetsetBaseTest, DhcpWhilePppoeIsOnIsRefused) {
     SendDlgItemMessage(base, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 1, 0);
     const std::string text = box_of(base, NIC_DHCP_ID);
     EXPECT_NE(text.find(caption("netset", "pppoe_dhcp_dis")), std::string::npos) << text;
+    EXPECT_EQ(last_box_style, 48) << "a warning";
     EXPECT_FALSE(box_checked(base, NIC_DHCP_ID));
   });
 }
@@ -106,6 +107,7 @@ TEST_F(NetsetBaseTest, ResultCodesNameTheirFieldOrNothing) {
 
     text = box_during([&] { show_netset_error(NETSET_HOST_BROADCAST, base); });
     EXPECT_NE(text.find(caption("netset", "host_err_255")), std::string::npos) << text;
+    EXPECT_EQ(last_box_style, 48) << "a warning";
     EXPECT_EQ(GetFocusChild(base), GetDlgItem(base, NIC_IPV4_ID));
 
     EXPECT_EQ(box_during([&] { show_netset_error(NETSET_DONE, base); }), "");

@@ -41,6 +41,7 @@ std::string NetworkTest::box_during(const std::function<void()>& call, int answe
     if (box == before || title_of(box) != caption("commons", "attention")) return;
     shown = true;
     text = box_text(box);
+    last_box_style = icon_style_of(box);
     answer(box, answer_id);
   });
   call();

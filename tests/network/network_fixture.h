@@ -27,4 +27,6 @@ class NetworkTest : public SystemTest {
   std::string box_of(HWND window, int id, int code = 0, int answer_id = 1);
   // The box a call shows; "" when none showed.
   std::string box_during(const std::function<void()>& call, int answer_id = 1);
+  // The icon bits of the last box box_during saw.
+  int last_box_style = 0;
 };

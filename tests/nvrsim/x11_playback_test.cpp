@@ -1,7 +1,10 @@
 // The playback page of the whole program on the X11 host, driven by real X
 // input: No to the disk question, right click, Main menu, Playback; the
-// video area shows black on the X screen (the empty video layer under the
-// key colour) but for the selection frame; Escape goes back to the main menu.
+// recorder's digit 2 (Super + 2) tells that A2 has no recordings; Stop, A1-A4
+// ticked in the side bar and the calendar's day double-clicked start four
+// windows with the frame on the first; the next-window key (Super + N) moves
+// it; Escape goes back to the main menu. The video area shows black on the X
+// screen (the empty video layer under the key colour) but for the frame.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <string>
 
 #include "nvrsim/x11_screen.h"
+#include "support/reference_picture.h"
 #include "support/probe_process.h"
 #include "support/watchdog.h"
 
@@ -24,11 +28,17 @@ class X11PlaybackTest : public x11screen::ProbeWindowTest {
  protected:
   void SetUp() override { start_probe("nvrsim_x11_probe", 0, {"x11playback"}); }
 
+  // Moves with --sync, which waits for the move: never to where the pointer is.
+  int point_at(int x, int y) {
+    parked_ = false;
+    return move(x, y);
+  }
   int click_at(int x, int y, int button = 1) {
-    if (int status = move(x, y)) return status;
+    if (int status = point_at(x, y)) return status;
     // Held long enough for the input thread, which samples the buttons, to see it.
     return xdotool("mousedown " + std::to_string(button) + " sleep 0.2 mouseup " + std::to_string(button));
   }
+  int key(const std::string& keys) { return xdotool("key --window " + x_window_ + " " + keys); }
   // The centre of control id in a "prompt" line ("prompt kind l t r b [id x y]...").
   static bool control_centre(const std::vector<std::string>& line, int id, int& x, int& y) {
     for (size_t i = 6; i + 2 < line.size(); i += 3)
@@ -39,6 +49,27 @@ class X11PlaybackTest : public x11screen::ProbeWindowTest {
       }
     return false;
   }
+  // Until the probe says playback stands as wanted: play state, channels
+  // of the windows, selected window, pause button shown.
+  bool state_reaches(const std::vector<int>& wanted, std::chrono::seconds limit) {
+    while (auto line = probe_.next("state", limit)) {
+      if (line->size() != 5) return false;
+      std::vector<int> now;
+      for (size_t i = 1; i < 5; ++i) now.push_back(number(*line, i));
+      if (now == wanted) return true;
+    }
+    return false;
+  }
+  // The whole screen once painting has settled, the pointer parked at the
+  // bottom right where it lights nothing.
+  testsupport::RgbPicture screen() {
+    if (!parked_ && move(window_.right - 4, window_.bottom - 4) != 0) return {};
+    parked_ = true;
+    return x11screen::settled(window_);
+  }
+
+ private:
+  bool parked_ = false;
 };
 
 // Pixels that are neither black nor the selection frame's colour (that of
@@ -54,8 +85,30 @@ int other_than_black_and_frame(const testsupport::RgbPicture& shot) {
   return other;
 }
 
-TEST_F(X11PlaybackTest, FromTheLiveViewToPlaybackAndBack) {
-  Watchdog watchdog(180s, "the X11 playback test");
+struct Places {
+  int stop_x, stop_y;
+  int row_x[4], row_y[4];
+  int day_x, day_y;
+};
+
+// "places <stop x y> <row x y> x 4 <day x y>"
+bool read_places(const std::vector<std::string>& line, Places& p) {
+  if (line.size() != 13) return false;
+  p.stop_x = number(line, 1);
+  p.stop_y = number(line, 2);
+  for (int i = 0; i < 4; ++i) {
+    p.row_x[i] = number(line, 3 + 2 * i);
+    p.row_y[i] = number(line, 4 + 2 * i);
+  }
+  p.day_x = number(line, 11);
+  p.day_y = number(line, 12);
+  return true;
+}
+
+bool same_colour(const uint8_t* a, const uint8_t* b) { return std::equal(a, a + 3, b); }
+
+TEST_F(X11PlaybackTest, NumberKeyFourChannelsOfTheDayAndTheNextWindow) {
+  Watchdog watchdog(240s, "the X11 playback test");
   auto disk = probe_.next("prompt", kLimit);
   ASSERT_TRUE(disk && disk->size() >= 6 && disk->at(1) == "diskcheck") << probe_.seen();
   int x = 0, y = 0;
@@ -75,16 +128,59 @@ TEST_F(X11PlaybackTest, FromTheLiveViewToPlaybackAndBack) {
   auto playback = probe_.next("playback", kLimit);
   ASSERT_TRUE(playback && playback->size() == 5) << probe_.seen();
   const Rect video{number(*playback, 1), number(*playback, 2), number(*playback, 3), number(*playback, 4)};
-  EXPECT_GT(video.right - video.left, 0);
-  EXPECT_GT(video.bottom - video.top, 0);
-  ASSERT_EQ(move(window_.right - 4, window_.bottom - 4), 0);  // the drawn cursor out of the video area
-  const testsupport::RgbPicture shot = x11screen::settled(video);
-  ASSERT_FALSE(shot.rgb.empty());
-  const uint8_t* frame = shot.at(0, 0);
+  ASSERT_GT(video.right - video.left, 0);
+  ASSERT_GT(video.bottom - video.top, 0);
+  auto places_line = probe_.next("places", kLimit);
+  Places places{};
+  ASSERT_TRUE(places_line && read_places(*places_line, places)) << probe_.seen();
+  ASSERT_TRUE(state_reaches({7, 0, 1, 1}, kLimit)) << "today plays, no channel yet: " << probe_.seen();
+  const testsupport::RgbPicture opened = x11screen::crop(screen(), video);
+  ASSERT_FALSE(opened.rgb.empty());
+  const uint8_t* frame = opened.at(0, 0);
   EXPECT_GT(frame[2], frame[0]) << "the selection frame is blue";
-  EXPECT_EQ(other_than_black_and_frame(shot), 0) << "the video area is the empty video layer";
+  EXPECT_EQ(other_than_black_and_frame(opened), 0) << "the video area is the empty video layer";
 
-  ASSERT_EQ(xdotool("key --window " + x_window_ + " Escape"), 0);
+  // The recorder's digit 2; after a second without another digit the entry ends.
+  ASSERT_EQ(key("super+2"), 0);
+  auto box = probe_.next("box", kLimit);
+  ASSERT_TRUE(box && box->size() >= 4) << probe_.seen();
+  std::string text;
+  for (size_t i = 3; i < box->size(); ++i) text += (i > 3 ? " " : "") + box->at(i);
+  EXPECT_EQ(text, "A2 has no recordings today.");
+  EXPECT_TRUE(testsupport::matches_reference_picture("x11_playback_no_recordings", screen()));
+  ASSERT_EQ(click_at(number(*box, 1), number(*box, 2)), 0);
+  ASSERT_TRUE(probe_.next("nobox", kLimit)) << probe_.seen();
+
+  ASSERT_EQ(click_at(places.stop_x, places.stop_y), 0);
+  for (int row = 0; row < 4; ++row) ASSERT_EQ(click_at(places.row_x[row], places.row_y[row]), 0);
+  ASSERT_TRUE(state_reaches({6, 4, 1, 0}, kLimit)) << "stopped, four channels ticked: " << probe_.seen();
+
+  // Two presses in quick succession; a loaded machine may deliver them too
+  // far apart for a double click, which then only picks the same day again.
+  bool started = false;
+  ASSERT_EQ(point_at(places.day_x, places.day_y), 0);
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    ASSERT_EQ(xdotool("click --repeat 2 --delay 60 1"), 0);
+    started = state_reaches({7, 4, 1, 1}, std::chrono::seconds(5));
+  }
+  ASSERT_TRUE(started) << "four windows play, the pause button shown: " << probe_.seen();
+  const testsupport::RgbPicture four = screen();
+  EXPECT_TRUE(testsupport::matches_reference_picture("x11_playback_four_windows", four));
+  const testsupport::RgbPicture four_video = x11screen::crop(four, video);
+  const int half = four_video.width / 2 + 8;  // on the top edge of window 2
+  EXPECT_TRUE(same_colour(four_video.at(0, 0), frame)) << "the frame on window 1";
+  EXPECT_FALSE(same_colour(four_video.at(half, 0), frame));
+  EXPECT_EQ(other_than_black_and_frame(four_video), 0) << "nothing drawn in the windows";
+
+  ASSERT_EQ(key("super+n"), 0);
+  ASSERT_TRUE(state_reaches({7, 4, 2, 1}, kLimit)) << "the next window: " << probe_.seen();
+  const testsupport::RgbPicture next = screen();
+  EXPECT_TRUE(testsupport::matches_reference_picture("x11_playback_next_window", next));
+  const testsupport::RgbPicture next_video = x11screen::crop(next, video);
+  EXPECT_FALSE(same_colour(next_video.at(0, 0), frame));
+  EXPECT_TRUE(same_colour(next_video.at(half, 0), frame)) << "the frame on window 2";
+
+  ASSERT_EQ(key("Escape"), 0);
   ASSERT_TRUE(probe_.next("mainmenu", kLimit)) << probe_.seen();
   ASSERT_EQ(xdotool("windowclose " + x_window_), 0);
   EXPECT_EQ(probe_.wait_exit(kLimit), 0) << probe_.seen();

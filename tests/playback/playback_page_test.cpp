@@ -93,6 +93,41 @@ TEST_F(PlaybackPageTest, OpensInNormalPlaybackAndClosesWithEscape) {
   EXPECT_EQ(get_play_state(3), PLAY_STATE_STOPPED);
 }
 
+TEST_F(PlaybackPageTest, TheCursorTimeIsWrittenAboveTheHourCaptions) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    const HWND bar = GetDlgItem(dialog, ID_TIME_BAR);
+    ASSERT_NE(bar, HWND_INVALID);
+    // At the day's start, its middle and its end, where the text turns to
+    // the cursor's left.
+    for (int seconds : {0, 43200, 86399}) {
+      SendMessage(bar, MSG_TB_SET_TIME, 0, seconds);
+      PumpMessages(dialog);
+      EXPECT_TRUE(time_text_clears_the_hour_captions(bar)) << seconds;
+    }
+  });
+}
+
+TEST_F(PlaybackPageTest, NoSpeedTextShowsAtNormalSpeedInAnyMode) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    // The page as opened, then each bar, device files twice: its own speed
+    // text is written only while its mode is on.
+    for (int mode : {int{PLAY_MODE_NORMAL}, int{PLAY_MODE_DEVICE_FILES}, int{PLAY_MODE_NORMAL}, int{PLAY_MODE_SMART},
+                     int{PLAY_MODE_PICTURE_SEARCH}, int{PLAY_MODE_DEVICE_FILES}, int{PLAY_MODE_EVENT}}) {
+      switch_playback_mode(3, dialog, mode);
+      PumpMessages(dialog);
+      for (int id : {int{ID_SPEED_TEXT}, int{ID_DEV_SPEED_TEXT}}) {
+        const HWND text = GetDlgItem(dialog, id);
+        ASSERT_NE(text, HWND_INVALID) << id;
+        char shown[64] = "";
+        SendMessage(text, MSG_QUERY_TEXT, sizeof shown, reinterpret_cast<LPARAM>(shown));
+        EXPECT_TRUE(!IsWindowVisible(text) || shown[0] == 0) << "mode " << mode << ", text " << id << ": " << shown;
+      }
+    }
+  });
+}
+
 TEST_F(PlaybackPageTest, FirstPlaybackIsQueuedOnlyWhenOpenedForAChannel) {
   struct Case {
     int from_menu;
@@ -143,6 +178,42 @@ TEST_F(PlaybackPageTest, SideBarChoosesChannelsOnlyWhileStopped) {
     SendMessage(sidebar, MSG_ITEM_COMMAND, ID_SYNC_MAX, 0);
     for (int row = 0; row < 18; ++row) EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0), 0) << row;
     EXPECT_EQ(get_playback_channel_slots(3, nullptr), 0);
+  });
+}
+
+// A press on a row of the channel list, as the pointer gives it: the press
+// in client coordinates, the release on the screen.
+void press_row(HWND list, int row) {
+  const int height = get_output_font_height(current_output) * 3 / 2;
+  int x = 40, y = row * height + height / 2;
+  SendMessage(list, MSG_LEFT_BUTTON_PRESSED, 0, MAKE_POINT_PARAM(x, y));
+  ClientToScreen(list, &x, &y);
+  SendMessage(list, MSG_LEFT_BUTTON_RELEASED, 0, MAKE_POINT_PARAM(x, y));
+}
+
+bool row_checked(HWND list, int row) { return SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0) > 0; }
+
+TEST_F(PlaybackPageTest, APressTicksTheRowUnderThePointer) {
+  run_page([&](HWND dialog) {
+    const HWND list = GetDlgItem(sync_page(dialog), ID_SIDEBAR_LIST);
+    // Paused, the press is undone on the row it ticked, not on the one
+    // highlighted before it.
+    SendMessage(list, MSG_LV_SELECT_ITEM, 0, 0);
+    SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, 0, 0);
+    set_play_state(PLAY_STATE_PAUSED, 3);
+    press_row(list, 3);
+    EXPECT_FALSE(row_checked(list, 3));
+    EXPECT_TRUE(row_checked(list, 0));
+    set_play_state(PLAY_STATE_PLAYING, 3);
+
+    SendMessage(dialog, MSG_ITEM_COMMAND, ID_STOP, 0);
+    for (int row = 1; row < 4; ++row) press_row(list, row);
+    int32_t channels[MAX_CHANNEL_LIST] = {};
+    ASSERT_EQ(get_playback_channel_slots(3, channels), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(channels[i], i + 1);
+    press_row(list, 2);
+    EXPECT_FALSE(row_checked(list, 2)) << "a second press takes the tick back";
+    EXPECT_EQ(get_playback_channel_slots(3, nullptr), 3);
   });
 }
 

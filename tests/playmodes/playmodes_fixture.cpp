@@ -16,6 +16,7 @@
 #include "playback/result_slots.h"
 #include "playback/time_bar.h"
 #include "window/desktop_handlers.h"
+#include "window/window_record.h"
 
 namespace {
 
@@ -116,4 +117,24 @@ std::string PlayModesTest::page_info_of(int count, int page, int pages) {
   char text[256] = "";
   if (format) std::snprintf(text, sizeof text, format, count, page, pages);
   return text;
+}
+
+::testing::AssertionResult PlayModesTest::columns_fit_a_full_page(HWND list) {
+  for (int row = rows(list); row < 100; ++row) {
+    ListViewItemInfo item{};
+    item.position = row;
+    SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  const auto* record = reinterpret_cast<const WindowFields*>(list);
+  if (record->vscroll.status & 2) return ::testing::AssertionFailure() << "no vertical scroll bar";
+  if (!(record->hscroll.status & 2)) return ::testing::AssertionFailure() << "a horizontal scroll bar";
+  int total = 0;
+  const int columns = static_cast<int>(SendMessage(list, MSG_LV_GET_COLUMN_COUNT, 0, 0));
+  for (int c = 0; c < columns; ++c) total += static_cast<int>(SendMessage(list, MSG_LV_GET_COLUMN_WIDTH, c, 0));
+  Rect client{};
+  GetClientRect(list, &client);
+  // The rows leave a pixel free at either side of the client area.
+  const int room = client.right - client.left - 2;
+  if (total > room) return ::testing::AssertionFailure() << "columns " << total << " px wide in " << room;
+  return ::testing::AssertionSuccess();
 }

@@ -1,6 +1,8 @@
 // The playback page opened over the test page for the play modes' tests,
 // with the side bar's pages and list cells at hand.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -31,4 +33,7 @@ class PlayModesTest : public PlaybackTest {
   // tab's label.
   static std::string page_info(const char* key, int count, int page, int pages);
   static std::string page_info_of(int count, int page, int pages);
+  // Fills list up to a page of a hundred rows, which brings its vertical
+  // scroll bar: whether its columns still fit beside it (no horizontal bar).
+  static ::testing::AssertionResult columns_fit_a_full_page(HWND list);
 };

@@ -89,6 +89,8 @@ TEST_F(TagDialogsTest, TheTabListsTheOneZeroTag) {
   EXPECT_EQ(rows(list()), 1);
 }
 
+TEST_F(TagDialogsTest, TheColumnsFitBesideAFullPagesScrollBar) { EXPECT_TRUE(columns_fit_a_full_page(list())); }
+
 TEST_F(TagDialogsTest, ConfirmedEditSelectsTheRowAgainOnItsPage) {
   SendMessage(list(), MSG_LV_SELECT_ITEM, 0, 0);
   const Shown shown = tag_dialog([&] { edit_tag(0, tab_); }, ID_TAG_OK);

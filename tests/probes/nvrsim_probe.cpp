@@ -22,7 +22,7 @@
 //             configuration in the folder the second argument names: the start-up wizard and the menus down to the
 //             user list (nvrsim_x11_flows.cpp)
 //   x11playback on the X11 host, real steps: the playback page from the
-//             main menu (nvrsim_x11_flows.cpp)
+//             main menu, four channels played, back (nvrsim_x11_playback.cpp)
 // Built as nvrsim_x11_probe, the run without an argument is x11live. A
 // watcher that waits too long ends the program with status 4.
 #include <chrono>

@@ -25,7 +25,6 @@
 #include "lumgui/listview.h"
 #include "ime/soft_keyboard_window.h"
 #include "probes/nvrsim_watch.h"
-#include "playback/playback_state.h"
 #include "system/systemmenu.h"
 #include "system/users.h"
 
@@ -37,7 +36,6 @@ using x11probe::report;
 
 constexpr int kLanguageListId = 0x4000;
 constexpr int kRussian = 20;
-constexpr int kPlaybackItem = MAINMENU_FIRST_ID + 0;
 constexpr int kSystemItem = MAINMENU_FIRST_ID + 6;
 constexpr int kUserItem = SYSTEMMENU_FIRST_ITEM_ID + 6;
 
@@ -60,19 +58,6 @@ const char* prompt_kind(HWND w) {
   if (startup_prompts::shows_text(w, "preview", "checkdisk_hint")) return "diskcheck";
   if (startup_prompts::shows_text(w, "startpasswd", "setpasswd_clue2")) return "wrongpassword";
   return "other";
-}
-
-void report_prompt(HWND w) {
-  Rect r{};
-  GetWindowRect(w, &r);
-  std::string line = std::string("prompt ") + prompt_kind(w);
-  for (int v : {r.left, r.top, r.right, r.bottom}) line += " " + std::to_string(v);
-  for (HWND child = GetNextChild(w, 0); child && child != HWND_INVALID; child = GetNextChild(w, child)) {
-    if (!IsWindowVisible(child)) continue;
-    const Point c = centre_of(child);
-    line += " " + std::to_string(static_cast<int>(GetDlgCtrlID(child))) + " " + std::to_string(c.x) + " " + std::to_string(c.y);
-  }
-  report("%s\n", line.c_str());
 }
 
 // The language list's drop-down, once shown: the centre of Russian's row.
@@ -168,24 +153,6 @@ void report_menus_down_to_users() {
   report("users %ld\n", static_cast<long>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)));
 }
 
-HWND playback_page() {
-  const HWND page = get_output_playback_window(main_output);
-  return shown(page) ? page : 0;
-}
-
-// The playback page from the main menu: "playback <video l t r b>", then
-// "mainmenu" again once Escape has left the page.
-void report_playback() {
-  report_menus_down_to(kPlaybackItem);
-  wait_for("playback page", [] { return playback_page() != 0; });
-  std::this_thread::sleep_for(100ms);
-  Rect video{};
-  get_playback_video_rect(main_output, &video);
-  report("playback %d %d %d %d\n", video.left, video.top, video.right, video.bottom);
-  wait_for("back in the main menu", [] { return playback_page() == 0 && shown(mainmenu_window); });
-  report("mainmenu\n");
-}
-
 // 2026-03-14 10:20:30 UTC: the pages that show the clock look the same on
 // every run.
 int64_t fixed_clock() { return 1773483630; }
@@ -197,21 +164,20 @@ void watch_wizard() {
   report_menus_down_to_users();
 }
 
-// Leaves the language dialog and the wizard by messages; the disk question
-// and what follows are the test's.
-void watch_playback() {
-  wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
-  report("ready %lu 0 0 1024 768\n", x11probe::host_window());
-  startup_prompts::Leaver leaver;
-  wait_for("question", [&] { return leaver.step(live_view()); });
-  std::this_thread::sleep_for(100ms);
-  report_prompt(disk_question());
-  wait_for("prompts", prompts_over);
-  report("live\n");
-  report_playback();
-}
-
 }  // namespace
+
+void report_prompt(HWND w) {
+  Rect r{};
+  GetWindowRect(w, &r);
+  std::string line = std::string("prompt ") + prompt_kind(w);
+  for (int v : {r.left, r.top, r.right, r.bottom}) line += " " + std::to_string(v);
+  for (HWND child = GetNextChild(w, 0); child && child != HWND_INVALID; child = GetNextChild(w, child)) {
+    if (!IsWindowVisible(child)) continue;
+    const Point c = centre_of(child);
+    line += " " + std::to_string(static_cast<int>(GetDlgCtrlID(child))) + " " + std::to_string(c.x) + " " + std::to_string(c.y);
+  }
+  report("%s\n", line.c_str());
+}
 
 void make_private_resource_tree(const std::string& root) {
   namespace fs = std::filesystem;
@@ -228,8 +194,6 @@ void make_private_resource_tree(const std::string& root) {
   }
   fs::current_path(fs::path(root) / "bin");
 }
-
-void start_x11_playback_watcher() { std::thread(watch_playback).detach(); }
 
 void start_x11_wizard_watcher() {
   set_calendar_clock(fixed_clock);

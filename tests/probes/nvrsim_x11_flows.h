@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "lumgui/types.h"
+
 // A copy of the resources' configuration beside links to the rest in root
 // (the caller's, who removes it), whose bin folder becomes the working
 // directory: what the run writes (a language switch) stays its own.
@@ -13,6 +15,10 @@ void make_private_resource_tree(const std::string& root);
 // the user list.
 void start_x11_wizard_watcher();
 
-// The playback run: No to the disk question, the menus down to Playback, a
-// number key's box, Escape back to the main menu.
+// The playback run (nvrsim_x11_playback.cpp): No to the disk question, the
+// menus down to Playback, a number key's box, four channels ticked and their
+// day started, the next window, Escape back to the main menu.
 void start_x11_playback_watcher();
+
+// "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
+void report_prompt(HWND w);

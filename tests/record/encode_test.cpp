@@ -199,7 +199,7 @@ TEST_F(EncodeTest, SnapshotCopiesStayOnTheCopiedChannels) {
   EXPECT_EQ(send_to(snap, SNAPSHOT_NORMAL_FIRST_ID + 2, MSG_CB_GET_CUR_VALUE), 86400) << "24 hours round-trip";
   EXPECT_EQ(send_to(snap, SNAPSHOT_EVENT_FIRST_ID + 2, MSG_CB_GET_CUR_VALUE), 3600);
   EXPECT_EQ(snapshot_records[3].normal.interval, 86400u);
-  EXPECT_EQ(snapshot_records[4].modified, 1u) << "copying marks every analog channel";
+  EXPECT_EQ(snapshot_records[4].modified, 0u) << "a channel not chosen is left alone";
   EXPECT_EQ(snapshot_records[4].normal.interval, 0u);
 }
 

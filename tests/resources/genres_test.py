@@ -298,8 +298,20 @@ class GeneratedTree(unittest.TestCase):
         self.assertIn("video_bmp", self.main["startmenu"])
         pages = order[order.index("global_defines") + 1:]
         self.assertEqual(self.main["menuinfo"]["win_number"], str(len(pages)).encode())
-        self.assertEqual(list(self.aux), ["bitmapinfo", "menuinfo", "alarmexception"],
+        self.assertEqual(list(self.aux), ["bitmapinfo", "menuinfo", "alarmexception", "playback", "sidebar"],
                          "the auxiliary file feeds its skin and the pages it lays out anew")
+
+    def test_an_auxiliary_page_keeps_the_main_entries_in_order_with_its_own_rects(self):
+        # The toolkit reads the auxiliary page by the main page's counts.
+        for page in ("playback", "sidebar"):
+            with self.subTest(page=page):
+                self.assertEqual(list(self.aux[page]), list(self.main[page]))
+        self.assertEqual(self.aux["sidebar"]["win_sidebar_y"], b"40")
+        self.assertEqual(self.aux["sidebar"]["win_sidebar_h"], b"408", "between the bars of a 576-line screen")
+        self.assertEqual(self.main["sidebar"]["win_sidebar_h"], b"600")
+        self.assertEqual(self.aux["sidebar"]["calendar_h"], self.main["sidebar"]["calendar_h"], "left as it was")
+        self.assertEqual(self.aux["playback"]["playback_err_fail_cap0"], self.main["playback"]["playback_err_fail_cap0"])
+        self.assertEqual(self.aux["playback"]["playback_bt_bg_bmp"], self.main["playback"]["playback_bt_bg_bmp"])
 
     def test_page_pictures_follow_the_pages_bmpnumber(self):
         keys = list(self.main["recordmenu"])
@@ -800,6 +812,8 @@ FAULTS = (
     ("pages/commons.page", "[control Abort]\nclass = hint", "[control Abort]\nclass = hint\ncolour = red",
      "unknown key 'colour'"),
     ("pages/commons.page", "[control Ignore]", "Ignore", "expected 'key = value'"),
+    ("aux/sidebar.page", "[control win_sidebar]", "[control win_sidebr]", "has no such control"),
+    ("aux/sidebar.page", "[control win_sidebar]", "[control win_sidebar]\nclass = button", "differs from the main"),
     ("pages/recordmenu.page", "[picture schedule_bmp]\nglyph = clock", "[picture schedule_bmp]\nglyph = spanner",
      "glyph 'spanner'"),
     ("pages/cameramenu.page", "[picture cameraconfig_sel_bmp]\nglyph = camera\nsize = 64, 64\ntone = text\nback = accent",

@@ -508,7 +508,6 @@ TEST_F(InWindowRoutingTest, APressAndReleaseBackToBackClickAControlThatTakesTheP
   ASSERT_NE(Control("capturing", Rect{10, 10, 110, 60}), HWND_INVALID);
   host::OffscreenBackend* host = host::OffscreenBackend::active();
   ASSERT_NE(host, nullptr);
-  PointerTo(*host, kLeft + 30, kTop + 25);
   desktop_hook = RegisterMouseMsgHook(reinterpret_cast<void*>(desktop_window()), NoteRelease);
   capturing_clicks = 0;
   int clicks = 0;
@@ -516,6 +515,10 @@ TEST_F(InWindowRoutingTest, APressAndReleaseBackToBackClickAControlThatTakesTheP
     SCOPED_TRACE(late_capture ? "released as the control takes the pointer" : "back to back");
     late_release = late_capture ? host : nullptr;
     release_routed = false;
+    // Aside and back: two clicks on one spot in quick succession would be a
+    // double click.
+    PointerTo(*host, kLeft + 40, kTop + 25);
+    PointerTo(*host, kLeft + 30, kTop + 25);
     capturing_release = 0;
     ++clicks;
     host->inject_button(host::kButtonLeft, true);

@@ -1,14 +1,107 @@
 // Reading and classifying lines of the etc format.
 #include "config/etc_line.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace etc {
 
 namespace {
+
+// Where the sections of the files read lately begin, so that reading many
+// sections of one large file (the layout's pages, during a language switch)
+// does not scan it from its start for each. A file is known by its identity,
+// size and times; an entry found is checked against the file before use, and
+// a section the index does not know is looked for the slow way.
+struct FileKey {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  bool operator==(const FileKey& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+struct SectionIndex {
+  FileKey key;
+  std::unordered_map<std::string, long> headers;  // the first header line of each name
+};
+
+constexpr size_t kIndexedFiles = 8;
+std::mutex index_lock;
+std::deque<std::shared_ptr<const SectionIndex>> indexes;  // the latest last
+
+bool key_of(FILE* fp, FileKey* key) {
+  struct stat st {};
+  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *key = FileKey{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  return true;
+}
+
+std::shared_ptr<const SectionIndex> find_index(const FileKey& key) {
+  std::lock_guard guard(index_lock);
+  for (const auto& index : indexes)
+    if (index->key == key) return index;
+  return nullptr;
+}
+
+void keep_index(std::shared_ptr<const SectionIndex> index) {
+  std::lock_guard guard(index_lock);
+  if (indexes.size() >= kIndexedFiles) indexes.pop_front();
+  indexes.push_back(std::move(index));
+}
+
+// The index of the file the reader stands at the start of, read now when
+// there is none yet; the reader is left at the start. Null when the file
+// cannot be indexed.
+std::shared_ptr<const SectionIndex> index_of(LineReader& reader, FILE* fp) {
+  FileKey key;
+  if (!key_of(fp, &key)) return nullptr;
+  if (auto known = find_index(key)) return known;
+  auto index = std::make_shared<SectionIndex>();
+  index->key = key;
+  long at = 0;
+  while (reader.next()) {
+    ParsedLine line = reader.parsed();
+    if (line.kind == LineKind::kHeader) index->headers.emplace(line.name, at);
+    at += static_cast<long>(reader.raw().size());
+  }
+  const bool read_whole = !reader.failed();
+  std::clearerr(fp);
+  if (std::fseek(fp, 0, SEEK_SET) != 0 || !read_whole) return nullptr;
+  keep_index(index);
+  return index;
+}
+
+// Moves the reader, which stands at the start of the file, past the header
+// of the section when the index knows where it is and the file shows it
+// there; otherwise it is left at the start.
+bool seek_indexed(LineReader& reader, FILE* fp, const char* section) {
+  const std::shared_ptr<const SectionIndex> index = index_of(reader, fp);
+  if (!index) return false;
+  const auto found = index->headers.find(section);
+  if (found == index->headers.end()) return false;
+  if (std::fseek(fp, found->second, SEEK_SET) == 0 && reader.next()) {
+    ParsedLine line = reader.parsed();
+    if (line.kind == LineKind::kHeader && line.name == section) return true;
+  }
+  std::clearerr(fp);
+  std::fseek(fp, 0, SEEK_SET);
+  return false;
+}
 
 constexpr std::string_view kBlanks = " \t";
 
@@ -87,6 +180,7 @@ bool LineReader::next() {
 }
 
 bool LineReader::seek_section(const char* section) {
+  if (std::ftell(fp_) == 0 && seek_indexed(*this, fp_, section)) return true;
   while (next()) {
     ParsedLine line = parsed();
     if (line.kind == LineKind::kHeader && line.name == section) return true;

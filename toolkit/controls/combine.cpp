@@ -55,6 +55,18 @@ void combine_notify(HWND c, int code) {
 
 int font_size(int slot) { return g_SysLogFont[slot] ? g_SysLogFont[slot]->size : 16; }
 
+// The width the child allows per character: the system font's average, or
+// a digit's width when that is wider. Proportional faces can report an
+// average well below their digits, and the values shown are mostly digits
+// ("A16"): sized by the average alone they would run under the mark.
+int char_room(HWND c) {
+  HDC dc = GetClientDC(c);
+  Size digits{};
+  GetTextExtent(dc, "000000", 6, &digits);
+  ReleaseDC(dc);
+  return std::max(GetSysCharWidth(), int((digits.cx + 5) / 6));
+}
+
 bool on_main_output() {
   const AppServices& s = GetAppServices();
   return !s.current_output || !s.main_output || *s.current_output == *s.main_output;
@@ -98,7 +110,7 @@ LRESULT combine_create(HWND c) {
   Rect client{};
   GetClientRect(c, &client);
   const int W = client.right - client.left, H = client.bottom - client.top;
-  const int w1 = GetSysCharWidth(), f = font_size(0);
+  const int w1 = char_room(c), f = font_size(0);
   const DWORD disabled = GetWindowStyle(c) & STYLE_DISABLED;
   if (value_form(c)) {
     d->child = CreateWindowEx("sledit", "", 0x48000D00 | disabled, 0, COMBINE_VALUE_CHILD_ID, (W - 6 - 6 * w1) / 2,

@@ -1,5 +1,9 @@
 // Posting, sending, fetching and dispatching messages.
+#include <sched.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -28,7 +32,18 @@ class QueueLock {
 
 bool is_caller(pthread_t thread) { return pthread_equal(thread, pthread_self()); }
 
+// A thread that waits for its queue mostly waits for an answer another
+// thread gives within microseconds (a send to the desktop and back, a burst
+// of them while a page builds its controls). Going to sleep and being woken
+// costs more than that, most of all on a busy machine, so the thread first
+// looks again for a short while, giving way to other threads between looks.
 void wait_for_wake(MessageQueue* queue) {
+  constexpr auto kLookFor = std::chrono::microseconds(50);
+  const auto until = std::chrono::steady_clock::now() + kLookFor;
+  do {
+    if (sem_trywait(&queue->wake) == 0) return;
+    sched_yield();
+  } while (std::chrono::steady_clock::now() < until);
   while (sem_wait(&queue->wake) != 0 && errno == EINTR) {
   }
 }
@@ -470,17 +485,58 @@ bool FollowsAPress(int message) {
   }
 }
 
-void AdoptQueuedPointerInput(HWND control, int offset_x, int offset_y) {
+namespace {
+
+bool is_raw_pointer(int message) { return message >= MSG_RAW_LEFT_PRESSED && message <= MSG_RAW_WHEEL_UP; }
+
+// A window on the control's way up to its main window, and where its client
+// origin lies on the screen.
+struct WayStep {
+  HWND window;
+  int x, y;
+};
+
+std::vector<WayStep> way_up(HWND control, HWND main_window) {
+  std::vector<WayStep> way;
+  for (HWND w = control; w && w != HWND_INVALID && way.size() < 64; w = GetParent(w)) {
+    int x = 0, y = 0;
+    ClientToScreen(w, &x, &y);
+    way.push_back(WayStep{w, x, y});
+    if (w == main_window) break;
+  }
+  return way;
+}
+
+// Turns a queued entry into the captured input the control would have got,
+// when it is pointer input still on its way down to it.
+void adopt(Message& entry, HWND control, HWND main_window, const std::vector<WayStep>& way) {
+  if (entry.wParam & kPointerRoutedOutside) return;
+  int message = entry.message, dx = 0, dy = 0;
+  if (is_raw_pointer(message) && entry.window == main_window) {
+    message -= MSG_RAW_TO_CLIENT_OFFSET;  // raw input is in screen coordinates already
+  } else {
+    auto step = std::ranges::find(way, entry.window, &WayStep::window);
+    if (step == way.end()) return;
+    dx = step->x;
+    dy = step->y;
+  }
+  if (!FollowsAPress(message)) return;
+  entry.window = control;
+  entry.message = message;
+  entry.wParam |= kPointerRoutedOutside;
+  entry.lParam = MAKE_POINT_PARAM(PositionX(entry.lParam) + dx, PositionY(entry.lParam) + dy);
+}
+
+}  // namespace
+
+void AdoptQueuedPointerInput(HWND control) {
   WindowRoute route;
   if (!window_route(control, &route) || !route.queue) return;
+  const std::vector<WayStep> way = way_up(control, route.main_window);
   MessageQueue* queue = route.queue;
   QueueLock guard(queue);
-  for (int i = queue->read_index; i != queue->write_index; i = (i + 1) % queue->ring_size) {
-    Message& entry = queue->ring[i];
-    if (entry.window != control || !FollowsAPress(entry.message) || (entry.wParam & kPointerRoutedOutside)) continue;
-    entry.wParam |= kPointerRoutedOutside;
-    entry.lParam = MAKE_POINT_PARAM(PositionX(entry.lParam) + offset_x, PositionY(entry.lParam) + offset_y);
-  }
+  for (int i = queue->read_index; i != queue->write_index; i = (i + 1) % queue->ring_size)
+    adopt(queue->ring[i], control, route.main_window, way);
 }
 
 int ThrowAwayMessages(HWND window) {

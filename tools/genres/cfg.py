@@ -4,7 +4,8 @@ The main output's file holds the settings, tables and picture lists first,
 then [global_defines], then one section per page: the toolkit takes every
 section after [global_defines] for a page. The auxiliary output's file holds
 its skin pictures, [bitmapinfo], and the pages that the auxiliary output lays
-out on its own (guiRes/aux/<page key>.page, the same keys as the main page).
+out on its own (guiRes/aux/<page key>.page: the main page with the controls
+its source names laid out anew).
 """
 from . import colors, cursors, fonts, icons, layoutpics, metrics, pages, skin
 from .conf import Settings
@@ -39,7 +40,7 @@ def build(sources):
 def build_aux(sources):
     etc = EtcFile()
     skin.write(etc, skin.AUX)
-    aux_pages = pages.load_pages(sources, "aux")
+    aux_pages = pages.load_aux_pages(sources, pages.load_pages(sources))
     if aux_pages:
         etc.section("menuinfo").add("language_num", str(len(LAYOUT_LANGUAGES)))
         pages.write(etc, aux_pages, load_tones(sources))

@@ -45,6 +45,7 @@ class Control:
     captions: list | None   # bytes per layout language, or None
     rect: tuple | None
     line: int
+    path: object = None  # the source it comes from when not the page's own
 
 
 @dataclass
@@ -152,6 +153,60 @@ def load_pages(sources, folder="pages"):
     return pages
 
 
+def _aux_control(section, base):
+    """The main page's control as the auxiliary source's section lays it out anew."""
+    what = f"[control {section.name}]"
+    tags = [f"caption.{lang.tag}" for lang in LAYOUT_LANGUAGES]
+    section.check_keys(["class", "rect", *tags])
+    if "class" in section.entries and section.value("class") != base.cls:
+        raise section.error(f"{what}: class '{section.value('class')}' differs from the main page's '{base.cls}'",
+                            "class")
+    rect = base.rect
+    if "rect" in section.entries:
+        if base.rect is None:
+            raise section.error(f"{what}: a {base.cls} entry is text only and takes no rect", "rect")
+        rect = _rect(section, what)
+    return Control(base.key, base.cls, _captions(section, what) or base.captions, rect, section.line)
+
+
+def load_aux_page(path, main):
+    """An auxiliary page: the main page with the controls its source names laid out anew.
+
+    The toolkit reads an auxiliary page by the main page's entry count and the
+    string files line by line, so the page keeps the main page's controls in
+    their order; a control the source leaves out stays as on the main page.
+    """
+    sections = parse_file(path)
+    if not sections or sections[0].kind != "page" or sections[0].name is not None:
+        raise SourceError(path, sections[0].line if sections else None, "a page source starts with [page]")
+    head = sections[0]
+    head.check_keys([f"caption.{lang.tag}" for lang in LAYOUT_LANGUAGES])
+    captions = _captions(head, "[page]") or main.captions
+    by_key = {control.key: control for control in main.controls}
+    changed = {}
+    for section in sections[1:]:
+        if section.kind != "control" or section.name is None:
+            raise SourceError(path, section.line, f"unexpected section [{section.title}]")
+        base = by_key.get(section.name)
+        if base is None:
+            raise section.error(f"[control {section.name}]: the main page '{main.key}' has no such control")
+        changed[base.key] = _aux_control(section, base)
+    controls = [changed.get(c.key) or Control(c.key, c.cls, c.captions, c.rect, c.line, main.path)
+                for c in main.controls]
+    return Page(main.key, path, captions, controls, main.pictures)
+
+
+def load_aux_pages(sources, main_pages):
+    """The pages the auxiliary output lays out anew, from guiRes/aux/<page key>.page."""
+    by_key = {page.key: page for page in main_pages}
+    pages = []
+    for path in sorted((sources / "aux").glob("*.page")):
+        if path.stem not in by_key:
+            raise SourceError(path, None, f"'{path.stem}' is no page of guiRes/pages")
+        pages.append(load_aux_page(path, by_key[path.stem]))
+    return pages
+
+
 def write(etc, pages, tones):
     for page in pages:
         out = etc.section(page.key, (page.path, None))
@@ -159,7 +214,7 @@ def write(etc, pages, tones):
         for index, caption in enumerate(page.captions):
             out.add(f"caption_lang{index}", caption, (page.path, None))
         for control in page.controls:
-            origin = (page.path, control.line)
+            origin = (control.path or page.path, control.line)
             out.add(control.key, control.cls, origin)
             for index, caption in enumerate(control.captions or ()):
                 out.add(f"{control.key}_cap{index}", caption, origin)
