@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "host/offscreen.h"
 #include "lumgui/cursor.h"
+#include "window/message_internal.h"
 #include "window/routing_fixture.h"
+#include "window/window_access.h"
 #include "window/window_snapshot.h"
 
 namespace routing_test {
@@ -407,13 +410,83 @@ TEST_F(InWindowRoutingTest, HostInputReachesTheControlUnderThePointer) {
   EXPECT_EQ(GetFocusChild(page_), button);
 }
 
+// Input the desktop handed the page before a control of it took the pointer,
+// routed by the page only afterwards, reaches that control as captured input
+// (screen coordinates, marked as routed outside) wherever it points, in raw
+// or client form; a press still goes to the control under the pointer.
+TEST_F(InWindowRoutingTest, WhatThePageRoutesAfterAControlTookThePointerIsCapturedInput) {
+  HWND holder = Control("probe", Rect{10, 10, 110, 60});
+  HWND other = Control("probe", Rect{200, 10, 300, 60});
+  struct Case {
+    const char* what;
+    int posted;
+    WPARAM wParam;
+    LPARAM position;
+    int heard;
+    LPARAM screen;
+  };
+  const Case cases[] = {
+      {"raw release over another control", MSG_RAW_LEFT_RELEASED, 0, At(kLeft + 250, kTop + 30),
+       MSG_LEFT_BUTTON_RELEASED, At(kLeft + 250, kTop + 30)},
+      {"raw move outside the page", MSG_RAW_POINTER_MOVED, kLeftDown, At(kLeft + 450, kTop + 30), MSG_POINTER_MOVED,
+       At(kLeft + 450, kTop + 30)},
+      {"client release over another control", MSG_LEFT_BUTTON_RELEASED, 0, At(250, 30), MSG_LEFT_BUTTON_RELEASED,
+       At(kLeft + 250, kTop + 30)},
+      {"client right release", MSG_RIGHT_BUTTON_RELEASED, 0, At(150, 100), MSG_RIGHT_BUTTON_RELEASED,
+       At(kLeft + 150, kTop + 100)},
+      {"client wheel turn", MSG_WHEEL_DOWN, 0, At(30, 20), MSG_WHEEL_DOWN, At(kLeft + 30, kTop + 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(SetCapture(holder), 0u);
+    message_log().clear();
+    Post(c.posted, c.wParam, c.position);
+    EXPECT_TRUE(GotOnce(holder, c.heard, c.wParam | kPointerRoutedOutside, c.screen));
+    EXPECT_TRUE(Numbers(other).empty());
+    ReleaseCapture();
+  }
+
+  ASSERT_EQ(SetCapture(holder), 0u);
+  message_log().clear();
+  Raw(MSG_RAW_LEFT_PRESSED, kLeft + 250, kTop + 30, kLeftDown);
+  EXPECT_TRUE(GotOnce(other, MSG_LEFT_BUTTON_PRESSED, kLeftDown, At(50, 20))) << "a press keeps its way";
+  ReleaseCapture();
+}
+
 // A control that takes the pointer on a left press, as buttons do, and
 // counts a click when the release (screen coordinates while it holds the
-// pointer) comes back inside it.
+// pointer) comes back inside it. With late_release set it lets the host
+// release the button first and takes the pointer only once the desktop has
+// routed that release, which so goes through the page uncaptured: the widest
+// form of the race between the two.
 int capturing_clicks = 0;
 LPARAM capturing_release = 0;
+host::OffscreenBackend* late_release = nullptr;
+std::atomic<bool> release_routed{false};
+MSGHOOK desktop_hook = nullptr;
+
+// Runs on the desktop thread just before it routes uncaptured input.
+int NoteRelease(void* context, HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_LEFT_BUTTON_RELEASED) release_routed = true;
+  return desktop_hook ? desktop_hook(context, window, message, wParam, lParam) : 0;
+}
+
+void AwaitRoutedRelease() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!release_routed && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 LRESULT CapturingProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
-  if (message == MSG_LEFT_BUTTON_PRESSED && GetCapture() != control) SetCapture(control);
+  // A press that follows the last click closely comes as a double click.
+  bool press = message == MSG_LEFT_BUTTON_PRESSED || message == MSG_LEFT_BUTTON_DOUBLE_CLICK;
+  if (press && GetCapture() != control) {
+    if (late_release) {
+      late_release->inject_button(host::kButtonLeft, false);
+      AwaitRoutedRelease();
+    }
+    SetCapture(control);
+  }
   if (message == MSG_LEFT_BUTTON_RELEASED && GetCapture() == control) {
     ReleaseCapture();
     capturing_release = lParam;
@@ -426,33 +499,43 @@ LRESULT CapturingProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
   return ProbeProc(control, message, wParam, lParam);
 }
 
-// The release reaches the desktop before the control has taken the pointer,
-// so it is routed through the page in client coordinates; the control that
-// takes the pointer still hears it as captured input.
+// However the release and the capture interleave (the release may still wait
+// in the page's queue, raw or as a client message, when the control takes
+// the pointer), the control hears it as captured input and counts the click.
 TEST_F(InWindowRoutingTest, APressAndReleaseBackToBackClickAControlThatTakesThePointer) {
   WindowClassInfo info{"capturing", 0, 0, 0, 0, 0x303030, CapturingProc, 0};
   RegisterWindowClass(&info);  // once for the suite's toolkit
   ASSERT_NE(Control("capturing", Rect{10, 10, 110, 60}), HWND_INVALID);
   host::OffscreenBackend* host = host::OffscreenBackend::active();
   ASSERT_NE(host, nullptr);
-  for (int click = 1; click <= 3; ++click) {
-    SCOPED_TRACE(click);
+  desktop_hook = RegisterMouseMsgHook(reinterpret_cast<void*>(desktop_window()), NoteRelease);
+  capturing_clicks = 0;
+  int clicks = 0;
+  for (bool late_capture : {false, true, false, true}) {
+    SCOPED_TRACE(late_capture ? "released as the control takes the pointer" : "back to back");
+    late_release = late_capture ? host : nullptr;
+    release_routed = false;
     // Aside and back: two clicks on one spot in quick succession would be a
     // double click.
     PointerTo(*host, kLeft + 40, kTop + 25);
     PointerTo(*host, kLeft + 30, kTop + 25);
     capturing_release = 0;
+    ++clicks;
     host->inject_button(host::kButtonLeft, true);
-    host->inject_button(host::kButtonLeft, false);
+    if (!late_capture) host->inject_button(host::kButtonLeft, false);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (capturing_clicks < click && std::chrono::steady_clock::now() < deadline) {
+    while ((capturing_clicks < clicks || GetCapture() != 0) && std::chrono::steady_clock::now() < deadline) {
       Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(capturing_clicks, click);
+    EXPECT_EQ(capturing_clicks, clicks);
     EXPECT_EQ(capturing_release, At(kLeft + 30, kTop + 25)) << "in screen coordinates";
     EXPECT_EQ(GetCapture(), 0u) << "the control let go";
+    // One lost click fails its own round only.
+    capturing_clicks = clicks;
+    if (GetCapture()) ReleaseCapture();
   }
+  RegisterMouseMsgHook(reinterpret_cast<void*>(desktop_window()), desktop_hook);
 }
 
 }  // namespace

@@ -75,7 +75,6 @@ struct DesktopHook {
 // The desktop's state, written on the desktop thread only.
 struct DesktopState {
   HWND active_window[2];  // main output, auxiliary output
-  HWND capture;
   HWND pointer_owner;
   int held_buttons;  // 1 left, 2 right
   HWND under_pointer;
@@ -105,6 +104,10 @@ struct DesktopState {
   int caret_counter = 0;
 };
 extern DesktopState desktop_state;
+// The window that holds the pointer (0 none): written on the desktop thread,
+// read from any, as a main window routes the input the desktop handed it
+// before a control of it took the pointer.
+extern std::atomic<HWND> PointerCapture;
 // Set from asking the output-switch question until the answer (the answer's
 // handler and the output switch clear it on their threads).
 extern std::atomic<int> OutputSwitchAsked;

@@ -75,7 +75,7 @@ void before_routing(int message) {
 
 void route_captured(HWND capture, const PointerInput& in) {
   if (!is_enabled(GetMainWindowHandle(capture))) {
-    desktop_state.capture = 0;
+    PointerCapture.store(0);
     return;
   }
   PostMessage(capture, in.message, in.status | kPointerRoutedOutside, in.position);
@@ -229,7 +229,7 @@ LRESULT DesktopRoutePointer(int message, WPARAM status, LPARAM position) {
   if (OutputSwitchAsked.load() && OutputSwitchRequested.load()) return 0;
   PointerInput in{message, status, position};
   before_routing(message);
-  if (HWND capture = desktop_state.capture) {
+  if (HWND capture = PointerCapture.load()) {
     route_captured(capture, in);
     return 0;
   }

@@ -213,7 +213,7 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
     case MSG_DESK_SET_CAPTURE:
       return as_result(DesktopSetCapture(static_cast<HWND>(wParam)));
     case MSG_DESK_GET_CAPTURE:
-      return as_result(desktop_state.capture);
+      return as_result(PointerCapture.load());
     case MSG_DESK_NEXT_MAIN_WINDOW:
       return as_result(DesktopNextMainWindow(static_cast<HWND>(wParam)));
     case kDeskFindMainWindowAtPoint:

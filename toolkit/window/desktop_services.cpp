@@ -100,12 +100,12 @@ int DesktopMoveWindow(WindowFields* w, const Rect* new_rect) {
 }
 
 HWND DesktopSetCapture(HWND window) {
-  HWND previous = desktop_state.capture;
+  HWND previous = PointerCapture.load();
   desktop_state.under_pointer = 0;
   desktop_state.held_buttons = 0;
   HWND main = window == desktop_window() ? 0 : GetMainWindowHandle(window);
   desktop_state.pointer_owner = main == HWND_INVALID ? 0 : main;
-  desktop_state.capture = window;
+  PointerCapture.store(window);
   return previous;
 }
 
@@ -114,7 +114,8 @@ int DesktopEnableWindow(WindowFields* w, int enable) {
   if (was_enabled && !enable) {
     w->style |= STYLE_DISABLED;
     HWND self = handle_of(w);
-    if (desktop_state.capture && GetMainWindowHandle(desktop_state.capture) == self) desktop_state.capture = 0;
+    HWND capture = PointerCapture.load();
+    if (capture && GetMainWindowHandle(capture) == self) PointerCapture.store(0);
     if (DesktopActiveWindow())
       DesktopActivateWindow(0);
     else
@@ -164,6 +165,6 @@ int DesktopUnlinkControl(WindowFields* parent, ControlWindow* control) {
   }
   if (control->ex_style & EXSTYLE_FLOATING) DesktopUnlinkFloating(control);
   if (control->class_entry) --control->class_entry->window_count;
-  if (desktop_state.capture == handle_of(control)) desktop_state.capture = 0;
+  if (PointerCapture.load() == handle_of(control)) PointerCapture.store(0);
   return 0;
 }

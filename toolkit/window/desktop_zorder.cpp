@@ -14,6 +14,7 @@
 
 Rect g_rcScr{};
 DesktopState desktop_state{};
+std::atomic<HWND> PointerCapture{0};
 std::atomic<int> OutputSwitchAsked{0};
 
 // Clip rectangles of the visible regions and of the invalid regions.
@@ -269,7 +270,8 @@ int InitDesktopManager() {
   InitBlockDataHeap(&InvalidRegionHeap, sizeof(ClipRect), 128);
   if (!LoadSystemBitmapsAndIcons()) return 0;
   if (!LoadMainWinMetrics()) return 0;
-  desktop_state = DesktopState{{0, 0}, 0, 0, 0, 0, 0, HWND_INVALID, HWND_INVALID};
+  desktop_state = DesktopState{{0, 0}, 0, 0, 0, 0, HWND_INVALID, HWND_INVALID};
+  PointerCapture.store(0);
   OutputSwitchAsked.store(0);
   g_preview_windows[0].store(0);
   g_preview_windows[1].store(0);
@@ -480,7 +482,7 @@ HWND DesktopRemoveWindow(WindowFields* w) {
   desktop_state.pointer_owner = 0;
   desktop_state.under_pointer = 0;
   desktop_state.held_buttons = 0;
-  if (desktop_state.capture == self) desktop_state.capture = 0;
+  if (PointerCapture.load() == self) PointerCapture.store(0);
   {
     WindowsWriteLock guard;
     w->hover_child = nullptr;

@@ -472,11 +472,7 @@ LRESULT DispatchMessage(Message* msg) {
   return result;
 }
 
-namespace {
-
-// Presses and double clicks keep their client position: the one that made the
-// control take the pointer may still wait in the queue.
-bool follows_a_press(int message) {
+bool FollowsAPress(int message) {
   switch (message) {
     case MSG_LEFT_BUTTON_RELEASED:
     case MSG_RIGHT_BUTTON_RELEASED:
@@ -488,6 +484,8 @@ bool follows_a_press(int message) {
       return false;
   }
 }
+
+namespace {
 
 bool is_raw_pointer(int message) { return message >= MSG_RAW_LEFT_PRESSED && message <= MSG_RAW_WHEEL_UP; }
 
@@ -522,7 +520,7 @@ void adopt(Message& entry, HWND control, HWND main_window, const std::vector<Way
     dx = step->x;
     dy = step->y;
   }
-  if (!follows_a_press(message)) return;
+  if (!FollowsAPress(message)) return;
   entry.window = control;
   entry.message = message;
   entry.wParam |= kPointerRoutedOutside;

@@ -44,6 +44,11 @@ constexpr WPARAM kPointerRoutedOutside = 0x400;
 // reaches it as the release, however deep it sits. Presses keep their
 // client position.
 void AdoptQueuedPointerInput(HWND control);
+// The client pointer messages that a control holding the pointer gets as
+// captured input: releases, moves and wheel turns. Presses and double clicks
+// keep their client position, as the one that made the control take the
+// pointer may still wait in the queue.
+bool FollowsAPress(int message);
 // Gives a waiting sender its result and wakes it. Never call it while
 // holding a queue lock: it takes the sender's own queue lock.
 void AnswerSender(SyncMessage* sync, LRESULT result);

@@ -96,6 +96,28 @@ Target find_target(HWND window, int x, int y) {
   return t;
 }
 
+// The control of window that holds the pointer, 0 when none.
+HWND capturing_control_of(HWND window) {
+  HWND capture = PointerCapture.load();
+  if (!capture || capture == window || !IsControl(capture)) return 0;
+  return GetMainWindowHandle(capture) == window ? capture : 0;
+}
+
+// The desktop handed window this input before a control of it took the
+// pointer, but it is routed only now: from here on the control hears it as
+// captured input (screen coordinates), as it hears what the desktop routes
+// to it directly. True when the control got it. A position in the window's
+// client coordinates unless the message came marked as routed outside.
+bool hand_to_capture(HWND window, int message, WPARAM wParam, LPARAM position) {
+  if (!FollowsAPress(message)) return false;
+  HWND control = capturing_control_of(window);
+  if (!control) return false;
+  int x = PositionX(position), y = PositionY(position);
+  if (!(wParam & kPointerRoutedOutside)) ClientToScreen(window, &x, &y);
+  PostMessage(control, message, wParam | kPointerRoutedOutside, at(x, y));
+  return true;
+}
+
 LPARAM client_point(const Target& t) { return at(t.cx, t.cy); }
 LPARAM window_point(const Target& t) { return at(t.x, t.y); }
 
@@ -268,13 +290,14 @@ ChildHit ChildAtPoint(HWND window, int x, int y) {
 void DispatchRawMouseMsg(HWND main_window, int raw_message, WPARAM wParam, LPARAM lParam) {
   WindowSnapshot f = SnapshotOf(main_window);
   if (!f.live) return;
+  int client_message = raw_message - MSG_RAW_TO_CLIENT_OFFSET;
+  if (hand_to_capture(main_window, client_message, wParam | kPointerRoutedOutside, lParam)) return;
   int sx = PositionX(lParam), sy = PositionY(lParam);
   int cx = sx - f.client_rect.left, cy = sy - f.client_rect.top;
   int hit = ChildAtPoint(main_window, cx, cy).child
                 ? HIT_CLIENT
                 : static_cast<int>(CallWindowProcDirect(main_window, MSG_LOCATE_POINT, static_cast<WPARAM>(sx), sy));
   bool inside = hit == HIT_CLIENT;
-  int client_message = raw_message - MSG_RAW_TO_CLIENT_OFFSET;
   int frame_message = raw_message - MSG_RAW_TO_FRAME_OFFSET;
   auto post_client = [&] { PostMessage(main_window, client_message, wParam, at(cx, cy)); };
   auto post_frame = [&] { PostMessage(main_window, frame_message, static_cast<WPARAM>(hit), at(sx, sy)); };
@@ -303,6 +326,7 @@ void DispatchRawMouseMsg(HWND main_window, int raw_message, WPARAM wParam, LPARA
 }
 
 void RouteClientMouseMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (hand_to_capture(window, message, wParam, lParam)) return;
   Target t = find_target(window, PositionX(lParam), PositionY(lParam));
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:

@@ -428,7 +428,7 @@ class BandWriter {
 class SweepSide {
  public:
   void start(ClipRect* first, ClipRect* last) {
-    band_ = first;
+    band_ = end_ = first;
     top_ = first ? first->rect.top : 0;
     last_ = last;
     end_known_ = false;
@@ -438,16 +438,20 @@ class SweepSide {
   int top() const { return top_; }
   ClipRect* last() const { return last_; }
   bool in_band(const ClipRect* r) const { return r && r->rect.top == top_; }
-  // A walk that has left the band tells where it ends.
+  // A walk that has left the band tells where it ends; one that stopped in
+  // it, how far the search for the end can skip.
   void walked_to(ClipRect* r) {
-    if (in_band(r)) return;
-    end_ = r;
-    end_known_ = true;
+    if (end_known_) return;
+    if (!in_band(r)) {
+      end_ = r;
+      end_known_ = true;
+    } else if (r->rect.left > end_->rect.left) {
+      end_ = r;
+    }
   }
 
   void next_band() {
     if (!end_known_) {
-      end_ = band_;
       while (in_band(end_)) end_ = end_->next;
     }
     band_ = end_;
@@ -460,7 +464,7 @@ class SweepSide {
 
  private:
   ClipRect* band_ = nullptr;
-  ClipRect* end_ = nullptr;
+  ClipRect* end_ = nullptr;  // the band's end when known, else the furthest rectangle of it reached
   ClipRect* last_ = nullptr;
   int top_ = 0;
   bool end_known_ = false;
