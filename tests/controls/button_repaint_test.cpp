@@ -73,8 +73,10 @@ TEST_F(ButtonRepaintTest, RepaintsAndStateChangesKeepTheFirstPaintsPixels) {
       {"picture frame (a menu item)", BUTTON_STYLE_PICTURE_FRAME | BUTTON_STYLE_AUTO_SIZE, true, "radiobutton"},
       {"skinned, soft pictures without backgrounds", BUTTON_STYLE_SKINNED | 0xD00, false, "pushbutton", nullptr,
        nullptr, "pushbutton_hilite"},
-      {"skinned, soft backgrounds in both states", BUTTON_STYLE_SKINNED | 0xD00, false, "radiobutton", "radiobutton",
-       "framebutton", nullptr, "framebutton_hilite"},
+      {"skinned, soft backgrounds in both states", BUTTON_STYLE_SKINNED | 0xD00, false, "date", "date",
+       "zoom_bk_normal", "date", "zoom_bk_hover"},
+      {"skinned, caption beside soft backgrounds", BUTTON_STYLE_SKINNED | 0xA00, false, "date", "date",
+       "zoom_bk_normal", "date", "zoom_bk_hover"},
       {"check box", BUTTON_STYLE_AUTO_CHECKBOX, false, nullptr},
   };
   for (const Case& c : cases) {

@@ -82,12 +82,18 @@ bool has_soft_pictures(HWND b) {
 // A picture button whose backgrounds cover it alike in both looks needs no
 // repaint of its parent underneath, unless its pictures have soft edges:
 // those must be blended over the parent's pixels every time, never over the
-// button's own.
+// button's own. A framed button has its own background instead.
+bool keep_soft_pictures_see_through(HWND b) {
+  if (!has_soft_pictures(b) || (style_of(b) & BUTTON_STYLE_FRAMED)) return false;
+  IncludeWindowExStyle(b, EXSTYLE_TRANSPARENT);
+  return true;
+}
+
 void update_transparency(HWND b) {
-  if (kind_of(b) != BUTTON_STYLE_SKINNED) return;
+  if (kind_of(b) != BUTTON_STYLE_SKINNED || keep_soft_pictures_see_through(b)) return;
   const bool normal = SkinPairOf(b, 1).background != nullptr;
   const bool focused = SkinPairOf(b, 2).background != nullptr;
-  if (normal == focused && !has_soft_pictures(b)) ExcludeWindowExStyle(b, EXSTYLE_TRANSPARENT);
+  if (normal == focused) ExcludeWindowExStyle(b, EXSTYLE_TRANSPARENT);
 }
 
 LRESULT get_check(HWND b) {
@@ -269,6 +275,7 @@ LRESULT create(HWND b) {
                           kind == BUTTON_STYLE_PICTURE_PUSH || kind == BUTTON_STYLE_PICTURE_FRAME;
   const bool see_through = IsCellKind(kind) || kind == BUTTON_STYLE_SKINNED || kind == BUTTON_STYLE_ARROW || strip_kind;
   if (see_through && !opaque_layout) IncludeWindowExStyle(b, EXSTYLE_TRANSPARENT);
+  if (kind == BUTTON_STYLE_SKINNED) keep_soft_pictures_see_through(b);
   IncludeWindowExStyle(b, EXSTYLE_ELLIPSIS_TIP);
   return 0;
 }
