@@ -10,6 +10,7 @@
 #include "core/page_framework.h"
 #include "core/previewset_page.h"
 #include "core/previewset_view.h"
+#include "playback/result_pager.h"
 
 namespace {
 
@@ -80,5 +81,6 @@ int main(int argc, char** argv) {
     aux_output = 1;
     get_device_info(&app_device_info);
     app_device_info.language = 1;
+    load_result_pager_bitmaps();  // as the live view does: the strip under the cells is drawn
   });
 }

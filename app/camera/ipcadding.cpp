@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iterator>
+#include <mutex>
 
 #include "camera/ipc_cameras.h"
 #include "lumgui/combobox.h"
@@ -29,17 +30,25 @@ const list_column_def kColumns[] = {
     {"list_ipcmgport", 0, nullptr},
 };
 
-// The dialog the worker reports to; the worker reads it, the GUI writes it.
-// A report to a dialog that has closed goes to an invalid handle and is dropped.
-std::atomic<HWND> worker_target{HWND_INVALID};
+// The dialog the worker reports to. The worker posts holding the lock, and
+// the dialog lets go of it under the lock before its handle can be freed,
+// so a late report is dropped and never reaches a window that took the
+// handle over.
+std::mutex report_lock;
+HWND worker_target = HWND_INVALID;  // under report_lock
+
+void set_worker_target(HWND dialog) {
+  std::lock_guard<std::mutex> hold(report_lock);
+  worker_target = dialog;
+}
 
 int found_camera_count() { return 0; }
 
 void* adding_worker(void*) {
   if (auto gate = ipcadding_worker_gate) gate();
   ipcadding_result = found_camera_count() > 0 ? 0 : -2;
-  const HWND target = worker_target.load();
-  if (target != HWND_INVALID) SendNotifyMessage(target, MSG_APP_WORKER_DONE, 0, 0);
+  std::lock_guard<std::mutex> hold(report_lock);
+  if (worker_target != HWND_INVALID) SendNotifyMessage(worker_target, MSG_APP_WORKER_DONE, 0, 0);
   return nullptr;
 }
 
@@ -62,7 +71,7 @@ void on_start(HWND dialog) {
   ipcadding_added_mask = 0;
   ipcadding_result = -1;
   ipc_notify_window = dialog;
-  worker_target = dialog;
+  set_worker_target(dialog);
   create_controls(dialog);
   set_busy_cursor(true);
   if (start_detached_thread(adding_worker) != 0) {
@@ -112,7 +121,7 @@ LRESULT proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_CLOSE_REQUEST:
       idle_handling_enabled = 1;
       ipc_notify_window = HWND_INVALID;
-      worker_target = HWND_INVALID;
+      set_worker_target(HWND_INVALID);
       PowerKeyDownFlag = 0;
       set_busy_cursor(false);
       EndDialog(dialog, ipcadding_result.load() == 0 ? 1 : 0);
@@ -120,6 +129,8 @@ LRESULT proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_FRAME_LEFT_DOUBLE_CLICK:
       return 0;
     case MSG_WINDOW_DESTROYING:
+      // Also when ended without its close request.
+      set_worker_target(HWND_INVALID);
       DestroyAllControls(dialog);
       return 0;
     case MSG_ERASE_BACKGROUND:
@@ -165,9 +176,7 @@ int ipcadding_result_text(int result, char* out) {
 
 int open_ipcadding(HWND host) {
   const int code = run_centred_dialog(kSection, "win_ipcadding", host, proc, SETTINGS_DIALOG_STYLE, -1);
-  // Ended without its close request (the dialog destroyed from outside):
-  // a late report of the worker must find no target.
-  worker_target = HWND_INVALID;
+  // Ended without its close request: no stale handle is left behind.
   if (ipc_notify_window != HWND_INVALID && !IsWindow(ipc_notify_window)) ipc_notify_window = HWND_INVALID;
   return code == 1 ? 1 : 0;
 }

@@ -96,6 +96,15 @@ void load_live_view_pictures() {
     GetLayoutBitmap("commons", kListPictureKeys[i], &commons_list_pictures[i]);
 }
 
+// The copies above share the layout's pixels, which the toolkit frees when it
+// ends: nothing may draw them after the live view is gone.
+void forget_live_view_pictures() {
+  add_ipc_bitmap = Bitmap{};
+  add_ipc_hover_bitmap = Bitmap{};
+  forget_result_pager_bitmaps();
+  for (Bitmap& picture : commons_list_pictures) picture = Bitmap{};
+}
+
 void take_label_scale() {
   ControlLayout* scale = layout_item("commons", "tarsa_ctrl_scale");
   if (!scale) return;
@@ -214,6 +223,7 @@ void on_preview_close(HWND window) {
   // live view's own close is the one that may end it.
   ExcludeWindowExStyle(window, EXSTYLE_PREVIEW);
   DestroyMainWindow(window);
+  forget_live_view_pictures();
   PostQuitMessage(window);
 }
 

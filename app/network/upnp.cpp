@@ -65,8 +65,10 @@ void set_picture_cell(HWND list, LRESULT row, const Bitmap* picture) {
 void fill_upnp_port_list(HWND tab) {
   const HWND list = GetDlgItem(tab, UPNP_LIST_ID);
   if (!list) return;
+  // Copied afresh on every fill: the copy shares the layout's pixels, which
+  // go with the toolkit, and the rows keep its address.
   static Bitmap edit_picture{};
-  if (!edit_picture.width) GetLayoutBitmap("commons", "listv_bmp_set", &edit_picture);
+  if (!GetLayoutBitmap("commons", "listv_bmp_set", &edit_picture)) edit_picture = Bitmap{};
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   const bool automatic = (upnp_config.map_flags & kAutomatic) != 0;
   const bool no_boxes = box_checked(tab, UPNP_ENABLE_ID) && automatic;

@@ -94,6 +94,10 @@ void load_result_pager_bitmaps() {
   for (PagerPicture& p : pictures()) GetLayoutBitmap("searchresult", p.key, &p.bitmap);
 }
 
+void forget_result_pager_bitmaps() {
+  for (PagerPicture& p : pictures()) p.bitmap = Bitmap{};
+}
+
 Bitmap* result_pager_bitmap(const char* key) {
   for (PagerPicture& p : pictures())
     if (std::strcmp(p.key, key) == 0) return &p.bitmap;

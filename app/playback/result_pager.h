@@ -24,6 +24,9 @@ constexpr int PREVIEW_BYTES = PREVIEW_WIDTH * PREVIEW_HEIGHT * 4;
 // The thirteen pictures of the strip from section 'searchresult'; a missing
 // one keeps its record. Called once when the live view starts.
 void load_result_pager_bitmaps();
+// Empties the thirteen records again. The layout owns their pixels and frees
+// them when the toolkit ends, so the live view forgets them as it closes.
+void forget_result_pager_bitmaps();
 // A strip picture by key ("page_bkg", "page_fst_bmp", ...); null for a key
 // that is not one of them.
 Bitmap* result_pager_bitmap(const char* key);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <chrono>
@@ -50,24 +51,52 @@ void AllBuiltinControls(StartupSteps& s) {
 
 }  // namespace
 
+namespace {
+
+// True while a suite's toolkit session runs. Its threads then read the
+// services table (which may only be installed while none runs), the output
+// words and the device records, so a reset between tests installs nothing
+// and writes only the bytes a test changed: a byte nobody changed is never
+// written under a reading thread.
+bool g_session_running = false;
+
+template <class T>
+void write_changed_bytes(T& target, const T& fresh) {
+  auto* to = reinterpret_cast<unsigned char*>(&target);
+  const auto* from = reinterpret_cast<const unsigned char*>(&fresh);
+  for (size_t i = 0; i < sizeof(T); ++i)
+    if (to[i] != from[i]) to[i] = from[i];
+}
+
+// The toolkit's threads read the current output through an atomic view.
+void reset_output_word(int32_t& word, int32_t value) {
+  std::atomic_ref<int32_t> view(word);
+  if (view.load() != value) view.store(value);
+}
+
+}  // namespace
+
 void prepare_simulated_device() {
-  device_caps = DeviceCaps{};
-  device_caps.analog_channels = 16;
-  device_caps.alarm_inputs = 16;
-  device_caps.alarm_outputs = 4;
-  device_caps.field_72 = 16;
-  device_caps.vga_output = 1;
-  device_caps.field_80 = 1;
-  device_caps.field_67 = 3;
-  fill_device_caps(&device_caps);
-  main_output = 3;
-  aux_output = 1;
-  current_output = 3;
+  DeviceCaps caps{};
+  caps.analog_channels = 16;
+  caps.alarm_inputs = 16;
+  caps.alarm_outputs = 4;
+  caps.field_72 = 16;
+  caps.vga_output = 1;
+  caps.field_80 = 1;
+  caps.field_67 = 3;
+  fill_device_caps(&caps);
+  write_changed_bytes(device_caps, caps);
+  reset_output_word(main_output, 3);
+  reset_output_word(aux_output, 1);
+  reset_output_word(current_output, 3);
   const DeviceInfo fresh{};
   set_device_info(&fresh);
-  get_device_info(&app_device_info);
-  app_device_info.language = 1;
-  InstallAppServices(&application_services());
+  DeviceInfo info{};
+  get_device_info(&info);
+  info.language = 1;
+  write_changed_bytes(app_device_info, info);
+  if (!g_session_running) InstallAppServices(&application_services());
 }
 
 namespace {
@@ -101,11 +130,13 @@ void drop_configuration_copy() {
 void AppGuiTest::SetUpTestSuite() {
   prepare_simulated_device();
   session_ = new GuiSession(1, AllBuiltinControls);
+  g_session_running = true;
   use_configuration_copy();
 }
 
 void AppGuiTest::TearDownTestSuite() {
   drop_configuration_copy();
+  g_session_running = false;
   delete session_;
   session_ = nullptr;
   InstallAppServices(nullptr);

@@ -3,6 +3,9 @@
 // import/export tab's answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
 #include "cammanage_fixture.h"
@@ -124,13 +127,41 @@ TEST_F(CamerasetTest, ThePreviewKeyOnARowOpensTheSmallPreview) {
   EXPECT_TRUE(previewed);
 }
 
+// The files of the working folder with their write times.
+std::map<std::string, std::filesystem::file_time_type> working_folder_files() {
+  std::map<std::string, std::filesystem::file_time_type> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path(), error))
+    files[entry.path().filename().string()] = entry.last_write_time(error);
+  return files;
+}
+
 TEST_F(CamerasetTest, ImportAndExportOnlyShowTheirMessages) {
   open_page();
   const HWND tab = sheet_page(page_window_, 2);
   EXPECT_EQ(row_count(tab, CAMERASET_DEVLIST_ID), 0);
   EXPECT_EQ(send_to(tab, CAMERASET_DEVICE_ID, MSG_CB_GET_COUNT), 0) << "no backup device";
+  const auto before = working_folder_files();
   EXPECT_TRUE(shows(box_of([&] { command(tab, CAMERASET_IMPORT_ID); }), "cameraset", "importsuccess"));
   EXPECT_TRUE(shows(box_of([&] { command(tab, CAMERASET_EXPORT_ID); }), "cameraset", "exportsuccess"));
+  EXPECT_EQ(working_folder_files(), before) << "no file written";
+}
+
+TEST_F(CamerasetTest, NewFolderRunsItsDialogWithTheCameraMenuDisabled) {
+  open_page();
+  const HWND tab = sheet_page(page_window_, 2);
+  cameramenu_window = page();
+  bool menu_disabled = false;
+  std::string caption;
+  through_modals([&] { command(tab, CAMERASET_NEWFOLDER_ID); },
+                 {[&](HWND dialog) {
+                    caption = title_of(dialog);
+                    menu_disabled = !IsWindowEnabled(page());
+                    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+                  }});
+  EXPECT_EQ(caption, layout_caption("newfolder", "win_newfolder"));
+  EXPECT_TRUE(menu_disabled);
+  EXPECT_TRUE(IsWindowEnabled(page())) << "enabled again";
 }
 
 TEST_F(CamerasetTest, RefreshShowsTheThreeFileButtons) {

@@ -33,15 +33,19 @@ class CamManageEndToEndTest : public CamManageTest {
     host_->inject_pointer(0, 767);
     pump();
   }
-  // A left click in the middle of the control.
-  void click(HWND parent, int id) {
+  // The left button pressed in the middle of the button, once the press has
+  // come through the input thread; a loaded machine so loses no click.
+  ::testing::AssertionResult press(HWND parent, int id) {
     const Rect r = rect_of(parent, id);
     int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
     ClientToScreen(parent, &x, &y);
     host_->inject_pointer(x, y);
     host_->inject_button(host::kButtonLeft, true);
-    host_->inject_button(host::kButtonLeft, false);
+    if (pump_until([&] { return (send_to(parent, id, MSG_BTN_GET_STATE) & BUTTON_STATUS_PUSHED) != 0; }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the press did not reach control " << id;
   }
+  void release() { host_->inject_button(host::kButtonLeft, false); }
   static HWND sheet_of(HWND page) { return GetDlgItem(page, PAGE_PROPSHEET_ID); }
   static void activate(HWND page, int index) {
     SendMessage(sheet_of(page), MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
@@ -57,6 +61,12 @@ TEST_F(CamManageEndToEndTest, AnalogIpAndImportExportTabs) {
   bool ran = false;
   in_modal([&] { open_mainmenu(page()); }, [&](HWND) {
     in_modal([&] { command(mainmenu_window, kCameraItem); }, [&](HWND) {
+      // A failed assertion leaves the step early: the camera menu still closes.
+      struct ClosesCameraMenu {
+        ~ClosesCameraMenu() {
+          if (cameramenu_window != HWND_INVALID) SendMessage(cameramenu_window, MSG_CLOSE_REQUEST, 0, 0);
+        }
+      } closes;
       ran = true;
       const HWND page = cameramenu_page;
       ASSERT_NE(page, HWND_INVALID);
@@ -68,12 +78,14 @@ TEST_F(CamManageEndToEndTest, AnalogIpAndImportExportTabs) {
       pump();
       EXPECT_TRUE(matches_reference_picture("cammanage_analog_tab", frame()));
 
-      click(analog, GRID_ANALOG_ID + 4);
+      ASSERT_TRUE(press(analog, GRID_ANALOG_ID + 4));
+      release();
       ASSERT_TRUE(pump_until([&] { return enabled(analog, PAGE_ID_APPLY); })) << "A5 unticked";
       EXPECT_FALSE(send_to(analog, GRID_ANALOG_ID + 4, MSG_BTN_GET_CHECK));
+      ASSERT_TRUE(press(analog, PAGE_ID_APPLY));
       through_modals(
           [&] {
-            click(analog, PAGE_ID_APPLY);
+            release();
             pump_until([&] { return !enabled(analog, PAGE_ID_APPLY); });
           },
           {[&](HWND box) { answer(box, DLG_ID_YES); }});
@@ -92,9 +104,10 @@ TEST_F(CamManageEndToEndTest, AnalogIpAndImportExportTabs) {
       pump();
       EXPECT_TRUE(matches_reference_picture("cammanage_imex_tab", frame()));
       std::vector<std::string> exported;
+      ASSERT_TRUE(press(files, CAMERASET_EXPORT_ID));
       through_modals(
           [&] {
-            click(files, CAMERASET_EXPORT_ID);
+            release();
             pump_until([&] { return !exported.empty(); });
           },
           {[&](HWND box) {
@@ -102,7 +115,6 @@ TEST_F(CamManageEndToEndTest, AnalogIpAndImportExportTabs) {
             answer(box, DLG_ID_OK);
           }});
       EXPECT_TRUE(shows(exported, "cameraset", "exportsuccess"));
-      SendMessage(cameramenu_window, MSG_CLOSE_REQUEST, 0, 0);
     });
     if (mainmenu_window != HWND_INVALID) SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
   });

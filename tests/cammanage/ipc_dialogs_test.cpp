@@ -152,18 +152,21 @@ TEST_F(IpcDialogTest, SwitchingProtocolsKeepsWhatWasTyped) {
   in_modal([&] { open_managefac(page()); },
            [&](HWND dialog) {
              EXPECT_FALSE(enabled(dialog, PAGE_ID_APPLY));
-             type(dialog, MANAGEFAC_NAME_ID, "maker-x");
+             // A name and a path as long as their fields leave no terminator in the record.
+             const std::string name = "maker-x-16-chars";
+             const std::string path = "/live/" + std::string(250, 'm');
+             type(dialog, MANAGEFAC_NAME_ID, name.c_str());
              type(dialog, MANAGEFAC_PORT_MAIN_ID, "8554");
-             type(dialog, MANAGEFAC_PATH_MAIN_ID, "/live/main");
+             type(dialog, MANAGEFAC_PATH_MAIN_ID, path.c_str());
              choose_protocol(dialog, 1);
              EXPECT_EQ(custom_protocol_current, 1);
              EXPECT_EQ(text_of(dialog, MANAGEFAC_NAME_ID), "") << "protocol 2 comes empty from the device";
              EXPECT_EQ(text_of(dialog, MANAGEFAC_PORT_MAIN_ID), "0");
              EXPECT_TRUE(enabled(dialog, PAGE_ID_APPLY));
              choose_protocol(dialog, 0);
-             EXPECT_EQ(text_of(dialog, MANAGEFAC_NAME_ID), "maker-x");
+             EXPECT_EQ(text_of(dialog, MANAGEFAC_NAME_ID), name);
              EXPECT_EQ(text_of(dialog, MANAGEFAC_PORT_MAIN_ID), "8554");
-             EXPECT_EQ(text_of(dialog, MANAGEFAC_PATH_MAIN_ID), "/live/main");
+             EXPECT_EQ(text_of(dialog, MANAGEFAC_PATH_MAIN_ID), path);
              command(dialog, PAGE_ID_CANCEL);
            });
 }

@@ -54,6 +54,33 @@ TEST_F(IpcWorkerTest, ExitIsIgnoredUntilTheWorkerReported) {
   EXPECT_TRUE(stayed);
 }
 
+TEST_F(IpcWorkerTest, AReportAfterTheDialogClosedIsDropped) {
+  // Closed from outside while the worker runs: by a close request, as a
+  // closing menu sends, or ended without one.
+  for (bool request : {true, false}) {
+    worker_released = false;
+    worker_waiting = false;
+    ipcadding_result = 5;
+    ipcadding_worker_gate = hold_worker;
+    int code = -1;
+    in_modal([&] { code = open_ipcadding(page()); },
+             [&](HWND dialog) {
+               ASSERT_TRUE(pump_until([&] { return worker_waiting.load(); }));
+               if (request)
+                 SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+               else
+                 EndDialog(dialog, 0);
+             });
+    EXPECT_EQ(code, 0) << request;
+    EXPECT_EQ(ipc_notify_window, HWND_INVALID) << request;
+    worker_released = true;
+    ASSERT_TRUE(pump_until([] { return ipcadding_result.load() == -2; })) << "the worker ends";
+    // Its report finds no dialog: the page carries on.
+    pump();
+    EXPECT_TRUE(IsWindow(page()));
+  }
+}
+
 TEST_F(IpcWorkerTest, TheResultTexts) {
   struct Case {
     int result;

@@ -2,6 +2,7 @@
 // mark it builds.
 #include <gtest/gtest.h>
 
+#include "controls/control_conventions.h"
 #include "controls/control_fixture.h"
 #include "lumgui.h"
 
@@ -121,6 +122,46 @@ TEST_F(ButtonTest, PointerPressAndReleaseNotify) {
   HWND quiet = Button(BUTTON_STYLE_PUSH, "Quiet", Rect{20, 60, 140, 88});
   Click(quiet, Point{5, 5}, Point{6, 6});
   EXPECT_EQ(Commands(), (std::vector<Command>{{quiet, NOTIFY_BTN_CLICKED, 7}})) << "only the click without notify";
+}
+
+// A press and its release posted by the desktop as raw messages while the
+// press travels down to a check box inside a container: the release may
+// wait at any window on the way when the box takes the pointer, and still
+// ticks the box.
+TEST_F(ButtonTest, ARawClickTicksANestedCheckBoxWhereverItsReleaseWaits) {
+  RegisterControlClass("holder", 0, 0, DefaultControlProc);  // once for the suite's toolkit
+  HWND holder = Make("holder", 0, "", Rect{40, 40, 440, 240});
+  HWND box = CreateWindowEx("button", "DHCP", STYLE_VISIBLE | BUTTON_STYLE_AUTO_CHECKBOX, 0, 9, 100, 50, 200, 30,
+                            holder, 0);
+  ASSERT_NE(box, HWND_INVALID);
+  int x = 100, y = 15;
+  ClientToScreen(box, &x, &y);
+  const LPARAM at = LPARAM(y) << 16 | LPARAM(x);
+  struct Case {
+    const char* name;
+    HWND window;   // 0: the release is queued before anything is served
+    int message;   // the last message served before the release is queued
+  } cases[] = {
+      {"both queued at the page", 0, 0},
+      {"the page has taken the raw press", main_, MSG_RAW_LEFT_PRESSED},
+      {"the page has passed the press to the container", main_, MSG_LEFT_BUTTON_PRESSED},
+      {"the container has passed the press to the box", holder, MSG_LEFT_BUTTON_PRESSED},
+  };
+  for (const Case& c : cases) {
+    SendMessage(box, MSG_BTN_SET_CHECK, 0, 0);
+    Pump();
+    ASSERT_EQ(PostMessage(main_, MSG_RAW_LEFT_PRESSED, 0, at), 0);
+    Message msg{};
+    for (int served = 0; c.window && served < 100 && PeekMessage(&msg, main_, 0, 0, 1); ++served) {
+      DispatchMessage(&msg);
+      if (msg.window == c.window && msg.message == c.message) break;
+    }
+    ASSERT_EQ(PostMessage(main_, MSG_RAW_LEFT_RELEASED, 0, at), 0);
+    Pump();
+    EXPECT_EQ(SendMessage(box, MSG_BTN_GET_CHECK, 0, 0), 1) << c.name;
+    EXPECT_EQ(GetCapture(), 0u) << c.name;
+    ReleaseCapture();
+  }
 }
 
 TEST_F(ButtonTest, KeyReleaseClicksBeforeItReleases) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "core/live_view.h"
 #include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
@@ -23,6 +24,7 @@
 #include "host/offscreen.h"
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
+#include "playback/result_pager.h"
 #include "support/png_read.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
@@ -54,13 +56,13 @@ struct Script {
 Script script;
 
 // Whether the page's part of the screen (right of the menu's divider, where
-// the pointer's traces on the menu's buttons do not reach) down to bottom
-// equals that part of the reference picture. The menu's rounded corner lets
-// through the live view, which the reference's fixture did not have.
-bool page_area_matches(const testsupport::RgbPicture& shot, const std::string& name, int bottom = 768) {
+// the pointer's traces on the menu's buttons do not reach) equals that part
+// of the reference picture. The menu's rounded corner lets through the live
+// view, which the reference's fixture did not have.
+bool page_area_matches(const testsupport::RgbPicture& shot, const std::string& name) {
   const auto reference = testsupport::read_png(testsupport::PictureFolders::from_environment().data + "/" + name + ".png");
   if (!reference || reference->width != shot.width || reference->height != shot.height) return false;
-  for (int y = 34; y < std::min(bottom, shot.height); ++y)
+  for (int y = 34; y < shot.height; ++y)
     for (int x = 210; x < shot.width; ++x) {
       const bool corner = x == shot.width - 1 && y == shot.height - 1;
       if (!corner && !std::equal(shot.at(x, y), shot.at(x, y) + 3, reference->at(x, y))) return false;
@@ -222,9 +224,6 @@ TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
   int moved_from = -1;
   bool second_placed = true, menu_returned = false;
   const Point blank{700, 500}, beside_cells{1015, 700};
-  // Down to the cells' bottom: the band of layout buttons below them shades
-  // differently over the live view than over the reference's page (left open).
-  constexpr int kCellsBottom = 655;
 
   auto popup = std::make_shared<Rect>();
   next_step("live view menu", held([popup] { return popup_rect(*popup); }),
@@ -254,7 +253,7 @@ TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
        });
   next_step("view tab painted", screen_settled(shot),
        [&, shot] {
-         view_as_painted = page_area_matches(*shot, "liveset_view_tab", kCellsBottom);
+         view_as_painted = page_area_matches(*shot, "liveset_view_tab");
          Rect cell{};
          GetWindowRect(GetDlgItem(tab(1), PREVIEWSET_ORDER_CELL + 1), &cell);
          click_at(on_screen(tab(1), Point{cell.left + 10, cell.bottom - 10}));
@@ -298,6 +297,24 @@ TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
   EXPECT_EQ(moved_from, ORDER_ENTRY_EMPTY);
   EXPECT_FALSE(second_placed) << "A2 is in no window: its row shows the stop picture";
   EXPECT_TRUE(menu_returned);
+}
+
+// The strip under the order cells and the live view's own buttons draw
+// pictures the live view loads as it starts. They share the layout's pixels,
+// which the toolkit frees when it ends: the live view forgets them as it
+// closes, so that no page of a later session draws freed pixels.
+using LiveViewPicturesTest = LiveViewTest;
+
+TEST_F(LiveViewPicturesTest, ClosingTheLiveViewForgetsThePicturesItLoaded) {
+  ASSERT_NE(result_pager_bitmap("page_bkg")->pixels, nullptr) << "loaded as the live view starts";
+  ASSERT_NE(add_ipc_bitmap.pixels, nullptr);
+  SendMessage(live_view(), MSG_CLOSE_REQUEST, 0, 0);
+  Message message;
+  while (PeekMessage(&message, page(), 0, 0, 1)) DispatchMessage(&message);  // the close's quit
+  for (const char* key : {"page_bkg", "page_fst_bmp", "page_go_disable_bmp"})
+    EXPECT_EQ(result_pager_bitmap(key)->pixels, nullptr) << key;
+  EXPECT_EQ(add_ipc_bitmap.pixels, nullptr);
+  EXPECT_EQ(commons_list_pictures[0].pixels, nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
 #include "liveset/previewset_fixture.h"
+#include "playback/result_pager.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
 #include "system/systemmenu.h"
@@ -314,11 +315,15 @@ void switch_language(int language) {
   finish_language_switch();
 }
 
+// With the strip pictures the live view loads as it starts, as the page is
+// always seen: the strip under the cells shows them.
 TEST_F(PreviewsetViewTest, ViewTabAsPainted) {
+  load_result_pager_bitmaps();
   with_view_tab([&](HWND) { EXPECT_TRUE(testsupport::matches_reference_picture("liveset_view_tab", screen())); });
   switch_language(2);
   with_view_tab([&](HWND) { EXPECT_TRUE(testsupport::matches_reference_picture("liveset_view_tab_zh", screen())); });
   switch_language(1);
+  forget_result_pager_bitmaps();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // What the maintenance pages look like in the maintenance menu: the whole
 // screen while a page is open, compared with reference pictures.
 #include <chrono>
+#include <string>
 #include <thread>
 
+#include "core/device.h"
+#include "core/language.h"
 #include "core/menu_page_slots.h"
 #include "core/submenus.h"
 #include "disks/disk_fixture.h"
@@ -19,6 +22,7 @@ using testsupport::matches_reference_picture;
 class MaintPicturesTest : public DiskPageTest {
  protected:
   void TearDown() override {
+    use_language(1);
     maintenancemenu_window = HWND_INVALID;
     maintenancemenu_page = HWND_INVALID;
     DiskPageTest::TearDown();
@@ -44,6 +48,18 @@ class MaintPicturesTest : public DiskPageTest {
                if (pump_until([] { return maintenancemenu_page != HWND_INVALID; })) inside(menu);
                SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
              });
+  }
+  void use_language(int language) {
+    app_device_info.language = language;
+    begin_language_switch();
+    finish_language_switch();
+  }
+  // Opens the menu's item and shows the tab of its page.
+  bool show_item(HWND menu, int item, int tab = 0) {
+    SendMessage(menu, MSG_ITEM_COMMAND, MAINTENANCEMENU_FIRST_ID + item, 0);
+    if (!pump_until([] { return maintenancemenu_page != HWND_INVALID; })) return false;
+    show_tab(tab);
+    return true;
   }
   static void show_tab(int index) {
     SendDlgItemMessage(maintenancemenu_page, PAGE_PROPSHEET_ID, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
@@ -72,6 +88,29 @@ TEST_F(MaintPicturesTest, LogSearchPage) {
     }
     EXPECT_TRUE(matches_reference_picture("maint_logsearch", screen()));
   });
+}
+
+// The pages with the longest captions, in both languages: configuration,
+// restore defaults and both upgrade tabs.
+TEST_F(MaintPicturesTest, ConfigurationDefaultsAndUpgradePages) {
+  struct Shot {
+    int item, tab;
+    const char* name;
+  };
+  const Shot shots[] = {{2, 0, "maint_configuration"},
+                        {4, 0, "maint_defaults"},
+                        {3, 0, "maint_upgrade_local"},
+                        {3, 1, "maint_upgrade_ftp"}};
+  for (const int language : {1, 2}) {
+    use_language(language);
+    const std::string suffix = language == 1 ? "_en" : "_zh";
+    with_menu([&](HWND menu) {
+      for (const Shot& s : shots) {
+        ASSERT_TRUE(show_item(menu, s.item, s.tab)) << s.name;
+        EXPECT_TRUE(matches_reference_picture(s.name + suffix, screen()));
+      }
+    });
+  }
 }
 
 TEST_F(MaintPicturesTest, LogResultDialog) {

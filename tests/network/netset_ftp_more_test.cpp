@@ -156,6 +156,7 @@ TEST_F(FtpMoreTest, SnmpOffersVersionTwoAndChecksItsPorts) {
   with_netset([&](HWND page) {
     const HWND tab = tab_of(page, kSnmpTab);
     EXPECT_EQ(values_of(tab, kVersion), (std::vector<int>{2}));
+    EXPECT_EQ(combo_text(tab, kVersion), caption("netset", "snmp_v2"));
     EXPECT_FALSE(enabled(tab, kVersion));
     EXPECT_EQ(nic_field_text(tab, kSnmpPort), "0");
     EXPECT_EQ(nic_field_text(tab, kTrapPort), "0");

@@ -1,5 +1,6 @@
-// What the network pages look like off-screen: the general tab in the
-// system menu, in English and Chinese.
+// What the network pages look like off-screen, in English and Chinese: the
+// general, FTP, SNMP, UPnP and more-settings tabs in the system menu, and the
+// network detection page in the maintenance menu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include "core/device.h"
 #include "core/language.h"
 #include "core/menu_page_slots.h"
+#include "core/submenus.h"
 #include "network/network_fixture.h"
 #include "support/gui_session.h"
 #include "support/reference_picture.h"
@@ -27,6 +29,11 @@ class NetsetPicturesTest : public NetworkTest {
     }
     NetworkTest::TearDown();
   }
+  static void switch_language(int language) {
+    app_device_info.language = language;
+    begin_language_switch();
+    finish_language_switch();
+  }
   // The page once what waits is served and two reads agree.
   testsupport::RgbPicture shot(HWND window) {
     Rect r{};
@@ -44,12 +51,61 @@ class NetsetPicturesTest : public NetworkTest {
   }
 };
 
+constexpr struct Language {
+  int number;
+  const char* suffix;
+} kLanguages[] = {{1, "en"}, {2, "zh"}};
+
 TEST_F(NetsetPicturesTest, GeneralTab) {
-  with_netset([&](HWND page) { EXPECT_TRUE(matches_reference_picture("network_netset_base_en", shot(page))); });
-  app_device_info.language = 2;
-  begin_language_switch();
-  finish_language_switch();
-  with_netset([&](HWND page) { EXPECT_TRUE(matches_reference_picture("network_netset_base_zh", shot(page))); });
+  for (const Language& language : kLanguages) {
+    switch_language(language.number);
+    with_netset([&](HWND page) {
+      EXPECT_TRUE(matches_reference_picture(std::string("network_netset_base_") + language.suffix, shot(page)));
+    });
+  }
+}
+
+TEST_F(NetsetPicturesTest, FtpSnmpUpnpAndMoreTabs) {
+  constexpr struct Tab {
+    int index;
+    const char* name;
+  } kTabs[] = {{5, "ftp"}, {6, "snmp"}, {7, "upnp"}, {8, "more"}};
+  for (const Language& language : kLanguages) {
+    switch_language(language.number);
+    with_netset([&](HWND page) {
+      for (const Tab& tab : kTabs) {
+        SendDlgItemMessage(page, 4101, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(tab.index), 0);
+        const std::string name = std::string("network_netset_") + tab.name + "_" + language.suffix;
+        EXPECT_TRUE(matches_reference_picture(name, shot(page))) << name;
+      }
+    });
+  }
+}
+
+TEST_F(NetsetPicturesTest, NetworkDetectionTabs) {
+  for (const Language& language : kLanguages) {
+    switch_language(language.number);
+    bool ran = false;
+    then([&] {
+      const HWND menu = maintenancemenu_window;
+      ASSERT_NE(menu, HWND_INVALID);
+      SendMessage(menu, MSG_ITEM_COMMAND, MAINTENANCEMENU_FIRST_ID + 5, 0);
+      settle();
+      const HWND page = maintenancemenu_page;
+      ASSERT_NE(page, HWND_INVALID);
+      for (const int index : {0, 1, 2}) {
+        SendDlgItemMessage(page, 4101, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
+        const std::string name = "network_netda_" + std::to_string(index) + "_" + language.suffix;
+        EXPECT_TRUE(matches_reference_picture(name, shot(page))) << name;
+      }
+      ran = true;
+      SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+    });
+    open_maintenancemenu(page());
+    EXPECT_TRUE(ran);
+    maintenancemenu_window = HWND_INVALID;
+    maintenancemenu_page = HWND_INVALID;
+  }
 }
 
 }  // namespace

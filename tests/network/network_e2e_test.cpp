@@ -1,7 +1,7 @@
 // The network pages used the way a person uses them, on the off-screen
 // host: a click on the system menu's network item, DHCP ticked and
-// unticked, a loopback address refused on a click on apply, an NTP interval
-// of 0 refused likewise; then a click on the maintenance menu's network
+// unticked by clicks, a loopback address refused on a click on apply, NTP
+// ticked by a click and an interval of 0 refused likewise; then a click on the maintenance menu's network
 // detection item and its traffic tab.
 #include <gtest/gtest.h>
 
@@ -73,6 +73,7 @@ class NetworkEndToEndTest : public NetworkTest {
     pump_until([&] { return seen; });
     return text;
   }
+  static bool checked(HWND parent, int id) { return SendDlgItemMessage(parent, id, MSG_BTN_GET_CHECK, 0, 0) == 1; }
   // The window's area of the frame once two reads agree.
   testsupport::RgbPicture shot(HWND window) {
     Rect r{};
@@ -102,9 +103,10 @@ TEST_F(NetworkEndToEndTest, GeneralAndNtpTabsRefuseWhatTheyMust) {
 
     const HWND base = tab_of(page, 0);
     for (const bool on : {true, false}) {
-      SendDlgItemMessage(base, NIC_DHCP_ID, MSG_BTN_SET_CHECK, on ? 1 : 0, 0);
-      command(base, NIC_DHCP_ID);
-      EXPECT_EQ(enabled(base, NIC_IPV4_ID), !on);
+      click(base, NIC_DHCP_ID);
+      EXPECT_TRUE(pump_until([&] { return checked(base, NIC_DHCP_ID) == on && enabled(base, NIC_IPV4_ID) == !on; }))
+          << "DHCP " << (on ? "ticked" : "unticked") << " by a click";
+      park_pointer();  // away and back: the next click is no double click
     }
     EXPECT_TRUE(enabled(base, NIC_IPV4_ID));
     type(base, NIC_IPV4_ID, "127.0.0.1", NOTIFY_IPEDIT_FIELD_CHANGED);
@@ -115,8 +117,8 @@ TEST_F(NetworkEndToEndTest, GeneralAndNtpTabsRefuseWhatTheyMust) {
     SendDlgItemMessage(page, 4101, MSG_PS_SET_ACTIVE_INDEX, 3, 0);
     const HWND ntp = tab_of(page, 3);
     settle();
-    SendDlgItemMessage(ntp, kNtpEnable, MSG_BTN_SET_CHECK, 1, 0);
-    command(ntp, kNtpEnable);
+    click(ntp, kNtpEnable);
+    EXPECT_TRUE(pump_until([&] { return checked(ntp, kNtpEnable) && enabled(ntp, kInterval); })) << "NTP ticked by a click";
     type(ntp, kInterval, "0", NOTIFY_EDIT_CHANGED_SLE);
     park_pointer();
     const std::string range = box_of_click(ntp, kApply);

@@ -204,7 +204,7 @@ TEST_F(AuxPlaybackTest, ControlsStandWhereTheAuxiliaryLayoutPutsThem) {
   const Rect bar = rect_of(GetDlgItem(opened, ID_TIME_BAR));
   EXPECT_EQ(bar.left, 40);
   EXPECT_EQ(bar.right, client.right - 40);
-  EXPECT_EQ(bar.bottom, client.bottom + 12 - 64);
+  EXPECT_EQ(bar.bottom, client.bottom + 16 - 64);
   // The side bar: 240 wide at the right edge, between the bars.
   const Rect sheet = rect_of(GetDlgItem(opened, PAGE_PROPSHEET_ID));
   EXPECT_EQ(sheet.left, client.right - 240);
@@ -215,6 +215,17 @@ TEST_F(AuxPlaybackTest, ControlsStandWhereTheAuxiliaryLayoutPutsThem) {
   get_playback_video_area(aux_output, &area);
   EXPECT_EQ(area.right, sheet.left);
   EXPECT_EQ(area.bottom, client.bottom - 128);
+}
+
+TEST_F(AuxPlaybackTest, TheCursorTimeIsWrittenAboveTheHourCaptions) {
+  const HWND opened = open();
+  ASSERT_TRUE(valid(opened));
+  const HWND bar = GetDlgItem(opened, ID_TIME_BAR);
+  for (int seconds : {0, 43200, 86399}) {
+    SendMessage(bar, MSG_TB_SET_TIME, 0, seconds);
+    PumpMessages(opened);
+    EXPECT_TRUE(time_text_clears_the_hour_captions(bar)) << seconds;
+  }
 }
 
 TEST_F(AuxPlaybackTest, WithoutTheOutputFeatureBitThereIsNoVoiceButton) {

@@ -93,6 +93,41 @@ TEST_F(PlaybackPageTest, OpensInNormalPlaybackAndClosesWithEscape) {
   EXPECT_EQ(get_play_state(3), PLAY_STATE_STOPPED);
 }
 
+TEST_F(PlaybackPageTest, TheCursorTimeIsWrittenAboveTheHourCaptions) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    const HWND bar = GetDlgItem(dialog, ID_TIME_BAR);
+    ASSERT_NE(bar, HWND_INVALID);
+    // At the day's start, its middle and its end, where the text turns to
+    // the cursor's left.
+    for (int seconds : {0, 43200, 86399}) {
+      SendMessage(bar, MSG_TB_SET_TIME, 0, seconds);
+      PumpMessages(dialog);
+      EXPECT_TRUE(time_text_clears_the_hour_captions(bar)) << seconds;
+    }
+  });
+}
+
+TEST_F(PlaybackPageTest, NoSpeedTextShowsAtNormalSpeedInAnyMode) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    // The page as opened, then each bar, device files twice: its own speed
+    // text is written only while its mode is on.
+    for (int mode : {int{PLAY_MODE_NORMAL}, int{PLAY_MODE_DEVICE_FILES}, int{PLAY_MODE_NORMAL}, int{PLAY_MODE_SMART},
+                     int{PLAY_MODE_PICTURE_SEARCH}, int{PLAY_MODE_DEVICE_FILES}, int{PLAY_MODE_EVENT}}) {
+      switch_playback_mode(3, dialog, mode);
+      PumpMessages(dialog);
+      for (int id : {int{ID_SPEED_TEXT}, int{ID_DEV_SPEED_TEXT}}) {
+        const HWND text = GetDlgItem(dialog, id);
+        ASSERT_NE(text, HWND_INVALID) << id;
+        char shown[64] = "";
+        SendMessage(text, MSG_QUERY_TEXT, sizeof shown, reinterpret_cast<LPARAM>(shown));
+        EXPECT_TRUE(!IsWindowVisible(text) || shown[0] == 0) << "mode " << mode << ", text " << id << ": " << shown;
+      }
+    }
+  });
+}
+
 TEST_F(PlaybackPageTest, FirstPlaybackIsQueuedOnlyWhenOpenedForAChannel) {
   struct Case {
     int from_menu;

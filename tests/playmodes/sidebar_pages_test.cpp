@@ -122,6 +122,7 @@ TEST_F(SidebarPagesTest, EventSearchShowsAnEmptyResultPageAndBackReturns) {
     EXPECT_EQ(result_slot_at(5).page_count, 1);
     EXPECT_EQ(combo(result, ID_EVENTRESULT_PRE), 30);
     EXPECT_EQ(combo(result, ID_EVENTRESULT_POST), 30);
+    EXPECT_TRUE(columns_fit_a_full_page(GetDlgItem(result, ID_SIDEBAR_LIST)));
 
     set_search_time_range(3, 3600, 7200);
     command(result, ID_EVENTRESULT_BACK);
@@ -220,6 +221,7 @@ TEST_F(SidebarPagesTest, PictureSearchListsOnePictureAndShowsIt) {
     EXPECT_EQ(cell(list, 0, 0), "A1");
     EXPECT_EQ(cell(list, 0, 1), "00:00:00");
     EXPECT_EQ(text_of(result, ID_PICRESULT_INFO), page_info("picresult_page_info", 1, 1, 1));
+    EXPECT_TRUE(columns_fit_a_full_page(list));
 
     command(result, ID_PICRESULT_BACK);
     EXPECT_EQ(get_playback_mode(3), PLAY_MODE_PICTURE_SEARCH);

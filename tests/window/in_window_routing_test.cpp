@@ -435,9 +435,12 @@ TEST_F(InWindowRoutingTest, APressAndReleaseBackToBackClickAControlThatTakesTheP
   ASSERT_NE(Control("capturing", Rect{10, 10, 110, 60}), HWND_INVALID);
   host::OffscreenBackend* host = host::OffscreenBackend::active();
   ASSERT_NE(host, nullptr);
-  PointerTo(*host, kLeft + 30, kTop + 25);
   for (int click = 1; click <= 3; ++click) {
     SCOPED_TRACE(click);
+    // Aside and back: two clicks on one spot in quick succession would be a
+    // double click.
+    PointerTo(*host, kLeft + 40, kTop + 25);
+    PointerTo(*host, kLeft + 30, kTop + 25);
     capturing_release = 0;
     host->inject_button(host::kButtonLeft, true);
     host->inject_button(host::kButtonLeft, false);

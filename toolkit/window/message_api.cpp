@@ -1,6 +1,7 @@
 // Posting, sending, fetching and dispatching messages.
 #include <sched.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -488,19 +489,56 @@ bool follows_a_press(int message) {
   }
 }
 
+bool is_raw_pointer(int message) { return message >= MSG_RAW_LEFT_PRESSED && message <= MSG_RAW_WHEEL_UP; }
+
+// A window on the control's way up to its main window, and where its client
+// origin lies on the screen.
+struct WayStep {
+  HWND window;
+  int x, y;
+};
+
+std::vector<WayStep> way_up(HWND control, HWND main_window) {
+  std::vector<WayStep> way;
+  for (HWND w = control; w && w != HWND_INVALID && way.size() < 64; w = GetParent(w)) {
+    int x = 0, y = 0;
+    ClientToScreen(w, &x, &y);
+    way.push_back(WayStep{w, x, y});
+    if (w == main_window) break;
+  }
+  return way;
+}
+
+// Turns a queued entry into the captured input the control would have got,
+// when it is pointer input still on its way down to it.
+void adopt(Message& entry, HWND control, HWND main_window, const std::vector<WayStep>& way) {
+  if (entry.wParam & kPointerRoutedOutside) return;
+  int message = entry.message, dx = 0, dy = 0;
+  if (is_raw_pointer(message) && entry.window == main_window) {
+    message -= MSG_RAW_TO_CLIENT_OFFSET;  // raw input is in screen coordinates already
+  } else {
+    auto step = std::ranges::find(way, entry.window, &WayStep::window);
+    if (step == way.end()) return;
+    dx = step->x;
+    dy = step->y;
+  }
+  if (!follows_a_press(message)) return;
+  entry.window = control;
+  entry.message = message;
+  entry.wParam |= kPointerRoutedOutside;
+  entry.lParam = MAKE_POINT_PARAM(PositionX(entry.lParam) + dx, PositionY(entry.lParam) + dy);
+}
+
 }  // namespace
 
-void AdoptQueuedPointerInput(HWND control, int offset_x, int offset_y) {
+void AdoptQueuedPointerInput(HWND control) {
   WindowRoute route;
   if (!window_route(control, &route) || !route.queue) return;
+  const std::vector<WayStep> way = way_up(control, route.main_window);
   MessageQueue* queue = route.queue;
   QueueLock guard(queue);
-  for (int i = queue->read_index; i != queue->write_index; i = (i + 1) % queue->ring_size) {
-    Message& entry = queue->ring[i];
-    if (entry.window != control || !follows_a_press(entry.message) || (entry.wParam & kPointerRoutedOutside)) continue;
-    entry.wParam |= kPointerRoutedOutside;
-    entry.lParam = MAKE_POINT_PARAM(PositionX(entry.lParam) + offset_x, PositionY(entry.lParam) + offset_y);
-  }
+  for (int i = queue->read_index; i != queue->write_index; i = (i + 1) % queue->ring_size)
+    adopt(queue->ring[i], control, route.main_window, way);
 }
 
 int ThrowAwayMessages(HWND window) {

@@ -36,12 +36,14 @@ int EnqueuePostedMessage(const Message* msg, MessageQueue* queue);
 // capture window (screen coordinates) or sends outside the normal routing.
 constexpr WPARAM kPointerRoutedOutside = 0x400;
 // A control has just taken the pointer: the releases, moves and wheel turns
-// already queued for it, routed through its main window in its client
-// coordinates before it held the pointer, are turned into what captured
-// input looks like (screen coordinates: client position + offset, marked
-// kPointerRoutedOutside). So a release that followed its press closely
-// still reaches it as the release. Presses keep their client position.
-void AdoptQueuedPointerInput(HWND control, int offset_x, int offset_y);
+// already queued on their way to it, routed before it held the pointer
+// (raw at its main window in screen coordinates, or at it or at any window
+// between in that window's client coordinates), are turned into what
+// captured input looks like: addressed to it, in screen coordinates, marked
+// kPointerRoutedOutside. So a release that followed its press closely still
+// reaches it as the release, however deep it sits. Presses keep their
+// client position.
+void AdoptQueuedPointerInput(HWND control);
 // Gives a waiting sender its result and wakes it. Never call it while
 // holding a queue lock: it takes the sender's own queue lock.
 void AnswerSender(SyncMessage* sync, LRESULT result);

@@ -204,11 +204,7 @@ HWND SetCapture(HWND window) {
   const WindowView v = window && window != desktop_window() ? view(window) : WindowView{};
   if (window && window != desktop_window() && !v) return HWND_INVALID;
   const auto previous = static_cast<HWND>(SendMessage(desktop_window(), MSG_DESK_SET_CAPTURE, window == desktop_window() ? 0 : window, 0));
-  if (v.kind == kKindControl && previous != window) {
-    int x = 0, y = 0;
-    ClientToScreen(window, &x, &y);
-    AdoptQueuedPointerInput(window, x, y);
-  }
+  if (v.kind == kKindControl && previous != window) AdoptQueuedPointerInput(window);
   return previous;
 }
 
