@@ -66,8 +66,31 @@ bool toggles_bit(int kind) {
   return kind == BUTTON_STYLE_AUTO_CHECKBOX || kind == BUTTON_STYLE_AUTO_RADIO || kind == BUTTON_STYLE_ONOFF;
 }
 
+bool blends(const Bitmap* picture) { return picture && (picture->type & (BMF_PIXEL_ALPHA | BMF_CONST_ALPHA)); }
+
+// Whether any picture of a picture button is partly see-through: drawn
+// again over its own pixels it would darken its soft edges.
+bool has_soft_pictures(HWND b) {
+  if (blends(reinterpret_cast<const Bitmap*>(GetWindowAdditionalData(b)))) return true;
+  for (int state = 1; state <= 3; ++state) {
+    const SkinPair pair = SkinPairOf(b, state);
+    if (blends(pair.foreground) || blends(pair.background)) return true;
+  }
+  return false;
+}
+
+// A picture button whose backgrounds cover it alike in both looks needs no
+// repaint of its parent underneath, unless its pictures have soft edges:
+// those must be blended over the parent's pixels every time, never over the
+// button's own. A framed button has its own background instead.
+bool keep_soft_pictures_see_through(HWND b) {
+  if (!has_soft_pictures(b) || (style_of(b) & BUTTON_STYLE_FRAMED)) return false;
+  IncludeWindowExStyle(b, EXSTYLE_TRANSPARENT);
+  return true;
+}
+
 void update_transparency(HWND b) {
-  if (kind_of(b) != BUTTON_STYLE_SKINNED) return;
+  if (kind_of(b) != BUTTON_STYLE_SKINNED || keep_soft_pictures_see_through(b)) return;
   const bool normal = SkinPairOf(b, 1).background != nullptr;
   const bool focused = SkinPairOf(b, 2).background != nullptr;
   if (normal == focused) ExcludeWindowExStyle(b, EXSTYLE_TRANSPARENT);
@@ -245,8 +268,14 @@ LRESULT create(HWND b) {
   const DWORD align = style & kAlignMask;
   const bool opaque_layout =
       (style & BUTTON_STYLE_FRAMED) || align == kAlignBeside || align == kAlignOverBottom || align == kAlignOver;
-  const bool see_through = IsCellKind(kind) || kind == BUTTON_STYLE_SKINNED || kind == BUTTON_STYLE_ARROW;
+  // The strips of the push and picture kinds have rounded, see-through
+  // corners like the glyphs of the others: such a button repaints through
+  // its parent, which first restores what lies under it.
+  const bool strip_kind = kind == BUTTON_STYLE_PUSH || kind == BUTTON_STYLE_PUSH_HILITE ||
+                          kind == BUTTON_STYLE_PICTURE_PUSH || kind == BUTTON_STYLE_PICTURE_FRAME;
+  const bool see_through = IsCellKind(kind) || kind == BUTTON_STYLE_SKINNED || kind == BUTTON_STYLE_ARROW || strip_kind;
   if (see_through && !opaque_layout) IncludeWindowExStyle(b, EXSTYLE_TRANSPARENT);
+  if (kind == BUTTON_STYLE_SKINNED) keep_soft_pictures_see_through(b);
   IncludeWindowExStyle(b, EXSTYLE_ELLIPSIS_TIP);
   return 0;
 }
