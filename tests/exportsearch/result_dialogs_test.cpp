@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "controls/listview_data.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
@@ -17,6 +18,8 @@
 #include "playback/result_dialogs.h"
 #include "playback/result_pager.h"
 #include "playback/search_state.h"
+#include "lumgui/dialog.h"
+#include "support/screen_area.h"
 #include "support/watchdog.h"
 
 namespace {
@@ -107,6 +110,107 @@ TEST_F(ResultDialogTest, TheRecordResultListsOneFileAndCountsItOnce) {
   EXPECT_TRUE(ran);
   EXPECT_EQ(searchresult_window, HWND_INVALID);
   EXPECT_EQ(picture_preview().loaded, 0);
+}
+
+// A list cell of row 0 as drawn: the row's band (the rows of the cell's
+// background colour around the middle) and the box its mark covers there
+// (pixels plainly off that colour), in screen coordinates.
+struct CellMark {
+  Rect band{}, mark{};
+  testsupport::RgbPicture pixels;
+};
+
+bool near(const uint8_t* a, const uint8_t* b, int by) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < by;
+}
+
+CellMark cell_mark(HWND list, int column) {
+  const ListViewData* d = ListViewRecord(list);
+  ListViewItemInfo row{};
+  SendMessage(list, MSG_LV_GET_ITEM_INFO, static_cast<WPARAM>(SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, 0, 0)),
+              reinterpret_cast<LPARAM>(&row));
+  int x = d->columns[size_t(column)].x, y = HeadingStripHeight(list, d);
+  ClientToScreen(list, &x, &y);
+  // A few lines more each way: the band is found, not assumed.
+  const Rect area{x, y - 3, x + d->columns[size_t(column)].width, y + row.height + 3};
+  CellMark m;
+  m.pixels = testsupport::screen_area(area);
+  const int middle = 3 + row.height / 2;
+  const uint8_t* back = m.pixels.at(m.pixels.width - 3, middle);
+  int top = middle, bottom = middle + 1;
+  while (top > 0 && near(m.pixels.at(m.pixels.width - 3, top - 1), back, 1)) --top;
+  while (bottom < m.pixels.height && near(m.pixels.at(m.pixels.width - 3, bottom), back, 1)) ++bottom;
+  m.band = Rect{area.left, area.top + top, area.right, area.top + bottom};
+  m.mark = Rect{area.right, area.bottom, area.left, area.top};
+  for (int py = top; py < bottom; ++py)
+    for (int px = 0; px < m.pixels.width; ++px) {
+      if (near(m.pixels.at(px, py), back, 60)) continue;
+      m.mark = Rect{std::min(m.mark.left, area.left + px), std::min(m.mark.top, area.top + py),
+                    std::max(m.mark.right, area.left + px + 1), std::max(m.mark.bottom, area.top + py + 1)};
+    }
+  return m;
+}
+
+// The mark of a picture cell: in the picture's place at the cell's left,
+// inside the row and on its middle, big enough to read.
+void expect_picture_cell(const CellMark& m, const Bitmap& picture) {
+  ASSERT_LT(m.mark.left, m.mark.right) << "nothing drawn in the cell";
+  EXPECT_LE(int(picture.height), m.band.bottom - m.band.top) << "the picture is taller than its row";
+  EXPECT_GE(m.mark.bottom - m.mark.top, 8) << "too small to read";
+  EXPECT_LE(m.mark.right - m.mark.left, int(picture.width) - 2);
+  EXPECT_LE(m.mark.left - m.band.left, 3 + int(picture.width) / 2) << "not in the picture's place";
+  EXPECT_GT(m.mark.top, m.band.top);
+  EXPECT_LT(m.mark.bottom, m.band.bottom);
+  EXPECT_LE(std::abs((m.mark.top + m.mark.bottom) - (m.band.top + m.band.bottom)), 2) << "off the row's middle";
+}
+
+// The record row's play and lock cells as drawn; locking the file swaps the
+// lock cell's picture and unlocking brings the first one back.
+TEST_F(ResultDialogTest, TheRecordRowDrawsItsPlayAndLockPictures) {
+  Watchdog watchdog(std::chrono::seconds(60), "record row pictures");
+  Bitmap play{}, lock{}, unlock{};
+  ASSERT_TRUE(GetLayoutBitmap("commons", "listv_bmp_play", &play));
+  ASSERT_TRUE(GetLayoutBitmap("commons", "listv_bmp_lock", &lock));
+  ASSERT_TRUE(GetLayoutBitmap("commons", "listv_bmp_unlock", &unlock));
+  output_search_state(main_output).kind = SEARCH_KIND_RECORD_FILES;
+  set_search_found_count(1, main_output);
+  bool ran = false;
+  when([] { return searchresult_window != HWND_INVALID; },
+       [&] {
+         const HWND dialog = searchresult_window;
+         const HWND list = GetDlgItem(dialog, SEARCHRESULT_LIST_ID);
+         ASSERT_EQ(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0), 1);
+         pump();
+         {
+           SCOPED_TRACE("play");
+           expect_picture_cell(cell_mark(list, 3), play);
+         }
+         const CellMark unlocked = cell_mark(list, 4);
+         {
+           SCOPED_TRACE("unlocked");
+           expect_picture_cell(unlocked, unlock);
+         }
+         const NOTIFPROC notify = GetNotificationCallback(list);
+         ASSERT_NE(notify, nullptr);
+         notify(list, SEARCHRESULT_LIST_ID, NOTIFY_LV_CELL_CLICKED + 4, 0);
+         pump();
+         const CellMark locked = cell_mark(list, 4);
+         {
+           SCOPED_TRACE("locked");
+           expect_picture_cell(locked, lock);
+         }
+         EXPECT_TRUE(locked.pixels.rgb != unlocked.pixels.rgb) << "locking left the cell as it was";
+         when([dialog] { return over(dialog) != 0; }, [dialog] { answer(over(dialog), DLG_ID_YES); });
+         notify(list, SEARCHRESULT_LIST_ID, NOTIFY_LV_CELL_CLICKED + 4, 0);
+         pump();
+         EXPECT_TRUE(cell_mark(list, 4).pixels.rgb == unlocked.pixels.rgb)
+             << "unlocking did not bring the picture back";
+         ran = true;
+         SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+       });
+  open_searchresult(page());
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(steps_done());
 }
 
 TEST_F(ResultDialogTest, ARowPlaysInTheSmallWindow) {

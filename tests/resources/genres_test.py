@@ -446,6 +446,28 @@ class GeneratedTree(unittest.TestCase):
                     for j in range(i + 1, len(found)):
                         self.assertTrue(distinct(found[i], found[j]), f"{output.folder} {group}: faces {i} and {j}")
 
+    def test_result_list_pictures_fit_their_rows_whole_and_centred(self):
+        # The lists take the first line of a name; their rows are 3/2 of the font height.
+        first = {}
+        for key, value in dict(cfg_sections((self.out / cfg.NAME).read_bytes()))["commons"]:
+            first.setdefault(key, value)
+        font = int(re.search(r"^height\s*=\s*(\d+)", (TOP / "guiRes/conf/fonts.ini").read_text(), re.M).group(1))
+        seen = {}
+        for key in ("listv_bmp_play", "listv_bmp_lock", "listv_bmp_unlock"):
+            with self.subTest(key=key):
+                self.assertIn(key, first)
+                width, height, rows = read_png(self.tree_path(first[key].decode()).read_bytes())
+                self.assertLessEqual(height, font * 3 // 2, "taller than the row it sits in")
+                drawn = [(x, y) for y in range(height) for x in range(width) if rows[y][x][3] > 0]
+                xs, ys = [x for x, _ in drawn], [y for _, y in drawn]
+                self.assertTrue(min(xs) > 0 and min(ys) > 0 and max(xs) < width - 1 and max(ys) < height - 1,
+                                "the mark reaches the picture's edge")
+                self.assertGreaterEqual(max(ys) - min(ys) + 1, height * 5 // 8, "too small to read")
+                self.assertLessEqual(abs(min(xs) + max(xs) + 1 - width), 2, "off the middle across")
+                self.assertLessEqual(abs(min(ys) + max(ys) + 1 - height), 1, "off the middle down")
+                seen[key] = rows
+        self.assertNotEqual(seen["listv_bmp_lock"], seen["listv_bmp_unlock"])
+
     def test_all_files_are_stable_and_stale_pictures_leave(self):
         with tempfile.TemporaryDirectory() as other:
             stray = Path(other) / skin.MAIN.folder / "old.png"

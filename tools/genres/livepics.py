@@ -33,10 +33,21 @@ def _icon(draw, tone="text_secondary"):
     return paint
 
 
+def _play(c, box, colour, t):
+    # The triangle's balance point sits left of its box; a box from 5 to 13
+    # puts it on the cell's middle.
+    glyphs.draw_fill(c, [(5, 3), (13, 8), (5, 13)], colour)
+
+
 def _lock(closed):
+    """A padlock: a round shackle over a body with a keyhole; open, the
+    shackle is lifted and its right leg hangs free above the body."""
     def draw(c, box, colour, t):
-        c.fill(3, 7, 10, 8, colour)
-        shackle = box.pts((0.3, 0.45), (0.3, 0.22), (0.7, 0.22)) + ([box.p(0.7, 0.45)] if closed else [])
+        body = 8.0
+        top = 5.5 if closed else 4.5
+        c.shape(round_box(3, body, 13, 14, 1.2), colour, (3, body, 13, 14))
+        c.cut(round_box(7.2, 9.8, 8.8, 12.6, 0.8), (7, 9, 9, 13))
+        shackle = [(5.5, body)] + glyphs.arc_points(8, top, 2.5, 180, 360, 12) + [(10.5, body if closed else top + 0.6)]
         glyphs.draw_stroke(c, shackle, 1.6, colour)
     return draw
 
@@ -116,7 +127,7 @@ def _warning(c, box, colour, t):
 PAGE_PICTURES = {
     "commons": [(f"listv_bmp_{name}", f"listv_{name}", (LIST_ICON, LIST_ICON), _icon(draw, tone))
                 for name, draw, tone in (
-        ("play", lambda c, b, col, t: glyphs.play(c, b, col), "text"),
+        ("play", _play, "text"),
         ("lock", _lock(True), "text"),
         ("unlock", _lock(False), "text_secondary"),
         ("set", _gear, "text"),
