@@ -289,7 +289,7 @@ TEST_F(X11Screenshot, ToolSavesTheClientArea) {
   ASSERT_TRUE(eventually([&] { return screen_pixel(1023, 767) == white && screen_pixel(0, 0) == background; }));
 
   const char* out = std::getenv("LUMGUI_TEST_OUT");
-  std::string path = std::string(out ? out : ".") + "/xshot_test.png";
+  std::string path = std::string(out ? out : ".") + "/xshot_test_" + std::to_string(::getpid()) + ".png";
   ASSERT_EQ(run(program_dir() + "/xshot " + path), 0);
   auto picture = testsupport::read_png(path);
   ASSERT_TRUE(picture);

@@ -37,13 +37,15 @@ using x11screen::crop;
 using x11screen::screenshot;
 using x11screen::settled;
 
-// Painting follows input a little later: the first picture of r that
-// differs from before, or the last one taken when none does in time.
+// Painting follows input a little later: the picture of r once it differs
+// from before and has settled (a picture taken while the repaint is under
+// way shows only part of it), or the last one taken when none differs in
+// time.
 RgbPicture changed_from(const RgbPicture& before, const Rect& r) {
   RgbPicture now;
   for (int i = 0; i < 50; ++i) {
     now = crop(screenshot(), r);
-    if (now.rgb != before.rgb) break;
+    if (now.rgb != before.rgb) return settled(r);
     std::this_thread::sleep_for(100ms);
   }
   return now;

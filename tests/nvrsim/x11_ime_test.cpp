@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "lumgui.h"
-#include "support/png_read.h"
+#include "nvrsim/x11_screen.h"
 #include "support/probe_process.h"
 #include "support/reference_picture.h"
 #include "support/watchdog.h"
@@ -20,38 +17,12 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::number;
 using testsupport::ProbeProcess;
-using testsupport::RgbPicture;
 
 constexpr auto kStartLimit = 60s;
 constexpr auto kInputLimit = 20s;
 
-std::string bin(const char* program) { return (std::filesystem::current_path() / program).string(); }
-
-RgbPicture crop(const RgbPicture& whole, const Rect& r) {
-  RgbPicture part{r.right - r.left, r.bottom - r.top, {}};
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) part.rgb.insert(part.rgb.end(), whole.at(x, y), whole.at(x, y) + 3);
-  return part;
-}
-
-RgbPicture screenshot() {
-  const std::string file = (std::filesystem::temp_directory_path() / "x11_ime_shot.png").string();
-  if (std::system((bin("xshot") + " " + file + " >/dev/null").c_str()) != 0) return {};
-  auto picture = testsupport::read_png(file);
-  std::filesystem::remove(file);
-  return picture ? *picture : RgbPicture{};
-}
-
-RgbPicture settled(const Rect& r) {
-  RgbPicture last = crop(screenshot(), r);
-  for (int i = 0; i < 50; ++i) {
-    std::this_thread::sleep_for(200ms);
-    RgbPicture now = crop(screenshot(), r);
-    if (now.rgb == last.rgb) break;
-    last = now;
-  }
-  return last;
-}
+using x11screen::bin;
+using x11screen::settled;
 
 class X11SoftKeyboardTest : public ::testing::Test {
  protected:

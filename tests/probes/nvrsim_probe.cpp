@@ -47,6 +47,7 @@
 #include "support/screen_area.h"
 #include "support/startup_fakes.h"
 #include "support/startup_prompts.h"
+#include "window/desktop.h"
 #include "window/menu_records.h"
 #include "window/window_access.h"
 
@@ -66,6 +67,21 @@ constexpr int kMaintenanceItem = MAINMENU_FIRST_ID + 7;
 void wait_for_question() {
   startup_prompts::Leaver leaver;
   wait_for("question", [&] { return leaver.step(live_view()); });
+}
+
+// The centre of the disk question's No button once a click there would reach
+// it: the button shown and the desktop finding the question at that point.
+Point question_no_button() {
+  Point no{};
+  wait_for("question ready", [&] {
+    const HWND box = disk_question();
+    const HWND button = box ? GetDlgItem(box, DLG_ID_NO) : 0;
+    if (!shown(button)) return false;
+    no = centre_of(button);
+    const auto found = static_cast<HWND>(SendMessage(desktop_window(), kDeskFindMainWindowAtPoint, no.x, no.y));
+    return found == GetMainWindowHandle(button);
+  });
+  return no;
 }
 
 // Without the real controls the question may not show; the prompts end anyway.
@@ -108,8 +124,7 @@ void drive_off_screen(const std::string& popup_file) {
   wait_for("host", [] { return host::OffscreenBackend::active() != nullptr; });
   host::OffscreenBackend* host = host::OffscreenBackend::active();
   wait_for_question();
-  std::this_thread::sleep_for(300ms);  // shown and painted
-  const Point no = centre_of(GetDlgItem(disk_question(), DLG_ID_NO));
+  const Point no = question_no_button();
   click(host, no, host::kButtonLeft);
   wait_for("prompts", prompts_over);
   std::this_thread::sleep_for(300ms);
@@ -151,7 +166,7 @@ void report_for_x11() {
   wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
   report("ready %lu 0 0 1024 768\n", x11probe::host_window());
   wait_for_question();
-  const Point no = centre_of(GetDlgItem(disk_question(), DLG_ID_NO));
+  const Point no = question_no_button();
   report("box %d %d\n", no.x, no.y);
   wait_for("prompts", prompts_over);
   report("live\n");

@@ -8,7 +8,8 @@
 //     (the wizard's leave question), "wrongpassword", "diskcheck" or
 //     "other"; then its controls' ids and centres
 //   "droplist <x> <y>" the language list dropped, the centre of Russian's row
-//   "chosen <value>" the language list's value after a change
+//   "chosen <row>" the row of the language the list's box shows, after a
+//     change
 //   "live" the prompts over, the live view the user's
 // then, for the wizard run: "popup l t r b", "mainmenu l t r b <x> <y>"
 // (System's centre), "systemmenu <x> <y>" (its display page up; the user
@@ -80,6 +81,21 @@ void report_drop_list(HWND langsel, bool& reported) {
   reported = true;
 }
 
+// The row of the language list's entry that the list's box shows, -1 for
+// none. The box's own value query first makes the entry equal to the shown
+// text current: asked between a press on the dropped list and the box taking
+// the list's change, it would put the old entry back. The watcher only reads.
+LRESULT shown_language_row(HWND langsel) {
+  const HWND combo = GetDlgItem(langsel, kLanguageListId);
+  const HWND edit = combo ? GetDlgItem(combo, COMBOBOX_EDIT_ID) : 0;
+  const HWND list = combo ? GetDlgItem(combo, COMBOBOX_LIST_ID) : 0;
+  if (!edit || !list) return -1;
+  char text[128] = {};
+  SendMessage(edit, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+  const LRESULT row = SendMessage(list, MSG_LB_FIND_STRING_EXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+  return row < 0 ? -1 : row;
+}
+
 // The soft keyboard's keys on the screen once it shows: "keyboard <index>
 // [<character code> <x> <y>]..." with the Enter key as code 13; "nokeyboard"
 // once it hides.
@@ -120,11 +136,11 @@ void report_prompts_until_live() {
       last = top;
       report_prompt(top);
       disk_question_seen = disk_question_seen || std::string(prompt_kind(top)) == "diskcheck";
-      language = SendDlgItemMessage(top, kLanguageListId, MSG_CB_GET_CUR_VALUE, 0, 0);
+      language = shown_language_row(top);
     }
     if (std::string(prompt_kind(top)) != "langsel" || !GetDlgItem(top, kLanguageListId)) continue;
     report_drop_list(top, list_reported);
-    if (const LRESULT now = SendDlgItemMessage(top, kLanguageListId, MSG_CB_GET_CUR_VALUE, 0, 0); now != language) {
+    if (const LRESULT now = shown_language_row(top); now != language) {
       language = now;
       report("chosen %ld\n", static_cast<long>(now));
     }

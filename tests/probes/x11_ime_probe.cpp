@@ -4,13 +4,16 @@
 // field that opens the keyboard on Enter as a single-line edit does. Reports
 // on standard output, one line each:
 //   ready <X window> <field left> <top> <right> <bottom>   (screen coordinates)
-//   keyhandling <answer> <keyboard's client left> <top>   (screen coordinates)
+//   keyhandling <answer> <keyboard's client left> <top>   (screen coordinates;
+//     157 once the keyboard shows)
 //   text <the field's bytes in hex>
 // The keyboard's hiding (153) after the field got text ends the program
 // (status 0); a start that fails ends it with 2.
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "probes/x11_probe.h"
 #include "support/watchdog.h"
@@ -62,6 +65,13 @@ LRESULT FieldProc(HWND field, int message, WPARAM wParam, LPARAM lParam) {
       report_text();
       return 0;
     case kSetKeyHandling: {
+      // The keyboard gives its answer before it shows itself: the test clicks
+      // its keys once it is on the screen, so the answer is told only then.
+      if (wParam == 157 && !IsWindowVisible(SoftKeyboardWindow)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        PostMessage(field, kSetKeyHandling, wParam, lParam);
+        return 0;
+      }
       int x = 0, y = 0;
       ClientToScreen(SoftKeyboardWindow, &x, &y);
       x11probe::report("keyhandling %d %d %d\n", static_cast<int>(wParam), x, y);
