@@ -127,6 +127,32 @@ TEST_F(DisabledBoxTest, ADisabledAddressEditIsOneOutlinedBoxTallerThanItsFields)
   EXPECT_TRUE(HasColour(Shot(ip), ColourOf(GetWindowElementColorEx(ip, WE_fc_control_disabled)))) << "the address";
 }
 
+TEST_F(DisabledBoxTest, ANewValueInADisabledBoxLeavesNothingOfTheOld) {
+  // Each box gets a wide value and then a short one while disabled, and
+  // must then look as a box made with the short one.
+  const struct {
+    const char* cls;
+    DWORD style;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"ipedit", IPEDIT_STYLE_IPV4, "188.188.188.188", "1.2.3.4"},
+      {"ipedit", IPEDIT_STYLE_MAC, "88:88:88:88:88:88", "1:2::4"},
+      {"sledit", EDIT_STYLE_FLAT, "888888888888", "1"},
+  };
+  for (const auto& c : cases) {
+    HWND changed = Make(c.cls, c.style | STYLE_DISABLED, c.before, Rect{10, 10, 300, 44}, 30);
+    HWND fresh = Make(c.cls, c.style | STYLE_DISABLED, c.after, Rect{10, 60, 300, 94}, 31);
+    Pump();
+    SendMessage(changed, MSG_REPLACE_TEXT, 0, LPARAM(c.after));
+    EXPECT_EQ(Shot(changed).rgb, Shot(fresh).rgb) << c.cls << " " << c.before << " -> " << c.after;
+    DestroyWindow(changed);
+    DestroyWindow(fresh);
+    InvalidateRect(main_, nullptr, 1);
+    Pump();
+  }
+}
+
 TEST_F(DisabledBoxTest, DisabledBoxesLookAsTheReferenceShows) {
   DropDown(STYLE_DISABLED, 10, "Root Directory");
   DropDown(0, 44, "Root Directory");

@@ -667,12 +667,12 @@ void floating_child_hidden(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
 }
 
 // The arrow column is cleared first, since its pictures have clear pixels
-// and a repaint without an erase would lay one over the last. It is cleared
-// as the background erase drew it, so that a disabled box keeps its
+// and a repaint without an erase would lay one over the last. A disabled
+// box clears it as the background erase drew it, so that it keeps its
 // disabled colour and edges there.
 void clear_arrow_column(HWND cb, HDC dc, const Rect& a) {
   const DWORD style = GetWindowStyle(cb);
-  if (style & COMBOBOX_STYLE_FLAT) {
+  if ((style & COMBOBOX_STYLE_FLAT) || !(style & STYLE_DISABLED)) {
     SetBrushColor(dc, GetWindowBkColor(cb));
     FillBox(dc, a.left, a.top, a.right - a.left, a.bottom - a.top);
     return;
