@@ -666,17 +666,30 @@ void floating_child_hidden(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   if (on_arrow || on_edit) d.state |= CB_STATE_OPEN;
 }
 
+// The arrow column is cleared first, since its pictures have clear pixels
+// and a repaint without an erase would lay one over the last. A disabled
+// box clears it as the background erase drew it, so that it keeps its
+// disabled colour and edges there.
+void clear_arrow_column(HWND cb, HDC dc, const Rect& a) {
+  const DWORD style = GetWindowStyle(cb);
+  if ((style & COMBOBOX_STYLE_FLAT) || !(style & STYLE_DISABLED)) {
+    SetBrushColor(dc, GetWindowBkColor(cb));
+    FillBox(dc, a.left, a.top, a.right - a.left, a.bottom - a.top);
+    return;
+  }
+  // A DC of its own: the erase narrows its clipping to the column.
+  if (style & COMBOBOX_STYLE_FLAT_ERASE)
+    EraseFlatBackground(cb, 0, &a);
+  else
+    EraseFramedBackground(cb, 0, &a);
+}
+
 void combobox_paint(HWND cb, HDC dc, const ComboBoxData& d) {
   const int kind = ComboKind(cb);
   const DWORD style = GetWindowStyle(cb);
   const Rect& a = d.first_arrow;
   auto centred_y = [&](int height) { return a.top + (a.bottom - a.top - height) / 2; };
-  // The arrow column is cleared first: its pictures have clear pixels, and
-  // the background erase leaves the column to the control.
-  if (kind >= COMBOBOX_KIND_DROPDOWN && a.right > a.left) {
-    SetBrushColor(dc, GetWindowBkColor(cb));
-    FillBox(dc, a.left, a.top, a.right - a.left, a.bottom - a.top);
-  }
+  if (kind >= COMBOBOX_KIND_DROPDOWN && a.right > a.left) clear_arrow_column(cb, dc, a);
   switch (kind) {
     case COMBOBOX_KIND_SPIN:
     case COMBOBOX_KIND_SPIN_LIST: ComboSpinPaint(cb, dc, d); break;

@@ -217,9 +217,14 @@ def editcorner(o, t, disabled):
 
 def edit_bk(o, t, disabled):
     """Edit field background, stretched along the text area: flat, so that it joins the arrow boxes
-    of the drop-down and spin boxes that host it."""
+    of the drop-down and spin boxes that host it. The disabled one keeps a clear rim as wide as
+    the frame's edges, so that the disabled frame of its host (drop-down, spin or address box)
+    shows around it and the box keeps its outline."""
     def paint(c, w, h):
-        c.fill(0, 0, w, h, t.background if disabled else t.raised)
+        if disabled:
+            c.fill(2, 2, w - 4, h - 4, t.background)
+        else:
+            c.fill(0, 0, w, h, t.raised)
     return strip(o.control, paint)
 
 
