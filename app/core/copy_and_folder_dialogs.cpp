@@ -154,6 +154,7 @@ LRESULT imagecopychan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT newfolder_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       // The focus stays on Cancel.
@@ -170,12 +171,9 @@ LRESULT newfolder_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case MSG_CLOSE_REQUEST: EndDialog(dialog, 0); return 0;
-    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, reinterpret_cast<HDC>(wParam));
       return 0;
-    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
     default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);

@@ -124,6 +124,7 @@ LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, voi
 
 LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND dialog),
                            void (*command)(HWND dialog, int id, int code)) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       start(dialog);
@@ -134,15 +135,6 @@ LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
       break;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
       return 0;
     default:
       break;

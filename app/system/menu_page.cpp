@@ -7,6 +7,7 @@
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "core/menu_page_slots.h"
+#include "record/record_page_common.h"
 #include "system/page_handlers.h"
 #include "system/systemmenu.h"
 
@@ -78,31 +79,8 @@ int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDP
 
 LRESULT systemmenu_page_message(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*build)(HWND),
                                 void (*close)(HWND)) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      systemmenu_page = page;
-      build(page);
-      break;
-    case MSG_KEY_PRESSED:
-      if (systemmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_ERASE_BACKGROUND:
-      return 0;  // the property sheet covers the client area
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close(page);
-      return 0;
-    case MSG_DRAW_CLIENT: {
-      const HDC dc = BeginPaint(page);
-      EndPaint(page, dc);
-      break;
-    }
-    default:
-      break;
-  }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  const menu_page_kind kind{&systemmenu_page, systemmenu_page_tab_key, close};
+  return menu_page_proc(page, message, wParam, lParam, build, kind);
 }
 
 bool settings_tab_message(HWND tab, int message, LRESULT* result) {
