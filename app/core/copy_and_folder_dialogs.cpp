@@ -198,17 +198,7 @@ int open_imagecopychan(int channel, HWND host) {
 }
 
 int open_newfolder(HWND host) {
-  DialogTemplate dialog{};
-  dialog.style = kDialogStyle;
-  dialog.ex_style = 0x20000000;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(kFolderSection, "win_newfolder")) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.w = item->w;
-    dialog.h = item->h;
-    dialog.x = (screen_width() - item->w) / 2;
-    dialog.y = (screen_height() - item->h) / 2;
-  }
+  const DialogTemplate dialog = centred_dialog_template(kFolderSection, "win_newfolder", kDialogStyle, 0x20000000);
   count_page_visit(main_output, kVisitNewFolder);
   const int result = DialogBoxIndirectParam(&dialog, host, newfolder_proc, 0);
   return result == 1 ? 1 : 0;

@@ -47,21 +47,6 @@ void enable_child(HWND parent, int id, bool enable) {
   SendMessage(GetDlgItem(parent, id), MSG_SET_ENABLED, enable ? 1 : 0, 0);
 }
 
-DialogTemplate centred_dialog_template(const char* section, const char* window_key) {
-  DialogTemplate dialog{};
-  dialog.style = 0x38400000;
-  dialog.ex_style = 0x20000000;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(section, window_key)) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.x = (screen_width() - item->w) / 2;
-    dialog.y = (screen_height() - item->h) / 2;
-    dialog.w = item->w;
-    dialog.h = item->h;
-  }
-  return dialog;
-}
-
 LRESULT menu_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page),
                        const menu_page_kind& kind) {
   switch (message) {

@@ -62,17 +62,7 @@ void build_single_tab_sheet(HWND page, const char* section, const char* sheet_ke
 
 int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style,
                        int visit_page) {
-  DialogTemplate dialog{};
-  dialog.style = style;
-  dialog.ex_style = kScreenPixels;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(section, win_key)) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.w = item->w;
-    dialog.h = item->h;
-    dialog.x = (ScreenSurface->width - item->w) / 2;
-    dialog.y = (ScreenSurface->height - item->h) / 2;
-  }
+  const DialogTemplate dialog = centred_dialog_template(section, win_key, style, kScreenPixels);
   if (visit_page >= 0) count_page_visit(main_output, visit_page);
   return DialogBoxIndirectParam(&dialog, host, proc, 0);
 }
