@@ -14,6 +14,17 @@
 
 namespace {
 
+// Shows each of the first count tabs of the window's sheet and paints it.
+void paint_each_tab(HWND window, int count) {
+  const HWND sheet = GetDlgItem(window, PAGE_PROPSHEET_ID);
+  for (int tab = 0; tab < count; ++tab) {
+    SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, tab, 0);
+    PumpWindow(window);
+    UpdateWindow(window, 1);
+    PumpWindow(window);
+  }
+}
+
 // The linkage dialog as a window of its own, so no modal loop is timed.
 HWND open_linkage(HWND host) {
   handleset_source = HANDLE_SRC_ALARMIN;
@@ -33,13 +44,7 @@ void BM_LinkageDialogTabsPainted(benchmark::State& state) {
   PumpWindow(host);
   for (auto _ : state) {
     const HWND dialog = open_linkage(host);
-    const HWND sheet = GetDlgItem(dialog, PAGE_PROPSHEET_ID);
-    for (int tab = 0; tab < 4; ++tab) {
-      SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, tab, 0);
-      PumpWindow(dialog);
-      UpdateWindow(dialog, 1);
-      PumpWindow(dialog);
-    }
+    paint_each_tab(dialog, 4);
     state.PauseTiming();
     if (DestroyMainWindow(dialog)) MainWindowThreadCleanup(dialog);
     PumpWindow(host);
@@ -49,19 +54,9 @@ void BM_LinkageDialogTabsPainted(benchmark::State& state) {
 }
 
 void BM_ManualRecordPagePainted(benchmark::State& state) {
-  const HWND host = MakeBenchHost();
-  PumpWindow(host);
-  for (auto _ : state) {
-    const HWND page = open_manual_page(host, "manualrecord", "win_manualrecord", 44, manualrecord_proc);
-    PumpWindow(page);
-    UpdateWindow(page, 1);
-    PumpWindow(page);
-    state.PauseTiming();
-    SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
-    PumpWindow(host);
-    state.ResumeTiming();
-  }
-  CloseBenchHost(host);
+  BenchOpenToPainted(state, [](HWND host) {
+    return open_manual_page(host, "manualrecord", "win_manualrecord", 44, manualrecord_proc);
+  });
 }
 
 void BM_AlarmPageTabsPainted(benchmark::State& state) {
@@ -69,13 +64,7 @@ void BM_AlarmPageTabsPainted(benchmark::State& state) {
   PumpWindow(host);
   for (auto _ : state) {
     const HWND page = open_alarmset(host);
-    const HWND sheet = GetDlgItem(page, PAGE_PROPSHEET_ID);
-    for (int tab = 0; tab < 3; ++tab) {
-      SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, tab, 0);
-      PumpWindow(page);
-      UpdateWindow(page, 1);
-      PumpWindow(page);
-    }
+    paint_each_tab(page, 3);
     state.PauseTiming();
     SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
     PumpWindow(host);

@@ -16,52 +16,24 @@
 
 namespace {
 
-void Pump(HWND window) {
-  Message msg;
-  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
-}
-
-HWND make_host() {
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, DefaultWindowProc, 0, 0, 1024, 768, 0x202020, 0};
-  return CreateMainWindow(&info);
-}
-
-void close_host(HWND host) {
-  if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
-}
-
 detect_status scan{};
 void running_scan(int, detect_status* out) { *out = scan; }
 
 // The bad-sector tab of a S.M.A.R.T. page over host.
 HWND open_detect_tab(HWND host) {
   open_disk_smartinfo(host);
-  Pump(maintenancemenu_page);
+  PumpWindow(maintenancemenu_page);
   const HWND sheet = GetDlgItem(maintenancemenu_page, PAGE_PROPSHEET_ID);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 1, 0);
   const HWND tab = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, 1, 0));
-  Pump(maintenancemenu_page);
+  PumpWindow(maintenancemenu_page);
   return tab;
 }
 
-void BM_DiskInformationPageOpened(benchmark::State& state) {
-  const HWND host = make_host();
-  Pump(host);
-  for (auto _ : state) {
-    const HWND page = open_disk_base(host);
-    Pump(page);
-    UpdateWindow(page, 1);
-    Pump(page);
-    state.PauseTiming();
-    SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
-    Pump(host);
-    state.ResumeTiming();
-  }
-  close_host(host);
-}
+void BM_DiskInformationPageOpened(benchmark::State& state) { BenchOpenToPainted(state, open_disk_base); }
 
 void BM_BadSectorMapRepaint(benchmark::State& state) {
-  const HWND host = make_host();
+  const HWND host = MakeBenchHost();
   const HWND tab = open_detect_tab(host);
   for (auto _ : state) {
     for (badtrack_block& block : badtrack_map) block.state = 0;
@@ -70,15 +42,15 @@ void BM_BadSectorMapRepaint(benchmark::State& state) {
     ReleaseDC(dc);
   }
   SendMessage(maintenancemenu_page, MSG_CLOSE_REQUEST, 0, 0);
-  close_host(host);
+  CloseBenchHost(host);
 }
 
 void BM_BadSectorScanTick(benchmark::State& state) {
   disk_device.get_detect_status = running_scan;
-  const HWND host = make_host();
+  const HWND host = MakeBenchHost();
   const HWND tab = open_detect_tab(host);
   SendDlgItemMessage(tab, DETECT_START_ID, MSG_BTN_CLICK, 0, 0);
-  Pump(tab);
+  PumpWindow(tab);
   scan = detect_status{};
   scan.status = 1;
   scan.end = 4096;
@@ -86,10 +58,10 @@ void BM_BadSectorScanTick(benchmark::State& state) {
     scan.current = (scan.current + 16) % 4096;
     SendMessage(tab, MSG_TIMER_FIRED, TIMER_BADTRACK_SCAN, 0);
     UpdateWindow(tab, 0);
-    Pump(tab);
+    PumpWindow(tab);
   }
   SendMessage(maintenancemenu_page, MSG_CLOSE_REQUEST, 0, 0);
-  close_host(host);
+  CloseBenchHost(host);
   disk_device = simulated_disk_device();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app_start.h"
+#include "playback_open_page.h"
 #include "core/device.h"
 #include "core/outputs.h"
 #include "lumgui.h"
@@ -25,17 +26,12 @@ constexpr int64_t kDay = 86400 * 20000;
 std::chrono::steady_clock::time_point opened_at;
 double first_frame_seconds = 0;
 
-void Pump(HWND window) {
-  Message msg;
-  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
-}
-
 // The host of the modal page: once the page is up it paints everything
 // pending, takes the time and closes the page.
 LRESULT HostProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   if (message == kMeasureMessage) {
     const HWND page = GetFirstHosted(window);
-    Pump(page);
+    PumpWindow(page);
     first_frame_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_at).count();
     SendMessage(page, MSG_KEY_PRESSED, 1, 0);
     return 0;
@@ -50,39 +46,23 @@ HWND make_host() {
 
 void BM_PlaybackClickToFirstFrame(benchmark::State& state) {
   const HWND host = make_host();
-  Pump(host);
+  PumpWindow(host);
   for (auto _ : state) {
     PostMessage(host, kMeasureMessage, 0, 0);
     opened_at = std::chrono::steady_clock::now();
     open_playback(host);
     state.SetIterationTime(first_frame_seconds);
-    Pump(host);
+    PumpWindow(host);
   }
   if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
 }
 
-// A page opened without its modal loop, for the repaint benchmarks.
-struct OpenPage {
-  HWND host = make_host();
-  HWND page = HWND_INVALID;
-  OpenPage() {
-    const DialogTemplate dialog = playback_dialog_template();
-    page = CreateMainWindowIndirectParam(&dialog, host, playback_proc, 0);
-    Pump(page);
-  }
-  ~OpenPage() {
-    output_window_slots.playback.main_copy = HWND_INVALID;
-    if (DestroyMainWindow(page)) MainWindowThreadCleanup(page);
-    if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
-  }
-};
-
 void BM_TimeBarRepaintEmptyDay(benchmark::State& state) {
-  OpenPage open;
+  OpenPlaybackPage open;
   const Rect strip = playback_table(main_output).strip_rect;
   for (auto _ : state) {
     InvalidateRect(open.page, &strip, 1);
-    Pump(open.page);
+    PumpWindow(open.page);
   }
 }
 
@@ -103,11 +83,11 @@ void BM_SegmentsOfFullSpanList(benchmark::State& state) {
 }
 
 void BM_PlayModeSwitchToRepaint(benchmark::State& state) {
-  OpenPage open;
+  OpenPlaybackPage open;
   int mode = PLAY_MODE_EVENT;
   for (auto _ : state) {
     switch_playback_mode(main_output, open.page, mode);
-    Pump(open.page);
+    PumpWindow(open.page);
     mode = mode == PLAY_MODE_EVENT ? PLAY_MODE_NORMAL : PLAY_MODE_EVENT;
   }
 }

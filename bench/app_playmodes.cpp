@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
+#include "playback_open_page.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "lumgui.h"
@@ -21,73 +22,44 @@
 
 namespace {
 
-void Pump(HWND window) {
-  Message msg;
-  while (PeekMessage(&msg, window, 0, 0, 1)) DispatchMessage(&msg);
-}
-
-HWND make_host() {
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "host", 0, 0, 0, 0, DefaultWindowProc, 0, 0, 1024, 768, 0x202020, 0};
-  return CreateMainWindow(&info);
-}
-
-// A playback page opened without its modal loop.
-struct OpenPage {
-  HWND host = make_host();
-  HWND page = HWND_INVALID;
-  OpenPage() {
-    const DialogTemplate dialog = playback_dialog_template();
-    page = CreateMainWindowIndirectParam(&dialog, host, playback_proc, 0);
-    Pump(page);
-  }
-  ~OpenPage() {
-    output_window_slots.playback.main_copy = HWND_INVALID;
-    if (DestroyMainWindow(page)) MainWindowThreadCleanup(page);
-    if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
-  }
-  HWND sidebar(int index) const {
-    return static_cast<HWND>(SendDlgItemMessage(page, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, index, 0));
-  }
-};
-
 void BM_SidebarEventSearchToResultPage(benchmark::State& state) {
-  OpenPage open;
+  OpenPlaybackPage open;
   for (auto _ : state) {
     switch_playback_mode(main_output, open.page, PLAY_MODE_EVENT);
-    Pump(open.page);
+    PumpWindow(open.page);
     SendMessage(open.sidebar(1), MSG_ITEM_COMMAND, ID_EVENT_SEARCH, 0);
-    Pump(open.page);
+    PumpWindow(open.page);
     state.PauseTiming();
     SendMessage(open.sidebar(2), MSG_ITEM_COMMAND, ID_EVENTRESULT_BACK, 0);
-    Pump(open.page);
+    PumpWindow(open.page);
     state.ResumeTiming();
   }
 }
 
 void BM_ModeMenuSwitchToRepaint(benchmark::State& state) {
-  OpenPage open;
+  OpenPlaybackPage open;
   const int items[] = {ID_MENU_TAG, ID_MENU_PICTURE, ID_MENU_DEVICE, ID_MENU_EVENT};
   int next = 0;
   for (auto _ : state) {
     SendMessage(open.page, MSG_ITEM_COMMAND, static_cast<WPARAM>(items[next]), 0);
-    Pump(open.page);
+    PumpWindow(open.page);
     next = (next + 1) % 4;
   }
 }
 
 // The dialog runs without its modal loop: created, painted, destroyed.
 void BM_FileManageOpenToPainted(benchmark::State& state) {
-  const HWND host = make_host();
+  const HWND host = MakeBenchHost();
   const DialogTemplate dialog = centred_dialog_template("filemanage", "win_filemanage");
   for (auto _ : state) {
     const HWND window = CreateMainWindowIndirectParam(&dialog, host, filemanage_proc, 0);
-    Pump(window);
+    PumpWindow(window);
     state.PauseTiming();
     if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
-    Pump(host);
+    PumpWindow(host);
     state.ResumeTiming();
   }
-  if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
+  CloseBenchHost(host);
 }
 
 }  // namespace

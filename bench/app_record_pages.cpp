@@ -19,23 +19,6 @@
 
 namespace {
 
-template <typename Open>
-void open_and_paint(benchmark::State& state, Open open) {
-  const HWND host = MakeBenchHost();
-  PumpWindow(host);
-  for (auto _ : state) {
-    const HWND page = open(host);
-    PumpWindow(page);
-    UpdateWindow(page, 1);
-    PumpWindow(page);
-    state.PauseTiming();
-    SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
-    PumpWindow(host);
-    state.ResumeTiming();
-  }
-  CloseBenchHost(host);
-}
-
 // The Record click runs inside the main menu's loop and the measure inside
 // the record menu's, as a person's click would.
 using Clock = std::chrono::steady_clock;
@@ -101,9 +84,9 @@ void BM_RecordClickToSchedulePage(benchmark::State& state) {
   CloseBenchHost(host);
 }
 
-void BM_SchedulePageOpened(benchmark::State& state) { open_and_paint(state, open_scheduleset); }
+void BM_SchedulePageOpened(benchmark::State& state) { BenchOpenToPainted(state, open_scheduleset); }
 
-void BM_EncodingPageOpened(benchmark::State& state) { open_and_paint(state, open_encodeset); }
+void BM_EncodingPageOpened(benchmark::State& state) { BenchOpenToPainted(state, open_encodeset); }
 
 void BM_ScheduleDragStep(benchmark::State& state) {
   const HWND host = MakeBenchHost();

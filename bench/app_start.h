@@ -1,6 +1,8 @@
 // Starts the application's side for a benchmark: the simulated device's
 // capabilities and the service table, then the toolkit with every control.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include "controls/builtin_controls.h"
 #include "core/device.h"
 #include "core/services.h"
@@ -19,6 +21,25 @@ inline HWND MakeBenchHost() {
 }
 inline void CloseBenchHost(HWND host) {
   if (DestroyMainWindow(host)) MainWindowThreadCleanup(host);
+}
+
+// Times a page from open(host) to its painted frame; its close runs outside
+// the timing.
+template <typename Open>
+void BenchOpenToPainted(benchmark::State& state, Open open) {
+  const HWND host = MakeBenchHost();
+  PumpWindow(host);
+  for (auto _ : state) {
+    const HWND page = open(host);
+    PumpWindow(page);
+    UpdateWindow(page, 1);
+    PumpWindow(page);
+    state.PauseTiming();
+    SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
+    PumpWindow(host);
+    state.ResumeTiming();
+  }
+  CloseBenchHost(host);
 }
 
 // The main of a benchmark program that runs application code; prepare, when

@@ -145,17 +145,7 @@ LRESULT ptzset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 HWND open_ptzset(HWND menu) { return open_camera_subpage(menu, kSection, "win_ptzset", kVisitId, ptzset_proc); }
 
 int open_ptzset_from_ptzplay(HWND parent) {
-  DialogTemplate dialog{};
-  dialog.style = kDialogStyle;
-  dialog.ex_style = kDialogExStyle;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "win_ptzplay_ptzset")) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.x = item->x;
-    dialog.y = item->y;
-    dialog.w = item->w;
-    dialog.h = item->h;
-  }
+  const DialogTemplate dialog = placed_dialog_template(kSection, "win_ptzplay_ptzset", kDialogStyle, kDialogExStyle);
   count_page_visit(main_output, kVisitId);
   DialogBoxIndirectParam(&dialog, parent, ptzset_proc, 0);
   return 0;

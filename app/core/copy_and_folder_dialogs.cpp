@@ -154,6 +154,7 @@ LRESULT imagecopychan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT newfolder_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       // The focus stays on Cancel.
@@ -170,12 +171,9 @@ LRESULT newfolder_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case MSG_CLOSE_REQUEST: EndDialog(dialog, 0); return 0;
-    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, reinterpret_cast<HDC>(wParam));
       return 0;
-    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
     default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
@@ -200,17 +198,7 @@ int open_imagecopychan(int channel, HWND host) {
 }
 
 int open_newfolder(HWND host) {
-  DialogTemplate dialog{};
-  dialog.style = kDialogStyle;
-  dialog.ex_style = 0x20000000;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(kFolderSection, "win_newfolder")) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.w = item->w;
-    dialog.h = item->h;
-    dialog.x = (screen_width() - item->w) / 2;
-    dialog.y = (screen_height() - item->h) / 2;
-  }
+  const DialogTemplate dialog = centred_dialog_template(kFolderSection, "win_newfolder", kDialogStyle, 0x20000000);
   count_page_visit(main_output, kVisitNewFolder);
   const int result = DialogBoxIndirectParam(&dialog, host, newfolder_proc, 0);
   return result == 1 ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "core/live_view_drawing.h"
 #include "core/menu_layout.h"
 #include "core/outputs.h"
+#include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "core/ptz_control.h"
@@ -200,16 +201,7 @@ LRESULT previewstrategy_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPa
 }
 
 int open_selection(HWND parent, const SelectionDialog& d, WNDPROC proc) {
-  DialogTemplate dialog{};
-  dialog.style = kDialogStyle;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(d.section, d.window_key)) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.x = (screen_width() - item->w) / 2;
-    dialog.y = (screen_height() - item->h) / 2;
-    dialog.w = item->w;
-    dialog.h = item->h;
-  }
+  const DialogTemplate dialog = centred_dialog_template(d.section, d.window_key, kDialogStyle, 0);
   count_page_visit(current_output, d.visit);
   const int result = DialogBoxIndirectParam(&dialog, parent, proc, 0);
   return result < 0 ? result : 0;

@@ -7,6 +7,7 @@
 #include "core/caption_format.h"
 #include "core/device.h"
 #include "core/layout_text.h"
+#include "core/live_view.h"
 #include "core/outputs.h"
 
 int32_t label_width_tenths = 3;
@@ -188,6 +189,30 @@ int get_default_ip(char* out) {
   if (!out) return -1;
   std::strcpy(out, "0.0.0.0");
   return 0;
+}
+
+DialogTemplate placed_dialog_template(const char* section, const char* window_key, DWORD style, DWORD ex_style) {
+  DialogTemplate dialog{};
+  dialog.style = style;
+  dialog.ex_style = ex_style;
+  dialog.caption = "";
+  if (const ControlLayout* item = layout_item(section, window_key)) {
+    dialog.caption = item->caption ? item->caption : "";
+    dialog.x = item->x;
+    dialog.y = item->y;
+    dialog.w = item->w;
+    dialog.h = item->h;
+  }
+  return dialog;
+}
+
+DialogTemplate centred_dialog_template(const char* section, const char* window_key, DWORD style, DWORD ex_style) {
+  DialogTemplate dialog = placed_dialog_template(section, window_key, style, ex_style);
+  if (layout_item(section, window_key)) {
+    dialog.x = (screen_width() - dialog.w) / 2;
+    dialog.y = (screen_height() - dialog.h) / 2;
+  }
+  return dialog;
 }
 
 std::optional<LRESULT> modal_dialog_basics(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {

@@ -43,6 +43,12 @@ HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_
 // it with 0, its controls are destroyed with it, its client paints nothing
 // of its own. Nothing for any other message.
 std::optional<LRESULT> modal_dialog_basics(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
+// A dialog's template with the caption and size of the layout item, centred
+// on the screen; empty caption and rectangle when the item is missing.
+DialogTemplate centred_dialog_template(const char* section, const char* window_key, DWORD style = 0x38400000,
+                                       DWORD ex_style = 0x20000000);
+// The same at the item's own place.
+DialogTemplate placed_dialog_template(const char* section, const char* window_key, DWORD style, DWORD ex_style);
 
 void enable_labelled_control(HWND parent, int enable, LPARAM id);
 void show_labelled_control(int show, HWND parent, LPARAM id);

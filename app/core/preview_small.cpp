@@ -5,6 +5,7 @@
 #include "core/live_view.h"
 #include "core/live_view_dialogs.h"
 #include "core/outputs.h"
+#include "core/page_framework.h"
 #include "core/page_visits.h"
 
 HWND preview_small_window = HWND_INVALID;
@@ -66,17 +67,7 @@ LRESULT preview_small_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int open_preview_small(int, HWND parent) {
-  DialogTemplate dialog{};
-  dialog.style = 0x38400000;
-  dialog.ex_style = 0xF00000;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "win_preview_small")) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.x = item->x;
-    dialog.y = item->y;
-    dialog.w = item->w;
-    dialog.h = item->h;
-  }
+  const DialogTemplate dialog = placed_dialog_template(kSection, "win_preview_small", 0x38400000, 0xF00000);
   count_page_visit(main_output, kVisit);
   const int result = DialogBoxIndirectParam(&dialog, parent, preview_small_proc, 0);
   return result < 0 ? result : 0;

@@ -389,16 +389,7 @@ LRESULT ptzplay_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int open_ptzplay(HWND host) {
-  DialogTemplate dialog{};
-  dialog.style = kDialogStyle;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "win_ptzplay")) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.x = item->x;
-    dialog.y = item->y;
-    dialog.w = item->w;
-    dialog.h = item->h;
-  }
+  const DialogTemplate dialog = placed_dialog_template(kSection, "win_ptzplay", kDialogStyle, 0);
   count_page_visit(current_output, kVisitPtz);
   DialogBoxIndirectParam(&dialog, host, ptzplay_proc, 0);
   return 0;

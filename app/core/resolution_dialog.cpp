@@ -8,6 +8,7 @@
 #include "core/menu_layout.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
+#include "core/page_framework.h"
 
 int32_t saved_vga_resolution = 0;
 int32_t saved_hdmi_resolution = 0;
@@ -207,17 +208,7 @@ LRESULT shutdownhint_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 int open_resolution(HWND parent) {
-  DialogTemplate dialog{};
-  dialog.style = 0x28400000;
-  dialog.ex_style = 0x20000000;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "resolutionmenu_rect")) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.x = (screen_width() - item->w) / 2;
-    dialog.y = (screen_height() - item->h) / 2;
-    dialog.w = item->w;
-    dialog.h = item->h;
-  }
+  const DialogTemplate dialog = centred_dialog_template(kSection, "resolutionmenu_rect", 0x28400000, 0x20000000);
   const int result = DialogBoxIndirectParam(&dialog, parent, resolution_proc, 0);
   return result < 0 ? result : 0;
 }

@@ -579,13 +579,7 @@ int read_alarm_in(int index, alarm_in_record* out) {
 }
 
 HWND open_alarmset(HWND menu) {
-  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
-    show_no_permission(menu);
-    return HWND_INVALID;
-  }
-  const HWND page = open_systemmenu_page(kSection, "win_alarmset", menu, alarmset_proc);
-  count_page_visit(main_output, ALARMSET_VISIT);
-  return page;
+  return open_param_systemmenu_page(kSection, "win_alarmset", menu, alarmset_proc, ALARMSET_VISIT);
 }
 
 LRESULT alarmset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {

@@ -128,6 +128,7 @@ void command(HWND dialog, int id, int code) {
 }  // namespace
 
 LRESULT copyweek_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       copyweek_day_mask = 0;
@@ -141,15 +142,6 @@ LRESULT copyweek_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_ERASE_BACKGROUND:
       erase_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
     default:
       break;
   }

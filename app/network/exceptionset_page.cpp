@@ -379,13 +379,7 @@ void eventset_ok(HWND dialog) {
 }  // namespace
 
 HWND open_exceptionset(HWND menu) {
-  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
-    show_no_permission(menu);
-    return HWND_INVALID;
-  }
-  const HWND page = open_systemmenu_page(kSection, "win_exceptionset", menu, exceptionset_proc);
-  count_page_visit(main_output, EXCEPTIONSET_VISIT);
-  return page;
+  return open_param_systemmenu_page(kSection, "win_exceptionset", menu, exceptionset_proc, EXCEPTIONSET_VISIT);
 }
 
 LRESULT exceptionset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {

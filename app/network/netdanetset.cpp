@@ -35,13 +35,11 @@ void netdanetset_command(HWND dialog, int id, int code) {
 }
 
 LRESULT netdanetset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
-    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
-    case MSG_CLOSE_REQUEST: EndDialog(dialog, 0); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
     case MSG_DIALOG_START: on_netdanetset_start(dialog); return 0;
     case MSG_ITEM_COMMAND: netdanetset_command(dialog, command_id(wParam), command_code(wParam)); return 0;
     default: break;

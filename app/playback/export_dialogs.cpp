@@ -231,6 +231,7 @@ void child_start(HWND dialog) {
 }
 
 LRESULT export_child_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       child_start(dialog);
@@ -250,16 +251,13 @@ LRESULT export_child_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
       }
       break;
     }
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, static_cast<HDC>(wParam));
       return 0;
     default:
       break;
   }
-  return common(dialog, message, wParam, lParam);
+  return BaseDialogProc(dialog, message, wParam, lParam);
 }
 
 // ---- 'exporting' -------------------------------------------------------------

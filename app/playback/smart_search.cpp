@@ -216,13 +216,11 @@ void create_smartsearch_result_controls(HWND dialog) {
 }
 
 LRESULT smartsearch_result_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
-    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
-    case MSG_CLOSE_REQUEST: EndDialog(dialog, 0); return 0;
     case MSG_ERASE_BACKGROUND:
       preview_dialog_erase_background(reinterpret_cast<HDC>(wParam), dialog, reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
     case MSG_ITEM_COMMAND:
       if ((wParam & 0xFFFF) == 2) {
         SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);

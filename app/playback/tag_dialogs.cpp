@@ -84,6 +84,7 @@ void fill_tag_custom_fields(HWND window) {
 }
 
 LRESULT tag_custom_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = modal_dialog_basics(window, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       tag_dialog_cancelled = 1;
@@ -101,12 +102,9 @@ LRESULT tag_custom_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
         SendMessage(window, MSG_CLOSE_REQUEST, 0, 0);
       }
       break;
-    case MSG_CLOSE_REQUEST: EndDialog(window, 0); return 0;
-    case MSG_WINDOW_DESTROYING: DestroyAllControls(window); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), window, reinterpret_cast<HDC>(wParam));
       return 0;
-    case MSG_DRAW_CLIENT: EndPaint(window, BeginPaint(window)); break;
     default: break;
   }
   return BaseDialogProc(window, message, wParam, lParam);

@@ -47,21 +47,6 @@ void enable_child(HWND parent, int id, bool enable) {
   SendMessage(GetDlgItem(parent, id), MSG_SET_ENABLED, enable ? 1 : 0, 0);
 }
 
-DialogTemplate centred_dialog_template(const char* section, const char* window_key) {
-  DialogTemplate dialog{};
-  dialog.style = 0x38400000;
-  dialog.ex_style = 0x20000000;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(section, window_key)) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.x = (screen_width() - item->w) / 2;
-    dialog.y = (screen_height() - item->h) / 2;
-    dialog.w = item->w;
-    dialog.h = item->h;
-  }
-  return dialog;
-}
-
 LRESULT menu_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page),
                        const menu_page_kind& kind) {
   switch (message) {
@@ -124,6 +109,7 @@ LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, voi
 
 LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND dialog),
                            void (*command)(HWND dialog, int id, int code)) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       start(dialog);
@@ -134,15 +120,6 @@ LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
       break;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
       return 0;
     default:
       break;

@@ -3,6 +3,7 @@
 // GUI thread of the page.
 #pragma once
 #include "core/live_view.h"
+#include "core/page_framework.h"
 #include "lumgui.h"
 #include "system/menu_page.h"
 #include "system/page_handlers.h"
@@ -41,10 +42,6 @@ HWND create_item_labelled(HWND parent, const char* section, const char* key, con
 bool add_item_tab(HWND sheet, const char* section, const char* key, WNDPROC proc);
 // The property sheet over the client area when the item exists, else HWND_INVALID.
 HWND create_item_sheet(HWND page, const char* section, const char* key);
-// A modal dialog's template (style 0x38400000, extended style 0x20000000)
-// with the caption and size of the item, centred on the screen; empty
-// caption and rectangle when the item is missing.
-DialogTemplate centred_dialog_template(const char* section, const char* window_key);
 // Sends MSG_SET_ENABLED to the child.
 void enable_child(HWND parent, int id, bool enable);
 // Screen scale of a design x: v * (screen width / 1024) + 0.5, truncated.

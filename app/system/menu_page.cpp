@@ -7,6 +7,7 @@
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "core/menu_page_slots.h"
+#include "record/record_page_common.h"
 #include "system/page_handlers.h"
 #include "system/systemmenu.h"
 
@@ -61,48 +62,15 @@ void build_single_tab_sheet(HWND page, const char* section, const char* sheet_ke
 
 int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style,
                        int visit_page) {
-  DialogTemplate dialog{};
-  dialog.style = style;
-  dialog.ex_style = kScreenPixels;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(section, win_key)) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.w = item->w;
-    dialog.h = item->h;
-    dialog.x = (ScreenSurface->width - item->w) / 2;
-    dialog.y = (ScreenSurface->height - item->h) / 2;
-  }
+  const DialogTemplate dialog = centred_dialog_template(section, win_key, style, kScreenPixels);
   if (visit_page >= 0) count_page_visit(main_output, visit_page);
   return DialogBoxIndirectParam(&dialog, host, proc, 0);
 }
 
 LRESULT systemmenu_page_message(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*build)(HWND),
                                 void (*close)(HWND)) {
-  switch (message) {
-    case MSG_DIALOG_START:
-      systemmenu_page = page;
-      build(page);
-      break;
-    case MSG_KEY_PRESSED:
-      if (systemmenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
-      break;
-    case MSG_ERASE_BACKGROUND:
-      return 0;  // the property sheet covers the client area
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close(page);
-      return 0;
-    case MSG_DRAW_CLIENT: {
-      const HDC dc = BeginPaint(page);
-      EndPaint(page, dc);
-      break;
-    }
-    default:
-      break;
-  }
-  return DefaultWindowProc(page, message, wParam, lParam);
+  const menu_page_kind kind{&systemmenu_page, systemmenu_page_tab_key, close};
+  return menu_page_proc(page, message, wParam, lParam, build, kind);
 }
 
 bool settings_tab_message(HWND tab, int message, LRESULT* result) {

@@ -124,23 +124,16 @@ LRESULT startguide_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 bool wizard_common_message(HWND step, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (auto answer = modal_dialog_basics(step, message, wParam, lParam)) {
+    *result = *answer;
+    return true;
+  }
   *result = 0;
   switch (message) {
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(step);
-      return true;
     case MSG_FRAME_LEFT_DOUBLE_CLICK:
       return true;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(step, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return true;
-    case MSG_DRAW_CLIENT: {
-      const HDC dc = BeginPaint(step);
-      EndPaint(step, dc);
-      return false;
-    }
-    case MSG_CLOSE_REQUEST:
-      EndDialog(step, 0);
       return true;
     default:
       return false;

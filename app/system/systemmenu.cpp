@@ -7,6 +7,7 @@
 #include "core/menu_layout.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
+#include "core/page_framework.h"
 #include "core/rights.h"
 #include "system/device_options.h"
 #include "system/menu_page.h"
@@ -163,17 +164,7 @@ LRESULT systemmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int open_systemmenu(HWND host) {
-  DialogTemplate dialog{};
-  dialog.style = 0x28400000;
-  dialog.ex_style = 0x24F00000;
-  dialog.caption = "";
-  if (const ControlLayout* rect = layout_item(kSection, "systemset_rect")) {
-    dialog.caption = rect->caption ? rect->caption : "";
-    dialog.x = rect->x;
-    dialog.y = rect->y;
-    dialog.w = rect->w;
-    dialog.h = rect->h;
-  }
+  const DialogTemplate dialog = placed_dialog_template(kSection, "systemset_rect", 0x28400000, 0x24F00000);
   DialogBoxIndirectParam(&dialog, host, systemmenu_proc, 0);
   return 0;
 }

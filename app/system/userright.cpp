@@ -262,6 +262,7 @@ void start_userright(HWND dialog) {
 }
 
 LRESULT userright_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
       start_userright(dialog);
@@ -270,12 +271,6 @@ LRESULT userright_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kKeyLeft && propsheet_prev_tab(dialog, HWND_INVALID, 0) == 0) return 0;
       if (wParam == kKeyRight && propsheet_next_tab(dialog) == 0) return 0;
       break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
     case MSG_ERASE_BACKGROUND: {
       const bool owned = wParam == 0;
       const HDC dc = owned ? GetClientDC(dialog) : static_cast<HDC>(wParam);
@@ -292,11 +287,6 @@ LRESULT userright_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       FillBox(dc, 0, 0, client.right, client.bottom);
       if (owned) ReleaseDC(dc);
       return 0;
-    }
-    case MSG_DRAW_CLIENT: {
-      const HDC dc = BeginPaint(dialog);
-      EndPaint(dialog, dc);
-      break;
     }
     default:
       break;

@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "controls/builtin_controls.h"
+#include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/outputs.h"
+#include "core/page_framework.h"
 #include "core/services.h"
 #include "lumgui/sysres.h"
 #include "support/screen_area.h"
@@ -192,6 +194,32 @@ int AppGuiTest::icon_style_of(HWND box) {
 }
 
 void AppGuiTest::answer(HWND box, int id) { EndDialog(box, id); }
+
+void AppGuiTest::in_modal(const std::function<void()>& call, const std::function<void(HWND)>& inside) {
+  with_box(
+      [&] {
+        call();
+        return 0;
+      },
+      [&](HWND) { inside(GetActiveWindow()); });
+  pump();
+}
+
+void AppGuiTest::copy_choosing(uint64_t mask, const std::function<void()>& call) {
+  in_modal(call, [&](HWND dialog) {
+    channel_grid_set_mask(dialog, mask);
+    SendMessage(dialog, MSG_ITEM_COMMAND, mask ? PAGE_ID_OK : PAGE_ID_CANCEL, 0);
+  });
+}
+
+void AppGuiTest::command(HWND parent, int id, int code) {
+  SendMessage(parent, MSG_ITEM_COMMAND, static_cast<WPARAM>(id) | static_cast<WPARAM>(code) << 16,
+              static_cast<LPARAM>(GetDlgItem(parent, id)));
+}
+
+LRESULT AppGuiTest::send_to(HWND parent, int id, int message, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(GetDlgItem(parent, id), message, wParam, lParam);
+}
 
 testsupport::RgbPicture AppGuiTest::capture(int width, int height) const {
   int x = 0, y = 0;

@@ -37,6 +37,15 @@ class AppGuiTest : public ::testing::Test {
   static int icon_style_of(HWND box);
   // Answers the box with the button id.
   static void answer(HWND box, int id);
+  // Runs call, which opens a modal window; inside runs in its loop with the
+  // window that is active then (the new dialog or box).
+  void in_modal(const std::function<void()>& call, const std::function<void(HWND active)>& inside);
+  // Runs call, which opens the copy-to-channels dialog, and answers it with
+  // OK and the channels of mask checked (Cancel for 0).
+  void copy_choosing(uint64_t mask, const std::function<void()>& call);
+  // A command as the control's notification reaches its parent.
+  static void command(HWND parent, int id, int code = 0);
+  static LRESULT send_to(HWND parent, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0);
 
   HWND page() const { return page_; }
   void pump() { PumpMessages(page_); }

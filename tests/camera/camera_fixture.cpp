@@ -2,7 +2,6 @@
 
 #include "camera/cameramenu.h"
 #include "camera/copychan.h"
-#include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
@@ -49,23 +48,6 @@ void CameraPageTest::close_page() {
   pump();
 }
 
-void CameraPageTest::in_modal(const std::function<void()>& call, const std::function<void(HWND)>& inside) {
-  with_box(
-      [&] {
-        call();
-        return 0;
-      },
-      [&](HWND) { inside(GetActiveWindow()); });
-  pump();
-}
-
-void CameraPageTest::copy_choosing(uint64_t mask, const std::function<void()>& call) {
-  in_modal(call, [&](HWND dialog) {
-    channel_grid_set_mask(dialog, mask);
-    SendMessage(dialog, MSG_ITEM_COMMAND, mask ? PAGE_ID_OK : PAGE_ID_CANCEL, 0);
-  });
-}
-
 std::vector<std::string> CameraPageTest::catch_box(const std::function<void()>& call) {
   std::vector<std::string> texts;
   const HWND before = GetActiveWindow();
@@ -75,15 +57,6 @@ std::vector<std::string> CameraPageTest::catch_box(const std::function<void()>& 
     answer(box, DLG_ID_OK);
   });
   return texts;
-}
-
-void CameraPageTest::command(HWND parent, int id, int code) {
-  SendMessage(parent, MSG_ITEM_COMMAND, static_cast<WPARAM>(id) | static_cast<WPARAM>(code) << 16,
-              static_cast<LPARAM>(GetDlgItem(parent, id)));
-}
-
-LRESULT CameraPageTest::send_to(HWND parent, int id, int message, WPARAM wParam, LPARAM lParam) {
-  return SendMessage(GetDlgItem(parent, id), message, wParam, lParam);
 }
 
 bool CameraPageTest::enabled(HWND parent, int id) {

@@ -24,15 +24,8 @@ class CameraPageTest : public AppGuiTest {
   // Opens a page with the fixture's page as its menu; the page's tab.
   HWND open(HWND (*opener)(HWND menu));
   void close_page();
-  // Runs call, which opens a modal window; inside runs in its loop with the
-  // window active then.
-  void in_modal(const std::function<void()>& call, const std::function<void(HWND active)>& inside);
-  // Runs call, which opens the copy dialog, and answers it with these channels (Cancel for 0).
-  void copy_choosing(uint64_t mask, const std::function<void()>& call);
   // The box call shows, answered with OK: its texts; empty when none came up.
   std::vector<std::string> catch_box(const std::function<void()>& call);
-  static void command(HWND parent, int id, int code = 0);
-  static LRESULT send_to(HWND parent, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0);
   static bool enabled(HWND parent, int id);
   static bool visible(HWND parent, int id);
   static LPARAM point(int x, int y) { return static_cast<LPARAM>(y) << 16 | static_cast<LPARAM>(x); }

@@ -7,7 +7,6 @@
 #include "config/layout_store.h"
 #include "core/device.h"
 #include "core/outputs.h"
-#include "core/channel_grid.h"
 #include "core/stand_ins.h"
 #include "record/record_menu.h"
 #include "support/screen_area.h"
@@ -49,23 +48,6 @@ void RecordPageTest::TearDown() {
   AppGuiTest::TearDown();
 }
 
-void RecordPageTest::in_modal(const std::function<void()>& call, const std::function<void(HWND)>& inside) {
-  with_box(
-      [&] {
-        call();
-        return 0;
-      },
-      [&](HWND) { inside(GetActiveWindow()); });
-  pump();
-}
-
-void RecordPageTest::copy_choosing(uint64_t mask, const std::function<void()>& call) {
-  in_modal(call, [&](HWND dialog) {
-    channel_grid_set_mask(dialog, mask);
-    SendMessage(dialog, MSG_ITEM_COMMAND, mask ? 4097 : DLG_ID_CANCEL, 0);
-  });
-}
-
 SeenBox RecordPageTest::catch_box(const std::function<void()>& call) {
   SeenBox seen;
   const HWND before = GetActiveWindow();
@@ -77,15 +59,6 @@ SeenBox RecordPageTest::catch_box(const std::function<void()>& call) {
     answer(box, DLG_ID_OK);
   });
   return seen;
-}
-
-void RecordPageTest::command(HWND parent, int id, int code) {
-  SendMessage(parent, MSG_ITEM_COMMAND, static_cast<WPARAM>(id) | static_cast<WPARAM>(code) << 16,
-              static_cast<LPARAM>(GetDlgItem(parent, id)));
-}
-
-LRESULT RecordPageTest::send_to(HWND parent, int id, int message, WPARAM wParam, LPARAM lParam) {
-  return SendMessage(GetDlgItem(parent, id), message, wParam, lParam);
 }
 
 bool RecordPageTest::enabled(HWND parent, int id) {

@@ -35,18 +35,9 @@ class RecordPageTest : public AppGuiTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs call, which opens a modal window; inside runs in its loop with the
-  // window that is active then (the new dialog or box).
-  void in_modal(const std::function<void()>& call, const std::function<void(HWND active)>& inside);
-  // Runs call, which opens the copy-to-channels dialog, and answers it with
-  // OK and the channels of mask checked (Cancel for 0).
-  void copy_choosing(uint64_t mask, const std::function<void()>& call);
   // Runs call and answers the box it shows; the box as seen (shown false
   // when none came up).
   SeenBox catch_box(const std::function<void()>& call);
-  // A command as the control's notification reaches its parent.
-  static void command(HWND parent, int id, int code = 0);
-  static LRESULT send_to(HWND parent, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0);
   static bool enabled(HWND parent, int id);
   // The user of the current output: 0 administrator, 1 guest.
   static void log_in_as(int user_index);
