@@ -387,6 +387,39 @@ TEST_F(InWindowRoutingTest, TheWindowUnderTheCursorIsTheDeepestControlThere) {
   }
 }
 
+// The desktop routes a release and then, as the pointer goes on off the
+// page, tells the page that it left, all before the page's thread runs: the
+// control under the pointer hears the release before it hears that the
+// pointer left it, or the click is lost.
+TEST_F(InWindowRoutingTest, AReleaseReachesTheControlBeforeTheNoticeThatThePointerLeft) {
+  HWND key = Control("probe", Rect{10, 10, 110, 60});
+  Raw(MSG_RAW_POINTER_MOVED, kLeft + 20, kTop + 20);
+  Raw(MSG_RAW_LEFT_PRESSED, kLeft + 20, kTop + 20, kLeftDown);
+  message_log().clear();
+  PostMessage(page_, MSG_RAW_LEFT_RELEASED, 0, At(kLeft + 20, kTop + 20));
+  PostMessage(page_, MSG_POINTER_ENTER_LEAVE, 0, 0);
+  PostMessage(page_, MSG_FRAME_POINTER_MOVED, HIT_OUTSIDE, At(kLeft + 600, kTop + 20));
+  Pump();
+  const std::vector<int> heard = Numbers(key);
+  EXPECT_TRUE(Before(heard, MSG_LEFT_BUTTON_RELEASED, MSG_POINTER_ENTER_LEAVE));
+  EXPECT_TRUE(Before(heard, MSG_LEFT_BUTTON_RELEASED, MSG_FRAME_POINTER_MOVED));
+}
+
+// Raw input still reaches a disabled page (the desktop hands a release to
+// the window that had the press), but none of it goes on to its controls.
+TEST_F(InWindowRoutingTest, ADisabledPageHandsItsControlsNoPointerInput) {
+  HWND key = Control("probe", Rect{10, 10, 110, 60});
+  EnableWindow(page_, 0);
+  message_log().clear();
+  Raw(MSG_RAW_POINTER_MOVED, kLeft + 20, kTop + 20);
+  Raw(MSG_RAW_LEFT_PRESSED, kLeft + 20, kTop + 20, kLeftDown);
+  Raw(MSG_RAW_LEFT_RELEASED, kLeft + 20, kTop + 20);
+  EXPECT_TRUE(Only(key, {MSG_POINTER_ENTER_LEAVE, MSG_POINTER_MOVED, MSG_FRAME_POINTER_MOVED, MSG_LEFT_BUTTON_PRESSED,
+                         MSG_CHILD_CLICKED, MSG_LEFT_BUTTON_RELEASED})
+                  .empty());
+  EnableWindow(page_, 1);
+}
+
 // Host input goes the whole way: the event thread, the desktop, the page's
 // default procedure and on to the control under the pointer.
 TEST_F(InWindowRoutingTest, HostInputReachesTheControlUnderThePointer) {

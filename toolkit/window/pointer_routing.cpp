@@ -299,26 +299,36 @@ void DispatchRawMouseMsg(HWND main_window, int raw_message, WPARAM wParam, LPARA
                 : static_cast<int>(CallWindowProcDirect(main_window, MSG_LOCATE_POINT, static_cast<WPARAM>(sx), sy));
   bool inside = hit == HIT_CLIENT;
   int frame_message = raw_message - MSG_RAW_TO_FRAME_OFFSET;
-  auto post_client = [&] { PostMessage(main_window, client_message, wParam, at(cx, cy)); };
-  auto post_frame = [&] { PostMessage(main_window, frame_message, static_cast<WPARAM>(hit), at(sx, sy)); };
+  // The window handles the client and frame forms at once: posted again,
+  // they would fall behind what the desktop queued after the raw message,
+  // and a release would reach the window only after the notice that the
+  // pointer left it. They still pass the gates a posted pointer message
+  // passes: none for a disabled window or one off the current output.
+  auto takes_input = [&] { return IsWindowEnabled(main_window) == 1 && GetWindowOutput(main_window) == CurrentOutput(); };
+  auto client_now = [&] {
+    if (takes_input()) SendMessage(main_window, client_message, wParam, at(cx, cy));
+  };
+  auto frame_now = [&] {
+    if (takes_input()) SendMessage(main_window, frame_message, static_cast<WPARAM>(hit), at(sx, sy));
+  };
   switch (raw_message) {
     case MSG_RAW_LEFT_PRESSED:
     case MSG_RAW_LEFT_RELEASED:
     case MSG_RAW_RIGHT_PRESSED:
     case MSG_RAW_RIGHT_RELEASED:
-      inside ? post_client() : post_frame();
+      inside ? client_now() : frame_now();
       return;
     case MSG_RAW_LEFT_DOUBLE_CLICK:
     case MSG_RAW_POINTER_MOVED:
     case MSG_RAW_RIGHT_DOUBLE_CLICK:
       if (inside && raw_message == MSG_RAW_POINTER_MOVED)
-        QueueToMainWindow(main_window, MSG_SET_POINTER_SHAPE, HIT_CLIENT, at(cx, cy));
-      post_frame();
-      if (inside) post_client();
+        SendMessage(main_window, MSG_SET_POINTER_SHAPE, HIT_CLIENT, at(cx, cy));
+      frame_now();
+      if (inside) client_now();
       return;
     case MSG_RAW_WHEEL_DOWN:
     case MSG_RAW_WHEEL_UP:
-      if (inside) post_client();
+      if (inside) client_now();
       return;
     default:
       return;
