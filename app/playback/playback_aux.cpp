@@ -65,19 +65,7 @@ void command(HWND window, int o, WPARAM wParam) {
 }  // namespace
 
 DialogTemplate playback_aux_template() {
-  DialogTemplate dialog{};
-  dialog.style = 0x08400000;
-  dialog.ex_style = 0x20000000;
-  dialog.caption = "";
-  if (const ControlLayout* item = playback_item(aux_output, "playback", "playback_rect")) {
-    const int width = ScreenSurface ? ScreenSurface->width : 720;
-    const int height = ScreenSurface ? ScreenSurface->height : 576;
-    dialog.x = item->x;
-    dialog.y = item->y;
-    dialog.w = width - item->w - item->x;
-    dialog.h = height - item->h - item->y;
-  }
-  return dialog;
+  return playback_window_template(playback_item(aux_output, "playback", "playback_rect"), 720, 576);
 }
 
 HWND open_playback_aux(HWND host) {
@@ -121,20 +109,6 @@ LRESULT playback_aux_proc(HWND window, int message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: on_playback_click(lParam, o, window); break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK: on_playback_double_click(lParam, o, window); break;
-    case MSG_KEY_PRESSED:
-      if (on_playback_key(window, o, static_cast<int>(wParam)) == 0) return 0;
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(window);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close_playback_page(window, o);
-      ResetPreviewArea(HWND_INVALID, 0);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      erase_aux_playback_window(reinterpret_cast<const Rect*>(lParam), window, static_cast<HDC>(wParam));
-      return 0;
-    case MSG_DRAW_CLIENT: paint_aux_playback_window(window); break;
     case MSG_ITEM_COMMAND:
       command(window, o, wParam);
       if ((wParam & 0xFFFF) == 2) return 0;
@@ -145,12 +119,9 @@ LRESULT playback_aux_proc(HWND window, int message, WPARAM wParam, LPARAM lParam
       layout_playback_page(o, window, wParam, lParam);
       break;
     case MSG_TIMER_FIRED: on_playback_timer(static_cast<int>(wParam), window, o); break;
-    case MSG_APP_TIMEBAR_CURSOR:
-      set_time_bar_cursor(static_cast<int64_t>(static_cast<uint32_t>(lParam)), static_cast<int>(wParam), window);
+    default:
+      if (playback_shared_message(window, o, message, wParam, lParam)) return 0;
       break;
-    case MSG_APP_PLAYBACK_START: restart_day_playback(window, o); break;
-    case MSG_APP_PLAYBACK_DAY_STEP: step_to_recorded_day(static_cast<int>(wParam), window); break;
-    default: break;
   }
   return DefaultWindowProc(window, message, wParam, lParam);
 }

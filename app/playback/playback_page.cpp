@@ -130,21 +130,26 @@ void command(HWND window, int output, WPARAM wParam) {
 
 }  // namespace
 
-DialogTemplate playback_dialog_template() {
+DialogTemplate playback_window_template(const ControlLayout* item, int default_width, int default_height) {
   DialogTemplate dialog{};
   dialog.style = 0x08400000;
   dialog.ex_style = 0x20000000;
   dialog.caption = "";
-  ControlLayout* item = nullptr;
-  if (GetControlLayout("playback", "playback_rect", &item) && item) {
-    const int width = ScreenSurface ? ScreenSurface->width : 1024;
-    const int height = ScreenSurface ? ScreenSurface->height : 768;
+  if (item) {
+    const int width = ScreenSurface ? ScreenSurface->width : default_width;
+    const int height = ScreenSurface ? ScreenSurface->height : default_height;
     dialog.x = item->x;
     dialog.y = item->y;
     dialog.w = width - item->w - item->x;
     dialog.h = height - item->h - item->y;
   }
   return dialog;
+}
+
+DialogTemplate playback_dialog_template() {
+  ControlLayout* item = nullptr;
+  if (!GetControlLayout("playback", "playback_rect", &item)) item = nullptr;
+  return playback_window_template(item, 1024, 768);
 }
 
 int open_playback(HWND host) {
@@ -398,6 +403,29 @@ void on_playback_timer(int id, HWND window, int output) {
   }
 }
 
+bool playback_shared_message(HWND window, int output, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_KEY_PRESSED: return on_playback_key(window, output, static_cast<int>(wParam)) == 0;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(window);
+      return true;
+    case MSG_CLOSE_REQUEST:
+      close_playback_page(window, output);
+      ResetPreviewArea(HWND_INVALID, 0);
+      return true;
+    case MSG_ERASE_BACKGROUND:
+      erase_playback_page(reinterpret_cast<const Rect*>(lParam), window, output, static_cast<HDC>(wParam));
+      return true;
+    case MSG_DRAW_CLIENT: paint_playback_page(output, window); return false;
+    case MSG_APP_TIMEBAR_CURSOR:
+      set_time_bar_cursor(static_cast<int64_t>(static_cast<uint32_t>(lParam)), static_cast<int>(wParam), window);
+      return false;
+    case MSG_APP_PLAYBACK_START: restart_day_playback(window, output); return false;
+    case MSG_APP_PLAYBACK_DAY_STEP: step_to_recorded_day(static_cast<int>(wParam), window); return false;
+    default: return false;
+  }
+}
+
 LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   const int o = main_output;
   switch (message) {
@@ -406,22 +434,6 @@ LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
       break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
       if (!picture_modes(o)) on_playback_double_click(lParam, o, window);
-      break;
-    case MSG_KEY_PRESSED:
-      if (on_playback_key(window, o, static_cast<int>(wParam)) == 0) return 0;
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(window);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close_playback_page(window, o);
-      ResetPreviewArea(HWND_INVALID, 0);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      erase_playback_page(reinterpret_cast<const Rect*>(lParam), window, o, static_cast<HDC>(wParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      paint_playback_page(o, window);
       break;
     case MSG_ITEM_COMMAND:
       command(window, o, wParam);
@@ -439,15 +451,6 @@ LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
         slideshow_step(o, window);
       }
       break;
-    case MSG_APP_TIMEBAR_CURSOR:
-      set_time_bar_cursor(static_cast<int64_t>(static_cast<uint32_t>(lParam)), static_cast<int>(wParam), window);
-      break;
-    case MSG_APP_PLAYBACK_START:
-      restart_day_playback(window, o);
-      break;
-    case MSG_APP_PLAYBACK_DAY_STEP:
-      step_to_recorded_day(static_cast<int>(wParam), window);
-      break;
     case MSG_APP_THUMBNAIL_SHOW:
       update_thumbnail_popup(o, window);
       break;
@@ -455,6 +458,7 @@ LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
       set_time_bar_day(static_cast<int64_t>(lParam), window, static_cast<int>(wParam));
       break;
     default:
+      if (playback_shared_message(window, o, message, wParam, lParam)) return 0;
       break;
   }
   return BaseDialogProc(window, message, wParam, lParam);
