@@ -25,9 +25,9 @@ constexpr DWORD kHiddenBarButton = 0x40000D0A;
 constexpr uint32_t kAuxVoiceBit = 0x8;
 
 void command(HWND window, int o, WPARAM wParam) {
+  if (playback_shared_command(window, o, wParam)) return;
   const int id = static_cast<int>(wParam & 0xFFFF);
   switch (id) {
-    case 2: close_playback_window(o); return;
     case ID_TIME_BAR: on_time_bar_notify(wParam, o, window); return;
     case ID_VOICE_OFF:
     case ID_VOICE_ON: toggle_voice(o, window); return;
@@ -39,10 +39,6 @@ void command(HWND window, int o, WPARAM wParam) {
         update_clip_buttons(o, window);
       }
       return;
-    case ID_TAG_DEFAULT: add_default_tag(o, window); return;
-    case ID_TAG_CUSTOM: on_custom_tag_button(o, window); return;
-    case ID_TAG_MANAGE: on_tag_manage_button(o, window); return;
-    case ID_DIGITAL_ZOOM: on_digital_zoom_button(o, window); return;
     case ID_PLAY_BACKWARD: play_backward(window, o); return;
     case ID_STOP: on_stop_button(o, window); return;
     case ID_PLAY: play_forward(window, o); return;
@@ -50,14 +46,8 @@ void command(HWND window, int o, WPARAM wParam) {
     case ID_JUMP_FORWARD: jump_by_key(o); return;
     case ID_SPEED_DOWN:
     case ID_SPEED_UP: refresh_speed_label(o, window); return;
-    case ID_PREV: play_previous_or_next(0, o, window); return;
-    case ID_NEXT: play_previous_or_next(1, o, window); return;
     case ID_PAUSE_BACKWARD:
     case ID_PAUSE: pause_playback(o, window); return;
-    case ID_HIDE_CONTROLS: on_hide_controls_button(o, window); return;
-    case ID_DRAW_FRAME:
-      if ((wParam >> 16) == 0) on_drawframe_toggle(o, window);
-      return;
     default: return;
   }
 }

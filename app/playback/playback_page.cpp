@@ -31,6 +31,23 @@ int32_t filemanage_from_playback = 0;
 int32_t export_busy = 0;
 int32_t export_cancelled = 0;
 
+bool playback_shared_command(HWND window, int output, WPARAM wParam) {
+  switch (static_cast<int>(wParam & 0xFFFF)) {
+    case 2: close_playback_window(output); return true;
+    case ID_TAG_DEFAULT: add_default_tag(output, window); return true;
+    case ID_TAG_CUSTOM: on_custom_tag_button(output, window); return true;
+    case ID_TAG_MANAGE: on_tag_manage_button(output, window); return true;
+    case ID_DIGITAL_ZOOM: on_digital_zoom_button(output, window); return true;
+    case ID_PREV: play_previous_or_next(0, output, window); return true;
+    case ID_NEXT: play_previous_or_next(1, output, window); return true;
+    case ID_HIDE_CONTROLS: on_hide_controls_button(output, window); return true;
+    case ID_DRAW_FRAME:
+      if ((wParam >> 16) == 0) on_drawframe_toggle(output, window);
+      return true;
+    default: return false;
+  }
+}
+
 namespace {
 
 constexpr int kPlaybackPageVisit = 23;
@@ -70,20 +87,16 @@ bool in_video_rect(int output, int x, int y) {
 }
 
 void command(HWND window, int output, WPARAM wParam) {
+  if (playback_shared_command(window, output, wParam)) return;
   const int id = static_cast<int>(wParam & 0xFFFF);
   const int code = static_cast<int>(wParam >> 16);
   switch (id) {
-    case 2: close_playback_window(output); return;
     case ID_TIME_BAR:
     case ID_DEV_PROGRESS: on_time_bar_notify(wParam, output, window); return;
     case ID_VOICE_OFF: on_voice_off_button(output, window); return;
     case ID_CLIP_START: on_clip_start_button(output, window); return;
     case ID_SNAPSHOT: on_snapshot_button(output, window); return;
     case ID_LOCK: on_lock_button(output, window); return;
-    case ID_TAG_DEFAULT: add_default_tag(output, window); return;
-    case ID_TAG_CUSTOM: on_custom_tag_button(output, window); return;
-    case ID_TAG_MANAGE: on_tag_manage_button(output, window); return;
-    case ID_DIGITAL_ZOOM: on_digital_zoom_button(output, window); return;
     case ID_VOICE_ON: on_voice_on_button(output, window); return;
     case ID_CLIP_STOP: on_clip_stop_button(output, window); return;
     case ID_VOLUME:
@@ -101,16 +114,10 @@ void command(HWND window, int output, WPARAM wParam) {
     case ID_SPEED_UP:
     case ID_DEV_SPEED_DOWN:
     case ID_DEV_SPEED_UP: on_speed_button(output, window); return;
-    case ID_PREV: play_previous_or_next(0, output, window); return;
-    case ID_NEXT: play_previous_or_next(1, output, window); return;
     case ID_PAUSE_BACKWARD: on_pause_backward_button(output, window); return;
     case ID_PAUSE:
     case ID_DEV_PAUSE:
     case ID_SMART_PAUSE: on_pause_button(output, window); return;
-    case ID_HIDE_CONTROLS: on_hide_controls_button(output, window); return;
-    case ID_DRAW_FRAME:
-      if (code == 0) on_drawframe_toggle(output, window);
-      return;
     case ID_DEV_STOP:
       if (get_play_state(main_output) != PLAY_STATE_STOPPED) on_device_stop_button(output, window);
       return;

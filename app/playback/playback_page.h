@@ -25,6 +25,8 @@ DialogTemplate playback_window_template(const ControlLayout* item, int default_w
 // The messages both outputs' playback windows handle alike; true when the
 // message ends there (the procedure returns 0), else it goes on to the default.
 bool playback_shared_message(HWND window, int output, int message, WPARAM wParam, LPARAM lParam);
+// The buttons both playback windows answer alike; false for any other.
+bool playback_shared_command(HWND window, int output, WPARAM wParam);
 
 // The three flags of the export dialogs the page clears at its start.
 extern int32_t filemanage_from_playback;
