@@ -27,17 +27,7 @@ LRESULT WatchProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 void BM_CameraManagementOpenToPainted(benchmark::State& state) {
-  const HWND host = MakeBenchHost();
-  for (auto _ : state) {
-    const HWND page = open_cameraset(host);
-    UpdateWindow(page, 1);
-    PumpWindow(page);
-    state.PauseTiming();
-    SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
-    PumpWindow(host);
-    state.ResumeTiming();
-  }
-  CloseBenchHost(host);
+  BenchOpenToPainted(state, open_cameraset);
 }
 
 void BM_IpListRefresh(benchmark::State& state) {

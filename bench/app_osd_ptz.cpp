@@ -50,17 +50,7 @@ void BM_OsdBoxDragStep(benchmark::State& state) {
 }
 
 void BM_OsdPageOpened(benchmark::State& state) {
-  const HWND host = MakeBenchHost();
-  for (auto _ : state) {
-    const HWND page = open_osdset(host);
-    UpdateWindow(page, TRUE);
-    PumpWindow(page);
-    state.PauseTiming();
-    SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
-    PumpWindow(host);
-    state.ResumeTiming();
-  }
-  CloseBenchHost(host);
+  BenchOpenToPainted(state, open_osdset);
 }
 
 void BM_PtzTabBuilt(benchmark::State& state) {

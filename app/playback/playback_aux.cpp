@@ -25,9 +25,9 @@ constexpr DWORD kHiddenBarButton = 0x40000D0A;
 constexpr uint32_t kAuxVoiceBit = 0x8;
 
 void command(HWND window, int o, WPARAM wParam) {
+  if (playback_shared_command(window, o, wParam)) return;
   const int id = static_cast<int>(wParam & 0xFFFF);
   switch (id) {
-    case 2: close_playback_window(o); return;
     case ID_TIME_BAR: on_time_bar_notify(wParam, o, window); return;
     case ID_VOICE_OFF:
     case ID_VOICE_ON: toggle_voice(o, window); return;
@@ -39,10 +39,6 @@ void command(HWND window, int o, WPARAM wParam) {
         update_clip_buttons(o, window);
       }
       return;
-    case ID_TAG_DEFAULT: add_default_tag(o, window); return;
-    case ID_TAG_CUSTOM: on_custom_tag_button(o, window); return;
-    case ID_TAG_MANAGE: on_tag_manage_button(o, window); return;
-    case ID_DIGITAL_ZOOM: on_digital_zoom_button(o, window); return;
     case ID_PLAY_BACKWARD: play_backward(window, o); return;
     case ID_STOP: on_stop_button(o, window); return;
     case ID_PLAY: play_forward(window, o); return;
@@ -50,14 +46,8 @@ void command(HWND window, int o, WPARAM wParam) {
     case ID_JUMP_FORWARD: jump_by_key(o); return;
     case ID_SPEED_DOWN:
     case ID_SPEED_UP: refresh_speed_label(o, window); return;
-    case ID_PREV: play_previous_or_next(0, o, window); return;
-    case ID_NEXT: play_previous_or_next(1, o, window); return;
     case ID_PAUSE_BACKWARD:
     case ID_PAUSE: pause_playback(o, window); return;
-    case ID_HIDE_CONTROLS: on_hide_controls_button(o, window); return;
-    case ID_DRAW_FRAME:
-      if ((wParam >> 16) == 0) on_drawframe_toggle(o, window);
-      return;
     default: return;
   }
 }
@@ -65,19 +55,7 @@ void command(HWND window, int o, WPARAM wParam) {
 }  // namespace
 
 DialogTemplate playback_aux_template() {
-  DialogTemplate dialog{};
-  dialog.style = 0x08400000;
-  dialog.ex_style = 0x20000000;
-  dialog.caption = "";
-  if (const ControlLayout* item = playback_item(aux_output, "playback", "playback_rect")) {
-    const int width = ScreenSurface ? ScreenSurface->width : 720;
-    const int height = ScreenSurface ? ScreenSurface->height : 576;
-    dialog.x = item->x;
-    dialog.y = item->y;
-    dialog.w = width - item->w - item->x;
-    dialog.h = height - item->h - item->y;
-  }
-  return dialog;
+  return playback_window_template(playback_item(aux_output, "playback", "playback_rect"), 720, 576);
 }
 
 HWND open_playback_aux(HWND host) {
@@ -121,20 +99,6 @@ LRESULT playback_aux_proc(HWND window, int message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: on_playback_click(lParam, o, window); break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK: on_playback_double_click(lParam, o, window); break;
-    case MSG_KEY_PRESSED:
-      if (on_playback_key(window, o, static_cast<int>(wParam)) == 0) return 0;
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(window);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close_playback_page(window, o);
-      ResetPreviewArea(HWND_INVALID, 0);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      erase_aux_playback_window(reinterpret_cast<const Rect*>(lParam), window, static_cast<HDC>(wParam));
-      return 0;
-    case MSG_DRAW_CLIENT: paint_aux_playback_window(window); break;
     case MSG_ITEM_COMMAND:
       command(window, o, wParam);
       if ((wParam & 0xFFFF) == 2) return 0;
@@ -145,12 +109,9 @@ LRESULT playback_aux_proc(HWND window, int message, WPARAM wParam, LPARAM lParam
       layout_playback_page(o, window, wParam, lParam);
       break;
     case MSG_TIMER_FIRED: on_playback_timer(static_cast<int>(wParam), window, o); break;
-    case MSG_APP_TIMEBAR_CURSOR:
-      set_time_bar_cursor(static_cast<int64_t>(static_cast<uint32_t>(lParam)), static_cast<int>(wParam), window);
+    default:
+      if (playback_shared_message(window, o, message, wParam, lParam)) return 0;
       break;
-    case MSG_APP_PLAYBACK_START: restart_day_playback(window, o); break;
-    case MSG_APP_PLAYBACK_DAY_STEP: step_to_recorded_day(static_cast<int>(wParam), window); break;
-    default: break;
   }
   return DefaultWindowProc(window, message, wParam, lParam);
 }

@@ -31,6 +31,23 @@ int32_t filemanage_from_playback = 0;
 int32_t export_busy = 0;
 int32_t export_cancelled = 0;
 
+bool playback_shared_command(HWND window, int output, WPARAM wParam) {
+  switch (static_cast<int>(wParam & 0xFFFF)) {
+    case 2: close_playback_window(output); return true;
+    case ID_TAG_DEFAULT: add_default_tag(output, window); return true;
+    case ID_TAG_CUSTOM: on_custom_tag_button(output, window); return true;
+    case ID_TAG_MANAGE: on_tag_manage_button(output, window); return true;
+    case ID_DIGITAL_ZOOM: on_digital_zoom_button(output, window); return true;
+    case ID_PREV: play_previous_or_next(0, output, window); return true;
+    case ID_NEXT: play_previous_or_next(1, output, window); return true;
+    case ID_HIDE_CONTROLS: on_hide_controls_button(output, window); return true;
+    case ID_DRAW_FRAME:
+      if ((wParam >> 16) == 0) on_drawframe_toggle(output, window);
+      return true;
+    default: return false;
+  }
+}
+
 namespace {
 
 constexpr int kPlaybackPageVisit = 23;
@@ -70,20 +87,16 @@ bool in_video_rect(int output, int x, int y) {
 }
 
 void command(HWND window, int output, WPARAM wParam) {
+  if (playback_shared_command(window, output, wParam)) return;
   const int id = static_cast<int>(wParam & 0xFFFF);
   const int code = static_cast<int>(wParam >> 16);
   switch (id) {
-    case 2: close_playback_window(output); return;
     case ID_TIME_BAR:
     case ID_DEV_PROGRESS: on_time_bar_notify(wParam, output, window); return;
     case ID_VOICE_OFF: on_voice_off_button(output, window); return;
     case ID_CLIP_START: on_clip_start_button(output, window); return;
     case ID_SNAPSHOT: on_snapshot_button(output, window); return;
     case ID_LOCK: on_lock_button(output, window); return;
-    case ID_TAG_DEFAULT: add_default_tag(output, window); return;
-    case ID_TAG_CUSTOM: on_custom_tag_button(output, window); return;
-    case ID_TAG_MANAGE: on_tag_manage_button(output, window); return;
-    case ID_DIGITAL_ZOOM: on_digital_zoom_button(output, window); return;
     case ID_VOICE_ON: on_voice_on_button(output, window); return;
     case ID_CLIP_STOP: on_clip_stop_button(output, window); return;
     case ID_VOLUME:
@@ -101,16 +114,10 @@ void command(HWND window, int output, WPARAM wParam) {
     case ID_SPEED_UP:
     case ID_DEV_SPEED_DOWN:
     case ID_DEV_SPEED_UP: on_speed_button(output, window); return;
-    case ID_PREV: play_previous_or_next(0, output, window); return;
-    case ID_NEXT: play_previous_or_next(1, output, window); return;
     case ID_PAUSE_BACKWARD: on_pause_backward_button(output, window); return;
     case ID_PAUSE:
     case ID_DEV_PAUSE:
     case ID_SMART_PAUSE: on_pause_button(output, window); return;
-    case ID_HIDE_CONTROLS: on_hide_controls_button(output, window); return;
-    case ID_DRAW_FRAME:
-      if (code == 0) on_drawframe_toggle(output, window);
-      return;
     case ID_DEV_STOP:
       if (get_play_state(main_output) != PLAY_STATE_STOPPED) on_device_stop_button(output, window);
       return;
@@ -130,21 +137,26 @@ void command(HWND window, int output, WPARAM wParam) {
 
 }  // namespace
 
-DialogTemplate playback_dialog_template() {
+DialogTemplate playback_window_template(const ControlLayout* item, int default_width, int default_height) {
   DialogTemplate dialog{};
   dialog.style = 0x08400000;
   dialog.ex_style = 0x20000000;
   dialog.caption = "";
-  ControlLayout* item = nullptr;
-  if (GetControlLayout("playback", "playback_rect", &item) && item) {
-    const int width = ScreenSurface ? ScreenSurface->width : 1024;
-    const int height = ScreenSurface ? ScreenSurface->height : 768;
+  if (item) {
+    const int width = ScreenSurface ? ScreenSurface->width : default_width;
+    const int height = ScreenSurface ? ScreenSurface->height : default_height;
     dialog.x = item->x;
     dialog.y = item->y;
     dialog.w = width - item->w - item->x;
     dialog.h = height - item->h - item->y;
   }
   return dialog;
+}
+
+DialogTemplate playback_dialog_template() {
+  ControlLayout* item = nullptr;
+  if (!GetControlLayout("playback", "playback_rect", &item)) item = nullptr;
+  return playback_window_template(item, 1024, 768);
 }
 
 int open_playback(HWND host) {
@@ -398,6 +410,29 @@ void on_playback_timer(int id, HWND window, int output) {
   }
 }
 
+bool playback_shared_message(HWND window, int output, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_KEY_PRESSED: return on_playback_key(window, output, static_cast<int>(wParam)) == 0;
+    case MSG_WINDOW_DESTROYING:
+      DestroyAllControls(window);
+      return true;
+    case MSG_CLOSE_REQUEST:
+      close_playback_page(window, output);
+      ResetPreviewArea(HWND_INVALID, 0);
+      return true;
+    case MSG_ERASE_BACKGROUND:
+      erase_playback_page(reinterpret_cast<const Rect*>(lParam), window, output, static_cast<HDC>(wParam));
+      return true;
+    case MSG_DRAW_CLIENT: paint_playback_page(output, window); return false;
+    case MSG_APP_TIMEBAR_CURSOR:
+      set_time_bar_cursor(static_cast<int64_t>(static_cast<uint32_t>(lParam)), static_cast<int>(wParam), window);
+      return false;
+    case MSG_APP_PLAYBACK_START: restart_day_playback(window, output); return false;
+    case MSG_APP_PLAYBACK_DAY_STEP: step_to_recorded_day(static_cast<int>(wParam), window); return false;
+    default: return false;
+  }
+}
+
 LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   const int o = main_output;
   switch (message) {
@@ -406,22 +441,6 @@ LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
       break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
       if (!picture_modes(o)) on_playback_double_click(lParam, o, window);
-      break;
-    case MSG_KEY_PRESSED:
-      if (on_playback_key(window, o, static_cast<int>(wParam)) == 0) return 0;
-      break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(window);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      close_playback_page(window, o);
-      ResetPreviewArea(HWND_INVALID, 0);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      erase_playback_page(reinterpret_cast<const Rect*>(lParam), window, o, static_cast<HDC>(wParam));
-      return 0;
-    case MSG_DRAW_CLIENT:
-      paint_playback_page(o, window);
       break;
     case MSG_ITEM_COMMAND:
       command(window, o, wParam);
@@ -439,15 +458,6 @@ LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
         slideshow_step(o, window);
       }
       break;
-    case MSG_APP_TIMEBAR_CURSOR:
-      set_time_bar_cursor(static_cast<int64_t>(static_cast<uint32_t>(lParam)), static_cast<int>(wParam), window);
-      break;
-    case MSG_APP_PLAYBACK_START:
-      restart_day_playback(window, o);
-      break;
-    case MSG_APP_PLAYBACK_DAY_STEP:
-      step_to_recorded_day(static_cast<int>(wParam), window);
-      break;
     case MSG_APP_THUMBNAIL_SHOW:
       update_thumbnail_popup(o, window);
       break;
@@ -455,6 +465,7 @@ LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
       set_time_bar_day(static_cast<int64_t>(lParam), window, static_cast<int>(wParam));
       break;
     default:
+      if (playback_shared_message(window, o, message, wParam, lParam)) return 0;
       break;
   }
   return BaseDialogProc(window, message, wParam, lParam);

@@ -19,6 +19,14 @@ void erase_playback_page(const Rect* update, HWND window, int output, HDC dc);
 void close_playback_page(HWND window, int output);
 // The template open_playback builds from the layout and the screen.
 DialogTemplate playback_dialog_template();
+// The template of a playback window: the layout's rectangle held as margins
+// from the screen's edges; the default size stands in without a screen.
+DialogTemplate playback_window_template(const ControlLayout* item, int default_width, int default_height);
+// The messages both outputs' playback windows handle alike; true when the
+// message ends there (the procedure returns 0), else it goes on to the default.
+bool playback_shared_message(HWND window, int output, int message, WPARAM wParam, LPARAM lParam);
+// The buttons both playback windows answer alike; false for any other.
+bool playback_shared_command(HWND window, int output, WPARAM wParam);
 
 // The three flags of the export dialogs the page clears at its start.
 extern int32_t filemanage_from_playback;

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "appsupport/step_script.h"
 #include "core/live_view.h"
 #include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
@@ -30,30 +30,13 @@
 #include "support/screen_area.h"
 #include "system/systemmenu.h"
 #include "liveview/live_view_fixture.h"
-#include "window/menu_records.h"
-#include "window/window_access.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kTick = 1;
-
-// What the person does next once the screen shows what it waits for. The
-// script runs from whichever modal loop is running, ticking through a
-// helper window; it gives up after a few seconds without progress.
-struct Step {
-  std::string what;
-  std::function<bool()> ready;
-  std::function<void()> act;
-};
-
-struct Script {
-  std::deque<Step> steps;
-  std::string stuck_at;
-  std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
-};
-Script script;
+using testsupport::held;
+using testsupport::is_open;
+using testsupport::screen_settled;
 
 // Whether the page's part of the screen (right of the menu's divider, where
 // the pointer's traces on the menu's buttons do not reach) equals that part
@@ -75,81 +58,29 @@ void close_menus() {
     if (*slot != HWND_INVALID) SendMessage(*slot, MSG_CLOSE_REQUEST, 0, 0);
 }
 
-// Ticks come from a timer, so that the loop goes idle and paints between them.
-LRESULT TickProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  if (message != MSG_TIMER_FIRED || wParam != kTick) return DefaultWindowProc(window, message, wParam, lParam);
-  if (script.steps.empty()) return 0;
-  Step& next = script.steps.front();
-  if (next.ready()) {
-    Step step = std::move(next);
-    script.steps.pop_front();
-    step.act();
-    script.since = std::chrono::steady_clock::now();
-  } else if (std::chrono::steady_clock::now() - script.since > 10s) {
-    script.stuck_at = next.what;
-    script.steps.clear();
-    close_menus();
-  }
-  return 0;
-}
-
 class PreviewsetEndToEndTest : public LiveViewTest {
  protected:
   void SetUp() override {
     LiveViewTest::SetUp();
     if (HasFatalFailure()) return;
-    host_ = host::OffscreenBackend::active();
-    ASSERT_NE(host_, nullptr);
-    ticker_ = MakeMainWindow(Rect{0, 0, 1, 1}, 0, 0, TickProc);
-    script = Script{};
+    host::OffscreenBackend* host = host::OffscreenBackend::active();
+    ASSERT_NE(host, nullptr);
+    script_ = std::make_unique<testsupport::StepScript>(*host, close_menus);
   }
   void TearDown() override {
-    KillTimer(ticker_, kTick);
-    DestroyAndCleanUp(ticker_);
+    script_.reset();
     LiveViewTest::TearDown();
   }
   void next_step(std::string what, std::function<bool()> ready, std::function<void()> act) {
-    script.steps.push_back({std::move(what), std::move(ready), std::move(act)});
+    script_->next_step(std::move(what), std::move(ready), std::move(act));
   }
-  void move_to(Point p) { host_->inject_pointer(p.x, p.y); }
-  // A press and release at p, apart as a hand's are.
-  void click_at(Point p, int button = host::kButtonLeft) {
-    move_to(p);
-    std::this_thread::sleep_for(30ms);
-    host_->inject_button(button, true);
-    std::this_thread::sleep_for(30ms);
-    host_->inject_button(button, false);
-  }
-  // The live view's menu as the desktop laid it out, read after a round trip to it.
-  static bool popup_rect(Rect& r) {
-    if (!GetMenuPopup()) return false;
-    SendMessage(desktop_window(), MSG_DESK_GET_CAPTURE, 0, 0);
-    const MenuTrackRecord* popup = DesktopFirstTrackedMenu();
-    if (!popup) return false;
-    r = popup->rect;
-    return true;
-  }
-  // A press in the control's middle; the release once it holds the pointer.
-  void click_control(HWND control) {
-    move_to(centre_of(control));
-    std::this_thread::sleep_for(30ms);
-    host_->inject_button(host::kButtonLeft, true);
-    script.steps.push_front({"release", [control] { return GetCapture() == control; },
-                             [this] { host_->inject_button(host::kButtonLeft, false); }});
-  }
-  // The control's centre on the screen.
-  static Point centre_of(HWND control) {
-    Rect r{};
-    GetWindowRect(control, &r);
-    Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(GetParent(control), &p.x, &p.y);
-    return p;
-  }
+  void move_to(Point p) { script_->move_to(p); }
+  void click_at(Point p) { script_->click_at(p); }
+  void click_control(HWND control) { script_->click_control(control); }
   static Point on_screen(HWND window, Point p) {
     ClientToScreen(window, &p.x, &p.y);
     return p;
   }
-  static bool is_open(HWND w) { return w != HWND_INVALID && IsWindowVisible(w); }
   static HWND tab(int index) {
     return static_cast<HWND>(
         SendDlgItemMessage(systemmenu_page, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, static_cast<WPARAM>(index), 0));
@@ -168,27 +99,6 @@ class PreviewsetEndToEndTest : public LiveViewTest {
                        reinterpret_cast<LPARAM>(text));
     return text;
   }
-  // A ready check: the condition has held for a few ticks (the window shown
-  // and painted, ready for the pointer).
-  static std::function<bool()> held(std::function<bool()> condition) {
-    auto ticks = std::make_shared<int>(0);
-    return [condition, ticks] {
-      *ticks = condition() ? *ticks + 1 : 0;
-      return *ticks >= 3;
-    };
-  }
-  // A ready check: the screen read the same on five ticks in a row, the
-  // loop painting between them.
-  static std::function<bool()> screen_settled(std::shared_ptr<testsupport::RgbPicture> shot) {
-    auto same = std::make_shared<int>(0);
-    return [shot, same] {
-      testsupport::RgbPicture now = testsupport::screen_area(Rect{0, 0, 1024, 768});
-      *same = now.rgb == shot->rgb ? *same + 1 : 0;
-      *shot = std::move(now);
-      return *same >= 5;
-    };
-  }
-
   // Finds the channel's row by clicks down the name column (which place
   // nothing), then double-clicks it.
   void double_click_row(HWND view, int channel, int y) {
@@ -199,23 +109,22 @@ class PreviewsetEndToEndTest : public LiveViewTest {
     const Point p = on_screen(view, Point{r.left + 100, y});
     click_at(p);
     const auto clicked = std::chrono::steady_clock::now();
-    script.steps.push_front({"row of the channel",
-                             [=] { return std::chrono::steady_clock::now() - clicked > 150ms && GetCapture() != list; },
-                             [=, this] {
-                               int position = -1;
-                               SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
-                               if (position != channel) {
-                                 double_click_row(view, channel, y + get_output_font_height(current_output) / 2);
-                                 return;
-                               }
-                               std::this_thread::sleep_for(600ms);  // no double click with the finding click
-                               click_at(p);
-                               click_at(p);
-                             }});
+    script_->first_step("row of the channel",
+                        [=] { return std::chrono::steady_clock::now() - clicked > 150ms && GetCapture() != list; },
+                        [=, this] {
+                          int position = -1;
+                          SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
+                          if (position != channel) {
+                            double_click_row(view, channel, y + get_output_font_height(current_output) / 2);
+                            return;
+                          }
+                          std::this_thread::sleep_for(600ms);  // no double click with the finding click
+                          click_at(p);
+                          click_at(p);
+                        });
   }
 
-  host::OffscreenBackend* host_ = nullptr;
-  HWND ticker_ = 0;
+  std::unique_ptr<testsupport::StepScript> script_;
 };
 
 TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
@@ -225,11 +134,7 @@ TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
   bool second_placed = true, menu_returned = false;
   const Point blank{700, 500}, beside_cells{1015, 700};
 
-  auto popup = std::make_shared<Rect>();
-  next_step("live view menu", held([popup] { return popup_rect(*popup); }),
-       [&, popup] { click_at(Point{popup->left + 60, popup->top + 56}); });  // "Main menu", the first row
-  next_step("main menu", held([] { return is_open(mainmenu_window); }),
-       [&] { click_control(GetDlgItem(mainmenu_window, MAINMENU_FIRST_ID + 6)); });
+  script_->through_main_menu_to(MAINMENU_FIRST_ID + 6);
   next_step("system menu", held([] { return is_open(systemmenu_window) && systemmenu_page != HWND_INVALID; }),
        [&] { click_control(GetDlgItem(systemmenu_window, SYSTEMMENU_FIRST_ITEM_ID + 4)); });
   next_step("live-view page", [] { return systemmenu_page != HWND_INVALID && tab(0) && GetDlgItem(tab(0), PREVIEWSET_OUTPUT); },
@@ -281,13 +186,12 @@ TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
          SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
        });
 
-  SetTimer(ticker_, kTick, 1);
-  click_at(Point{512, 384}, host::kButtonRight);
-  EXPECT_TRUE(pump_until([] { return script.steps.empty() && mainmenu_window == HWND_INVALID; }));
-  EXPECT_TRUE(script.steps.empty());
+  script_->start_from_live_view();
+  EXPECT_TRUE(pump_until([&] { return script_->done() && mainmenu_window == HWND_INVALID; }));
+  EXPECT_TRUE(script_->done());
   EXPECT_EQ(mainmenu_window, HWND_INVALID);
 
-  EXPECT_EQ(script.stuck_at, "");
+  EXPECT_EQ(script_->stuck_at(), "");
   EXPECT_TRUE(base_as_painted);
   EXPECT_TRUE(kept) << "4 windows again after HDMI and back";
   EXPECT_TRUE(applied);

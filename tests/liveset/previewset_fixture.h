@@ -37,16 +37,10 @@ class PreviewsetPageTest : public SystemTest {
   }
   // The screen once the desktop has routed what waits and two reads agree.
   testsupport::RgbPicture screen() {
-    testsupport::RgbPicture last;
-    for (int i = 0; i < 100; ++i) {
+    return testsupport::steady_screen_area(Rect{0, 0, 1024, 768}, [&] {
       AwaitDesktopRouted(page());
       settle();
-      testsupport::RgbPicture now = testsupport::screen_area(Rect{0, 0, 1024, 768});
-      if (i > 0 && now.rgb == last.rgb) return now;
-      last = std::move(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return last;
+    });
   }
 
  private:

@@ -280,16 +280,10 @@ class MaintEndToEndTest : public MaintPageTest {
   }
   // The area of the frame once what waits is served and two reads agree.
   testsupport::RgbPicture steady(const Rect& area) {
-    testsupport::RgbPicture last;
-    for (int i = 0; i < 100; ++i) {
+    return testsupport::steady_screen_area(area, [&] {
       AwaitDesktopRouted(page());
       pump();
-      testsupport::RgbPicture now = testsupport::screen_area(area);
-      if (i > 0 && now.rgb == last.rgb) return now;
-      last = std::move(now);
-      std::this_thread::sleep_for(10ms);
-    }
-    return last;
+    });
   }
 };
 

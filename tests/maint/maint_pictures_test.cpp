@@ -38,16 +38,10 @@ class MaintPicturesTest : public DiskPageTest {
   static std::string suffix(int language) { return language == 1 ? "_en" : "_zh"; }
   // The area of the screen once what waits is served and two reads agree.
   testsupport::RgbPicture screen(const Rect& area = Rect{0, 0, 1024, 768}) {
-    testsupport::RgbPicture last;
-    for (int i = 0; i < 100; ++i) {
+    return testsupport::steady_screen_area(area, [&] {
       AwaitDesktopRouted(page());
       pump();
-      testsupport::RgbPicture now = testsupport::screen_area(area);
-      if (i > 0 && now.rgb == last.rgb) return now;
-      last = std::move(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return last;
+    });
   }
   // Runs inside with the maintenance menu open and its first page shown.
   void with_menu(const std::function<void(HWND menu)>& inside) {

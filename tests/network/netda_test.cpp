@@ -36,23 +36,6 @@ class NetdaTest : public NetworkTest {
     maintenancemenu_window = HWND_INVALID;
     NetworkTest::TearDown();
   }
-  // Opens the maintenance menu and its network detection item; runs inside
-  // with the page, then closes the menu.
-  void with_netda(const std::function<void(HWND netda_page)>& inside) {
-    bool ran = false;
-    then([&] {
-      const HWND menu = maintenancemenu_window;
-      ASSERT_NE(menu, HWND_INVALID);
-      SendMessage(menu, MSG_ITEM_COMMAND, MAINTENANCEMENU_FIRST_ID + 5, 0);
-      settle();
-      ASSERT_NE(maintenancemenu_page, HWND_INVALID);
-      inside(maintenancemenu_page);
-      ran = true;
-      if (maintenancemenu_window != HWND_INVALID) SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
-    });
-    open_maintenancemenu(page());
-    EXPECT_TRUE(ran);
-  }
   static HWND tab(HWND netda_page, int index) {
     return static_cast<HWND>(SendDlgItemMessage(netda_page, 4101, MSG_PS_GET_PAGE, static_cast<WPARAM>(index), 0));
   }

@@ -38,16 +38,10 @@ class NetsetPicturesTest : public NetworkTest {
   testsupport::RgbPicture shot(HWND window) {
     Rect r{};
     GetWindowRect(window, &r);
-    testsupport::RgbPicture last;
-    for (int i = 0; i < 100; ++i) {
+    return testsupport::steady_screen_area(r, [&] {
       AwaitDesktopRouted(page());
       settle();
-      testsupport::RgbPicture now = testsupport::screen_area(r);
-      if (i > 0 && now.rgb == last.rgb) return now;
-      last = std::move(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return last;
+    });
   }
 };
 
@@ -85,24 +79,13 @@ TEST_F(NetsetPicturesTest, FtpSnmpUpnpAndMoreTabs) {
 TEST_F(NetsetPicturesTest, NetworkDetectionTabs) {
   for (const Language& language : kLanguages) {
     switch_language(language.number);
-    bool ran = false;
-    then([&] {
-      const HWND menu = maintenancemenu_window;
-      ASSERT_NE(menu, HWND_INVALID);
-      SendMessage(menu, MSG_ITEM_COMMAND, MAINTENANCEMENU_FIRST_ID + 5, 0);
-      settle();
-      const HWND page = maintenancemenu_page;
-      ASSERT_NE(page, HWND_INVALID);
+    with_netda([&](HWND netda_page) {
       for (const int index : {0, 1, 2}) {
-        SendDlgItemMessage(page, 4101, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
+        SendDlgItemMessage(netda_page, 4101, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
         const std::string name = "network_netda_" + std::to_string(index) + "_" + language.suffix;
-        EXPECT_TRUE(matches_reference_picture(name, shot(page))) << name;
+        EXPECT_TRUE(matches_reference_picture(name, shot(netda_page))) << name;
       }
-      ran = true;
-      SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
     });
-    open_maintenancemenu(page());
-    EXPECT_TRUE(ran);
     maintenancemenu_window = HWND_INVALID;
     maintenancemenu_page = HWND_INVALID;
   }

@@ -1,6 +1,7 @@
 #include "network/network_fixture.h"
 
 #include "core/menu_page_slots.h"
+#include "core/submenus.h"
 #include "lumgui/listview.h"
 #include "system/systemmenu.h"
 
@@ -15,6 +16,22 @@ void NetworkTest::with_netset(const std::function<void(HWND page)>& inside) {
     ASSERT_NE(systemmenu_page, HWND_INVALID);
     inside(systemmenu_page);
   });
+}
+
+void NetworkTest::with_netda(const std::function<void(HWND netda_page)>& inside) {
+  bool ran = false;
+  then([&] {
+    const HWND menu = maintenancemenu_window;
+    ASSERT_NE(menu, HWND_INVALID);
+    SendMessage(menu, MSG_ITEM_COMMAND, MAINTENANCEMENU_FIRST_ID + 5, 0);
+    settle();
+    ASSERT_NE(maintenancemenu_page, HWND_INVALID);
+    inside(maintenancemenu_page);
+    ran = true;
+    if (maintenancemenu_window != HWND_INVALID) SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+  });
+  open_maintenancemenu(page());
+  EXPECT_TRUE(ran);
 }
 
 void NetworkTest::type(HWND window, int id, const char* text, int code) {

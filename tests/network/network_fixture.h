@@ -13,6 +13,9 @@ class NetworkTest : public SystemTest {
   // Opens the system menu, then its network item; runs inside with the
   // network page.
   void with_netset(const std::function<void(HWND page)>& inside);
+  // Opens the maintenance menu and its network detection item; runs inside
+  // with the page, then closes the menu.
+  void with_netda(const std::function<void(HWND netda_page)>& inside);
   static void type(HWND window, int id, const char* text, int code);
   static void choose(HWND window, int id, int value);
   static bool enabled(HWND window, int id);

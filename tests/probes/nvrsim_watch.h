@@ -12,6 +12,7 @@
 #include "core/outputs.h"
 #include "lumgui.h"
 #include "probes/x11_probe.h"
+#include "support/screen_points.h"
 #include "support/startup_prompts.h"
 #include "window/menu_records.h"
 #include "window/window_access.h"
@@ -49,24 +50,8 @@ inline bool prompts_over() {
          IsWindowEnabled(live_view());
 }
 
-// A control's centre on the screen.
-inline Point centre_of(HWND control) {
-  Rect r{};
-  GetWindowRect(control, &r);
-  Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  ClientToScreen(GetParent(control), &p.x, &p.y);
-  return p;
-}
-
-// The popup as the desktop laid it out, read after a round trip to it.
-inline bool popup_rect(Rect& r) {
-  if (!GetMenuPopup()) return false;
-  SendMessage(desktop_window(), MSG_DESK_GET_CAPTURE, 0, 0);
-  const MenuTrackRecord* popup = DesktopFirstTrackedMenu();
-  if (!popup) return false;
-  r = popup->rect;
-  return true;
-}
+using testsupport::centre_of;
+using testsupport::popup_rect;
 
 // Once shown and painted: the live view's menu ("popup l t r b"), then the
 // main menu with the centre of its item ("mainmenu l t r b x y").

@@ -38,16 +38,10 @@ class SerialSparePicturesTest : public SystemPageTest {
   testsupport::RgbPicture steady(HWND window) {
     Rect r{};
     GetWindowRect(window, &r);
-    testsupport::RgbPicture last;
-    for (int i = 0; i < 100; ++i) {
+    return testsupport::steady_screen_area(r, [&] {
       AwaitDesktopRouted(page());
       settle();
-      testsupport::RgbPicture now = testsupport::screen_area(r);
-      if (i > 0 && now.rgb == last.rgb) return now;
-      last = std::move(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return last;
+    });
   }
 };
 

@@ -1,6 +1,8 @@
 #include "support/screen_area.h"
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "host/offscreen.h"
 
@@ -20,6 +22,18 @@ RgbPicture screen_area(const Rect& r) {
     picture.rgb.insert(picture.rgb.end(), row, row + picture.width * 3);
   }
   return picture;
+}
+
+RgbPicture steady_screen_area(const Rect& r, const std::function<void()>& serve) {
+  RgbPicture last;
+  for (int i = 0; i < 100; ++i) {
+    serve();
+    RgbPicture now = screen_area(r);
+    if (i > 0 && now.rgb == last.rgb) return now;
+    last = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return last;
 }
 
 }  // namespace testsupport

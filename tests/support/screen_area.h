@@ -1,6 +1,8 @@
 // A part of the off-screen frame as a picture, read under the main output's
 // screen lock so that a drawing thread is not caught halfway.
 #pragma once
+#include <functional>
+
 #include "lumgui.h"
 #include "support/png_read.h"
 
@@ -8,5 +10,9 @@ namespace testsupport {
 
 // The area in screen coordinates; it must lie inside the frame.
 RgbPicture screen_area(const Rect& r);
+
+// The area once two reads, each after serve (which lets what waits be
+// served and painted), agree; the last read after a hundred tries.
+RgbPicture steady_screen_area(const Rect& r, const std::function<void()>& serve);
 
 }  // namespace testsupport

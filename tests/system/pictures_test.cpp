@@ -50,16 +50,10 @@ class PicturesTest : public SystemTest {
   testsupport::RgbPicture screen() { return steady(Rect{0, 0, 1024, 768}); }
   // The area once the desktop has routed what waits and two reads agree.
   testsupport::RgbPicture steady(const Rect& r) {
-    testsupport::RgbPicture last;
-    for (int i = 0; i < 100; ++i) {
+    return testsupport::steady_screen_area(r, [&] {
       AwaitDesktopRouted(page());
       settle();
-      testsupport::RgbPicture now = testsupport::screen_area(r);
-      if (i > 0 && now.rgb == last.rgb) return now;
-      last = std::move(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return last;
+    });
   }
 };
 
