@@ -191,6 +191,19 @@ int get_default_ip(char* out) {
   return 0;
 }
 
+void draw_item_frame(HWND window, HDC given, const Rect* update, const ControlLayout& item, int bottom) {
+  const HDC dc = given ? given : GetClientDC(window);
+  if (update) {
+    Rect clip = *update;
+    IncludeClipRect(dc, &clip);
+  }
+  int x = item.x, w = item.w;
+  ScaleHorzToScreen(&x, &w);
+  const Rect box{x, item.y, x + w, bottom};
+  DrawSkinFrame(GetWindowElementColorEx(window, WE_bkc_control_normal), &box, dc, 0, 0x90011, TRUE);
+  if (!given) ReleaseDC(dc);
+}
+
 DialogTemplate placed_dialog_template(const char* section, const char* window_key, DWORD style, DWORD ex_style) {
   DialogTemplate dialog{};
   dialog.style = style;

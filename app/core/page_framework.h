@@ -50,6 +50,11 @@ DialogTemplate centred_dialog_template(const char* section, const char* window_k
 // The same at the item's own place.
 DialogTemplate placed_dialog_template(const char* section, const char* window_key, DWORD style, DWORD ex_style);
 
+// Draws a layout item's frame (the control colour, rounded corners) on a
+// window being erased: left, top and width from the item, the left and width
+// scaled to the screen, the bottom given; clipped to update when there is one.
+void draw_item_frame(HWND window, HDC given, const Rect* update, const ControlLayout& item, int bottom);
+
 void enable_labelled_control(HWND parent, int enable, LPARAM id);
 void show_labelled_control(int show, HWND parent, LPARAM id);
 // Shows or hides the children first..last; the group label follows when

@@ -138,18 +138,8 @@ void camera_command(HWND tab, int id, int code) {
 
 void erase_camera_tab(HWND tab, HDC given, const Rect* update) {
   erase_handleset_tab_background(tab, given, update);
-  const ControlLayout* frame = layout_item(kSection, "cam_chkbox_rect");
-  if (!frame) return;
-  const HDC dc = given ? given : GetClientDC(tab);
-  if (update) {
-    Rect clip = *update;
-    IncludeClipRect(dc, &clip);
-  }
-  int x = frame->x, w = frame->w;
-  ScaleHorzToScreen(&x, &w);
-  const Rect box{x, frame->y, x + w, handleset_grid_bottom + 8};
-  DrawSkinFrame(GetWindowElementColorEx(tab, WE_bkc_control_normal), &box, dc, 0, 0x90011, TRUE);
-  if (!given) ReleaseDC(dc);
+  if (const ControlLayout* frame = layout_item(kSection, "cam_chkbox_rect"))
+    draw_item_frame(tab, given, update, *frame, handleset_grid_bottom + 8);
 }
 
 // ---- schedule tab --------------------------------------------------------

@@ -177,18 +177,8 @@ void on_command(HWND tab, int id, int code) {
 
 void erase_base(HWND tab, HDC given, const Rect* update) {
   erase_tab_background(tab, given, update);
-  const ControlLayout* frame = layout_item(kSection, "work_mode_rect");
-  if (!frame) return;
-  const HDC dc = given ? given : GetClientDC(tab);
-  if (update) {
-    Rect clip = *update;
-    IncludeClipRect(dc, &clip);
-  }
-  int x = frame->x, w = frame->w;
-  ScaleHorzToScreen(&x, &w);
-  const Rect box{x, frame->y, x + w, frame->y + frame->h};
-  DrawSkinFrame(GetWindowElementColorEx(tab, WE_bkc_control_normal), &box, dc, 0, 0x90011, TRUE);
-  if (!given) ReleaseDC(dc);
+  if (const ControlLayout* frame = layout_item(kSection, "work_mode_rect"))
+    draw_item_frame(tab, given, update, *frame, frame->y + frame->h);
 }
 
 void build_sheet(HWND page) {
