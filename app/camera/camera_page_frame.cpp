@@ -103,11 +103,6 @@ LRESULT camera_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, c
   return DefaultWindowProc(page, message, wParam, lParam);
 }
 
-void show_list_value(HWND list, int value) {
-  if (SendMessage(list, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0) >= 0) return;
-  if (SendMessage(list, MSG_CB_GET_COUNT, 0, 0) > 0) SendMessage(list, MSG_CB_SET_CUR_SEL, 0, 0);
-}
-
 bool read_shown_value(HWND list, int* field) {
   if (SendMessage(list, MSG_CB_GET_COUNT, 0, 0) <= 0) return false;
   const LRESULT value = SendMessage(list, MSG_CB_GET_CUR_VALUE, 0, 0);

@@ -39,10 +39,5 @@ void close_camera_menu();
 // The tab page of a page, HWND_INVALID when none.
 HWND camera_active_tab(HWND page);
 
-// A drop-down list shows value; when the list does not offer it (a stored
-// default the device's capabilities leave out) the list's first entry is
-// shown, so that the box never reads empty and what it shows is what is
-// read back.
-void show_list_value(HWND list, int value);
 // The list's value into field; a list showing no entry keeps the field.
 bool read_shown_value(HWND list, int* field);

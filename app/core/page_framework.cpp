@@ -191,6 +191,11 @@ int get_default_ip(char* out) {
   return 0;
 }
 
+void show_list_value(HWND list, int value) {
+  if (SendMessage(list, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0) >= 0) return;
+  if (SendMessage(list, MSG_CB_GET_COUNT, 0, 0) > 0) SendMessage(list, MSG_CB_SET_CUR_SEL, 0, 0);
+}
+
 void draw_item_frame(HWND window, HDC given, const Rect* update, const ControlLayout& item, int bottom) {
   const HDC dc = given ? given : GetClientDC(window);
   if (update) {

@@ -55,6 +55,12 @@ DialogTemplate placed_dialog_template(const char* section, const char* window_ke
 // scaled to the screen, the bottom given; clipped to update when there is one.
 void draw_item_frame(HWND window, HDC given, const Rect* update, const ControlLayout& item, int bottom);
 
+// A drop-down list shows value; when the list does not offer it (a stored
+// default the device's capabilities leave out) the list's first entry is
+// shown, so that the box never reads empty and what it shows is what is
+// read back.
+void show_list_value(HWND list, int value);
+
 void enable_labelled_control(HWND parent, int enable, LPARAM id);
 void show_labelled_control(int show, HWND parent, LPARAM id);
 // Shows or hides the children first..last; the group label follows when

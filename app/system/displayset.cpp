@@ -83,15 +83,6 @@ int current_value(HWND tab, int id) { return static_cast<int>(SendDlgItemMessage
 void select_value(HWND tab, int id, int value) {
   SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0);
 }
-// Selects value, or the first entry when the list does not offer it (a fresh
-// device stores 0 for the video standard and the resolutions); answers the
-// value shown, -1 for an empty or missing list.
-int show_value(HWND tab, int id, int value) {
-  if (SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0) < 0 &&
-      SendDlgItemMessage(tab, id, MSG_CB_GET_COUNT, 0, 0) > 0)
-    SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_SEL, 0, 0);
-  return GetDlgItem(tab, id) ? current_value(tab, id) : -1;
-}
 int checked(HWND tab, int id) { return SendDlgItemMessage(tab, id, MSG_BTN_GET_CHECK, 0, 0) == 1 ? 1 : 0; }
 void set_check(HWND tab, int id, int on) { SendDlgItemMessage(tab, id, MSG_BTN_SET_CHECK, on ? 1 : 0, 0); }
 void enable(HWND tab, int id, int on) { SendDlgItemMessage(tab, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
@@ -175,7 +166,7 @@ void fill_resolutions(HWND tab, int id, bool vga, int selected) {
   for (const cap_item& entry : list)
     if (entry.id != -1)
       SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.id), reinterpret_cast<LPARAM>(entry.name));
-  show_value(tab, id, selected);
+  show_list_value(GetDlgItem(tab, id), selected);
 }
 
 int list_value(HWND tab, int id) { return GetDlgItem(tab, id) ? current_value(tab, id) : -1; }
@@ -234,7 +225,7 @@ void create_general(HWND tab) {
   fill_language_combobox(tab, DISPLAYSET_LANGUAGE);
   SendDlgItemMessage(tab, DISPLAYSET_OUTTYPE, MSG_CB_ADD_STRING, 1, LPARAM("NTSC"));
   SendDlgItemMessage(tab, DISPLAYSET_OUTTYPE, MSG_CB_ADD_STRING, 2, LPARAM("PAL"));
-  show_value(tab, DISPLAYSET_OUTTYPE, info.outputs[0].video_standard);
+  show_list_value(GetDlgItem(tab, DISPLAYSET_OUTTYPE), info.outputs[0].video_standard);
   if (!has_separate_vga_hdmi()) {
     fill_resolutions(tab, DISPLAYSET_RESOLUTION_VGA, true, info.vga_resolution);
   } else if (!two_rows) {
