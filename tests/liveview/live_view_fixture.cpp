@@ -40,8 +40,10 @@ bool shows(const std::vector<std::string>& texts, const std::string& text) {
 }
 BoxWatch watch;
 
+// Erases come on whichever thread invalidates the window (the desktop's,
+// when a menu closes over it); the log keeps the messages of its own thread.
 LRESULT RecordingPreviewProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  LiveViewTest::received().push_back({message, IsWindowEnabled(window) != 0});
+  if (message != MSG_ERASE_BACKGROUND) LiveViewTest::received().push_back({message, IsWindowEnabled(window) != 0});
   return preview_proc(window, message, wParam, lParam);
 }
 
