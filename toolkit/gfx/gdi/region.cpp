@@ -6,8 +6,11 @@
 // runs out, and what is left over goes back to the heap in one call.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -27,6 +30,25 @@ constexpr int kFirstBatch = 8;
 constexpr int kLargestBatch = 256;
 
 bool has_area(const Rect& r) { return r.left < r.right && r.top < r.bottom; }
+
+// The block after r in its list. Blocks taken from the heap together mostly
+// lie side by side in list order, so the neighbour in memory is taken as the
+// answer once the link confirms it: the loops that walk a list then run ahead
+// of the link loads instead of waiting for each one. The test is in assembly
+// because the compiler, seeing the two equal, would use the loaded one.
+inline ClipRect* next_of(ClipRect* r) {
+#if defined(__x86_64__)
+  constexpr uintptr_t kStride = BlockDataBlockSize(sizeof(ClipRect));
+  auto neighbour = reinterpret_cast<ClipRect*>(reinterpret_cast<uintptr_t>(r) + kStride);
+  ClipRect* next = r->next;
+  asm goto("cmp %0, %1\n\tjne %l[elsewhere]" : : "r"(next), "r"(neighbour) : "cc" : elsewhere);
+  return neighbour;
+elsewhere:
+  return next;
+#else
+  return r->next;
+#endif
+}
 
 // Gives the blocks from first to the end of its list back to the heap.
 void release_chain(BlockDataHeap* heap, ClipRect* first) {
@@ -275,19 +297,34 @@ class ChainWriter {
 
   // False when no block can be had.
   bool add(const Rect& rect) {
-    if (next_ == limit_) {
-      ClipRect* grown = chain_.grow(last_);
-      if (!grown) return false;
-      next_ = grown;
-    }
-    ClipRect* block = next_;
-    next_ = block->next;
-    block->rect = rect;
-    last_ = block;
+    ClipRect* block = take();
+    if (block) block->rect = rect;
+    return block;
+  }
+
+  // A rectangle given as its two halves, left with top and right with bottom,
+  // each packed as in memory.
+  bool add(uint64_t left_top, uint64_t right_bottom) {
+    ClipRect* block = take();
+    if (!block) return false;
+    std::memcpy(&block->rect.left, &left_top, sizeof left_top);
+    std::memcpy(&block->rect.right, &right_bottom, sizeof right_bottom);
     return true;
   }
 
  private:
+  ClipRect* take() {
+    if (next_ == limit_) {
+      ClipRect* grown = chain_.grow(last_);
+      if (!grown) return nullptr;
+      next_ = grown;
+    }
+    ClipRect* block = next_;
+    next_ = next_of(block);
+    last_ = block;
+    return block;
+  }
+
   ResultChain& chain_;
   ClipRect* last_;
   ClipRect* next_;
@@ -413,14 +450,20 @@ class RegionBuilder {
 // Adds a band's rectangles to the builder's result.
 class BandWriter {
  public:
-  explicit BandWriter(RegionBuilder& out) : out_(out.chain_), top_(out.top_), bottom_(out.bottom_) {}
+  explicit BandWriter(RegionBuilder& out) : out_(out.chain_), top_(high_half(out.top_)), bottom_(high_half(out.bottom_)) {}
 
-  void add(int left, int right) { out_.add({left, top_, right, bottom_}); }
+  void add(int left, int right) { out_.add(static_cast<uint32_t>(left) | top_, static_cast<uint32_t>(right) | bottom_); }
 
  private:
+  // The band's edges stay the same for all its rectangles, so they are
+  // packed once: each rectangle is then two stores.
+  static_assert(std::endian::native == std::endian::little && offsetof(Rect, top) == offsetof(Rect, left) + 4 &&
+                offsetof(Rect, bottom) == offsetof(Rect, right) + 4);
+  static uint64_t high_half(int edge) { return static_cast<uint64_t>(static_cast<uint32_t>(edge)) << 32; }
+
   ChainWriter out_;
-  const int top_;
-  const int bottom_;
+  const uint64_t top_;
+  const uint64_t bottom_;
 };
 
 // One operand's place in the sweep: its current band, and where the band
@@ -470,11 +513,23 @@ class SweepSide {
   bool end_known_ = false;
 };
 
+// Whether a rectangle is in a side's current band, on a copy of the band's
+// top: read through the side, it would be loaded again after every store
+// into a block.
+class BandTest {
+ public:
+  explicit BandTest(const SweepSide& side) : top_(side.top()) {}
+  bool operator()(const ClipRect* r) const { return r && r->rect.top == top_; }
+
+ private:
+  const int top_;
+};
+
 void copy_band(RegionBuilder& builder, SweepSide& side) {
   BandWriter out(builder);
   const int top = side.top();
   ClipRect* r = side.band();
-  for (; r && r->rect.top == top; r = r->next) out.add(r->rect.left, r->rect.right);
+  for (; r && r->rect.top == top; r = next_of(r)) out.add(r->rect.left, r->rect.right);
   side.walked_to(r);
 }
 
@@ -484,7 +539,8 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
   BandWriter out(builder);
   ClipRect* a = a_side.band();
   ClipRect* b = b_side.band();
-  while (a_side.in_band(a) && b_side.in_band(b)) {
+  const BandTest in_a(a_side), in_b(b_side);
+  while (in_a(a) && in_b(b)) {
     int left = std::max(a->rect.left, b->rect.left);
     int right = std::min(a->rect.right, b->rect.right);
     if (left < right) out.add(left, right);
@@ -503,9 +559,7 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
   BandWriter out(builder);
   ClipRect* a = a_side.band();
   ClipRect* b = b_side.band();
-  const int a_top = a_side.top(), b_top = b_side.top();
-  auto in_a = [a_top](const ClipRect* r) { return r && r->rect.top == a_top; };
-  auto in_b = [b_top](const ClipRect* r) { return r && r->rect.top == b_top; };
+  const BandTest in_a(a_side), in_b(b_side);
   int left = std::min(a->rect.left, b->rect.left);
   int right = left;
   auto join = [&](const Rect& r) {
@@ -578,6 +632,10 @@ struct IntersectOperation {
   static constexpr bool kKeepsB = false;
   static constexpr bool kHoldsBoth = false;
   static void overlap(RegionBuilder& out, SweepSide& a, SweepSide& b) { intersect_bands(out, a, b); }
+  static void overlap_one(BandWriter& out, Rect a, Rect b) {
+    int left = std::max(a.left, b.left), right = std::min(a.right, b.right);
+    if (left < right) out.add(left, right);
+  }
 };
 
 struct SubtractOperation {
@@ -585,6 +643,14 @@ struct SubtractOperation {
   static constexpr bool kKeepsB = false;
   static constexpr bool kHoldsBoth = false;
   static void overlap(RegionBuilder& out, SweepSide& a, SweepSide& b) { subtract_bands(out, a, b); }
+  static void overlap_one(BandWriter& out, Rect a, Rect b) {
+    if (b.left >= a.right || b.right <= a.left) {
+      out.add(a.left, a.right);
+      return;
+    }
+    if (b.left > a.left) out.add(a.left, b.left);
+    if (b.right < a.right) out.add(b.right, a.right);
+  }
 };
 
 struct UnionOperation {
@@ -592,6 +658,15 @@ struct UnionOperation {
   static constexpr bool kKeepsB = true;
   static constexpr bool kHoldsBoth = true;  // so its box is both boxes together
   static void overlap(RegionBuilder& out, SweepSide& a, SweepSide& b) { union_bands(out, a, b); }
+  static void overlap_one(BandWriter& out, Rect a, Rect b) {
+    if (b.left < a.left) std::swap(a, b);
+    if (b.left > a.right) {
+      out.add(a.left, a.right);
+      out.add(b.left, b.right);
+    } else {
+      out.add(a.left, std::max(a.right, b.right));
+    }
+  }
 };
 
 // The band sweep from top to bottom behind intersect, subtract and union.
@@ -637,7 +712,7 @@ class RegionOperation {
       ybot_ = std::min(ra.bottom, rb.bottom);
       if (ybot_ > ytop) {
         out.begin_band(ytop, ybot_);
-        Operation::overlap(out, a_, b_);
+        overlap(out);
         out.end_band();
       }
       bool a_done = ra.bottom == ybot_, b_done = rb.bottom == ybot_;
@@ -647,6 +722,23 @@ class RegionOperation {
     finish_side<Operation::kKeepsA>(out, chain, a_);
     finish_side<Operation::kKeepsB>(out, chain, b_);
     return !chain.failed() && out.hand_over(dst);
+  }
+
+  // Bands of one rectangle each, common where windows overlap, are combined
+  // here without walking them.
+  void overlap(RegionBuilder& out) {
+    ClipRect* a = a_.band();
+    ClipRect* b = b_.band();
+    ClipRect* a_next = a->next;
+    ClipRect* b_next = b->next;
+    if (a_.in_band(a_next) || b_.in_band(b_next)) {
+      Operation::overlap(out, a_, b_);
+      return;
+    }
+    BandWriter band(out);
+    Operation::overlap_one(band, a->rect, b->rect);
+    a_.walked_to(a_next);
+    b_.walked_to(b_next);
   }
 
   // The blocks of the destination's own band are free once the sweep leaves it.
