@@ -8,6 +8,21 @@ const ControlLayout* menu_entry(const char* section, const char* key) {
   return GetControlLayout(section, key, &record) ? record : nullptr;
 }
 
+DialogTemplate dialog_template_at(const ControlLayout* item, DWORD style, DWORD ex_style) {
+  DialogTemplate dialog{};
+  dialog.style = style;
+  dialog.ex_style = ex_style;
+  dialog.caption = "";
+  if (item) {
+    dialog.caption = item->caption ? item->caption : "";
+    dialog.x = item->x;
+    dialog.y = item->y;
+    dialog.w = item->w;
+    dialog.h = item->h;
+  }
+  return dialog;
+}
+
 Bitmap menu_picture(const char* section, const char* key) {
   Bitmap picture{};
   if (!GetLayoutBitmap(section, key, &picture)) picture = Bitmap{};
@@ -72,35 +87,15 @@ int divided_menu_content_rect(const char* section, HWND menu, Rect* rect) {
 }
 
 DialogTemplate divided_menu_template(const char* section, const char* rect_key) {
-  DialogTemplate menu{};
-  menu.style = 0x28400000;
-  menu.ex_style = 0x24F00000;
-  menu.caption = "";
-  if (const ControlLayout* item = menu_entry(section, rect_key)) {
-    menu.caption = item->caption ? item->caption : "";
-    menu.x = item->x;
-    menu.y = item->y;
-    menu.w = item->w;
-    menu.h = item->h;
-  }
-  return menu;
+  return dialog_template_at(menu_entry(section, rect_key), 0x28400000, 0x24F00000);
 }
 
 HWND open_divided_menu_page(HWND menu, int (*content_rect)(HWND, Rect*), const char* section,
                             const char* window_key, int visit_id, WNDPROC proc) {
   Rect content{};
   const bool in_menu = content_rect(menu, &content) == 0;
-  DialogTemplate page{};
-  page.style = 0x08000000;
-  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
-  page.caption = "";
-  if (const ControlLayout* item = menu_entry(section, window_key)) {
-    page.caption = item->caption ? item->caption : "";
-    page.x = item->x;
-    page.y = item->y;
-    page.w = item->w;
-    page.h = item->h;
-  }
+  DialogTemplate page =
+      dialog_template_at(menu_entry(section, window_key), 0x08000000, in_menu ? 0x20000000 : 0x20F00000);
   if (in_menu) {
     page.x = content.left;
     page.y = content.top;

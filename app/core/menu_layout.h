@@ -6,6 +6,9 @@
 // The entry of the section, or null when it is missing (a failed look-up
 // points at another page's record, which must not stand in for it).
 const ControlLayout* menu_entry(const char* section, const char* key);
+// A dialog template placed and captioned by a layout entry; at (0, 0), empty,
+// with an empty caption when the entry is null.
+DialogTemplate dialog_template_at(const ControlLayout* item, DWORD style, DWORD ex_style);
 // A copy of the section's picture record; an empty picture when missing.
 Bitmap menu_picture(const char* section, const char* key);
 

@@ -8,6 +8,7 @@
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
+#include "core/menu_layout.h"
 #include "core/outputs.h"
 
 int32_t label_width_tenths = 3;
@@ -210,18 +211,7 @@ void draw_item_frame(HWND window, HDC given, const Rect* update, const ControlLa
 }
 
 DialogTemplate placed_dialog_template(const char* section, const char* window_key, DWORD style, DWORD ex_style) {
-  DialogTemplate dialog{};
-  dialog.style = style;
-  dialog.ex_style = ex_style;
-  dialog.caption = "";
-  if (const ControlLayout* item = layout_item(section, window_key)) {
-    dialog.caption = item->caption ? item->caption : "";
-    dialog.x = item->x;
-    dialog.y = item->y;
-    dialog.w = item->w;
-    dialog.h = item->h;
-  }
-  return dialog;
+  return dialog_template_at(layout_item(section, window_key), style, ex_style);
 }
 
 DialogTemplate centred_dialog_template(const char* section, const char* window_key, DWORD style, DWORD ex_style) {
