@@ -49,7 +49,8 @@ TEST_F(TipTest, KeysPressesAndMenuClosesHideTheTipUntilTheNextRequest) {
     ASSERT_TRUE(Shown()) << c.name;
     c.act();
     EXPECT_TRUE(PumpUntil([&] { return !Shown(); })) << c.name << " did not hide the tip";
-    SettleInput();
+    // Off the tip's place, so that the tip shown again is not entered at once.
+    MovePointer(Point{700, 600});
     Tick();
     EXPECT_FALSE(Shown()) << c.name << ": the request is spent";
     Request(control, Point{450, 315});
