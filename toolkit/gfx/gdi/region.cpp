@@ -167,12 +167,13 @@ class ResultChain {
   [[gnu::noinline]] ClipRect* grow(ClipRect* last) {
     if (failed_) return nullptr;
     void* blocks[kLargestBatch];
-    int taken = limit_ && loaned_ < kLoanBlocks ? borrow(blocks) : allocate(blocks, batch_);
+    bool lent = loaned_ < kLoanBlocks;
+    int taken = lent ? borrow(blocks) : allocate(blocks, batch_);
     if (taken == 0) {
       failed_ = true;
       return nullptr;
     }
-    if (!limit_) batch_ = std::min(2 * batch_, kLargestBatch);
+    if (!lent && !limit_) batch_ = std::min(2 * batch_, kLargestBatch);
     for (int i = 0; i < taken; ++i) {
       auto* block = static_cast<ClipRect*>(blocks[i]);
       block->previous = last;
@@ -540,14 +541,21 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
   ClipRect* a = a_side.band();
   ClipRect* b = b_side.band();
   const BandTest in_a(a_side), in_b(b_side);
-  while (in_a(a) && in_b(b)) {
+  // Both bands start with a rectangle; only the side that moved is tested.
+  for (;;) {
     int left = std::max(a->rect.left, b->rect.left);
     int right = std::min(a->rect.right, b->rect.right);
     if (left < right) out.add(left, right);
     int a_right = a->rect.right;
     int b_right = b->rect.right;
-    if (a_right <= b_right) a = a->next;
-    if (b_right <= a_right) b = b->next;
+    if (a_right <= b_right) {
+      a = a->next;
+      if (!in_a(a)) break;
+    }
+    if (b_right <= a_right) {
+      b = b->next;
+      if (!in_b(b)) break;
+    }
   }
   a_side.walked_to(a);
   b_side.walked_to(b);
@@ -591,34 +599,38 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
 }
 
 // a minus b within one band; x is how far the current a rectangle is done.
+// Both bands start with a rectangle; only the side that moved is tested.
 [[gnu::noinline]] void subtract_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
   BandWriter out(builder);
   ClipRect* a = a_side.band();
   ClipRect* b = b_side.band();
+  const BandTest in_a(a_side), in_b(b_side);
   int x = a->rect.left;
-  auto next_a = [&] {
-    a = a->next;
-    if (a_side.in_band(a)) x = a->rect.left;
-  };
-  while (a_side.in_band(a) && b_side.in_band(b)) {
+  for (;;) {
     if (b->rect.right <= x) {
       b = b->next;
-    } else if (b->rect.left < a->rect.right) {
+      if (!in_b(b)) break;
+      continue;
+    }
+    if (b->rect.left < a->rect.right) {
       if (b->rect.left > x) out.add(x, b->rect.left);
       x = b->rect.right;
-      if (x >= a->rect.right) {
-        next_a();
-      } else {
+      if (x < a->rect.right) {
         b = b->next;
+        if (!in_b(b)) break;
+        continue;
       }
-    } else {
-      if (x < a->rect.right) out.add(x, a->rect.right);
-      next_a();
+    } else if (x < a->rect.right) {
+      out.add(x, a->rect.right);
     }
+    a = a->next;
+    if (!in_a(a)) break;
+    x = a->rect.left;
   }
-  while (a_side.in_band(a)) {
+  // Where b ran out first, what is left of a lies past its last rectangle.
+  if (in_a(a)) {
     if (x < a->rect.right) out.add(x, a->rect.right);
-    next_a();
+    for (a = a->next; in_a(a); a = a->next) out.add(a->rect.left, a->rect.right);
   }
   a_side.walked_to(a);
   b_side.walked_to(b);
