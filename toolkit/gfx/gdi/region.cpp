@@ -173,7 +173,7 @@ class ResultChain {
       failed_ = true;
       return nullptr;
     }
-    if (!lent && !limit_) batch_ = std::min(2 * batch_, kLargestBatch);
+    if (!lent) batch_ = std::min(2 * batch_, kLargestBatch);
     for (int i = 0; i < taken; ++i) {
       auto* block = static_cast<ClipRect*>(blocks[i]);
       block->previous = last;
@@ -482,6 +482,12 @@ class SweepSide {
   int top() const { return top_; }
   ClipRect* last() const { return last_; }
   bool in_band(const ClipRect* r) const { return r && r->rect.top == top_; }
+  // A walk went through the whole band; r is the first rectangle after it.
+  void ended_at(ClipRect* r) {
+    end_ = r;
+    end_known_ = true;
+  }
+
   // A walk that has left the band tells where it ends; one that stopped in
   // it, how far the search for the end can skip.
   void walked_to(ClipRect* r) {
@@ -531,7 +537,7 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
   const int top = side.top();
   ClipRect* r = side.band();
   for (; r && r->rect.top == top; r = next_of(r)) out.add(r->rect.left, r->rect.right);
-  side.walked_to(r);
+  side.ended_at(r);
 }
 
 // The overlap functions stay out of line: inlined into the sweep, their loop
@@ -594,8 +600,8 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
   for (; in_a(a); a = a->next) join(a->rect);
   for (; in_b(b); b = b->next) join(b->rect);
   out.add(left, right);
-  a_side.walked_to(a);
-  b_side.walked_to(b);
+  a_side.ended_at(a);
+  b_side.ended_at(b);
 }
 
 // a minus b within one band; x is how far the current a rectangle is done.
@@ -632,7 +638,7 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
     if (x < a->rect.right) out.add(x, a->rect.right);
     for (a = a->next; in_a(a); a = a->next) out.add(a->rect.left, a->rect.right);
   }
-  a_side.walked_to(a);
+  a_side.ended_at(a);
   b_side.walked_to(b);
 }
 
@@ -749,8 +755,8 @@ class RegionOperation {
     }
     BandWriter band(out);
     Operation::overlap_one(band, a->rect, b->rect);
-    a_.walked_to(a_next);
-    b_.walked_to(b_next);
+    a_.ended_at(a_next);
+    b_.ended_at(b_next);
   }
 
   // The blocks of the destination's own band are free once the sweep leaves it.
