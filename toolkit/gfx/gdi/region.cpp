@@ -532,10 +532,15 @@ class BandTest {
   const int top_;
 };
 
+constexpr int kShortBand = 4;
+
 void copy_band(RegionBuilder& builder, SweepSide& side) {
   BandWriter out(builder);
   const int top = side.top();
   ClipRect* r = side.band();
+  // The first few are followed by their links: in a short band, wrong
+  // guesses at the next block would cost more than they save.
+  for (int i = 0; i < kShortBand && r && r->rect.top == top; ++i, r = r->next) out.add(r->rect.left, r->rect.right);
   for (; r && r->rect.top == top; r = next_of(r)) out.add(r->rect.left, r->rect.right);
   side.ended_at(r);
 }
