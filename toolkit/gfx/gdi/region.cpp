@@ -76,13 +76,14 @@ ClipRect* detach_rects(ClipRgn* region) {
 // The blocks a result is written into, linked in list order after an anchor:
 // the result so far, blocks free to be written over, and from `limit` on the
 // blocks of the destination's operand that the sweep has still to read. Where
-// the writer reaches the end of the chain, a batch of new blocks is linked
-// in, each batch twice the last. Where it reaches the limit instead, it
-// borrows blocks kept in the chain itself: the sweep frees the operand's
-// blocks behind it, and at the end the result trades the borrowed blocks for
-// those, so an operation in place that does not grow its region takes
-// nothing from the heap. The chain stays doubly linked and ends in null;
-// what is not handed over as the result goes back.
+// the writer runs out, at the limit or at the end of the chain, it first
+// borrows blocks kept in the chain itself, and only then links in new blocks a
+// batch at a time (at the end of the chain, each batch twice the last). At the
+// end the result trades the borrowed blocks it holds for blocks it no longer
+// needs (those the sweep freed behind it, or written and then merged into the
+// band above) or else for new ones; so an operation whose result fits in the
+// blocks it is written over takes nothing from the heap. The chain stays doubly
+// linked and ends in null; what is not handed over as the result goes back.
 class ResultChain {
   friend class ChainWriter;
 
@@ -786,10 +787,16 @@ class RegionOperation {
     ClipRect* last_band = side.band();
     ClipRect* r = side.band();
     int left = INT_MAX, right = INT_MIN;
-    for (; r && r->rect.bottom <= other_top; r = r->next) {
-      if (r->rect.top != last_band->rect.top) last_band = r;
-      left = std::min(left, r->rect.left);
-      right = std::max(right, r->rect.right);
+    for (int top = r->rect.top; r && r->rect.bottom <= other_top; r = r->next) {
+      if (r->rect.top != top) {
+        last_band = r;
+        top = r->rect.top;
+      }
+      // A result that holds both operands has its edges already.
+      if constexpr (!Operation::kHoldsBoth) {
+        left = std::min(left, r->rect.left);
+        right = std::max(right, r->rect.right);
+      }
     }
     out.keep_leading_bands(r ? r->previous : side.last(), last_band, left, right);
     side.start(r, side.last());
