@@ -339,7 +339,8 @@ class ChainWriter {
 bool repeats(const ClipRect* upper, const ClipRect* upper_last, const ClipRect* lower, const ClipRect* lower_last) {
   if (upper->rect.bottom != lower->rect.top) return false;
   for (;; upper = upper->next, lower = lower->next) {
-    if (upper->rect.left != lower->rect.left || upper->rect.right != lower->rect.right) return false;
+    // One test for both edges: which of them differs is hard to predict.
+    if (((upper->rect.left ^ lower->rect.left) | (upper->rect.right ^ lower->rect.right)) != 0) return false;
     if (upper == upper_last || lower == lower_last) return upper == upper_last && lower == lower_last;
   }
 }
