@@ -95,8 +95,8 @@ class ResultChain {
     if (first) first->previous = &anchor_;
   }
   ~ResultChain() {
-    give_back(anchor_.next);
-    give_back(spare_);
+    if (anchor_.next) give_back(anchor_.next);
+    if (spare_) give_back(spare_);
   }
   ResultChain(const ResultChain&) = delete;
   ResultChain& operator=(const ResultChain&) = delete;
@@ -190,7 +190,10 @@ class ResultChain {
 
   int borrow(void** blocks) {
     int count = std::min(kFirstBatch, kLoanBlocks - loaned_);
-    for (int i = 0; i < count; ++i) blocks[i] = &loan_[loaned_++];
+    for (int i = 0; i < count; ++i, ++loaned_) {
+      returned_[loaned_] = false;
+      blocks[i] = &loan_[loaned_];
+    }
     return count;
   }
 
@@ -277,7 +280,7 @@ class ResultChain {
   int batch_ = kFirstBatch;
   bool failed_ = false;
   int loaned_ = 0;
-  bool returned_[kLoanBlocks] = {};
+  bool returned_[kLoanBlocks];  // set as each block is lent
   ClipRect* spare_ = nullptr;  // blocks of the heap kept to repay the loan
   int spares_ = 0;
   ClipRect loan_[kLoanBlocks];
@@ -348,6 +351,11 @@ bool repeats(const ClipRect* upper, const ClipRect* upper_last, const ClipRect* 
 BOOL copy_unless_same(ClipRgn* dst, const ClipRgn* src) { return dst == src ? TRUE : ClipRgnCopy(dst, src); }
 
 bool is_single_rect(const ClipRgn* region) { return region->head && region->head == region->tail; }
+
+// The box around two boxes that have area.
+Rect bounds_of(const Rect& a, const Rect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 bool boxes_overlap(const ClipRgn* a, const ClipRgn* b) {
   Rect overlap;
@@ -706,7 +714,7 @@ class RegionOperation {
     b_.start(b->head, b->tail);
     int a_top = a->bounding_box.top, b_top = b->bounding_box.top;
     ybot_ = std::min(a_top, b_top);
-    GetBoundRect(&both_boxes_, &a->bounding_box, &b->bounding_box);
+    both_boxes_ = bounds_of(a->bounding_box, b->bounding_box);
     old_box_ = dst->bounding_box;
     own_ = dst == a && dst != b ? &a_ : dst == b && dst != a ? &b_ : nullptr;
     ClipRect* old = detach_rects(dst);
