@@ -352,11 +352,6 @@ BOOL copy_unless_same(ClipRgn* dst, const ClipRgn* src) { return dst == src ? TR
 
 bool is_single_rect(const ClipRgn* region) { return region->head && region->head == region->tail; }
 
-// The box around two boxes that have area.
-Rect bounds_of(const Rect& a, const Rect& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 bool boxes_overlap(const ClipRgn* a, const ClipRgn* b) {
   Rect overlap;
   return IntersectRect(&overlap, &a->bounding_box, &b->bounding_box);
@@ -546,12 +541,12 @@ constexpr int kShortBand = 4;
 
 void copy_band(RegionBuilder& builder, SweepSide& side) {
   BandWriter out(builder);
-  const int top = side.top();
+  const BandTest in_band(side);
   ClipRect* r = side.band();
   // The first few are followed by their links: in a short band, wrong
   // guesses at the next block would cost more than they save.
-  for (int i = 0; i < kShortBand && r && r->rect.top == top; ++i, r = r->next) out.add(r->rect.left, r->rect.right);
-  for (; r && r->rect.top == top; r = next_of(r)) out.add(r->rect.left, r->rect.right);
+  for (int i = 0; i < kShortBand && in_band(r); ++i, r = r->next) out.add(r->rect.left, r->rect.right);
+  for (; in_band(r); r = next_of(r)) out.add(r->rect.left, r->rect.right);
   side.ended_at(r);
 }
 
@@ -714,7 +709,7 @@ class RegionOperation {
     b_.start(b->head, b->tail);
     int a_top = a->bounding_box.top, b_top = b->bounding_box.top;
     ybot_ = std::min(a_top, b_top);
-    both_boxes_ = bounds_of(a->bounding_box, b->bounding_box);
+    GetBoundRect(&both_boxes_, &a->bounding_box, &b->bounding_box);
     old_box_ = dst->bounding_box;
     own_ = dst == a && dst != b ? &a_ : dst == b && dst != a ? &b_ : nullptr;
     ClipRect* old = detach_rects(dst);
