@@ -317,6 +317,19 @@ class ChainWriter {
     return true;
   }
 
+  // As add, with the left and right edges read from from once a block is
+  // had: read before, they would be kept across the call that grows the
+  // chain, in memory.
+  bool add_edges(const ClipRect* from, uint64_t top, uint64_t bottom) {
+    ClipRect* block = take();
+    if (!block) return false;
+    uint64_t left_top = static_cast<uint32_t>(from->rect.left) | top;
+    uint64_t right_bottom = static_cast<uint32_t>(from->rect.right) | bottom;
+    std::memcpy(&block->rect.left, &left_top, sizeof left_top);
+    std::memcpy(&block->rect.right, &right_bottom, sizeof right_bottom);
+    return true;
+  }
+
  private:
   ClipRect* take() {
     if (next_ == limit_) {
@@ -459,6 +472,7 @@ class BandWriter {
   explicit BandWriter(RegionBuilder& out) : out_(out.chain_), top_(high_half(out.top_)), bottom_(high_half(out.bottom_)) {}
 
   void add(int left, int right) { out_.add(static_cast<uint32_t>(left) | top_, static_cast<uint32_t>(right) | bottom_); }
+  void add_edges_of(const ClipRect* r) { out_.add_edges(r, top_, bottom_); }
 
  private:
   // The band's edges stay the same for all its rectangles, so they are
@@ -473,7 +487,9 @@ class BandWriter {
 };
 
 // One operand's place in the sweep: its current band, and where the band
-// ends once a walk has gone through it.
+// ends once a walk has gone through it. The sweep's two sides are its own
+// locals and the band functions take and give back plain pointers, so the
+// compiler keeps a side in registers from band to band.
 class SweepSide {
  public:
   void start(ClipRect* first, ClipRect* last) {
@@ -484,7 +500,6 @@ class SweepSide {
   }
 
   ClipRect* band() const { return band_; }
-  int top() const { return top_; }
   ClipRect* last() const { return last_; }
   bool in_band(const ClipRect* r) const { return r && r->rect.top == top_; }
   // A walk went through the whole band; r is the first rectangle after it.
@@ -502,6 +517,15 @@ class SweepSide {
       end_known_ = true;
     } else if (r->rect.left > end_->rect.left) {
       end_ = r;
+    }
+  }
+
+  template <bool kPassed>
+  void walked(ClipRect* r) {
+    if constexpr (kPassed) {
+      ended_at(r);
+    } else {
+      walked_to(r);
     }
   }
 
@@ -525,38 +549,43 @@ class SweepSide {
   bool end_known_ = false;
 };
 
-// Whether a rectangle is in a side's current band, on a copy of the band's
-// top: read through the side, it would be loaded again after every store
-// into a block.
+// Whether a rectangle is in the band that starts at first, on a copy of the
+// band's top: read through memory, it would be loaded again after every
+// store into a block.
 class BandTest {
  public:
-  explicit BandTest(const SweepSide& side) : top_(side.top()) {}
+  explicit BandTest(const ClipRect* first) : top_(first->rect.top) {}
   bool operator()(const ClipRect* r) const { return r && r->rect.top == top_; }
 
  private:
   const int top_;
 };
 
+// Where a band function left each operand: past its band or, where its walk
+// can stop inside the band, at the furthest rectangle it reached.
+struct BandStops {
+  ClipRect* a;
+  ClipRect* b;
+};
+
 constexpr int kShortBand = 4;
 
-void copy_band(RegionBuilder& builder, SweepSide& side) {
+// Copies the band that starts at r; returns the first rectangle after it.
+ClipRect* copy_band(RegionBuilder& builder, ClipRect* r) {
   BandWriter out(builder);
-  const BandTest in_band(side);
-  ClipRect* r = side.band();
+  const BandTest in_band(r);
   // The first few are followed by their links: in a short band, wrong
   // guesses at the next block would cost more than they save.
-  for (int i = 0; i < kShortBand && in_band(r); ++i, r = r->next) out.add(r->rect.left, r->rect.right);
-  for (; in_band(r); r = next_of(r)) out.add(r->rect.left, r->rect.right);
-  side.ended_at(r);
+  for (int i = 0; i < kShortBand && in_band(r); ++i, r = r->next) out.add_edges_of(r);
+  for (; in_band(r); r = next_of(r)) out.add_edges_of(r);
+  return r;
 }
 
 // The overlap functions stay out of line: inlined into the sweep, their loop
 // state no longer fits in registers.
-[[gnu::noinline]] void intersect_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
+[[gnu::noinline]] BandStops intersect_bands(RegionBuilder& builder, ClipRect* a, ClipRect* b) {
   BandWriter out(builder);
-  ClipRect* a = a_side.band();
-  ClipRect* b = b_side.band();
-  const BandTest in_a(a_side), in_b(b_side);
+  const BandTest in_a(a), in_b(b);
   // Both bands start with a rectangle; only the side that moved is tested.
   for (;;) {
     int left = std::max(a->rect.left, b->rect.left);
@@ -573,17 +602,14 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
       if (!in_b(b)) break;
     }
   }
-  a_side.walked_to(a);
-  b_side.walked_to(b);
+  return {a, b};
 }
 
 // Takes the rectangles of both bands in order of left edge and joins those
 // that overlap or touch; a joined span is written once it is complete.
-[[gnu::noinline]] void union_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
+[[gnu::noinline]] BandStops union_bands(RegionBuilder& builder, ClipRect* a, ClipRect* b) {
   BandWriter out(builder);
-  ClipRect* a = a_side.band();
-  ClipRect* b = b_side.band();
-  const BandTest in_a(a_side), in_b(b_side);
+  const BandTest in_a(a), in_b(b);
   int left = std::min(a->rect.left, b->rect.left);
   int right = left;
   auto join = [&](const Rect& r) {
@@ -610,17 +636,14 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
   for (; in_a(a); a = a->next) join(a->rect);
   for (; in_b(b); b = b->next) join(b->rect);
   out.add(left, right);
-  a_side.ended_at(a);
-  b_side.ended_at(b);
+  return {a, b};
 }
 
 // a minus b within one band; x is how far the current a rectangle is done.
 // Both bands start with a rectangle; only the side that moved is tested.
-[[gnu::noinline]] void subtract_bands(RegionBuilder& builder, SweepSide& a_side, SweepSide& b_side) {
+[[gnu::noinline]] BandStops subtract_bands(RegionBuilder& builder, ClipRect* a, ClipRect* b) {
   BandWriter out(builder);
-  ClipRect* a = a_side.band();
-  ClipRect* b = b_side.band();
-  const BandTest in_a(a_side), in_b(b_side);
+  const BandTest in_a(a), in_b(b);
   int x = a->rect.left;
   for (;;) {
     if (b->rect.right <= x) {
@@ -648,18 +671,20 @@ void copy_band(RegionBuilder& builder, SweepSide& side) {
     if (x < a->rect.right) out.add(x, a->rect.right);
     for (a = a->next; in_a(a); a = a->next) out.add(a->rect.left, a->rect.right);
   }
-  a_side.ended_at(a);
-  b_side.walked_to(b);
+  return {a, b};
 }
 
 // What each operation does with the rows where both operands have a band,
-// whether it keeps the rows where only one of them has, and whether the
-// result holds both operands whole.
+// whether it keeps the rows where only one of them has, whether the result
+// holds both operands whole, and whether its overlap leaves each operand past
+// its band.
 struct IntersectOperation {
   static constexpr bool kKeepsA = false;
   static constexpr bool kKeepsB = false;
   static constexpr bool kHoldsBoth = false;
-  static void overlap(RegionBuilder& out, SweepSide& a, SweepSide& b) { intersect_bands(out, a, b); }
+  static constexpr bool kPassesA = false;
+  static constexpr bool kPassesB = false;
+  static BandStops overlap(RegionBuilder& out, ClipRect* a, ClipRect* b) { return intersect_bands(out, a, b); }
   static void overlap_one(BandWriter& out, Rect a, Rect b) {
     int left = std::max(a.left, b.left), right = std::min(a.right, b.right);
     if (left < right) out.add(left, right);
@@ -670,7 +695,9 @@ struct SubtractOperation {
   static constexpr bool kKeepsA = true;
   static constexpr bool kKeepsB = false;
   static constexpr bool kHoldsBoth = false;
-  static void overlap(RegionBuilder& out, SweepSide& a, SweepSide& b) { subtract_bands(out, a, b); }
+  static constexpr bool kPassesA = true;
+  static constexpr bool kPassesB = false;
+  static BandStops overlap(RegionBuilder& out, ClipRect* a, ClipRect* b) { return subtract_bands(out, a, b); }
   static void overlap_one(BandWriter& out, Rect a, Rect b) {
     if (b.left >= a.right || b.right <= a.left) {
       out.add(a.left, a.right);
@@ -685,7 +712,9 @@ struct UnionOperation {
   static constexpr bool kKeepsA = true;
   static constexpr bool kKeepsB = true;
   static constexpr bool kHoldsBoth = true;  // so its box is both boxes together
-  static void overlap(RegionBuilder& out, SweepSide& a, SweepSide& b) { union_bands(out, a, b); }
+  static constexpr bool kPassesA = true;
+  static constexpr bool kPassesB = true;
+  static BandStops overlap(RegionBuilder& out, ClipRect* a, ClipRect* b) { return union_bands(out, a, b); }
   static void overlap_one(BandWriter& out, Rect a, Rect b) {
     if (b.left < a.left) std::swap(a, b);
     if (b.left > a.right) {
@@ -704,90 +733,96 @@ struct UnionOperation {
 template <typename Operation>
 class RegionOperation {
  public:
-  bool run(ClipRgn* dst, const ClipRgn* a, const ClipRgn* b) {
-    a_.start(a->head, a->tail);
-    b_.start(b->head, b->tail);
+  [[gnu::always_inline]] bool run(ClipRgn* dst, const ClipRgn* a, const ClipRgn* b) {
+    SweepSide a_side, b_side;
+    a_side.start(a->head, a->tail);
+    b_side.start(b->head, b->tail);
     int a_top = a->bounding_box.top, b_top = b->bounding_box.top;
-    ybot_ = std::min(a_top, b_top);
-    GetBoundRect(&both_boxes_, &a->bounding_box, &b->bounding_box);
-    old_box_ = dst->bounding_box;
-    own_ = dst == a && dst != b ? &a_ : dst == b && dst != a ? &b_ : nullptr;
+    Rect both_boxes{};
+    if constexpr (Operation::kHoldsBoth) GetBoundRect(&both_boxes, &a->bounding_box, &b->bounding_box);
+    Rect old_box = dst->bounding_box;
+    own_a_ = dst == a && dst != b;
+    own_b_ = dst == b && dst != a;
     ClipRect* old = detach_rects(dst);
     // A destination that is both operands is read to the end by both.
     bool read_twice = dst == a && dst == b;
-    ResultChain chain(dst->heap, read_twice ? nullptr : old, own_ ? old : nullptr);
-    bool ok = sweep(chain, dst, a_top, b_top);
+    ResultChain chain(dst->heap, read_twice ? nullptr : old, own_a_ || own_b_ ? old : nullptr);
+    RegionBuilder out(chain);
+    if constexpr (Operation::kHoldsBoth) out.include_edges(both_boxes.left, both_boxes.right);
+    bool ok = sweep(out, chain, a_side, b_side, a_top, b_top, old_box) && out.hand_over(dst);
     if (read_twice) release_chain(dst->heap, old);
     return ok;
   }
 
  private:
-  bool sweep(ResultChain& chain, ClipRgn* dst, int a_top, int b_top) {
-    RegionBuilder out(chain);
-    if (Operation::kHoldsBoth) out.include_edges(both_boxes_.left, both_boxes_.right);
-    keep_leading_bands<Operation::kKeepsA>(out, a_, b_top);
-    keep_leading_bands<Operation::kKeepsB>(out, b_, a_top);
-    while (a_.band() && b_.band() && !chain.failed()) {
-      const Rect& ra = a_.band()->rect;
-      const Rect& rb = b_.band()->rect;
+  [[gnu::always_inline]] bool sweep(RegionBuilder& out, ResultChain& chain, SweepSide& a_side, SweepSide& b_side,
+                                    int a_top, int b_top, const Rect& old_box) {
+    int ybot = std::min(a_top, b_top);  // the first row not yet handled
+    keep_leading_bands<Operation::kKeepsA>(out, a_side, own_a_, b_top);
+    keep_leading_bands<Operation::kKeepsB>(out, b_side, own_b_, a_top);
+    while (a_side.band() && b_side.band() && !chain.failed()) {
+      const Rect& ra = a_side.band()->rect;
+      const Rect& rb = b_side.band()->rect;
       int ytop = ra.top;
       if (ra.top < rb.top) {
-        alone<Operation::kKeepsA>(out, a_, std::max(ra.top, ybot_), std::min(ra.bottom, rb.top));
+        alone<Operation::kKeepsA>(out, a_side, std::max(ra.top, ybot), std::min(ra.bottom, rb.top));
         ytop = rb.top;
       } else if (rb.top < ra.top) {
-        alone<Operation::kKeepsB>(out, b_, std::max(rb.top, ybot_), std::min(rb.bottom, ra.top));
+        alone<Operation::kKeepsB>(out, b_side, std::max(rb.top, ybot), std::min(rb.bottom, ra.top));
       }
-      ybot_ = std::min(ra.bottom, rb.bottom);
-      if (ybot_ > ytop) {
-        out.begin_band(ytop, ybot_);
-        overlap(out);
+      ybot = std::min(ra.bottom, rb.bottom);
+      if (ybot > ytop) {
+        out.begin_band(ytop, ybot);
+        overlap(out, a_side, b_side);
         out.end_band();
       }
-      bool a_done = ra.bottom == ybot_, b_done = rb.bottom == ybot_;
-      if (a_done) next_band(chain, a_);
-      if (b_done) next_band(chain, b_);
+      bool a_done = ra.bottom == ybot, b_done = rb.bottom == ybot;
+      if (a_done) next_band(chain, a_side, own_a_);
+      if (b_done) next_band(chain, b_side, own_b_);
     }
-    finish_side<Operation::kKeepsA>(out, chain, a_);
-    finish_side<Operation::kKeepsB>(out, chain, b_);
-    return !chain.failed() && out.hand_over(dst);
+    finish_side<Operation::kKeepsA>(out, chain, a_side, own_a_, ybot, old_box);
+    finish_side<Operation::kKeepsB>(out, chain, b_side, own_b_, ybot, old_box);
+    return !chain.failed();
   }
 
   // Bands of one rectangle each, common where windows overlap, are combined
   // here without walking them.
-  void overlap(RegionBuilder& out) {
-    ClipRect* a = a_.band();
-    ClipRect* b = b_.band();
+  static void overlap(RegionBuilder& out, SweepSide& a_side, SweepSide& b_side) {
+    ClipRect* a = a_side.band();
+    ClipRect* b = b_side.band();
     ClipRect* a_next = a->next;
     ClipRect* b_next = b->next;
-    if (a_.in_band(a_next) || b_.in_band(b_next)) {
-      Operation::overlap(out, a_, b_);
+    if (a_side.in_band(a_next) || b_side.in_band(b_next)) {
+      BandStops stops = Operation::overlap(out, a, b);
+      a_side.walked<Operation::kPassesA>(stops.a);
+      b_side.walked<Operation::kPassesB>(stops.b);
       return;
     }
     BandWriter band(out);
     Operation::overlap_one(band, a->rect, b->rect);
-    a_.ended_at(a_next);
-    b_.ended_at(b_next);
+    a_side.ended_at(a_next);
+    b_side.ended_at(b_next);
   }
 
   // The blocks of the destination's own band are free once the sweep leaves it.
-  void next_band(ResultChain& chain, SweepSide& side) {
+  static void next_band(ResultChain& chain, SweepSide& side, bool own) {
     side.next_band();
-    if (&side == own_) chain.set_limit(side.band());
+    if (own) chain.set_limit(side.band());
   }
 
   // Rows where only one operand has a band.
   template <bool kKeeps>
-  void alone(RegionBuilder& out, SweepSide& side, int top, int bottom) {
+  static void alone(RegionBuilder& out, SweepSide& side, int top, int bottom) {
     if (!kKeeps || top >= bottom) return;
     out.begin_band(top, bottom);
-    copy_band(out, side);
+    side.ended_at(copy_band(out, side.band()));
     out.end_band();
   }
 
   // The destination's bands that end above the other operand.
   template <bool kKeeps>
-  void keep_leading_bands(RegionBuilder& out, SweepSide& side, int other_top) {
-    if (!kKeeps || &side != own_ || side.band()->rect.bottom > other_top) return;
+  static void keep_leading_bands(RegionBuilder& out, SweepSide& side, bool own, int other_top) {
+    if (!kKeeps || !own || side.band()->rect.bottom > other_top) return;
     ClipRect* last_band = side.band();
     ClipRect* r = side.band();
     int left = INT_MAX, right = INT_MIN;
@@ -808,24 +843,21 @@ class RegionOperation {
 
   // The bands of the operand that outlasts the other.
   template <bool kKeeps>
-  void finish_side(RegionBuilder& out, ResultChain& chain, SweepSide& side) {
+  static void finish_side(RegionBuilder& out, ResultChain& chain, SweepSide& side, bool own, int ybot,
+                          const Rect& old_box) {
     if (!kKeeps) return;
     while (side.band() && !chain.failed()) {
-      if (&side == own_ && side.band()->rect.top >= ybot_) {
-        out.keep_trailing_bands(side.take_rest(), side.last(), old_box_);
+      if (own && side.band()->rect.top >= ybot) {
+        out.keep_trailing_bands(side.take_rest(), side.last(), old_box);
         return;
       }
-      alone<kKeeps>(out, side, std::max(side.band()->rect.top, ybot_), side.band()->rect.bottom);
-      next_band(chain, side);
+      alone<kKeeps>(out, side, std::max(side.band()->rect.top, ybot), side.band()->rect.bottom);
+      next_band(chain, side, own);
     }
   }
 
-  SweepSide a_;
-  SweepSide b_;
-  SweepSide* own_ = nullptr;  // the operand that is also the destination
-  int ybot_ = 0;  // the first row not yet handled
-  Rect old_box_{};  // the destination's box before the operation
-  Rect both_boxes_{};
+  bool own_a_ = false;  // the operand that is also the destination
+  bool own_b_ = false;
 };
 
 bool intersect(ClipRgn* dst, const ClipRgn* a, const ClipRgn* b) {
