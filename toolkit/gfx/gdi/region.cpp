@@ -147,9 +147,9 @@ class ResultChain {
   // their place.
   bool hand_over(ClipRgn* dst, BYTE type, const Rect& box) {
     if (empty()) return true;
-    discard(std::exchange(last_->next, nullptr));
-    if (!repay()) return false;
-    give_back(std::exchange(spare_, nullptr));
+    if (ClipRect* rest = std::exchange(last_->next, nullptr)) discard(rest);
+    if (loaned_ && !repay()) return false;
+    if (spare_) give_back(std::exchange(spare_, nullptr));
     ClipRect* head = std::exchange(anchor_.next, nullptr);
     head->previous = nullptr;
     dst->head = head;
@@ -738,9 +738,7 @@ class RegionOperation {
     a_side.start(a->head, a->tail);
     b_side.start(b->head, b->tail);
     int a_top = a->bounding_box.top, b_top = b->bounding_box.top;
-    Rect both_boxes{};
-    if constexpr (Operation::kHoldsBoth) GetBoundRect(&both_boxes, &a->bounding_box, &b->bounding_box);
-    Rect old_box = dst->bounding_box;
+    Rect old_box = dst->bounding_box, a_box = a->bounding_box, b_box = b->bounding_box;
     own_a_ = dst == a && dst != b;
     own_b_ = dst == b && dst != a;
     ClipRect* old = detach_rects(dst);
@@ -748,7 +746,10 @@ class RegionOperation {
     bool read_twice = dst == a && dst == b;
     ResultChain chain(dst->heap, read_twice ? nullptr : old, own_a_ || own_b_ ? old : nullptr);
     RegionBuilder out(chain);
-    if constexpr (Operation::kHoldsBoth) out.include_edges(both_boxes.left, both_boxes.right);
+    if constexpr (Operation::kHoldsBoth) {
+      out.include_edges(a_box.left, a_box.right);
+      out.include_edges(b_box.left, b_box.right);
+    }
     bool ok = sweep(out, chain, a_side, b_side, a_top, b_top, old_box) && out.hand_over(dst);
     if (read_twice) release_chain(dst->heap, old);
     return ok;
@@ -787,7 +788,7 @@ class RegionOperation {
 
   // Bands of one rectangle each, common where windows overlap, are combined
   // here without walking them.
-  static void overlap(RegionBuilder& out, SweepSide& a_side, SweepSide& b_side) {
+  [[gnu::always_inline]] static void overlap(RegionBuilder& out, SweepSide& a_side, SweepSide& b_side) {
     ClipRect* a = a_side.band();
     ClipRect* b = b_side.band();
     ClipRect* a_next = a->next;
@@ -805,14 +806,14 @@ class RegionOperation {
   }
 
   // The blocks of the destination's own band are free once the sweep leaves it.
-  static void next_band(ResultChain& chain, SweepSide& side, bool own) {
+  [[gnu::always_inline]] static void next_band(ResultChain& chain, SweepSide& side, bool own) {
     side.next_band();
     if (own) chain.set_limit(side.band());
   }
 
   // Rows where only one operand has a band.
   template <bool kKeeps>
-  static void alone(RegionBuilder& out, SweepSide& side, int top, int bottom) {
+  [[gnu::always_inline]] static void alone(RegionBuilder& out, SweepSide& side, int top, int bottom) {
     if (!kKeeps || top >= bottom) return;
     out.begin_band(top, bottom);
     side.ended_at(copy_band(out, side.band()));
@@ -821,7 +822,7 @@ class RegionOperation {
 
   // The destination's bands that end above the other operand.
   template <bool kKeeps>
-  static void keep_leading_bands(RegionBuilder& out, SweepSide& side, bool own, int other_top) {
+  [[gnu::always_inline]] static void keep_leading_bands(RegionBuilder& out, SweepSide& side, bool own, int other_top) {
     if (!kKeeps || !own || side.band()->rect.bottom > other_top) return;
     ClipRect* last_band = side.band();
     ClipRect* r = side.band();
@@ -843,7 +844,7 @@ class RegionOperation {
 
   // The bands of the operand that outlasts the other.
   template <bool kKeeps>
-  static void finish_side(RegionBuilder& out, ResultChain& chain, SweepSide& side, bool own, int ybot,
+  [[gnu::always_inline]] static void finish_side(RegionBuilder& out, ResultChain& chain, SweepSide& side, bool own, int ybot,
                           const Rect& old_box) {
     if (!kKeeps) return;
     while (side.band() && !chain.failed()) {
