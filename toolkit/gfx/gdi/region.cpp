@@ -236,8 +236,11 @@ class ResultChain {
       if (on_loan(block)) {
         returned_[block - loan_] = true;
       } else {
-        block->next = spare_;
-        spare_ = block;
+        // Kept in the order they came, so blocks that lay side by side
+        // still do where they repay the loan.
+        block->next = nullptr;
+        *spare_end_ = block;
+        spare_end_ = &block->next;
         ++spares_;
       }
     }
@@ -259,6 +262,7 @@ class ResultChain {
       ClipRect* block = spare_ ? std::exchange(spare_, spare_->next) : static_cast<ClipRect*>(blocks[next_new++]);
       take_place_of(&loan_[i], block);
     }
+    if (!spare_) spare_end_ = &spare_;
     return true;
   }
 
@@ -282,6 +286,7 @@ class ResultChain {
   int loaned_ = 0;
   bool returned_[kLoanBlocks];  // set as each block is lent
   ClipRect* spare_ = nullptr;  // blocks of the heap kept to repay the loan
+  ClipRect** spare_end_ = &spare_;
   int spares_ = 0;
   ClipRect loan_[kLoanBlocks];
 };
@@ -827,7 +832,7 @@ class RegionOperation {
     ClipRect* last_band = side.band();
     ClipRect* r = side.band();
     int left = INT_MAX, right = INT_MIN;
-    for (int top = r->rect.top; r && r->rect.bottom <= other_top; r = r->next) {
+    for (int top = r->rect.top; r && r->rect.bottom <= other_top; r = next_of(r)) {
       if (r->rect.top != top) {
         last_band = r;
         top = r->rect.top;
