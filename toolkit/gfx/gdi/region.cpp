@@ -316,26 +316,27 @@ class ChainWriter {
   // each packed as in memory.
   bool add(uint64_t left_top, uint64_t right_bottom) {
     ClipRect* block = take();
-    if (!block) return false;
-    std::memcpy(&block->rect.left, &left_top, sizeof left_top);
-    std::memcpy(&block->rect.right, &right_bottom, sizeof right_bottom);
-    return true;
+    if (block) store(block, left_top, right_bottom);
+    return block;
   }
 
-  // As add, with the left and right edges read from from once a block is
-  // had: read before, they would be kept across the call that grows the
-  // chain, in memory.
+  // As add, for from's left and right edges, read only once a block is had:
+  // read before, they would be kept in memory across the call that grows
+  // the chain.
   bool add_edges(const ClipRect* from, uint64_t top, uint64_t bottom) {
     ClipRect* block = take();
-    if (!block) return false;
-    uint64_t left_top = static_cast<uint32_t>(from->rect.left) | top;
-    uint64_t right_bottom = static_cast<uint32_t>(from->rect.right) | bottom;
-    std::memcpy(&block->rect.left, &left_top, sizeof left_top);
-    std::memcpy(&block->rect.right, &right_bottom, sizeof right_bottom);
-    return true;
+    if (block) {
+      store(block, static_cast<uint32_t>(from->rect.left) | top, static_cast<uint32_t>(from->rect.right) | bottom);
+    }
+    return block;
   }
 
  private:
+  static void store(ClipRect* block, uint64_t left_top, uint64_t right_bottom) {
+    std::memcpy(&block->rect.left, &left_top, sizeof left_top);
+    std::memcpy(&block->rect.right, &right_bottom, sizeof right_bottom);
+  }
+
   ClipRect* take() {
     if (next_ == limit_) {
       ClipRect* grown = chain_.grow(last_);
@@ -735,6 +736,8 @@ struct UnionOperation {
 // When the destination is one operand, its bands above the other operand
 // and, past the other's end, below it stay where they are if the operation
 // keeps them; the rest of its blocks take the result as the sweep passes them.
+// Its helpers are always inlined: one left out of line would take a side's
+// address, and the side would then live in memory.
 template <typename Operation>
 class RegionOperation {
  public:
