@@ -189,7 +189,9 @@ class ResultChain {
   int allocate(void** blocks, int count) { return g_allocator.load(std::memory_order_relaxed)(heap_, blocks, count); }
 
   int borrow(void** blocks) {
-    int count = std::min(kFirstBatch, kLoanBlocks - loaned_);
+    // Four at first, then as many as are on loan: a result mostly runs only a
+    // little ahead of what the sweep has read.
+    int count = std::min(std::max(4, loaned_), kLoanBlocks - loaned_);
     for (int i = 0; i < count; ++i, ++loaned_) {
       returned_[loaned_] = false;
       blocks[i] = &loan_[loaned_];
