@@ -78,12 +78,12 @@ ClipRect* detach_rects(ClipRgn* region) {
 // blocks of the destination's operand that the sweep has still to read. Where
 // the writer runs out, at the limit or at the end of the chain, it first
 // borrows blocks kept in the chain itself, and only then links in new blocks a
-// batch at a time (at the end of the chain, each batch twice the last). At the
-// end the result trades the borrowed blocks it holds for blocks it no longer
-// needs (those the sweep freed behind it, or written and then merged into the
-// band above) or else for new ones; so an operation whose result fits in the
-// blocks it is written over takes nothing from the heap. The chain stays doubly
-// linked and ends in null; what is not handed over as the result goes back.
+// batch at a time, each batch twice the last. At the end the result trades
+// the borrowed blocks it holds for blocks it no longer needs (those the sweep
+// freed behind it, or written and then merged into the band above) or else for
+// new ones; so an operation whose result fits in the blocks it is written over
+// takes nothing from the heap. The chain stays doubly linked and ends in null;
+// what is not handed over as the result goes back.
 class ResultChain {
   friend class ChainWriter;
 
@@ -854,8 +854,8 @@ class RegionOperation {
 
   // The bands of the operand that outlasts the other.
   template <bool kKeeps>
-  [[gnu::always_inline]] static void finish_side(RegionBuilder& out, ResultChain& chain, SweepSide& side, bool own, int ybot,
-                          const Rect& old_box) {
+  [[gnu::always_inline]] static void finish_side(RegionBuilder& out, ResultChain& chain, SweepSide& side, bool own,
+                                                 int ybot, const Rect& old_box) {
     if (!kKeeps) return;
     while (side.band() && !chain.failed()) {
       if (own && side.band()->rect.top >= ybot) {
