@@ -31,23 +31,36 @@ constexpr int kLargestBatch = 256;
 
 bool has_area(const Rect& r) { return r.left < r.right && r.top < r.bottom; }
 
-// The block after r in its list. Blocks taken from the heap together mostly
+// The block a link of r leads to. Blocks taken from the heap together mostly
 // lie side by side in list order, so the neighbour in memory is taken as the
 // answer once the link confirms it: the loops that walk a list then run ahead
 // of the link loads instead of waiting for each one. The test is in assembly
 // because the compiler, seeing the two equal, would use the loaded one.
-inline ClipRect* next_of(ClipRect* r) {
+template <ClipRect* ClipRect::*kLink, int kDirection>
+inline ClipRect* linked_block(ClipRect* r) {
 #if defined(__x86_64__)
-  constexpr uintptr_t kStride = BlockDataBlockSize(sizeof(ClipRect));
-  auto neighbour = reinterpret_cast<ClipRect*>(reinterpret_cast<uintptr_t>(r) + kStride);
-  ClipRect* next = r->next;
-  asm goto("cmp %0, %1\n\tjne %l[elsewhere]" : : "r"(next), "r"(neighbour) : "cc" : elsewhere);
+  constexpr intptr_t kStride = kDirection * static_cast<intptr_t>(BlockDataBlockSize(sizeof(ClipRect)));
+  auto neighbour = reinterpret_cast<ClipRect*>(reinterpret_cast<intptr_t>(r) + kStride);
+  ClipRect* linked = r->*kLink;
+  asm goto("cmp %0, %1\n\tjne %l[elsewhere]" : : "r"(linked), "r"(neighbour) : "cc" : elsewhere);
   return neighbour;
 elsewhere:
-  return next;
+  return linked;
 #else
-  return r->next;
+  return r->*kLink;
 #endif
+}
+
+inline ClipRect* next_of(ClipRect* r) { return linked_block<&ClipRect::next, 1>(r); }
+inline ClipRect* previous_of(ClipRect* r) { return linked_block<&ClipRect::previous, -1>(r); }
+
+// The first rectangle of last's band, walking back no further than first.
+ClipRect* band_start(ClipRect* first, ClipRect* last) {
+  const int top = last->rect.top;
+  for (ClipRect* r = last; r != first; r = previous_of(r)) {
+    if (r->previous->rect.top != top) return r;
+  }
+  return first;
 }
 
 // Gives the blocks from first to the end of its list back to the heap.
@@ -164,8 +177,10 @@ class ResultChain {
 
   // Links a batch of blocks in after last, which is followed by the limit;
   // returns the first, or null once the allocator has none. Out of line, so
-  // that a writer's state is not taken for memory its stores might reach.
-  [[gnu::noinline]] ClipRect* grow(ClipRect* last) {
+  // that a writer's state is not taken for memory its stores might reach; and
+  // it cannot throw, which it says, or its callers would keep their writers in
+  // memory for unwinding.
+  [[gnu::noinline]] ClipRect* grow(ClipRect* last) noexcept {
     if (failed_) return nullptr;
     void* blocks[kLargestBatch];
     bool lent = loaned_ < kLoanBlocks;
@@ -579,7 +594,7 @@ struct BandStops {
 constexpr int kShortBand = 4;
 
 // Copies the band that starts at r; returns the first rectangle after it.
-ClipRect* copy_band(RegionBuilder& builder, ClipRect* r) {
+ClipRect* copy_band(RegionBuilder& builder, ClipRect* r) noexcept {
   BandWriter out(builder);
   const BandTest in_band(r);
   // The first few are followed by their links: in a short band, wrong
@@ -590,8 +605,9 @@ ClipRect* copy_band(RegionBuilder& builder, ClipRect* r) {
 }
 
 // The overlap functions stay out of line: inlined into the sweep, their loop
-// state no longer fits in registers.
-[[gnu::noinline]] BandStops intersect_bands(RegionBuilder& builder, ClipRect* a, ClipRect* b) {
+// state no longer fits in registers. Like copy_band they cannot throw, and
+// say so, so the sweep keeps nothing in memory for unwinding around them.
+[[gnu::noinline]] BandStops intersect_bands(RegionBuilder& builder, ClipRect* a, ClipRect* b) noexcept {
   BandWriter out(builder);
   const BandTest in_a(a), in_b(b);
   // Both bands start with a rectangle; only the side that moved is tested.
@@ -615,7 +631,7 @@ ClipRect* copy_band(RegionBuilder& builder, ClipRect* r) {
 
 // Takes the rectangles of both bands in order of left edge and joins those
 // that overlap or touch; a joined span is written once it is complete.
-[[gnu::noinline]] BandStops union_bands(RegionBuilder& builder, ClipRect* a, ClipRect* b) {
+[[gnu::noinline]] BandStops union_bands(RegionBuilder& builder, ClipRect* a, ClipRect* b) noexcept {
   BandWriter out(builder);
   const BandTest in_a(a), in_b(b);
   int left = std::min(a->rect.left, b->rect.left);
@@ -649,7 +665,7 @@ ClipRect* copy_band(RegionBuilder& builder, ClipRect* r) {
 
 // a minus b within one band; x is how far the current a rectangle is done.
 // Both bands start with a rectangle; only the side that moved is tested.
-[[gnu::noinline]] BandStops subtract_bands(RegionBuilder& builder, ClipRect* a, ClipRect* b) {
+[[gnu::noinline]] BandStops subtract_bands(RegionBuilder& builder, ClipRect* a, ClipRect* b) noexcept {
   BandWriter out(builder);
   const BandTest in_a(a), in_b(b);
   int x = a->rect.left;
@@ -830,26 +846,32 @@ class RegionOperation {
     out.end_band();
   }
 
-  // The destination's bands that end above the other operand.
+  // The destination's bands that end above the other operand. Only rows
+  // matter here, so the walk tests each rectangle's bottom alone and finds the
+  // last band's start afterwards; and it needs no end test unless the whole
+  // operand lies above, which a union need not walk at all.
   template <bool kKeeps>
   [[gnu::always_inline]] static void keep_leading_bands(RegionBuilder& out, SweepSide& side, bool own, int other_top) {
     if (!kKeeps || !own || side.band()->rect.bottom > other_top) return;
-    ClipRect* last_band = side.band();
-    ClipRect* r = side.band();
+    ClipRect* first = side.band();
+    ClipRect* last = side.last();
+    ClipRect* rest = nullptr;
     int left = INT_MAX, right = INT_MIN;
-    for (int top = r->rect.top; r && r->rect.bottom <= other_top; r = next_of(r)) {
-      if (r->rect.top != top) {
-        last_band = r;
-        top = r->rect.top;
-      }
+    if constexpr (Operation::kHoldsBoth) {
       // A result that holds both operands has its edges already.
-      if constexpr (!Operation::kHoldsBoth) {
-        left = std::min(left, r->rect.left);
-        right = std::max(right, r->rect.right);
+      if (last->rect.bottom > other_top) {
+        for (rest = first; rest->rect.bottom <= other_top;) rest = next_of(rest);
+        last = rest->previous;
       }
+    } else {
+      for (rest = first; rest && rest->rect.bottom <= other_top; rest = next_of(rest)) {
+        left = std::min(left, rest->rect.left);
+        right = std::max(right, rest->rect.right);
+      }
+      if (rest) last = rest->previous;
     }
-    out.keep_leading_bands(r ? r->previous : side.last(), last_band, left, right);
-    side.start(r, side.last());
+    out.keep_leading_bands(last, band_start(first, last), left, right);
+    side.start(rest, side.last());
   }
 
   // The bands of the operand that outlasts the other.
