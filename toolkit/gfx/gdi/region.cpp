@@ -600,7 +600,15 @@ ClipRect* copy_band(RegionBuilder& builder, ClipRect* r) noexcept {
   // The first few are followed by their links: in a short band, wrong
   // guesses at the next block would cost more than they save.
   for (int i = 0; i < kShortBand && in_band(r); ++i, r = r->next) out.add_edges_of(r);
-  for (; in_band(r); r = next_of(r)) out.add_edges_of(r);
+  // Two a round, so the writer's positions keep their registers instead of
+  // trading them on every rectangle.
+  while (in_band(r)) {
+    out.add_edges_of(r);
+    r = next_of(r);
+    if (!in_band(r)) break;
+    out.add_edges_of(r);
+    r = next_of(r);
+  }
   return r;
 }
 
