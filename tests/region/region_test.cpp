@@ -157,6 +157,51 @@ TEST(RegionTest, RandomOperationsMatchAPixelSet) {
   }
 }
 
+// Three bands of teeth one pixel wide, the middle band's shifted: bands from
+// a few rectangles to more than an operation in place reads from a copy.
+void make_teeth(ClipRgn* region, int teeth, int shift) {
+  EmptyClipRgn(region);
+  for (int band = 0; band < 3; ++band) {
+    int x0 = shift + (band == 1 ? 1 : 0);
+    for (int i = 0; i < teeth; ++i) {
+      Rect tooth{x0 + i * 3, band * 10, x0 + i * 3 + 1, band * 10 + 10};
+      ASSERT_TRUE(AddClipRect(region, &tooth));
+    }
+  }
+}
+
+// An operation whose destination is one of its operands gives the rectangles
+// it gives into a region apart, whatever the length of the bands it writes
+// over while it reads them.
+TEST(RegionTest, InPlaceResultsMatchResultsApart) {
+  const Rect kBar{-2, 5, 1000, 25};
+  for (int teeth : {2, 5, 31, 32, 33, 70}) {
+    for (Op op : {kUnion, kSubtract, kIntersect}) {
+      for (bool bar : {true, false}) {
+        for (bool in_left : {true, false}) {
+          SCOPED_TRACE(std::to_string(teeth) + " teeth, " + kOpNames[op] + (bar ? " with a bar" : " with teeth") +
+                       (in_left ? ", into the left operand" : ", into the right operand"));
+          Region a, b, apart;
+          make_teeth(&a, teeth, 0);
+          if (bar) {
+            SetClipRgn(&b, &kBar);
+          } else {
+            make_teeth(&b, teeth, 1);
+          }
+          ClipRgn* left = &a;
+          ClipRgn* right = &b;
+          if (!in_left) std::swap(left, right);
+          run(op, &apart, left, right);
+          run(op, in_left ? left : right, left, right);
+          ClipRgn* in_place = in_left ? left : right;
+          ASSERT_EQ(RegionFault(*in_place), "");
+          EXPECT_EQ(RegionRects(*in_place), RegionRects(apart.rgn));
+        }
+      }
+    }
+  }
+}
+
 TEST(RegionTest, XorWithItselfIsEmpty) {
   RandomRegions random(7);
   Region a, dst;

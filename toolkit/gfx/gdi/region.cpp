@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "base/block_batch.h"
@@ -116,6 +117,8 @@ class ResultChain {
 
   bool failed() const { return failed_; }
   bool empty() const { return last_ == &anchor_; }
+  // The writer has caught up with the blocks still to be read.
+  bool at_limit() const { return next_ == limit_; }
   ClipRect* first() const { return anchor_.next; }
   // The last block written; the anchor while there is none.
   ClipRect* last() const { return last_; }
@@ -592,6 +595,9 @@ struct BandStops {
 };
 
 constexpr int kShortBand = 4;
+// The longest band of the destination an operation in place reads from a copy.
+constexpr int kCopiedBand = 32;
+constexpr int kCopiesPerOperation = 4;
 
 // Copies the band that starts at r; returns the first rectangle after it.
 ClipRect* copy_band(RegionBuilder& builder, ClipRect* r) noexcept {
@@ -806,12 +812,13 @@ class RegionOperation {
         alone<Operation::kKeepsB>(out, b_side, std::max(rb.top, ybot), std::min(rb.bottom, ra.top));
       }
       ybot = std::min(ra.bottom, rb.bottom);
+      // Read before the overlap, which can write over a band it has done with.
+      bool a_done = ra.bottom == ybot, b_done = rb.bottom == ybot;
       if (ybot > ytop) {
         out.begin_band(ytop, ybot);
-        overlap(out, a_side, b_side);
+        overlap(out, chain, a_side, b_side, a_done, b_done);
         out.end_band();
       }
-      bool a_done = ra.bottom == ybot, b_done = rb.bottom == ybot;
       if (a_done) next_band(chain, a_side, own_a_);
       if (b_done) next_band(chain, b_side, own_b_);
     }
@@ -821,22 +828,59 @@ class RegionOperation {
   }
 
   // Bands of one rectangle each, common where windows overlap, are combined
-  // here without walking them.
-  [[gnu::always_inline]] static void overlap(RegionBuilder& out, SweepSide& a_side, SweepSide& b_side) {
+  // here without walking them. Their rectangles are then held in registers,
+  // so the destination's own one, if the sweep is done with it, is free to be
+  // written over: a result that has caught up with the sweep need not borrow.
+  [[gnu::always_inline]] void overlap(RegionBuilder& out, ResultChain& chain, SweepSide& a_side, SweepSide& b_side,
+                                      bool a_done, bool b_done) {
     ClipRect* a = a_side.band();
     ClipRect* b = b_side.band();
     ClipRect* a_next = a->next;
     ClipRect* b_next = b->next;
     if (a_side.in_band(a_next) || b_side.in_band(b_next)) {
-      BandStops stops = Operation::overlap(out, a, b);
-      a_side.walked<Operation::kPassesA>(stops.a);
-      b_side.walked<Operation::kPassesB>(stops.b);
+      std::optional<BandStops> stops;
+      if (copies_left_ > 0 && chain.at_limit()) {
+        if (own_a_ && a_done) stops = overlap_on_copy<true>(out, chain, a, b);
+        if (own_b_ && b_done) stops = overlap_on_copy<false>(out, chain, a, b);
+        if (stops) --copies_left_;
+      }
+      if (!stops) stops = Operation::overlap(out, a, b);
+      // A copied band's stop is past its end, which both kinds of walk take.
+      a_side.walked<Operation::kPassesA>(stops->a);
+      b_side.walked<Operation::kPassesB>(stops->b);
       return;
     }
+    Rect a_rect = a->rect, b_rect = b->rect;
+    if (own_a_ && a_done) chain.set_limit(a_next);
+    if (own_b_ && b_done) chain.set_limit(b_next);
     BandWriter band(out);
-    Operation::overlap_one(band, a->rect, b->rect);
+    Operation::overlap_one(band, a_rect, b_rect);
     a_side.ended_at(a_next);
     b_side.ended_at(b_next);
+  }
+
+  // The overlap of a band of the destination that the sweep is done with,
+  // read from a copy, so that the result can take its blocks: the writer has
+  // caught up with them and would otherwise borrow. Nothing when the band is
+  // too long to copy.
+  template <bool kOwnA>
+  [[gnu::noinline]] static std::optional<BandStops> overlap_on_copy(RegionBuilder& out, ResultChain& chain, ClipRect* a,
+                                                                    ClipRect* b) noexcept {
+    ClipRect* own = kOwnA ? a : b;
+    ClipRect copy[kCopiedBand];
+    const BandTest in_band(own);
+    int count = 0;
+    ClipRect* end = own;
+    for (; in_band(end); end = end->next, ++count) {
+      if (count == kCopiedBand) return std::nullopt;
+      copy[count].rect = end->rect;
+      copy[count].next = &copy[count + 1];
+    }
+    copy[count - 1].next = nullptr;
+    chain.set_limit(end);
+    BandStops stops = kOwnA ? Operation::overlap(out, copy, b) : Operation::overlap(out, a, copy);
+    (kOwnA ? stops.a : stops.b) = end;
+    return stops;
   }
 
   // The blocks of the destination's own band are free once the sweep leaves it.
@@ -899,6 +943,9 @@ class RegionOperation {
 
   bool own_a_ = false;  // the operand that is also the destination
   bool own_b_ = false;
+  // A copy costs a band what a loan costs once: a result that keeps catching
+  // up with the sweep soon borrows instead, and then runs behind it.
+  int copies_left_ = kCopiesPerOperation;
 };
 
 bool intersect(ClipRgn* dst, const ClipRgn* a, const ClipRgn* b) {
