@@ -188,14 +188,13 @@ TEST(RegionTest, InPlaceResultsMatchResultsApart) {
           } else {
             make_teeth(&b, teeth, 1);
           }
-          ClipRgn* left = &a;
-          ClipRgn* right = &b;
-          if (!in_left) std::swap(left, right);
+          // The teeth are the destination, as either operand.
+          ClipRgn* left = in_left ? &a : &b;
+          ClipRgn* right = in_left ? &b : &a;
           run(op, &apart, left, right);
-          run(op, in_left ? left : right, left, right);
-          ClipRgn* in_place = in_left ? left : right;
-          ASSERT_EQ(RegionFault(*in_place), "");
-          EXPECT_EQ(RegionRects(*in_place), RegionRects(apart.rgn));
+          run(op, &a, left, right);
+          ASSERT_EQ(RegionFault(a.rgn), "");
+          EXPECT_EQ(RegionRects(a.rgn), RegionRects(apart.rgn));
         }
       }
     }
