@@ -201,6 +201,50 @@ TEST(RegionTest, InPlaceResultsMatchResultsApart) {
   }
 }
 
+// Adds teeth one pixel wide every three pixels across rows top to bottom;
+// the first is wide_first pixels wide.
+void add_teeth(ClipRgn* region, int teeth, int top, int bottom, int wide_first = 1) {
+  for (int i = 0; i < teeth; ++i) {
+    Rect tooth{i * 3, top, i * 3 + (i == 0 ? wide_first : 1), bottom};
+    ASSERT_TRUE(AddClipRect(region, &tooth));
+  }
+}
+
+// A band of the destination lying between two bands of the other operand,
+// reached when the result has just caught up with the sweep, stays in the
+// result as it stands. The subtraction makes the band above it the same
+// teeth, so the two have to become one; the union leaves them apart.
+TEST(RegionTest, InPlaceKeepsABandBetweenTheOtherOperandsBands) {
+  struct Case {
+    Op op;
+    Rect over_band;  // the other operand's rectangle over the band above
+    Rect first_tooth_above;
+  };
+  const Case kCases[] = {
+      {kUnion, {0, 10, 1, 20}, {0, 10, 2, 20}},
+      {kSubtract, {1, 10, 2, 20}, {0, 10, 1, 30}},
+  };
+  for (int teeth : {5, 40}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::to_string(teeth) + " teeth, " + kOpNames[c.op]);
+      Region a, b, apart;
+      Rect far_left{-10, 0, -5, 10};
+      ASSERT_TRUE(AddClipRect(&a, &far_left));
+      add_teeth(&a, teeth, 10, 20, 2);
+      add_teeth(&a, teeth, 20, 30);
+      add_teeth(&a, teeth, 40, 50);
+      Rect below{1000, 40, 1001, 50};
+      ASSERT_TRUE(AddClipRect(&b, &c.over_band));
+      ASSERT_TRUE(AddClipRect(&b, &below));
+      run(c.op, &apart, &a, &b);
+      run(c.op, &a, &a, &b);
+      ASSERT_EQ(RegionFault(a.rgn), "");
+      EXPECT_EQ(RegionRects(a.rgn), RegionRects(apart.rgn));
+      EXPECT_EQ(RegionRects(a.rgn)[1], c.first_tooth_above);
+    }
+  }
+}
+
 TEST(RegionTest, XorWithItselfIsEmpty) {
   RandomRegions random(7);
   Region a, dst;

@@ -469,6 +469,9 @@ class RegionBuilder {
     for (ClipRect* r = first; r; r = r->next) include_edges(r->rect.left, r->rect.right);
   }
 
+  // The band being built is the blocks up to last, as they stand.
+  void keep_band(ClipRect* last) { chain_.keep_through(last); }
+
   // The result's outer edges are known in advance to be at least these.
   void include_edges(int left, int right) {
     left_ = std::min(left_, left);
@@ -616,6 +619,16 @@ ClipRect* copy_band(RegionBuilder& builder, ClipRect* r) noexcept {
     r = next_of(r);
   }
   return r;
+}
+
+// Takes the band that starts at r, which the writer has caught up with, into
+// the result as it stands; returns the first rectangle after it.
+ClipRect* keep_band(RegionBuilder& builder, ClipRect* r) {
+  const BandTest in_band(r);
+  ClipRect* last = r;
+  for (ClipRect* next = next_of(r); in_band(next); next = next_of(next)) last = next;
+  builder.keep_band(last);
+  return last->next;
 }
 
 // The overlap functions stay out of line: inlined into the sweep, their loop
@@ -806,10 +819,10 @@ class RegionOperation {
       const Rect& rb = b_side.band()->rect;
       int ytop = ra.top;
       if (ra.top < rb.top) {
-        alone<Operation::kKeepsA>(out, a_side, std::max(ra.top, ybot), std::min(ra.bottom, rb.top));
+        alone<Operation::kKeepsA>(out, chain, a_side, own_a_, std::max(ra.top, ybot), std::min(ra.bottom, rb.top));
         ytop = rb.top;
       } else if (rb.top < ra.top) {
-        alone<Operation::kKeepsB>(out, b_side, std::max(rb.top, ybot), std::min(rb.bottom, ra.top));
+        alone<Operation::kKeepsB>(out, chain, b_side, own_b_, std::max(rb.top, ybot), std::min(rb.bottom, ra.top));
       }
       ybot = std::min(ra.bottom, rb.bottom);
       // Read before the overlap, which can write over a band it has done with.
@@ -889,12 +902,20 @@ class RegionOperation {
     if (own) chain.set_limit(side.band());
   }
 
-  // Rows where only one operand has a band.
+  // Rows where only one operand has a band. A whole band of the destination
+  // that the result has caught up with is kept where it lies: copied, it
+  // would have to be written into borrowed blocks.
   template <bool kKeeps>
-  [[gnu::always_inline]] static void alone(RegionBuilder& out, SweepSide& side, int top, int bottom) {
+  [[gnu::always_inline]] static void alone(RegionBuilder& out, ResultChain& chain, SweepSide& side, bool own, int top,
+                                           int bottom) {
     if (!kKeeps || top >= bottom) return;
     out.begin_band(top, bottom);
-    side.ended_at(copy_band(out, side.band()));
+    ClipRect* band = side.band();
+    if (own && chain.at_limit() && top == band->rect.top && bottom == band->rect.bottom) {
+      side.ended_at(keep_band(out, band));
+    } else {
+      side.ended_at(copy_band(out, band));
+    }
     out.end_band();
   }
 
@@ -936,7 +957,7 @@ class RegionOperation {
         out.keep_trailing_bands(side.take_rest(), side.last(), old_box);
         return;
       }
-      alone<kKeeps>(out, side, std::max(side.band()->rect.top, ybot), side.band()->rect.bottom);
+      alone<kKeeps>(out, chain, side, own, std::max(side.band()->rect.top, ybot), side.band()->rect.bottom);
       next_band(chain, side, own);
     }
   }
