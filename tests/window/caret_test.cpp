@@ -11,6 +11,8 @@ namespace {
 
 constexpr DWORD kGrey = 0x404040;
 constexpr DWORD kInverted = 0xBFBFBF;
+constexpr DWORD kRed = 0xC00000;
+constexpr DWORD kRedInverted = 0x3FFFFF;
 
 uint32_t At(int x, int y) { return host::OffscreenBackend::active()->pixel(x, y) & 0xFFFFFF; }
 
@@ -40,7 +42,21 @@ class CaretTest : public GuiSessionTest {
     while (n < 50 && ticks_after(1) == 0) ++n;
     return n;
   }
+  // Paints the client area in one colour, with a band of another over
+  // client rows band_top to band_top + 10.
+  void paint(DWORD colour, DWORD band = 0, int band_top = -100) {
+    InvalidateRect(window_, nullptr, FALSE);
+    HDC dc = BeginPaint(window_);
+    ASSERT_NE(dc, 0u);
+    during_paint_ = At(110, 112);
+    SetBrushColor(dc, colour);
+    FillBox(dc, 0, 0, 300, 200);
+    SetBrushColor(dc, band);
+    FillBox(dc, 0, band_top, 300, 10);
+    EndPaint(window_, dc);
+  }
   HWND window_ = 0;
+  DWORD during_paint_ = 0;  // the pixel at the caret's corner while the window paints
 };
 
 TEST_F(CaretTest, AWindowWithoutACaretAnswersZeroEverywhere) {
@@ -115,6 +131,44 @@ TEST_F(CaretTest, ItIsDrawnInvertedAndEachFlipOrHidePutsTheScreenBack) {
   EXPECT_EQ(At(130, sy + 2), kGrey);
   EXPECT_EQ(HideCaret(window_), 1);
   EXPECT_EQ(At(130, sy), kGrey);
+  DestroyCaret(window_);
+}
+
+// The caret at client (10, 12), 4 x 6, is screen (110, 112) onwards.
+TEST_F(CaretTest, APaintTakesTheCaretOffAndDrawsItAgainOverTheNewPixels) {
+  ASSERT_EQ(CreateCaret(window_, nullptr, 4, 6), 1);
+  SetCaretPos(window_, 10, 10);
+  ASSERT_EQ(ShowCaret(window_), 1);
+  ASSERT_EQ(At(110, 112), kInverted);
+  paint(kRed, kRed);
+  EXPECT_EQ(during_paint_, kGrey) << "off the screen while the window paints";
+  EXPECT_EQ(At(110, 112), kRedInverted) << "drawn again over what was painted";
+  EXPECT_EQ(At(114, 112), kRed);
+  EXPECT_EQ(FlipCaret(window_), 1);
+  EXPECT_EQ(At(110, 112), kRed) << "a blink shows what was painted under it";
+  EXPECT_EQ(FlipCaret(window_), 1);
+  EXPECT_EQ(HideCaret(window_), 1);
+  paint(kGrey, kGrey);
+  EXPECT_EQ(At(110, 112), kGrey) << "a hidden caret stays hidden";
+  EXPECT_EQ(ShowCaret(window_), 1);
+  EXPECT_EQ(At(110, 112), kInverted);
+  DestroyCaret(window_);
+}
+
+TEST_F(CaretTest, ScrollingMovesThePixelsUnderTheCaretButNotTheCaret) {
+  ASSERT_EQ(CreateCaret(window_, nullptr, 4, 6), 1);
+  SetCaretPos(window_, 10, 10);
+  paint(kGrey, kRed, 20);
+  ASSERT_EQ(ShowCaret(window_), 1);
+  ScrollWindow(window_, 0, -10, nullptr, nullptr);
+  EXPECT_EQ(At(110, 102), kGrey) << "the caret's image did not move up with the pixels";
+  EXPECT_EQ(At(110, 112), kRedInverted) << "drawn over the band that moved under it";
+  EXPECT_EQ(FlipCaret(window_), 1);
+  EXPECT_EQ(At(110, 112), kRed);
+  ASSERT_EQ(HideCaret(window_), 1);
+  ScrollWindow(window_, 0, 10, nullptr, nullptr);
+  EXPECT_EQ(At(110, 112), kGrey) << "a hidden caret stays hidden after a scroll";
+  EXPECT_EQ(ShowCaret(window_), 1) << "it was still hidden";
   DestroyCaret(window_);
 }
 

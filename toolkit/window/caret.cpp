@@ -50,13 +50,17 @@ bool allocate_buffers(Caret& c, int width, int height) {
   return true;
 }
 
-void draw(Caret& c, std::vector<uint8_t>& pixels) {
+void draw_on(HDC dc, Caret& c, std::vector<uint8_t>& pixels) {
   c.drawing.pixels = pixels.data();
   if (GetOutputPixelMode() > 4) LoadGetYUVFromBitmap(&c.drawing);
-  HDC dc = GetClientDC(c.owner);
-  if (!dc) return;
   FillBoxWithBitmapEx(dc, c.x, c.y, static_cast<int>(c.drawing.width), static_cast<int>(c.drawing.height), &c.drawing,
                       FALSE);
+}
+
+void draw(Caret& c, std::vector<uint8_t>& pixels) {
+  HDC dc = GetClientDC(c.owner);
+  if (!dc) return;
+  draw_on(dc, c, pixels);
   ReleaseDC(dc);
 }
 
@@ -164,6 +168,27 @@ int HideCaret(HWND window) {
     c->drawn = 0;
   }
   return 1;
+}
+
+void TakeCaretOffForPaint(HWND window) {
+  WindowFields* w = LiveFieldsOf(window);
+  // A transparent window is painted after its parent, whose paint has
+  // already covered the caret: its saved screen would be out of date.
+  if (!w || !w->caret || (w->ex_style & EXSTYLE_TRANSPARENT)) return;
+  Caret& c = *w->caret;
+  if (!c.shown || !c.drawn) return;
+  draw(c, c.saved);
+  c.drawn = 0;
+}
+
+void PutCaretBackAfterPaint(HWND window, HDC dc) {
+  Caret* c = caret_of(window);
+  if (!c) return;
+  save_background(*c);
+  if (!c->shown) return;
+  SelectClipRect(dc, nullptr);
+  draw_on(dc, *c, c->image);
+  c->drawn = 1;
 }
 
 int FlipCaret(HWND window) {

@@ -21,6 +21,10 @@ struct Caret {
   int blink_time = 500;
 };
 
+// While a window paints its caret is off the screen; afterwards the screen
+// under it is saved again and, when shown, it is drawn through the paint DC.
+void TakeCaretOffForPaint(HWND window);
+void PutCaretBackAfterPaint(HWND window, HDC dc);
 // Draws the other of the caret's two images: 0 without a shown caret.
 int FlipCaret(HWND window);
 // Frees a caret without telling the desktop, for a window going away.

@@ -4,6 +4,7 @@
 #include "base/app_services.h"
 #include "lumgui/font.h"
 #include "lumgui/gdi.h"
+#include "window/caret.h"
 #include "window/invalidation.h"
 
 namespace {
@@ -46,6 +47,7 @@ HDC BeginPaint(HWND window) {
   PaintFreeze freeze(window);
   ClipRgn invalid{};
   if (!TakeInvalidRegion(window, &invalid)) InitClipRgn(&invalid, &ClipRectHeap);
+  TakeCaretOffForPaint(window);
   SelectFont(dc, paint_font(window));
   SelectClipRegion(dc, &invalid);
   for (const Rect& child : target.children) ExcludeClipRect(dc, &child);
@@ -60,6 +62,7 @@ void EndPaint(HWND window, HDC dc) {
     if (!live || live->kind == kKindDesktop) return;
     own_dc = (live->ex_style & EXSTYLE_OWN_DC) != 0;
   }
+  PutCaretBackAfterPaint(window, dc);
   if (!own_dc) ReleaseDC(dc);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lumgui/bitmap.h"
+#include "lumgui/caret.h"
 #include "lumgui/gdi.h"
 #include "window/invalidation.h"
 
@@ -83,8 +84,12 @@ void ScrollWindow(HWND window, int dx, int dy, const Rect* rect, const Rect* cli
     if (rect) IntersectRect(&scrolled, &scrolled, rect);
     move_children(*live.get(), dx, dy, clip);
   }
+  // The caret is taken off the pixels that move, and only a caret that was
+  // shown comes back.
+  const bool caret_hidden = HideCaret(window) != 0;
   ScrollRequest request{dx, dy, &scrolled, clip};
   SendMessage(desktop_window(), MSG_DESK_SCROLL_WINDOW, window, reinterpret_cast<LPARAM>(&request));
+  if (caret_hidden) ShowCaret(window);
 }
 
 void DesktopScrollWindow(HWND window, const ScrollRequest* request) {
