@@ -323,6 +323,13 @@ TEST_F(InWindowRoutingTest, TheHoldEndsWithItsControlOrItsWindowButNotAnother) {
   message_log().clear();
   Post(MSG_POINTER_MOVED, 0, At(210, 20));
   EXPECT_TRUE(Heard(other, MSG_POINTER_MOVED)) << "moves are routed by position again";
+
+  SetAnswers(other, Answers{.locate = HIT_HORZ_SCROLL_BAR});
+  Raw(MSG_RAW_LEFT_PRESSED, kLeft + 210, kTop + 20);
+  ASSERT_EQ(GetCapture(), page_);
+  ShowWindow(page_, SHOW_CMD_HIDE);
+  EXPECT_EQ(GetCapture(), 0u) << "hiding the window lets the pointer go";
+  ShowWindow(page_, SHOW_CMD_SHOW);
 }
 
 TEST_F(InWindowRoutingTest, TheAutoRepeatMessageIsSentOnEveryInputTimeOut) {

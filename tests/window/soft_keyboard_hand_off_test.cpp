@@ -225,6 +225,60 @@ TEST_F(SoftKeyboardHandOffTest, WindowsThatWantNoKeyboardAreLeftAlone) {
   DestroyAndCleanUp(refusing);
 }
 
+// Another window made active, a main window hidden and one destroyed each
+// take the keyboard away; a window that lives on every output hides without
+// touching it. The other window is never the active one when it goes, so
+// no activation hides the keyboard in its place.
+TEST_F(SoftKeyboardHandOffTest, ActivationHidingAndDestructionTakeTheKeyboardAway) {
+  HWND edit = Edit("sledit", Rect{10, 10, 110, 40});
+  struct Case {
+    const char* name;
+    DWORD ex_style;
+    void (*act)(HWND other);
+    bool hides;
+  };
+  const Case cases[] = {
+      {"another window made active", 0, [](HWND other) { SetActiveWindow(other); }, true},
+      {"a main window hidden", 0, [](HWND other) { ShowWindow(other, SHOW_CMD_HIDE); }, true},
+      {"a main window destroyed", 0, [](HWND other) { EXPECT_EQ(DestroyMainWindow(other), 1); }, true},
+      {"a window of every output hidden", EXSTYLE_ANY_OUTPUT,
+       [](HWND other) { ShowWindow(other, SHOW_CMD_HIDE); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND other = MakeMainWindow(Rect{600, 50, 700, 150}, STYLE_VISIBLE, c.ex_style, ProbeProc);
+    SetActiveWindow(page_);
+    Pump();
+    ShowFor(edit);
+    SetKeyboardState(5);
+    c.act(other);
+    Pump();
+    EXPECT_EQ(IsWindowVisible(keyboard_), !c.hides);
+    const int32_t left = c.hides ? 0 : 5;
+    EXPECT_EQ(KeyboardState(), (std::vector<int32_t>{left, left, left}));
+    if (!IsWindow(other)) MainWindowThreadCleanup(other);
+    DestroyAndCleanUp(other);
+    Pump();
+  }
+}
+
+TEST_F(SoftKeyboardHandOffTest, HidingAMainWindowHidesTheTipOfAnother) {
+  RegisterTip();
+  HWND other = MakeMainWindow(Rect{600, 50, 700, 150}, STYLE_VISIBLE, 0, ProbeProc);
+  ShowWindow(tip_, SHOW_CMD_SHOW);
+  Pump();
+  message_log().clear();
+  ShowWindow(tip_, SHOW_CMD_HIDE);
+  Pump();
+  EXPECT_FALSE(Heard(tip_, MSG_TIP_HIDE)) << "the tip hiding itself";
+  ShowWindow(tip_, SHOW_CMD_SHOW);
+  ShowWindow(other, SHOW_CMD_HIDE);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(tip_));
+  EXPECT_TRUE(Heard(tip_, MSG_TIP_HIDE));
+  DestroyAndCleanUp(other);
+}
+
 using NoSoftKeyboardTest = RoutingTest;
 
 TEST_F(NoSoftKeyboardTest, EditsStillTakeThePointerWithoutAKeyboard) {

@@ -146,6 +146,10 @@ TEST_F(WindowManagerTest, TheDesktopIsNoWindowAndHasItsOwnClassName) {
   Rect screen;
   ASSERT_TRUE(GetClientRect(__gui_hwnd_desktop, &screen));
   EXPECT_EQ(screen.right, 1024);
+  int extent[2] = {0, 0};
+  GetScreenExtentEx(1, extent);
+  EXPECT_EQ(extent[0], 1024);
+  EXPECT_EQ(extent[1], 768);
 }
 
 LRESULT RefuseFontChange(HWND window, int message, WPARAM wParam, LPARAM lParam) {

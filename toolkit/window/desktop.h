@@ -117,6 +117,8 @@ extern std::atomic<int> OutputSwitchAsked;
 // The steps of the stacking lists, on the desktop thread.
 HWND DesktopAddWindow(WindowFields* window, ZOrderNode* node);
 HWND DesktopRemoveWindow(WindowFields* window);
+// Forgets every pointer state that names the window or one of its controls.
+void DesktopResetPointerFor(WindowFields* window);
 HWND DesktopShowWindow(WindowFields* window);
 HWND DesktopHideWindow(WindowFields* window);
 HWND DesktopRaiseWindow(WindowFields* window, int reason, LPARAM value);

@@ -82,9 +82,7 @@ LRESULT window_message(int message, WindowFields* w, LPARAM lParam) {
       return as_result(DesktopShowWindow(w));
     case MSG_DESK_HIDE_WINDOW: {
       DesktopHideWindow(w);
-      desktop_state.pointer_owner = 0;
-      desktop_state.under_pointer = 0;
-      desktop_state.held_buttons = 0;
+      DesktopResetPointerFor(w);
       return as_result(DesktopActiveWindow());
     }
     case MSG_DESK_MOVE_WINDOW:

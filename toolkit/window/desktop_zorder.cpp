@@ -5,12 +5,14 @@
 
 #include "base/app_services.h"
 #include "lumgui/gdi.h"
+#include "lumgui/ime.h"
 #include "lumgui/metrics.h"
 #include "lumgui/paint.h"
 #include "lumgui/sysres.h"
 #include "window/desktop.h"
 #include "window/invalidation.h"
 #include "window/menu_records.h"
+#include "window/pointer_routing.h"
 
 Rect g_rcScr{};
 DesktopState desktop_state{};
@@ -409,6 +411,7 @@ HWND DesktopActivateWindow(HWND window) {
     if (live && live->kind == kKindMainWindow && !on_current_list(static_cast<WindowFields*>(live.get())))
       return old;
   }
+  HideImeWindow();
   if (desktop_state.soft_keyboard_window && window != HWND_INVALID)
     SendNotifyMessage(desktop_state.soft_keyboard_window, MSG_SOFT_KEYBOARD_SET_TARGET, window, 0);
   current_active() = window;
@@ -479,6 +482,12 @@ HWND DesktopRemoveWindow(WindowFields* w) {
     if (active == self) active = 0;
   if (w->zorder_node) unlink(list_of(w), w->zorder_node);
   publish_previews();
+  DesktopResetPointerFor(w);
+  return current_active();
+}
+
+void DesktopResetPointerFor(WindowFields* w) {
+  HWND self = handle_of(w);
   desktop_state.pointer_owner = 0;
   desktop_state.under_pointer = 0;
   desktop_state.held_buttons = 0;
@@ -487,7 +496,7 @@ HWND DesktopRemoveWindow(WindowFields* w) {
     WindowsWriteLock guard;
     w->hover_child = nullptr;
   }
-  return current_active();
+  ReleaseWindowCapture(self);
 }
 
 HWND DesktopRaiseWindow(WindowFields* w, int reason, LPARAM value) {

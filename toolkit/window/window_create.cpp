@@ -7,6 +7,7 @@
 #include "lumgui/dialog.h"
 #include "lumgui/font.h"
 #include "lumgui/gdi.h"
+#include "lumgui/ime.h"
 #include "lumgui/paint.h"
 #include "lumgui/timer.h"
 #include "window/control_classes.h"
@@ -14,6 +15,7 @@
 #include "window/desktop.h"
 #include "window/menu_alpha_slots.h"
 #include "window/message_internal.h"
+#include "window/soft_keyboard_hand_off.h"
 
 namespace {
 
@@ -298,6 +300,8 @@ int DestroyMainWindow(HWND window) {
     if (!live || live->kind != kKindMainWindow || (live->ex_style & EXSTYLE_PREVIEW)) return 0;
   }
   if (SendMessage(window, MSG_WINDOW_DESTROYING, 0, 0) != 0) return 0;
+  HideImeWindow();
+  ShowImeForControl(0, window, 0);
   DestroyAllControls(window);
   for (HWND hosted : hosted_by(window)) end_hosted_window(hosted);
   KillTimer(window, 0);

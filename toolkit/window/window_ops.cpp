@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "lumgui/controls.h"
+#include "lumgui/gdi.h"
+#include "lumgui/ime.h"
 #include "lumgui/paint.h"
 #include "window/control_class.h"
 #include "window/desktop.h"
@@ -110,6 +112,14 @@ void move_control(HWND control, const WindowView& v, const Rect& accepted) {
   v.record->style |= STYLE_VISIBLE;
 }
 
+// The bubble tip belongs to what it points at: a window going away takes it.
+void hide_tip_unless(HWND window) {
+  HWND tip = GetTipWindow();
+  if (!tip || tip == HWND_INVALID || tip == window || !IsWindowVisible(tip)) return;
+  ShowWindow(tip, SHOW_CMD_HIDE);
+  SendNotifyMessage(tip, MSG_TIP_HIDE, 0, 0);
+}
+
 int show_main_window(HWND window, const WindowView& v, int command) {
   if (v.ex_style & EXSTYLE_PREVIEW) return 0;
   if (command == SHOW_CMD_SHOW)
@@ -118,6 +128,8 @@ int show_main_window(HWND window, const WindowView& v, int command) {
     SendMessage(desktop_window(), MSG_DESK_SHOW_AND_ACTIVATE, window, 0);
   else if (command == SHOW_CMD_HIDE) {
     ReleaseMenuAlphaSlotOnHide(window);
+    if (!(v.ex_style & EXSTYLE_ANY_OUTPUT)) HideImeWindow();
+    hide_tip_unless(window);
     SendMessage(desktop_window(), MSG_DESK_HIDE_WINDOW, window, 0);
   }
   SendNotifyMessage(window, MSG_SHOW_STATE, command, 0);
@@ -342,6 +354,11 @@ void ScreenToClient(HWND window, int* x, int* y) { shift_by_origins(window, x, y
 void ClientToScreen(HWND window, int* x, int* y) { shift_by_origins(window, x, y, true, 1); }
 void ScreenToWindow(HWND window, int* x, int* y) { shift_by_origins(window, x, y, false, -1); }
 void WindowToScreen(HWND window, int* x, int* y) { shift_by_origins(window, x, y, false, 1); }
+
+void GetScreenExtentEx(int, int size[2]) {
+  size[0] = GetGDCapability(0, GDCAP_HPIXEL);
+  size[1] = GetGDCapability(0, GDCAP_VPIXEL);
+}
 
 int GetClientRect(HWND window, Rect* rect) {
   if (!rect) return 0;
