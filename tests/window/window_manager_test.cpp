@@ -9,6 +9,7 @@
 
 #include "support/gui_session.h"
 #include "window/desktop.h"
+#include "window/menu_records.h"
 
 namespace {
 
@@ -114,6 +115,17 @@ TEST_F(WindowManagerTest, DestroyingAMainWindowDestroysItsControlsFirstAndItsTim
   EXPECT_EQ(GetClassName(b), nullptr) << "a freed control is an invalid handle";
   MainWindowThreadCleanup(w);
   EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(WindowManagerTest, DestroyingAMainWindowDestroysItsMenu) {
+  HMENU menu = CreateMenu();
+  ASSERT_NE(menu, HMENU(0));
+  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "", menu, 0, 0, 0, LoggingProc, 0, 0, 200, 100, 0, 0};
+  HWND w = CreateMainWindow(&info);
+  ASSERT_NE(w, HWND_INVALID);
+  EXPECT_NE(LiveMenuKind(menu), 0);
+  DestroyAndCleanUp(w);
+  EXPECT_EQ(LiveMenuKind(menu), 0);
 }
 
 TEST_F(WindowManagerTest, PendingSendsToADestroyedWindowAnswerMinusTwo) {

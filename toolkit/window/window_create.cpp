@@ -1,6 +1,7 @@
 // Creating and destroying main windows and controls, with their messages in
 // a fixed order and every allocation undone on failure.
 #include <memory>
+#include <utility>
 
 #include "base/app_services.h"
 #include "lumgui/caret.h"
@@ -8,6 +9,7 @@
 #include "lumgui/font.h"
 #include "lumgui/gdi.h"
 #include "lumgui/ime.h"
+#include "lumgui/menu.h"
 #include "lumgui/paint.h"
 #include "lumgui/timer.h"
 #include "window/control_classes.h"
@@ -316,6 +318,9 @@ int DestroyMainWindow(HWND window) {
   SendMessage(desktop_window(), MSG_DESK_REMOVE_MAIN_WINDOW, window, 0);
   ReleaseMenuAlphaSlotOnDestroy(&w->menu_alpha_slot);
   ThrowAwayMessages(window);
+  // The window's menus go with it; a creation that fails leaves them to the caller.
+  DestroyMenu(std::exchange(w->menu, HMENU(0)));
+  DestroyMenu(std::exchange(w->system_menu, HMENU(0)));
   release_main_window_parts(w);
   return 1;
 }
