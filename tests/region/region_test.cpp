@@ -157,17 +157,20 @@ TEST(RegionTest, RandomOperationsMatchAPixelSet) {
   }
 }
 
-// Three bands of teeth one pixel wide, the middle band's shifted: bands from
-// a few rectangles to more than an operation in place reads from a copy.
+// Adds teeth one pixel wide every three pixels from x0, across rows top to
+// bottom; the first is first_width pixels wide.
+void add_teeth(ClipRgn* region, int teeth, int top, int bottom, int x0 = 0, int first_width = 1) {
+  for (int i = 0; i < teeth; ++i) {
+    Rect tooth{x0 + i * 3, top, x0 + i * 3 + (i == 0 ? first_width : 1), bottom};
+    ASSERT_TRUE(AddClipRect(region, &tooth));
+  }
+}
+
+// Three bands of teeth, the middle band's shifted: bands from a few
+// rectangles to more than an operation in place reads from a copy.
 void make_teeth(ClipRgn* region, int teeth, int shift) {
   EmptyClipRgn(region);
-  for (int band = 0; band < 3; ++band) {
-    int x0 = shift + (band == 1 ? 1 : 0);
-    for (int i = 0; i < teeth; ++i) {
-      Rect tooth{x0 + i * 3, band * 10, x0 + i * 3 + 1, band * 10 + 10};
-      ASSERT_TRUE(AddClipRect(region, &tooth));
-    }
-  }
+  for (int band = 0; band < 3; ++band) add_teeth(region, teeth, band * 10, band * 10 + 10, shift + (band == 1 ? 1 : 0));
 }
 
 // An operation whose destination is one of its operands gives the rectangles
@@ -201,15 +204,6 @@ TEST(RegionTest, InPlaceResultsMatchResultsApart) {
   }
 }
 
-// Adds teeth one pixel wide every three pixels across rows top to bottom;
-// the first is wide_first pixels wide.
-void add_teeth(ClipRgn* region, int teeth, int top, int bottom, int wide_first = 1) {
-  for (int i = 0; i < teeth; ++i) {
-    Rect tooth{i * 3, top, i * 3 + (i == 0 ? wide_first : 1), bottom};
-    ASSERT_TRUE(AddClipRect(region, &tooth));
-  }
-}
-
 // A band of the destination lying between two bands of the other operand,
 // reached when the result has just caught up with the sweep, stays in the
 // result as it stands. The subtraction makes the band above it the same
@@ -230,7 +224,7 @@ TEST(RegionTest, InPlaceKeepsABandBetweenTheOtherOperandsBands) {
       Region a, b, apart;
       Rect far_left{-10, 0, -5, 10};
       ASSERT_TRUE(AddClipRect(&a, &far_left));
-      add_teeth(&a, teeth, 10, 20, 2);
+      add_teeth(&a, teeth, 10, 20, 0, 2);
       add_teeth(&a, teeth, 20, 30);
       add_teeth(&a, teeth, 40, 50);
       Rect below{1000, 40, 1001, 50};
