@@ -11,7 +11,7 @@
 #include "lumgui.h"
 #include "record/disk_base_page.h"
 #include "record/disk_detect_tab.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "record/disk_smart_page.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "lumgui/propsheet.h"
 #include "playback/export_dialogs.h"
 #include "playback/result_dialogs.h"
-#include "playback/result_pager.h"
+#include "core/result_pager.h"
 #include "playback/search_pages.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 
 namespace {
 

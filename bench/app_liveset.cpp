@@ -10,7 +10,7 @@
 #include "core/page_framework.h"
 #include "core/previewset_page.h"
 #include "core/previewset_view.h"
-#include "playback/result_pager.h"
+#include "core/result_pager.h"
 
 namespace {
 

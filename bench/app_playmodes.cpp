@@ -16,9 +16,9 @@
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
-#include "playback/result_pager.h"
+#include "core/result_pager.h"
 #include "playback/sidebar_pages.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/capabilities.h"
 #include "core/page_framework.h"
 #include "core/stand_ins.h"
+#include "network/handleset_dialog.h"
 
 area_page_state motionset_page;
 area_page_state privacyset_page;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "camera/area_editor.h"
-#include "camera/area_geometry.h"
+#include "core/area_geometry.h"
 #include "camera/camera_page_frame.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"

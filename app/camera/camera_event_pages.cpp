@@ -6,7 +6,7 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -15,7 +15,7 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "network/handleset_dialog.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int32_t vcadetectionset_camera = -1;
 vca_config vcadetectionset_working{};

@@ -8,7 +8,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "lumgui/skin.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 namespace {
 

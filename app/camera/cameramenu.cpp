@@ -16,7 +16,7 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int32_t cameramenu_current_item = 0;
 int32_t ptz_opened_from_menu[4] = {};

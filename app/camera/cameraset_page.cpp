@@ -17,9 +17,9 @@
 #include "core/rights.h"
 #include "core/stand_ins.h"
 #include "lumgui/skin.h"
-#include "record/record_page_common.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_procs.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 int32_t cameraset_grid_bottom = 0;
 preview_config cameraset_layouts[4] = {};

@@ -4,7 +4,7 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -12,7 +12,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int32_t colorset_channel = 0;
 camera_settings colorset_working{};

@@ -11,9 +11,9 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "record/record_page_common.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_procs.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 int32_t ipcameraset_channel = 0;
 int32_t ipcameraset_protocol = 0;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "camera/camera_records.h"
+#include "core/camera_records.h"
 #include "camera/ipc_cameras.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
@@ -11,10 +11,10 @@
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/page_framework.h"
-#include "playback/dialog_backgrounds.h"
-#include "record/record_page_common.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/dialog_backgrounds.h"
+#include "core/page_procs.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 int32_t ipcadvset_channel = 0;
 int32_t ipcdscvset_index = 0;

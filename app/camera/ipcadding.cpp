@@ -10,9 +10,9 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "playback/dialog_backgrounds.h"
-#include "record/record_page_common.h"
-#include "system/menu_page.h"
+#include "core/dialog_backgrounds.h"
+#include "core/page_procs.h"
+#include "core/page_open.h"
 
 std::atomic<int32_t> ipcadding_result{-1};
 uint64_t ipcadding_added_mask = 0;

@@ -15,9 +15,9 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "record/record_page_common.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_procs.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 int32_t ipc_list_standalone = 0;
 HWND ipc_notify_window = HWND_INVALID;

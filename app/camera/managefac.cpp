@@ -9,8 +9,8 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "record/record_page_common.h"
-#include "system/menu_page.h"
+#include "core/page_procs.h"
+#include "core/page_open.h"
 
 int32_t custom_protocol_current = 0;
 int32_t custom_protocol_changed[CUSTOM_PROTOCOLS] = {};

@@ -13,7 +13,7 @@
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
 #include "record/manual_record_page.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 HWND manualdiagnosis_result_page = HWND_INVALID;
 int32_t manualdiagnosis_grid_bottom = 0;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "camera/area_geometry.h"
+#include "core/area_geometry.h"
 #include "camera/camera_page_frame.h"
 #include "camera/osdset_page.h"
 #include "core/outputs.h"

@@ -5,7 +5,7 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "core/capabilities.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
@@ -15,7 +15,7 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "lumgui/edit.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int32_t osdset_channel = 0;
 camera_settings osdset_working{};

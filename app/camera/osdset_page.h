@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "camera/camera_records.h"
+#include "core/camera_records.h"
 #include "lumgui.h"
 
 constexpr int OSDSET_CAMERA_ID = 19200;

@@ -5,8 +5,8 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "playback/dialog_backgrounds.h"
-#include "record/record_page_common.h"
+#include "core/dialog_backgrounds.h"
+#include "core/page_procs.h"
 
 int32_t presetmore_result = -1;
 ptz_keypoint keypoint_dialog_result{};

@@ -6,7 +6,7 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 OutputWindowPair ptzset_window_slot{HWND_INVALID, HWND_INVALID};
 

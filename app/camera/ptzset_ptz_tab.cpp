@@ -21,7 +21,7 @@
 #include "core/rights.h"
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 ptz_tab_state_record ptz_tab_state{1, 1, 1, 4};
 

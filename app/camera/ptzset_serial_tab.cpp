@@ -8,7 +8,7 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "camera/ptz_patrols.h"
 #include "camera/ptzset_page.h"
 #include "core/capabilities.h"
@@ -21,7 +21,7 @@
 #include "core/ptz_control.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 ptz_serial_params ptz_serial_working{};
 ptz_serial_entry ptz_serial_pending[32] = {};

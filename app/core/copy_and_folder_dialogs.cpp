@@ -11,7 +11,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 
 int32_t imagecopy_source_channel = 0;
 uint64_t copychan_result_mask = 0;

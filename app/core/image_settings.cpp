@@ -12,7 +12,7 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 
 camera_settings image_working_values{};
 image_kept_copy image_kept_copies[IMAGE_KEPT_SLOTS]{};

@@ -21,7 +21,7 @@
 #include "core/stand_ins.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_state.h"
-#include "playback/result_pager.h"
+#include "core/result_pager.h"
 
 Bitmap add_ipc_bitmap{}, add_ipc_hover_bitmap{};
 Bitmap video_bitmap{}, video_small_bitmap{};

@@ -14,7 +14,7 @@
 #include "core/ptz_control.h"
 #include "core/stand_ins.h"
 #include "playback/playback_state.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 
 PreviewAreaState preview_area{};
 Rect zoom_rect{};

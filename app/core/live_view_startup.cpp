@@ -11,7 +11,7 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
-#include "record/disk_format.h"
+#include "core/disk_format.h"
 #include "system/startup_wizard.h"
 
 namespace {

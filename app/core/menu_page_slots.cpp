@@ -1,5 +1,7 @@
 #include "core/menu_page_slots.h"
 
+#include "core/menu_layout.h"
+
 HWND mainmenu_window = HWND_INVALID;
 HWND systemmenu_window = HWND_INVALID;
 HWND systemmenu_page = HWND_INVALID;
@@ -13,3 +15,7 @@ HWND exportmenu_window = HWND_INVALID;
 HWND exportmenu_page = HWND_INVALID;
 HWND cameramenu_window = HWND_INVALID;
 HWND cameramenu_page = HWND_INVALID;
+
+int systemmenu_content_rect(Rect* rect, HWND menu) {
+  return divided_menu_content_rect("systemmenu", menu, rect);
+}

@@ -18,3 +18,12 @@ extern HWND exportmenu_window;
 extern HWND exportmenu_page;
 extern HWND cameramenu_window;
 extern HWND cameramenu_page;
+
+// The exit buttons of the menus whose pages the tab keys walk back to.
+constexpr int SYSTEMMENU_EXIT_ID = 0x4F00;
+constexpr int RECORDMENU_EXIT = 0x480F;
+
+// The screen rectangle right of the system menu's dividing strip, where its
+// pages open: 0, or -1 for no menu, a null rectangle or a layout without
+// "divline".
+int systemmenu_content_rect(Rect* rect, HWND menu);

@@ -19,10 +19,10 @@
 #include "core/previewset_page.h"
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
-#include "playback/dialog_backgrounds.h"
-#include "playback/result_pager.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/dialog_backgrounds.h"
+#include "core/result_pager.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 namespace {
 

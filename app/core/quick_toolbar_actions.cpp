@@ -15,7 +15,7 @@
 #include "playback/instant_playback.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 
 Rect instant_playback_rect{};
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "lumgui.h"
-#include "network/handleset_dialog.h"
 
 // The main menu window of the output; -1 while none is open.
 HWND get_mainmenu_window(int output);

@@ -15,7 +15,7 @@
 #include "record/manual_record_page.h"
 #include "network/netda_page.h"
 #include "playback/search_pages.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "record/disk_smart_page.h"
 #include "system/config_pages.h"
 #include "system/logsearch_page.h"

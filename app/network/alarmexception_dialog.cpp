@@ -8,7 +8,7 @@
 #include "core/rights.h"
 #include "lumgui/listview.h"
 #include "network/exceptionset_page.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 namespace {
 

@@ -16,11 +16,10 @@
 #include "network/copyalarm_dialogs.h"
 #include "network/handle_button.h"
 #include "network/handleset_dialog.h"
-#include "record/record_page_common.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_procs.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 #include "system/system_pages.h"
-#include "system/systemmenu.h"
 
 alarm_in_record alarmset_input_record{};
 arming_day alarmset_input_holiday{};

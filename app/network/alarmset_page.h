@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "camera/camera_records.h"
+#include "core/camera_records.h"
 #include "core/settings_getters.h"
 #include "lumgui.h"
 

@@ -11,7 +11,7 @@
 #include "lumgui/listview.h"
 #include "network/alarmset_page.h"
 #include "network/handleset_dialog.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int32_t copyalarmin_source = 0;
 uint64_t copyalarmin_mask = 0;

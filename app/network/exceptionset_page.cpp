@@ -16,12 +16,11 @@
 #include "network/copyalarm_dialogs.h"
 #include "network/handle_button.h"
 #include "network/handleset_dialog.h"
-#include "record/record_page_common.h"
-#include "system/device_options.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_procs.h"
+#include "core/device_options.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 #include "system/system_pages.h"
-#include "system/systemmenu.h"
 
 alarm_linkage exception_linkage[32] = {};
 int32_t exceptionset_current_type = 1;

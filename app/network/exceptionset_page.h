@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "camera/camera_records.h"
+#include "core/camera_records.h"
 #include "lumgui.h"
 
 constexpr int EXCEPTIONSET_VISIT = 92;

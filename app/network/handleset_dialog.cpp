@@ -15,12 +15,12 @@
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
 #include "network/copyalarm_dialogs.h"
-#include "network/copyweek_dialog.h"
-#include "playback/dialog_backgrounds.h"
-#include "record/record_page_common.h"
-#include "record/schedule_day.h"
+#include "core/copyweek_dialog.h"
+#include "core/dialog_backgrounds.h"
+#include "core/page_procs.h"
+#include "core/schedule_day.h"
 #include "record/schedule_edit.h"
-#include "system/page_handlers.h"
+#include "core/page_handlers.h"
 
 handleset_target handleset_caller;
 uint8_t handleset_holiday_schedule[32] = {};

@@ -10,7 +10,7 @@
 #include "core/rights.h"
 #include "lumgui/listview.h"
 #include "record/manual_record_page.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "lumgui/listview.h"
 #include "network/netset.h"
 #include "network/network_record.h"
-#include "playback/dialog_backgrounds.h"
-#include "record/disk_format.h"
+#include "core/dialog_backgrounds.h"
+#include "core/disk_format.h"
 #include "record/disk_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 netda_state netda = [] {
   netda_state state{};

@@ -6,8 +6,8 @@
 #include "network/netda_page.h"
 #include "network/netset.h"
 #include "network/nic_fields.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 namespace {
 

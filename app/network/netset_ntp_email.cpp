@@ -11,11 +11,11 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "network/address_check.h"
+#include "core/address_check.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/nic_fields.h"
-#include "system/menu_page.h"
+#include "core/page_open.h"
 
 namespace {
 

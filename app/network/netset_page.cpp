@@ -14,8 +14,8 @@
 #include "core/rights.h"
 #include "network/field_buffer.h"
 #include "network/nic_fields.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 #include "system/system_pages.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
-#include "network/address_check.h"
+#include "core/address_check.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/network_record.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lumgui.h"
-#include "network/address_check.h"
+#include "core/address_check.h"
 #include "network/network_record.h"
 
 struct nic_config {

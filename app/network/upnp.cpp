@@ -14,9 +14,9 @@
 #include "network/netset.h"
 #include "network/network_record.h"
 #include "network/nic_fields.h"
-#include "playback/dialog_backgrounds.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/dialog_backgrounds.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 upnp_config_record upnp_config = {};
 int32_t upnpportset_type = 0;

@@ -11,10 +11,10 @@
 #include "core/page_visits.h"
 #include "core/copy_and_folder_dialogs.h"
 #include "core/stand_ins.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/search_pages.h"
-#include "record/disk_format.h"
-#include "record/record_page_common.h"
+#include "core/disk_format.h"
+#include "core/page_procs.h"
 
 int32_t export_source = EXPORT_SOURCE_RECORD_RESULTS;
 int32_t export_options_confirmed = 0;

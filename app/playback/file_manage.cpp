@@ -16,13 +16,13 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/playback_bar.h"
 #include "playback/result_list_parts.h"
-#include "playback/result_pager.h"
-#include "playback/search_state.h"
+#include "core/result_pager.h"
+#include "core/search_state.h"
 #include "playback/tag_dialogs.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int32_t clip_selected_count = 0;
 int32_t shown_picture_size[2] = {-1, -1};

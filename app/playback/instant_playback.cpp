@@ -11,11 +11,11 @@
 #include "core/outputs.h"
 #include "core/quick_toolbar.h"
 #include "core/rights.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playback/time_bar.h"
 
 int32_t instant_closed_by_user = 1;

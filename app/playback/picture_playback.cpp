@@ -11,8 +11,8 @@
 #include "playback/playback_commands.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_state.h"
-#include "playback/result_slots.h"
-#include "playback/search_state.h"
+#include "core/result_slots.h"
+#include "core/search_state.h"
 
 int picture_request_code = 0;
 

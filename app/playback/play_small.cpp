@@ -5,7 +5,7 @@
 #include "core/outputs.h"
 #include "core/page_visits.h"
 #include "core/settings_getters.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_state.h"
 #include "playback/time_bar.h"

@@ -17,7 +17,7 @@
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_state.h"
-#include "playback/result_slots.h"
+#include "core/result_slots.h"
 #include "playback/time_bar.h"
 
 namespace {

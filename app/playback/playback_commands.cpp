@@ -27,7 +27,7 @@
 #include "playback/tag_dialogs.h"
 #include "playback/playback_page.h"
 #include "playback/playback_window.h"
-#include "playback/result_slots.h"
+#include "core/result_slots.h"
 #include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
 

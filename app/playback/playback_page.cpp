@@ -24,7 +24,7 @@
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 #include "playback/time_bar.h"
 
 int32_t filemanage_from_playback = 0;

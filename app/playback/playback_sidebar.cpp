@@ -21,8 +21,8 @@
 #include "playback/playback_layout_items.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
-#include "playback/result_slots.h"
-#include "playback/search_state.h"
+#include "core/result_slots.h"
+#include "core/search_state.h"
 #include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
 

@@ -17,7 +17,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "playback/playback_window.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 
 int32_t playback_result_position = 0;
 int32_t slideshow_running = 0;

@@ -8,7 +8,7 @@
 
 #include "core/app_messages.h"
 #include "lumgui.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 
 enum PlayMode {
   PLAY_MODE_INSTANT = 1,

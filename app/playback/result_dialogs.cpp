@@ -18,17 +18,17 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/export_dialogs.h"
 #include "playback/play_small.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
 #include "playback/result_list_parts.h"
-#include "playback/result_pager.h"
-#include "playback/search_state.h"
-#include "playback/smart_condition.h"
-#include "record/record_page_common.h"
+#include "core/result_pager.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
+#include "core/page_procs.h"
 
 HWND searchresult_window = HWND_INVALID;
 HWND eventresult_window = HWND_INVALID;

@@ -3,7 +3,7 @@
 // pager commands. GUI thread of the list's dialog.
 #pragma once
 #include "lumgui.h"
-#include "playback/result_pager.h"
+#include "core/result_pager.h"
 
 namespace result_lists {
 

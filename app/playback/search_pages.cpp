@@ -22,10 +22,10 @@
 #include "core/settings_getters.h"
 #include "core/submenus.h"
 #include "playback/playback_state.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playback/searching_dialog.h"
-#include "playback/smart_condition.h"
-#include "record/record_page_common.h"
+#include "core/smart_condition.h"
+#include "core/page_procs.h"
 
 record_search_condition record_condition{};
 picture_search_condition picture_condition{};

@@ -12,14 +12,14 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/stand_ins.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/playback_state.h"
 #include "playback/result_dialogs.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playback/sidebar_pages.h"
 #include "playback/smart_search.h"
-#include "playback/smart_condition.h"
-#include "record/record_page_common.h"
+#include "core/smart_condition.h"
+#include "core/page_procs.h"
 
 search_outcome_record search_outcome;
 std::atomic<HWND> searching_window{HWND_INVALID};

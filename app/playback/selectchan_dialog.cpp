@@ -7,14 +7,14 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
-#include "playback/result_slots.h"
-#include "playback/search_state.h"
+#include "core/result_slots.h"
+#include "core/search_state.h"
 #include "playback/sidebar_pages.h"
-#include "record/record_page_common.h"
-#include "system/menu_page.h"
+#include "core/page_procs.h"
+#include "core/page_open.h"
 
 namespace {
 

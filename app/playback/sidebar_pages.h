@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "lumgui.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 
 enum SidebarPageId {
   ID_SIDEBAR_HIDDEN_BUTTON = 4098,

@@ -14,15 +14,15 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/quick_toolbar.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_state.h"
 #include "playback/playback_window.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playback/searching_dialog.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 #include "playback/time_bar.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 HWND smartsearch_window = HWND_INVALID;
 int smartsearch_search_run = 0;

@@ -16,12 +16,12 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/playback_state.h"
-#include "playback/result_pager.h"
-#include "playback/result_slots.h"
+#include "core/result_pager.h"
+#include "core/result_slots.h"
 #include "playback/tag_search.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int tag_dialog_editing = 0;
 int tag_dialog_row = 0;

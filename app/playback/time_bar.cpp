@@ -20,7 +20,7 @@
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
 #include "playback/playback_messages.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/rights.h"
 #include "core/page_framework.h"
 #include "record/record_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 advrecord_settings_record advrecord_settings{};
 uint8_t disk_usage[DISK_USAGE_SIZE];

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/formatting.h"
@@ -14,10 +14,10 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "core/stand_ins.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "record/disk_menu.h"
 #include "lumgui/skin.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int32_t quota_storage_mode = 0;
 int32_t device_storage_mode = 1;

@@ -13,10 +13,10 @@
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "record/disk_dialogs.h"
-#include "record/disk_format.h"
-#include "record/disk_list.h"
+#include "core/disk_format.h"
+#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 namespace {
 

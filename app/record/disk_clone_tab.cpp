@@ -15,9 +15,9 @@
 #include "record/disk_advance_page.h"
 #include "record/disk_base_page.h"
 #include "record/disk_esata_dialog.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 badtrack_block badtrack_map[BADTRACK_BLOCKS]{};
 uint64_t detect_block_size = 0;

@@ -15,8 +15,8 @@
 #include "core/page_visits.h"
 #include "lumgui/skin.h"
 #include "record/disk_base_page.h"
-#include "record/disk_list.h"
-#include "record/record_page_common.h"
+#include "core/disk_list.h"
+#include "core/page_procs.h"
 
 int32_t localhdset_disk = 0;
 int32_t nethdset_disk = 0;

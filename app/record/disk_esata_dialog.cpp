@@ -7,8 +7,8 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "record/disk_list.h"
-#include "record/record_page_common.h"
+#include "core/disk_list.h"
+#include "core/page_procs.h"
 
 int32_t esata_disk = 24;
 

@@ -14,9 +14,9 @@
 #include "core/rights.h"
 #include "record/disk_base_page.h"
 #include "record/disk_advance_page.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "record/record_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 HWND diskmenu_window = HWND_INVALID;
 HWND diskmenu_page = HWND_INVALID;

@@ -15,9 +15,9 @@
 #include "core/page_visits.h"
 #include "core/submenus.h"
 #include "record/disk_detect_tab.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/page_framework.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int custom_bitrate_flags[3] = {0, 0, 0};
 bitrate_memory_entry bitrate_memory[3][ENCODE_CHANNELS];

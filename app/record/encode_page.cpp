@@ -15,11 +15,11 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "core/stand_ins.h"
 #include "record/encode_columns.h"
 #include "record/record_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 encode_record encode_records[ENCODE_CHANNELS + 1];
 int record_tab_channel = 1;

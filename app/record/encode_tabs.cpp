@@ -10,12 +10,12 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "core/stand_ins.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
 #include "record/record_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 encode_record substream_records[ENCODE_CHANNELS + 1];
 snapshot_record snapshot_records[ENCODE_CHANNELS + 1];

@@ -11,7 +11,7 @@
 #include "core/page_visits.h"
 #include "record/record_menu.h"
 #include "lumgui/listview.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int holidayedit_index = 0;
 int holiday_changed = 0;

@@ -18,7 +18,7 @@
 #include "core/submenus.h"
 #include "lumgui/skin.h"
 #include "lumgui/sysres.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 Bitmap manualrecord_pictures[4];
 Bitmap manualsnapshot_pictures[2];

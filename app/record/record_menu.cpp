@@ -11,7 +11,7 @@
 #include "record/advrecord_page.h"
 #include "record/encode_page.h"
 #include "record/holiday_page.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 #include "record/schedule_page.h"
 
 int recordmenu_current_item = 0;

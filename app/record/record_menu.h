@@ -13,7 +13,6 @@ constexpr int RECORDMENU_SCHEDULE = 0x4800;
 constexpr int RECORDMENU_ENCODE = 0x4801;
 constexpr int RECORDMENU_ADVANCED = 0x4802;
 constexpr int RECORDMENU_HOLIDAY = 0x4803;
-constexpr int RECORDMENU_EXIT = 0x480F;
 // Posted by a menu to itself once its buttons exist: opens the first page
 
 // The item button marked as current; 0 before the first is marked.

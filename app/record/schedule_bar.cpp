@@ -5,8 +5,8 @@
 
 #include "core/layout_text.h"
 #include "core/page_framework.h"
-#include "record/record_page_common.h"
-#include "record/schedule_day.h"
+#include "core/page_procs.h"
+#include "core/schedule_day.h"
 #include "record/schedule_page.h"
 
 int schedule_selected_type = SCHEDULE_TYPE_NONE;

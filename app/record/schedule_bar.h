@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "lumgui.h"
-#include "record/schedule_types.h"
+#include "core/schedule_types.h"
 
 constexpr int SCHEDULE_LEGEND_COUNT = 7;
 constexpr int SCHEDULE_TYPE_NONE = -1;

@@ -7,9 +7,9 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "network/copyweek_dialog.h"
-#include "record/record_page_common.h"
-#include "record/schedule_day.h"
+#include "core/copyweek_dialog.h"
+#include "core/page_procs.h"
+#include "core/schedule_day.h"
 #include "record/schedule_page.h"
 
 int schedule_edit_day = 0;

@@ -3,7 +3,7 @@
 // cancelled back to the last applied state. Modal; GUI thread of the page.
 #pragma once
 #include "lumgui.h"
-#include "record/schedule_types.h"
+#include "core/schedule_types.h"
 
 // The day shown (0-7).
 extern int schedule_edit_day;

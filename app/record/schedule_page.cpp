@@ -8,10 +8,10 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/settings_getters.h"
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "core/stand_ins.h"
 #include "record/record_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 #include "record/schedule_edit.h"
 
 record_schedule_slot record_schedule_slots[SCHEDULE_SLOT_COUNT];

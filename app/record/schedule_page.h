@@ -7,7 +7,7 @@
 
 #include "lumgui.h"
 #include "record/schedule_bar.h"
-#include "record/schedule_types.h"
+#include "core/schedule_types.h"
 
 constexpr int SCHEDULE_SLOT_COUNT = 32;
 constexpr int SCHEDULE_MAX_CHANNEL = 18;

@@ -10,12 +10,12 @@
 #include "core/resolution_dialog.h"
 #include "core/rights.h"
 #include "core/submenus.h"
-#include "record/disk_format.h"
+#include "core/disk_format.h"
 #include "record/disk_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 #include "system/device_file_rows.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 namespace {
 

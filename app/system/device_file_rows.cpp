@@ -1,8 +1,8 @@
 #include "system/device_file_rows.h"
 
 #include "core/page_framework.h"
-#include "record/record_page_common.h"
-#include "system/page_handlers.h"
+#include "core/page_procs.h"
+#include "core/page_handlers.h"
 
 namespace {
 

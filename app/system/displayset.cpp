@@ -18,9 +18,9 @@
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
-#include "system/device_options.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/device_options.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 #include "system/system_pages.h"
 #include "system/time_settings.h"
 

@@ -11,12 +11,12 @@
 #include "core/page_visits.h"
 #include "lumgui/listview.h"
 #include "lumgui/scrollwnd.h"
-#include "playback/result_slots.h"
+#include "core/result_slots.h"
 #include "record/disk_menu.h"
 #include "record/disk_smart_page.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 #include "system/logresult_dialog.h"
-#include "system/page_handlers.h"
+#include "core/page_handlers.h"
 
 int32_t log_detail_number = 0;
 

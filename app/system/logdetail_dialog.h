@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "lumgui.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "system/log_types.h"
 
 constexpr int LOGDETAIL_TIME_ID = 20848;

@@ -13,14 +13,14 @@
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "lumgui/listview.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 #include "playback/export_dialogs.h"
 #include "playback/play_small.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
-#include "playback/result_pager.h"
-#include "playback/search_state.h"
-#include "record/record_page_common.h"
+#include "core/result_pager.h"
+#include "core/search_state.h"
+#include "core/page_procs.h"
 #include "system/logdetail_dialog.h"
 
 int32_t log_result_count = 0;

@@ -12,10 +12,10 @@
 #include "core/submenus.h"
 #include "lumgui/listview.h"
 #include "playback/export_dialogs.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/record_page_common.h"
-#include "system/device_options.h"
+#include "core/page_procs.h"
+#include "core/device_options.h"
 #include "system/log_types.h"
 #include "system/logresult_dialog.h"
 

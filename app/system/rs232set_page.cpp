@@ -11,8 +11,8 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 #include "system/system_pages.h"
 
 rs232_settings_record rs232_settings{};

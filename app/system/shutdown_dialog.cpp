@@ -7,7 +7,7 @@
 #include "core/outputs.h"
 #include "core/page_visits.h"
 #include "core/resolution_dialog.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 namespace {
 

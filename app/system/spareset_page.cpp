@@ -11,9 +11,9 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "network/address_check.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/address_check.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 #include "system/system_pages.h"
 
 int32_t spare_enabled = 0;

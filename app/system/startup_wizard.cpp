@@ -9,9 +9,9 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "system/menu_page.h"
+#include "core/page_open.h"
 #include "system/displayset.h"
-#include "system/page_handlers.h"
+#include "core/page_handlers.h"
 #include "system/wizard_steps.h"
 
 int32_t startup_prompt_shown = 0;

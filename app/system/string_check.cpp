@@ -19,7 +19,7 @@
 #include "core/page_framework.h"
 #include "lumgui/scrollwnd.h"
 #include "system/displayset.h"
-#include "system/page_handlers.h"
+#include "core/page_handlers.h"
 
 std::vector<std::string> string_check_windows;
 int32_t string_check_window = 0;

@@ -16,9 +16,9 @@
 #include "core/settings_getters.h"
 #include "core/submenus.h"
 #include "lumgui/listview.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/message_boxes.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "system/device_options.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/device_options.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 #include "system/system_pages.h"
 
 int systemmenu_current_item = 0;
@@ -133,8 +133,6 @@ void item_command(HWND menu, int id) {
 }
 
 }  // namespace
-
-int systemmenu_content_rect(Rect* rect, HWND menu) { return divided_menu_content_rect(kSection, menu, rect); }
 
 LRESULT systemmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -15,7 +15,4 @@ extern Bitmap systemmenu_pictures[SYSTEMMENU_PICTURE_COUNT];
 
 // Runs the menu modally over host; 0 once it has closed.
 int open_systemmenu(HWND host);
-// The screen rectangle right of the menu's dividing strip: 0, or -1 for no
-// menu, a null rectangle or a layout without "divline".
-int systemmenu_content_rect(Rect* rect, HWND menu);
 LRESULT systemmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam);

@@ -16,14 +16,14 @@
 #include "core/rights.h"
 #include "core/submenus.h"
 #include "lumgui/listview.h"
-#include "playback/dialog_backgrounds.h"
-#include "record/disk_format.h"
-#include "record/disk_list.h"
+#include "core/dialog_backgrounds.h"
+#include "core/disk_format.h"
+#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 #include "system/device_file_rows.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 int32_t upgrade_in_progress = 0;
 

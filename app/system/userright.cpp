@@ -8,8 +8,8 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 #include "system/user_table.h"
 #include "system/users.h"
 

@@ -13,12 +13,12 @@
 #include "core/page_visits.h"
 #include "lumgui/listview.h"
 #include "record/disk_base_page.h"
-#include "record/disk_format.h"
-#include "record/disk_list.h"
+#include "core/disk_format.h"
+#include "core/disk_list.h"
 #include "record/disk_menu.h"
 #include "record/manual_record_page.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 #include "system/startup_wizard.h"
 
 int32_t ipc_found_count = 0;

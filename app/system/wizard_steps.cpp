@@ -13,7 +13,7 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
-#include "system/menu_page.h"
+#include "core/page_open.h"
 #include "system/startup_wizard.h"
 #include "system/time_settings.h"
 #include "system/user_table.h"

@@ -12,7 +12,7 @@
 #include "network/manualalarm_page.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
-#include "system/page_handlers.h"
+#include "core/page_handlers.h"
 #include "system/systemmenu.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "lumgui/listview.h"
-#include "network/copyweek_dialog.h"
+#include "core/copyweek_dialog.h"
 #include "network/handleset_dialog.h"
 #include "record/record_fixture.h"
 #include "support/screen_area.h"

@@ -1,4 +1,4 @@
-#include "camera/area_geometry.h"
+#include "core/area_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "camera_fixture.h"
 
 #include "camera/cameramenu.h"
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "appsupport/app_fixture.h"
-#include "camera/camera_records.h"
+#include "core/camera_records.h"
 
 struct StoredSettings {
   int channel;

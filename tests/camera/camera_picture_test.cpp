@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/cameramenu.h"
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "camera_fixture.h"
 #include "core/device.h"
 #include "core/language.h"

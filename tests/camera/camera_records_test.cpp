@@ -5,7 +5,7 @@
 
 #include "camera/area_editor.h"
 #include "camera/area_pages.h"
-#include "camera/camera_records.h"
+#include "core/camera_records.h"
 #include "camera_fixture.h"
 #include "core/device.h"
 #include "core/layout_text.h"

@@ -2,7 +2,7 @@
 // request, and the mask OK leaves.
 #include <gtest/gtest.h>
 
-#include "camera/copychan.h"
+#include "core/copychan.h"
 #include "camera_fixture.h"
 #include "core/channel_grid.h"
 #include "core/page_framework.h"

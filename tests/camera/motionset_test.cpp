@@ -9,6 +9,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/stand_ins.h"
+#include "network/handleset_dialog.h"
 
 namespace {
 

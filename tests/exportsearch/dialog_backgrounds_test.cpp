@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "exportsearch/exportsearch_fixture.h"
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 
 namespace {
 

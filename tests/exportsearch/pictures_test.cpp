@@ -14,9 +14,9 @@
 #include "playback/export_dialogs.h"
 #include "playback/result_dialogs.h"
 #include "playback/search_pages.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playback/searching_dialog.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 #include "support/watchdog.h"
 
 namespace {

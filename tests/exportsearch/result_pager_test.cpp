@@ -8,7 +8,7 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "exportsearch/exportsearch_fixture.h"
-#include "playback/result_pager.h"
+#include "core/result_pager.h"
 #include "support/screen_area.h"
 
 namespace {

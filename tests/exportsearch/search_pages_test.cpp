@@ -15,8 +15,8 @@
 #include "playback/playback_state.h"
 #include "playback/result_dialogs.h"
 #include "playback/search_pages.h"
-#include "playback/search_state.h"
-#include "playback/smart_condition.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
 #include "support/watchdog.h"
 
 namespace {

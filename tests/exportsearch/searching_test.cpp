@@ -15,9 +15,9 @@
 #include "exportsearch/exportsearch_fixture.h"
 #include "playback/playback_state.h"
 #include "playback/result_dialogs.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playback/searching_dialog.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 #include "support/watchdog.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/outputs.h"
 #include "core/quick_toolbar.h"
 #include "liveextra/toolbar_fixture.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 #include "support/screen_area.h"
 
 namespace {

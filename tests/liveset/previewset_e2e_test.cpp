@@ -24,7 +24,7 @@
 #include "host/offscreen.h"
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
-#include "playback/result_pager.h"
+#include "core/result_pager.h"
 #include "support/png_read.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"

@@ -20,7 +20,7 @@
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
 #include "liveset/previewset_fixture.h"
-#include "playback/result_pager.h"
+#include "core/result_pager.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
 #include "system/systemmenu.h"

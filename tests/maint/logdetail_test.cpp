@@ -5,7 +5,7 @@
 
 #include "disks/disk_fixture.h"
 #include "lumgui/scrollwnd.h"
-#include "playback/result_slots.h"
+#include "core/result_slots.h"
 #include "system/logdetail_dialog.h"
 #include "system/logresult_dialog.h"
 

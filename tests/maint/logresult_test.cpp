@@ -10,8 +10,8 @@
 #include "lumgui/listview.h"
 #include "playback/export_dialogs.h"
 #include "playback/play_small.h"
-#include "playback/result_pager.h"
-#include "playback/result_slots.h"
+#include "core/result_pager.h"
+#include "core/result_slots.h"
 #include "system/logresult_dialog.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "disks/disk_fixture.h"
 #include "lumgui/listview.h"
 #include "lumgui/propsheet.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "system/systeminfo_page.h"
 
 namespace {

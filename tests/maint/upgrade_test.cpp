@@ -9,7 +9,7 @@
 #include "core/app_messages.h"
 #include "core/resolution_dialog.h"
 #include "maint/maint_fixture.h"
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 #include "system/device_file_rows.h"
 #include "system/upgrade_page.h"
 

@@ -2,7 +2,7 @@
 // interface rows in the order the forms refuse them.
 #include <gtest/gtest.h>
 
-#include "network/address_check.h"
+#include "core/address_check.h"
 
 namespace {
 

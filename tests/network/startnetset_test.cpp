@@ -9,7 +9,7 @@
 #include "core/page_visits.h"
 #include "network/network_fixture.h"
 #include "network/nic_fields.h"
-#include "network/startnetset.h"
+#include "system/startnetset.h"
 #include "system/startup_wizard.h"
 #include "system/wizard_steps.h"
 

@@ -8,7 +8,7 @@
 #include "playback/playback_bar.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_state.h"
-#include "playback/result_slots.h"
+#include "core/result_slots.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "playback/playback_state.h"
-#include "playback/search_state.h"
-#include "playback/smart_condition.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
 #include "support/screen_area.h"
 
 void PlaybackTest::SetUp() {

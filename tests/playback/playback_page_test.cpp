@@ -19,7 +19,7 @@
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 #include "playback/time_bar.h"
 #include "support/screen_area.h"
 

@@ -6,8 +6,8 @@
 #include "playback/playback_fixture.h"
 #include "playback/playback_hooks.h"
 #include "playback/playback_state.h"
-#include "playback/search_state.h"
-#include "playback/smart_condition.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
 
 namespace {
 

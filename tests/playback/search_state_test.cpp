@@ -5,8 +5,8 @@
 
 #include "core/outputs.h"
 #include "playback/playback_fixture.h"
-#include "playback/search_state.h"
-#include "playback/smart_condition.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
 
 namespace {
 

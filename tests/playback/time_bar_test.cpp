@@ -10,7 +10,7 @@
 
 #include "playback/playback_fixture.h"
 #include "playback/playback_state.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playback/time_bar.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "playback/instant_playback.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"

@@ -9,8 +9,8 @@
 #include "playback/picture_playback.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_state.h"
-#include "playback/result_slots.h"
-#include "playback/search_state.h"
+#include "core/result_slots.h"
+#include "core/search_state.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "host/offscreen.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_state.h"
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playback/sidebar_pages.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/screen_area.h"

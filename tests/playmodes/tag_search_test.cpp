@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "playback/search_state.h"
+#include "core/search_state.h"
 #include "playback/tag_search.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "record/holiday_page.h"
 #include "record/record_fixture.h"
 #include "record/record_menu.h"
-#include "record/schedule_day.h"
+#include "core/schedule_day.h"
 #include "record/schedule_edit.h"
 #include "record/schedule_page.h"
 #include "support/reference_picture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "record/schedule_day.h"
+#include "core/schedule_day.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "core/layout_text.h"
 #include "core/page_framework.h"
-#include "network/copyweek_dialog.h"
+#include "core/copyweek_dialog.h"
 #include "record/record_fixture.h"
-#include "record/schedule_day.h"
+#include "core/schedule_day.h"
 #include "record/schedule_edit.h"
 #include "record/schedule_page.h"
 

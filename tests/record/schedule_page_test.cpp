@@ -10,7 +10,7 @@
 #include "core/stand_ins.h"
 #include "record/record_fixture.h"
 #include "record/record_menu.h"
-#include "record/schedule_day.h"
+#include "core/schedule_day.h"
 #include "record/schedule_page.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/menu_page_slots.h"
 #include "support/gui_session.h"
 #include "support/screen_area.h"
-#include "system/page_handlers.h"
+#include "core/page_handlers.h"
 #include "system/system_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/rights.h"
-#include "system/page_handlers.h"
+#include "core/page_handlers.h"
 #include "system/system_fixture.h"
 #include "system/systemmenu.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "lumgui.h"
-#include "playback/result_slots.h"
+#include "core/result_slots.h"
 
 constexpr int PAGER_LABEL_ID = 4624;
 constexpr int PAGER_FIRST_ID = 4625;

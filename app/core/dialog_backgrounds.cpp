@@ -1,4 +1,4 @@
-#include "playback/dialog_backgrounds.h"
+#include "core/dialog_backgrounds.h"
 
 #include "core/menu_layout.h"
 

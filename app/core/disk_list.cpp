@@ -1,4 +1,4 @@
-#include "record/disk_list.h"
+#include "core/disk_list.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "record/schedule_day.h"
+#include "core/schedule_day.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "network/startnetset.h"
+#include "system/startnetset.h"
 
 #include "core/message_boxes.h"
 #include "core/outputs.h"
@@ -6,7 +6,7 @@
 #include "core/stand_ins.h"
 #include "network/netset.h"
 #include "network/nic_fields.h"
-#include "system/menu_page.h"
+#include "core/page_open.h"
 #include "system/startup_wizard.h"
 #include "system/wizard_last_steps.h"
 #include "system/wizard_steps.h"

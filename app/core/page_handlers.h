@@ -3,8 +3,8 @@
 // an empty list notification callback. GUI thread.
 #pragma once
 #include "core/submenus.h"
+#include "core/menu_page_slots.h"
 #include "lumgui.h"
-#include "record/record_menu.h"
 
 // Erase handlers (wParam DC or 0, lParam update rectangle or null). The
 // dialog eraser takes the rectangle in screen coordinates and leaves a grey
@@ -34,4 +34,3 @@ void destroy_maintenance_page(HWND page);
 // Lists whose owners read the state themselves take this; always 0.
 LRESULT ignore_notification(HWND control, LPARAM id, int code, DWORD additional_data);
 
-constexpr int SYSTEMMENU_EXIT_ID = 0x4F00;

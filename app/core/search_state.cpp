@@ -1,5 +1,5 @@
 // The per-output search store and the search error boxes.
-#include "playback/search_state.h"
+#include "core/search_state.h"
 
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
@@ -18,7 +18,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 
 int32_t pre_event_seconds = 0;
 int32_t post_event_seconds = 0;

@@ -5,8 +5,8 @@
 #include "core/live_view.h"
 #include "core/page_framework.h"
 #include "lumgui.h"
-#include "system/menu_page.h"
-#include "system/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_handlers.h"
 
 // The window procedure every record page shares; start builds its tabs.
 LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page));

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "camera/area_geometry.h"
+#include "core/area_geometry.h"
 #include "core/settings_getters.h"
 
 constexpr int CAMERA_SLOTS = 18;  // channels 1..18

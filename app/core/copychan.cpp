@@ -1,4 +1,4 @@
-#include "camera/copychan.h"
+#include "core/copychan.h"
 
 #include "core/capabilities.h"
 #include "core/device.h"
@@ -6,7 +6,7 @@
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "lumgui/skin.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int32_t copychan_source_channel = 0;
 int32_t copychan_analog_only = 1;

@@ -1,4 +1,4 @@
-#include "system/menu_page.h"
+#include "core/page_open.h"
 
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
@@ -7,9 +7,8 @@
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "core/menu_page_slots.h"
-#include "record/record_page_common.h"
-#include "system/page_handlers.h"
-#include "system/systemmenu.h"
+#include "core/page_procs.h"
+#include "core/page_handlers.h"
 
 namespace {
 constexpr DWORD kScreenPixels = 0x20000000;

@@ -1,4 +1,4 @@
-#include "playback/result_pager.h"
+#include "core/result_pager.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 #include "core/layout_text.h"
 #include "core/page_framework.h"
+#include "core/menu_page_slots.h"
 #include "lumgui/skin.h"
-#include "record/record_menu.h"
 
 int scale_design_x(int value) {
   int x = value, w = 0;

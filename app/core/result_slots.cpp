@@ -1,5 +1,5 @@
 // Result list slots.
-#include "playback/result_slots.h"
+#include "core/result_slots.h"
 
 #include <array>
 #include <cstddef>

@@ -1,11 +1,11 @@
-#include "network/copyweek_dialog.h"
+#include "core/copyweek_dialog.h"
 
 #include <cstdio>
 
 #include "core/channel_grid.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int copyweek_source_day = 0;
 uint64_t copyweek_day_mask = 0;

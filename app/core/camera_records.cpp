@@ -1,4 +1,4 @@
-#include "camera/camera_records.h"
+#include "core/camera_records.h"
 
 #include "core/caption_format.h"
 #include "core/layout_text.h"

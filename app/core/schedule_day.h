@@ -2,7 +2,7 @@
 // hours, erasing whole hours, sorting a day and checking a day's rows. Pure
 // functions over a day record; any thread.
 #pragma once
-#include "record/schedule_types.h"
+#include "core/schedule_types.h"
 
 // Minutes since 00:00 of the segment's start and stop.
 int segment_start(const schedule_segment& segment);

@@ -1,5 +1,5 @@
 // The shared handlers of the settings pages.
-#include "system/page_handlers.h"
+#include "core/page_handlers.h"
 
 #include "core/menu_page_slots.h"
 #include "core/page_framework.h"

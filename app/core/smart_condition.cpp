@@ -1,5 +1,5 @@
 // The smart search request and its saved copy.
-#include "playback/smart_condition.h"
+#include "core/smart_condition.h"
 
 #include <cstring>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "network/address_check.h"
+#include "core/address_check.h"
 
 #include <arpa/inet.h>
 

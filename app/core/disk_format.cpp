@@ -1,4 +1,4 @@
-#include "record/disk_format.h"
+#include "core/disk_format.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "record/record_page_common.h"
+#include "core/page_procs.h"
 
 int32_t format_kind = FORMAT_KIND_INIT;
 HWND format_owner_window = HWND_INVALID;
