@@ -53,9 +53,6 @@ constexpr int IPCMANAGE_ADD_ALL_ID = 19461;
 constexpr int IPCMANAGE_ADD_CUSTOM_ID = 19462;
 constexpr int IPCMANAGE_PAGE_VISIT = 12;
 
-// The first free IP channel (1-based) at or after start, else the first
-// free one; -1 when every IP channel is in use.
-int find_free_ip_channel(int start);
 // Runs the list in a window of its own over host; the dialog's end code.
 int open_ipcmanage(HWND host);
 LRESULT ipcmanage_ipc_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include "camera/ipc_cameras.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
+#include "core/ip_channels.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"

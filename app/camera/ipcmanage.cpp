@@ -7,6 +7,7 @@
 #include "camera/ipc_cameras.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
+#include "core/ip_channels.h"
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/formatting.h"
@@ -25,15 +26,13 @@ HWND ipc_notify_window = HWND_INVALID;
 namespace {
 
 constexpr char kSection[] = "ipcmanage";
-constexpr int kIpChannels = 1;
 constexpr DWORD kButtonStyle = 0x48008000;
 constexpr DWORD kScaled = 0x500000;
 constexpr int kExitId = 2;
 constexpr int kKeyEdit = 147, kKeyNetwork = 152, kKeyDelete = 153, kKeyToggleRow = 154, kKeyToggleAll = 155;
 constexpr int kEditColumn = 4, kDeleteColumn = 1, kNetworkColumn = 12;
 
-// The device reports no IP channel in use and no camera found.
-uint64_t ip_channels_in_use() { return 0; }
+// The device reports no camera found.
 int found_camera_count() { return 0; }
 int64_t free_incoming_bandwidth() { return 0; }
 
@@ -282,16 +281,6 @@ void read_control_text(HWND parent, int id, char* out, int size) {
   out[0] = '\0';
   SendMessage(GetDlgItem(parent, id), MSG_QUERY_TEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(out));
   out[size - 1] = '\0';
-}
-
-int find_free_ip_channel(int start) {
-  const uint64_t used = ip_channels_in_use();
-  auto is_free = [&](int i) { return !(used >> (i - 1) & 1); };
-  for (int i = start < 1 ? 1 : start; i <= kIpChannels; ++i)
-    if (is_free(i)) return i;
-  for (int i = 1; i <= kIpChannels; ++i)
-    if (is_free(i)) return i;
-  return -1;
 }
 
 void ipcmanage_show_free_bandwidth(HWND window) {

@@ -12,7 +12,7 @@
 #include "core/submenus.h"
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
-#include "record/manual_record_page.h"
+#include "core/page_open.h"
 #include "core/page_procs.h"
 
 HWND manualdiagnosis_result_page = HWND_INVALID;

@@ -19,7 +19,7 @@
 #include "core/stand_ins.h"
 #include "network/alarmexception_dialog.h"
 #include "system/string_check.h"
-#include "record/manual_record_page.h"
+#include "core/allday_record.h"
 #include "core/mainmenu.h"
 #include "playback/playback_start.h"
 #include "playback/playback_state.h"

@@ -18,6 +18,8 @@ extern HWND exportmenu_window;
 extern HWND exportmenu_page;
 extern HWND cameramenu_window;
 extern HWND cameramenu_page;
+extern HWND diskmenu_window;
+extern HWND diskmenu_page;
 
 // The exit buttons of the menus whose pages the tab keys walk back to.
 constexpr int SYSTEMMENU_EXIT_ID = 0x4F00;

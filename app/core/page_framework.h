@@ -145,3 +145,7 @@ int propsheet_next_tab(HWND parent);
 
 // The section of a disk status table.
 extern const value_key_item disk_status_table[16];
+
+// Message and command split of MSG_ITEM_COMMAND.
+inline int command_id(WPARAM wParam) { return static_cast<int>(wParam & 0xFFFF); }
+inline int command_code(WPARAM wParam) { return static_cast<int>(wParam >> 16); }

@@ -9,6 +9,7 @@
 #include "core/menu_page_slots.h"
 #include "core/page_procs.h"
 #include "core/page_handlers.h"
+#include "core/submenus.h"
 
 namespace {
 constexpr DWORD kScreenPixels = 0x20000000;
@@ -105,4 +106,49 @@ HWND create_bottom_button(HWND window, const char* section, const char* key, int
   GetClientRect(window, &client);
   return CreateWindowEx("button", item->caption ? item->caption : "", style, ex_style, id, item->x, client.bottom - 40,
                         item->w, item->h, window, 0);
+}
+
+HWND create_menu_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc,
+                      int (*content_rect)(HWND menu, Rect* rect)) {
+  Rect content{};
+  const bool in_menu = content_rect(menu, &content) == 0;
+  DialogTemplate page{};
+  page.style = STYLE_VISIBLE;
+  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
+  page.caption = "";
+  const ControlLayout* item = layout_item(section, window_key);
+  if (item) page.caption = item->caption ? item->caption : "";
+  if (in_menu) {
+    page.x = content.left;
+    page.y = content.top;
+    page.w = content.right - content.left;
+    page.h = content.bottom - content.top;
+  } else if (item) {
+    page.x = item->x;
+    page.y = item->y;
+    page.w = item->w;
+    page.h = item->h;
+  }
+  count_page_visit(main_output, visit_id);
+  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
+}
+
+HWND open_manual_page(HWND menu, const char* section, const char* win_key, int visit_id, WNDPROC proc) {
+  Rect content{};
+  const bool given = manualmenu_content_rect(menu, &content) == 0;
+  DialogTemplate page{};
+  page.style = STYLE_VISIBLE;
+  page.ex_style = given ? 0x20000000 : 0x20F00000;
+  page.caption = "";
+  if (const ControlLayout* item = layout_item(section, win_key)) {
+    page.caption = item->caption ? item->caption : "";
+    const Rect own{item->x, item->y, item->x + item->w, item->y + item->h};
+    const Rect& r = given ? content : own;
+    page.x = r.left;
+    page.y = r.top;
+    page.w = r.right - r.left;
+    page.h = r.bottom - r.top;
+  }
+  count_page_visit(main_output, visit_id);
+  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
 }

@@ -1,6 +1,6 @@
-// How the settings pages of the system menu and its dialogs are opened:
-// pages as main windows in the menu's content area, dialogs and wizard steps
-// centred on the screen. GUI thread.
+// How the menus' pages and dialogs are opened: pages as main windows in
+// their menu's content area, dialogs and wizard steps centred on the screen.
+// GUI thread.
 #pragma once
 #include "core/app_messages.h"
 #include "lumgui.h"
@@ -39,3 +39,11 @@ HWND create_bottom_button(HWND window, const char* section, const char* key, int
 // Dialog styles of the settings dialogs and of the wizard's steps.
 constexpr DWORD SETTINGS_DIALOG_STYLE = 0x38400000;
 constexpr DWORD WIZARD_DIALOG_STYLE = 0x28400000;
+
+// A menu page's main window in the menu's content area (content_rect), or
+// at its own layout item, scaled, when there is none; counts the visit.
+HWND create_menu_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc,
+                      int (*content_rect)(HWND menu, Rect* rect));
+// A page of the manual menu in its content rectangle (the layout entry's
+// own rectangle when the menu gives none), counted as a visit of visit_id.
+HWND open_manual_page(HWND menu, const char* section, const char* win_key, int visit_id, WNDPROC proc);

@@ -1,5 +1,7 @@
 #include "core/page_procs.h"
 
+#include <cstdio>
+
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "core/menu_page_slots.h"
@@ -125,4 +127,25 @@ LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
       break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
+}
+
+HWND create_labelled_row(HWND parent, const char* section, const char* key, const char* class_name, DWORD style, int id,
+                         DWORD label_ex, DWORD ex_style, const char* label_text) {
+  const ControlLayout* item = layout_item(section, key);
+  if (!item) return HWND_INVALID;
+  const int label_width = item->w * label_width_tenths / 10;
+  CreateWindowEx("static", label_text ? label_text : (item->caption ? item->caption : ""), 0x48000105, label_ex,
+                 id + LABEL_ID_OFFSET, item->x, item->y, label_width, item->h, parent, 0);
+  return CreateWindowEx(class_name, "", style, ex_style, id, item->x + label_width, item->y, item->w - label_width,
+                        item->h, parent, 0);
+}
+
+void skin_onoff_switch(HWND button, Bitmap* handle, Bitmap* track) {
+  if (track->width < handle->width || track->height < handle->height) {
+    std::fputs("Error: Background bitmap cannot smaller than forceground bitmap!\n", stderr);
+    return;
+  }
+  SetWindowSkinBitmaps(button, handle, track, 1);
+  // The skinned button draws its face from its additional data.
+  SetWindowAdditionalData(button, reinterpret_cast<LPARAM>(handle));
 }

@@ -1,6 +1,6 @@
-// What every record page and dialog shares beyond the menus' common
-// handlers: the page, tab and dialog procedures and the control makers.
-// GUI thread of the page.
+// What the menus' pages and dialogs share beyond the common handlers: the
+// page, tab and dialog procedures and the control makers. GUI thread of the
+// page.
 #pragma once
 #include "core/live_view.h"
 #include "core/page_framework.h"
@@ -46,3 +46,11 @@ HWND create_item_sheet(HWND page, const char* section, const char* key);
 void enable_child(HWND parent, int id, bool enable);
 // Screen scale of a design x: v * (screen width / 1024) + 0.5, truncated.
 int scale_design_x(int value);
+// A label ("static", id + 256, the item's caption or label_text) over
+// the item's width x label_width_tenths / 10 and the control right of it.
+// HWND_INVALID when the item is missing.
+HWND create_labelled_row(HWND parent, const char* section, const char* key, const char* class_name, DWORD style, int id,
+                         DWORD label_ex, DWORD ex_style, const char* label_text = nullptr);
+// Puts an on/off switch's handle and track pictures on the button; a track
+// smaller than the handle is reported on standard error and left off.
+void skin_onoff_switch(HWND button, Bitmap* handle, Bitmap* track);

@@ -1,3 +1,4 @@
+#include "core/ip_channels.h"
 #include "core/right_menus.h"
 
 #include <cstdio>

@@ -19,7 +19,7 @@
 #include "core/page_procs.h"
 #include "core/page_open.h"
 #include "core/page_handlers.h"
-#include "system/system_pages.h"
+#include "network/network_pages.h"
 
 alarm_in_record alarmset_input_record{};
 arming_day alarmset_input_holiday{};

@@ -20,7 +20,7 @@
 #include "core/device_options.h"
 #include "core/page_open.h"
 #include "core/page_handlers.h"
-#include "system/system_pages.h"
+#include "network/network_pages.h"
 
 alarm_linkage exception_linkage[32] = {};
 int32_t exceptionset_current_type = 1;

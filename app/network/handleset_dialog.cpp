@@ -19,7 +19,7 @@
 #include "core/dialog_backgrounds.h"
 #include "core/page_procs.h"
 #include "core/schedule_day.h"
-#include "record/schedule_edit.h"
+#include "core/schedule_rows.h"
 #include "core/page_handlers.h"
 
 handleset_target handleset_caller;

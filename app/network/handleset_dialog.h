@@ -1,7 +1,8 @@
 // The alarm linkage dialog every alarm source opens: the linked cameras,
 // the arming schedule, the actions and the PTZ calls, each on its own tab
 // that edits the calling page's working records in place. Modal; GUI thread
-// of the calling page.
+// of the calling page. The camera's event pages include this header to open
+// it; the network folder includes nothing of the camera menu.
 #pragma once
 #include <cstdint>
 

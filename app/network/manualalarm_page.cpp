@@ -9,7 +9,7 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "lumgui/listview.h"
-#include "record/manual_record_page.h"
+#include "core/page_open.h"
 #include "core/page_procs.h"
 
 namespace {

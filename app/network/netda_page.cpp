@@ -19,7 +19,7 @@
 #include "network/network_record.h"
 #include "core/dialog_backgrounds.h"
 #include "core/disk_format.h"
-#include "record/disk_menu.h"
+#include "core/page_open.h"
 #include "core/page_procs.h"
 
 netda_state netda = [] {

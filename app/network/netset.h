@@ -40,6 +40,3 @@ void focus_field(HWND tab, int id);
 void disable_apply(HWND tab);
 // Close asks the system menu to close.
 void close_netset_menu();
-// Message and command split of MSG_ITEM_COMMAND.
-inline int command_id(WPARAM wParam) { return static_cast<int>(wParam & 0xFFFF); }
-inline int command_code(WPARAM wParam) { return static_cast<int>(wParam >> 16); }

@@ -16,7 +16,7 @@
 #include "network/nic_fields.h"
 #include "core/page_open.h"
 #include "core/page_handlers.h"
-#include "system/system_pages.h"
+#include "network/network_pages.h"
 
 namespace {
 

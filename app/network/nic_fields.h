@@ -1,7 +1,9 @@
 // The interface rows the network page's general tab, the wizard's network
 // step and the detection dialog share: the kept interface records, the
 // rows' filling and enabling, and the messages of the result codes. Only
-// one of those windows is open at a time. GUI thread.
+// one of those windows is open at a time. GUI thread. The system menu's
+// wizard includes this header for its network step; the network folder
+// includes nothing of the system menu.
 #pragma once
 #include <cstdint>
 #include <span>

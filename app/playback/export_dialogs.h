@@ -7,13 +7,7 @@
 #include <cstdint>
 
 #include "lumgui.h"
-
-enum ExportSource {
-  EXPORT_SOURCE_RECORD_RESULTS = 0,
-  EXPORT_SOURCE_LOG_RESULTS = 2,
-  EXPORT_SOURCE_LOG_SEARCH = 4,
-  EXPORT_SOURCE_PICTURE_RESULTS = 5,
-};
+#include "playback/log_playback.h"
 
 constexpr int EXPORT_FILES_ID = 4128;
 constexpr int EXPORT_REFRESH_ID = 4129;
@@ -29,7 +23,6 @@ constexpr int EXPORTING_TEXT_ID = 18256;
 constexpr int EXPORTING_PROGRESS_ID = 18257;
 constexpr int EXPORT_RESULT_NO_SPACE = 0x300091;
 
-extern int32_t export_source;
 extern int32_t export_options_confirmed;
 extern int32_t export_include_player;
 extern int32_t export_result;
@@ -37,6 +30,5 @@ extern int32_t export_result;
 extern HWND exporting_window;
 
 // Each runs its dialog over parent; 0.
-int open_export(HWND parent);
 int open_export_child(HWND parent);
 int open_exporting(HWND parent);

@@ -3,6 +3,7 @@
 // record search result or a log entry. GUI thread.
 #pragma once
 #include "lumgui.h"
+#include "playback/log_playback.h"
 
 constexpr int PLAY_SMALL_TRACKBAR_ID = 4608;
 
@@ -10,8 +11,3 @@ constexpr int PLAY_SMALL_TRACKBAR_ID = 4608;
 HWND get_play_small_window(int output);
 // The video hole's screen position for the output.
 Point play_small_video_position(int output);
-// Prepares the play request: -1 in play mode 13, else 0 with the output's
-// play handle 0 (the simulated device plays nothing).
-int start_play_small(int output);
-// Runs the window over parent; 0.
-int open_play_small(HWND parent);

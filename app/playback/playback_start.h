@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "lumgui.h"
+#include "playback/log_playback.h"
 
 enum PlayKind { PLAY_KIND_TAG = 2, PLAY_KIND_EVENT = 6, PLAY_KIND_DAY = 7, PLAY_KIND_SMART = 13 };
 
 void stop_playback(int output, HWND window);
-// window -1: the output's playback window.
-int show_playback_error(HWND window, int code, int output);
 int search_and_start_playback(int output, int kind);
 int start_day_playback(int output, HWND sidebar_page);
 void play_today(int channel, int output);

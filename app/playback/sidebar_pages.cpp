@@ -570,7 +570,6 @@ bool result_erase(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
-int command_id(WPARAM wParam) { return static_cast<int>(wParam & 0xFFFF); }
 bool plain_click(WPARAM wParam) { return (wParam >> 16) == 0; }
 
 }  // namespace

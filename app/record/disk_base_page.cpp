@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/disk_rows.h"
 #include "core/app_messages.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
@@ -48,16 +49,6 @@ disk_list_record read_disks() {
   disk_device.get_disk_list(&list);
   list.count = std::clamp(list.count, 0, DISK_LIST_MAX);
   return list;
-}
-
-void size_cell(HWND list, LRESULT row, int column, uint32_t megabytes) {
-  char text[64];
-  format_size_text(text, sizeof text, megabytes * kMegabyte);
-  set_disk_cell(list, row, column, text);
-}
-
-bool loses_check_box(const disk_info& disk) {
-  return disk.status == 11 || disk.status == 12 || disk.status == 16 || disk.status == 17;
 }
 
 const Bitmap* settings_picture(const disk_info& disk) {
@@ -324,46 +315,6 @@ LRESULT disk_base_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
-
-void set_disk_cell(HWND list, LRESULT row, int column, const char* text, uint32_t flags, const Bitmap* image) {
-  ListViewSubItemInfo cell{};
-  cell.flags = flags;
-  cell.column = column;
-  cell.text = const_cast<char*>(text);
-  cell.text_colour = SysPixelIndex[15];
-  cell.image = image;
-  SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-}
-
-void set_disk_state_cells(HWND list, LRESULT row, const disk_info& disk) {
-  char text[64];
-  size_cell(list, row, 1, disk.capacity);
-  disk_status_text(text, static_cast<int>(disk.status), sizeof text);
-  set_disk_cell(list, row, 2, text);
-  disk_attribute_text(text, disk, sizeof text);
-  set_disk_cell(list, row, 3, text);
-  size_cell(list, row, 5, disk.free);
-  SendMessage(list, loses_check_box(disk) ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, 0, row);
-}
-
-void toggle_selected_row_check(HWND tab, HWND list, bool only_one) {
-  int position = -1;
-  const LRESULT row = SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
-  if (!row) {
-    show_hint_box("commons", "itemselect", tab, BOX_INFORMATION);
-    return;
-  }
-  if (SendMessage(list, MSG_LV_GET_CHECK, 0, row) == 1) {
-    SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
-    SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
-    return;
-  }
-  if (only_one) {
-    SendMessage(list, MSG_LV_SET_HEADER_CHECK, 1, 0);
-    SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
-  }
-  SendMessage(list, MSG_LV_SET_CHECK, 0, row);
-}
 
 void show_disk_capacity(HWND window) {
   int64_t total = 0, free = 0;

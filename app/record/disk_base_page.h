@@ -18,13 +18,3 @@ HWND open_disk_base(HWND menu);
 void show_disk_capacity(HWND window);
 LRESULT disk_base_info_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
 
-struct disk_info;
-// A disk row's cell in white; image for a picture cell (flags LVCF_BITMAP).
-void set_disk_cell(HWND list, LRESULT row, int column, const char* text, uint32_t flags = 0,
-                   const Bitmap* image = nullptr);
-// Capacity, status, attribute and free (columns 1, 2, 3, 5) and the row's
-// check box, which a disk being formatted or cloned does not get.
-void set_disk_state_cells(HWND list, LRESULT row, const disk_info& disk);
-// Key 154 on a check list: checks or unchecks the highlighted row (only_one:
-// the others are unchecked first); "itemselect" when none is highlighted.
-void toggle_selected_row_check(HWND tab, HWND list, bool only_one);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/disk_rows.h"
 #include "core/app_messages.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"

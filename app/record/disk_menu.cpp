@@ -18,8 +18,6 @@
 #include "record/record_menu.h"
 #include "core/page_procs.h"
 
-HWND diskmenu_window = HWND_INVALID;
-HWND diskmenu_page = HWND_INVALID;
 int32_t diskmenu_current_item = 0;
 
 namespace {
@@ -104,44 +102,8 @@ void on_item(HWND menu, int id) {
 
 int diskmenu_content_rect(HWND menu, Rect* rect) { return divided_menu_content_rect(kSection, menu, rect); }
 
-HWND create_menu_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc,
-                      int (*content_rect)(HWND menu, Rect* rect)) {
-  Rect content{};
-  const bool in_menu = content_rect(menu, &content) == 0;
-  DialogTemplate page{};
-  page.style = STYLE_VISIBLE;
-  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
-  page.caption = "";
-  const ControlLayout* item = layout_item(section, window_key);
-  if (item) page.caption = item->caption ? item->caption : "";
-  if (in_menu) {
-    page.x = content.left;
-    page.y = content.top;
-    page.w = content.right - content.left;
-    page.h = content.bottom - content.top;
-  } else if (item) {
-    page.x = item->x;
-    page.y = item->y;
-    page.w = item->w;
-    page.h = item->h;
-  }
-  count_page_visit(main_output, visit_id);
-  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
-}
-
 HWND open_disk_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {
   return create_menu_page(menu, section, window_key, visit_id, proc, diskmenu_content_rect);
-}
-
-HWND create_labelled_row(HWND parent, const char* section, const char* key, const char* class_name, DWORD style, int id,
-                         DWORD label_ex, DWORD ex_style, const char* label_text) {
-  const ControlLayout* item = layout_item(section, key);
-  if (!item) return HWND_INVALID;
-  const int label_width = item->w * label_width_tenths / 10;
-  CreateWindowEx("static", label_text ? label_text : (item->caption ? item->caption : ""), 0x48000105, label_ex,
-                 id + LABEL_ID_OFFSET, item->x, item->y, label_width, item->h, parent, 0);
-  return CreateWindowEx(class_name, "", style, ex_style, id, item->x + label_width, item->y, item->w - label_width,
-                        item->h, parent, 0);
 }
 
 int disk_page_key(int key, HWND page) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/menu_page_slots.h"
 #include "lumgui.h"
 
 constexpr int DISKMENU_BASE = 0x4D00;
@@ -11,9 +12,6 @@ constexpr int DISKMENU_ADVANCE = 0x4D01;
 constexpr int DISKMENU_RAID = 0x4D02;
 constexpr int DISKMENU_EXIT = 0x4D0F;
 
-// The menu while it runs and the disk page open in it; HWND_INVALID when none.
-extern HWND diskmenu_window;
-extern HWND diskmenu_page;
 // The item whose page is open (its button disabled); 0 before the first.
 extern int32_t diskmenu_current_item;
 
@@ -34,14 +32,5 @@ int disk_page_key(int key, HWND page);
 int close_disk_page(HWND page);
 // Sends the close request to the disk menu, which closes its page too.
 void close_disk_menu();
-// A label ("static", id + 256, the item's caption or label_text) over
-// the item's width x label_width_tenths / 10 and the control right of it.
-// HWND_INVALID when the item is missing.
-HWND create_labelled_row(HWND parent, const char* section, const char* key, const char* class_name, DWORD style, int id,
-                         DWORD label_ex, DWORD ex_style, const char* label_text = nullptr);
-// A menu page's main window in the menu's content area (content_rect), or
-// at its own layout item, scaled, when there is none; counts the visit.
-HWND create_menu_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc,
-                      int (*content_rect)(HWND menu, Rect* rect));
 // The window procedure both disk pages share; start builds the tabs.
 LRESULT disk_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/disk_rows.h"
 #include "core/app_messages.h"
 #include "core/caption_format.h"
 #include "core/device.h"
@@ -36,58 +37,6 @@ const value_key_item kStatusTable[] = {
     {"selftest_status_servo", 6},      {"selftest_status_read", 7},    {"selftest_status_progress", 15},
     {"selftest_status_no", 255}};
 
-const value_key_item kAttributeNames[] = {
-    {"Unknown attribute", 0},
-    {"Raw Read Error Rate", 1},
-    {"Throughput Performance", 2},
-    {"Spin Up Time", 3},
-    {"Start/Stop Count", 4},
-    {"Reallocated Sector Count", 5},
-    {"Read Channel Margin", 6},
-    {"Seek Error Rate", 7},
-    {"Seek Time Performance", 8},
-    {"Power-on Hours Count", 9},
-    {"Spin Up Retry Count", 10},
-    {"Calibration Retry Count", 11},
-    {"Power Cycle Count", 12},
-    {"Soft Read Error Rate", 13},
-    {"Reported Uncorrectable Errors", 187},
-    {"High Fly Writes", 189},
-    {"Temperature Difference from 100", 190},
-    {"G-Sense Error Rate", 191},
-    {"Power Off Retract Count", 192},
-    {"Load/Unload Cycle Count", 193},
-    {"Power temperature", 194},
-    {"ECC on the Fly count", 195},
-    {"Reallocation Event Count", 196},
-    {"Current Pending Sector Count", 197},
-    {"Off-line Scan Uncorrect. Sector Count", 198},
-    {"Ultra ATA CRC Error Rate", 199},
-    {"Write Error Count", 200},
-    {"TA Increase Count", 202},
-    {"Run Out Cancel", 203},
-    {"Shock Count Write Opern", 204},
-    {"Shock Rate Write Opern", 205},
-    {"Flying Height Measurement", 206},
-    {"Spin High Current", 207},
-    {"Spin Buzz", 208},
-    {"Offline Seek Performance", 209},
-    {"Disk Shift", 220},
-    {"G-Sense Error Rate", 221},
-    {"Loaded Hours", 222},
-    {"Load Retry Count", 223},
-    {"Load Friction", 224},
-    {"Load Cycle Count", 225},
-    {"Load-in Time", 226},
-    {"Torq-amp Count", 227},
-    {"Power Off Retract Count", 228},
-    {"Head Amplitude", 230},
-    {"Temperature Celsius", 231},
-    {"Head Flying Hours", 240},
-    {"Read Error Retry Rate", 250},
-};
-constexpr int kAttributeNameCount = sizeof kAttributeNames / sizeof kAttributeNames[0];
-static_assert(kAttributeNameCount == 48);
 
 // The self-test button's faces; the button points at them.
 struct SmartPictures {
@@ -311,42 +260,6 @@ LRESULT disk_smartinfo_proc(HWND page, int message, WPARAM wParam, LPARAM lParam
 }
 
 }  // namespace
-
-void fill_smart_attribute_list(HWND list, const smart_info& info) {
-  if (!list) return;
-  SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
-  SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
-  for (int i = 0; i < SMART_ENTRIES; ++i) {
-    const smart_attribute_entry& entry = info.attributes[i];
-    if (entry.id == 0) continue;
-    ListViewItemInfo item{};
-    item.position = i;
-    item.height = get_output_font_height(current_output) * 3 / 2;
-    const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
-    if (row == 0 || row == -1) continue;
-    const int threshold = info.thresholds[i].threshold;
-    const bool ok = entry.value > threshold;
-    uint64_t raw = 0;
-    for (int b = 5; b >= 0; --b) raw = raw << 8 | entry.raw[b];
-    char texts[8][128];
-    std::snprintf(texts[0], sizeof texts[0], "0x%x", entry.id);
-    value_to_text(kAttributeNames, kAttributeNameCount, entry.id, texts[1], sizeof texts[1]);
-    std::snprintf(texts[2], sizeof texts[2], "%s", ok ? "OK" : "ILL");
-    std::snprintf(texts[3], sizeof texts[3], "%x", entry.flags);
-    std::snprintf(texts[4], sizeof texts[4], "%d", threshold);
-    std::snprintf(texts[5], sizeof texts[5], "%d", entry.value);
-    std::snprintf(texts[6], sizeof texts[6], "%d", entry.worst);
-    std::snprintf(texts[7], sizeof texts[7], "%llu", static_cast<unsigned long long>(raw));
-    for (int column = 0; column < 8; ++column) {
-      ListViewSubItemInfo cell{};
-      cell.column = column;
-      cell.text = texts[column];
-      cell.text_colour = SysPixelIndex[ok ? 15 : 12];
-      SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-    }
-  }
-  SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
-}
 
 LRESULT disk_smartinfo_smart_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_TIMER_FIRED && static_cast<int>(wParam) == TIMER_SMART_REFRESH) refresh_selftest_status(tab);

@@ -15,5 +15,3 @@ constexpr int SMART_LIST_ID = 19818;
 // Creates the page in the maintenance menu's content area; the window.
 int open_disk_smartinfo(HWND menu);
 LRESULT disk_smartinfo_smart_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
-// One row per used attribute: white "OK" above the threshold, else red "ILL".
-void fill_smart_attribute_list(HWND list, const smart_info& info);

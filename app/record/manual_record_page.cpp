@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/allday_record.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -24,7 +25,6 @@ Bitmap manualrecord_pictures[4];
 Bitmap manualsnapshot_pictures[2];
 int32_t manualrecord_grid_bottom[2];
 int32_t manualsnapshot_grid_bottom[2];
-int (*allday_record_setter)(int output, int kind) = set_allday_record;
 
 namespace {
 
@@ -34,7 +34,6 @@ constexpr DWORD kLegendStyle = 0x48000000;
 constexpr DWORD kScaled = 0x500000;
 constexpr int kNoGridTop = 10;
 constexpr int kGridPerRow = 8;
-constexpr int kMaxAllDayChannels = 16;
 
 // What differs between the record and the snapshot page.
 struct ManualPageKind {
@@ -315,47 +314,7 @@ void start_manual_page(HWND page, const ManualPageKind& kind) {
 
 const menu_page_kind kManualMenuPage{&manualmenu_page, manual_page_tab_key, destroy_manual_page};
 
-// Stops before the question: no right, or no channel to record on.
-bool allday_allowed(HWND owner) {
-  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
-    show_no_permission(owner);
-    return false;
-  }
-  if (!has_channel_for_feature(0)) {
-    show_no_channel_hint(owner);
-    return false;
-  }
-  return true;
-}
-
-void start_allday_record(HWND owner, int output, int kind, const char* question) {
-  set_output_view_mode(current_output, VIEW_MODE_LIVE);
-  if (!allday_allowed(owner)) return;
-  if (ask_yes_no("preview", question, owner) != DLG_ID_YES) return;
-  allday_record_setter(output, kind);
-}
-
 }  // namespace
-
-HWND open_manual_page(HWND menu, const char* section, const char* win_key, int visit_id, WNDPROC proc) {
-  Rect content{};
-  const bool given = manualmenu_content_rect(menu, &content) == 0;
-  DialogTemplate page{};
-  page.style = STYLE_VISIBLE;
-  page.ex_style = given ? 0x20000000 : 0x20F00000;
-  page.caption = "";
-  if (const ControlLayout* item = layout_item(section, win_key)) {
-    page.caption = item->caption ? item->caption : "";
-    const Rect own{item->x, item->y, item->x + item->w, item->y + item->h};
-    const Rect& r = given ? content : own;
-    page.x = r.left;
-    page.y = r.top;
-    page.w = r.right - r.left;
-    page.h = r.bottom - r.top;
-  }
-  count_page_visit(main_output, visit_id);
-  return CreateMainWindowIndirectParam(&page, menu, proc, 0);
-}
 
 int open_manualrecord(HWND menu) {
   return open_manual_page(menu, "manualrecord", "win_manualrecord", 44, manualrecord_proc) != HWND_INVALID ? 0 : -1;
@@ -383,34 +342,6 @@ LRESULT manualrecord_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lPar
 
 LRESULT manualsnapshot_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   return manual_tab_proc(tab, message, wParam, lParam, kSnapshotPage, create_snapshot_tab);
-}
-
-void start_allday_timing_record(HWND owner, int output) {
-  start_allday_record(owner, output, 0, "startrec_timing_hint");
-}
-
-void start_allday_motion_record(HWND owner, int output) {
-  start_allday_record(owner, output, 1, "startrec_motion_hint");
-}
-
-void skin_onoff_switch(HWND button, Bitmap* handle, Bitmap* track) {
-  if (track->width < handle->width || track->height < handle->height) {
-    std::fputs("Error: Background bitmap cannot smaller than forceground bitmap!\n", stderr);
-    return;
-  }
-  SetWindowSkinBitmaps(button, handle, track, 1);
-  // The skinned button draws its face from its additional data.
-  SetWindowAdditionalData(button, reinterpret_cast<LPARAM>(handle));
-}
-
-int set_allday_record(int output, int kind) {
-  const int channels = std::min<int>(device_caps.analog_channels, kMaxAllDayChannels);
-  for (int channel = 1; channel <= channels; ++channel) {
-    // The device keeps no schedules: each channel's all-day schedule is told, not stored.
-    get_output_session(output);
-    if (kind == 1) get_output_session(output);  // motion detection switched on with it
-  }
-  return 1;
 }
 
 void format_channel_mask(size_t size, uint32_t low, uint32_t high, char* out) {

@@ -23,9 +23,6 @@ extern Bitmap manualsnapshot_pictures[2];
 extern int32_t manualrecord_grid_bottom[2];
 extern int32_t manualsnapshot_grid_bottom[2];
 
-// A page of the manual menu in its content rectangle (the layout entry's
-// own rectangle when the menu gives none), counted as a visit of visit_id.
-HWND open_manual_page(HWND menu, const char* section, const char* win_key, int visit_id, WNDPROC proc);
 
 int open_manualrecord(HWND menu);
 int open_manualsnapshot(HWND menu);
@@ -34,17 +31,6 @@ LRESULT manualsnapshot_proc(HWND page, int message, WPARAM wParam, LPARAM lParam
 LRESULT manualrecord_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
 LRESULT manualsnapshot_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
 
-// Switch every analog camera to all-day recording after asking the user;
-// the output's view mode is 0 afterwards whatever the answer.
-void start_allday_timing_record(HWND owner, int output);
-void start_allday_motion_record(HWND owner, int output);
-// Puts an on/off switch's handle and track pictures on the button; a track
-// smaller than the handle is reported on standard error and left off.
-void skin_onoff_switch(HWND button, Bitmap* handle, Bitmap* track);
-// Tells the device the all-day schedule of kind (0 timing, 1 motion) for
-// every analog channel; 1. The operations call it through the pointer.
-int set_allday_record(int output, int kind);
-extern int (*allday_record_setter)(int output, int kind);
 
 // "A1 A2 D1 " of the channels in the mask (low, high 32 bits), or the
 // "none" text for an empty mask; cut to size bytes.

@@ -11,7 +11,6 @@
 #include "core/rights.h"
 #include "core/submenus.h"
 #include "core/disk_format.h"
-#include "record/disk_menu.h"
 #include "core/page_procs.h"
 #include "system/device_file_rows.h"
 #include "core/page_open.h"

@@ -4,10 +4,7 @@
 #include "lumgui.h"
 
 HWND open_displayset(HWND menu);
-HWND open_netset(HWND menu);
-HWND open_alarmset(HWND menu);
 HWND open_rs232set(HWND menu);
 HWND open_previewset(HWND menu);
-HWND open_exceptionset(HWND menu);
 HWND open_userset(HWND menu);
 HWND open_clientspareset(HWND menu);

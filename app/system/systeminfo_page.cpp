@@ -17,7 +17,7 @@
 #include "core/submenus.h"
 #include "lumgui/listview.h"
 #include "core/disk_list.h"
-#include "record/disk_menu.h"
+#include "core/page_open.h"
 #include "core/page_procs.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/device_options.h"
 #include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "network/network_pages.h"
 #include "system/system_pages.h"
 
 int systemmenu_current_item = 0;

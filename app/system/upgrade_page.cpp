@@ -19,7 +19,6 @@
 #include "core/dialog_backgrounds.h"
 #include "core/disk_format.h"
 #include "core/disk_list.h"
-#include "record/disk_menu.h"
 #include "core/page_procs.h"
 #include "system/device_file_rows.h"
 #include "core/page_open.h"

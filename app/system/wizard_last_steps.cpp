@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "camera/ipc_cameras.h"
+#include "core/ip_channels.h"
 #include "core/app_messages.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
@@ -12,11 +12,12 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "lumgui/listview.h"
-#include "record/disk_base_page.h"
+#include "core/disk_rows.h"
 #include "core/disk_format.h"
 #include "core/disk_list.h"
-#include "record/disk_menu.h"
-#include "record/manual_record_page.h"
+#include "core/menu_page_slots.h"
+#include "core/allday_record.h"
+#include "core/page_procs.h"
 #include "core/page_open.h"
 #include "core/page_handlers.h"
 #include "system/startup_wizard.h"
@@ -38,7 +39,6 @@ constexpr int64_t kMegabyte = int64_t{1} << 20;
 bool disk_mode_offered() { return (disk_extra_flags() & EXTRA_DISK_MODE) != 0; }
 bool disk_init_offered() { return (disk_feature_flags() & FEATURE_NO_DISK_INIT) == 0; }
 
-int command_id(WPARAM wParam) { return static_cast<int>(wParam & 0xFFFF); }
 
 HWND create_item(HWND step, const char* section, const char* key, const char* cls, DWORD style, int id) {
   const ControlLayout* item = layout_item(section, key);

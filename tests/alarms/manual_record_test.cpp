@@ -17,6 +17,7 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/page_framework.h"
+#include "core/allday_record.h"
 #include "record/manual_record_page.h"
 #include "record/record_fixture.h"
 #include "support/screen_area.h"

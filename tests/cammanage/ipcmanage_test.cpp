@@ -6,6 +6,7 @@
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
 #include "cammanage_fixture.h"
+#include "core/ip_channels.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/page_framework.h"

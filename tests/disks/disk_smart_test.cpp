@@ -1,5 +1,6 @@
 // The S.M.A.R.T. page: the attribute rows, the self-test refresh and the
 // page's close, which stops the timers of whichever tabs it has.
+#include "core/disk_rows.h"
 #include "core/app_messages.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"

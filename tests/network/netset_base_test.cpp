@@ -13,7 +13,7 @@
 #include "network/netset.h"
 #include "network/network_fixture.h"
 #include "network/nic_fields.h"
-#include "system/system_pages.h"
+#include "network/network_pages.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/schedule_rows.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "core/copyweek_dialog.h"

@@ -19,7 +19,7 @@
 #include "system/startnetset.h"
 #include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/manual_record_page.h"
+#include "core/allday_record.h"
 #include "serialspare/serialspare_fixture.h"
 #include "system/startup_wizard.h"
 #include "system/wizard_last_steps.h"
