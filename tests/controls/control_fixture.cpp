@@ -4,29 +4,10 @@
 #include "controls/control_conventions.h"
 #include "support/screen_area.h"
 
-namespace {
-
-// The classes of other work, here only by name.
-int PlainClass(const char* name) { return RegisterControlClass(name, 0, 0, DefaultControlProc); }
-int FakeTrackbar() { return PlainClass("trackbar"); }
-int FakeProgressbar() { return PlainClass("progressbar"); }
-int FakeSegrate() { return PlainClass("segrate"); }
-int FakePropsheet() { return PlainClass("propsheet"); }
-
-}  // namespace
-
-// The built-in classes register at start-up, the real static and button
-// among them.
+// The built-in classes register at start-up.
 void ControlTest::SetUpTestSuite() {
   session_ = new GuiSession(1, [](StartupSteps& steps) {
-    steps.RegisterBuiltinControls = [] {
-      BuiltinControlRegistrars& r = builtin_control_registrars;
-      r.RegisterTrackbarClass = FakeTrackbar;
-      r.RegisterProgressbarClass = FakeProgressbar;
-      r.RegisterSegrateClass = FakeSegrate;
-      r.RegisterPropsheetClass = FakePropsheet;
-      return RegisterBuiltinControls() == 1;
-    };
+    steps.RegisterBuiltinControls = [] { return RegisterBuiltinControls() == 1; };
   });
 }
 

@@ -1,6 +1,5 @@
-// Start-up's registration of the built-in classes with the real static,
-// button and stand-in registrars (the classes of other work faked): the
-// order, the entries, and where a failure or a missing picture stops it.
+// Start-up's registration of the built-in classes: the order, the entries,
+// and where a failure or a missing picture stops it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,11 +21,6 @@ int registration_result = -1;
 std::string refused_picture;
 bool trackbar_first = false;
 
-int FakeTrackbar() { return RegisterControlClass("trackbar", 0, 0, DefaultControlProc); }
-int FakeProgressbar() { return RegisterControlClass("progressbar", 0, 0, DefaultControlProc); }
-int FakeSegrate() { return RegisterControlClass("segrate", 0, 0, DefaultControlProc); }
-int FakePropsheet() { return RegisterControlClass("propsheet", 0, 0, DefaultControlProc); }
-
 int RefusingLoader(Bitmap* bitmap, const char* key, int x, int y) {
   if (refused_picture == key) return 0;
   return LoadSystemBitmapEx(bitmap, key, x, y);
@@ -36,11 +30,7 @@ int RefusingLoader(Bitmap* bitmap, const char* key, int x, int y) {
 // on starting, so that the registry can be looked at.
 void RegisterAtStartUp(StartupSteps& steps) {
   steps.RegisterBuiltinControls = [] {
-    builtin_control_registrars.RegisterTrackbarClass = FakeTrackbar;
-    builtin_control_registrars.RegisterProgressbarClass = FakeProgressbar;
-    builtin_control_registrars.RegisterSegrateClass = FakeSegrate;
-    builtin_control_registrars.RegisterPropsheetClass = FakePropsheet;
-    if (trackbar_first) FakeTrackbar();
+    if (trackbar_first) RegisterControlClass("trackbar", 0, 0, DefaultControlProc);
     registration_result = RegisterBuiltinControls();
     return true;
   };
@@ -73,7 +63,6 @@ void ExpectRegisteredUpTo(const std::string& failing) {
 class RegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = builtin_control_registrars;
     saved_skin_ = skin_pictures;
     registration_result = -1;
     refused_picture.clear();
@@ -83,7 +72,6 @@ class RegistrationTest : public ::testing::Test {
     session_.reset();
     SetStockBitmapLoader(nullptr);
     UnloadStockBitmaps();
-    builtin_control_registrars = saved_;
     skin_pictures = saved_skin_;
   }
   void Start() {
@@ -96,7 +84,6 @@ class RegistrationTest : public ::testing::Test {
   std::unique_ptr<GuiSession> session_;
 
  private:
-  BuiltinControlRegistrars saved_{};
   SkinPictures saved_skin_{};
 };
 

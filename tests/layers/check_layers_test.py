@@ -4,49 +4,104 @@ import sys
 import tempfile
 import unittest
 from pathlib import Path
+from unittest import mock
 
 TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / "tools"))
 
 import check_layers  # noqa: E402
 
+# Headers the scratch trees' application includes name; the check wants
+# them to exist.
+HEADERS = [
+    "include/lumgui.h",
+    "include/lumgui/gdi.h",
+    "app/core/device.h",
+    "app/camera/cameramenu.h",
+    "app/network/handleset_dialog.h",
+    "app/playback/playback_state.h",
+    "app/record/disk_menu.h",
+]
+
 
 def tree(files):
-    """A scratch source tree holding the given {path: text}."""
+    """A scratch source tree holding HEADERS (empty) and the given
+    {path: text}."""
     root = Path(tempfile.mkdtemp())
-    for rel, text in files.items():
+    for rel, text in {**dict.fromkeys(HEADERS, ""), **files}.items():
         path = root / rel
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(text)
     return root
 
 
+def includes(*headers):
+    return "".join(f'#include "{header}"\n' for header in headers)
+
+
 class LayerCheckTest(unittest.TestCase):
     def test_the_repository_passes(self):
         self.assertEqual(check_layers.check(TOP), [])
 
-    def test_downward_and_public_includes_pass(self):
-        root = tree({
-            "toolkit/gfx/gdi/a.cpp": '#include "gfx/gal/blitters.h"\n#include "base/app_services.h"\n#include "lumgui/gdi.h"\n',
-            "toolkit/window/b.cpp": '#include "gfx/gdi/dc_hooks.h"\n#include "window/window_record.h"\n',
-            "app/core/c.cpp": '#include "lumgui.h"\n#include "core/device.h"\n',
-        })
-        self.assertEqual(check_layers.check(root), [])
+    def test_allowed_includes_pass(self):
+        cases = [
+            ("toolkit/gfx/gdi/a.cpp", includes("gfx/gal/blitters.h", "base/app_services.h", "lumgui/gdi.h")),
+            ("toolkit/window/b.cpp", includes("gfx/gdi/dc_hooks.h", "window/window_record.h")),
+            ("app/core/c.cpp", includes("lumgui.h", "core/device.h")),
+            ("app/camera/d.cpp", includes("camera/cameramenu.h", "core/device.h", "lumgui/gdi.h")),
+            ("app/core/mainmenu.cpp", includes("camera/cameramenu.h", "record/disk_menu.h")),
+            ("app/main.cpp", includes("core/device.h", "camera/cameramenu.h", "playback/playback_state.h")),
+            ("app/camera/e.h", includes("network/handleset_dialog.h")),
+        ]
+        for rel, text in cases:
+            with self.subTest(rel=rel):
+                self.assertEqual(check_layers.check(tree({rel: text})), [])
 
     def test_wrong_includes_fail_with_file_and_line(self):
         cases = [
-            ("toolkit/gfx/gdi/dc_pool.cpp", '#include "window/window_access.h"\n', "gdi layer includes window/window_access.h"),
-            ("toolkit/base/heaps.cpp", '#include "config/etc_line.h"\n', "private header of the config layer"),
-            ("host/x.cpp", '#include "gfx/gal/windib.h"\n', "host layer includes gfx/gal/windib.h"),
-            ("toolkit/config/y.cpp", '#include "lumgui.h"\n', "umbrella header"),
-            ("app/core/z.cpp", '#include "window/window_record.h"\n', "private header of the toolkit"),
+            ("toolkit/gfx/gdi/dc_pool.cpp", "window/window_access.h", "gdi layer includes window/window_access.h"),
+            ("toolkit/base/heaps.cpp", "config/etc_line.h", "private header of the config layer"),
+            ("host/x.cpp", "gfx/gal/windib.h", "host layer includes gfx/gal/windib.h"),
+            ("toolkit/config/y.cpp", "lumgui.h", "umbrella header"),
+            ("app/core/z.cpp", "window/window_record.h", "private header of the toolkit"),
+            ("app/core/device.h", "camera/cameramenu.h", "a core header includes camera/cameramenu.h"),
+            ("app/core/outputs.cpp", "playback/playback_state.h", "core/outputs.cpp is no menu opener"),
+            ("app/camera/f.cpp", "record/disk_menu.h", "record/disk_menu.h, a header of the record menu not in"),
+            ("app/playback/g.cpp", "network/handleset_dialog.h", "shares with camera only"),
+            ("app/system/h.cpp", "foo/x.h", "foo/x.h is in no application folder"),
+            ("app/system/i.cpp", "system/missing.h", "system/missing.h does not exist"),
+            ("app/system/j.cpp", "lumgui/missing.h", "lumgui/missing.h does not exist"),
+            ("app/record/k.cpp", "disk_menu.h", "disk_menu.h names no folder"),
         ]
-        for rel, text, reason in cases:
-            with self.subTest(rel=rel):
-                faults = check_layers.check(tree({rel: "// first line\n" + text}))
+        for rel, header, reason in cases:
+            with self.subTest(rel=rel, header=header):
+                faults = check_layers.check(tree({rel: "// first line\n" + includes(header)}))
                 self.assertEqual(len(faults), 1, faults)
                 self.assertTrue(faults[0].startswith(rel + ":2: "), faults[0])
                 self.assertIn(reason, faults[0])
+
+    def test_a_source_outside_the_application_folders_fails(self):
+        faults = check_layers.check(tree({"app/foo/x.cpp": includes("core/device.h")}))
+        self.assertEqual(faults, ["app/foo/x.cpp:1: app/foo/ is no application folder (core or a menu folder)"])
+
+    def test_share_tables_that_go_both_ways_or_nowhere_fail(self):
+        cases = [
+            ("one way", {"network/a.h": {"camera"}, "system/b.h": {"network"}}, []),
+            ("both ways", {"network/a.h": {"camera"}, "camera/b.h": {"network"}},
+             ["camera includes network/a.h of network; network includes camera/b.h of camera"]),
+            ("a cycle of three", {"network/a.h": {"camera"}, "system/b.h": {"network"}, "camera/c.h": {"system"}},
+             ["camera includes network/a.h of network; network includes system/b.h of system; "
+              "system includes camera/c.h of camera"]),
+            ("no menu folder", {"core/a.h": {"camera"}}, ["core/a.h, which is in no menu folder"]),
+            ("its own folder", {"network/a.h": {"network"}}, ["network/a.h with network, which is no other menu"]),
+        ]
+        for name, shares, reasons in cases:
+            with self.subTest(name), mock.patch.object(check_layers, "SHARED_HEADERS", shares):
+                faults = check_layers.check(tree({}))
+                self.assertEqual(len(faults), len(reasons), faults)
+                for fault, reason in zip(faults, reasons):
+                    self.assertTrue(fault.startswith("tools/check_layers.py: SHARED_HEADERS "), fault)
+                    self.assertIn(reason, fault)
 
 
 if __name__ == "__main__":

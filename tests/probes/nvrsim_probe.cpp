@@ -1,7 +1,7 @@
 // The program entry built for tests: main's own code, started with the real
-// steps or with fakes for the units that are not built yet, beside a watcher
-// thread that plays the person in front of it; it leaves the start-up's
-// language dialog and wizard as they show. The argument picks the run:
+// steps or with recording fakes, beside a watcher thread that plays the
+// person in front of it; it leaves the start-up's language dialog and wizard
+// as they show. The argument picks the run:
 //   headless  no local output (fakes)
 //   started   one output (fakes); the watcher answers No to the disk question
 //             and closes the live view

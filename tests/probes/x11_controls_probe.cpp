@@ -1,8 +1,8 @@
 // A whole program on the X11 host for the built-in controls' real-input
-// test: starts the toolkit with the real steps of this build, opens one main
-// window holding a push button, a button that asks a Yes/No question, a
-// check box, a track bar and a two-page property sheet, and reports on
-// standard output, one line each:
+// test: starts the toolkit with the real steps, opens one main window
+// holding a push button, a button that asks a Yes/No question, a check box,
+// a track bar and a two-page property sheet, and reports on standard output,
+// one line each:
 //   ready <X window> <left> <top> <right> <bottom>  (the main window)
 //   control <id> <left> <top> <right> <bottom>   (screen coordinates)
 //   notify <id> <code> <value>

@@ -1,15 +1,13 @@
 // A whole program on the X11 host for the real-input test: starts the
-// toolkit with the real steps of this build (fakes for the units not built
-// yet), opens one main window and reports on standard output, one line each,
-// what that window is given:
+// toolkit with the real steps, opens one main window and reports on
+// standard output, one line each, what that window is given:
 //   ready <X window> <client left> <client top> <client right> <client bottom>
-//   press <message> <wParam> <screen x> <screen y> <client x> <client y>
+//   press <message> <wParam> <client x> <client y>
 //   key <message> <key code> <key status>
-// The client rectangle is in screen (frame-buffer) coordinates. A press is a
-// raw button message; the window's default procedure does not turn raw
-// messages into client ones yet, so the probe reports the client position
-// itself. Escape ends the program (status 0); a start that fails ends it
-// with 2, and a run that goes on too long is aborted.
+// The client rectangle is in screen (frame-buffer) coordinates; a press is
+// the client message the default procedure makes of the raw one. Escape
+// ends the program (status 0); a start that fails ends it with 2, and a run
+// that goes on too long is aborted.
 #include "probes/x11_probe.h"
 #include "support/watchdog.h"
 

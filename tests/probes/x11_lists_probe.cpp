@@ -1,8 +1,8 @@
 // A whole program on the X11 host for the choice controls' real-input test:
-// starts the toolkit with the real steps of this build (the combo boxes'
-// fields from the tests' text-keeping edit), opens one main window with a
-// drop-down box of 30 entries near its bottom, a date box and a time box of
-// three fields, and reports on standard output, one line each:
+// starts the toolkit with the real steps (the combo boxes' fields from the
+// tests' text-keeping edit), opens one main window with a drop-down box of
+// 30 entries near its bottom, a date box and a time box of three fields, and
+// reports on standard output, one line each:
 //   ready <X window> <left> <top> <right> <bottom>  (the main window)
 //   control <id> <left> <top> <right> <bottom>   (screen coordinates)
 //   notify <id> <code> <value> <edit text, blanks as _>

@@ -1,7 +1,7 @@
 // A whole program on the X11 host for the popup menu test: starts the
-// toolkit with the real steps of this build, opens one captioned main window
-// and, on a right click into it, tracks a popup menu at the pointer. One line
-// each on standard output:
+// toolkit with the real steps, opens one captioned main window and, on a
+// right click into it, tracks a popup menu at the pointer. One line each on
+// standard output:
 //   ready <X window> <window left> <top> <right> <bottom>
 //   popup <left> <top> <right> <bottom>   (the menu on screen)
 //   row <id> <centre x> <centre y>        (each item row, after popup)

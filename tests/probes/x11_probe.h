@@ -1,6 +1,6 @@
 // What the whole-program probes on the X11 host share: their report lines,
-// the start of the toolkit with the real steps of this build (fakes for the
-// units not built yet), their one main window and its message loop.
+// the start of the toolkit with the real steps, their one main window and
+// its message loop.
 #pragma once
 #include <cstdio>
 

@@ -95,9 +95,9 @@ TEST_F(BuiltinControlsTest, TheFirstFailureStopsTheRegistration) {
   }
 }
 
-TEST_F(BuiltinControlsTest, AClassNotBuiltYetFailsTheRegistration) {
+TEST_F(BuiltinControlsTest, AMissingRegistrarFailsTheRegistration) {
   builtin_control_registrars = BuiltinControlRegistrars{};
-  EXPECT_EQ(RegisterBuiltinControls(), 0) << "nothing built";
+  EXPECT_EQ(RegisterBuiltinControls(), 0) << "an empty table";
 
   builtin_control_registrars = AllFakes();
   builtin_control_registrars.RegisterComboboxClass = nullptr;

@@ -145,8 +145,8 @@ TEST_F(InitGUITest, EachFailingStepGivesItsCodeAndItsCleanup) {
   }
 }
 
-// A unit that is not built yet is a gap in the table: start-up stops there
-// with that step's code instead of pretending to have started it.
+// A gap in the table stops start-up there with that step's code instead of
+// pretending to have started it.
 TEST_F(InitGUITest, AMissingStepFailsWithItsCode) {
   for (const FailureCase& c : kFailures) {
     SCOPED_TRACE(c.step);

@@ -1,5 +1,5 @@
-// InitGUI with the real steps of this build, on the off-screen host and the
-// generated resource tree.
+// InitGUI with the real steps, on the off-screen host and the generated
+// resource tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,10 +104,10 @@ TEST(RealStartupTest, AStringFileLanguageStartsWithItsCaptions) {
   test_app::device_info().language = saved_language;
 }
 
-// With stand-ins for the rest, the real steps start the toolkit together:
+// The real steps start the toolkit together:
 // graphics, configuration, pointer speed, fonts, device contexts, colours, the page
 // layout, cursors and the system threads, and shut it down again.
-TEST(RealStartupTest, RealStepsStartTogetherWithStandIns) {
+TEST(RealStartupTest, RealStepsStartTogether) {
   startup_fakes::StartupStateGuard guard;
   test_app::caps().local_outputs = 1;
   test_app::caps().pixel_mode = 3;

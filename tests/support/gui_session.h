@@ -1,6 +1,6 @@
 // A running toolkit for window tests: InitGUI on the off-screen host with
-// the real steps of this build (stand-ins for the rest), main windows made
-// from a rectangle, and a log of what window procedures received.
+// the real steps, main windows made from a rectangle, and a log of what
+// window procedures received.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Fake start-up steps that record their calls, so that tests can start the
-// toolkit with units that are not built yet, or make one step fail.
+// toolkit without some of its units, or make one step fail.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,12 +18,12 @@ std::vector<std::string>& calls();
 StartupSteps recording_steps(const std::string& failing = "", bool keep_threads = false,
                              const std::string& missing = "");
 
-// The real steps of this build, each recording its name in calls() before
-// it runs; entries whose unit is not built stay null.
+// The real steps, each recording its name in calls() before it runs;
+// entries null in the real table stay null.
 StartupSteps recording_real_steps();
 
-// The real steps of this build, with the recording fakes of recording_steps
-// ("", keep_threads) standing in where a unit is not built.
+// The real steps, with the recording fakes of recording_steps ("",
+// keep_threads) in the entries null in the real table.
 StartupSteps real_steps_over_fakes();
 
 // Saves the step table, the device capabilities and the output ids, and

@@ -1,8 +1,9 @@
 // What a language switch needs of the layers above the configuration: the
 // busy cursor, and the system fonts and text caches made again for the new
-// language. The window layer installs the table at start-up; tests install
-// fakes. A null entry is a unit not built yet: it is skipped, and one that
-// answers success or failure counts as success.
+// language. The window layer installs the table at start-up, tests install
+// fakes; before that, and when the configuration runs without the layers
+// above (its fuzz reader), the table is empty. A null entry is skipped, and
+// one that answers success or failure counts as success.
 #pragma once
 
 struct LanguageSwitchOps {

@@ -37,7 +37,8 @@ int RegisterBuiltinControls() {
   for (Slot slot : kOrder) {
     if (slot == &BuiltinControlRegistrars::RegisterButtonClass && r.BuildCheckMarkBitmap) r.BuildCheckMarkBitmap();
     ControlRegistrar registrar = r.*slot;
-    // A class that is not built yet leaves the toolkit without its controls.
+    // A registrar left out of the table (only tests do) leaves the toolkit
+    // without its controls rather than with a partial set.
     if (!registrar) return 0;
     result = registrar();
     if (result == 0) return 0;

@@ -2,6 +2,6 @@
 // configuration.
 #pragma once
 
-// The busy and normal cursors during a switch; the font entries stay empty
-// until the font system exists. Call before the first switch.
+// The busy and normal cursors during a switch, and the system fonts and
+// width cache made again for the new language. Call before the first switch.
 void InstallLanguageSwitchOps();

@@ -1,5 +1,4 @@
-// The real start-up and shut-down steps. A unit plugs its step in here when
-// it exists; until then its entry stays null (see startup_steps.h).
+// The real start-up and shut-down steps.
 #include "window/startup_steps.h"
 
 #include <cstdint>

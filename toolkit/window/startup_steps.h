@@ -1,7 +1,7 @@
 // The start-up and shut-down steps that InitGUI and TerminateGUI run through
-// replaceable entries. An entry is null while the unit behind it is not
-// built: a step with a failure code then fails with that code, a step
-// without one is skipped. Tests put fakes in to reach every path.
+// replaceable entries, so that tests can put fakes in to reach every path. A
+// null entry that has a failure code fails with that code, one without is
+// skipped.
 #pragma once
 
 // Answers true on success.
@@ -24,7 +24,7 @@ struct StartupSteps {
   StartupStep LoadLayout;
   StartupAction LoadStockBitmaps;
   StartupStep InitEventSystem;
-  StartupAction CreateCursorLock;
+  StartupAction CreateCursorLock;  // null in the real table: CursorLock is static
   StartupStep InitCursorSystem;
   StartupStep InitMenuHeaps;
   StartupStep RegisterBuiltinControls;
@@ -56,7 +56,7 @@ struct StartupSteps {
 
 // The steps InitGUI and TerminateGUI run; tests may replace entries.
 extern StartupSteps startup_steps;
-// The real steps that exist in this build.
+// The real steps.
 StartupSteps real_startup_steps();
 
 // True between the creation and the destruction of the start-up locks.

@@ -1,5 +1,6 @@
 // Where the cursor reads the pointer from: the input engine installs its
-// operations here. Until then the stand-in answers (0, 0) and no buttons.
+// operations here while it runs. Without them the cursor reads (0, 0) and no
+// buttons.
 #pragma once
 
 struct CursorPointerSource {
@@ -10,5 +11,5 @@ struct CursorPointerSource {
   void (*calibrate)(int* x, int* y);                            // null when not installed
 };
 
-// Null restores the stand-in.
+// Null restores the empty source.
 void SetCursorPointerSource(const CursorPointerSource* source);

@@ -1,7 +1,9 @@
 // What device contexts read of the layers that are built on them: window
 // records, the software cursor and the system fonts. Each table is installed
-// by its owner (the window layer in the device-context start-up step) and
-// until then answers "no window", "no cursor shown" and "no font".
+// by its owner while it runs (the window layer in the device-context start-up
+// step, the cursor and font systems when they start); without it, before
+// start-up and after shut-down, the default answers "no window", "no cursor
+// shown" and "no font".
 #pragma once
 #include <cstdint>
 
