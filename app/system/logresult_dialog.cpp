@@ -17,7 +17,7 @@
 #include "playback/export_dialogs.h"
 #include "playback/play_small.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "core/search_state.h"
 #include "core/page_procs.h"
