@@ -13,6 +13,7 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/ptz_control.h"
 #include "lumgui.h"
 
 namespace {

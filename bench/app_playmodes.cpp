@@ -15,7 +15,7 @@
 #include "playback/playback_page.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "playback/sidebar_pages.h"
 #include "core/page_procs.h"

@@ -14,7 +14,6 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 #include "core/page_procs.h"
 #include "network/handleset_dialog.h"
 

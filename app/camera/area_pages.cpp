@@ -6,7 +6,6 @@
 #include "camera/cameramenu.h"
 #include "core/capabilities.h"
 #include "core/page_framework.h"
-#include "core/stand_ins.h"
 #include "network/handleset_dialog.h"
 
 area_page_state motionset_page;

@@ -15,11 +15,11 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
+#include "core/ptz_control.h"
 #include "core/rights.h"
 #include "core/page_procs.h"
 
 int32_t cameramenu_current_item = 0;
-int32_t ptz_opened_from_menu[4] = {};
 
 namespace {
 

@@ -22,8 +22,6 @@ constexpr int CAMERAMENU_DIAGNOSISSET = 19210;
 
 // The item whose page is open; its button stays disabled. 0 at the start.
 extern int32_t cameramenu_current_item;
-// Set for an output just before the menu opens the PTZ settings page.
-extern int32_t ptz_opened_from_menu[4];
 
 // Runs the menu modally over host; 0.
 int open_cameramenu(HWND host);

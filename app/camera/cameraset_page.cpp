@@ -15,7 +15,6 @@
 #include "core/page_framework.h"
 #include "core/preview_small.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 #include "lumgui/skin.h"
 #include "core/page_procs.h"
 #include "core/page_open.h"

@@ -7,6 +7,7 @@
 #include "core/copychan.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
+#include "core/image_settings.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
@@ -19,7 +20,6 @@ camera_settings colorset_working{};
 colorset_slot colorset_slots[CAMERA_SLOTS] = {};
 image_capability colorset_capability{};
 HWND colorset_tab = HWND_INVALID;
-int32_t image_default_requested = 0;
 
 namespace {
 
@@ -393,48 +393,6 @@ void paint_tab(HWND tab) {
 const camera_page_desc kPage{kSection, colorset_base_proc, close_colorset, nullptr};
 
 }  // namespace
-
-void fill_colormode_combobox(int channel, HWND window, LPARAM id) {
-  const HWND combo = GetDlgItem(window, id);
-  SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
-  auto add = [&](const char* key, int value) {
-    SendMessage(combo, MSG_CB_ADD_STRING, static_cast<WPARAM>(value),
-                reinterpret_cast<LPARAM>(layout_caption("typecfg", key)));
-  };
-  if (channel >= 1 && channel <= 16) {
-    add("standard", 0);
-    add("indoor", 1);
-    add("night", 2);
-    add("outdoor", 3);
-  } else if (channel == 17 || channel == 18) {
-    add("custom", 255);
-  }
-}
-
-void fill_defogging_combobox(HWND window, LPARAM id) {
-  const HWND combo = GetDlgItem(window, id);
-  SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
-  const char* keys[] = {"defogging_mode_auto", "defogging_mode_open", "defogging_mode_close"};
-  for (int i = 0; i < 3; ++i)
-    SendMessage(combo, MSG_CB_ADD_STRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(layout_caption("typecfg", keys[i])));
-}
-
-void reset_image_param_record(int colour_mode, image_section* record) {
-  if (!record) return;
-  // Every colour mode's preset of this device is all zero.
-  const image_section preset{};
-  record->colour_mode = static_cast<uint8_t>(colour_mode);
-  record->brightness = preset.brightness;
-  record->contrast = preset.contrast;
-  record->hue = preset.hue;
-  record->saturation = preset.saturation;
-  record->sharpness = preset.sharpness;
-  record->denoising = preset.denoising;
-  if (image_default_requested == 1) {
-    record->defogging_mode = preset.defogging_mode;
-    if (preset.defogging_mode == kDefogOpen) record->defogging_level = preset.defogging_level;
-  }
-}
 
 int load_colorset_channel(HWND tab, int output, int channel) {
   (void)tab;

@@ -39,8 +39,6 @@ extern camera_settings colorset_working;
 extern colorset_slot colorset_slots[CAMERA_SLOTS];
 extern image_capability colorset_capability;
 extern HWND colorset_tab;
-// 1 while a Default button applies a preset, 0 for a colour-mode change.
-extern int32_t image_default_requested;
 
 HWND open_colorset(HWND menu);
 LRESULT colorset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
@@ -57,9 +55,3 @@ void layout_image_rows();
 // Whether a wheel turn at the point (tab coordinates) is over an image row,
 // where the page swallows it.
 bool colorset_wheel_over_row(LPARAM point);
-
-// Colour modes of a channel: four for the analog channels, "custom" above.
-void fill_colormode_combobox(int channel, HWND window, LPARAM id);
-void fill_defogging_combobox(HWND window, LPARAM id);
-// The colour mode's preset values (all 0 here).
-void reset_image_param_record(int colour_mode, image_section* record);

@@ -5,6 +5,7 @@
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
+#include "core/ptz_control.h"
 #include "core/rights.h"
 #include "core/page_procs.h"
 

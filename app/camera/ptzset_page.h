@@ -49,14 +49,6 @@ constexpr int PTZTAB_AUTO_ID = 263;
 constexpr int PTZTAB_SPEED_ID = 274;
 constexpr int PTZTAB_BUTTONINFO_ID = 275;
 
-struct ptz_tab_state_record {
-  int32_t camera;
-  int32_t patrol;
-  int32_t pattern;
-  int32_t speed;  // 1..7
-};
-extern ptz_tab_state_record ptz_tab_state;
-
 struct ptz_serial_params {
   int32_t baud;
   uint8_t data_bits;

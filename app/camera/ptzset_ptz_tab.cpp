@@ -23,8 +23,6 @@
 #include "lumgui/skin.h"
 #include "core/page_procs.h"
 
-ptz_tab_state_record ptz_tab_state{1, 1, 1, 4};
-
 namespace {
 
 constexpr char kSection[] = "ptzset";

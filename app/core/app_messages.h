@@ -20,6 +20,10 @@ constexpr int MSG_APP_DISK_CHECK = 0x81A;        // start-up thread -> live view
 constexpr int MSG_APP_STRING_CHECK = 0x81B;      // -> live view
 constexpr int MSG_APP_WORKER_STEP = 0x81C;       // worker -> its progress dialog: wParam step, lParam steps
 
+// The recorder key the host sends for Super + S; the live view opens the
+// string check tool on it.
+constexpr int KEY_CODE_STRING_CHECK = 210;
+
 constexpr int TIMER_DIGIT_ENTRY = 8192;
 constexpr int TIMER_SMART_REFRESH = 8193;
 constexpr int TIMER_BADTRACK_SCAN = 8194;

@@ -1,7 +1,8 @@
 // The image settings over the live view: colour mode, brightness, contrast,
 // saturation, hue, sharpness, denoising and defogging of the selected
 // tile's camera, near the lower right corner; Copy hands the values to other
-// channels. Live view's thread.
+// channels. Its colour-mode and defogging lists and presets serve the camera
+// menu's image page too. Live view's thread.
 #pragma once
 #include <cstdint>
 
@@ -48,7 +49,15 @@ extern image_feature_entry image_features[IMAGE_FEATURES];
 // The frames around the feature rows and the defogging rows (client coordinates).
 extern Rect colorset_rect;
 extern Rect colorset_rect_defogging;
+// 1 while a Default button applies a preset, 0 for a colour-mode change.
+extern int32_t image_default_requested;
 
 // Runs the dialog as a modal one over host; 0.
 int open_leftcolorset(HWND host);
 LRESULT leftcolorset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
+
+// Colour modes of a channel: four for the analog channels, "custom" above.
+void fill_colormode_combobox(int channel, HWND window, LPARAM id);
+void fill_defogging_combobox(HWND window, LPARAM id);
+// The colour mode's preset values (all 0 here).
+void reset_image_param_record(int colour_mode, image_section* record);

@@ -6,7 +6,6 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/quick_toolbar.h"
-#include "core/stand_ins.h"
 
 int32_t language_switch_pending = 0;
 

@@ -6,21 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "camera/ptz_patrols.h"
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/live_view_drawing.h"
+#include "core/live_view_menus.h"
 #include "core/number_keys.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
+#include "core/playback_state.h"
 #include "core/quick_toolbar.h"
 #include "core/right_menus.h"
 #include "core/settings_getters.h"
-#include "core/stand_ins.h"
-#include "playback/playback_skins.h"
-#include "playback/playback_state.h"
 #include "core/result_pager.h"
 
 Bitmap add_ipc_bitmap{}, add_ipc_hover_bitmap{};
@@ -104,7 +102,7 @@ void forget_live_view_pictures() {
   add_ipc_bitmap = Bitmap{};
   add_ipc_hover_bitmap = Bitmap{};
   forget_result_pager_bitmaps();
-  forget_playback_bitmaps();
+  forget_playback_pictures();
   forget_right_menu_pictures();
   video_bitmap = Bitmap{};
   video_small_bitmap = Bitmap{};
@@ -118,7 +116,7 @@ void take_label_scale() {
 }
 
 void reset_ptz_reopen(HWND window) {
-  clear_ptz_patrol_store();
+  clear_ptz_patrols();
   ptz_reopen_pending = 0;
   if (IsTimerInstalled(window, TIMER_PTZ_REOPEN)) KillTimer(window, TIMER_PTZ_REOPEN);
 }
@@ -193,8 +191,7 @@ void initMenuMain(HWND window) {
   digit_key_reset(window);
   load_right_menu_resources();
   preview_double_click = 0;
-  load_playback_bitmaps();
-  if (device_caps.local_outputs > 1) load_playback_bitmaps_aux();
+  load_playback_pictures();
   load_live_view_pictures();
   replace_right_menu(main_output, build_main_right_menu());
   if (device_caps.local_outputs > 1) replace_right_menu(aux_output, build_aux_right_menu());
@@ -202,8 +199,6 @@ void initMenuMain(HWND window) {
   for (int output = 1; output <= 3; ++output)
     if (output == main_output || output == aux_output) set_output_view_mode(output, VIEW_MODE_LIVE);
   reset_ptz_reopen(window);
-  clear_playback_file_window(main_output);
-  clear_playback_file_window(aux_output);
   init_page_visit_table();
   reset_preview_area_state();
   start_soft_keyboard_and_tips();
@@ -224,7 +219,7 @@ void on_preview_create(HWND window) {
 
 void on_preview_close(HWND window) {
   cancel_live_view_startup_prompts(window);
-  clear_ptz_patrol_store();
+  clear_ptz_patrols();
   // The window system keeps live views alive against a page's destroy; the
   // live view's own close is the one that may end it.
   ExcludeWindowExStyle(window, EXSTYLE_PREVIEW);

@@ -15,7 +15,6 @@
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "core/ptz_control.h"
-#include "core/stand_ins.h"
 
 int32_t preview_strategy_value = 1;
 

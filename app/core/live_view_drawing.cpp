@@ -9,11 +9,11 @@
 #include "core/device.h"
 #include "core/live_view.h"
 #include "core/live_view_handlers.h"
+#include "core/live_view_menus.h"
 #include "core/menu_layout.h"
 #include "core/outputs.h"
+#include "core/playback_state.h"
 #include "core/ptz_control.h"
-#include "core/stand_ins.h"
-#include "playback/playback_state.h"
 #include "core/smart_condition.h"
 
 PreviewAreaState preview_area{};
@@ -548,7 +548,7 @@ void paint_drawing_overlay(HWND live_view, HDC dc) {
         paint_rule(dc);
       return;
     case VIEW_MODE_PLAYBACK:
-      if (get_playback_mode(output) != PLAY_MODE_INSTANT) draw_selection_frame(output, dc, live_view);
+      if (get_playback_mode(output) != PLAY_MODE_INSTANT) draw_playback_selection_frame(output, dc, live_view);
       return;
     default: return;
   }

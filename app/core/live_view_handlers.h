@@ -24,8 +24,6 @@ void start_disk_check(HWND window);
 // 1 when the channel may be used on the output; otherwise a box says why, 0.
 int check_channel_exists(HWND window, int channel, int output);
 void show_chan_not_supported(HWND window, int channel);
-void preview_select_channel(HWND window, int channel);
-void preview_play_all_day(HWND window, int channel);
 void reopen_ptz_control(int output, HWND window);
 // Repaints the zoom overview, view mode 0, idle lock on, the menu-alpha slot
 // freed and the normal cursor.

@@ -3,27 +3,22 @@
 // commands.
 #include "core/app_messages.h"
 #include "core/device.h"
-#include "core/live_view.h"
 #include "core/language.h"
+#include "core/live_view.h"
 #include "core/live_view_dialogs.h"
 #include "core/live_view_drawing.h"
 #include "core/live_view_handlers.h"
+#include "core/live_view_menus.h"
+#include "core/mainmenu.h"
 #include "core/message_boxes.h"
 #include "core/number_keys.h"
-#include "core/quick_toolbar.h"
 #include "core/outputs.h"
+#include "core/ptz_control.h"
+#include "core/quick_toolbar.h"
 #include "core/right_menus.h"
 #include "core/rights.h"
+#include "core/services.h"
 #include "core/settings_getters.h"
-#include "core/ptz_control.h"
-#include "core/stand_ins.h"
-#include "network/alarmexception_dialog.h"
-#include "system/string_check.h"
-#include "core/allday_record.h"
-#include "core/mainmenu.h"
-#include "playback/playback_start.h"
-#include "playback/playback_state.h"
-#include "playback/playback_hooks.h"
 
 namespace {
 
@@ -109,7 +104,7 @@ bool handle(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_APP_AREA_CONFIG: load_area_config(window); return true;
     case MSG_NO_INPUT_TICK: on_preview_no_input_tick(window, wParam); return false;
     case MSG_APP_DISK_CHECK: on_disk_check_question(window); return false;
-    case MSG_APP_STRING_CHECK: open_string_check(); return false;
+    case MSG_APP_STRING_CHECK: open_string_check_tool(); return false;
     default: return false;
   }
 }
@@ -130,7 +125,7 @@ void on_preview_lbutton_down(HWND window, LPARAM position) {
   Rect hint{};
   GetEventHintRect(output, &hint);
   if (app_device_info.event_hint_enable && point_in_rect(&hint, p.y, p.x)) {
-    if (no_windows_over_live_view(output) && !preview_region_visible(output)) open_alarmexception(window);
+    if (no_windows_over_live_view(output) && !preview_region_visible(output)) open_alarm_exception_dialog(window);
     return;
   }
   if (valid_output_index(output)) {
@@ -194,9 +189,7 @@ void on_preview_rbutton_up(HWND window, LPARAM position) {
     case VIEW_MODE_LIVE: track_right_menu(window, output, last_right_click); return;
     case VIEW_MODE_DIGITAL_ZOOM: leave_digital_zoom(window); return;
     case VIEW_MODE_PTZ: on_drawing_rbutton_up(window); return;
-    case VIEW_MODE_PLAYBACK:
-      if (get_controls_hidden_flag(output)) show_playback_controls(output);
-      return;
+    case VIEW_MODE_PLAYBACK: restore_playback_controls(output); return;
     default: return;
   }
 }
@@ -320,30 +313,6 @@ void show_chan_not_supported(HWND window, int channel) {
   with_ptz_panel_aside(output, [&] { show_hint_box("commons", "chan_not_sup", window, BOX_INFORMATION); });
 }
 
-void preview_select_channel(HWND window, int channel) {
-  const int output = current_output;
-  const int mode = get_output_view_mode(output);
-  if (mode == VIEW_MODE_LIVE) {
-    show_chan_not_supported(window, channel);
-  } else if (mode == VIEW_MODE_PLAYBACK && can_select_by_number_key(output)) {
-    play_channel_by_number(output, 0, channel);
-  }
-}
-
-void preview_play_all_day(HWND window, int channel) {
-  const int output = current_output;
-  set_output_view_mode(output, VIEW_MODE_LIVE);
-  if (user_has_right(RIGHT_LOCAL_PLAYBACK, channel)) {
-    clear_playback_search_kind(output);
-    set_playback_position(output, -1);
-    open_playback_for_channel(channel, output);
-    return;
-  }
-  show_hint_box("commons", "permission", window, BOX_INFORMATION);
-  PowerKeyDownFlag = 0;
-  recheck_login(output);
-}
-
 void reopen_ptz_control(int output, HWND) {
   if (get_output_view_mode(output) != VIEW_MODE_LIVE) return;
   const HWND live_view = GetPreviewWindow(output);
@@ -374,8 +343,8 @@ void on_preview_command(HWND window, int id) {
     case RMENU_OTHER_OUTPUT:
       if (ask_output_switch(window) == 1) SwitchDispDev();
       return;
-    case RMENU_RECORD_TIMING: start_allday_timing_record(window, output); return;
-    case RMENU_RECORD_MOTION: start_allday_motion_record(window, output); return;
+    case RMENU_RECORD_TIMING: preview_record_all_day(window, output, 0); return;
+    case RMENU_RECORD_MOTION: preview_record_all_day(window, output, 1); return;
     case RMENU_ADD_CAMERA_AUTO: preview_add_camera_auto(window); return;
     case RMENU_ADD_CAMERA_MANUAL: preview_add_camera_manual(window); return;
     default: return;

@@ -7,12 +7,11 @@
 #include "core/app_startup.h"
 #include "core/live_view.h"
 #include "core/live_view_handlers.h"
+#include "core/live_view_menus.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 #include "core/disk_format.h"
-#include "system/startup_wizard.h"
 
 namespace {
 
@@ -68,9 +67,9 @@ void on_startup_step(HWND window) {
   const int output = current_output;
   if (!IsWindowEnabled(window)) EnableWindow(window, 1);
   set_prompt_state(output, VIEW_MODE_STARTUP_PROMPT, 0);
-  open_langsel(window);
+  open_startup_language(window);
   if (!PowerKeyDownFlag.load()) {
-    open_startguide(window);
+    open_startup_wizard(window);
     return;
   }
   set_prompt_state(output, VIEW_MODE_LIVE, 1);

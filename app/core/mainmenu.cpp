@@ -12,7 +12,6 @@
 #include "core/page_visits.h"
 #include "core/resolution_dialog.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 #include "core/submenus.h"
 #include "playback/playback_page.h"
 #include "playback/playback_start.h"
@@ -304,6 +303,8 @@ int mainmenu_move_focus(int key, HWND menu) {
   }
   return 0;
 }
+
+HWND get_mainmenu_window(int) { return mainmenu_window ? mainmenu_window : HWND_INVALID; }
 
 void restore_mainmenu(HWND menu, int) {
   if (IsMainWindow(menu) && !(GetWindowExStyle(menu) & EXSTYLE_PREVIEW)) ShowWindow(menu, SHOW_CMD_SHOW_ACTIVE);

@@ -22,6 +22,9 @@ LRESULT mainmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam);
 void mainmenu_command(WPARAM wParam, int output, HWND menu);
 // Up and Down move between the rows (0); any other key -1.
 int mainmenu_move_focus(int key, HWND menu);
+// The main menu window; -1 while none is open. One main menu runs at a
+// time, whichever output it is on.
+HWND get_mainmenu_window(int output);
 // Shows and activates the menu again after an item's page returned; a
 // non-window or a live view is left alone.
 void restore_mainmenu(HWND menu, int output);

@@ -49,6 +49,8 @@ int show_range_hint(const char* section, const char* key, HWND owner, int minimu
 // A port field's range: 2000 (kind 1) or 1 up to 65535.
 void show_range_hint_port(int kind, HWND owner, const char* section, const char* key);
 
-// The shutdown hint page over the window (kind 0: shutting down); nothing
-// opens until the page exists.
+// The one-second hint before the device shuts down (kind 0), restarts (1) or
+// restarts after an upgrade (any other kind), modal over the window and
+// centred on the screen, or on the video image of the defaults being
+// restored. Idle handling and the output switch stay off from then on.
 void open_shutdownhint(HWND window, int kind);

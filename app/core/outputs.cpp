@@ -4,8 +4,7 @@
 #include "core/device.h"
 #include "core/live_view.h"
 #include "core/message_boxes.h"
-#include "core/stand_ins.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 
 int32_t main_output = 3;
 int32_t aux_output = 1;

@@ -3,20 +3,18 @@
 #include <cmath>
 #include <iterator>
 
-#include "camera/cameramenu.h"
-#include "camera/ptzset_page.h"
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/drag_window.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
 #include "core/live_view_drawing.h"
+#include "core/live_view_menus.h"
 #include "core/message_boxes.h"
 #include "core/number_keys.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 
 HWND ptz_dialog_window = HWND_INVALID;
 int32_t ptz_control_camera = 1;
@@ -25,6 +23,8 @@ uint32_t ptz_toggle_bits[3] = {};
 OutputPair ptz_opened_from{};
 int32_t ptz_settings_open = 0;
 int32_t ptz_tab_index[4] = {-1, -1, -1, -1};
+int32_t ptz_opened_from_menu[4] = {};
+ptz_tab_state_record ptz_tab_state{1, 1, 1, 4};
 
 namespace {
 
@@ -244,7 +244,7 @@ void open_ptz_settings(HWND dialog) {
   ptz_settings_open = 1;
   get_output_session(output);
   const HWND live_view = GetPreviewWindow(output);
-  open_ptzset_from_ptzplay(live_view);
+  open_ptzset_over_live_view(live_view);
   InvalidateRect(live_view, nullptr, 1);
   ptz_settings_open = 0;
   ShowWindow(dialog, SHOW_CMD_SHOW_ACTIVE);

@@ -37,6 +37,18 @@ extern OutputPair ptz_opened_from;
 extern int32_t ptz_settings_open;
 // The tab indexes of the camera, preset, patrol and pattern pages.
 extern int32_t ptz_tab_index[4];
+// Set for an output just before the camera menu opens the PTZ settings page.
+extern int32_t ptz_opened_from_menu[4];
+
+// What the PTZ settings' PTZ tab shows: the camera, patrol and pattern and
+// the speed the panel takes over when the settings close.
+struct ptz_tab_state_record {
+  int32_t camera;
+  int32_t patrol;
+  int32_t pattern;
+  int32_t speed;  // 1..7
+};
+extern ptz_tab_state_record ptz_tab_state;
 
 // Runs the panel as a modal dialog over host; 0.
 int open_ptzplay(HWND host);

@@ -18,7 +18,6 @@
 #include "core/rights.h"
 #include "core/image_settings.h"
 #include "core/ptz_control.h"
-#include "core/stand_ins.h"
 
 DragRecord leftmenu_drag{};
 int32_t leftmenu_double_click = 0;

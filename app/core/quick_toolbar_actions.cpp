@@ -11,10 +11,9 @@
 #include "core/page_visits.h"
 #include "core/quick_toolbar.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 #include "playback/instant_playback.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/search_state.h"
 
 Rect instant_playback_rect{};

@@ -12,7 +12,6 @@
 #include "core/rights.h"
 #include "core/settings_getters.h"
 #include "camera/ipc_cameras.h"
-#include "core/stand_ins.h"
 
 namespace {
 

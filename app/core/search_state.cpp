@@ -127,6 +127,7 @@ void set_smart_search_hit_count(int count, int output) { output_search_state(out
 int get_smart_search_hit_count(int output) { return output_search_state(output).smart_hit_count; }
 
 int get_search_kind(int output) { return output_search_state(output).kind; }
+void clear_playback_search_kind(int output) { output_search_state(output).kind = SEARCH_KIND_NONE; }
 
 int32_t& record_type_filter(int output) { return store().record_type[copy_index(output)]; }
 

@@ -85,6 +85,9 @@ int mark_search_done(int output);
 void set_smart_search_hit_count(int count, int output);
 int get_smart_search_hit_count(int output);
 int get_search_kind(int output);
+// Forgets the output's kind of search, as playback that no search led to
+// starts.
+void clear_playback_search_kind(int output);
 
 // Record-search filters: 255 is "all".
 int32_t& record_type_filter(int output);

@@ -4,9 +4,14 @@
 
 #include "core/device.h"
 #include "core/formatting.h"
-#include "core/outputs.h"
+#include "core/live_view_menus.h"
 #include "core/message_boxes.h"
-#include "playback/playback_hooks.h"
+#include "core/outputs.h"
+
+int point_in_rect(const Rect* rect, int y, int x) {
+  if (!rect) return 0;
+  return x >= rect->left && x < rect->right && y >= rect->top && y < rect->bottom ? 1 : 0;
+}
 
 const AppServices& application_services() {
   static const AppServices services = {

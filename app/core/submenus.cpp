@@ -10,7 +10,6 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 #include "network/manualalarm_page.h"
 #include "record/manual_record_page.h"
 #include "network/netda_page.h"

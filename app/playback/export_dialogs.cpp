@@ -10,7 +10,6 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/copy_and_folder_dialogs.h"
-#include "core/stand_ins.h"
 #include "core/dialog_backgrounds.h"
 #include "playback/search_pages.h"
 #include "core/disk_format.h"

@@ -14,7 +14,8 @@
 #include "core/dialog_backgrounds.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/app_messages.h"
+#include "core/playback_state.h"
 #include "core/search_state.h"
 #include "playback/time_bar.h"
 

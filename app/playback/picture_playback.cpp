@@ -10,7 +10,8 @@
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_layout_items.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
+#include "playback/playback_view.h"
 #include "core/result_slots.h"
 #include "core/search_state.h"
 

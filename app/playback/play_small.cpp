@@ -7,7 +7,8 @@
 #include "core/settings_getters.h"
 #include "core/dialog_backgrounds.h"
 #include "playback/playback_commands.h"
-#include "playback/playback_state.h"
+#include "core/app_messages.h"
+#include "core/playback_state.h"
 #include "playback/time_bar.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
+#include "playback/playback_view.h"
 #include "playback/time_bar.h"
 
 namespace {

@@ -16,7 +16,8 @@
 #include "playback/playback_layout_items.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
+#include "playback/playback_view.h"
 #include "core/result_slots.h"
 #include "playback/time_bar.h"
 

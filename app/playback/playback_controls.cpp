@@ -11,7 +11,8 @@
 #include "playback/playback_layout_items.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
+#include "playback/playback_view.h"
 #include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
 

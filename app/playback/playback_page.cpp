@@ -13,7 +13,6 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/number_keys.h"
-#include "core/stand_ins.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
@@ -23,7 +22,8 @@
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
+#include "playback/playback_view.h"
 #include "core/smart_condition.h"
 #include "playback/time_bar.h"
 

@@ -3,7 +3,8 @@
 
 #include "core/outputs.h"
 #include "playback/picture_playback.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
+#include "playback/playback_view.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "playback/play_small.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "playback/result_list_parts.h"
 #include "core/result_pager.h"
 #include "core/search_state.h"

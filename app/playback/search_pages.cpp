@@ -21,7 +21,7 @@
 #include "core/rights.h"
 #include "core/settings_getters.h"
 #include "core/submenus.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/search_state.h"
 #include "playback/searching_dialog.h"
 #include "core/smart_condition.h"

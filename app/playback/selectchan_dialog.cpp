@@ -9,7 +9,7 @@
 #include "core/rights.h"
 #include "core/dialog_backgrounds.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/result_slots.h"
 #include "core/search_state.h"
 #include "playback/sidebar_pages.h"

@@ -16,7 +16,7 @@
 #include "core/quick_toolbar.h"
 #include "core/dialog_backgrounds.h"
 #include "playback/playback_bar.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "playback/playback_window.h"
 #include "core/search_state.h"
 #include "playback/searching_dialog.h"

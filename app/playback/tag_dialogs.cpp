@@ -17,7 +17,7 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/dialog_backgrounds.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "core/result_slots.h"
 #include "playback/tag_search.h"

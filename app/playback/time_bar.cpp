@@ -19,6 +19,7 @@
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
+#include "playback/playback_view.h"
 #include "playback/playback_messages.h"
 #include "core/smart_condition.h"
 

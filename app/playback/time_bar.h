@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "lumgui.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 
 constexpr int SMART_MARK_MAX = 12000;
 

@@ -13,7 +13,6 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 #include "core/disk_list.h"
 #include "record/disk_menu.h"
 #include "lumgui/skin.h"

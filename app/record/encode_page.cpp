@@ -16,7 +16,6 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "core/copychan.h"
-#include "core/stand_ins.h"
 #include "record/encode_columns.h"
 #include "record/record_menu.h"
 #include "core/page_procs.h"

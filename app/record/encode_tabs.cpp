@@ -11,7 +11,6 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "core/copychan.h"
-#include "core/stand_ins.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
 #include "record/record_menu.h"

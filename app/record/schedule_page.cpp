@@ -9,7 +9,6 @@
 #include "core/page_framework.h"
 #include "core/settings_getters.h"
 #include "core/copychan.h"
-#include "core/stand_ins.h"
 #include "record/record_menu.h"
 #include "core/page_procs.h"
 #include "record/schedule_edit.h"

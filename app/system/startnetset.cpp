@@ -3,7 +3,6 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/stand_ins.h"
 #include "network/nic_fields.h"
 #include "core/page_open.h"
 #include "system/startup_wizard.h"

@@ -21,9 +21,6 @@ constexpr int STRING_CHECK_PREVIOUS_ID = 0xFFF8;
 constexpr int STRING_CHECK_NEXT_ID = 0xFFF9;
 constexpr int STRING_CHECK_CANCEL_ID = 0xFFFA;
 constexpr int STRING_CHECK_ALL_ID = 0xFFFB;
-// The recorder key the host sends for Super + S; the live view opens the
-// tool on it.
-constexpr int KEY_CODE_STRING_CHECK = 210;
 
 constexpr int STRING_CHECK_MAX_ITEMS = 350;
 constexpr int STRING_CHECK_KEY_SIZE = 49;

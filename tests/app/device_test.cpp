@@ -7,7 +7,6 @@
 #include "core/outputs.h"
 #include "core/message_boxes.h"
 #include "core/services.h"
-#include "playback/playback_hooks.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/layout_text.h"
 #include "core/rights.h"
 #include "core/outputs.h"
+#include "core/ptz_control.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "camera/colorset_page.h"
 #include "camera/camera_page_frame.h"
 #include "camera_fixture.h"
+#include "core/image_settings.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 

@@ -8,7 +8,6 @@
 #include "camera_fixture.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/stand_ins.h"
 #include "network/handleset_dialog.h"
 
 namespace {

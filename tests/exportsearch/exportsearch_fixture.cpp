@@ -6,7 +6,7 @@
 #include "core/outputs.h"
 #include "core/submenus.h"
 #include "playback/export_dialogs.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "core/search_state.h"
 #include "playback/searching_dialog.h"

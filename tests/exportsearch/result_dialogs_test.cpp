@@ -14,7 +14,7 @@
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "playback/play_small.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "playback/result_dialogs.h"
 #include "core/result_pager.h"
 #include "core/search_state.h"

@@ -12,7 +12,7 @@
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "lumgui/propsheet.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "playback/result_dialogs.h"
 #include "playback/search_pages.h"
 #include "core/search_state.h"

@@ -13,7 +13,7 @@
 #include "lumgui/listview.h"
 #include "core/outputs.h"
 #include "exportsearch/exportsearch_fixture.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "playback/result_dialogs.h"
 #include "core/search_state.h"
 #include "playback/searching_dialog.h"

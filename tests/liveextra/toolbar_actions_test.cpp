@@ -9,7 +9,7 @@
 #include "core/outputs.h"
 #include "core/quick_toolbar.h"
 #include "liveextra/toolbar_fixture.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "support/screen_area.h"
 
 namespace {

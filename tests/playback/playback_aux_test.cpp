@@ -7,7 +7,7 @@
 
 #include "config/layout_store.h"
 #include "core/device.h"
-#include "core/live_view_handlers.h"
+#include "core/live_view_menus.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "lumgui/listview.h"
@@ -18,7 +18,8 @@
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
+#include "playback/playback_view.h"
 #include "core/search_state.h"
 #include "playback/time_bar.h"
 #include "support/screen_area.h"
@@ -127,6 +128,14 @@ TEST_F(AuxPlaybackTest, AllDayPlaybackFromTheAuxiliaryLiveViewOpensIt) {
   const HWND list = GetDlgItem(sync_page(opened), ID_SIDEBAR_LIST);
   EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 1, 0), 1) << "channel 2's row is checked";
   EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 0, 0), 0);
+}
+
+TEST_F(AuxPlaybackTest, AllDayPlaybackForgetsTheLastSearch) {
+  current_output = aux_output;
+  output_search_state(aux_output).kind = SEARCH_KIND_EVENT;
+  preview_play_all_day(page(), 2);
+  ASSERT_TRUE(valid(window()));
+  EXPECT_EQ(get_search_kind(aux_output), SEARCH_KIND_NONE) << "no search led to this playback";
 }
 
 TEST_F(AuxPlaybackTest, EscapeClosesTheWindow) {

@@ -7,7 +7,8 @@
 #include "lumgui/listview.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_fixture.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
+#include "playback/playback_view.h"
 #include "core/result_slots.h"
 
 namespace {

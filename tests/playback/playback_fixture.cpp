@@ -5,7 +5,7 @@
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/search_state.h"
 #include "core/smart_condition.h"
 #include "support/screen_area.h"

@@ -8,12 +8,12 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/number_keys.h"
-#include "core/stand_ins.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_page.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/app_messages.h"
+#include "core/playback_state.h"
 
 namespace {
 

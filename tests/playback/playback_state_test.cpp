@@ -4,8 +4,9 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "playback/playback_fixture.h"
-#include "playback/playback_hooks.h"
-#include "playback/playback_state.h"
+#include "core/services.h"
+#include "core/playback_state.h"
+#include "playback/playback_view.h"
 #include "core/search_state.h"
 #include "core/smart_condition.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "playback/playback_fixture.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/search_state.h"
 #include "playback/time_bar.h"
 

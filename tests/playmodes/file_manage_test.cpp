@@ -18,7 +18,7 @@
 #include "playback/file_manage.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_page.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/result_slots.h"
 #include "core/result_pager.h"
 #include "core/search_state.h"

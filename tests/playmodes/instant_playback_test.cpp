@@ -9,7 +9,7 @@
 #include "core/quick_toolbar.h"
 #include "playback/instant_playback.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/search_state.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/reference_picture.h"

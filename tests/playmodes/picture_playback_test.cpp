@@ -8,7 +8,8 @@
 #include "core/outputs.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_fixture.h"
-#include "playback/playback_state.h"
+#include "core/app_messages.h"
+#include "core/playback_state.h"
 #include "core/result_slots.h"
 #include "core/search_state.h"
 

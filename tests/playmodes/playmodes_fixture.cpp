@@ -11,7 +11,7 @@
 #include "playback/playback_page.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "core/result_slots.h"
 #include "playback/time_bar.h"

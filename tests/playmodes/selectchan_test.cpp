@@ -10,7 +10,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/result_slots.h"
 #include "core/search_state.h"
 #include "playback/selectchan_dialog.h"

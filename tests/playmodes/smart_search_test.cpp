@@ -10,7 +10,7 @@
 #include "core/outputs.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_start.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/search_state.h"
 #include "playback/searching_dialog.h"
 #include "core/smart_condition.h"

@@ -11,7 +11,7 @@
 
 #include "core/outputs.h"
 #include "playback/playback_commands.h"
-#include "playback/playback_state.h"
+#include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "core/result_slots.h"
 #include "playback/tag_dialogs.h"

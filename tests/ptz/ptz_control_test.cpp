@@ -19,7 +19,6 @@
 #include "core/ptz_control.h"
 #include "core/quick_toolbar.h"
 #include "core/rights.h"
-#include "core/stand_ins.h"
 #include "lumgui/listview.h"
 #include "ptz/ptz_fixture.h"
 

@@ -11,7 +11,6 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/ptz_control.h"
-#include "core/stand_ins.h"
 #include "lumgui/listview.h"
 
 namespace {

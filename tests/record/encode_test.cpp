@@ -8,7 +8,6 @@
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
-#include "core/stand_ins.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
 #include "record/record_fixture.h"

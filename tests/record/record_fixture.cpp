@@ -7,7 +7,6 @@
 #include "config/layout_store.h"
 #include "core/device.h"
 #include "core/outputs.h"
-#include "core/stand_ins.h"
 #include "record/record_menu.h"
 #include "support/screen_area.h"
 

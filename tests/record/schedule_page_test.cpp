@@ -7,7 +7,6 @@
 
 #include "core/device.h"
 #include "core/page_framework.h"
-#include "core/stand_ins.h"
 #include "record/record_fixture.h"
 #include "record/record_menu.h"
 #include "core/schedule_day.h"

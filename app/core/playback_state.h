@@ -1,14 +1,15 @@
 // Everything the playback screens know about one display output: play mode
 // and state, the playback channels and windows, zoom and full-screen flags,
-// record extents and spans, the video area and the thumbnail popup. Main/aux
+// record extents and spans, the video area and the thumbnail request. Main/aux
 // pairs follow the output (main copy for the main output, auxiliary copy for
-// any other); per-output tables hold outputs 0..3. GUI thread only.
+// any other); per-output tables hold outputs 0..3. The live view reads it
+// too; what acts on the playback windows is the playback view's. GUI thread
+// only.
 #pragma once
 #include <cstdint>
 
-#include "core/app_messages.h"
-#include "lumgui.h"
 #include "core/search_state.h"
+#include "lumgui.h"
 
 enum PlayMode {
   PLAY_MODE_INSTANT = 1,
@@ -34,12 +35,6 @@ enum PlayState {
 
 constexpr int RECORD_SPAN_MAX = 4000;
 constexpr int RECORD_EXTENT_COUNT = 96;
-constexpr int ID_SIDEBAR_LIST = 17584;
-constexpr int ID_SIDEBAR_CALENDAR = 17585;
-constexpr int ID_SIDEBAR_PIC_SHEET = 17587;
-constexpr int ID_RECORD_DURATION = 17467;
-constexpr int ID_TIME_BAR = 4608;
-constexpr int ID_THUMBNAIL_POPUP = 17551;
 
 struct record_span {
   int64_t start;
@@ -138,7 +133,6 @@ void set_playback_position(int output, int64_t time);
 void get_playback_video_rect(int output, Rect* out);
 void get_playback_video_area(int output, Rect* out);
 void get_time_bar_rect(int output, Rect* out);
-void get_bottom_bar_rect(HWND window, Rect* out);
 int get_control_key_mode(int output);
 int get_segments_ready_flag(int output);
 int can_select_by_number_key(int output);
@@ -149,48 +143,26 @@ int other_channel_has_record(int channel, int output);
 void clear_record_table(int output);
 void update_record_end_time(int output, uint64_t mask);
 void clear_record_span_list(int output);
-int show_switch_bound_error(int output, HWND window, int position, int count);
-void apply_playback_channel_mask(int output, HWND window);
 void set_playback_channels(int output, int count, const int32_t* list);
-
-void select_playback_window(int n, int output, HWND window);
-void draw_selection_frame(int output, HDC dc, HWND window);
-void invalidate_selection_frame(int output, HWND window);
-void enlarge_window_at_point(int output, int x, int y);
-void show_playback_controls(int output);
-void hide_playback_controls(int output);
-
-int mode_sidebar_page(int mode);
-int is_record_play_mode(int mode);
-int result_slot_for_mode(int mode);
-HWND sidebar_sheet_for_mode(int mode, HWND window);
-void show_sidebar_page_for_mode(int mode, HWND window, int output);
-int update_thumbnail_allowed(int output, int mode);
-uint32_t record_type_colour(int kind);
 
 void reset_smart_search_condition(int output);
 void fill_smart_search_condition(int output);
 
-void init_thumbnail_request(int output, HWND window);
+// The time bar's thumbnail request and the picture it brought.
+struct thumbnail_request {
+  int64_t start = 0;
+  int64_t end = 0;
+  int32_t kind = 0;
+  int32_t login_id = 0;
+  int32_t draw_frame = 0;
+  uint8_t marker = 0;
+  int32_t channel = 0;
+  int64_t time = 0;
+  bool loaded = false;
+  Bitmap picture{};
+};
+thumbnail_request& playback_thumbnail();
 int prepare_thumbnail_request(int channel, int output, int draw_frame, int64_t time);
-void show_thumbnail_popup(int output, int channel, int64_t time, int x);
-void hide_thumbnail_popup(int output);
-int thumbnail_popup_x(HWND window, int x);
 // Whether a thumbnail picture is loaded, and the picture the popup shows.
 int thumbnail_loaded();
 const Bitmap* thumbnail_picture();
-
-// The playback window n of count windows on the video rect (1-based): the
-// cells the hit test uses. An empty rectangle for n outside the layout.
-Rect playback_window_rect(int count, int n, const Rect& video);
-// Window number 1..n under the screen point, 0 for none, -1 when n > 16.
-int playback_window_at_point(int n, int output, int x, int y);
-
-// The video rect of a video area at screen (x, y) of w x h: left up to a
-// multiple of 8, top up to even, width and height cut to stay inside.
-Rect align_playback_video_rect(int x, int y, int w, int h);
-
-// The start of the UTC day of t, and that day at hour h (24 is the next
-// day's start).
-int64_t utc_day_start(int64_t t);
-int64_t utc_day_hour(int64_t t, int hour);

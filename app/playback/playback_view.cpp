@@ -1,14 +1,8 @@
-// The per-output playback state and its small operations.
-#include "playback/playback_state.h"
-
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "lumgui/monthcalendar.h"
+// What acts on the playback windows, and the layout helpers they share.
+#include "playback/playback_view.h"
 
 #include <algorithm>
-#include <cstring>
 #include <ctime>
-#include <memory>
 
 #include "core/caption_format.h"
 #include "core/channel_grid.h"
@@ -16,41 +10,10 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/search_state.h"
 #include "playback/playback_window.h"
-#include "core/smart_condition.h"
-
-int32_t playback_result_position = 0;
-int32_t slideshow_running = 0;
-int32_t picture_started = 0;
-int32_t thumbnail_allowed = 0;
 
 namespace {
-
-struct ThumbnailRequest {
-  int64_t start = 0;
-  int64_t end = 0;
-  int32_t kind = 0;
-  int32_t login_id = 0;
-  int32_t draw_frame = 0;
-  uint8_t marker = 0;
-  int32_t channel = 0;
-  int64_t time = 0;
-};
-
-struct PlaybackStore {
-  playback_output_state main_copy{};
-  playback_output_state aux_copy{};
-  playback_output_table tables[4]{};
-  record_span_list spans[4]{};
-  ThumbnailRequest thumbnail{};
-  bool thumbnail_loaded = false;
-  Bitmap thumbnail_picture{};
-};
-
-PlaybackStore& store() {
-  static std::unique_ptr<PlaybackStore> s = std::make_unique<PlaybackStore>();
-  return *s;
-}
 
 bool table_output(int output) { return output >= 0 && output <= 3; }
 
@@ -64,169 +27,11 @@ Rect to_client(HWND window, Rect r) {
 
 }  // namespace
 
-playback_output_state& playback_pair(int output) {
-  return output == main_output ? store().main_copy : store().aux_copy;
-}
-
-playback_output_table& playback_table(int output) {
-  return store().tables[table_output(output) ? output : std::clamp(current_output, 0, 3)];
-}
-
-record_span_list& output_span_list(int output) { return store().spans[std::clamp(output, 0, 3)]; }
-
-void reset_playback_store() {
-  store() = PlaybackStore{};
-  playback_result_position = 0;
-  slideshow_running = 0;
-  picture_started = 0;
-  thumbnail_allowed = 0;
-}
-
-int get_playback_mode(int output) { return playback_pair(output).mode; }
-int set_playback_mode(int mode, int output) { return playback_pair(output).mode = mode; }
-int get_play_state(int output) { return playback_pair(output).state; }
-void set_play_state(int state, int output) { playback_pair(output).state = state; }
-int get_reverse_flag(int output) { return playback_pair(output).backward; }
-int set_clip_flag(int flag, int output) { return playback_pair(output).clip = flag; }
-int get_controls_hidden_flag(int output) { return playback_pair(output).controls_hidden; }
-int get_digital_zoom(int output) { return playback_pair(output).digital_zoom; }
-int set_digital_zoom(int flag, int output) { return playback_pair(output).digital_zoom = flag; }
-int get_enlarged_window_flag(int output) { return playback_pair(output).enlarged; }
-int set_enlarged_window_flag(int flag, int output) { return playback_pair(output).enlarged = flag; }
-int get_enlarged_window_index(int output) { return playback_pair(output).enlarged_index; }
-void set_enlarged_window_index(int index, int output) { playback_pair(output).enlarged_index = index; }
-
-void clear_enlarged_window(int output) {
-  if (playback_pair(output).enlarged) playback_pair(output).enlarged = 0;
-}
-
-int get_playback_channels(int32_t* out, int output) {
-  const playback_output_state& s = playback_pair(output);
-  if (out) std::copy_n(s.channels, MAX_CHANNEL_LIST, out);
-  return s.channel_count;
-}
-
-int get_playback_channel_slots(int output, int32_t* out) {
-  const playback_output_table& t = playback_table(output);
-  if (out) std::copy_n(t.slots, MAX_CHANNEL_LIST, out);
-  return t.slot_count;
-}
-
-void set_playback_channel_slots(int count, const int32_t* slots, int output) {
-  if (!table_output(output)) return;
-  playback_output_table& t = playback_table(output);
-  t.slot_count = count;
-  if (slots) std::copy_n(slots, MAX_CHANNEL_LIST, t.slots);
-}
-
-int get_selected_playback_window(int output) { return playback_table(output).selected_window; }
-
-void set_selected_playback_window(int n, int output) {
-  if (table_output(output) && n >= 1 && n <= max_sync_windows()) playback_table(output).selected_window = n;
-}
-
-int get_selected_window_channel(int output) {
-  int n = playback_table(output).selected_window;
-  if (n < 1 || n > max_sync_windows()) n = 1;
-  int32_t slots[MAX_CHANNEL_LIST];
-  const int count = get_playback_channel_slots(output, slots);
-  return count < n ? slots[0] : slots[n - 1];
-}
-
-void set_time_cursor(int output, int64_t time) {
-  if (!table_output(output)) return;
-  playback_table(output).time_cursor = time > 0 ? time : output_search_state(output).start;
-}
-
-void set_playback_position(int output, int64_t time) {
-  playback_pair(output).position = time == 0 || time == -1 ? output_search_state(output).start : time;
-}
-
-void get_playback_video_rect(int output, Rect* out) {
-  if (out && table_output(output)) *out = playback_table(output).video_rect;
-}
-
-void get_playback_video_area(int output, Rect* out) {
-  if (out && table_output(output)) *out = playback_table(output).video_area;
-}
-
-void get_time_bar_rect(int output, Rect* out) {
-  if (out && table_output(output)) *out = playback_table(output).time_bar_rect;
-}
-
 void get_bottom_bar_rect(HWND window, Rect* out) {
   if (!out) return;
   Rect client{};
   GetClientRect(window, &client);
   *out = {0, client.bottom - playback_table(main_output).bottom_bar_height, client.right, client.bottom};
-}
-
-int get_control_key_mode(int output) { return playback_table(output).control_key_mode; }
-int get_segments_ready_flag(int output) { return playback_table(output).segments_ready; }
-
-int can_select_by_number_key(int output) {
-  const playback_output_state& s = playback_pair(output);
-  return s.mode == PLAY_MODE_NORMAL && s.state != PLAY_STATE_STOPPED && s.state != PLAY_STATE_ENDED &&
-                 !s.digital_zoom
-             ? 1
-             : 0;
-}
-
-void reset_play_state(int output) {
-  if (output == main_output || output == aux_output) set_output_view_mode(output, VIEW_MODE_PLAYBACK);
-  output_copy(output_idle_lock_enabled, output) = 0;
-  playback_output_state& s = playback_pair(output);
-  s.state = PLAY_STATE_PLAYING;
-  s.backward = 0;
-  s.clip = 0;
-  s.enlarged = 0;
-  if (table_output(output)) playback_table(output).progress_position = 0;
-}
-
-int channel_has_record(int output, int channel) {
-  if (!table_output(output) || channel < 1 || channel > MAX_CHANNEL_LIST) return 0;
-  const channel_record_extent& e = playback_table(output).extents[channel];
-  return e.start != 0 || e.end != 0 ? 1 : 0;
-}
-
-int other_channel_has_record(int channel, int output) {
-  if (!table_output(output) || channel < 1 || channel > MAX_CHANNEL_LIST) return 0;
-  const playback_output_state& s = playback_pair(output);
-  for (int i = 0; i < std::min(s.channel_count, MAX_CHANNEL_LIST); ++i) {
-    const int other = s.channels[i];
-    if (other == channel || other < 1 || other > MAX_CHANNEL_LIST) continue;
-    const channel_record_extent& e = playback_table(output).extents[other];
-    if (e.start != 0 || e.end != 0) return 1;
-  }
-  return 0;
-}
-
-void clear_record_table(int output) {
-  if (!table_output(output)) return;
-  channel_record_extent* extents = playback_table(output).extents;
-  std::fill_n(extents, RECORD_EXTENT_COUNT, channel_record_extent{});
-  for (int channel = 1; channel <= MAX_CHANNEL_LIST; ++channel) {
-    channel_record_extent& e = extents[channel];
-    if (static_cast<uint32_t>(e.end) < static_cast<uint32_t>(e.start)) e = {};
-  }
-}
-
-void update_record_end_time(int output, uint64_t mask) {
-  if (!table_output(output)) return;
-  uint32_t latest = 0;
-  for (int channel = 1; channel <= MAX_CHANNEL_LIST; ++channel) {
-    if (mask >> (channel - 1) & 1) {
-      latest = std::max(latest, static_cast<uint32_t>(playback_table(output).extents[channel].end));
-    }
-  }
-  output_day_range(output).end = latest;
-}
-
-void clear_record_span_list(int output) {
-  if (!table_output(output)) return;
-  record_span_list& list = output_span_list(output);
-  list.count = 1;
-  list.spans[0] = {0, output_search_state(output).start, 0};
 }
 
 int show_switch_bound_error(int output, HWND window, int position, int count) {
@@ -254,24 +59,6 @@ void apply_playback_channel_mask(int output, HWND window) {
   select_record_channels(mask);
   show_record_time_span(window, ID_RECORD_DURATION, mask);
   update_record_end_time(output, mask);
-}
-
-void set_playback_channels(int output, int count, const int32_t* list) {
-  playback_output_state& s = playback_pair(output);
-  const int selected = playback_table(output).selected_window;
-  // A window number outside the channel list names no channel.
-  const int remembered = selected >= 1 && selected <= MAX_CHANNEL_LIST ? s.channels[selected - 1] : 0;
-  s.channel_count = count;
-  if (list) std::copy_n(list, MAX_CHANNEL_LIST, s.channels);
-  if (table_output(output) && max_sync_windows() >= 1) playback_table(output).selected_window = 1;
-  if (list && remembered != 0) {
-    for (int i = 1; i <= std::min(count, MAX_CHANNEL_LIST); ++i) {
-      if (list[i - 1] != remembered) continue;
-      if (i <= max_sync_windows() && table_output(output)) playback_table(output).selected_window = i;
-      break;
-    }
-  }
-  if (table_output(output)) set_playback_channel_slots(count, s.channels, output);
 }
 
 Rect playback_window_rect(int count, int n, const Rect& video) {
@@ -459,22 +246,8 @@ uint32_t record_type_colour(int kind) {
   }
 }
 
-void fill_smart_search_condition(int output) {
-  int32_t channels[MAX_CHANNEL_LIST];
-  get_search_channels(channels, output);
-  const int first = channels[0];
-  if (first >= 1 && first <= SMART_CHANNELS) smart_condition.chosen[first - 1] = 1;
-  get_search_time_range(&smart_condition.start, &smart_condition.end, output);
-  if (smart_condition.kind == SMART_KIND_RULE) smart_condition.body.rule.rule_channel = first;
-}
-
-void reset_smart_search_condition(int output) {
-  clear_smart_search_condition();
-  fill_smart_search_condition(output);
-}
-
 void init_thumbnail_request(int output, HWND window) {
-  ThumbnailRequest& r = store().thumbnail;
+  thumbnail_request& r = playback_thumbnail();
   const int64_t today = utc_day_start(static_cast<int64_t>(std::time(nullptr)));
   r.start = today;
   r.end = today + 86399;
@@ -484,23 +257,8 @@ void init_thumbnail_request(int output, HWND window) {
   r.marker = 255;
   if (!IsTimerInstalled(window, TIMER_THUMBNAIL)) SetTimer(window, TIMER_THUMBNAIL, 2);
   update_thumbnail_allowed(output, playback_table(output).mode_copy);
-  store().thumbnail_loaded = false;
+  r.loaded = false;
   playback_table(output).thumbnail_popup = HWND_INVALID;
-}
-
-int prepare_thumbnail_request(int channel, int output, int draw_frame, int64_t time) {
-  ThumbnailRequest& r = store().thumbnail;
-  // The device would fill the picture; the simulated one leaves it empty.
-  store().thumbnail_picture = Bitmap{};
-  const channel_record_extent e =
-      channel >= 0 && channel < RECORD_EXTENT_COUNT ? playback_table(output).extents[channel] : channel_record_extent{};
-  r.start = e.start;
-  r.end = e.end;
-  r.channel = channel;
-  r.draw_frame = draw_frame;
-  r.time = time;
-  if (r.kind == 13) store().thumbnail_loaded = true;
-  return 0;
 }
 
 void show_thumbnail_popup(int output, int channel, int64_t time, int x) {
@@ -511,7 +269,7 @@ void show_thumbnail_popup(int output, int channel, int64_t time, int x) {
     return;
   }
   MoveWindow(popup, x, playback_table(output).thumbnail_popup_y, 128, 104, TRUE);
-  SendMessage(popup, MSG_STATIC_SET_IMAGE, reinterpret_cast<WPARAM>(&store().thumbnail_picture), 0);
+  SendMessage(popup, MSG_STATIC_SET_IMAGE, reinterpret_cast<WPARAM>(&playback_thumbnail().picture), 0);
   if (!IsWindowVisible(popup)) ShowWindow(popup, SHOW_CMD_SHOW);
 }
 
@@ -531,9 +289,6 @@ int thumbnail_popup_x(HWND window, int x) {
   if (left + 64 > screen_width) return screen_width - 128;
   return left - 64;
 }
-
-int thumbnail_loaded() { return store().thumbnail_loaded ? 1 : 0; }
-const Bitmap* thumbnail_picture() { return &store().thumbnail_picture; }
 
 Rect align_playback_video_rect(int x, int y, int w, int h) {
   const int left = (x + 7) / 8 * 8;
