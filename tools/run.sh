@@ -9,11 +9,6 @@ tools/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUMGUI_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 
-if [[ ! -x build/bin/nvrsim ]]; then
-  echo "Build finished. The simulator's program entry (build/bin/nvrsim) is not built yet, so nothing is started."
-  exit 0
-fi
-
 echo "The simulator starts with the language dialog and the wizard, then shows the live view; a right click opens its menu and the main menu. Closing the window ends it."
 cd build/bin
 if [[ -n "${DISPLAY:-}" ]]; then

@@ -3,6 +3,7 @@
 
 #include "camera/ptz_patrols.h"
 #include "camera/ptzset_page.h"
+#include "core/allday_record.h"
 #include "core/device.h"
 #include "core/live_view_handlers.h"
 #include "core/message_boxes.h"
@@ -14,7 +15,6 @@
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
 #include "playback/playback_view.h"
-#include "core/allday_record.h"
 #include "system/startup_wizard.h"
 #include "system/string_check.h"
 
