@@ -6,6 +6,7 @@
 
 #include "app_start.h"
 #include "core/device.h"
+#include "core/page_open.h"
 #include "core/page_framework.h"
 #include "lumgui.h"
 #include "network/alarmset_page.h"

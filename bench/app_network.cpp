@@ -8,7 +8,7 @@
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "network/netda_page.h"
-#include "system/system_pages.h"
+#include "network/network_pages.h"
 
 namespace {
 
