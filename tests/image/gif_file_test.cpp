@@ -85,6 +85,7 @@ struct GifFile {
   bool interlaced = false;
   int minimum_code_size = 2;
   std::string codes;
+  size_t sub_block = 255;  // length of the code stream's sub-blocks
   bool with_data = true;
 
   static std::vector<ColorEntry> Colors(int count) {
@@ -111,8 +112,8 @@ struct GifFile {
     Table(b, local);
     if (!with_data) return b.data;
     b.u8(minimum_code_size);
-    for (size_t at = 0; at < codes.size(); at += 255) {
-      const std::string block = codes.substr(at, 255);
+    for (size_t at = 0; at < codes.size(); at += sub_block) {
+      const std::string block = codes.substr(at, sub_block);
       b.u8(int(block.size())).text(block);
     }
     return b.u8(0).text(";").data;
@@ -271,6 +272,27 @@ TEST(GifFile, RandomPicturesLoadWholeAndRowByRow) {
       const std::vector<uint8_t> expected(pixels.begin() + y * width, pixels.begin() + (y + 1) * width);
       EXPECT_EQ(whole.row(y, width), expected) << m << " row " << y;
       EXPECT_EQ(rows.bytes[size_t(y)], expected) << m << " row " << y;
+    }
+  }
+}
+
+// Encoders may cut the code stream into sub-blocks of any length; a block
+// shorter than a code leaves it to the next ones.
+TEST(GifFile, ShortSubBlocksGiveTheSamePicture) {
+  std::mt19937 random(11);
+  for (int m : {2, 8}) {
+    const int width = 31, height = 3;
+    std::vector<uint8_t> pixels(size_t(width * height));
+    for (uint8_t& p : pixels) p = uint8_t(random() % (1u << m));
+    for (size_t length : {1, 2, 3, 7, 254}) {
+      GifFile f = Picture(width, height, pixels, m);
+      f.sub_block = length;
+      Loaded loaded(f.bytes(), "gif");
+      ASSERT_EQ(loaded.result(), PICERR_OK) << m << " / " << length;
+      for (int y = 0; y < height; ++y) {
+        const std::vector<uint8_t> expected(pixels.begin() + y * width, pixels.begin() + (y + 1) * width);
+        EXPECT_EQ(loaded.row(y, width), expected) << m << " / " << length << " row " << y;
+      }
     }
   }
 }

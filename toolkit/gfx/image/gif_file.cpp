@@ -39,7 +39,7 @@ class LzwDecoder {
     buffer_.fill(0);
     current_bit_ = 0;
     last_bit_ = 0;
-    last_byte_ = 2;
+    last_byte_ = 0;
     data_ended_ = false;
   }
 
@@ -131,20 +131,19 @@ class LzwDecoder {
     return got;
   }
 
-  // Codes are taken least significant bit first; the last two bytes of a
-  // sub-block stay in front of the next so a code may span both. -1 once the
-  // terminator was read and no bits are left, or when no more data comes to
-  // complete a code.
+  // Codes are taken least significant bit first. The bytes not yet read
+  // stay in front of the next sub-block, and sub-blocks are read until a
+  // whole code is there: one of 1 or 2 bytes may hold less than a code. -1
+  // once the terminator was read, or the data ended, before a whole code.
   int NextCode(RWStream* stream) {
-    if (current_bit_ + code_size_ > last_bit_) {
-      if (data_ended_ && current_bit_ >= last_bit_) return -1;
-      buffer_[0] = buffer_[size_t(last_byte_ - 2)];
-      buffer_[1] = buffer_[size_t(last_byte_ - 1)];
-      const int count = ReadSubBlock(stream, &buffer_[2]);
-      last_byte_ = 2 + count;
-      current_bit_ = current_bit_ - last_bit_ + 16;
+    while (current_bit_ + code_size_ > last_bit_) {
+      if (data_ended_) return -1;
+      const int first_unread = current_bit_ / 8;
+      const int kept = last_byte_ - first_unread;
+      std::memmove(buffer_.data(), buffer_.data() + first_unread, size_t(kept));
+      current_bit_ -= first_unread * 8;
+      last_byte_ = kept + ReadSubBlock(stream, &buffer_[size_t(kept)]);
       last_bit_ = last_byte_ * 8;
-      if (current_bit_ + code_size_ > last_bit_) return -1;
     }
     int code = 0;
     for (int i = 0; i < code_size_; ++i, ++current_bit_)
@@ -160,9 +159,10 @@ class LzwDecoder {
   std::array<uint16_t, kMaxCodes> suffix_{};
   std::array<uint16_t, kStackSize> stack_{};
   int stack_top_ = 0;
-  // The bit reader: two carried bytes and one sub-block of up to 255.
+  // The bit reader: the unread bytes of a code (at most 3) and one
+  // sub-block of up to 255.
   std::array<uint8_t, 280> buffer_{};
-  int current_bit_ = 0, last_bit_ = 0, last_byte_ = 2;
+  int current_bit_ = 0, last_bit_ = 0, last_byte_ = 0;
   bool data_ended_ = false;
 };
 
