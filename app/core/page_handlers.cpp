@@ -1,6 +1,7 @@
 // The shared handlers of the settings pages.
 #include "core/page_handlers.h"
 
+#include "core/dialog_backgrounds.h"
 #include "core/menu_page_slots.h"
 #include "core/page_framework.h"
 
@@ -10,35 +11,9 @@ constexpr int kBandHeight = 50;
 
 uint32_t grey_pixel(HDC dc) { return RGB2Pixel(dc, 34, 34, 34); }
 
-// A DC for the erase: the one given, or a client DC released on leaving.
-class EraseDc {
- public:
-  EraseDc(HWND window, HDC given) : dc_(given), owned_(given == 0) {
-    if (owned_) dc_ = GetClientDC(window);
-  }
-  ~EraseDc() {
-    if (owned_ && dc_) ReleaseDC(dc_);
-  }
-  EraseDc(const EraseDc&) = delete;
-  EraseDc& operator=(const EraseDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-  bool owned_;
-};
-
 void clip_to(HDC dc, const Rect* update) {
   if (!update) return;
   Rect r = *update;
-  IncludeClipRect(dc, &r);
-}
-
-void clip_to_screen_rect(HWND window, HDC dc, const Rect* update) {
-  if (!update) return;
-  Rect r = *update;
-  ScreenToClient(window, &r.left, &r.top);
-  ScreenToClient(window, &r.right, &r.bottom);
   IncludeClipRect(dc, &r);
 }
 
@@ -50,7 +25,7 @@ void fill_with_band(HDC dc, int width, int height) {
 }
 
 void fill_plain(HWND window, HDC given, const Rect* update) {
-  EraseDc dc(window, given);
+  EraseDC dc(window, given, nullptr);
   if (!dc.get()) return;
   Rect client{};
   GetClientRect(window, &client);
@@ -74,11 +49,10 @@ void destroy_page(HWND page, HWND& slot) {
 }  // namespace
 
 void erase_dialog_background(HWND window, HDC given, const Rect* update) {
-  EraseDc dc(window, given);
+  EraseDC dc(window, given, update);
   if (!dc.get()) return;
   Rect client{};
   GetClientRect(window, &client);
-  clip_to_screen_rect(window, dc.get(), update);
   fill_with_band(dc.get(), client.right - client.left, client.bottom - client.top);
 }
 
@@ -87,7 +61,7 @@ void erase_page_background(HWND window, HDC dc, const Rect* update) { fill_plain
 void erase_tab_background(HWND window, HDC dc, const Rect* update) { fill_plain(window, dc, update); }
 
 void erase_handleset_tab_background(HWND window, HDC given, const Rect* update) {
-  EraseDc dc(window, given);
+  EraseDC dc(window, given, nullptr);
   if (!dc.get()) return;
   Rect client{};
   GetClientRect(window, &client);

@@ -12,31 +12,32 @@
 #include "core/submenus.h"
 
 namespace {
+
 constexpr DWORD kScreenPixels = 0x20000000;
 constexpr DWORD kDesignPixels = 0x20F00000;
+
+// A menu page's main window: over the menu's content area (screen pixels)
+// when the menu gives one, else at its own layout item (design pixels).
+DialogTemplate menu_page_template(const ControlLayout* item, const Rect* content) {
+  DialogTemplate page{};
+  page.style = STYLE_VISIBLE;
+  page.ex_style = content ? kScreenPixels : kDesignPixels;
+  page.caption = item && item->caption ? item->caption : "";
+  const Rect own = item ? Rect{item->x, item->y, item->x + item->w, item->y + item->h} : Rect{};
+  const Rect& area = content ? *content : own;
+  page.x = area.left;
+  page.y = area.top;
+  page.w = area.right - area.left;
+  page.h = area.bottom - area.top;
+  return page;
+}
+
 }  // namespace
 
 HWND open_systemmenu_page(const char* section, const char* win_key, HWND menu, WNDPROC proc) {
-  const ControlLayout* item = layout_item(section, win_key);
-  DialogTemplate page{};
-  page.style = STYLE_VISIBLE;
-  page.caption = item && item->caption ? item->caption : "";
   Rect content{};
-  if (systemmenu_content_rect(&content, menu) == 0) {
-    page.ex_style = kScreenPixels;
-    page.x = content.left;
-    page.y = content.top;
-    page.w = content.right - content.left;
-    page.h = content.bottom - content.top;
-  } else {
-    page.ex_style = kDesignPixels;
-    if (item) {
-      page.x = item->x;
-      page.y = item->y;
-      page.w = item->w;
-      page.h = item->h;
-    }
-  }
+  const bool in_menu = systemmenu_content_rect(&content, menu) == 0;
+  const DialogTemplate page = menu_page_template(layout_item(section, win_key), in_menu ? &content : nullptr);
   return CreateMainWindowIndirectParam(&page, menu, proc, 0);
 }
 
@@ -112,43 +113,17 @@ HWND create_menu_page(HWND menu, const char* section, const char* window_key, in
                       int (*content_rect)(HWND menu, Rect* rect)) {
   Rect content{};
   const bool in_menu = content_rect(menu, &content) == 0;
-  DialogTemplate page{};
-  page.style = STYLE_VISIBLE;
-  page.ex_style = in_menu ? 0x20000000 : 0x20F00000;
-  page.caption = "";
-  const ControlLayout* item = layout_item(section, window_key);
-  if (item) page.caption = item->caption ? item->caption : "";
-  if (in_menu) {
-    page.x = content.left;
-    page.y = content.top;
-    page.w = content.right - content.left;
-    page.h = content.bottom - content.top;
-  } else if (item) {
-    page.x = item->x;
-    page.y = item->y;
-    page.w = item->w;
-    page.h = item->h;
-  }
+  const DialogTemplate page = menu_page_template(layout_item(section, window_key), in_menu ? &content : nullptr);
   count_page_visit(main_output, visit_id);
   return CreateMainWindowIndirectParam(&page, menu, proc, 0);
 }
 
 HWND open_manual_page(HWND menu, const char* section, const char* win_key, int visit_id, WNDPROC proc) {
+  const ControlLayout* item = layout_item(section, win_key);
   Rect content{};
-  const bool given = manualmenu_content_rect(menu, &content) == 0;
-  DialogTemplate page{};
-  page.style = STYLE_VISIBLE;
-  page.ex_style = given ? 0x20000000 : 0x20F00000;
-  page.caption = "";
-  if (const ControlLayout* item = layout_item(section, win_key)) {
-    page.caption = item->caption ? item->caption : "";
-    const Rect own{item->x, item->y, item->x + item->w, item->y + item->h};
-    const Rect& r = given ? content : own;
-    page.x = r.left;
-    page.y = r.top;
-    page.w = r.right - r.left;
-    page.h = r.bottom - r.top;
-  }
+  const bool in_menu = manualmenu_content_rect(menu, &content) == 0;
+  if (!item) content = Rect{};  // a manual page without its item gets no area
+  const DialogTemplate page = menu_page_template(item, in_menu ? &content : nullptr);
   count_page_visit(main_output, visit_id);
   return CreateMainWindowIndirectParam(&page, menu, proc, 0);
 }
