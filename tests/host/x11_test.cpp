@@ -218,7 +218,10 @@ class X11Input : public X11Fixture, public ::testing::Test {
     if (!have_display()) GTEST_SKIP() << "DISPLAY is not set";
     open_window({});
     // Without a window manager the keyboard follows the pointer.
-    ASSERT_EQ(run("xdotool mousemove --sync --window " + std::to_string(window()) + " 200 100"), 0);
+    // The pointer may rest where the last test left it: a move there would
+    // report nothing, so it passes another point first.
+    const std::string move = "mousemove --window " + std::to_string(window());
+    ASSERT_EQ(run("xdotool " + move + " 10 10 " + move + " 200 100"), 0);
     ASSERT_TRUE(eventually([&] {
       while (backend_->wait_input(0) != 0) {
       }
