@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ make cmake pkg-config python3 git ccache
+  g++ make cmake ninja-build pkg-config python3 git ccache
   clang libclang-rt-dev lld
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libfreetype-dev
   libx11-dev libxext-dev

@@ -5,10 +5,10 @@
 # pictures); and a
 # short run of each fuzz target over its seed corpus.
 #
-# Each tree compiles only what it runs: the sanitized tree the toolkit and all
-# tests, the thread-sanitized tree the toolkit, its tests and the benchmarks
-# (built, not run, so they keep compiling), the fuzz tree the readers its
-# targets fuzz. Every phase prints its elapsed time and the CPU time of its
+# Each tree compiles only what it runs: the sanitized tree the toolkit, the
+# application, all tests and the benchmarks (built, not run, so they keep
+# compiling), the thread-sanitized tree what the threaded tests need, the
+# fuzz tree the readers its targets fuzz. Every phase prints its elapsed time and the CPU time of its
 # processes; a summary follows at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,10 +57,16 @@ summary() {
   printf '%-20s %7s s\n' total "$(seconds $((${EPOCHREALTIME/[.,]/} - total_start)))"
 }
 
+# Every tree builds with Ninja, which starts a target's compiles before the
+# libraries it links are done; a tree made with another generator is made
+# again.
 configure() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  if [[ -f $dir/CMakeCache.txt ]] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  cmake -G Ninja -S . -B "$dir" "$@" >/dev/null
 }
 
 echo "== setup"
@@ -72,13 +78,13 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/tsan.supp
 
-echo "== sanitized tests (ASan + UBSan)"
-phase "asan configure" configure build-test -DLUMGUI_SANITIZE=ON -DLUMGUI_WERROR=ON
+echo "== sanitized tests (ASan + UBSan); benchmarks built"
+phase "asan configure" configure build-test -DLUMGUI_SANITIZE=ON -DLUMGUI_WERROR=ON -DLUMGUI_BENCH=ON
 phase "asan build" cmake --build build-test -j"$jobs"
 phase "asan ctest" ctest --test-dir build-test -j"$jobs" --output-on-failure --timeout 300
 
-echo "== threaded tests and stress tests (TSan); benchmarks built"
-phase "tsan configure" configure build-tsan -DLUMGUI_TSAN=ON -DLUMGUI_WERROR=ON -DLUMGUI_BENCH=ON
+echo "== threaded tests and stress tests (TSan)"
+phase "tsan configure" configure build-tsan -DLUMGUI_TSAN=ON -DLUMGUI_WERROR=ON
 phase "tsan build" cmake --build build-tsan -j"$jobs"
 phase "tsan ctest" ctest --test-dir build-tsan -j"$jobs" --output-on-failure --timeout 300
 

@@ -367,8 +367,8 @@ std::vector<Case> all_cases() {
                                                             {Conversion::kAlphaCopied, "generic conversion, alpha copied"},
                                                             {Conversion::kKeyed, "generic conversion, keyed"},
                                                             {Conversion::kKeyedAlphaCopied, "generic conversion, keyed, alpha copied"}};
-  for (auto [kind, name] : conversions)
-    cases.push_back({name, [kind](std::mt19937& rng) { return generic_conversion_case(rng, kind); }});
+  for (const auto& [conversion, name] : conversions)
+    cases.push_back({name, [kind = conversion](std::mt19937& rng) { return generic_conversion_case(rng, kind); }});
   cases.push_back({"packed to byte", [](std::mt19937& rng) { return to_byte_case(rng, false); }});
   cases.push_back({"packed to byte, keyed", [](std::mt19937& rng) { return to_byte_case(rng, true); }});
   cases.push_back({"8-8-8 to 3-3-2", [](std::mt19937& rng) { return cube_888_case(rng, false); }});
@@ -380,8 +380,8 @@ std::vector<Case> all_cases() {
   const std::pair<ByteAlpha, const char*> byte_alphas[] = {{ByteAlpha::kSurface, "packed to byte, surface alpha"},
                                                            {ByteAlpha::kSurfaceKeyed, "packed to byte, surface alpha, keyed"},
                                                            {ByteAlpha::kPixel, "packed to byte, pixel alpha"}};
-  for (auto [kind, name] : byte_alphas)
-    cases.push_back({name, [kind](std::mt19937& rng) { return to_byte_alpha_case(rng, kind); }});
+  for (const auto& [alpha, name] : byte_alphas)
+    cases.push_back({name, [kind = alpha](std::mt19937& rng) { return to_byte_alpha_case(rng, kind); }});
   cases.push_back({"generic surface alpha", [](std::mt19937& rng) { return generic_alpha_case(rng, false, false); }});
   cases.push_back({"generic surface alpha, keyed", [](std::mt19937& rng) { return generic_alpha_case(rng, false, true); }});
   cases.push_back({"generic pixel alpha", [](std::mt19937& rng) { return generic_alpha_case(rng, true, false); }});

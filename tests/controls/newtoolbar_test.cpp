@@ -13,7 +13,7 @@ namespace {
 // colour, so that the screen tells which cell a button shows.
 class StripPicture {
  public:
-  StripPicture(int columns, int rows, int cell) : columns_(columns), rows_(rows), cell_(cell) {
+  StripPicture(int columns, int rows, int cell) : columns_(columns), rows_(rows) {
     EXPECT_TRUE(InitBitmap(0, uint32_t(columns * cell), uint32_t(rows * cell), 0, nullptr, &bitmap_));
     for (int row = 0; row < rows; ++row)
       for (int column = 0; column < columns; ++column)
@@ -38,7 +38,7 @@ class StripPicture {
   static uint32_t Colour(int column, int row) {
     return RGB2Pixel(0, uint8_t(0x20 + column * 0x40), uint8_t(0x20 + row * 0x40), 0xC0);
   }
-  int columns_, rows_, cell_;
+  int columns_, rows_;
   Bitmap bitmap_{};
 };
 

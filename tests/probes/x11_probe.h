@@ -12,8 +12,12 @@
 
 namespace x11probe {
 
-inline void report(const char* format, auto... values) {
-  std::printf(format, values...);
+template <typename... Values>
+inline void report(const char* format, Values... values) {
+  if constexpr (sizeof...(values) == 0)
+    std::fputs(format, stdout);
+  else
+    std::printf(format, values...);
   std::fflush(stdout);
 }
 

@@ -1,9 +1,7 @@
 // Posting, sending, fetching and dispatching messages.
-#include <sched.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -32,18 +30,11 @@ class QueueLock {
 
 bool is_caller(pthread_t thread) { return pthread_equal(thread, pthread_self()); }
 
-// A thread that waits for its queue mostly waits for an answer another
-// thread gives within microseconds (a send to the desktop and back, a burst
-// of them while a page builds its controls). Going to sleep and being woken
-// costs more than that, most of all on a busy machine, so the thread first
-// looks again for a short while, giving way to other threads between looks.
+// Sleeps until the queue is woken. A look-again loop before sleeping would
+// save a wake-up when the answer comes within microseconds, but on a machine
+// with fewer cores than busy threads it takes the time the answering thread
+// needs.
 void wait_for_wake(MessageQueue* queue) {
-  constexpr auto kLookFor = std::chrono::microseconds(50);
-  const auto until = std::chrono::steady_clock::now() + kLookFor;
-  do {
-    if (sem_trywait(&queue->wake) == 0) return;
-    sched_yield();
-  } while (std::chrono::steady_clock::now() < until);
   while (sem_wait(&queue->wake) != 0 && errno == EINTR) {
   }
 }
