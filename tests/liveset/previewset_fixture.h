@@ -12,6 +12,9 @@
 #include "system/system_fixture.h"
 #include "system/systemmenu.h"
 
+// The page's Apply button.
+inline constexpr int kApply = 4098;
+
 class PreviewsetPageTest : public SystemTest {
  protected:
   void SetUp() override {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kApply = 4098, kClose = 4103, kLabel = 256;
+constexpr int kClose = 4103, kLabel = 256;
 
 class PreviewsetTest : public PreviewsetPageTest {
  protected:

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kApply = 4098;
-
 class PreviewsetViewTest : public PreviewsetPageTest {
  protected:
   void with_view_tab(const std::function<void(HWND tab)>& inside) { with_tab(1, inside); }

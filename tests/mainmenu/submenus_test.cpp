@@ -24,13 +24,13 @@ struct MenuKind {
   LPARAM exit_id;
 };
 
-const MenuKind kMaintenance{"maintenancemenu",      open_maintenancemenu,  maintenancemenu_content_rect,
-                            &maintenancemenu_window, &maintenancemenu_page, 0x5100,
-                            0x510F};
-const MenuKind kManual{"manualmenu", open_manualmenu,   manualmenu_content_rect, &manualmenu_window,
-                       &manualmenu_page, 0x4600, 0x460F};
-const MenuKind kExport{"exportmenu", open_exportmenu,   exportmenu_content_rect, &exportmenu_window,
-                       &exportmenu_page, 0x4700, 0x470F};
+const MenuKind kMaintenanceMenu{"maintenancemenu",      open_maintenancemenu,  maintenancemenu_content_rect,
+                                &maintenancemenu_window, &maintenancemenu_page, 0x5100,
+                                0x510F};
+const MenuKind kManualMenu{"manualmenu", open_manualmenu,   manualmenu_content_rect, &manualmenu_window,
+                           &manualmenu_page, 0x4600, 0x460F};
+const MenuKind kExportMenu{"exportmenu", open_exportmenu,   exportmenu_content_rect, &exportmenu_window,
+                           &exportmenu_page, 0x4700, 0x470F};
 
 bool enabled(HWND menu, LPARAM id) { return !(GetWindowStyle(GetDlgItem(menu, id)) & STYLE_DISABLED); }
 bool live(HWND window) { return window != HWND_INVALID && IsWindow(window); }
@@ -49,7 +49,7 @@ class SubmenuTest : public MenuTest {
 };
 
 TEST_F(SubmenuTest, TheContentRectangleStartsBesideTheDivider) {
-  for (const MenuKind* kind : {&kMaintenance, &kManual, &kExport}) {
+  for (const MenuKind* kind : {&kMaintenanceMenu, &kManualMenu, &kExportMenu}) {
     SCOPED_TRACE(kind->section);
     with_menu(kind->open, [&](HWND menu) {
       ASSERT_EQ(*kind->window, menu);
@@ -98,15 +98,15 @@ TEST_F(SubmenuTest, TheFirstPageFollowsTheRights) {
     bool channels;
     LPARAM first;  // 0: no page
   } cases[] = {
-      {&kMaintenance, RIGHT_LOCAL_LOG | RIGHT_LOCAL_PARAM, true, kSysinfo},
-      {&kMaintenance, RIGHT_LOCAL_PARAM, true, kConfig},
-      {&kMaintenance, RIGHT_LOCAL_ADVANCE, true, kUpgrade},
-      {&kMaintenance, RIGHT_LOCAL_PLAYBACK, true, 0},
-      {&kManual, RIGHT_LOCAL_RECORD, true, 0x4600},
-      {&kManual, RIGHT_LOCAL_PARAM, true, 0x4600},
-      {&kManual, RIGHT_LOCAL_RECORD | RIGHT_LOCAL_ADVANCE, false, 0x4602},
-      {&kManual, RIGHT_LOCAL_PLAYBACK, true, 0},
-      {&kExport, 0, true, 0x4700},
+      {&kMaintenanceMenu, RIGHT_LOCAL_LOG | RIGHT_LOCAL_PARAM, true, kSysinfo},
+      {&kMaintenanceMenu, RIGHT_LOCAL_PARAM, true, kConfig},
+      {&kMaintenanceMenu, RIGHT_LOCAL_ADVANCE, true, kUpgrade},
+      {&kMaintenanceMenu, RIGHT_LOCAL_PLAYBACK, true, 0},
+      {&kManualMenu, RIGHT_LOCAL_RECORD, true, 0x4600},
+      {&kManualMenu, RIGHT_LOCAL_PARAM, true, 0x4600},
+      {&kManualMenu, RIGHT_LOCAL_RECORD | RIGHT_LOCAL_ADVANCE, false, 0x4602},
+      {&kManualMenu, RIGHT_LOCAL_PLAYBACK, true, 0},
+      {&kExportMenu, 0, true, 0x4700},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind->section << " rights " << std::hex << c.rights
@@ -136,7 +136,7 @@ TEST_F(SubmenuTest, TheFirstPageFollowsTheRights) {
 TEST_F(SubmenuTest, ADeniedItemAsksOverTheOpenPageWhichStays) {
   log_in_user_with(RIGHT_LOCAL_PARAM);
   with_menu(open_maintenancemenu, [&](HWND menu) {
-    ASSERT_TRUE(first_page_open(kMaintenance));
+    ASSERT_TRUE(first_page_open(kMaintenanceMenu));
     const HWND page = maintenancemenu_page;
     const ItemOutcome outcome = click_item(menu, kSysinfo);
     EXPECT_EQ(outcome.opened_over, page) << "the box stands over the page";
@@ -151,7 +151,7 @@ TEST_F(SubmenuTest, ADeniedItemAsksOverTheOpenPageWhichStays) {
 
 TEST_F(SubmenuTest, AClickClosesTheOpenPageFirst) {
   with_menu(open_maintenancemenu, [&](HWND menu) {
-    ASSERT_TRUE(first_page_open(kMaintenance));
+    ASSERT_TRUE(first_page_open(kMaintenanceMenu));
     const HWND first = maintenancemenu_page;
     ASSERT_TRUE(click_with_pointer(GetDlgItem(menu, kLog)));
     ASSERT_TRUE(pump_until([&] { return live(maintenancemenu_page) && maintenancemenu_page != first; }));
@@ -170,7 +170,7 @@ TEST_F(SubmenuTest, OnlyTheAdministratorRestoresDefaults) {
     else
       log_in_user_with(~0u);
     with_menu(open_maintenancemenu, [&](HWND menu) {
-      ASSERT_TRUE(first_page_open(kMaintenance));
+      ASSERT_TRUE(first_page_open(kMaintenanceMenu));
       const ItemOutcome outcome = click_item(menu, kDefault);
       if (user == 0) {
         EXPECT_TRUE(outcome.box_texts.empty());
@@ -192,10 +192,10 @@ TEST_F(SubmenuTest, WithoutThePictureFeatureItsButtonsAreLeftOut) {
     bool pictures;
     std::vector<LPARAM> buttons;
   } cases[] = {
-      {&kManual, true, {0x4600, 0x4601, 0x4602, 0x4603}},
-      {&kManual, false, {0x4600, 0x4602, 0x4603}},
-      {&kExport, true, {0x4700, 0x4701, 0x4702}},
-      {&kExport, false, {0x4700, 0x4701}},
+      {&kManualMenu, true, {0x4600, 0x4601, 0x4602, 0x4603}},
+      {&kManualMenu, false, {0x4600, 0x4602, 0x4603}},
+      {&kExportMenu, true, {0x4700, 0x4701, 0x4702}},
+      {&kExportMenu, false, {0x4700, 0x4701}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind->section << (c.pictures ? " with" : " without") << " pictures");
@@ -205,7 +205,7 @@ TEST_F(SubmenuTest, WithoutThePictureFeatureItsButtonsAreLeftOut) {
       for (LPARAM id = c.kind->first_id; id < c.kind->first_id + 7; ++id)
         if (GetDlgItem(menu, id)) found.push_back(id);
       EXPECT_EQ(found, c.buttons);
-      if (c.kind == &kManual && !c.pictures) {
+      if (c.kind == &kManualMenu && !c.pictures) {
         ControlLayout *snapshot = nullptr, *alarm = nullptr;
         ASSERT_TRUE(GetControlLayout("manualmenu", "manual_pic", &snapshot));
         ASSERT_TRUE(GetControlLayout("manualmenu", "manual_alarm", &alarm));
@@ -219,7 +219,7 @@ TEST_F(SubmenuTest, WithoutThePictureFeatureItsButtonsAreLeftOut) {
 
 TEST_F(SubmenuTest, TheExportMenuTellsTheRecordSearchWhoOpenedIt) {
   with_menu(open_exportmenu, [&](HWND menu) {
-    ASSERT_TRUE(first_page_open(kExport));
+    ASSERT_TRUE(first_page_open(kExportMenu));
     EXPECT_EQ(search_gen_auto_open, 1) << "opened by the menu itself";
     SendMessage(menu, MSG_ITEM_COMMAND, 0x4701, 0);
     SendMessage(menu, MSG_ITEM_COMMAND, 0x4700, 0);
@@ -234,7 +234,7 @@ TEST_F(SubmenuTest, EscapeLeavesOneLevelAndTheExitLeavesAll) {
       SendMessage(main_menu, MSG_ITEM_COMMAND, 0x4007, 0);
       return 0;
     }, [&](HWND) {
-      ASSERT_TRUE(first_page_open(kMaintenance));
+      ASSERT_TRUE(first_page_open(kMaintenanceMenu));
       EXPECT_FALSE(IsWindowVisible(main_menu));
       press_key(KEY_CODE_ESCAPE);
       EXPECT_TRUE(pump_until([&] { return maintenancemenu_window == HWND_INVALID; }));
@@ -247,8 +247,8 @@ TEST_F(SubmenuTest, EscapeLeavesOneLevelAndTheExitLeavesAll) {
       SendMessage(main_menu, MSG_ITEM_COMMAND, 0x4002, 0);
       return 0;
     }, [&](HWND) {
-      ASSERT_TRUE(first_page_open(kManual));
-      EXPECT_TRUE(click_with_pointer(GetDlgItem(manualmenu_window, kManual.exit_id)));
+      ASSERT_TRUE(first_page_open(kManualMenu));
+      EXPECT_TRUE(click_with_pointer(GetDlgItem(manualmenu_window, kManualMenu.exit_id)));
       EXPECT_TRUE(pump_until([&] { return manualmenu_window == HWND_INVALID; }));
     });
     EXPECT_TRUE(pump_until([&] { return mainmenu_window == HWND_INVALID; })) << "the exit closed every menu";

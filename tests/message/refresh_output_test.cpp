@@ -2,12 +2,11 @@
 
 #include <future>
 
+#include "message/no_op_proc.h"
 #include "support/fake_windows.h"
 #include "support/test_app.h"
 
 namespace {
-
-LRESULT no_op(HWND, int, WPARAM, LPARAM) { return 0; }
 
 std::atomic<int> g_switches;
 

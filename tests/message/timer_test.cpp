@@ -4,12 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "message/no_op_proc.h"
 #include "support/fake_windows.h"
 #include "window/timer_internal.h"
 
 namespace {
-
-LRESULT no_op(HWND, int, WPARAM, LPARAM) { return 0; }
 
 class TimerTest : public ::testing::Test {
  protected:

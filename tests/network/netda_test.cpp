@@ -18,13 +18,12 @@
 #include "lumgui/propsheet.h"
 #include "network/netda_page.h"
 #include "network/network_fixture.h"
+#include "network/network_test_values.h"
 #include "network/nic_fields.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
 
 namespace {
-
-constexpr int kApply = 4098, kOk = 4097;
 
 using Rgb = std::array<uint8_t, 3>;
 

@@ -12,12 +12,11 @@
 #include "core/rights.h"
 #include "network/netset.h"
 #include "network/network_fixture.h"
+#include "network/network_test_values.h"
 #include "network/nic_fields.h"
 #include "network/network_pages.h"
 
 namespace {
-
-constexpr int kApply = 4098;
 
 using NetsetBaseTest = NetworkTest;
 

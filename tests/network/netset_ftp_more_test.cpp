@@ -6,11 +6,11 @@
 
 #include "core/menu_page_slots.h"
 #include "network/network_fixture.h"
+#include "network/network_test_values.h"
 #include "network/nic_fields.h"
 
 namespace {
 
-constexpr int kApply = 4098;
 constexpr int kServerNo = 20368, kFtpEnable = 20369, kProtocol = 20370, kFtpServer = 20371, kFtpPort = 20372;
 constexpr int kFtpPassword = 20374, kDirStruct = 20375, kFirstDir = 20376, kFirstName = 20377;
 constexpr int kSecondDir = 20378, kSecondName = 20379;

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "network/network_fixture.h"
+#include "network/network_test_values.h"
 #include "network/nic_fields.h"
 
 // Linked in place of the C library's: every call is counted, none reaches
@@ -31,8 +32,7 @@ int __wrap_getaddrinfo(const char*, const char*, const addrinfo*, addrinfo**) {
 
 namespace {
 
-constexpr int kApply = 4098;
-constexpr int kNtpEnable = 20336, kInterval = 20337, kNtpServer = 20338, kNtpPort = 20339;
+constexpr int kNtpServer = 20338, kNtpPort = 20339;
 constexpr int kSmtpServer = 20349, kSmtpPort = 20350, kSsl = 20351, kSenderAddress = 20353, kReceiver = 20354;
 constexpr int kReceiverAddress = 20356, kTest = 20359;
 

@@ -5,11 +5,11 @@
 
 #include "core/device.h"
 #include "network/network_fixture.h"
+#include "network/network_test_values.h"
 #include "network/nic_fields.h"
 
 namespace {
 
-constexpr int kApply = 4098;
 constexpr int kPppoe = 20302, kPppoeUser = 20303, kPppoePassword = 20304;
 constexpr int kDdns = 20322, kType = 20323, kServer = 20324, kDomain = 20325, kUser = 20326, kPassword = 20327,
               kConfirm = 20328;

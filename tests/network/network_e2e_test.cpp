@@ -14,6 +14,7 @@
 #include "core/submenus.h"
 #include "host/offscreen.h"
 #include "network/network_fixture.h"
+#include "network/network_test_values.h"
 #include "network/nic_fields.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
@@ -22,8 +23,6 @@
 namespace {
 
 using testsupport::matches_reference_picture;
-
-constexpr int kApply = 4098, kNtpEnable = 20336, kInterval = 20337;
 
 class NetworkEndToEndTest : public NetworkTest {
  protected:

@@ -10,12 +10,13 @@
 #include "core/menu_page_slots.h"
 #include "lumgui/listview.h"
 #include "network/network_fixture.h"
+#include "network/network_test_values.h"
 #include "network/nic_fields.h"
 #include "network/upnp.h"
 
 namespace {
 
-constexpr int kApply = 4098, kOk = 4097, kCancel = 2;
+constexpr int kCancel = 2;
 constexpr int kUpnpTab = 7;
 constexpr int kEditKey = 147;
 

@@ -4,11 +4,7 @@
 #include <vector>
 
 #include "lumgui.h"
-
-static bool operator==(const Rect& a, const Rect& b) { return EqualRect(&a, &b); }
-static std::ostream& operator<<(std::ostream& out, const Rect& r) {
-  return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
+#include "region/rect_print.h"
 
 namespace {
 

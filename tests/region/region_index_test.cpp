@@ -12,30 +12,26 @@
 #include <vector>
 
 #include "lumgui.h"
+#include "region/rect_print.h"
 #include "support/region_check.h"
-
-static bool operator==(const Rect& a, const Rect& b) { return EqualRect(&a, &b); }
-static std::ostream& operator<<(std::ostream& out, const Rect& r) {
-  return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
 
 namespace {
 
 constexpr int kSide = 96;
-using Pixels = std::bitset<kSide * kSide>;
+using SquarePixels = std::bitset<kSide * kSide>;
 
-struct Region {
-  Region() { InitClipRgn(&rgn, &ClipRectHeap); }
-  ~Region() { EmptyClipRgn(&rgn); }
-  Region(const Region&) = delete;
-  Region& operator=(const Region&) = delete;
+struct SquareRegion {
+  SquareRegion() { InitClipRgn(&rgn, &ClipRectHeap); }
+  ~SquareRegion() { EmptyClipRgn(&rgn); }
+  SquareRegion(const SquareRegion&) = delete;
+  SquareRegion& operator=(const SquareRegion&) = delete;
   ClipRgn rgn;
 };
 
 bool inside(int x, int y) { return x >= 0 && y >= 0 && x < kSide && y < kSide; }
 
-Pixels pixels_of(const Rect& r) {
-  Pixels p;
+SquarePixels square_pixels_of(const Rect& r) {
+  SquarePixels p;
   for (int y = r.top; y < r.bottom; ++y) {
     for (int x = r.left; x < r.right; ++x) {
       if (inside(x, y)) p.set(y * kSide + x);
@@ -44,13 +40,13 @@ Pixels pixels_of(const Rect& r) {
   return p;
 }
 
-Pixels pixels_of(const ClipRgn& region) {
-  Pixels p;
-  for (const Rect& r : RegionRects(region)) p |= pixels_of(r);
+SquarePixels square_pixels_of(const ClipRgn& region) {
+  SquarePixels p;
+  for (const Rect& r : RegionRects(region)) p |= square_pixels_of(r);
   return p;
 }
 
-std::vector<Rect> merged_bands(const Pixels& pixels) {
+std::vector<Rect> square_merged_bands(const SquarePixels& pixels) {
   return MergedBands(kSide, kSide, [&](int x, int y) { return pixels.test(y * kSide + x); });
 }
 
@@ -89,13 +85,13 @@ class Random {
   }
 
   // count rectangles united into the region; returns its pixels.
-  Pixels fill(ClipRgn* region, int count, int size) {
+  SquarePixels fill(ClipRgn* region, int count, int size) {
     EmptyClipRgn(region);
-    Pixels model;
+    SquarePixels model;
     for (int i = 0; i < count; ++i) {
       Rect r = rect(size);
       EXPECT_TRUE(AddClipRect(region, &r));
-      model |= pixels_of(r);
+      model |= square_pixels_of(r);
     }
     return model;
   }
@@ -105,7 +101,7 @@ class Random {
 };
 
 // Every pixel of the square and a ring around it, then random rectangles.
-void expect_tests_match(const ClipRgn& region, const Pixels& model, Random& random) {
+void expect_tests_match(const ClipRgn& region, const SquarePixels& model, Random& random) {
   for (int y = -1; y <= kSide; ++y) {
     for (int x = -1; x <= kSide; ++x) {
       bool expected = inside(x, y) && model.test(y * kSide + x);
@@ -125,85 +121,85 @@ struct Change {
   const char* name;
   // Changes region (other is a second region to combine with) and returns
   // the new pixels.
-  std::function<Pixels(ClipRgn* region, ClipRgn* other, const Pixels& pixels, Random& random)> apply;
+  std::function<SquarePixels(ClipRgn* region, ClipRgn* other, const SquarePixels& pixels, Random& random)> apply;
 };
 
 // A second region of scattered rectangles; its pixels go to *model.
-Pixels other_region(ClipRgn* other, Random& random) { return random.fill(other, 4 + random.below(20), 24); }
+SquarePixels other_region(ClipRgn* other, Random& random) { return random.fill(other, 4 + random.below(20), 24); }
 
 const Change kChanges[] = {
-    {"union", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
-       Pixels q = other_region(o, g);
+    {"union", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+       SquarePixels q = other_region(o, g);
        UnionRegion(r, r, o);
        return p | q;
      }},
-    {"union into the right operand", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
-       Pixels q = other_region(o, g);
+    {"union into the right operand", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+       SquarePixels q = other_region(o, g);
        UnionRegion(r, o, r);
        return p | q;
      }},
-    {"subtract", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
-       Pixels q = other_region(o, g);
+    {"subtract", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+       SquarePixels q = other_region(o, g);
        SubtractRegion(r, r, o);
        return p & ~q;
      }},
-    {"subtract from the other", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
-       Pixels q = other_region(o, g);
+    {"subtract from the other", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+       SquarePixels q = other_region(o, g);
        SubtractRegion(r, o, r);
        return q & ~p;
      }},
-    {"intersect", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
-       Pixels q = g.fill(o, 30, 60);
+    {"intersect", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+       SquarePixels q = g.fill(o, 30, 60);
        ClipRgnIntersect(r, r, o);
        return p & q;
      }},
-    {"xor", [](ClipRgn* r, ClipRgn* o, const Pixels& p, Random& g) {
-       Pixels q = other_region(o, g);
+    {"xor", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+       SquarePixels q = other_region(o, g);
        XorRegion(r, r, o);
        return p ^ q;
      }},
-    {"add a rectangle", [](ClipRgn* r, ClipRgn*, const Pixels& p, Random& g) {
+    {"add a rectangle", [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
        Rect add = g.rect(30);
        AddClipRect(r, &add);
-       return p | pixels_of(add);
+       return p | square_pixels_of(add);
      }},
-    {"subtract a rectangle", [](ClipRgn* r, ClipRgn*, const Pixels& p, Random& g) {
+    {"subtract a rectangle", [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
        Rect hole = g.rect(30);
        SubtractClipRect(r, &hole);
-       return p & ~pixels_of(hole);
+       return p & ~square_pixels_of(hole);
      }},
-    {"intersect with a rectangle", [](ClipRgn* r, ClipRgn*, const Pixels& p, Random& g) {
+    {"intersect with a rectangle", [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
        Rect keep = g.rect(80);
        IntersectClipRect(r, &keep);
-       return p & pixels_of(keep);
+       return p & square_pixels_of(keep);
      }},
-    {"offset", [](ClipRgn* r, ClipRgn*, const Pixels& p, Random& g) {
+    {"offset", [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
        // Moves by up to 3 pixels, never out of the square.
        const Rect& box = r->bounding_box;
        int dx = IsEmptyClipRgn(r) ? 0 : std::clamp(g.below(7) - 3, -box.left, kSide - box.right);
        int dy = IsEmptyClipRgn(r) ? 0 : std::clamp(g.below(7) - 3, -box.top, kSide - box.bottom);
        OffsetRegion(r, dx, dy);
-       Pixels moved;
+       SquarePixels moved;
        for (int i = 0; i < kSide * kSide; ++i) {
          if (p.test(i)) moved.set((i / kSide + dy) * kSide + i % kSide + dx);
        }
        return moved;
      }},
-    {"set", [](ClipRgn* r, ClipRgn*, const Pixels&, Random& g) {
+    {"set", [](ClipRgn* r, ClipRgn*, const SquarePixels&, Random& g) {
        Rect only = g.rect(40);
        SetClipRgn(r, &only);
-       return pixels_of(only);
+       return square_pixels_of(only);
      }},
-    {"copy", [](ClipRgn* r, ClipRgn* o, const Pixels&, Random& g) {
-       Pixels q = g.fill(o, 40, 20);
+    {"copy", [](ClipRgn* r, ClipRgn* o, const SquarePixels&, Random& g) {
+       SquarePixels q = g.fill(o, 40, 20);
        ClipRgnCopy(r, o);
        return q;
      }},
-    {"circle", [](ClipRgn* r, ClipRgn*, const Pixels&, Random& g) {
+    {"circle", [](ClipRgn* r, ClipRgn*, const SquarePixels&, Random& g) {
        InitCircleRegion(r, 48, 48, 10 + g.below(30));
-       return pixels_of(*r);
+       return square_pixels_of(*r);
      }},
-    {"empty and refill", [](ClipRgn* r, ClipRgn*, const Pixels&, Random& g) {
+    {"empty and refill", [](ClipRgn* r, ClipRgn*, const SquarePixels&, Random& g) {
        EmptyClipRgn(r);
        EXPECT_EQ(r->band_index, nullptr);
        return g.fill(r, 60, 16);
@@ -219,15 +215,15 @@ TEST(RegionIndexTest, TestsMatchTheRegionAfterEveryKindOfChange) {
   for (unsigned seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Random random(seed);
-    Region region, other;
-    Pixels model = random.fill(&region.rgn, 60, 16);
+    SquareRegion region, other;
+    SquarePixels model = random.fill(&region.rgn, 60, 16);
     for (int step = 0; step < 30; ++step) {
       const Change& change = kChanges[random.below(std::size(kChanges))];
       SCOPED_TRACE(std::string("step ") + std::to_string(step) + ", " + change.name);
       model = change.apply(&region.rgn, &other.rgn, model, random);
       ASSERT_EQ(RegionFault(region.rgn), "");
-      ASSERT_EQ(pixels_of(region.rgn), model);
-      ASSERT_EQ(RegionRects(region.rgn), merged_bands(model));
+      ASSERT_EQ(square_pixels_of(region.rgn), model);
+      ASSERT_EQ(RegionRects(region.rgn), square_merged_bands(model));
       expect_tests_match(region.rgn, model, random);
       if (rect_count(region.rgn) > 40) {
         EXPECT_NE(region.rgn.band_index, nullptr) << "a large region is tested through its index";
@@ -248,9 +244,9 @@ void fill_squares(ClipRgn* region) {
 }
 
 TEST(RegionIndexTest, CopiesAndResultsHaveIndexesOfTheirOwn) {
-  Region big, copy, result;
+  SquareRegion big, copy, result;
   fill_squares(&big.rgn);
-  Pixels before = pixels_of(big.rgn);
+  SquarePixels before = square_pixels_of(big.rgn);
   ASSERT_TRUE(PtInRegion(&big.rgn, 77, 77));  // far down the list: the index is built
   ASSERT_NE(big.rgn.band_index, nullptr);
 
@@ -268,12 +264,12 @@ TEST(RegionIndexTest, CopiesAndResultsHaveIndexesOfTheirOwn) {
   EXPECT_EQ(big.rgn.band_index, nullptr);
   Random random(5);
   expect_tests_match(copy.rgn, before, random);
-  expect_tests_match(big.rgn, before & ~pixels_of(hole), random);
+  expect_tests_match(big.rgn, before & ~square_pixels_of(hole), random);
 }
 
 // A refused change leaves the region, and so its index, as they were.
 TEST(RegionIndexTest, RefusedChangesKeepTheIndex) {
-  Region big;
+  SquareRegion big;
   fill_squares(&big.rgn);
   ASSERT_TRUE(PtInRegion(&big.rgn, 77, 77));
   const ClipBandIndex* index = big.rgn.band_index;

@@ -8,12 +8,8 @@
 
 #include "base/block_batch.h"
 #include "lumgui.h"
+#include "region/rect_print.h"
 #include "support/region_check.h"
-
-static bool operator==(const Rect& a, const Rect& b) { return EqualRect(&a, &b); }
-static std::ostream& operator<<(std::ostream& out, const Rect& r) {
-  return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
 
 namespace {
 

@@ -8,15 +8,11 @@
 #include <string>
 
 #include "lumgui.h"
+#include "resources/etc_ptr.h"
 
 namespace {
 
 constexpr const char* kCfgPath = "../guiRes/tarsaRes/conf/1024x768.cfg";
-
-struct EtcCloser {
-  void operator()(EtcObject* etc) const { UnloadEtcFile(etc); }
-};
-using EtcPtr = std::unique_ptr<EtcObject, EtcCloser>;
 
 class GeneratedCfg : public testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "gfx/image/stock_bitmaps.h"
 #include "host/offscreen.h"
 #include "lumgui.h"
+#include "resources/etc_ptr.h"
 #include "support/dc_screen.h"
 #include "support/reference_picture.h"
 #include "support/test_app.h"
@@ -23,11 +24,6 @@ namespace {
 
 constexpr const char* kConfigurations[] = {"../guiRes/tarsaRes/conf/1024x768.cfg",
                                            "../guiRes/tarsaRes/conf/720x576.cfg"};
-
-struct EtcCloser {
-  void operator()(EtcObject* etc) const { UnloadEtcFile(etc); }
-};
-using EtcPtr = std::unique_ptr<EtcObject, EtcCloser>;
 
 struct IconDeleter {
   void operator()(Icon* icon) const { DestroyIcon(icon); }
@@ -157,13 +153,14 @@ TEST_F(GeneratedPictures, TheSystemBitmapsAndIconsLoad) {
 // ---- A sample in the off-screen frame ------------------------------------------
 
 constexpr int kSampleWidth = 320, kSampleHeight = 162;
-constexpr int kPointerX = 290, kPointerY = 128;
+constexpr int kSamplePointerX = 290, kSamplePointerY = 128;
 
-struct FixedPointer {
-  static void Get(int* x, int* y) { *x = kPointerX, *y = kPointerY; }
+struct FixedSamplePointer {
+  static void Get(int* x, int* y) { *x = kSamplePointerX, *y = kSamplePointerY; }
   static int Buttons() { return 0; }
 };
-const CursorPointerSource kFixedPointer{FixedPointer::Get, nullptr, FixedPointer::Buttons, nullptr, nullptr};
+const CursorPointerSource kFixedSamplePointer{FixedSamplePointer::Get, nullptr, FixedSamplePointer::Buttons, nullptr,
+                                              nullptr};
 
 class GeneratedSample : public ::testing::Test {
  protected:
@@ -173,7 +170,7 @@ class GeneratedSample : public ::testing::Test {
     ASSERT_EQ(LoadSystemEtc(), 1);
     frame = host::OffscreenBackend::active();
     ASSERT_NE(frame, nullptr);
-    SetCursorPointerSource(&kFixedPointer);
+    SetCursorPointerSource(&kFixedSamplePointer);
   }
   void TearDown() override {
     SetCursor(nullptr);
@@ -234,7 +231,7 @@ TEST_F(GeneratedSample, DrawnIntoTheFrameAsTheReferenceShows) {
     DrawIcon(0, 184 + 18 * (i % 3), 126 + 18 * (i / 3), 0, 0, SmallSystemIcon[i]);
   }
   DrawIcon(0, 244, 126, 24, 24, LargeSystemIcon[2]);
-  SetCursorPos(kPointerX, kPointerY);
+  SetCursorPos(kSamplePointerX, kSamplePointerY);
   SetCursor(GetSystemCursor(0));
   EXPECT_TRUE(testsupport::matches_reference_picture("system_resources_sample", Sample()));
 }

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kRs232Item = 3;
-constexpr int kApply = 4098;
 
 class Rs232setTest : public SystemPageTest {
  protected:

@@ -7,6 +7,9 @@
 
 #include "network/network_fixture.h"
 
+// The pages' Apply button.
+inline constexpr int kApply = 4098;
+
 class SystemPageTest : public NetworkTest {
  protected:
   void TearDown() override;

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kSpareItem = 7;
-constexpr int kApply = 4098, kClose = 4103;
+constexpr int kClose = 4103;
 constexpr int kLabelOffset = 256;
 
 class SparesetTest : public SystemPageTest {

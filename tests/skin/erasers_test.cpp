@@ -11,7 +11,6 @@ using Eraser = int (*)(HWND, HDC, const Rect*);
 
 constexpr uint32_t kCaptionDisabled = 0x210000, kControlNormal = 0x002300, kControlSelected = 0x000026;
 constexpr uint32_t kDefControl = 0x353535, kTop = 0x370037, kBottom = 0x383800, kStatic = 0x070707;
-constexpr uint32_t kEdge = 0x676767;
 
 class ErasersTest : public ControlScreenTest {
  protected:

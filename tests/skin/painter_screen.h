@@ -11,6 +11,9 @@
 #include "pixel_canvas.h"
 #include "support/dc_screen.h"
 
+// The colour the tests give the disabled control frame's element.
+inline constexpr uint32_t kEdge = 0x676767;
+
 class PainterTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 64, kHeight = 48;

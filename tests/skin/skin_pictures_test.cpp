@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint32_t kEdge = 0x676767, kFillColour = 0x103050;
+constexpr uint32_t kFillColour = 0x103050;
 
 // Each quarter of a 4 x 4 corner picture in a colour of its own.
 uint32_t Quarters(int x, int y, uint32_t base) { return base + uint32_t((y / 2) * 2 + x / 2); }

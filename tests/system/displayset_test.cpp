@@ -14,11 +14,10 @@
 #include "core/rights.h"
 #include "system/displayset.h"
 #include "system/system_fixture.h"
+#include "system/system_test_values.h"
 #include "system/time_settings.h"
 
 namespace {
-
-constexpr int kApply = 4098;
 
 class DisplaysetTest : public SystemTest {
  protected:

@@ -16,14 +16,12 @@
 #include "support/screen_area.h"
 #include "system/startup_wizard.h"
 #include "system/system_fixture.h"
+#include "system/system_test_values.h"
 #include "system/systemmenu.h"
 
 namespace {
 
 using testsupport::matches_reference_picture;
-
-// 2026-03-14 10:20:30 UTC.
-int64_t fixed_clock() { return 1773483630; }
 
 class PicturesTest : public SystemTest {
  protected:

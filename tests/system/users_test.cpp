@@ -13,13 +13,14 @@
 #include "core/rights.h"
 #include "lumgui/listview.h"
 #include "system/system_fixture.h"
+#include "system/system_test_values.h"
 #include "system/systemmenu.h"
 #include "system/user_table.h"
 #include "system/users.h"
 
 namespace {
 
-constexpr int kOk = 4097, kCancel = 2, kApply = 4098;
+constexpr int kOk = 4097, kCancel = 2;
 constexpr int kUserItem = SYSTEMMENU_FIRST_ITEM_ID + 6;
 
 class UsersTest : public SystemTest {

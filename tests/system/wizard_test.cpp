@@ -23,6 +23,7 @@
 #include "core/settings_getters.h"
 #include "system/startup_wizard.h"
 #include "system/system_fixture.h"
+#include "system/system_test_values.h"
 #include "system/time_settings.h"
 #include "system/user_table.h"
 #include "system/wizard_steps.h"
@@ -32,9 +33,6 @@ namespace {
 constexpr int kLanguageList = 0x4000;
 constexpr int kOld = 0x4020, kChange = 0x4021, kNew = 0x4022, kConfirm = 0x4023;
 constexpr int kZone = 0x4030, kFormat = 0x4031, kDate = 0x4032, kTime = 0x4033;
-
-// 2026-03-14 10:20:30 UTC.
-int64_t fixed_clock() { return 1773483630; }
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr HDC kScreen = HDC(0);
 constexpr int kLine = 16 + 2;  // size plus descent
 
 TEST_F(TextTest, DrawTextRejectsEmptyInput) {

@@ -17,6 +17,7 @@ using PixelSet = std::set<std::pair<int, int>>;
 
 constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
 constexpr int kAscent = 14;  // the raw fonts' descent at height 16 is 2
+constexpr HDC kScreen = HDC(0);
 
 // Whether the generated glyph of the character has pixel (x, y).
 bool GlyphBit(uint8_t character, int x, int y);

@@ -3,8 +3,6 @@
 
 namespace {
 
-constexpr HDC kScreen = HDC(0);
-
 TEST_F(TextTest, TextOutDrawsEachGlyphAtItsAdvance) {
   Use(Font());
   EXPECT_EQ(TextOutLen(kScreen, 3, 5, "AB", 2), 16);
