@@ -210,7 +210,7 @@ TEST(BlockDataHeapTest, BatchesSpanTheArrayAndTheOverflow) {
   std::set<void*> taken(even.begin(), even.end());
   for (void* block : again) EXPECT_TRUE(taken.insert(block).second) << "a taken block was handed out again";
 
-  void* inside_a_block = static_cast<char*>(even[700]) + 8;
+  void* inside_a_block = static_cast<char*>(even[even.size() / 2]) + 8;
   EXPECT_EQ(BlockDataFree(&heap, inside_a_block), 0);
   EXPECT_EQ(BlockDataFreeMany(&heap, even.data(), int(even.size())), int(even.size()));
   EXPECT_EQ(BlockDataFreeMany(&heap, again.data(), int(again.size())), int(again.size()));
