@@ -17,6 +17,8 @@ class AlarmPageTest : public RecordPageTest {
   static bool row_checked(HWND list, int row);
   static void set_row_checked(HWND list, int row, bool on);
   static void select_row(HWND list, int row);
+  // The box's Yes and No buttons, as answer_box takes them.
+  static constexpr int kYes = 6, kNo = 7;
   // Runs call and answers the box it shows with the button id; the box as seen.
   SeenBox answer_box(const std::function<void()>& call, int id);
   // A key as the focused window of the dialog or tab receives it.

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kYes = 6, kNo = 7;
-
 class AlarmsetTest : public AlarmPageTest {
  protected:
   void open() {

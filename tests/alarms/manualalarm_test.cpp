@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kYes = 6, kNo = 7;
-
 class ManualAlarmTest : public AlarmPageTest {
  protected:
   void open() {

@@ -11,23 +11,13 @@
 
 namespace {
 
-constexpr uint32_t kGround = 0x000000;
-
-uint32_t Code(int x, int y) { return 0x100000u + uint32_t(0x100 * y + x + 1); }
-
-// The source position a scaled draw shows at destination position i: 16.16
-// steps, truncated.
-int Nearest(int i, int source, int destination) {
-  return int((int64_t(i) * ((int64_t(source) << 16) / destination)) >> 16);
-}
-
 using Expected = std::function<uint32_t(int, int)>;
 
 // The bitmap drawn into the box, scaled when sizes differ, ground elsewhere.
 Expected BitmapIn(int bx, int by, int bw, int bh, int width, int height, const Expected& inside = {}) {
   return [=](int x, int y) {
     if (x < bx || x >= bx + bw || y < by || y >= by + bh) return kGround;
-    const uint32_t v = Code(Nearest(x - bx, width, bw), Nearest(y - by, height, bh));
+    const uint32_t v = WideCode(Nearest(x - bx, width, bw), Nearest(y - by, height, bh));
     return inside ? inside(x, y) : v;
   };
 }
@@ -43,7 +33,7 @@ class BitmapDrawTest : public ::testing::Test {
 };
 
 TEST_F(BitmapDrawTest, BoxesOfTheBitmapsSizeAreCopiedOthersScaled) {
-  TestBitmap t(4, 3, 4, Code);
+  TestBitmap t(4, 3, 4, WideCode);
   struct Case {
     const char* name;
     int x, y, w, h;      // asked
@@ -66,13 +56,13 @@ TEST_F(BitmapDrawTest, BoxesOfTheBitmapsSizeAreCopiedOthersScaled) {
 
 TEST_F(BitmapDrawTest, ColourKeyPixelsAreSkippedUnscaledScaledAndThroughOtherRasterOps) {
   constexpr uint32_t kKey = 0x00FF00FF;
-  TestBitmap t(4, 4, 4, [](int x, int y) { return (x + y) % 3 == 0 ? kKey : Code(x, y); });
+  TestBitmap t(4, 4, 4, [](int x, int y) { return (x + y) % 3 == 0 ? kKey : WideCode(x, y); });
   t.bitmap.type = BMF_COLOR_KEY;
   t.bitmap.color_key = kKey;
   auto keyed_pixel = [&](int bx, int by, int bw, int bh) {
     return [=](int x, int y) {
       const int sx = Nearest(x - bx, 4, bw), sy = Nearest(y - by, 4, bh);
-      return (sx + sy) % 3 == 0 ? kGround : Code(sx, sy);
+      return (sx + sy) % 3 == 0 ? kGround : WideCode(sx, sy);
     };
   };
   ASSERT_TRUE(FillBoxWithBitmap(0, 2, 3, 0, 0, &t.bitmap));
@@ -136,7 +126,7 @@ TEST_F(BitmapDrawTest, WindowRegionsClipUnscaledAndScaledDraws) {
   TestWindows::SetVisible(main, {{4, 4, 60, 20}, {4, 20, 20, 44}, {40, 20, 60, 44}});
   HDC dc = GetClientDC(Handle(main));
   ASSERT_NE(dc, 0u);
-  TestBitmap t(10, 10, 4, Code);
+  TestBitmap t(10, 10, 4, WideCode);
   auto visible = [](int x, int y) {
     const bool in_client = x >= 6 && x < 58 && y >= 8 && y < 42;
     const bool in_region = y < 20 || x < 20 || x >= 40;
@@ -163,7 +153,7 @@ TEST_F(BitmapDrawTest, MemoryDCClippingCutsTheDraw) {
   const Rect keep{3, 3, 17, 17}, hole{8, 0, 12, 20};
   SelectClipRect(mem, &keep);
   ExcludeClipRect(mem, &hole);
-  TestBitmap t(5, 5, 4, Code);
+  TestBitmap t(5, 5, 4, WideCode);
   ASSERT_TRUE(FillBoxWithBitmap(mem, 0, 0, 10, 10, &t.bitmap));
   ASSERT_TRUE(FillBoxWithBitmap(mem, 10, 10, 0, 0, &t.bitmap));
   for (int y = 0; y < 20; ++y)
@@ -178,7 +168,7 @@ TEST_F(BitmapDrawTest, MemoryDCClippingCutsTheDraw) {
 }
 
 TEST_F(BitmapDrawTest, RefusedDraws) {
-  TestBitmap t(4, 4, 4, Code);
+  TestBitmap t(4, 4, 4, WideCode);
   Bitmap no_width = t.bitmap, no_height = t.bitmap, no_pixels = t.bitmap, run_coded = t.bitmap;
   no_width.width = 0;
   no_height.height = 0;
@@ -204,7 +194,7 @@ TEST_F(BitmapDrawTest, RefusedDraws) {
 }
 
 TEST_F(BitmapDrawTest, PiecesComeFromInsideTheBitmapOnly) {
-  TestBitmap t(6, 5, 4, Code);
+  TestBitmap t(6, 5, 4, WideCode);
   struct Case {
     int w, h, sx, sy;
     bool drawn;
@@ -217,7 +207,7 @@ TEST_F(BitmapDrawTest, PiecesComeFromInsideTheBitmapOnly) {
     ExpectScreen(
         [&](int x, int y) {
           const bool in = c.drawn && x >= 10 && x < 10 + c.w && y >= 20 && y < 20 + c.h;
-          return in ? Code(x - 10 + c.sx, y - 20 + c.sy) : kGround;
+          return in ? WideCode(x - 10 + c.sx, y - 20 + c.sy) : kGround;
         },
         "piece");
   }
@@ -320,7 +310,7 @@ TEST(BitmapPieceInPlanes, ScaledRowsDoNotReachAPlanarScreen) {
   Surface* s = screen.surface();
   s->y_pitch = 8;
   std::memset(s->pixels, 0xEE, size_t(s->pitch) * 6);
-  TestBitmap t(4, 4, 4, Code);
+  TestBitmap t(4, 4, 4, WideCode);
   EXPECT_FALSE(FillBoxWithBitmap(0, 0, 0, 8, 6, &t.bitmap));
   auto* bytes = static_cast<uint8_t*>(s->pixels);
   for (int i = 0; i < s->pitch * 6; ++i) ASSERT_EQ(bytes[i], 0xEE) << i;

@@ -9,10 +9,6 @@
 
 namespace {
 
-int Nearest(int i, int source, int destination) {
-  return int((int64_t(i) * ((int64_t(source) << 16) / destination)) >> 16);
-}
-
 class BitmapFrame : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {

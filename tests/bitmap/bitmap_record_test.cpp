@@ -8,8 +8,6 @@
 
 namespace {
 
-uint32_t Code(int x, int y) { return uint32_t(0x10 * y + x + 1); }
-
 TEST(InitBitmap, AllocatesAlignedRowsInTheDCsFormat) {
   MemoryScreen screen(24);
   Bitmap b{};
@@ -70,14 +68,14 @@ TEST(InitBitmap, UnloadLeavesTheSharedPlaceholderAlone) {
 }
 
 TEST(BitmapPixels, ReadAndWriteOnlyInside) {
-  TestBitmap t(3, 2, 3, Code);
+  TestBitmap t(3, 2, 3, ByteCode);
   struct Case {
     int x, y;
     bool inside;
   };
   const Case cases[] = {{0, 0, true}, {2, 1, true}, {-1, 0, false}, {3, 0, false}, {0, -1, false}, {0, 2, false}};
   for (const Case& c : cases) {
-    EXPECT_EQ(GetPixelInBitmap(&t.bitmap, c.x, c.y), c.inside ? Code(c.x, c.y) : 0u) << c.x << "," << c.y;
+    EXPECT_EQ(GetPixelInBitmap(&t.bitmap, c.x, c.y), c.inside ? ByteCode(c.x, c.y) : 0u) << c.x << "," << c.y;
     EXPECT_EQ(SetPixelInBitmap(&t.bitmap, c.x, c.y, 0xFFABCDEF), c.inside ? TRUE : FALSE) << c.x << "," << c.y;
     if (c.inside) {
       EXPECT_EQ(t.Get(c.x, c.y), 0xABCDEFu) << "only three bytes written";
@@ -137,14 +135,14 @@ TEST(BitmapAlphaFormat, PaletteAndPlainBitmapsOwnNoFormat) {
 
 TEST(BitmapRows, MirrorAndFlip) {
   for (int bytes = 1; bytes <= 4; ++bytes) {
-    TestBitmap t(3, 3, bytes, Code);
+    TestBitmap t(3, 3, bytes, ByteCode);
     std::vector<uint8_t> scratch(t.bitmap.pitch);
     MirrorBitmapRows(&t.bitmap, scratch.data());
     for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 3; ++x) ASSERT_EQ(t.Get(x, y), Code(2 - x, y)) << bytes << ": " << x << "," << y;
+      for (int x = 0; x < 3; ++x) ASSERT_EQ(t.Get(x, y), ByteCode(2 - x, y)) << bytes << ": " << x << "," << y;
     FlipBitmapRows(&t.bitmap, scratch.data());
     for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 3; ++x) ASSERT_EQ(t.Get(x, y), Code(2 - x, 2 - y)) << bytes << ": " << x << "," << y;
+      for (int x = 0; x < 3; ++x) ASSERT_EQ(t.Get(x, y), ByteCode(2 - x, 2 - y)) << bytes << ": " << x << "," << y;
   }
 }
 

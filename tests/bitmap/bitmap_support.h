@@ -8,6 +8,20 @@
 #include "lumgui.h"
 #include "support/test_app.h"
 
+// Pixel values naming their source position (x, y): one that fits a byte
+// while x and y stay below 15, and one of three bytes for larger pictures.
+inline uint32_t ByteCode(int x, int y) { return uint32_t(0x10 * y + x + 1); }
+inline uint32_t WideCode(int x, int y) { return 0x100000u + uint32_t(0x100 * y + x + 1); }
+
+// The screen where nothing is drawn.
+constexpr uint32_t kGround = 0x000000;
+
+// The source position a scaled draw shows at destination position i: 16.16
+// steps, truncated.
+inline int Nearest(int i, int source, int destination) {
+  return int((int64_t(i) * ((int64_t(source) << 16) / destination)) >> 16);
+}
+
 // A bitmap whose pixels live in the vector: pixel (x, y) = value(x, y).
 struct TestBitmap {
   std::vector<uint8_t> storage;

@@ -11,16 +11,10 @@
 
 namespace {
 
-uint32_t Code(int x, int y) { return 0x100000u + uint32_t(0x100 * y + x + 1); }
-
-int Nearest(int i, int source, int destination) {
-  return int((int64_t(i) * ((int64_t(source) << 16) / destination)) >> 16);
-}
-
-// Fills every pixel of the DC with Code(x, y) (truncated to the format).
+// Fills every pixel of the DC with WideCode(x, y) (truncated to the format).
 void Paint(HDC dc, int w, int h) {
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) SetPixel(dc, x, y, Code(x, y));
+    for (int x = 0; x < w; ++x) SetPixel(dc, x, y, WideCode(x, y));
 }
 
 class BlockCopyTest : public ::testing::Test {
@@ -41,7 +35,7 @@ TEST_F(BlockCopyTest, CopyOneRowDownWithinOneSurfaceIsAnExactShift) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 24; ++x) {
       const bool visible = y >= 1 && PtInRegion(region, x, y);
-      ASSERT_EQ(GetPixel(mem, x, y), visible ? Code(x, y - 1) : Code(x, y)) << x << "," << y;
+      ASSERT_EQ(GetPixel(mem, x, y), visible ? WideCode(x, y - 1) : WideCode(x, y)) << x << "," << y;
     }
   DestroyClipRgn(region);
   DeleteMemDC(mem);
@@ -59,15 +53,15 @@ TEST_F(BlockCopyTest, CopiesBetweenMemoryScreenAndWindowDCs) {
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) {
       uint32_t want = 0;
-      if (x < 10 && y < 8) want = Code(x, y);
-      if (x >= 30 && x < 35 && y >= 20 && y < 24) want = Code(x - 30 + 2, y - 20 + 1);
-      if (x >= 43 && x < 46 && y >= 34 && y < 37) want = Code(x - 43, y - 34);
+      if (x < 10 && y < 8) want = WideCode(x, y);
+      if (x >= 30 && x < 35 && y >= 20 && y < 24) want = WideCode(x - 30 + 2, y - 20 + 1);
+      if (x >= 43 && x < 46 && y >= 34 && y < 37) want = WideCode(x - 43, y - 34);
       ASSERT_EQ(screen.Pixel(x, y), want) << x << "," << y;
     }
   // And back: a window's box into the memory DC.
   BitBlt(client, 1, 2, 2, 2, mem, 8, 6, 0);
-  EXPECT_EQ(GetPixel(mem, 8, 6), Code(0, 0));
-  EXPECT_EQ(GetPixel(mem, 9, 7), Code(1, 1));
+  EXPECT_EQ(GetPixel(mem, 8, 6), WideCode(0, 0));
+  EXPECT_EQ(GetPixel(mem, 9, 7), WideCode(1, 1));
   ReleaseDC(client);
   DeleteMemDC(mem);
 }
@@ -84,8 +78,8 @@ TEST_F(BlockCopyTest, StretchScalesThroughTheDestination) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) {
       uint32_t want = 0;
-      if (x >= 2 && x < 11 && y >= 3 && y < 10) want = Code(1 + Nearest(x - 2, 4, 9), 1 + Nearest(y - 3, 3, 7));
-      if (x < 4 && y >= 12 && y < 16) want = Code(Nearest(x, 2, 4), Nearest(y - 12, 2, 4));
+      if (x >= 2 && x < 11 && y >= 3 && y < 10) want = WideCode(1 + Nearest(x - 2, 4, 9), 1 + Nearest(y - 3, 3, 7));
+      if (x < 4 && y >= 12 && y < 16) want = WideCode(Nearest(x, 2, 4), Nearest(y - 12, 2, 4));
       ASSERT_EQ(GetPixel(dst, x, y), want) << x << "," << y;
     }
   DeleteMemDC(src);
@@ -99,7 +93,7 @@ TEST_F(BlockCopyTest, StretchWithinOneSurfaceWorksFromTheBottomUp) {
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x) {
       // Destination row 7 - k shows source row 3 - floor(k / 2).
-      uint32_t want = x < 8 && y < 8 ? Code(Nearest(x, 4, 8), 3 - Nearest(7 - y, 4, 8)) : Code(x, y);
+      uint32_t want = x < 8 && y < 8 ? WideCode(Nearest(x, 4, 8), 3 - Nearest(7 - y, 4, 8)) : WideCode(x, y);
       ASSERT_EQ(GetPixel(mem, x, y), want) << x << "," << y;
     }
   DeleteMemDC(mem);
@@ -134,7 +128,7 @@ TEST_F(BlockCopyTest, ReadingABoxBackIntoABitmap) {
   EXPECT_EQ(b.height, 4u);
   EXPECT_EQ(b.bytes_per_pixel, 4);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixelInBitmap(&b, x, y), Code(60 + x, 45 + y)) << x << "," << y;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixelInBitmap(&b, x, y), WideCode(60 + x, 45 + y)) << x << "," << y;
   UnloadBitmap(&b);
 
   // A window DC reads from its client origin into the caller's pixels.
@@ -143,8 +137,8 @@ TEST_F(BlockCopyTest, ReadingABoxBackIntoABitmap) {
   HDC client = GetClientDC(Handle(main));
   TestBitmap t(3, 2, 4, [](int, int) { return 0; });
   ASSERT_TRUE(GetBitmapFromDC(client, 1, 1, 3, 2, &t.bitmap));
-  EXPECT_EQ(t.Get(0, 0), Code(13, 15));
-  EXPECT_EQ(t.Get(2, 1), Code(15, 16));
+  EXPECT_EQ(t.Get(0, 0), WideCode(13, 15));
+  EXPECT_EQ(t.Get(2, 1), WideCode(15, 16));
   EXPECT_FALSE(GetBitmapFromDC(client, 0, 0, 0, 2, &t.bitmap)) << "empty box";
   ReleaseDC(client);
 }

@@ -33,9 +33,6 @@ struct Recorder {
   }
 };
 
-// Pixel value naming its source position.
-uint32_t Code(int x, int y) { return uint32_t(0x10 * y + x + 1); }
-
 TEST(BitmapScaler, ColumnsAreSampledByTruncationForEveryPixelSize) {
   struct Case {
     int source_width, width;
@@ -44,29 +41,29 @@ TEST(BitmapScaler, ColumnsAreSampledByTruncationForEveryPixelSize) {
   const Case cases[] = {{4, 2, {0, 2}}, {2, 4, {0, 0, 1, 1}}, {3, 7, {0, 0, 0, 1, 1, 2, 2}}, {5, 5, {0, 1, 2, 3, 4}}};
   for (int bytes = 1; bytes <= 4; ++bytes)
     for (const Case& c : cases) {
-      TestBitmap source(c.source_width, 1, bytes, Code);
+      TestBitmap source(c.source_width, 1, bytes, ByteCode);
       Recorder r(c.width, bytes);
       ASSERT_TRUE(BitmapDDAScaler(&r, &source.bitmap, c.width, 1, Recorder::GetLine, Recorder::PutLine));
       ASSERT_EQ(r.rows.size(), 1u);
       std::vector<uint32_t> expected;
-      for (int column : c.columns) expected.push_back(Code(column, 0));
+      for (int column : c.columns) expected.push_back(ByteCode(column, 0));
       EXPECT_EQ(r.rows[0], expected) << bytes << " bytes, " << c.source_width << " to " << c.width;
     }
 }
 
 TEST(BitmapScaler, EachDistinctSourceRowIsBuiltOnce) {
-  TestBitmap source(2, 3, 4, Code);
+  TestBitmap source(2, 3, 4, ByteCode);
   Recorder r(2, 4);
   ASSERT_TRUE(BitmapDDAScaler(&r, &source.bitmap, 2, 7, Recorder::GetLine, Recorder::PutLine));
   EXPECT_EQ(r.built, (std::vector<int>{0, 3, 5}));
   EXPECT_EQ(r.put, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
   const int source_rows[] = {0, 0, 0, 1, 1, 2, 2};
   for (int i = 0; i < 7; ++i)
-    EXPECT_EQ(r.rows[i], (std::vector<uint32_t>{Code(0, source_rows[i]), Code(1, source_rows[i])})) << "row " << i;
+    EXPECT_EQ(r.rows[i], (std::vector<uint32_t>{ByteCode(0, source_rows[i]), ByteCode(1, source_rows[i])})) << "row " << i;
 }
 
 TEST(BitmapScaler, SecondScalerWorksFromTheBottomRowUp) {
-  TestBitmap source(2, 3, 2, Code);
+  TestBitmap source(2, 3, 2, ByteCode);
   Recorder r(2, 2);
   ASSERT_TRUE(BitmapDDAScaler2(&r, &source.bitmap, 2, 7, Recorder::GetLine, Recorder::PutLine));
   EXPECT_EQ(r.put, (std::vector<int>{6, 5, 4, 3, 2, 1, 0}));
@@ -74,11 +71,11 @@ TEST(BitmapScaler, SecondScalerWorksFromTheBottomRowUp) {
   // Destination row 6 - k shows source row 2 - floor(k * 3 / 7).
   const int source_rows[] = {2, 2, 2, 1, 1, 0, 0};
   for (int k = 0; k < 7; ++k)
-    EXPECT_EQ(r.rows[k][0], Code(0, source_rows[k])) << "call " << k;
+    EXPECT_EQ(r.rows[k][0], ByteCode(0, source_rows[k])) << "call " << k;
 }
 
 TEST(BitmapScaler, EmptyDestinations) {
-  TestBitmap source(4, 4, 4, Code);
+  TestBitmap source(4, 4, 4, ByteCode);
   for (auto [w, h] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{-1, 4}}) {
     Recorder r(4, 4);
     EXPECT_FALSE(BitmapDDAScaler(&r, &source.bitmap, w, h, Recorder::GetLine, Recorder::PutLine));
@@ -89,7 +86,7 @@ TEST(BitmapScaler, EmptyDestinations) {
 }
 
 TEST(BitmapScaler, OtherPixelSizesAreLeftAlone) {
-  TestBitmap source(4, 4, 4, Code);
+  TestBitmap source(4, 4, 4, ByteCode);
   source.bitmap.bytes_per_pixel = 5;
   Recorder r(4, 4);
   EXPECT_TRUE(BitmapDDAScaler(&r, &source.bitmap, 2, 2, Recorder::GetLine, Recorder::PutLine));
@@ -97,19 +94,19 @@ TEST(BitmapScaler, OtherPixelSizesAreLeftAlone) {
 }
 
 TEST(ScaleBitmap, ScalesIntoTheDestinationsOwnRows) {
-  TestBitmap source(3, 2, 3, Code);
+  TestBitmap source(3, 2, 3, ByteCode);
   TestBitmap destination(7, 5, 3, [](int, int) { return 0; });
   ASSERT_TRUE(ScaleBitmap(&destination.bitmap, &source.bitmap));
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) {
       const int sx = int((int64_t(x) * ((3 << 16) / 7)) >> 16), sy = int((int64_t(y) * ((2 << 16) / 5)) >> 16);
-      ASSERT_EQ(destination.Get(x, y), Code(sx, sy)) << x << "," << y;
+      ASSERT_EQ(destination.Get(x, y), ByteCode(sx, sy)) << x << "," << y;
     }
   EXPECT_EQ(destination.storage.back(), 0) << "nothing past the last row";
 }
 
 TEST(ScaleBitmap, RefusesDifferentPixelSizesAndSkipsEmptyDestinations) {
-  TestBitmap source(3, 2, 4, Code);
+  TestBitmap source(3, 2, 4, ByteCode);
   TestBitmap narrow(3, 2, 2, [](int, int) { return 7; });
   EXPECT_FALSE(ScaleBitmap(&narrow.bitmap, &source.bitmap));
   EXPECT_EQ(narrow.Get(0, 0), 7u);

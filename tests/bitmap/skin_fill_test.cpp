@@ -10,11 +10,8 @@
 
 namespace {
 
-constexpr uint32_t kGround = 0x000000;
 constexpr int kScreenW = 96, kScreenH = 96;
 constexpr int kBoxX = 3, kBoxY = 5;
-
-uint32_t Code(int x, int y) { return 0x100000u + uint32_t(0x100 * y + x + 1); }
 
 // A run of the bitmap placed in the box, in fill coordinates: along the fill
 // from `at` for `length`, starting at source position `source`; across from
@@ -67,7 +64,7 @@ TEST(SkinFill, PartsLandWhereTheyBelong) {
     SCOPED_TRACE(c.name);
     screen.Fill(kGround);
     const int bw = c.vertical ? c.across : c.along, bh = c.vertical ? c.along : c.across;
-    TestBitmap t(bw, bh, 4, Code);
+    TestBitmap t(bw, bh, 4, WideCode);
     const int w = c.vertical ? c.box_thickness : c.length, h = c.vertical ? c.length : c.box_thickness;
     ASSERT_TRUE(FillBoxWithBitampCombineEx(0, kBoxX, kBoxY, w, h, &t.bitmap, c.first, c.last, c.vertical, FALSE));
     std::map<std::pair<int, int>, uint32_t> expected;
@@ -78,7 +75,7 @@ TEST(SkinFill, PartsLandWhereTheyBelong) {
           const int sx = c.vertical ? r.across_source + j : r.source + i;
           const int sy = c.vertical ? r.source + i : r.across_source + j;
           const int x = kBoxX + (c.vertical ? across : along), y = kBoxY + (c.vertical ? along : across);
-          expected[{x, y}] = Code(sx, sy);
+          expected[{x, y}] = WideCode(sx, sy);
         }
     for (int y = 0; y < kScreenH; ++y)
       for (int x = 0; x < kScreenW; ++x) {
@@ -91,7 +88,7 @@ TEST(SkinFill, PartsLandWhereTheyBelong) {
 TEST(SkinFill, EmptyBoxesAndBitmapsDrawNothing) {
   MemoryScreen screen(32, kScreenW, kScreenH);
   screen.Fill(kGround);
-  TestBitmap t(30, 6, 4, Code);
+  TestBitmap t(30, 6, 4, WideCode);
   EXPECT_FALSE(FillBoxWithBitampCombineEx(0, 0, 0, 0, 6, &t.bitmap, TRUE, TRUE, FALSE, FALSE));
   EXPECT_FALSE(FillBoxWithBitampCombineEx(0, 0, 0, 40, 0, &t.bitmap, TRUE, TRUE, TRUE, FALSE));
   // A stock picture that failed to load has no size: no parts to divide into.

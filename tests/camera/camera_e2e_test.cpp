@@ -17,8 +17,6 @@ namespace {
 
 using testsupport::matches_reference_picture;
 
-constexpr LPARAM kCameraItem = MAINMENU_FIRST_ID + 5;
-
 class CameraEndToEndTest : public CameraPageTest {
  protected:
   void SetUp() override {
@@ -58,7 +56,7 @@ class CameraEndToEndTest : public CameraPageTest {
 TEST_F(CameraEndToEndTest, MotionCellsAndAPrivacyMask) {
   bool ran = false;
   in_modal([&] { open_mainmenu(page()); }, [&](HWND) {
-    in_modal([&] { command(mainmenu_window, kCameraItem); }, [&](HWND) {
+    in_modal([&] { command(mainmenu_window, kMainMenuCameraItem); }, [&](HWND) {
       ran = true;
       const HWND menu = cameramenu_window;
       ASSERT_NE(menu, HWND_INVALID);

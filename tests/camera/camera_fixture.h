@@ -8,6 +8,7 @@
 
 #include "appsupport/app_fixture.h"
 #include "core/camera_records.h"
+#include "core/mainmenu.h"
 
 struct StoredSettings {
   int channel;
@@ -20,6 +21,9 @@ class CameraPageTest : public AppGuiTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // The main menu's item that opens the camera menu.
+  static constexpr LPARAM kMainMenuCameraItem = MAINMENU_FIRST_ID + 5;
 
   // Opens a page with the fixture's page as its menu; the page's tab.
   HWND open(HWND (*opener)(HWND menu));

@@ -23,7 +23,6 @@ namespace {
 
 using testsupport::matches_reference_picture;
 
-constexpr LPARAM kCameraItem = MAINMENU_FIRST_ID + 5;
 constexpr Rect kScreen{0, 0, 1024, 768};
 
 class OsdPtzEndToEndTest : public CameraPageTest {
@@ -58,7 +57,7 @@ class OsdPtzEndToEndTest : public CameraPageTest {
 TEST_F(OsdPtzEndToEndTest, DragTheTimeBoxThenThePtzTab) {
   bool ran = false;
   in_modal([&] { open_mainmenu(page()); }, [&](HWND) {
-    in_modal([&] { command(mainmenu_window, kCameraItem); }, [&](HWND) {
+    in_modal([&] { command(mainmenu_window, kMainMenuCameraItem); }, [&](HWND) {
       ran = true;
       const HWND menu = cameramenu_window;
       ASSERT_NE(menu, HWND_INVALID);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "config/etc_object_ptr.h"
 #include "lumgui.h"
 #include "support/temp_files.h"
 
@@ -14,11 +15,6 @@ namespace {
 using testsupport::read_file;
 using testsupport::TempDir;
 using testsupport::write_file;
-
-struct ObjectDeleter {
-  void operator()(EtcObject* etc) const { UnloadEtcFile(etc); }
-};
-using ObjectPtr = std::unique_ptr<EtcObject, ObjectDeleter>;
 
 std::string read_value(EtcObject* etc, const char* section, const char* key) {
   char value[64] = {};

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/etc_object_ptr.h"
 #include "lumgui.h"
 #include "support/temp_files.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 using testsupport::TempDir;
 using testsupport::write_file;
-
-struct ObjectDeleter {
-  void operator()(EtcObject* etc) const { UnloadEtcFile(etc); }
-};
-using ObjectPtr = std::unique_ptr<EtcObject, ObjectDeleter>;
 
 class EtcReadTest : public ::testing::Test {
  protected:
@@ -127,14 +123,14 @@ TEST_F(EtcReadTest, UnreadableFilesAndNullArguments) {
   EXPECT_EQ(LoadEtcFile(dir_.path().c_str()), nullptr);
 }
 
-struct IntCase {
+struct IntReadCase {
   const char* value;
   int rc;
   int stored;
 };
 
 TEST_F(EtcReadTest, IntegersConvertWithBaseZeroIntoThirtyTwoBits) {
-  const IntCase cases[] = {
+  const IntReadCase cases[] = {
       {"0x1F", 0, 31},
       {"010", 0, 8},
       {" 12abc", 0, 12},
@@ -144,7 +140,7 @@ TEST_F(EtcReadTest, IntegersConvertWithBaseZeroIntoThirtyTwoBits) {
       {"-99999999999", -6, INT_MIN},
       {"999999999999999999999999999999", -6, INT_MAX},
   };
-  for (const IntCase& c : cases) {
+  for (const IntReadCase& c : cases) {
     std::string path = file_with(std::string("[m]\nk=") + c.value + "\n");
     ObjectPtr etc(LoadEtcFile(path.c_str()));
     ASSERT_TRUE(etc);

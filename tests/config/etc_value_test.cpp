@@ -86,7 +86,7 @@ TEST_F(EtcValueTest, AnEmptyBufferOrNoConfigurationFindsNothing) {
   EXPECT_EQ(etc::read_config_value("s", "k", nullptr, 4), ValueRead::kNotFound);
 }
 
-struct IntCase {
+struct ConfigIntCase {
   std::string value;
   bool read;
   int stored;
@@ -95,7 +95,7 @@ struct IntCase {
 // Integers take up to 50 characters, as the public readers do, but a longer
 // text fails rather than converting its first 50.
 TEST_F(EtcValueTest, IntegersFailWhenTheirTextIsCutOrOutOfRange) {
-  const IntCase cases[] = {
+  const ConfigIntCase cases[] = {
       {"0x1F", true, 31},
       {"-7", true, -7},
       {std::string(48, ' ') + "42", true, 42},
@@ -104,7 +104,7 @@ TEST_F(EtcValueTest, IntegersFailWhenTheirTextIsCutOrOutOfRange) {
       {"99999999999", false, 77},
   };
   for (Source source : kSources) {
-    for (const IntCase& c : cases) {
+    for (const ConfigIntCase& c : cases) {
       configure(source, c.value);
       int value = 77;
       EXPECT_EQ(etc::read_config_int("s", "k", &value), c.read) << name_of(source) << ": " << c.value;

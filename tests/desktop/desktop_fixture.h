@@ -23,6 +23,8 @@ struct TestApplication {
 };
 
 inline constexpr int kMarker = kRoutedMarker;
+// The A key's code, for the tests that type a letter.
+inline constexpr WPARAM kLetterA = 30;
 
 class DesktopTest : public ::testing::Test {
  protected:

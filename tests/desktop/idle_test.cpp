@@ -16,7 +16,6 @@ constexpr int64_t kStart = 1'700'000'000;
 std::atomic<int64_t> g_now{kStart};
 int64_t test_clock() { return g_now.load(); }
 
-constexpr WPARAM kLetterA = 30;
 constexpr int kIdleClosed = 11;
 
 class IdleTest : public DesktopTest {

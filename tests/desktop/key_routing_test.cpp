@@ -17,7 +17,6 @@ namespace {
 constexpr WPARAM kEscape = 1;
 constexpr WPARAM kBackspaceKey = 14;
 constexpr WPARAM kTab = 15;
-constexpr WPARAM kLetterA = 30;
 constexpr WPARAM kLeftAlt = 56;
 constexpr WPARAM kRightAlt = 100;
 constexpr WPARAM kPower = 120;

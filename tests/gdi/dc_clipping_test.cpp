@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/gdi_colors.h"
 #include "gfx/gdi/clip_rect_alloc.h"
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000;
 constexpr int kWidth = 64, kHeight = 48;
 constexpr Rect kNoBounds{0, 0, 0, 0};
 constexpr Rect kWholeLocal{0, 0, 65535, 65535};

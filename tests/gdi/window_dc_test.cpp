@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/window_records.h"
+#include "gdi/gdi_colors.h"
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 constexpr uint32_t kFloating = 0x40000000;
 
 class WindowDCTest : public ::testing::Test {

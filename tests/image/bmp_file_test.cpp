@@ -16,6 +16,7 @@ namespace {
 using loader_test::Bytes;
 using loader_test::Loaded;
 using loader_test::LoadRows;
+using loader_test::V;
 
 // A BMP file as a test writes it: the file header, a 40-byte (or longer)
 // info header or a 12-byte core header, optional masks, the palette, a gap
@@ -63,8 +64,6 @@ std::vector<ColorEntry> GreyPalette(int count) {
   for (int i = 0; i < count; ++i) p.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0});
   return p;
 }
-
-std::vector<uint8_t> V(std::initializer_list<int> bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
 
 // ---- Headers, palettes and plain rows ---------------------------------------------------------
 

@@ -14,6 +14,7 @@ namespace {
 using loader_test::Bytes;
 using loader_test::Loaded;
 using loader_test::LoadRows;
+using loader_test::V;
 
 // LZW codes packed least significant bit first. The code size follows the
 // decoder: it grows when the next free code reaches the limit.
@@ -135,8 +136,6 @@ GifFile Picture(int width, int height, const std::vector<uint8_t>& stored, int m
   f.codes = lzw.bytes();
   return f;
 }
-
-std::vector<uint8_t> V(std::initializer_list<int> bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
 
 TEST(GifFile, FirstImageLoadsWithTheGlobalColours) {
   GifFile f = Picture(3, 2, {0, 1, 2, 3, 2, 1});

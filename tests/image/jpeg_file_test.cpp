@@ -18,15 +18,15 @@ namespace {
 using loader_test::Loaded;
 using loader_test::LoadRows;
 
-struct Rgb {
+struct RgbChannels {
   int r, g, b;
 };
 
 // Quadrants of a test picture: red, green / blue, mid grey.
-constexpr Rgb kQuadrants[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}};
+constexpr RgbChannels kQuadrants[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}};
 constexpr int kSize = 32;
 
-Rgb QuadrantAt(int x, int y) { return kQuadrants[(y >= kSize / 2) * 2 + (x >= kSize / 2)]; }
+RgbChannels QuadrantAt(int x, int y) { return kQuadrants[(y >= kSize / 2) * 2 + (x >= kSize / 2)]; }
 
 // A JPEG written by libjpeg into memory; markers go right after the start of
 // the image, before the tables when there is no JFIF header.
@@ -55,7 +55,7 @@ struct JpegFile {
     std::vector<JSAMPLE> row(kSize * 3);
     for (int y = 0; y < kSize; ++y) {
       for (int x = 0; x < kSize; ++x) {
-        const Rgb q = QuadrantAt(x, y);
+        const RgbChannels q = QuadrantAt(x, y);
         row[size_t(3 * x)] = JSAMPLE(q.r);
         row[size_t(3 * x + 1)] = JSAMPLE(q.g);
         row[size_t(3 * x + 2)] = JSAMPLE(q.b);
@@ -71,7 +71,7 @@ struct JpegFile {
   }
 };
 
-void ExpectClose(Rgb actual, Rgb expected, int tolerance, const std::string& where) {
+void ExpectClose(RgbChannels actual, RgbChannels expected, int tolerance, const std::string& where) {
   EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
   EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
   EXPECT_NEAR(actual.b, expected.b, tolerance) << where;

@@ -9,6 +9,7 @@
 #include "gfx/image/bitmap_draw.h"
 #include "gfx/image/picture_types.h"
 #include "image/fake_picture.h"
+#include "image/screen_rgb.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
 #include "support/temp_files.h"
@@ -18,8 +19,6 @@ namespace {
 
 using fakepic::SetRows;
 using Rows = std::vector<std::vector<uint32_t>>;
-
-uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return MapRGBToPixel(ScreenSurface->format, r, g, b); }
 
 Rows PixelsOf(const Bitmap& bitmap) {
   Rows rows;

@@ -7,6 +7,7 @@
 #include "gfx/image/picture_types.h"
 #include "host/png_file.h"
 #include "image/loader_support.h"
+#include "image/screen_rgb.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
 #include "support/temp_files.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using loader_test::Bytes;
-
-uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return MapRGBToPixel(ScreenSurface->format, r, g, b); }
 
 uint32_t PixelOf(const Bitmap& bitmap, int x, int y) {
   return ReadStoredPixel(bitmap.pixels + y * bitmap.pitch + x * bitmap.bytes_per_pixel, bitmap.bytes_per_pixel);

@@ -20,7 +20,7 @@ using testsupport::TempDir;
 
 // A made-up 8-bit format: "LP", width, height, then the rows bottom-up, so
 // the decoder hands the rows over in the opposite order of their indexes.
-std::string Encode(int width, int height, const std::vector<uint8_t>& top_first) {
+std::string EncodeLp(int width, int height, const std::vector<uint8_t>& top_first) {
   std::string data = {'L', 'P', char(width), char(height)};
   for (int row = height - 1; row >= 0; --row)
     data.append(reinterpret_cast<const char*>(top_first.data()) + row * width, size_t(width));
@@ -101,11 +101,11 @@ class PictureTest : public ::testing::Test {
 
   // A 3 x 2 picture; rows of 3 bytes have a pitch of 4.
   const std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6};
-  const std::string data = Encode(3, 2, pixels);
+  const std::string data = EncodeLp(3, 2, pixels);
   MyBitmap picture{};
 };
 
-std::vector<uint8_t> Rows(const MyBitmap& p) {
+std::vector<uint8_t> PackedRows(const MyBitmap& p) {
   std::vector<uint8_t> out;
   for (int row = 0; row < p.height; ++row)
     out.insert(out.end(), p.pixels + row * p.pitch, p.pixels + row * p.pitch + p.width);
@@ -218,7 +218,7 @@ TEST_F(PictureTest, LoadFromMemoryDecodesRowsTopFirst) {
   EXPECT_EQ(picture.width, 3);
   EXPECT_EQ(picture.height, 2);
   EXPECT_EQ(picture.pitch, 4);
-  EXPECT_EQ(Rows(picture), pixels);
+  EXPECT_EQ(PackedRows(picture), pixels);
   UnloadMyBitmap(&picture);
   EXPECT_EQ(picture.pixels, nullptr);
   UnloadMyBitmap(nullptr);
@@ -230,7 +230,7 @@ TEST_F(PictureTest, LoadFromFileTakesTheTypeAfterTheLastDot) {
   const std::string path = dir.file("some.name.JPG");
   testsupport::write_file(path, data);
   ASSERT_EQ(LoadMyBitmapFromFile(&picture, nullptr, path.c_str()), PICERR_OK);
-  EXPECT_EQ(Rows(picture), pixels);
+  EXPECT_EQ(PackedRows(picture), pixels);
   UnloadMyBitmap(&picture);
 }
 

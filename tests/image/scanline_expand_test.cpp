@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "image/screen_rgb.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
 
@@ -31,8 +32,6 @@ std::vector<uint32_t> Expand(const Converter& convert, int rows, int width) {
   }
   return pixels;
 }
-
-uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return MapRGBToPixel(ScreenSurface->format, r, g, b); }
 
 class ScanlineExpandTest : public ::testing::TestWithParam<int> {
  protected:

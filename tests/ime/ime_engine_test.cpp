@@ -17,7 +17,7 @@ using imetest::WriteFixtureTable;
 
 // GB2312 characters of row 0xB0 (0xB0A1, 0xB0A2, ...), first byte low.
 uint16_t row_b0(int i) { return static_cast<uint16_t>(0xB0 | (0xA1 + i) << 8); }
-std::string text_of(uint16_t code) { return {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)}; }
+std::string gb_text(uint16_t code) { return {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)}; }
 
 struct Listing {
   std::string text;
@@ -136,13 +136,13 @@ TEST_F(ImeEngineTest, CandidatesShowCharactersAndPhrases) {
 TEST_F(ImeEngineTest, TwelveMatchesPageAtTen) {
   ASSERT_EQ(load(twelve_of("ab")), 1);
   std::string first;
-  for (int i = 0; i < 10; ++i) first += text_of(row_b0(i)) + " ";
+  for (int i = 0; i < 10; ++i) first += gb_text(row_b0(i)) + " ";
   Listing page1 = list("ab", 0);
   EXPECT_EQ(page1.text, first);
   EXPECT_EQ(page1.text.size(), 30u);
   EXPECT_EQ(page1.next, 10);
   Listing page2 = list("ab", 10);
-  EXPECT_EQ(page2.text, text_of(row_b0(10)) + " " + text_of(row_b0(11)) + " ");
+  EXPECT_EQ(page2.text, gb_text(row_b0(10)) + " " + gb_text(row_b0(11)) + " ");
   EXPECT_EQ(page2.next, -1);
 }
 
@@ -162,7 +162,7 @@ TEST_F(ImeEngineTest, PrefixesNarrowAndNonMatchesLeaveTheOutputAlone) {
   for (const auto& c : cases) {
     Listing l = list(c.keys, 0, 200);
     std::string expected;
-    for (int i : c.expected) expected += text_of(row_b0(i)) + " ";
+    for (int i : c.expected) expected += gb_text(row_b0(i)) + " ";
     EXPECT_EQ(l.next, -1) << c.keys;
     EXPECT_EQ(l.text, c.expected.empty() ? std::string("untouched") : expected) << c.keys;
   }
@@ -175,7 +175,7 @@ TEST_F(ImeEngineTest, TheLastKeyEndsAtTheEntryCount) {
   t.entries.push_back({"\x9F\x9F", row_b0(31)});
   ASSERT_EQ(load(t), 1);
   Listing l = list("q", 0);
-  EXPECT_EQ(l.text, text_of(row_b0(30)) + " " + text_of(row_b0(31)) + " ");
+  EXPECT_EQ(l.text, gb_text(row_b0(30)) + " " + gb_text(row_b0(31)) + " ");
   EXPECT_EQ(l.next, -1);
 }
 
@@ -186,7 +186,7 @@ TEST_F(ImeEngineTest, AListingBeyondTheMatchesEnds) {
   ASSERT_EQ(load(t), 1);
   Listing all = list("ab", 0, 200);
   std::string expected;
-  for (int i = 0; i < 10; ++i) expected += text_of(row_b0(i)) + " ";
+  for (int i = 0; i < 10; ++i) expected += gb_text(row_b0(i)) + " ";
   EXPECT_EQ(all.text, expected) << "ten matches, each once";
   EXPECT_EQ(all.next, -1);
   Listing beyond = list("ab", 10);

@@ -49,4 +49,7 @@ class ChineseTables {
 // A GB2312 character code of a two-byte text, first byte low.
 uint16_t Gb(const char* two_bytes);
 
+// The installed tables' folder, as the input-method configuration names it.
+inline constexpr char kTableFolder[] = "../guiRes/tarsaRes/ime/";
+
 }  // namespace imetest

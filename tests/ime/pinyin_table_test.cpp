@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kTableFolder[] = "../guiRes/tarsaRes/ime/";
 constexpr int kCapacity = 32;
 
 std::string letters_of(const ImeEntry& e) {
@@ -63,7 +62,7 @@ class PinyinTableTest : public ::testing::Test {
     ASSERT_NE(table_, nullptr);
     ASSERT_STREQ(table_->name, "pinyin");
   }
-  imetest::ChineseTables chinese_{kTableFolder, "pinyin"};
+  imetest::ChineseTables chinese_{imetest::kTableFolder, "pinyin"};
   const ImeTable* table_ = nullptr;
 };
 

@@ -10,7 +10,6 @@ namespace imetest {
 namespace {
 
 constexpr char kFieldClass[] = "imefield";
-constexpr char kTableFolder[] = "../guiRes/tarsaRes/ime/";
 
 }  // namespace
 

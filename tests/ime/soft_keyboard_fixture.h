@@ -22,6 +22,8 @@ Point LetterKey(char c);
 inline constexpr Point kCapsKey{16, 125}, kBackKey{271, 125}, kSwitchLeft{20, 161}, kSwitchRight{58, 161},
     kSpaceKey{121, 161}, kPrevKey{184, 161}, kNextKey{222, 161}, kEnterKey{271, 161};
 inline constexpr Point kNumBack{264, 125}, kNumOne{39, 17}, kNumEnter{264, 161};
+// Where the tests put their field in the host.
+inline constexpr Rect kFieldRect{100, 100, 300, 124};
 
 class SoftKeyboardTest : public GuiSessionTest {
  public:

@@ -12,8 +12,6 @@
 namespace imetest {
 namespace {
 
-const Rect kFieldRect{100, 100, 300, 124};
-
 class SoftKeyboardPixelTest : public SoftKeyboardTest {
  protected:
   // The keyboard's pixels once its thread has stopped drawing.

@@ -16,7 +16,6 @@ namespace imetest {
 namespace {
 
 constexpr DWORD kDigits = 0x200, kPassword = 0x20, kNoPinyin = 0x100, kNumKeyboard = 0x4;
-const Rect kFieldRect{100, 100, 300, 124};
 
 using Delivered = SoftKeyboardTest::Delivered;
 

@@ -80,7 +80,7 @@ void LanguageTest::string_file(int index, const std::string& text) {
 
 namespace {
 
-std::string caption_of(int found, const ControlLayout* record) {
+std::string found_caption(int found, const ControlLayout* record) {
   if (!found) return "<missing>";
   return record->caption ? record->caption : "<null>";
 }
@@ -90,13 +90,13 @@ std::string caption_of(int found, const ControlLayout* record) {
 std::string LanguageTest::caption(const char* page, const char* control) {
   ControlLayout* record = nullptr;
   int found = GetControlLayout(page, control, &record);
-  return caption_of(found, record);
+  return found_caption(found, record);
 }
 
 std::string LanguageTest::aux_caption(const char* page, const char* control) {
   ControlLayout* record = nullptr;
   int found = GetAuxControlLayout(page, control, &record);
-  return caption_of(found, record);
+  return found_caption(found, record);
 }
 
 std::string LanguageTest::window_caption(int page) {

@@ -14,7 +14,7 @@ constexpr int kRussian = 20;  // index 2
 
 // Comment lines anywhere, an empty caption, a caption cut at "#", and blank
 // lines after the last caption of a section, which are not reached.
-const char kRussianFile[] =
+const char kAnnotatedRussianFile[] =
     "# Russian\n"
     "Russkij = the name\n"
     "[winsCaptions]\n"
@@ -38,7 +38,7 @@ const char kRussianFile[] =
 
 TEST_F(LanguageTest, StartUpReplacesTheEnglishCaptionsInLayoutOrder) {
   set_outputs(2);
-  string_file(2, kRussianFile);
+  string_file(2, kAnnotatedRussianFile);
   ASSERT_EQ(start(kRussian), 1);
   EXPECT_EQ(CaptionReloadPending, 1);
   EXPECT_EQ(caption("login", "user"), "User") << "loaded in English first";
@@ -97,7 +97,7 @@ TEST_F(LanguageTest, StringFileReadersAnswerTheirCodes) {
       {"no sections", "Russkij\n", -2, -2},
       {"short, header next", "R\n[winsCaptions]\nA\nB\n[login]\nU\nN\n[setup]\n", -3, -3},
       {"short, end of file", "R\n[login]\nU\nN\n# P\n", -2, -5},
-      {"complete", kRussianFile, 0, 0},
+      {"complete", kAnnotatedRussianFile, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,7 +118,7 @@ TEST_F(LanguageTest, StringFileReadersAnswerTheirCodes) {
 }
 
 TEST_F(LanguageTest, LanguageNamesComeFromTheLayoutAndTheFirstLines) {
-  string_file(2, kRussianFile);
+  string_file(2, kAnnotatedRussianFile);
   string_file(17, "; Japanese\n\nNihongo\n[winsCaptions]\n");
   ASSERT_EQ(start(1), 1);
   ASSERT_EQ(LoadLanguageNames(), 1);
@@ -145,7 +145,7 @@ TEST_F(LanguageTest, AStringFileWithoutItsNameFailsTheNames) {
   const char* nameless[] = {"", "# only a comment\n\n", "[winsCaptions]\nLoginRu\n"};
   for (const char* text : nameless) {
     SCOPED_TRACE(testing::Message() << "file '" << text << "'");
-    string_file(2, kRussianFile);
+    string_file(2, kAnnotatedRussianFile);
     string_file(9, text);
     EXPECT_EQ(LoadLanguageNames(), 0);
     for (char* name : LanguageNames) EXPECT_EQ(name, nullptr) << "every name is freed";

@@ -12,7 +12,7 @@ using Calls = std::vector<std::string>;
 
 const Calls kWholeSwitch = {"cursor 13", "fonts", "reset", "build", "font 0", "cursor 0"};
 
-const char kRussianFile[] =
+const char kPlainRussianFile[] =
     "Russkij\n[winsCaptions]\nLoginRu\nDisplayRu\nSetupRu\n"
     "[login]\nUserRu\nNoteRu\nPassRu\n[displayset]\nx\ny\nLanguageRu\n[setup]\nTitleRu\n";
 
@@ -20,7 +20,7 @@ class LanguageSwitchTest : public LanguageTest {
  protected:
   void SetUp() override {
     LanguageTest::SetUp();
-    string_file(2, kRussianFile);
+    string_file(2, kPlainRussianFile);
     ASSERT_EQ(start(1), 1);
   }
   // Rewrites the layout file the switch reads the layout languages from.
@@ -108,7 +108,7 @@ TEST_F(LanguageSwitchTest, ACaptionlessControlHasNoCaptionAgainAfterASwitchBack)
   layout.pages[2].second = page_head(2, "Setup") + control("title", "static", "Title", 5, 5, 5, 5) +
                            "icon=static\nicon_x=1\nicon_y=1\nicon_w=1\nicon_h=1\nbmpnumber=0\n";
   ASSERT_EQ(start(1, layout), 1);
-  string_file(2, std::string(kRussianFile) + "IconRu\n");
+  string_file(2, std::string(kPlainRussianFile) + "IconRu\n");
   ASSERT_EQ(caption("setup", "icon"), "<null>");
   ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", "20"), 0);
   EXPECT_EQ(caption("setup", "icon"), "IconRu");
