@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // ---- NTP
 
 constexpr int kNtpEnable = 20336, kInterval = 20337, kNtpServer = 20338, kNtpPort = 20339;

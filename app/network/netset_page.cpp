@@ -21,7 +21,6 @@
 
 namespace {
 
-
 struct TabDef {
   const char* key;
   WNDPROC proc;
