@@ -433,7 +433,7 @@ void output_schedule(HWND tab) {
   open_linkage(tab, alarmset_output_holiday, HANDLE_SRC_ALARMOUT);
 }
 
-void output_copy(HWND tab) {
+void copy_output_settings(HWND tab) {
   EnableWindow(systemmenu_window, 0);
   open_copyalarmout(tab);
   EnableWindow(systemmenu_window, 1);
@@ -535,7 +535,7 @@ const EditTab kInputTab{ALARMSET_INPUT_NUMBER_ID, ALARMSET_INPUT_NAME_ID, ALARMS
 const EditTab kOutputTab{ALARMSET_OUTPUT_NUMBER_ID, ALARMSET_OUTPUT_NAME_ID, ALARMSET_OUTPUT_DELAY_ID,
                          -1, ALARMSET_OUTPUT_SCHEDULE_ID, &alarmset_current_output,
                          output_count, "alarmout_not_sup", keep_shown_output, alarmset_load_output,
-                         output_result_hint, output_schedule, output_copy, output_apply};
+                         output_result_hint, output_schedule, copy_output_settings, output_apply};
 
 // ---- page ------------------------------------------------------------------
 

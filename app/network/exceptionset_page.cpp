@@ -132,7 +132,7 @@ LRESULT add_check_row(HWND list, int position, int count, const char (*texts)[12
 
 // ---- exception tab ---------------------------------------------------------
 
-void create_labelled_row(HWND tab, const char* key, int id, int shift, DWORD ex) {
+void create_exception_row(HWND tab, const char* key, int id, int shift, DWORD ex) {
   const ControlLayout* item = layout_item(kExceptionsetSection, key);
   if (!item) return;
   create_labelled_control(item->w, ex, "button", item->caption, kCheckBox, id, item->x, item->y - shift, item->h, tab, 0);
@@ -144,14 +144,14 @@ void create_controls(HWND tab) {
   create_bottom_button(tab, kExceptionsetSection, "base_apply", PAGE_ID_APPLY, kApplyButton, kScaled);
   create_bottom_button(tab, kExceptionsetSection, "base_close", PAGE_ID_CLOSE, kPushButton, kScaled);
   if (hint) {
-    create_labelled_row(tab, "eventhint", EXCEPTIONSET_EVENTHINT_ID, 0, 0x510001);
+    create_exception_row(tab, "eventhint", EXCEPTIONSET_EVENTHINT_ID, 0, 0x510001);
     create_handle_button(tab, kExceptionsetSection, "eventset", EXCEPTIONSET_EVENTSET_ID, &pictures, kScaled);
   }
   if (const ControlLayout* item = layout_item(kExceptionsetSection, "type"))
     create_labelled_control(item->w, hint ? kScaled : 0x510001, "combobox", item->caption, 0x4800000B,
                             EXCEPTIONSET_TYPE_ID, item->x, item->y - shift, item->h, tab, 0);
   for (const ExceptionActionBox& box : kActions)
-    create_labelled_row(tab, box.key, box.id, shift, box.id == EXCEPTIONSET_ALARMOUT_ID ? 0x580010 : kScaled);
+    create_exception_row(tab, box.key, box.id, shift, box.id == EXCEPTIONSET_ALARMOUT_ID ? 0x580010 : kScaled);
   if (const ControlLayout* item = layout_item(kExceptionsetSection, "outputlist")) {
     const HWND list = CreateWindowEx("ListView", "List View", kListStyle, kScaled, EXCEPTIONSET_OUTPUT_LIST_ID,
                                      item->x, item->y - shift, item->w, item->h, tab, 0);

@@ -125,7 +125,7 @@ void camera_command(HWND tab, int id, int code) {
   }
 }
 
-void erase_camera_tab(HWND tab, HDC given, const Rect* update) {
+void erase_handleset_camera_tab(HWND tab, HDC given, const Rect* update) {
   erase_handleset_tab_background(tab, given, update);
   if (const ControlLayout* frame = layout_item(kHandlesetSection, "cam_chkbox_rect"))
     draw_item_frame(tab, given, update, *frame, handleset_grid_bottom + 8);
@@ -324,7 +324,7 @@ LRESULT add_output_row(HWND list, int n) {
   return row;
 }
 
-void fill_output_list(HWND tab) {
+void fill_handleset_output_list(HWND tab) {
   const HWND list = GetDlgItem(tab, HANDLESET_OUTPUT_LIST_ID);
   if (!list) return;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
@@ -381,7 +381,7 @@ void create_rule_tab(HWND tab) {
   const uint32_t actions = linkage_actions(handleset_linkage);
   for (const HandleActionBox& box : kActionBoxes) set_item_checked(tab, box.id, actions & box.bit);
   if (ftp) set_item_checked(tab, HANDLESET_FTP_ID, actions & LINK_FTP_SNAPSHOT);
-  fill_output_list(tab);
+  fill_handleset_output_list(tab);
   set_item_checked(tab, HANDLESET_TRIGGER_ID, actions & LINK_TRIGGER);
   show_trigger_list(tab);
 }
@@ -621,7 +621,7 @@ LRESULT handleset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT handleset_camera_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return tab_proc(tab, message, wParam, lParam, create_camera_tab, camera_command, erase_camera_tab);
+  return tab_proc(tab, message, wParam, lParam, create_camera_tab, camera_command, erase_handleset_camera_tab);
 }
 
 LRESULT handleset_schedule_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {

@@ -144,13 +144,13 @@ void copy_config(nic_config& config, const interface_block& block, uint8_t dhcp,
   config.gateway = gateway;
 }
 
-void show_save_failed(int code, HWND window) {
+void show_nic_save_failed(int code, HWND window) {
   char text[256];
   format_caption(text, sizeof text, layout_caption("commons", "savefailed_code"), "d", code);
   show_text_box(text, window, BOX_STOP);
 }
 
-void focus(HWND window, int id) {
+void focus_nic_field(HWND window, int id) {
   if (const HWND field = GetDlgItem(window, id)) SetFocusChild(field);
 }
 
@@ -453,7 +453,7 @@ bool show_netset_message(std::span<const netset_message> messages, int code, HWN
       show_hint_box(kNetsetSection, row.key, window, row.style);
     else
       show_valid_wanted_hint(kNetsetSection, row.key, window);
-    if (row.focus) focus(window, row.focus);
+    if (row.focus) focus_nic_field(window, row.focus);
     return true;
   }
   return false;
@@ -463,10 +463,10 @@ int show_netset_error(int code, HWND window) {
   if (code == NETSET_DONE) return 0;
   if (code == NETSET_MTU_RANGE) {
     show_range_hint(kNetsetSection, "mtu", window, MTU_MIN, MTU_MAX);
-    focus(window, NIC_MTU_ID);
+    focus_nic_field(window, NIC_MTU_ID);
     return 0;
   }
   if (show_netset_message(kNicErrors, code, window)) return 0;
-  show_save_failed(code, window);
+  show_nic_save_failed(code, window);
   return 0;
 }

@@ -40,7 +40,7 @@ void hide(HWND dialog, int id) {
   if (const HWND control = GetDlgItem(dialog, id)) ShowWindow(control, SHOW_CMD_HIDE);
 }
 
-void focus(HWND dialog, int id) {
+void focus_export_item(HWND dialog, int id) {
   const HWND control = GetDlgItem(dialog, id);
   if (control && control != HWND_INVALID) SetFocusChild(control);
 }
@@ -101,7 +101,7 @@ void create_export_controls(HWND dialog) {
   create_bottom_button(dialog, kExport, "format", EXPORT_FORMAT_ID, kHiddenButtonStyle, kBottomButtonExStyle);
   create_bottom_button(dialog, kExport, "export", EXPORT_START_ID, kButtonStyle, kBottomButtonExStyle);
   create_bottom_button(dialog, kExport, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle);
-  focus(dialog, PAGE_ID_CANCEL);
+  focus_export_item(dialog, PAGE_ID_CANCEL);
 }
 
 void select_device(HWND dialog) { SendDlgItemMessage(dialog, EXPORT_DEVICE_ID, MSG_CB_SELECT_EDIT_TEXT, 0, 0); }
@@ -221,7 +221,7 @@ void child_start(HWND dialog) {
   create_item_labelled(dialog, kChild, "player", "button", kCheckStyle, EXPORT_CHILD_PLAYER_ID, 0);
   create_bottom_button(dialog, kChild, "ok", PAGE_ID_OK, kButtonStyle, kBottomButtonExStyle);
   create_bottom_button(dialog, kChild, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle);
-  focus(dialog, PAGE_ID_CANCEL);
+  focus_export_item(dialog, PAGE_ID_CANCEL);
   export_include_player = 0;
   set_check(dialog, EXPORT_CHILD_VIDEOLOG_ID, 1);
 }
@@ -272,7 +272,7 @@ void exporting_start(HWND dialog) {
   }
   create_bottom_button(dialog, kExporting, "ok", PAGE_ID_OK, kHiddenButtonStyle, kBottomButtonExStyle);
   create_bottom_button(dialog, kExporting, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle);
-  focus(dialog, PAGE_ID_CANCEL);
+  focus_export_item(dialog, PAGE_ID_CANCEL);
 }
 
 void exporting_done(HWND dialog) {
@@ -281,11 +281,11 @@ void exporting_done(HWND dialog) {
   SendDlgItemMessage(dialog, EXPORTING_TEXT_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
   if (export_result == EXPORT_RESULT_NO_SPACE) {
     show_export_item(dialog, PAGE_ID_OK);
-    focus(dialog, PAGE_ID_OK);
+    focus_export_item(dialog, PAGE_ID_OK);
   } else {
     if (const char* caption = layout_caption(kExporting, "ok"))
       SendDlgItemMessage(dialog, PAGE_ID_CANCEL, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(caption));
-    focus(dialog, PAGE_ID_CANCEL);
+    focus_export_item(dialog, PAGE_ID_CANCEL);
   }
   set_system_cursor(0);
 }
