@@ -69,7 +69,9 @@ bool read_name(HWND tab, int id, char (&name)[kNameSize]) {
   return name[0] != '\0';
 }
 
-void create_close(HWND tab, const char* key) { create_bottom_button(tab, kAlarmsetSection, key, PAGE_ID_CLOSE, kPushButton, kScaled); }
+void create_close(HWND tab, const char* key) {
+  create_bottom_button(tab, kAlarmsetSection, key, PAGE_ID_CLOSE, kPushButton, kScaled);
+}
 
 void close_page_from_tab() { SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0); }
 
@@ -372,7 +374,8 @@ void alarmset_output_init(HWND tab) {
   for (int n = 1; n <= output_count(); ++n) {
     char text[80];
     format_local_alarm_name(text, sizeof text, 1, n);
-    send_item(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
+    send_item(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(n),
+              reinterpret_cast<LPARAM>(text));
   }
   alarmset_current_output = output_count() > 0 ? 1 : -1;
   send_item(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(alarmset_current_output));

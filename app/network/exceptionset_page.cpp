@@ -366,7 +366,8 @@ void eventset_ok(HWND dialog) {
 }  // namespace
 
 HWND open_exceptionset(HWND menu) {
-  return open_param_systemmenu_page(kExceptionsetSection, "win_exceptionset", menu, exceptionset_proc, EXCEPTIONSET_VISIT);
+  return open_param_systemmenu_page(kExceptionsetSection, "win_exceptionset", menu, exceptionset_proc,
+                                    EXCEPTIONSET_VISIT);
 }
 
 LRESULT exceptionset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {

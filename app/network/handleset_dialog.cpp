@@ -388,7 +388,8 @@ void create_rule_tab(HWND tab) {
 
 bool store_rule(HWND tab) {
   uint32_t actions = linkage_actions(handleset_linkage);
-  for (const HandleActionBox& box : kActionBoxes) actions = item_checked(tab, box.id) ? actions | box.bit : actions & ~box.bit;
+  for (const HandleActionBox& box : kActionBoxes)
+    actions = item_checked(tab, box.id) ? actions | box.bit : actions & ~box.bit;
   if (may_snap_to_ftp(handleset_source))
     actions = item_checked(tab, HANDLESET_FTP_ID) ? actions | LINK_FTP_SNAPSHOT : actions & ~LINK_FTP_SNAPSHOT;
   actions = item_checked(tab, HANDLESET_TRIGGER_ID) ? actions | LINK_TRIGGER : actions & ~LINK_TRIGGER;
@@ -479,7 +480,8 @@ void read_ptz_camera(HWND tab, int camera) {
   for (const PtzRow& row : kPtzRows) {
     handleset_ptz_linkage[row.on][slot] = item_checked(tab, row.check_id) ? 1 : 0;
     if (GetDlgItem(tab, row.number_id))
-      handleset_ptz_linkage[row.number][slot] = static_cast<uint8_t>(send_item(tab, row.number_id, MSG_CB_SPIN_GET_VALUE));
+      handleset_ptz_linkage[row.number][slot] =
+          static_cast<uint8_t>(send_item(tab, row.number_id, MSG_CB_SPIN_GET_VALUE));
   }
 }
 

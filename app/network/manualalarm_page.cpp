@@ -51,13 +51,15 @@ void fill_manualalarm_list(HWND tab, int state) {
 }
 
 void set_trigger_caption(HWND tab, const char* key) {
-  if (const char* text = layout_caption(kManualAlarmSection, key)) SetWindowText(GetDlgItem(tab, MANUALALARM_TRIGGER_ID), text);
+  if (const char* text = layout_caption(kManualAlarmSection, key))
+    SetWindowText(GetDlgItem(tab, MANUALALARM_TRIGGER_ID), text);
 }
 
 void create_manualalarm_tab(HWND tab) {
   create_bottom_button(tab, kManualAlarmSection, "clearall", MANUALALARM_CLEAR_ALL_ID, kPushButton, kScaled);
   create_bottom_button(tab, kManualAlarmSection, "close", PAGE_ID_CLOSE, kPushButton, kScaled);
-  const HWND list = create_item_control(tab, kManualAlarmSection, "output", "ListView", 0x484C4000, MANUALALARM_LIST_ID);
+  const HWND list =
+      create_item_control(tab, kManualAlarmSection, "output", "ListView", 0x484C4000, MANUALALARM_LIST_ID);
   if (list != HWND_INVALID) {
     SetWindowText(list, "List View");
     SetNotificationCallback(list, ignore_notification);
@@ -132,8 +134,10 @@ int open_manualalarm(HWND menu) {
     show_no_permission(menu);
     return -1;
   }
-  return open_manual_page(menu, kManualAlarmSection, "win_manualalarm", MANUALALARM_VISIT, manualalarm_proc) != HWND_INVALID ? 0
-                                                                                                                  : -1;
+  return open_manual_page(menu, kManualAlarmSection, "win_manualalarm", MANUALALARM_VISIT, manualalarm_proc) !=
+                 HWND_INVALID
+             ? 0
+             : -1;
 }
 
 LRESULT manualalarm_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {

@@ -50,5 +50,6 @@ LRESULT netdanetset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 int open_netdanetset(HWND host) {
-  return run_centred_dialog(kNetdaNetsetSection, "win_netda_netset", host, netdanetset_proc, SETTINGS_DIALOG_STYLE, kNetdaNetsetVisit);
+  return run_centred_dialog(kNetdaNetsetSection, "win_netda_netset", host, netdanetset_proc, SETTINGS_DIALOG_STYLE,
+                            kNetdaNetsetVisit);
 }

@@ -282,7 +282,8 @@ LRESULT add_lockfile_row(HWND list, int item) {
   format_time_span(cells[1], file.start, file.end);
   format_size_text_kb(cells[2], file.size);
   for (int c = 0; c < 3; ++c) result_lists::set_text(list, row, c, cells[c]);
-  result_lists::set_picture(list, row, kLockColumn, result_lists::commons_picture(file.locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
+  result_lists::set_picture(list, row, kLockColumn,
+                            result_lists::commons_picture(file.locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
   return row;
 }
 
@@ -351,7 +352,8 @@ void toggle_file_lock(HWND page, int item) {
   if (file.locked && ask_yes_no("searchresult", "lockexpired", page) == 7) return;
   const HWND list = GetDlgItem(page, ID_FM_LOCKFILE_LIST);
   const LRESULT row = SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0);
-  result_lists::set_picture(list, row, kLockColumn, result_lists::commons_picture(file.locked ? "listv_bmp_unlock" : "listv_bmp_lock"));
+  result_lists::set_picture(list, row, kLockColumn,
+                            result_lists::commons_picture(file.locked ? "listv_bmp_unlock" : "listv_bmp_lock"));
   SendMessage(list, MSG_LV_SHOW_ITEM, static_cast<WPARAM>(item % RESULT_ROWS_PER_PAGE), 0);
 }
 
@@ -391,7 +393,8 @@ void create_file_controls(const FileTab& tab, HWND page) {
   for (const DetailKey& d : tab.details)
     if (d.key) result_lists::create_static(page, tab.section, d.key, d.id, false);
   result_lists::create_static(page, tab.section, tab.total.key, tab.total.id, true);
-  if (tab.kind == SEARCH_KIND_CLIPS) result_lists::create_static(page, kClipSection, "selected_clip", ID_FM_CLIP_SELECTED, true);
+  if (tab.kind == SEARCH_KIND_CLIPS)
+    result_lists::create_static(page, kClipSection, "selected_clip", ID_FM_CLIP_SELECTED, true);
   create_file_bottom_button(page, tab, tab.export_all.key, tab.export_all.id);
   create_file_bottom_button(page, tab, tab.export_one.key, tab.export_one.id);
   if (create_file_bottom_button(page, tab, tab.cancel_key, PAGE_ID_CANCEL) != HWND_INVALID)

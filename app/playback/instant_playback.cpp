@@ -73,7 +73,8 @@ HWND create_picture_button(HWND window, const char* key, int id, int x, Bitmap* 
                                      window, reinterpret_cast<LPARAM>(picture));
   if (!valid_window(button)) return button;
   SetWindowSkinBitmaps(button, picture, nullptr, 1);
-  if (width_of(instant_pictures.hover) < width_of(*picture) || height_of(instant_pictures.hover) < height_of(*picture)) {
+  if (width_of(instant_pictures.hover) < width_of(*picture) ||
+      height_of(instant_pictures.hover) < height_of(*picture)) {
     std::fputs("Error: Background bitmap cannot smaller than forceground bitmap!\n", stderr);
   } else {
     SetWindowSkinBitmaps(button, picture, &instant_pictures.hover, 2);
@@ -193,7 +194,8 @@ void erase_instant_background(HWND window, HDC given, const Rect* update) {
   const int w = client.right - client.left;
   SetBrushColor(dc, RGB2Pixel(dc, 34, 34, 34));
   FillBox(dc, 0, 0, w, client.bottom - client.top);
-  if (instant_pictures.strip.pixels) FillBoxWithBitmap(dc, 0, 0, w, height_of(instant_pictures.strip), &instant_pictures.strip);
+  if (instant_pictures.strip.pixels)
+    FillBoxWithBitmap(dc, 0, 0, w, height_of(instant_pictures.strip), &instant_pictures.strip);
 }
 
 bool instant_command(HWND window, int id, int code, int output) {

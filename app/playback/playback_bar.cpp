@@ -124,8 +124,12 @@ void update_tag_buttons(int output, HWND window) {
 }
 
 void update_lock_button(int output, HWND window) { enable_bar_item(window, ID_LOCK, !playback_stopped(output)); }
-void update_snapshot_button(int output, HWND window) { enable_bar_item(window, ID_SNAPSHOT, !playback_stopped(output)); }
-void update_zoom_button(int output, HWND window) { enable_bar_item(window, ID_DIGITAL_ZOOM, !playback_stopped(output)); }
+void update_snapshot_button(int output, HWND window) {
+  enable_bar_item(window, ID_SNAPSHOT, !playback_stopped(output));
+}
+void update_zoom_button(int output, HWND window) {
+  enable_bar_item(window, ID_DIGITAL_ZOOM, !playback_stopped(output));
+}
 
 void update_play_buttons(HWND window, int output) {
   const playback_output_state& s = playback_pair(output);
@@ -197,13 +201,15 @@ void refresh_playback_bar(HWND window, int output) {
     update_zoom_button(output, window);
   }
   update_play_buttons(window, output);
-  for (int id : {ID_STOP, ID_JUMP_BACKWARD, ID_JUMP_FORWARD, ID_SPEED_DOWN, ID_SPEED_UP}) enable_bar_item(window, id, running);
+  for (int id : {ID_STOP, ID_JUMP_BACKWARD, ID_JUMP_FORWARD, ID_SPEED_DOWN, ID_SPEED_UP})
+    enable_bar_item(window, id, running);
   update_prev_next_buttons(output, playback_result_position, window);
 }
 
 void refresh_device_file_bar(int output, HWND window) {
   const bool running = !playback_stopped(output);
-  for (int id : {ID_HIDE_CONTROLS, ID_DEV_STOP, ID_DEV_SPEED_DOWN, ID_DEV_SPEED_UP}) enable_bar_item(window, id, running);
+  for (int id : {ID_HIDE_CONTROLS, ID_DEV_STOP, ID_DEV_SPEED_DOWN, ID_DEV_SPEED_UP})
+    enable_bar_item(window, id, running);
   update_device_play_buttons(window, output);
   update_speed_labels(4, output, window);
 }

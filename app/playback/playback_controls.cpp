@@ -58,8 +58,8 @@ void create_legend_texts(HWND window, int bottom, int first_id, int count, DWORD
   for (int i = 0; i < count; ++i) {
     const ControlLayout* record = controls_item(kKeys[i]);
     if (!record) continue;
-    CreateWindowEx("static", controls_caption(record), style, 0x220, first_id + i, legends[i].x + 16, bottom - record->y,
-                   legends[i].text_width, record->h, window, 0);
+    CreateWindowEx("static", controls_caption(record), style, 0x220, first_id + i, legends[i].x + 16,
+                   bottom - record->y, legends[i].text_width, record->h, window, 0);
   }
 }
 
@@ -70,8 +70,8 @@ HWND make_bar_button(HWND window, int output, const char* key, int id, DWORD sty
   const ControlLayout* record = playback_item(output, "playback", key);
   if (!record) return HWND_INVALID;
   // A skinned button wears its picture as its additional data.
-  const HWND button = CreateWindowEx("button", controls_caption(record), style, 0, id, x, y, bitmap_width_of(output, picture),
-                                     bitmap_height_of(output, picture), window,
+  const HWND button = CreateWindowEx("button", controls_caption(record), style, 0, id, x, y,
+                                     bitmap_width_of(output, picture), bitmap_height_of(output, picture), window,
                                      reinterpret_cast<LPARAM>(playback_picture_of(output, picture)));
   if (button != HWND_INVALID) set_standard_skin_of(output, button, picture);
   return button;
@@ -93,8 +93,8 @@ void create_top_bar_buttons(HWND window, int output, int right, int modes) {
   const ControlLayout* frame = item("top_btn_enable_drawframe");
   if (device_caps.features & 0x40) {
     if (frame) {
-      CreateWindowEx("button", controls_caption(frame), 0x48004073, 0, ID_DRAW_FRAME, frame->x, frame->y, frame->w, frame->h,
-                     window, 0);
+      CreateWindowEx("button", controls_caption(frame), 0x48004073, 0, ID_DRAW_FRAME, frame->x, frame->y, frame->w,
+                     frame->h, window, 0);
     }
   } else if (frame) {
     offset = frame->w;
@@ -152,8 +152,8 @@ void create_output_labels(HWND window, int output, int bottom) {
   }
   if (const ControlLayout* speed = playback_item(output, "playback", "playback_speed")) {
     const int y = duration ? bottom - duration->y : bottom - speed->y;
-    CreateWindowEx("static", controls_caption(speed), 0x4800C100, 0x500220, ID_SPEED_TEXT, speed->x, y, speed->w, speed->h,
-                   window, 0);
+    CreateWindowEx("static", controls_caption(speed), 0x4800C100, 0x500220, ID_SPEED_TEXT, speed->x, y, speed->w,
+                   speed->h, window, 0);
   }
 }
 
@@ -255,7 +255,8 @@ void create_device_file_bar(HWND window, int left, int right, int bottom) {
       HWND_INVALID) {
     x += bitmap_width("playback_center_speedup");
   }
-  CreateWindowEx("static", controls_caption(speed), 0x4800C100, 32, ID_DEV_SPEED_TEXT, x, y, speed->w, speed->h, window, 0);
+  CreateWindowEx("static", controls_caption(speed), 0x4800C100, 32, ID_DEV_SPEED_TEXT, x, y, speed->w, speed->h, window,
+                 0);
   const ControlLayout* ml = controls_item("playback_prog_margin_left");
   const ControlLayout* mr = controls_item("playback_prog_margin_right");
   const int from = left + (ml ? ml->w : 0);

@@ -59,7 +59,9 @@ int64_t calendar_day(HWND page) {
   return static_cast<int64_t>(timegm(&day));
 }
 
-int row_count(HWND list) { return valid_window(list) ? static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)) : 0; }
+int row_count(HWND list) {
+  return valid_window(list) ? static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)) : 0;
+}
 bool row_checked(HWND list, int row) { return SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0) > 0; }
 void check_row(HWND list, int row, bool on) {
   SendMessage(list, on ? MSG_LV_SET_CHECK_BY_INDEX : MSG_LV_CLEAR_CHECK_BY_INDEX, static_cast<WPARAM>(row), 0);
@@ -79,7 +81,8 @@ int checked_channel_list(HWND list, int32_t* channels) {
 
 int highlighted_position(HWND list) {
   int position = -1;
-  if (!valid_window(list) || !SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position))) return -1;
+  if (!valid_window(list) || !SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position)))
+    return -1;
   return position;
 }
 

@@ -36,7 +36,8 @@ bool aux_set(int output) { return output != main_output; }
 // A picture missing from the layout empties a copy kept from an earlier load.
 void load(const std::string& key) {
   Bitmap picture{};
-  if (GetLayoutBitmap("playback", key.c_str(), &picture) || skin_picture_map().contains(key)) skin_picture_map()[key] = picture;
+  if (GetLayoutBitmap("playback", key.c_str(), &picture) || skin_picture_map().contains(key))
+    skin_picture_map()[key] = picture;
 }
 
 void load_aux(const std::string& key) {

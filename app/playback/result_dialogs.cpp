@@ -237,7 +237,8 @@ void toggle_lock(HWND list, int r) {
   int32_t& locked = r < 2 ? locked_files[r] : dummy;
   if (locked && ask_yes_no(kRec, "lockexpired", GetParent(list)) != 6) return;
   locked = !locked;
-  result_lists::set_picture(list, row, 4, result_lists::commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
+  result_lists::set_picture(list, row, 4,
+                            result_lists::commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
   SendMessage(list, MSG_LV_SHOW_ITEM, static_cast<WPARAM>(r % RESULT_ROWS_PER_PAGE), 0);
 }
 
@@ -283,7 +284,8 @@ LRESULT add_record_row(HWND list, int r) {
   for (int c = 0; c < 3; ++c) result_lists::set_text(list, row, c, cells[c]);
   result_lists::set_picture(list, row, 3, result_lists::commons_picture("listv_bmp_play"));
   const bool locked = r < 2 && locked_files[r];
-  result_lists::set_picture(list, row, 4, result_lists::commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
+  result_lists::set_picture(list, row, 4,
+                            result_lists::commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
   return row;
 }
 
@@ -298,7 +300,8 @@ void record_start(HWND dialog) {
   selection = {};
   locked_files[0] = locked_files[1] = 0;
   const bool files = output_search_state(main_output).kind == SEARCH_KIND_RECORD_FILES;
-  if (result_lists::create_list(dialog, kRec, "listv_result", SEARCHRESULT_LIST_ID, on_record_list) != HWND_INVALID && files) {
+  if (result_lists::create_list(dialog, kRec, "listv_result", SEARCHRESULT_LIST_ID, on_record_list) != HWND_INVALID &&
+      files) {
     static const list_column_def kColumns[] = {{"sequence", 16, nullptr},      {"rec_listv_time", 0, nullptr},
                                                {"recordsize", 5, nullptr},     {"rec_listv_play", 0, nullptr},
                                                {"rec_listv_lock", 0, nullptr}};
@@ -635,7 +638,8 @@ void picture_start(HWND dialog) {
   shown_width = shown_height = -1;
   selection = {};
   const bool export_kind = output_search_state(main_output).kind == SEARCH_KIND_PICTURE;
-  if (result_lists::create_list(dialog, kPicResult, "listv_result", PICRESULT_LIST_ID, on_picture_list) != HWND_INVALID) {
+  if (result_lists::create_list(dialog, kPicResult, "listv_result", PICRESULT_LIST_ID, on_picture_list) !=
+      HWND_INVALID) {
     static const list_column_def kExport[] = {{"export_sequence", 16, nullptr},
                                               {"export_hdd", 0, nullptr},
                                               {"export_rec_listv_time", 0, nullptr},
@@ -676,7 +680,8 @@ void picture_command(HWND dialog, int id, int code, WPARAM command) {
 }
 
 bool picture_key(HWND dialog, int key) {
-  if (!result_lists::list_has_focus(dialog, PICRESULT_LIST_ID) || output_search_state(main_output).kind != SEARCH_KIND_PICTURE)
+  if (!result_lists::list_has_focus(dialog, PICRESULT_LIST_ID) ||
+      output_search_state(main_output).kind != SEARCH_KIND_PICTURE)
     return false;
   const HWND list = GetDlgItem(dialog, PICRESULT_LIST_ID);
   if (key == kKeyToggleRow) {

@@ -78,8 +78,8 @@ HWND create_static(HWND dialog, const char* section, const char* key, int id, bo
 HWND create_list(HWND dialog, const char* section, const char* key, int id, NOTIFPROC notify) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return HWND_INVALID;
-  const HWND list = CreateWindowEx("ListView", "List View", kResultListStyle, kResultListExStyle, id, item->x, item->y, item->w,
-                                   item->h, dialog, 0);
+  const HWND list = CreateWindowEx("ListView", "List View", kResultListStyle, kResultListExStyle, id, item->x, item->y,
+                                   item->w, item->h, dialog, 0);
   if (list == HWND_INVALID) return list;
   SetNotificationCallback(list, notify);
   create_result_pager(dialog, item->x, item->y, item->h, item->w);

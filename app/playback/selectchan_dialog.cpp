@@ -49,7 +49,8 @@ void create_selectchan_controls(HWND dialog) {
                                RIGHT_LOCAL_PLAYBACK, kGridPerRow, 0, 0};
   grid_bottom = create_channel_grid(&grid);
   create_bottom_button(dialog, kSelectchanSection, "ok", SELECTCHAN_OK_ID, kButtonStyle, kBottomButtonExStyle);
-  if (valid_window(create_bottom_button(dialog, kSelectchanSection, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle)))
+  if (valid_window(create_bottom_button(dialog, kSelectchanSection, "cancel", PAGE_ID_CANCEL, kButtonStyle,
+                                        kBottomButtonExStyle)))
     SetFocusChild(GetDlgItem(dialog, PAGE_ID_CANCEL));
 }
 

@@ -102,15 +102,17 @@ void hidden_button(HWND page, const char* key) {
 int labelled_row(HWND page, int y, const char* title_key, int title_id, const char* key, const char* cls, int id) {
   const ControlLayout* title = sidebar_item(title_key);
   const ControlLayout* field = sidebar_item(key);
-  if (title) CreateWindowEx("static", sidebar_caption(title), kTitleStyle, 0x20, title_id, title->x, y, title->w, title->h, page, 0);
+  if (title)
+    CreateWindowEx("static", sidebar_caption(title), kTitleStyle, 0x20, title_id, title->x, y, title->w, title->h, page,
+                   0);
   if (field) CreateWindowEx(cls, "", kComboStyle, 0, id, field->x, y, field->w, field->h, page, 0);
   return y + std::max(title ? title->h : 0, field ? field->h : 0);
 }
 
 template <size_t N>
 HWND make_list(HWND page, int id, DWORD ex_style, const Rect& r, const list_column_def (&columns)[N], bool header) {
-  const HWND list = CreateWindowEx("ListView", "List View", kSidebarListStyle, ex_style, id, r.left, r.top, r.right - r.left,
-                                   r.bottom - r.top, page, 0);
+  const HWND list = CreateWindowEx("ListView", "List View", kSidebarListStyle, ex_style, id, r.left, r.top,
+                                   r.right - r.left, r.bottom - r.top, page, 0);
   if (!valid_window(list)) return list;
   fill_list_columns(columns, static_cast<int>(N), page, id, "sidebar");
   if (!header) SendMessage(list, MSG_LV_SET_HEADER_HEIGHT, 0, 0);
@@ -141,7 +143,8 @@ int sidebar_combo_value(HWND page, int id, int missing) {
 }
 
 void show_sidebar_control(HWND page, int id, bool on) {
-  if (const HWND control = GetDlgItem(page, id); valid_window(control)) ShowWindow(control, on ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
+  if (const HWND control = GetDlgItem(page, id); valid_window(control))
+    ShowWindow(control, on ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
 }
 
 // The date-time rows of a search page from y; the bottom of the second.
@@ -175,14 +178,16 @@ HWND activate_sidebar_page(int output, int sheet_id, int index) {
 
 void set_active(int output, int sheet_id, int index) {
   const HWND window = playback_window_of(output);
-  if (valid_window(window)) SendDlgItemMessage(window, sheet_id, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
+  if (valid_window(window))
+    SendDlgItemMessage(window, sheet_id, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
 }
 
 // The page's "%d items, page %d of %d" label; a count of -1 reads 0.
 void show_page_info(HWND page, const char* key, int id, int slot, int count) {
   const result_slot& s = result_slot_at(slot);
   char text[256] = "";
-  format_caption(text, sizeof text, sidebar_caption(sidebar_item(key)), "ddd", std::max(count, 0), s.page, s.page_count);
+  format_caption(text, sizeof text, sidebar_caption(sidebar_item(key)), "ddd", std::max(count, 0), s.page,
+                 s.page_count);
   SetDlgItemText(page, id, text);
 }
 
@@ -298,7 +303,8 @@ void create_result_controls(HWND page, const ResultKeys& k) {
   picture_button(page, k.back, k.back_id, client.bottom - kBottomGap, "playback_back_bmp", nullptr);
   int list_h = client.bottom - pager_height() - (sidebar_item_h(k.info) + sidebar_item_y(k.info)) - kBottomGap;
   if (k.pre_title) {
-    list_h -= sidebar_item_h(k.pre_title) + sidebar_item_y(k.pre_title) + sidebar_item_h(k.post_title) + sidebar_item_y(k.post_title);
+    list_h -= sidebar_item_h(k.pre_title) + sidebar_item_y(k.pre_title) + sidebar_item_h(k.post_title) +
+              sidebar_item_y(k.post_title);
   } else {
     list_h -= sidebar_item_y(k.back);
   }
@@ -400,13 +406,14 @@ void event_page_fill(int output, HWND page, WPARAM, LPARAM) { show_event_result_
 void create_event_search_controls(HWND page) {
   const Rect client = client_of(page);
   hidden_button(page, "event_search");
-  picture_button(page, "event_search", ID_EVENT_SEARCH, client.bottom - sidebar_item_y("event_search"), "playback_search_bmp",
-                 nullptr);
+  picture_button(page, "event_search", ID_EVENT_SEARCH, client.bottom - sidebar_item_y("event_search"),
+                 "playback_search_bmp", nullptr);
   const int type_y = client.top + sidebar_item_y("event_type_title");
   const int lists_top = type_y + sidebar_item_y("event_type") + sidebar_item_h("event_type");
   labelled_row(page, type_y, "event_type_title", ID_EVENT_TYPE_TITLE, "event_type", "combobox", ID_EVENT_TYPE);
-  const int list_h = client.bottom - lists_top - sidebar_item_y("event_type_title") - sidebar_item_h("event_starttime_title") -
-                     sidebar_item_h("event_stoptime_title") - sidebar_item_y("event_stoptime_title") - kBottomGap;
+  const int list_h = client.bottom - lists_top - sidebar_item_y("event_type_title") -
+                     sidebar_item_h("event_starttime_title") - sidebar_item_h("event_stoptime_title") -
+                     sidebar_item_y("event_stoptime_title") - kBottomGap;
   const Rect lists{0, lists_top, client.right, lists_top + list_h};
   static const list_column_def kAlarmIn[] = {{"alarmin", 0, nullptr}};
   static const list_column_def kChannels[] = {{"channame", 0, nullptr}};
@@ -475,13 +482,14 @@ void create_tag_search_controls(HWND page) {
   hidden_button(page, "tag_search");
   picture_button(page, "tag_search", ID_TAG_SEARCH, client.bottom - kBottomGap, "playback_search_bmp", nullptr);
   const int list_h = client.bottom - (sidebar_item_h("tag_key_title") + sidebar_item_y("tag_key_title")) -
-                     sidebar_item_h("tag_key") - sidebar_item_h("tag_starttime_title") - sidebar_item_y("tag_starttime_title") -
+                     sidebar_item_h("tag_key") - sidebar_item_h("tag_starttime_title") -
+                     sidebar_item_y("tag_starttime_title") -
                      (sidebar_item_h("tag_stoptime_title") + sidebar_item_y("tag_stoptime_title")) - kBottomGap;
   channel_check_list(page, list_h);
   int y = list_h + sidebar_item_y("tag_key_title");
   if (const ControlLayout* title = sidebar_item("tag_key_title")) {
-    CreateWindowEx("static", sidebar_caption(title), kTitleStyle, 0x20, ID_TAG_KEY_TITLE, title->x, y, title->w, title->h,
-                   page, 0);
+    CreateWindowEx("static", sidebar_caption(title), kTitleStyle, 0x20, ID_TAG_KEY_TITLE, title->x, y, title->w,
+                   title->h, page, 0);
     y += title->h;
   }
   if (const ControlLayout* key = sidebar_item("tag_key")) {
@@ -536,7 +544,8 @@ void create_device_file_controls(HWND page) {
   const int y = client.top + sidebar_item_y("dev_name_title");
   const int list_top =
       labelled_row(page, y, "dev_name_title", ID_DEVICE_NAME_TITLE, "dev_name", "combobox", ID_DEVICE_NAME);
-  const int list_h = client.bottom - list_top - sidebar_item_y("dev_name_title") - sidebar_item_y("dev_refresh") - kBottomGap;
+  const int list_h =
+      client.bottom - list_top - sidebar_item_y("dev_name_title") - sidebar_item_y("dev_refresh") - kBottomGap;
   static const list_column_def kFiles[] = {{"filename", 0, nullptr}, {"dev_play", 0, nullptr}};
   const HWND list = CreateWindowEx("ListView", "List View", 0x480C0001, kFramedEx, ID_DEVICE_FILE_LIST, 0, list_top,
                                    client.right, list_h, page, 0);
@@ -845,8 +854,8 @@ LRESULT sidebar_picresult_proc(HWND page, int message, WPARAM wParam, LPARAM lPa
   if (message == MSG_PAGE_CREATED) {
     create_result_controls(page, kPictureResultKeys);
   } else if (message == MSG_ITEM_COMMAND) {
-    if (!sidebar_pager_command(page, main_output, wParam, kSidebarPictureSlot, picture_page_fill) && plain_click(wParam) &&
-        command_id(wParam) == ID_PICRESULT_BACK) {
+    if (!sidebar_pager_command(page, main_output, wParam, kSidebarPictureSlot, picture_page_fill) &&
+        plain_click(wParam) && command_id(wParam) == ID_PICRESULT_BACK) {
       const int output = main_output;
       const HWND window = playback_window_of(output);
       stop_picture_playback(window, output);
