@@ -9,17 +9,17 @@
 #include "lumgui/listview.h"
 #include "network/exceptionset_page.h"
 #include "core/page_procs.h"
+#include "network/dialog_items.h"
 
 namespace {
 
-constexpr char kSection[] = "alarmexception";
-constexpr DWORD kButton = 0x48008000;
+constexpr char kAlarmExceptionSection[] = "alarmexception";
 
 bool on_main_output() { return current_output == main_output; }
 
 void add_column(HWND list, const char* key) {
   ControlLayout* title = nullptr;
-  if (!GetControlLayout(kSection, key, &title) || !title) return;
+  if (!GetControlLayout(kAlarmExceptionSection, key, &title) || !title) return;
   ListViewColumnInfo column{};
   column.index = -1;
   column.width = title->w;
@@ -33,8 +33,8 @@ void clear_alarmexception_list(HWND list) {
   SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
 }
 
-void start(HWND dialog) {
-  if (const ControlLayout* item = layout_item(kSection, "listview")) {
+void alarmexception_start(HWND dialog) {
+  if (const ControlLayout* item = layout_item(kAlarmExceptionSection, "listview")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C4000, 0, ALARMEXCEPTION_LIST_ID, item->x, item->y,
                                      item->w, item->h, dialog, 0);
     if (list != HWND_INVALID) {
@@ -43,8 +43,8 @@ void start(HWND dialog) {
       clear_alarmexception_list(list);
     }
   }
-  if (on_main_output()) create_bottom_button(dialog, kSection, "set", ALARMEXCEPTION_SET_ID, kButton);
-  const HWND exit = create_bottom_button(dialog, kSection, "exit", DLG_ID_CANCEL, kButton);
+  if (on_main_output()) create_bottom_button(dialog, kAlarmExceptionSection, "set", ALARMEXCEPTION_SET_ID, kPushButton);
+  const HWND exit = create_bottom_button(dialog, kAlarmExceptionSection, "exit", DLG_ID_CANCEL, kPushButton);
   if (exit != HWND_INVALID) SetFocusChild(exit);
 }
 
@@ -58,7 +58,7 @@ void open_event_list(HWND dialog) {
   open_eventset(dialog);
 }
 
-void command(HWND dialog, int id, int code) {
+void alarmexception_command(HWND dialog, int id, int code) {
   if (code != 0) return;
   if (id == DLG_ID_CANCEL) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   else if (id == ALARMEXCEPTION_SET_ID) open_event_list(dialog);
@@ -67,12 +67,12 @@ void command(HWND dialog, int id, int code) {
 }  // namespace
 
 int open_alarmexception(HWND owner) {
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_alarmexception");
+  DialogTemplate dialog = centred_dialog_template(kAlarmExceptionSection, "win_alarmexception");
   count_page_visit(current_output, ALARMEXCEPTION_VISIT);
   DialogBoxIndirectParam(&dialog, owner, alarmexception_proc, 0);
   return 0;
 }
 
 LRESULT alarmexception_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  return record_dialog_proc(dialog, message, wParam, lParam, start, command);
+  return record_dialog_proc(dialog, message, wParam, lParam, alarmexception_start, alarmexception_command);
 }

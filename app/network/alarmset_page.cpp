@@ -20,6 +20,7 @@
 #include "core/page_open.h"
 #include "core/page_handlers.h"
 #include "network/network_pages.h"
+#include "network/dialog_items.h"
 
 alarm_in_record alarmset_input_record{};
 arming_day alarmset_input_holiday{};
@@ -33,14 +34,8 @@ HWND alarmset_status_tab = HWND_INVALID;
 
 namespace {
 
-constexpr char kSection[] = "alarmset";
-constexpr DWORD kButton = 0x48008000;
-constexpr DWORD kApplyButton = 0x4C008000;
-constexpr DWORD kListStyle = 0x484C4000;
+constexpr char kAlarmsetSection[] = "alarmset";
 constexpr DWORD kListCombo = 0x4800000B;
-constexpr DWORD kEdit = 0x48000000;
-constexpr DWORD kCheckBox = 0x49000003;
-constexpr DWORD kScaled = 0x500000;
 constexpr DWORD kFirstRow = 0x510001;
 constexpr DWORD kLastRow = 0x580010;
 constexpr int kNameSize = 32;
@@ -52,9 +47,6 @@ const value_key_item kOutputDelays[] = {{"delay_value_5", 0},   {"delay_value_10
 
 handle_button_pictures input_pictures, output_pictures;
 
-LRESULT send(HWND parent, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(parent, id), message, wParam, lParam);
-}
 int input_count() { return device_caps.alarm_inputs; }
 int output_count() { return device_caps.alarm_outputs; }
 
@@ -71,13 +63,15 @@ void set_name(HWND tab, int id, const char (&name)[kNameSize]) {
 // The edit's text into the field; true when it is not empty.
 bool read_name(HWND tab, int id, char (&name)[kNameSize]) {
   char text[kNameSize + 1] = {};
-  send(tab, id, MSG_QUERY_TEXT, kNameSize + 1, reinterpret_cast<LPARAM>(text));
+  send_item(tab, id, MSG_QUERY_TEXT, kNameSize + 1, reinterpret_cast<LPARAM>(text));
   std::memset(name, 0, kNameSize);
   std::memcpy(name, text, strnlen(text, kNameSize));
   return name[0] != '\0';
 }
 
-void create_close(HWND tab, const char* key) { create_bottom_button(tab, kSection, key, PAGE_ID_CLOSE, kButton, kScaled); }
+void create_close(HWND tab, const char* key) {
+  create_bottom_button(tab, kAlarmsetSection, key, PAGE_ID_CLOSE, kPushButton, kScaled);
+}
 
 void close_page_from_tab() { SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0); }
 
@@ -95,7 +89,7 @@ void fill_alarmin_status_list(HWND tab) {
     char name[kNameSize + 1];
     name_text(record.name, name);
     std::snprintf(cells[1], sizeof cells[1], "%s", name);
-    value_to_layout_text(cells[2], kInputTypes, 2, kSection, record.type, sizeof cells[2]);
+    value_to_layout_text(cells[2], kInputTypes, 2, kAlarmsetSection, record.type, sizeof cells[2]);
     list_add_row(list, i + 1, 3, cells[0]);
   }
 }
@@ -118,10 +112,10 @@ void fill_alarmout_status_list(HWND tab) {
 }
 
 void create_status_list(HWND tab, const char* key, int id, const list_column_def (&columns)[3]) {
-  if (create_item_control(tab, kSection, key, "ListView", kListStyle, id) == HWND_INVALID) return;
+  if (create_item_control(tab, kAlarmsetSection, key, "ListView", kListStyle, id) == HWND_INVALID) return;
   SetWindowText(GetDlgItem(tab, id), "List View");
   SetNotificationCallback(GetDlgItem(tab, id), ignore_notification);
-  fill_list_columns(columns, 3, tab, id, kSection);
+  fill_list_columns(columns, 3, tab, id, kAlarmsetSection);
 }
 
 void create_status_tab(HWND tab) {
@@ -132,11 +126,11 @@ void create_status_tab(HWND tab) {
                                     {"list_alarmtype", 0, nullptr}};
   create_status_list(tab, "alarmoutput", ALARMSET_OUTPUT_LIST_ID, outputs);
   create_close(tab, "close");
-  if (const ControlLayout* item = layout_item(kSection, "inputlist"))
+  if (const ControlLayout* item = layout_item(kAlarmsetSection, "inputlist"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, 20224, item->x, item->y,
                    item->w, item->h, tab, 0);
   create_status_list(tab, "alarminput", ALARMSET_INPUT_LIST_ID, inputs);
-  if (const ControlLayout* item = layout_item(kSection, "outputlist"))
+  if (const ControlLayout* item = layout_item(kAlarmsetSection, "outputlist"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, 20226, item->x, item->y,
                    item->w, item->h, tab, 0);
   fill_alarmin_status_list(tab);
@@ -178,25 +172,25 @@ void empty_cache(Entry (&cache)[N]) {
 // ---- input tab -------------------------------------------------------------
 
 void labelled(HWND tab, const char* key, const char* class_name, DWORD style, int id, DWORD ex) {
-  create_item_labelled(tab, kSection, key, class_name, style, id, ex);
+  create_item_labelled(tab, kAlarmsetSection, key, class_name, style, id, ex);
 }
 
 void show_input_fields(HWND tab, int number) {
   set_name(tab, ALARMSET_INPUT_NAME_ID, alarmset_input_record.name);
-  send(tab, ALARMSET_INPUT_TYPE_ID, MSG_CB_SET_CUR_VALUE, alarmset_input_record.type);
-  send(tab, ALARMSET_INPUT_HANDLED_ID, MSG_BTN_SET_CHECK, alarmset_input_record.handle ? 1 : 0);
+  send_item(tab, ALARMSET_INPUT_TYPE_ID, MSG_CB_SET_CUR_VALUE, alarmset_input_record.type);
+  send_item(tab, ALARMSET_INPUT_HANDLED_ID, MSG_BTN_SET_CHECK, alarmset_input_record.handle ? 1 : 0);
   enable_labelled_control(tab, number >= 1 && number - 1 < input_count() ? 1 : 0, ALARMSET_INPUT_TYPE_ID);
 }
 
 void fill_alarmin_combobox(HWND tab) {
-  send(tab, ALARMSET_INPUT_NUMBER_ID, MSG_CB_RESET_CONTENT);
+  send_item(tab, ALARMSET_INPUT_NUMBER_ID, MSG_CB_RESET_CONTENT);
   for (int i = 1; i <= input_count(); ++i) {
     char text[80];
     format_local_alarm_name(text, sizeof text, 0, i);
-    send(tab, ALARMSET_INPUT_NUMBER_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    send_item(tab, ALARMSET_INPUT_NUMBER_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
   }
   alarmset_current_input = input_count() > 0 ? 1 : -1;
-  send(tab, ALARMSET_INPUT_NUMBER_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(alarmset_current_input));
+  send_item(tab, ALARMSET_INPUT_NUMBER_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(alarmset_current_input));
 }
 
 void alarmset_input_init(HWND tab) {
@@ -205,22 +199,22 @@ void alarmset_input_init(HWND tab) {
   fill_alarmin_combobox(tab);
   alarmset_input_record = alarm_in_record{};
   if (alarmset_current_input >= 1) read_alarm_in(alarmset_current_input - 1, &alarmset_input_record);
-  send(tab, ALARMSET_INPUT_NAME_ID, MSG_EDIT_SET_LIMIT, kNameSize);
-  send(tab, ALARMSET_INPUT_TYPE_ID, MSG_CB_RESET_CONTENT);
-  fill_value_combobox(2, kInputTypes, tab, ALARMSET_INPUT_TYPE_ID, kSection, 1);
+  send_item(tab, ALARMSET_INPUT_NAME_ID, MSG_EDIT_SET_LIMIT, kNameSize);
+  send_item(tab, ALARMSET_INPUT_TYPE_ID, MSG_CB_RESET_CONTENT);
+  fill_value_combobox(2, kInputTypes, tab, ALARMSET_INPUT_TYPE_ID, kAlarmsetSection, 1);
   show_input_fields(tab, alarmset_current_input);
 }
 
 void create_input_tab(HWND tab) {
-  load_handle_pictures(kSection, &input_pictures);
-  create_bottom_button(tab, kSection, "input_apply", PAGE_ID_APPLY, kApplyButton, kScaled);
+  load_handle_pictures(kAlarmsetSection, &input_pictures);
+  create_bottom_button(tab, kAlarmsetSection, "input_apply", PAGE_ID_APPLY, kApplyButton, kScaled);
   create_close(tab, "input_close");
   labelled(tab, "inputnum", "combobox", kListCombo, ALARMSET_INPUT_NUMBER_ID, kFirstRow);
   labelled(tab, "inputname", "sledit", kEdit, ALARMSET_INPUT_NAME_ID, kScaled);
   labelled(tab, "inputtype", "combobox", kListCombo, ALARMSET_INPUT_TYPE_ID, kScaled);
   labelled(tab, "inputhandle", "button", kCheckBox, ALARMSET_INPUT_HANDLED_ID, kScaled);
-  create_handle_button(tab, kSection, "handle", ALARMSET_INPUT_LINKAGE_ID, &input_pictures, kLastRow);
-  create_bottom_button(tab, kSection, "input_copy", ALARMSET_COPY_ID, kButton, kScaled);
+  create_handle_button(tab, kAlarmsetSection, "handle", ALARMSET_INPUT_LINKAGE_ID, &input_pictures, kLastRow);
+  create_bottom_button(tab, kAlarmsetSection, "input_copy", ALARMSET_COPY_ID, kPushButton, kScaled);
   alarmset_input_init(tab);
 }
 
@@ -244,7 +238,7 @@ bool read_input_controls(HWND tab) {
   const bool named = read_name(tab, ALARMSET_INPUT_NAME_ID, alarmset_input_record.name);
   const HWND type = GetDlgItem(tab, ALARMSET_INPUT_TYPE_ID);
   alarmset_input_record.type = static_cast<uint8_t>(type ? SendMessage(type, MSG_CB_GET_CUR_VALUE, 0, 0) : -1);
-  alarmset_input_record.handle = send(tab, ALARMSET_INPUT_HANDLED_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+  alarmset_input_record.handle = send_item(tab, ALARMSET_INPUT_HANDLED_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
   return named;
 }
 
@@ -274,7 +268,7 @@ int apply_inputs(HWND tab) {
 
 void ask_restart(HWND tab) {
   SetPowerKeyDownFlag(1);
-  const int answer = ask_yes_no(kSection, "reboothint", tab);
+  const int answer = ask_yes_no(kAlarmsetSection, "reboothint", tab);
   SetPowerKeyDownFlag(0);
   if (answer == 6) {
     EnableWindow(systemmenu_window, 0);
@@ -287,7 +281,7 @@ void ask_restart(HWND tab) {
 
 void result_hint(HWND tab, int code, const char* name_key, int name_id, int reboot_code) {
   if (code == ALARMSET_BAD_NAME) {
-    show_name_hint(kSection, name_key, tab);
+    show_name_hint(kAlarmsetSection, name_key, tab);
     SetFocusChild(GetDlgItem(tab, name_id));
   } else if (code == reboot_code) {
     ask_restart(tab);
@@ -370,36 +364,37 @@ void input_apply(HWND tab) {
 
 void show_output_fields(HWND tab) {
   set_name(tab, ALARMSET_OUTPUT_NAME_ID, alarmset_output_record.name);
-  send(tab, ALARMSET_OUTPUT_DELAY_ID, MSG_CB_SET_CUR_VALUE, alarmset_output_record.delay);
+  send_item(tab, ALARMSET_OUTPUT_DELAY_ID, MSG_CB_SET_CUR_VALUE, alarmset_output_record.delay);
 }
 
 void alarmset_output_init(HWND tab) {
   empty_cache(alarmset_output_cache);
   std::memset(alarmset_output_holiday, 0, sizeof alarmset_output_holiday);
-  send(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_RESET_CONTENT);
+  send_item(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_RESET_CONTENT);
   for (int n = 1; n <= output_count(); ++n) {
     char text[80];
     format_local_alarm_name(text, sizeof text, 1, n);
-    send(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
+    send_item(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(n),
+              reinterpret_cast<LPARAM>(text));
   }
   alarmset_current_output = output_count() > 0 ? 1 : -1;
-  send(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(alarmset_current_output));
+  send_item(tab, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(alarmset_current_output));
   alarmset_output_record = alarm_out_config{};
-  send(tab, ALARMSET_OUTPUT_NAME_ID, MSG_EDIT_SET_LIMIT, kNameSize);
-  send(tab, ALARMSET_OUTPUT_DELAY_ID, MSG_CB_RESET_CONTENT);
+  send_item(tab, ALARMSET_OUTPUT_NAME_ID, MSG_EDIT_SET_LIMIT, kNameSize);
+  send_item(tab, ALARMSET_OUTPUT_DELAY_ID, MSG_CB_RESET_CONTENT);
   fill_value_combobox(8, kOutputDelays, tab, ALARMSET_OUTPUT_DELAY_ID, "typecfg", 1);
   show_output_fields(tab);
 }
 
 void create_output_tab(HWND tab) {
-  load_handle_pictures(kSection, &output_pictures);
-  create_bottom_button(tab, kSection, "output_apply", PAGE_ID_APPLY, kApplyButton, kScaled);
+  load_handle_pictures(kAlarmsetSection, &output_pictures);
+  create_bottom_button(tab, kAlarmsetSection, "output_apply", PAGE_ID_APPLY, kApplyButton, kScaled);
   create_close(tab, "output_close");
   labelled(tab, "outputnum", "combobox", kListCombo, ALARMSET_OUTPUT_NUMBER_ID, kFirstRow);
   labelled(tab, "outputname", "sledit", kEdit, ALARMSET_OUTPUT_NAME_ID, kScaled);
   labelled(tab, "delay", "combobox", kListCombo, ALARMSET_OUTPUT_DELAY_ID, kScaled);
-  create_handle_button(tab, kSection, "laytime", ALARMSET_OUTPUT_SCHEDULE_ID, &output_pictures, kLastRow);
-  create_bottom_button(tab, kSection, "output_copy", ALARMSET_COPY_ID, kButton, kScaled);
+  create_handle_button(tab, kAlarmsetSection, "laytime", ALARMSET_OUTPUT_SCHEDULE_ID, &output_pictures, kLastRow);
+  create_bottom_button(tab, kAlarmsetSection, "output_copy", ALARMSET_COPY_ID, kPushButton, kScaled);
   alarmset_output_init(tab);
 }
 
@@ -416,7 +411,7 @@ int alarmset_load_output(HWND tab, int n) {
 
 bool read_output_controls(HWND tab) {
   const bool named = read_name(tab, ALARMSET_OUTPUT_NAME_ID, alarmset_output_record.name);
-  alarmset_output_record.delay = static_cast<uint32_t>(send(tab, ALARMSET_OUTPUT_DELAY_ID, MSG_CB_GET_CUR_VALUE));
+  alarmset_output_record.delay = static_cast<uint32_t>(send_item(tab, ALARMSET_OUTPUT_DELAY_ID, MSG_CB_GET_CUR_VALUE));
   return named;
 }
 
@@ -441,7 +436,7 @@ void output_schedule(HWND tab) {
   open_linkage(tab, alarmset_output_holiday, HANDLE_SRC_ALARMOUT);
 }
 
-void output_copy(HWND tab) {
+void copy_output_settings(HWND tab) {
   EnableWindow(systemmenu_window, 0);
   open_copyalarmout(tab);
   EnableWindow(systemmenu_window, 1);
@@ -497,8 +492,8 @@ struct EditTab {
 };
 
 void number_changed(HWND tab, const EditTab& kind) {
-  const int n = static_cast<int>(send(tab, kind.number_id, MSG_CB_GET_CUR_VALUE));
-  const auto back = [&] { send(tab, kind.number_id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(*kind.current)); };
+  const int n = static_cast<int>(send_item(tab, kind.number_id, MSG_CB_GET_CUR_VALUE));
+  const auto back = [&] { send_item(tab, kind.number_id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(*kind.current)); };
   if (n < 1 || n > kind.count()) {
     show_hint_box("commons", kind.not_sup_key, tab, BOX_INFORMATION);
     back();
@@ -543,19 +538,19 @@ const EditTab kInputTab{ALARMSET_INPUT_NUMBER_ID, ALARMSET_INPUT_NAME_ID, ALARMS
 const EditTab kOutputTab{ALARMSET_OUTPUT_NUMBER_ID, ALARMSET_OUTPUT_NAME_ID, ALARMSET_OUTPUT_DELAY_ID,
                          -1, ALARMSET_OUTPUT_SCHEDULE_ID, &alarmset_current_output,
                          output_count, "alarmout_not_sup", keep_shown_output, alarmset_load_output,
-                         output_result_hint, output_schedule, output_copy, output_apply};
+                         output_result_hint, output_schedule, copy_output_settings, output_apply};
 
 // ---- page ------------------------------------------------------------------
 
 void build_tabs(HWND page) {
-  const ControlLayout* item = layout_item(kSection, "tab_alarmset");
+  const ControlLayout* item = layout_item(kAlarmsetSection, "tab_alarmset");
   if (!item) return;
   const HWND sheet =
       CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w, item->h, page, 0);
   if (sheet == HWND_INVALID) return;
-  add_layout_tab(sheet, kSection, "tab_alarmset_status", alarmset_status_proc);
-  add_layout_tab(sheet, kSection, "tab_alarmset_input", alarmset_input_proc);
-  add_layout_tab(sheet, kSection, "tab_alarmset_output", alarmset_output_proc);
+  add_layout_tab(sheet, kAlarmsetSection, "tab_alarmset_status", alarmset_status_proc);
+  add_layout_tab(sheet, kAlarmsetSection, "tab_alarmset_input", alarmset_input_proc);
+  add_layout_tab(sheet, kAlarmsetSection, "tab_alarmset_output", alarmset_output_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
   if (input_count() == 0) SendMessage(sheet, MSG_PS_SHOW_PAGE, 1, 0);
   if (output_count() == 0) SendMessage(sheet, MSG_PS_SHOW_PAGE, 2, 0);
@@ -566,7 +561,7 @@ void destroy_alarmset_page(HWND page) {
   destroy_systemmenu_page(page);
 }
 
-const menu_page_kind kSystemPage{&systemmenu_page, systemmenu_page_tab_key, destroy_alarmset_page};
+const menu_page_kind kAlarmsetSystemPage{&systemmenu_page, systemmenu_page_tab_key, destroy_alarmset_page};
 
 }  // namespace
 
@@ -578,11 +573,11 @@ int read_alarm_in(int index, alarm_in_record* out) {
 }
 
 HWND open_alarmset(HWND menu) {
-  return open_param_systemmenu_page(kSection, "win_alarmset", menu, alarmset_proc, ALARMSET_VISIT);
+  return open_param_systemmenu_page(kAlarmsetSection, "win_alarmset", menu, alarmset_proc, ALARMSET_VISIT);
 }
 
 LRESULT alarmset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return menu_page_proc(page, message, wParam, lParam, build_tabs, kSystemPage);
+  return menu_page_proc(page, message, wParam, lParam, build_tabs, kAlarmsetSystemPage);
 }
 
 LRESULT alarmset_status_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {

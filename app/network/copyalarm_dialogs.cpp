@@ -12,6 +12,7 @@
 #include "network/alarmset_page.h"
 #include "network/handleset_dialog.h"
 #include "core/page_procs.h"
+#include "network/dialog_items.h"
 
 int32_t copyalarmin_source = 0;
 uint64_t copyalarmin_mask = 0;
@@ -22,8 +23,7 @@ copyalarm_extra copyalarmout_extra_mask{};
 
 namespace {
 
-constexpr DWORD kListStyle = 0x484C4008;
-constexpr DWORD kButton = 0x48008000;
+constexpr DWORD kCopyListStyle = 0x484C4008;
 constexpr int kKeyToggleRow = 154;
 constexpr int kKeyToggleAll = 155;
 
@@ -112,9 +112,9 @@ void fill_list(HWND list, const CopyKind& kind) {
   }
 }
 
-void start(HWND dialog, const CopyKind& kind) {
+void copyalarm_start(HWND dialog, const CopyKind& kind) {
   kind.clear();
-  const HWND list = create_item_control(dialog, kind.section, kind.list_key, "ListView", kListStyle, kind.list_id);
+  const HWND list = create_item_control(dialog, kind.section, kind.list_key, "ListView", kCopyListStyle, kind.list_id);
   if (list != HWND_INVALID) {
     SetWindowText(list, "List View");
     SetNotificationCallback(list, ignore_notification);
@@ -123,12 +123,12 @@ void start(HWND dialog, const CopyKind& kind) {
     fill_list_columns(named, 2, dialog, kind.list_id, kind.section);
     fill_list(list, kind);
   }
-  create_bottom_button(dialog, kind.section, "ok", PAGE_ID_OK, kButton);
-  const HWND cancel = create_bottom_button(dialog, kind.section, "cancel", DLG_ID_CANCEL, kButton);
+  create_bottom_button(dialog, kind.section, "ok", PAGE_ID_OK, kPushButton);
+  const HWND cancel = create_bottom_button(dialog, kind.section, "cancel", DLG_ID_CANCEL, kPushButton);
   if (cancel != HWND_INVALID) SetFocusChild(cancel);
 }
 
-void command(HWND dialog, const CopyKind& kind, int id) {
+void copyalarm_command(HWND dialog, const CopyKind& kind, int id) {
   if (id == PAGE_ID_OK) {
     kind.take(GetDlgItem(dialog, kind.list_id));
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
@@ -142,13 +142,13 @@ LRESULT copy_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, const 
   if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
-      start(dialog, kind);
+      copyalarm_start(dialog, kind);
       break;
     case MSG_KEY_PRESSED:
       list_check_key(dialog, kind.list_id, static_cast<int>(wParam));
       break;
     case MSG_ITEM_COMMAND:
-      command(dialog, kind, static_cast<int>(wParam & 0xFFFF));
+      copyalarm_command(dialog, kind, static_cast<int>(wParam & 0xFFFF));
       return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));

@@ -21,6 +21,7 @@
 #include "core/page_open.h"
 #include "core/page_handlers.h"
 #include "network/network_pages.h"
+#include "network/dialog_items.h"
 
 alarm_linkage exception_linkage[32] = {};
 int32_t exceptionset_current_type = 1;
@@ -29,12 +30,7 @@ uint32_t eventset_use_hidden[4] = {};
 
 namespace {
 
-constexpr char kSection[] = "exceptionset";
-constexpr DWORD kButton = 0x48008000;
-constexpr DWORD kApplyButton = 0x4C008000;
-constexpr DWORD kCheckBox = 0x49000003;
-constexpr DWORD kListStyle = 0x484C4000;
-constexpr DWORD kScaled = 0x500000;
+constexpr char kExceptionsetSection[] = "exceptionset";
 constexpr uint32_t kPictureFeature = 0x80;
 
 // Which device lists a type: always, with analog channels, or with analog
@@ -83,12 +79,12 @@ const TypeRow kEventTypes[] = {
     {20, "event_ipc_sub_except", nullptr, Shown::kAlways},
 };
 
-struct ActionBox {
+struct ExceptionActionBox {
   const char* key;
   int id;
   uint32_t bit;
 };
-const ActionBox kActions[] = {{"audio", EXCEPTIONSET_AUDIO_ID, LINK_AUDIO},
+const ExceptionActionBox kActions[] = {{"audio", EXCEPTIONSET_AUDIO_ID, LINK_AUDIO},
                               {"exupload", EXCEPTIONSET_UPLOAD_ID, LINK_CENTRE},
                               {"email", EXCEPTIONSET_EMAIL_ID, LINK_EMAIL},
                               {"alarmout", EXCEPTIONSET_ALARMOUT_ID, LINK_TRIGGER}};
@@ -110,16 +106,8 @@ const char* key_of(const TypeRow& row) {
   return row.key_nopic && !(device_caps.features & kPictureFeature) ? row.key_nopic : row.key;
 }
 
-LRESULT send(HWND parent, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(parent, id), message, wParam, lParam);
-}
-bool checked(HWND parent, int id) { return GetDlgItem(parent, id) && send(parent, id, MSG_BTN_GET_CHECK) == 1; }
-void set_checked(HWND parent, int id, bool on) { send(parent, id, MSG_BTN_SET_CHECK, on ? 1 : 0); }
-void show(HWND parent, int id, bool visible) {
-  if (const HWND control = GetDlgItem(parent, id)) ShowWindow(control, visible ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
-}
-int item_height(const char* key) {
-  const ControlLayout* item = layout_item(kSection, key);
+int exceptionset_item_height(const char* key) {
+  const ControlLayout* item = layout_item(kExceptionsetSection, key);
   return item ? item->h : 0;
 }
 
@@ -144,33 +132,33 @@ LRESULT add_check_row(HWND list, int position, int count, const char (*texts)[12
 
 // ---- exception tab ---------------------------------------------------------
 
-void create_labelled_row(HWND tab, const char* key, int id, int shift, DWORD ex) {
-  const ControlLayout* item = layout_item(kSection, key);
+void create_exception_row(HWND tab, const char* key, int id, int shift, DWORD ex) {
+  const ControlLayout* item = layout_item(kExceptionsetSection, key);
   if (!item) return;
   create_labelled_control(item->w, ex, "button", item->caption, kCheckBox, id, item->x, item->y - shift, item->h, tab, 0);
 }
 
 void create_controls(HWND tab) {
   const bool hint = has_event_hint_option();
-  const int shift = hint ? 0 : item_height("eventhint") + item_height("eventset");
-  create_bottom_button(tab, kSection, "base_apply", PAGE_ID_APPLY, kApplyButton, kScaled);
-  create_bottom_button(tab, kSection, "base_close", PAGE_ID_CLOSE, kButton, kScaled);
+  const int shift = hint ? 0 : exceptionset_item_height("eventhint") + exceptionset_item_height("eventset");
+  create_bottom_button(tab, kExceptionsetSection, "base_apply", PAGE_ID_APPLY, kApplyButton, kScaled);
+  create_bottom_button(tab, kExceptionsetSection, "base_close", PAGE_ID_CLOSE, kPushButton, kScaled);
   if (hint) {
-    create_labelled_row(tab, "eventhint", EXCEPTIONSET_EVENTHINT_ID, 0, 0x510001);
-    create_handle_button(tab, kSection, "eventset", EXCEPTIONSET_EVENTSET_ID, &pictures, kScaled);
+    create_exception_row(tab, "eventhint", EXCEPTIONSET_EVENTHINT_ID, 0, 0x510001);
+    create_handle_button(tab, kExceptionsetSection, "eventset", EXCEPTIONSET_EVENTSET_ID, &pictures, kScaled);
   }
-  if (const ControlLayout* item = layout_item(kSection, "type"))
+  if (const ControlLayout* item = layout_item(kExceptionsetSection, "type"))
     create_labelled_control(item->w, hint ? kScaled : 0x510001, "combobox", item->caption, 0x4800000B,
                             EXCEPTIONSET_TYPE_ID, item->x, item->y - shift, item->h, tab, 0);
-  for (const ActionBox& box : kActions)
-    create_labelled_row(tab, box.key, box.id, shift, box.id == EXCEPTIONSET_ALARMOUT_ID ? 0x580010 : kScaled);
-  if (const ControlLayout* item = layout_item(kSection, "outputlist")) {
+  for (const ExceptionActionBox& box : kActions)
+    create_exception_row(tab, box.key, box.id, shift, box.id == EXCEPTIONSET_ALARMOUT_ID ? 0x580010 : kScaled);
+  if (const ControlLayout* item = layout_item(kExceptionsetSection, "outputlist")) {
     const HWND list = CreateWindowEx("ListView", "List View", kListStyle, kScaled, EXCEPTIONSET_OUTPUT_LIST_ID,
                                      item->x, item->y - shift, item->w, item->h, tab, 0);
     if (list != HWND_INVALID) {
       SetNotificationCallback(list, enable_apply_on_list_check);
       const list_column_def columns[] = {{"list_ipaddr", 16, nullptr}, {"list_alarmname", 0, nullptr}};
-      fill_list_columns(columns, 2, tab, EXCEPTIONSET_OUTPUT_LIST_ID, kSection);
+      fill_list_columns(columns, 2, tab, EXCEPTIONSET_OUTPUT_LIST_ID, kExceptionsetSection);
     }
   }
 }
@@ -193,19 +181,19 @@ void fill_exception_output_list(HWND tab, uint32_t outputs) {
 
 void show_linkage(HWND tab, const alarm_linkage& linkage) {
   const uint32_t actions = linkage_actions(linkage);
-  for (const ActionBox& box : kActions) set_checked(tab, box.id, actions & box.bit);
+  for (const ExceptionActionBox& box : kActions) set_item_checked(tab, box.id, actions & box.bit);
   fill_exception_output_list(tab, linkage_outputs(linkage));
-  show(tab, EXCEPTIONSET_OUTPUT_LIST_ID, checked(tab, EXCEPTIONSET_ALARMOUT_ID));
+  show_item(tab, EXCEPTIONSET_OUTPUT_LIST_ID, item_checked(tab, EXCEPTIONSET_ALARMOUT_ID));
 }
 
 alarm_linkage read_linkage(HWND tab) {
   alarm_linkage linkage{};
   uint32_t actions = 0;
-  for (const ActionBox& box : kActions)
-    if (checked(tab, box.id)) actions |= box.bit;
+  for (const ExceptionActionBox& box : kActions)
+    if (item_checked(tab, box.id)) actions |= box.bit;
   set_linkage_actions(linkage, actions);
   uint64_t mask = 0;
-  if (checked(tab, EXCEPTIONSET_ALARMOUT_ID))
+  if (item_checked(tab, EXCEPTIONSET_ALARMOUT_ID))
     if (const HWND list = GetDlgItem(tab, EXCEPTIONSET_OUTPUT_LIST_ID))
       get_checked_alarmout_mask(nullptr, nullptr, &mask, list);
   set_linkage_outputs(linkage, static_cast<uint32_t>(mask));
@@ -218,23 +206,23 @@ void exceptionset_fill(HWND tab) {
   if (has_event_hint_option()) {
     DeviceInfo info{};
     get_device_info(&info);
-    set_checked(tab, EXCEPTIONSET_EVENTHINT_ID, info.event_hint_enable != 0);
+    set_item_checked(tab, EXCEPTIONSET_EVENTHINT_ID, info.event_hint_enable != 0);
     enable_labelled_control(tab, info.event_hint_enable ? 1 : 0, EXCEPTIONSET_EVENTSET_ID);
   }
-  send(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_RESET_CONTENT);
+  send_item(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_RESET_CONTENT);
   for (const TypeRow& row : kExceptionTypes) {
     if (!listed(row.shown)) continue;
-    const char* text = layout_caption(kSection, key_of(row));
-    send(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(row.code),
+    const char* text = layout_caption(kExceptionsetSection, key_of(row));
+    send_item(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(row.code),
          reinterpret_cast<LPARAM>(text ? text : ""));
   }
-  send(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(exceptionset_current_type));
+  send_item(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(exceptionset_current_type));
   show_linkage(tab, exception_linkage[exceptionset_current_type - 1]);
   enable_upload(tab, exceptionset_current_type);
 }
 
-void create_tab(HWND tab) {
-  load_handle_pictures(kSection, &pictures);
+void create_exceptionset_tab(HWND tab) {
+  load_handle_pictures(kExceptionsetSection, &pictures);
   std::memset(eventset_hidden, 0, sizeof eventset_hidden);
   std::memset(exception_linkage, 0, sizeof exception_linkage);
   exceptionset_current_type = 1;
@@ -245,7 +233,7 @@ void create_tab(HWND tab) {
 bool valid_type(int type) { return type >= 1 && type <= 32; }
 
 void change_type(HWND tab) {
-  const int type = static_cast<int>(send(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_GET_CUR_VALUE));
+  const int type = static_cast<int>(send_item(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_GET_CUR_VALUE));
   if (valid_type(exceptionset_current_type)) exception_linkage[exceptionset_current_type - 1] = read_linkage(tab);
   exceptionset_current_type = type;
   enable_upload(tab, type);
@@ -256,7 +244,7 @@ void change_type(HWND tab) {
 void apply(HWND tab) {
   if (has_event_hint_option()) {
     refresh_app_device_info();
-    app_device_info.event_hint_enable = checked(tab, EXCEPTIONSET_EVENTHINT_ID) ? 1 : 0;
+    app_device_info.event_hint_enable = item_checked(tab, EXCEPTIONSET_EVENTHINT_ID) ? 1 : 0;
     set_device_info(&app_device_info);
   }
   const alarm_linkage linkage = read_linkage(tab);
@@ -269,10 +257,10 @@ void apply(HWND tab) {
   enable_child(tab, PAGE_ID_APPLY, false);
 }
 
-void command(HWND tab, int id, int code) {
+void exceptionset_command(HWND tab, int id, int code) {
   switch (id) {
     case EXCEPTIONSET_EVENTHINT_ID:
-      enable_labelled_control(tab, checked(tab, id) ? 1 : 0, EXCEPTIONSET_EVENTSET_ID);
+      enable_labelled_control(tab, item_checked(tab, id) ? 1 : 0, EXCEPTIONSET_EVENTSET_ID);
       enable_apply_button(tab);
       break;
     case EXCEPTIONSET_EVENTSET_ID:
@@ -292,7 +280,7 @@ void command(HWND tab, int id, int code) {
       enable_apply_button(tab);
       break;
     case EXCEPTIONSET_ALARMOUT_ID:
-      show(tab, EXCEPTIONSET_OUTPUT_LIST_ID, checked(tab, id));
+      show_item(tab, EXCEPTIONSET_OUTPUT_LIST_ID, item_checked(tab, id));
       enable_apply_button(tab);
       break;
     case PAGE_ID_APPLY:
@@ -307,16 +295,16 @@ void command(HWND tab, int id, int code) {
 }
 
 void build_tab(HWND page) {
-  const ControlLayout* item = layout_item(kSection, "tab_exceptionset");
+  const ControlLayout* item = layout_item(kExceptionsetSection, "tab_exceptionset");
   if (!item) return;
   const HWND sheet =
       CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w, item->h, page, 0);
   if (sheet == HWND_INVALID) return;
-  add_layout_tab(sheet, kSection, "tab_exceptionset_base", exceptionset_base_proc);
+  add_layout_tab(sheet, kExceptionsetSection, "tab_exceptionset_base", exceptionset_base_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
-const menu_page_kind kSystemPage{&systemmenu_page, systemmenu_page_tab_key, destroy_systemmenu_page};
+const menu_page_kind kExceptionsetSystemPage{&systemmenu_page, systemmenu_page_tab_key, destroy_systemmenu_page};
 
 // ---- event list ------------------------------------------------------------
 
@@ -356,8 +344,8 @@ void start_eventset(HWND dialog) {
       SendMessage(list, MSG_LV_ADD_COLUMN, 0, reinterpret_cast<LPARAM>(&column));
     }
   }
-  create_bottom_button(dialog, kEventSection, "ok", PAGE_ID_OK, kButton);
-  const HWND cancel = create_bottom_button(dialog, kEventSection, "cancel", DLG_ID_CANCEL, kButton);
+  create_bottom_button(dialog, kEventSection, "ok", PAGE_ID_OK, kPushButton);
+  const HWND cancel = create_bottom_button(dialog, kEventSection, "cancel", DLG_ID_CANCEL, kPushButton);
   if (cancel != HWND_INVALID) SetFocusChild(cancel);
   fill_eventset_list(dialog);
 }
@@ -378,17 +366,18 @@ void eventset_ok(HWND dialog) {
 }  // namespace
 
 HWND open_exceptionset(HWND menu) {
-  return open_param_systemmenu_page(kSection, "win_exceptionset", menu, exceptionset_proc, EXCEPTIONSET_VISIT);
+  return open_param_systemmenu_page(kExceptionsetSection, "win_exceptionset", menu, exceptionset_proc,
+                                    EXCEPTIONSET_VISIT);
 }
 
 LRESULT exceptionset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return menu_page_proc(page, message, wParam, lParam, build_tab, kSystemPage);
+  return menu_page_proc(page, message, wParam, lParam, build_tab, kExceptionsetSystemPage);
 }
 
 LRESULT exceptionset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_KEY_PRESSED && list_check_key(tab, EXCEPTIONSET_OUTPUT_LIST_ID, static_cast<int>(wParam)))
     return 0;
-  return record_tab_proc(tab, message, wParam, lParam, create_tab, command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, create_exceptionset_tab, exceptionset_command, nullptr);
 }
 
 int open_eventset(HWND owner) {

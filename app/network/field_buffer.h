@@ -31,3 +31,12 @@ struct FieldBuffer {
   // before every read).
   void copy_to(char* field) const { std::memcpy(field, text, Limit); }
 };
+
+// A record field of N bytes that need not end in a zero, shown as the
+// field's text.
+template <size_t N>
+void show_record_field(HWND window, int id, const char (&field)[N]) {
+  FieldBuffer<N> text;
+  std::memcpy(text.text, field, N);
+  SendDlgItemMessage(window, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text.text));
+}

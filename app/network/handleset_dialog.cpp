@@ -21,6 +21,7 @@
 #include "core/schedule_day.h"
 #include "core/schedule_rows.h"
 #include "core/page_handlers.h"
+#include "network/dialog_items.h"
 
 handleset_target handleset_caller;
 uint8_t handleset_holiday_schedule[32] = {};
@@ -35,10 +36,7 @@ int32_t handleset_ptz_camera = 1;
 
 namespace {
 
-constexpr char kSection[] = "handleset";
-constexpr DWORD kButton = 0x48008000;
-constexpr DWORD kApplyButton = 0x4C008000;
-constexpr DWORD kCheckBox = 0x49000003;
+constexpr char kHandlesetSection[] = "handleset";
 constexpr DWORD kSpin = 0x48000009;
 constexpr int kBandHeight = 50;
 constexpr int kOutputMasksOffset = 8;
@@ -56,18 +54,9 @@ bool ftp_snapshot_offered() {
   return may_snap_to_ftp(handleset_source) && (device_caps.net_features & kNetFtpBit);
 }
 
-LRESULT send(HWND parent, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(parent, id), message, wParam, lParam);
-}
-bool checked(HWND parent, int id) { return GetDlgItem(parent, id) && send(parent, id, MSG_BTN_GET_CHECK) == 1; }
-void set_checked(HWND parent, int id, bool on) { send(parent, id, MSG_BTN_SET_CHECK, on ? 1 : 0); }
-void show(HWND parent, int id, bool visible) {
-  if (const HWND control = GetDlgItem(parent, id)) ShowWindow(control, visible ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
-}
-
 void create_buttons(HWND tab, const char* ok, const char* cancel) {
-  create_bottom_button(tab, kSection, ok, PAGE_ID_OK, kButton, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, cancel, PAGE_ID_CANCEL, kButton, kBottomButtonExStyle);
+  create_bottom_button(tab, kHandlesetSection, ok, PAGE_ID_OK, kPushButton, kBottomButtonExStyle);
+  create_bottom_button(tab, kHandlesetSection, cancel, PAGE_ID_CANCEL, kPushButton, kBottomButtonExStyle);
 }
 
 // A tab's dialog: the window of its property sheet.
@@ -111,10 +100,10 @@ void create_camera_tab(HWND tab) {
   const bool linked = has_camera_tab(handleset_source) && handleset_caller.camera_mask;
   handleset_camera_mask = linked ? read_mask(handleset_caller.camera_mask) : 0;
   create_buttons(tab, "cam_ok", "cam_cancel");
-  const channel_grid_desc grid{kSection, "cam_all_ipc", tab, "cam_all_analog", "cam_camera", 0x48000003,
+  const channel_grid_desc grid{kHandlesetSection, "cam_all_ipc", tab, "cam_all_analog", "cam_camera", 0x48000003,
                                kBottomButtonExStyle, RIGHT_LOCAL_RECORD, 6, 2, 0};
   handleset_grid_bottom = create_channel_grid(&grid);
-  create_bottom_button(tab, kSection, "cam_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
+  create_bottom_button(tab, kHandlesetSection, "cam_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
   channel_grid_set_mask(tab, handleset_camera_mask);
 }
 
@@ -136,9 +125,9 @@ void camera_command(HWND tab, int id, int code) {
   }
 }
 
-void erase_camera_tab(HWND tab, HDC given, const Rect* update) {
+void erase_handleset_camera_tab(HWND tab, HDC given, const Rect* update) {
   erase_handleset_tab_background(tab, given, update);
-  if (const ControlLayout* frame = layout_item(kSection, "cam_chkbox_rect"))
+  if (const ControlLayout* frame = layout_item(kHandlesetSection, "cam_chkbox_rect"))
     draw_item_frame(tab, given, update, *frame, handleset_grid_bottom + 8);
 }
 
@@ -161,8 +150,8 @@ void load_schedule() {
     std::copy_n(holiday, ARMING_SEGMENTS_PER_DAY, handleset_arming_schedule[7]);
 }
 
-void create_row(HWND tab, const char* key, DWORD style, int id, DWORD label_corners, DWORD field_corners) {
-  const ControlLayout* item = layout_item(kSection, key);
+void create_handleset_row(HWND tab, const char* key, DWORD style, int id, DWORD label_corners, DWORD field_corners) {
+  const ControlLayout* item = layout_item(kHandlesetSection, key);
   if (!item) return;
   // The labelled maker gives the label the field's corner bits.
   const HWND field = create_labelled_control(item->w, kBottomButtonExStyle | label_corners, "combobox", item->caption,
@@ -175,12 +164,12 @@ void show_day(HWND tab, int day) {
     const int id = HANDLESET_TIME_ID + i;
     if (!GetDlgItem(tab, id)) continue;
     const arming_segment& s = handleset_arming_schedule[day][i];
-    send(tab, id, MSG_CB_TIME_SET_FIELD, 1, s.start_hour);
-    send(tab, id, MSG_CB_TIME_SET_FIELD1_RANGE, 0, s.start_hour == 24 ? 0 : 59);
-    send(tab, id, MSG_CB_TIME_SET_FIELD, 2, s.start_minute);
-    send(tab, id, MSG_CB_TIME_SET_FIELD, 3, s.end_hour);
-    send(tab, id, MSG_CB_TIME_SET_FIELD3_RANGE, 0, s.end_hour == 24 ? 0 : 59);
-    send(tab, id, MSG_CB_TIME_SET_FIELD, 4, s.end_minute);
+    send_item(tab, id, MSG_CB_TIME_SET_FIELD, 1, s.start_hour);
+    send_item(tab, id, MSG_CB_TIME_SET_FIELD1_RANGE, 0, s.start_hour == 24 ? 0 : 59);
+    send_item(tab, id, MSG_CB_TIME_SET_FIELD, 2, s.start_minute);
+    send_item(tab, id, MSG_CB_TIME_SET_FIELD, 3, s.end_hour);
+    send_item(tab, id, MSG_CB_TIME_SET_FIELD3_RANGE, 0, s.end_hour == 24 ? 0 : 59);
+    send_item(tab, id, MSG_CB_TIME_SET_FIELD, 4, s.end_minute);
   }
 }
 
@@ -207,37 +196,37 @@ bool day_accepted(HWND tab) {
 void create_schedule_tab(HWND tab) {
   load_schedule();
   create_buttons(tab, "sch_ok", "sch_cancel");
-  create_row(tab, "week", 0x4800000B, HANDLESET_DAY_ID, 0x11, 0x90000);
+  create_handleset_row(tab, "week", 0x4800000B, HANDLESET_DAY_ID, 0x11, 0x90000);
   for (int i = 0; i < ARMING_SEGMENTS_PER_DAY; ++i) {
     const char key[] = {'t', 'i', 'm', 'e', static_cast<char>('1' + i), '\0'};
     const DWORD label = i == 0 ? 0x1 : i == 7 ? 0x10 : 0;
     const DWORD field = i == 0 ? 0x10000 : i == 7 ? 0x80000 : 0;
-    create_row(tab, key, 0x4800000E, HANDLESET_TIME_ID + i, label, field);
+    create_handleset_row(tab, key, 0x4800000E, HANDLESET_TIME_ID + i, label, field);
   }
   if (handleset_source == HANDLE_SRC_DIAGNOSIS)
-    create_item_control(tab, kSection, "time_note", "static", 0x48000000, HANDLESET_TIME_NOTE_ID);
-  create_bottom_button(tab, kSection, "sch_copy", HANDLESET_COPY_ID, kButton, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "sch_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
-  send(tab, HANDLESET_DAY_ID, MSG_CB_RESET);
+    create_item_control(tab, kHandlesetSection, "time_note", "static", 0x48000000, HANDLESET_TIME_NOTE_ID);
+  create_bottom_button(tab, kHandlesetSection, "sch_copy", HANDLESET_COPY_ID, kPushButton, kBottomButtonExStyle);
+  create_bottom_button(tab, kHandlesetSection, "sch_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
+  send_item(tab, HANDLESET_DAY_ID, MSG_CB_RESET);
   for (int day = 0; day < 8; ++day)
     if (const char* text = layout_caption("commons", kDayKeys[day]))
-      send(tab, HANDLESET_DAY_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(day), reinterpret_cast<LPARAM>(text));
+      send_item(tab, HANDLESET_DAY_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(day), reinterpret_cast<LPARAM>(text));
   handleset_current_day = 0;
-  send(tab, HANDLESET_DAY_ID, MSG_CB_SET_CUR_VALUE, 0);
+  send_item(tab, HANDLESET_DAY_ID, MSG_CB_SET_CUR_VALUE, 0);
   for (int i = 0; i < ARMING_SEGMENTS_PER_DAY; ++i) {
     const int id = HANDLESET_TIME_ID + i;
-    send(tab, id, MSG_CB_TIME_SET_FIELDS, 4);
-    send(tab, id, MSG_CB_TIME_SET_FIELD0_RANGE, 0, 24);
-    send(tab, id, MSG_CB_TIME_SET_FIELD2_RANGE, 0, 24);
+    send_item(tab, id, MSG_CB_TIME_SET_FIELDS, 4);
+    send_item(tab, id, MSG_CB_TIME_SET_FIELD0_RANGE, 0, 24);
+    send_item(tab, id, MSG_CB_TIME_SET_FIELD2_RANGE, 0, 24);
   }
   show_day(tab, 0);
 }
 
 void change_day(HWND tab) {
-  const int day = static_cast<int>(send(tab, HANDLESET_DAY_ID, MSG_CB_GET_CUR_VALUE));
+  const int day = static_cast<int>(send_item(tab, HANDLESET_DAY_ID, MSG_CB_GET_CUR_VALUE));
   if (day != handleset_current_day) {
     if (!day_accepted(tab)) {
-      send(tab, HANDLESET_DAY_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(handleset_current_day));
+      send_item(tab, HANDLESET_DAY_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(handleset_current_day));
       return;
     }
     if (day < 0 || day > 7) return;
@@ -291,12 +280,12 @@ void schedule_command(HWND tab, int id, int code) {
 void place_alarm_tip(HWND tab) {
   const HWND list = GetDlgItem(tab, HANDLESET_OUTPUT_LIST_ID);
   const HWND tip = GetDlgItem(tab, HANDLESET_ALARM_TIP_ID);
-  const ControlLayout* item = layout_item(kSection, "alarmtip");
+  const ControlLayout* item = layout_item(kHandlesetSection, "alarmtip");
   if (!tip) return;
   if (list && item) {
     Rect r{};
     GetWindowRect(list, &r);
-    const bool below = checked(tab, HANDLESET_TRIGGER_ID);
+    const bool below = item_checked(tab, HANDLESET_TRIGGER_ID);
     const DWORD ex = GetWindowExStyle(tip);
     SetWindowExStyle(tip, below ? ex | 0x1000 : ex & ~DWORD{0x1000});
     if (below)
@@ -304,11 +293,11 @@ void place_alarm_tip(HWND tab) {
     else
       MoveWindow(tip, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   }
-  show(tab, HANDLESET_ALARM_TIP_ID, checked(tab, HANDLESET_POPUP_ID));
+  show_item(tab, HANDLESET_ALARM_TIP_ID, item_checked(tab, HANDLESET_POPUP_ID));
 }
 
 void show_trigger_list(HWND tab) {
-  show(tab, HANDLESET_OUTPUT_LIST_ID, checked(tab, HANDLESET_TRIGGER_ID));
+  show_item(tab, HANDLESET_OUTPUT_LIST_ID, item_checked(tab, HANDLESET_TRIGGER_ID));
   place_alarm_tip(tab);
 }
 
@@ -335,7 +324,7 @@ LRESULT add_output_row(HWND list, int n) {
   return row;
 }
 
-void fill_output_list(HWND tab) {
+void fill_handleset_output_list(HWND tab) {
   const HWND list = GetDlgItem(tab, HANDLESET_OUTPUT_LIST_ID);
   if (!list) return;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
@@ -350,19 +339,19 @@ void fill_output_list(HWND tab) {
   SendMessage(list, MSG_LV_SET_HEADER_CHECK, all ? 1 : 0, 0);
 }
 
-struct ActionBox {
+struct HandleActionBox {
   const char* key;
   int id;
   uint32_t bit;
 };
-const ActionBox kActionBoxes[] = {{"popscreen", HANDLESET_POPUP_ID, LINK_POPUP},
+const HandleActionBox kActionBoxes[] = {{"popscreen", HANDLESET_POPUP_ID, LINK_POPUP},
                                   {"audioout", HANDLESET_AUDIO_ID, LINK_AUDIO},
                                   {"uptocenter", HANDLESET_CENTRE_ID, LINK_CENTRE},
                                   {"sendemail", HANDLESET_EMAIL_ID, LINK_EMAIL}};
 
 void create_shifted(HWND tab, const char* key, const char* class_name, DWORD style, DWORD ex, int id, int shift,
                     int grow) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kHandlesetSection, key);
   if (!item) return;
   const char* caption = std::strcmp(class_name, "ListView") == 0 ? "List View" : item->caption ? item->caption : "";
   CreateWindowEx(class_name, caption, style, ex, id, item->x, item->y - shift, item->w, item->h + grow, tab, 0);
@@ -372,37 +361,38 @@ void create_rule_tab(HWND tab) {
   handleset_linkage = has_rule_tab(handleset_source) && handleset_caller.linkage ? *handleset_caller.linkage
                                                                                   : alarm_linkage{};
   create_buttons(tab, "rule_ok", "rule_cancel");
-  for (const ActionBox& box : kActionBoxes)
+  for (const HandleActionBox& box : kActionBoxes)
     create_shifted(tab, box.key, "button", kCheckBox, kBottomButtonExStyle | (box.id == HANDLESET_POPUP_ID ? 0x10001 : 0),
                    box.id, 0, 0);
   const bool ftp = ftp_snapshot_offered();
-  const ControlLayout* ftp_item = layout_item(kSection, "snaptoftp");
+  const ControlLayout* ftp_item = layout_item(kHandlesetSection, "snaptoftp");
   const int shift = ftp || !ftp_item ? 0 : ftp_item->h;
   if (ftp) create_shifted(tab, "snaptoftp", "button", kCheckBox, kBottomButtonExStyle, HANDLESET_FTP_ID, 0, 0);
   create_shifted(tab, "trigger", "button", kCheckBox, kBottomButtonExStyle | 0x80010, HANDLESET_TRIGGER_ID, shift, 0);
   create_shifted(tab, "alarmoutlist", "ListView", 0x404C4000, kBottomButtonExStyle, HANDLESET_OUTPUT_LIST_ID, shift,
                  shift);
   create_shifted(tab, "alarmtip", "static", 0x4000C100, kBottomButtonExStyle | 0x20, HANDLESET_ALARM_TIP_ID, shift, 0);
-  create_bottom_button(tab, kSection, "rule_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
+  create_bottom_button(tab, kHandlesetSection, "rule_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
   if (const HWND list = GetDlgItem(tab, HANDLESET_OUTPUT_LIST_ID)) {
     SetNotificationCallback(list, enable_apply_on_list_check);
     const list_column_def columns[] = {{"list_ipaddr", 16, nullptr}, {"list_alarmname", 0, nullptr}};
-    fill_list_columns(columns, 2, tab, HANDLESET_OUTPUT_LIST_ID, kSection);
+    fill_list_columns(columns, 2, tab, HANDLESET_OUTPUT_LIST_ID, kHandlesetSection);
   }
   const uint32_t actions = linkage_actions(handleset_linkage);
-  for (const ActionBox& box : kActionBoxes) set_checked(tab, box.id, actions & box.bit);
-  if (ftp) set_checked(tab, HANDLESET_FTP_ID, actions & LINK_FTP_SNAPSHOT);
-  fill_output_list(tab);
-  set_checked(tab, HANDLESET_TRIGGER_ID, actions & LINK_TRIGGER);
+  for (const HandleActionBox& box : kActionBoxes) set_item_checked(tab, box.id, actions & box.bit);
+  if (ftp) set_item_checked(tab, HANDLESET_FTP_ID, actions & LINK_FTP_SNAPSHOT);
+  fill_handleset_output_list(tab);
+  set_item_checked(tab, HANDLESET_TRIGGER_ID, actions & LINK_TRIGGER);
   show_trigger_list(tab);
 }
 
 bool store_rule(HWND tab) {
   uint32_t actions = linkage_actions(handleset_linkage);
-  for (const ActionBox& box : kActionBoxes) actions = checked(tab, box.id) ? actions | box.bit : actions & ~box.bit;
+  for (const HandleActionBox& box : kActionBoxes)
+    actions = item_checked(tab, box.id) ? actions | box.bit : actions & ~box.bit;
   if (may_snap_to_ftp(handleset_source))
-    actions = checked(tab, HANDLESET_FTP_ID) ? actions | LINK_FTP_SNAPSHOT : actions & ~LINK_FTP_SNAPSHOT;
-  actions = checked(tab, HANDLESET_TRIGGER_ID) ? actions | LINK_TRIGGER : actions & ~LINK_TRIGGER;
+    actions = item_checked(tab, HANDLESET_FTP_ID) ? actions | LINK_FTP_SNAPSHOT : actions & ~LINK_FTP_SNAPSHOT;
+  actions = item_checked(tab, HANDLESET_TRIGGER_ID) ? actions | LINK_TRIGGER : actions & ~LINK_TRIGGER;
   set_linkage_actions(handleset_linkage, actions);
   std::memset(handleset_linkage.bytes + kOutputMasksOffset, 0, kOutputMasksSize);
   uint64_t mask = 0;
@@ -455,7 +445,7 @@ const PtzRow kPtzRows[] = {
 };
 
 void labelled_row(HWND tab, const char* key, const char* class_name, DWORD style, int id, DWORD ex) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kHandlesetSection, key);
   if (!item) return;
   create_labelled_control(item->w, kBottomButtonExStyle | ex, class_name, item->caption, style, id, item->x, item->y,
                           item->h, tab, 0);
@@ -464,8 +454,8 @@ void labelled_row(HWND tab, const char* key, const char* class_name, DWORD style
 void select_call(HWND tab, const PtzRow& chosen, bool on) {
   for (const PtzRow& row : kPtzRows) {
     const bool mine = &row == &chosen;
-    if (mine) set_checked(tab, row.check_id, on);
-    else if (on) set_checked(tab, row.check_id, false);
+    if (mine) set_item_checked(tab, row.check_id, on);
+    else if (on) set_item_checked(tab, row.check_id, false);
     if (mine || on) enable_labelled_control(tab, mine && on ? 1 : 0, row.number_id);
   }
 }
@@ -474,10 +464,10 @@ void show_ptz_camera(HWND tab, int camera) {
   const int slot = camera - 1;
   for (const PtzRow& row : kPtzRows) {
     enable_labelled_control(tab, 1, row.check_id);
-    send(tab, row.number_id, MSG_CB_SPIN_SET_RANGE, 1, row.maximum);
+    send_item(tab, row.number_id, MSG_CB_SPIN_SET_RANGE, 1, row.maximum);
     const int value = std::clamp<int>(handleset_ptz_linkage[row.number][slot], 1, row.maximum);
-    send(tab, row.number_id, MSG_CB_SPIN_SET_VALUE, static_cast<WPARAM>(value));
-    set_checked(tab, row.check_id, false);
+    send_item(tab, row.number_id, MSG_CB_SPIN_SET_VALUE, static_cast<WPARAM>(value));
+    set_item_checked(tab, row.check_id, false);
     enable_labelled_control(tab, 0, row.number_id);
   }
   // One call at a time: the last flag set wins.
@@ -488,9 +478,10 @@ void show_ptz_camera(HWND tab, int camera) {
 void read_ptz_camera(HWND tab, int camera) {
   const int slot = camera - 1;
   for (const PtzRow& row : kPtzRows) {
-    handleset_ptz_linkage[row.on][slot] = checked(tab, row.check_id) ? 1 : 0;
+    handleset_ptz_linkage[row.on][slot] = item_checked(tab, row.check_id) ? 1 : 0;
     if (GetDlgItem(tab, row.number_id))
-      handleset_ptz_linkage[row.number][slot] = static_cast<uint8_t>(send(tab, row.number_id, MSG_CB_SPIN_GET_VALUE));
+      handleset_ptz_linkage[row.number][slot] =
+          static_cast<uint8_t>(send_item(tab, row.number_id, MSG_CB_SPIN_GET_VALUE));
   }
 }
 
@@ -505,10 +496,10 @@ void create_ptz_tab(HWND tab) {
     labelled_row(tab, row.check_key, "button", 0x49000009, row.check_id, 0x10000);
     labelled_row(tab, row.number_key, "combobox", kSpin, row.number_id, row.number == kPattern ? 0x80000 : 0);
   }
-  create_bottom_button(tab, kSection, "ptz_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
+  create_bottom_button(tab, kHandlesetSection, "ptz_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
   const int first = fill_camera_combobox(tab, HANDLESET_PTZ_CAMERA_ID, 3);
   handleset_ptz_camera = first > 0 ? first : 1;
-  send(tab, HANDLESET_PTZ_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(handleset_ptz_camera));
+  send_item(tab, HANDLESET_PTZ_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(handleset_ptz_camera));
   show_ptz_camera(tab, handleset_ptz_camera);
 }
 
@@ -521,7 +512,7 @@ bool store_ptz(HWND tab) {
 }
 
 void change_ptz_camera(HWND tab) {
-  const int camera = static_cast<int>(send(tab, HANDLESET_PTZ_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
+  const int camera = static_cast<int>(send_item(tab, HANDLESET_PTZ_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   const auto valid = [](int c) { return c >= 1 && c <= 17; };
   if (!valid(camera) || !valid(handleset_ptz_camera)) return;
   if (camera != handleset_ptz_camera) {
@@ -535,7 +526,7 @@ void change_ptz_camera(HWND tab) {
 void ptz_command(HWND tab, int id, int code) {
   for (const PtzRow& row : kPtzRows) {
     if (id == row.check_id) {
-      select_call(tab, row, checked(tab, id));
+      select_call(tab, row, item_checked(tab, id));
       enable_apply_button(tab);
       return;
     }
@@ -554,7 +545,7 @@ void ptz_command(HWND tab, int id, int code) {
 // ---- dialog --------------------------------------------------------------
 
 void add_tab(HWND sheet, HWND dialog, const char* key, WNDPROC proc) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kHandlesetSection, key);
   if (!item) return;
   DialogTemplate page{};
   page.caption = item->caption ? item->caption : "";
@@ -563,7 +554,7 @@ void add_tab(HWND sheet, HWND dialog, const char* key, WNDPROC proc) {
 }
 
 void create_tabs(HWND dialog) {
-  const ControlLayout* item = layout_item(kSection, "tab_handleset");
+  const ControlLayout* item = layout_item(kHandlesetSection, "tab_handleset");
   if (!item) return;
   const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w,
                                     item->h, dialog, 0);
@@ -617,7 +608,7 @@ void set_linkage_outputs(alarm_linkage& linkage, uint32_t outputs) {
 int open_handleset(int source, HWND owner) {
   handleset_source = source;
   count_page_visit(main_output, HANDLESET_PAGE_VISIT);
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_handleset");
+  DialogTemplate dialog = centred_dialog_template(kHandlesetSection, "win_handleset");
   DialogBoxIndirectParam(&dialog, owner, handleset_proc, 0);
   return 0;
 }
@@ -632,7 +623,7 @@ LRESULT handleset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT handleset_camera_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return tab_proc(tab, message, wParam, lParam, create_camera_tab, camera_command, erase_camera_tab);
+  return tab_proc(tab, message, wParam, lParam, create_camera_tab, camera_command, erase_handleset_camera_tab);
 }
 
 LRESULT handleset_schedule_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {

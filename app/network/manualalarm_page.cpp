@@ -11,12 +11,11 @@
 #include "lumgui/listview.h"
 #include "core/page_open.h"
 #include "core/page_procs.h"
+#include "network/dialog_items.h"
 
 namespace {
 
-constexpr char kSection[] = "manualalarm";
-constexpr DWORD kButton = 0x48008000;
-constexpr DWORD kScaled = 0x500000;
+constexpr char kManualAlarmSection[] = "manualalarm";
 constexpr int kStateColumn = 2;
 const value_key_item kStates[] = {{"no", 0}, {"yes", 1}};
 
@@ -52,22 +51,24 @@ void fill_manualalarm_list(HWND tab, int state) {
 }
 
 void set_trigger_caption(HWND tab, const char* key) {
-  if (const char* text = layout_caption(kSection, key)) SetWindowText(GetDlgItem(tab, MANUALALARM_TRIGGER_ID), text);
+  if (const char* text = layout_caption(kManualAlarmSection, key))
+    SetWindowText(GetDlgItem(tab, MANUALALARM_TRIGGER_ID), text);
 }
 
-void create_tab(HWND tab) {
-  create_bottom_button(tab, kSection, "clearall", MANUALALARM_CLEAR_ALL_ID, kButton, kScaled);
-  create_bottom_button(tab, kSection, "close", PAGE_ID_CLOSE, kButton, kScaled);
-  const HWND list = create_item_control(tab, kSection, "output", "ListView", 0x484C4000, MANUALALARM_LIST_ID);
+void create_manualalarm_tab(HWND tab) {
+  create_bottom_button(tab, kManualAlarmSection, "clearall", MANUALALARM_CLEAR_ALL_ID, kPushButton, kScaled);
+  create_bottom_button(tab, kManualAlarmSection, "close", PAGE_ID_CLOSE, kPushButton, kScaled);
+  const HWND list =
+      create_item_control(tab, kManualAlarmSection, "output", "ListView", 0x484C4000, MANUALALARM_LIST_ID);
   if (list != HWND_INVALID) {
     SetWindowText(list, "List View");
     SetNotificationCallback(list, ignore_notification);
     const list_column_def columns[] = {{"list_ipaddr", 0, nullptr}, {"list_alarmname", 0, nullptr},
                                        {"list_trigger", 0, nullptr}};
-    fill_list_columns(columns, 3, tab, MANUALALARM_LIST_ID, kSection);
+    fill_list_columns(columns, 3, tab, MANUALALARM_LIST_ID, kManualAlarmSection);
   }
-  create_bottom_button(tab, kSection, "trigger", MANUALALARM_TRIGGER_ID, kButton, kScaled);
-  create_bottom_button(tab, kSection, "triggerall", MANUALALARM_TRIGGER_ALL_ID, kButton, kScaled);
+  create_bottom_button(tab, kManualAlarmSection, "trigger", MANUALALARM_TRIGGER_ID, kPushButton, kScaled);
+  create_bottom_button(tab, kManualAlarmSection, "triggerall", MANUALALARM_TRIGGER_ALL_ID, kPushButton, kScaled);
   fill_manualalarm_list(tab, 0);
   if (list != HWND_INVALID && SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0) > 0) {
     set_trigger_caption(tab, "trigger");
@@ -88,12 +89,12 @@ void trigger_selected(HWND tab) {
 }
 
 void set_all(HWND tab, const char* question, const char* caption, int state) {
-  if (ask_yes_no(kSection, question, tab) != 6) return;
+  if (ask_yes_no(kManualAlarmSection, question, tab) != 6) return;
   set_trigger_caption(tab, caption);
   fill_manualalarm_list(tab, state);
 }
 
-void command(HWND tab, int id, int) {
+void manualalarm_command(HWND tab, int id, int) {
   switch (id) {
     case MANUALALARM_TRIGGER_ID:
       trigger_selected(tab);
@@ -112,10 +113,10 @@ void command(HWND tab, int id, int) {
   }
 }
 
-void start(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_manualalarm");
+void manualalarm_start(HWND page) {
+  const HWND sheet = create_item_sheet(page, kManualAlarmSection, "tab_manualalarm");
   if (sheet == HWND_INVALID) return;
-  if (const ControlLayout* item = layout_item(kSection, "tab_manualalarm_base")) {
+  if (const ControlLayout* item = layout_item(kManualAlarmSection, "tab_manualalarm_base")) {
     DialogTemplate tab{};
     tab.caption = item->caption ? item->caption : "";
     tab.additional_data = static_cast<LPARAM>(page);
@@ -133,14 +134,16 @@ int open_manualalarm(HWND menu) {
     show_no_permission(menu);
     return -1;
   }
-  return open_manual_page(menu, kSection, "win_manualalarm", MANUALALARM_VISIT, manualalarm_proc) != HWND_INVALID ? 0
-                                                                                                                  : -1;
+  return open_manual_page(menu, kManualAlarmSection, "win_manualalarm", MANUALALARM_VISIT, manualalarm_proc) !=
+                 HWND_INVALID
+             ? 0
+             : -1;
 }
 
 LRESULT manualalarm_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return menu_page_proc(page, message, wParam, lParam, start, kManualPage);
+  return menu_page_proc(page, message, wParam, lParam, manualalarm_start, kManualPage);
 }
 
 LRESULT manualalarm_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return record_tab_proc(tab, message, wParam, lParam, create_tab, command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, create_manualalarm_tab, manualalarm_command, nullptr);
 }

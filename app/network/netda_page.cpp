@@ -21,6 +21,7 @@
 #include "core/disk_format.h"
 #include "core/page_open.h"
 #include "core/page_procs.h"
+#include "network/dialog_items.h"
 
 netda_state netda = [] {
   netda_state state{};
@@ -31,26 +32,26 @@ netda_state netda = [] {
 
 namespace {
 
-constexpr char kSection[] = "netda";
-constexpr int kVisitId = 105;
+constexpr char kNetdaSection[] = "netda";
+constexpr int kNetdaVisit = 105;
 constexpr int kTrafficPeriod = 10;
 constexpr int kNeverInstalledTimer = 8197;
-constexpr DWORD kListStyle = 0x484C4001, kPushButton = 0x48008000, kStatic = 0x48000000;
-constexpr DWORD kTransparentStatic = 0x48000000, kDropList = 0x4800000B, kEdit = 0x48000000;
+constexpr DWORD kNetdaListStyle = 0x484C4001;
+constexpr DWORD kTransparentStatic = 0x48000000;
 constexpr int kGridColour = 7, kSeries1Colour = 10, kSeries2Colour = 14;
 constexpr int kVerticalLines = 15, kHorizontalLines = 8, kPoints = NETDA_SAMPLES;
 constexpr int kExportDevice = 4130;
 constexpr int kRowName = 21024, kRowAddress = 21040, kRowTraffic = 21056, kRowExport = 21072;
 
 HWND create_control(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy = 0) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kNetdaSection, key);
   if (!item) return HWND_INVALID;
   return CreateWindowEx(cls, item->caption ? item->caption : "", style, 0, id, item->x, item->y + dy, item->w, item->h,
                         tab, 0);
 }
 
-HWND create_row(HWND tab, const char* key, const char* cls, DWORD style, int id) {
-  const ControlLayout* item = layout_item(kSection, key);
+HWND create_netda_row(HWND tab, const char* key, const char* cls, DWORD style, int id) {
+  const ControlLayout* item = layout_item(kNetdaSection, key);
   if (!item) return HWND_INVALID;
   return create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
                                  item->h, tab, 0);
@@ -82,28 +83,28 @@ void on_netda_traffic_start(HWND tab) {
 
 void create_netda_traffic_controls(HWND tab) {
   create_control(tab, "yaxis_max", "static", kStatic, NETDA_YMAX_ID);
-  create_bottom_button(tab, kSection, "traffic_close", NETDA_TRAFFIC_CLOSE_ID, kPushButton);
+  create_bottom_button(tab, kNetdaSection, "traffic_close", NETDA_TRAFFIC_CLOSE_ID, kPushButton);
   create_control(tab, "yaxis_min", "static", kStatic, NETDA_YMIN_ID);
   for (const auto& [key, id] : {std::pair{"cur_nic", NETDA_CURNIC_ID}, std::pair{"speed_upload", NETDA_UPLOAD_ID},
                                 std::pair{"speed_download", NETDA_DOWNLOAD_ID}}) {
-    if (const ControlLayout* item = layout_item(kSection, key))
+    if (const ControlLayout* item = layout_item(kNetdaSection, key))
       CreateWindowEx("static", "", kStatic, 0, id, item->x, item->y, item->w, item->h, tab, 0);
   }
   for (int id = NETDA_YMAX_ID; id <= NETDA_DOWNLOAD_ID; ++id)
     SendDlgItemMessage(tab, id, MSG_STATIC_SET_COLOR, 0, SystemInfo.background_pixel);
-  const HWND list = create_control(tab, "iflistv", "ListView", kListStyle, NETDA_IFLIST_ID);
+  const HWND list = create_control(tab, "iflistv", "ListView", kNetdaListStyle, NETDA_IFLIST_ID);
   if (list != HWND_INVALID) SetNotificationCallback(list, ignore_notification);
   static const list_column_def kColumns[] = {
       {"nic_info_name", 0, nullptr}, {"nic_info_linkstatus", 0, nullptr}, {"nic_info_type", 0, nullptr},
       {"nic_info_mac", 0, nullptr},  {"nic_info_mtu", 0, nullptr},        {"nic_info_nictype", 0, nullptr},
       {"nic_info_traf", 0, nullptr}};
-  fill_list_columns(kColumns, 7, tab, NETDA_IFLIST_ID, kSection);
+  fill_list_columns(kColumns, 7, tab, NETDA_IFLIST_ID, kNetdaSection);
 }
 
 void draw_legend(HDC dc, const char* picture_key, const char* position_key) {
   Bitmap picture{};
-  const ControlLayout* item = layout_item(kSection, position_key);
-  if (!item || !GetLayoutBitmap(kSection, picture_key, &picture)) return;
+  const ControlLayout* item = layout_item(kNetdaSection, position_key);
+  if (!item || !GetLayoutBitmap(kNetdaSection, picture_key, &picture)) return;
   int x = item->x, w = item->w;
   ScaleHorzToScreen(&x, &w);
   FillBoxWithBitmapEx(dc, x, item->y, static_cast<int>(picture.width), static_cast<int>(picture.height), &picture,
@@ -208,15 +209,15 @@ void refresh_netda_detect(HWND tab) {
 
 void create_netda_detect_controls(HWND tab) {
   create_control(tab, "title_test", "static", kTransparentStatic, 21008);
-  create_bottom_button(tab, kSection, "detect_close", NETDA_DETECT_CLOSE_ID, kPushButton);
-  create_row(tab, "nicselect", "combobox", kDropList, NETDA_NICSELECT_ID);
-  create_row(tab, "addr", "sledit", kEdit, NETDA_ADDR_ID);
+  create_bottom_button(tab, kNetdaSection, "detect_close", NETDA_DETECT_CLOSE_ID, kPushButton);
+  create_netda_row(tab, "nicselect", "combobox", kDropList, NETDA_NICSELECT_ID);
+  create_netda_row(tab, "addr", "sledit", kEdit, NETDA_ADDR_ID);
   limit_field(tab, NETDA_ADDR_ID, 128);
   create_control(tab, "test", "button", kPushButton, NETDA_TEST_ID);
   create_control(tab, "title_export", "static", kTransparentStatic, 21012);
-  create_row(tab, "device", "combobox", kDropList, kExportDevice);
+  create_netda_row(tab, "device", "combobox", kDropList, kExportDevice);
   create_control(tab, "refresh", "button", kPushButton, NETDA_REFRESH_ID);
-  const ControlLayout* row = layout_item(kSection, "nicname");
+  const ControlLayout* row = layout_item(kNetdaSection, "nicname");
   const int step = row ? row->h : 0;
   for (int i = 0; i < netda.nic_count && i < NETDA_NICS; ++i) {
     create_control(tab, "nicname", "static", kStatic, kRowName + i, i * step);
@@ -224,8 +225,8 @@ void create_netda_detect_controls(HWND tab) {
     create_control(tab, "nictraffic", "static", kStatic, kRowTraffic + i, i * step);
     create_control(tab, "export", "button", kPushButton, kRowExport + i, i * step);
   }
-  create_bottom_button(tab, kSection, "detect", NETDA_DETECT_ID, kPushButton);
-  create_bottom_button(tab, kSection, "netset", NETDA_NETSET_ID, kPushButton);
+  create_bottom_button(tab, kNetdaSection, "detect", NETDA_DETECT_ID, kPushButton);
+  create_bottom_button(tab, kNetdaSection, "netset", NETDA_NETSET_ID, kPushButton);
 }
 
 void on_netda_netset(HWND tab) {
@@ -297,7 +298,7 @@ void fill_netda_stat_list(HWND tab) {
   for (const BandwidthKind& kind : kKinds) {
     if (!kind_listed(kind.value)) continue;
     char cells[2][128] = {};
-    const char* caption = layout_caption(kSection, kind.key);
+    const char* caption = layout_caption(kNetdaSection, kind.key);
     std::snprintf(cells[0], sizeof cells[0], "%s", caption ? caption : "");
     format_bitrate_text(cells[1], sizeof cells[1], bandwidth_of(kind.value));
     list_add_row(list, kind.value, 2, cells[0]);
@@ -306,11 +307,11 @@ void fill_netda_stat_list(HWND tab) {
 
 void on_netda_stat_start(HWND tab) {
   create_control(tab, "stat_refresh", "button", kPushButton, NETDA_STAT_REFRESH_ID);
-  create_bottom_button(tab, kSection, "stat_close", NETDA_STAT_CLOSE_ID, kPushButton);
-  const HWND list = create_control(tab, "netstatlist", "ListView", kListStyle, NETDA_STATLIST_ID);
+  create_bottom_button(tab, kNetdaSection, "stat_close", NETDA_STAT_CLOSE_ID, kPushButton);
+  const HWND list = create_control(tab, "netstatlist", "ListView", kNetdaListStyle, NETDA_STATLIST_ID);
   if (list != HWND_INVALID) SetNotificationCallback(list, ignore_notification);
   static const list_column_def kColumns[] = {{"net_res_type", 0, nullptr}, {"net_res_bandw", 0, nullptr}};
-  fill_list_columns(kColumns, 2, tab, NETDA_STATLIST_ID, kSection);
+  fill_list_columns(kColumns, 2, tab, NETDA_STATLIST_ID, kNetdaSection);
   fill_netda_stat_list(tab);
 }
 
@@ -338,11 +339,11 @@ HWND sheet_page(HWND page, int index) {
 }
 
 void add_netda_tabs(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_netda");
+  const HWND sheet = create_item_sheet(page, kNetdaSection, "tab_netda");
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_netda_traffic", netda_traffic_proc);
-  add_item_tab(sheet, kSection, "tab_netda_detect", netda_detect_proc);
-  add_item_tab(sheet, kSection, "tab_netda_stat", netda_stat_proc);
+  add_item_tab(sheet, kNetdaSection, "tab_netda_traffic", netda_traffic_proc);
+  add_item_tab(sheet, kNetdaSection, "tab_netda_detect", netda_detect_proc);
+  add_item_tab(sheet, kNetdaSection, "tab_netda_stat", netda_stat_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -376,7 +377,7 @@ LRESULT netda_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 bool netda_graph_rect(Rect* graph) {
-  const ControlLayout* item = layout_item(kSection, "netda_traffic_rect");
+  const ControlLayout* item = layout_item(kNetdaSection, "netda_traffic_rect");
   if (!item || !graph) return false;
   int x = item->x, w = item->w;
   ScaleHorzToScreen(&x, &w);
@@ -389,6 +390,6 @@ int open_netda(HWND menu) {
     show_no_permission(menu);
     return 0;
   }
-  create_menu_page(menu, kSection, "win_netda", kVisitId, netda_proc, maintenancemenu_content_rect);
+  create_menu_page(menu, kNetdaSection, "win_netda", kNetdaVisit, netda_proc, maintenancemenu_content_rect);
   return 0;
 }

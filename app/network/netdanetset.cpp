@@ -8,19 +8,19 @@
 #include "network/nic_fields.h"
 #include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "network/dialog_items.h"
 
 namespace {
 
-constexpr char kSection[] = "netdanetset";
-constexpr int kVisitId = 106;
-constexpr DWORD kPushButton = 0x48008000;
+constexpr char kNetdaNetsetSection[] = "netdanetset";
+constexpr int kNetdaNetsetVisit = 106;
 
 void on_netdanetset_start(HWND dialog) {
   reset_nic_state();
-  create_nic_rows(dialog, nic_form{kSection, false});
-  create_bottom_button(dialog, kSection, "netda_netset_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
-  create_bottom_button(dialog, kSection, "ok", PAGE_ID_OK, kPushButton);
-  create_bottom_button(dialog, kSection, "cancel", PAGE_ID_CANCEL, kPushButton);
+  create_nic_rows(dialog, nic_form{kNetdaNetsetSection, false});
+  create_bottom_button(dialog, kNetdaNetsetSection, "netda_netset_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(dialog, kNetdaNetsetSection, "ok", PAGE_ID_OK, kPushButton);
+  create_bottom_button(dialog, kNetdaNetsetSection, "cancel", PAGE_ID_CANCEL, kPushButton);
   focus_field(dialog, PAGE_ID_CANCEL);
 }
 
@@ -50,5 +50,6 @@ LRESULT netdanetset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 int open_netdanetset(HWND host) {
-  return run_centred_dialog(kSection, "win_netda_netset", host, netdanetset_proc, SETTINGS_DIALOG_STYLE, kVisitId);
+  return run_centred_dialog(kNetdaNetsetSection, "win_netda_netset", host, netdanetset_proc, SETTINGS_DIALOG_STYLE,
+                            kNetdaNetsetVisit);
 }

@@ -8,6 +8,8 @@
 #include "lumgui.h"
 
 constexpr int NETSET_VISIT = 87;
+// The layout section of the page and of its general tab's rows.
+inline constexpr char kNetsetSection[] = "netset";
 
 LRESULT netset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
 LRESULT netset_pppoe_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);

@@ -14,14 +14,14 @@
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/nic_fields.h"
+#include "network/dialog_items.h"
 
 namespace {
 
-constexpr DWORD kCheckBox = 0x49000003, kDropList = 0x4800000B, kEdit = 0x48000000, kPassword = 0x48000020;
-constexpr int kEnableId = 20322, kTypeId = 20323, kServerId = 20324, kDomainId = 20325;
-constexpr int kUserId = 20326, kPasswordId = 20327, kConfirmId = 20328;
-constexpr int kServerLimit = 64, kDomainLimit = 64, kUserLimit = 32, kPasswordLimit = 16;
-constexpr int kMismatch = 0x200004, kBadServer = 0x2000F0, kBadDomain = 0x2000F1;
+constexpr int kDdnsEnableId = 20322, kTypeId = 20323, kServerId = 20324, kDomainId = 20325;
+constexpr int kDdnsUserId = 20326, kDdnsPasswordId = 20327, kConfirmId = 20328;
+constexpr int kDdnsServerLimit = 64, kDomainLimit = 64, kDdnsUserLimit = 32, kDdnsPasswordLimit = 16;
+constexpr int kMismatch = 0x200004, kBadDdnsServer = 0x2000F0, kBadDomain = 0x2000F1;
 constexpr int kTypeCount = 10;
 
 struct ddns_type_block {
@@ -62,18 +62,6 @@ const TypeRows* rows_of(uint32_t type) {
 
 void wipe_cache() { sodium_memzero(ddns_type_cache.data(), sizeof ddns_type_cache); }
 
-void set_text(HWND tab, int id, const char* text) {
-  SendDlgItemMessage(tab, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-// A record field of n bytes as a terminated text.
-template <size_t N>
-void show_field(HWND tab, int id, const char (&field)[N]) {
-  FieldBuffer<N> text;
-  std::memcpy(text.text, field, N);
-  set_text(tab, id, text.text);
-}
-
 void fill_ddns_type_list(HWND tab) {
   SendDlgItemMessage(tab, kTypeId, MSG_CB_RESET_CONTENT, 0, 0);
   for (const TypeRows& type : kTypes) {
@@ -91,18 +79,18 @@ void ddns_enable_rows(uint32_t type, HWND tab, bool on) {
   const bool account = on && rows && rows->account;
   enable_labelled_control(tab, server ? 1 : 0, kServerId);
   enable_labelled_control(tab, domain ? 1 : 0, kDomainId);
-  for (int id : {kUserId, kPasswordId, kConfirmId}) enable_labelled_control(tab, account ? 1 : 0, id);
+  for (int id : {kDdnsUserId, kDdnsPasswordId, kConfirmId}) enable_labelled_control(tab, account ? 1 : 0, id);
 }
 
 void show_block(HWND tab, uint32_t type, const ddns_type_block& block) {
   const TypeRows* rows = rows_of(type);
   if (!rows) return;
   static const ddns_type_block kEmpty{};
-  show_field(tab, kServerId, rows->server ? block.server : kEmpty.server);
-  show_field(tab, kDomainId, rows->domain ? block.domain : kEmpty.domain);
-  show_field(tab, kUserId, rows->account ? block.user : kEmpty.user);
-  show_field(tab, kPasswordId, rows->account ? block.password : kEmpty.password);
-  show_field(tab, kConfirmId, rows->account ? block.password : kEmpty.password);
+  show_record_field(tab, kServerId, rows->server ? block.server : kEmpty.server);
+  show_record_field(tab, kDomainId, rows->domain ? block.domain : kEmpty.domain);
+  show_record_field(tab, kDdnsUserId, rows->account ? block.user : kEmpty.user);
+  show_record_field(tab, kDdnsPasswordId, rows->account ? block.password : kEmpty.password);
+  show_record_field(tab, kConfirmId, rows->account ? block.password : kEmpty.password);
 }
 
 void ddns_reset(int output) {
@@ -113,11 +101,11 @@ void ddns_reset(int output) {
 
 void load_ddns(HWND tab, int output) {
   get_output_session(output);
-  SendDlgItemMessage(tab, kEnableId, MSG_BTN_SET_CHECK, 0, 0);
+  SendDlgItemMessage(tab, kDdnsEnableId, MSG_BTN_SET_CHECK, 0, 0);
   fill_ddns_type_list(tab);
   SendDlgItemMessage(tab, kTypeId, MSG_CB_SET_CUR_VALUE, 0, 0);
-  const int limits[][2] = {{kServerId, kServerLimit}, {kDomainId, kDomainLimit}, {kUserId, kUserLimit},
-                           {kPasswordId, kPasswordLimit}, {kConfirmId, kPasswordLimit}};
+  const int limits[][2] = {{kServerId, kDdnsServerLimit}, {kDomainId, kDomainLimit}, {kDdnsUserId, kDdnsUserLimit},
+                           {kDdnsPasswordId, kDdnsPasswordLimit}, {kConfirmId, kDdnsPasswordLimit}};
   for (const auto& limit : limits) SendDlgItemMessage(tab, limit[0], MSG_EDIT_SET_LIMIT, limit[1], 0);
   show_block(tab, 0, ddns_type_block{});
   ddns_enable_rows(0, tab, false);
@@ -125,12 +113,12 @@ void load_ddns(HWND tab, int output) {
 
 void create_ddns(HWND tab) {
   create_netset_buttons(tab, "ddns_apply", "ddns_close");
-  create_netset_row(tab, "ddnsenable", "button", kCheckBox, kEnableId);
+  create_netset_row(tab, "ddnsenable", "button", kCheckBox, kDdnsEnableId);
   create_netset_row(tab, "ddnstype", "combobox", kDropList | STYLE_DISABLED, kTypeId);
   create_netset_row(tab, "ddnsip", "sledit", kEdit | STYLE_DISABLED, kServerId);
   create_netset_row(tab, "domainname", "sledit", kEdit | STYLE_DISABLED, kDomainId);
-  create_netset_row(tab, "ddnsuser", "sledit", kEdit | STYLE_DISABLED, kUserId);
-  create_netset_row(tab, "ddnspwd", "sledit", kPassword | STYLE_DISABLED, kPasswordId);
+  create_netset_row(tab, "ddnsuser", "sledit", kEdit | STYLE_DISABLED, kDdnsUserId);
+  create_netset_row(tab, "ddnspwd", "sledit", kPassword | STYLE_DISABLED, kDdnsPasswordId);
   create_netset_row(tab, "ddnsconfirm", "sledit", kPassword | STYLE_DISABLED, kConfirmId);
   load_ddns(tab, main_output);
 }
@@ -140,25 +128,25 @@ void create_ddns(HWND tab) {
 int ddns_collect(HWND tab, int output, int keep) {
   get_output_session(output);
   ddns_type_block block{};
-  const bool enabled = box_checked(tab, kEnableId);
+  const bool enabled = box_checked(tab, kDdnsEnableId);
   const uint32_t type = ddns_current_type;
   if (enabled) {
     const TypeRows* rows = rows_of(type);
-    FieldBuffer<kServerLimit> server;
+    FieldBuffer<kDdnsServerLimit> server;
     FieldBuffer<kDomainLimit> domain;
-    FieldBuffer<kUserLimit> user;
-    FieldBuffer<kPasswordLimit> password, confirm;
+    FieldBuffer<kDdnsUserLimit> user;
+    FieldBuffer<kDdnsPasswordLimit> password, confirm;
     if (rows && rows->server) server.read(tab, kServerId);
     if (rows && rows->account) {
       if (rows->domain) domain.read(tab, kDomainId);
-      user.read(tab, kUserId);
-      password.read(tab, kPasswordId);
+      user.read(tab, kDdnsUserId);
+      password.read(tab, kDdnsPasswordId);
       confirm.read(tab, kConfirmId);
       if (!password.equals(confirm.text)) return kMismatch;
     } else if (rows && rows->domain) {
       domain.read(tab, kDomainId);
     }
-    if (!keep && rows && rows->server && !is_host_name_or_ipv4(server.text)) return kBadServer;
+    if (!keep && rows && rows->server && !is_host_name_or_ipv4(server.text)) return kBadDdnsServer;
     if (!keep && rows && rows->domain && !is_host_name(domain.text)) return kBadDomain;
     server.copy_to(block.server);
     domain.copy_to(block.domain);
@@ -187,19 +175,19 @@ void ddns_show_type(HWND tab, int output) {
   }
 }
 
-const netset_message kErrors[] = {
-    {kMismatch, "passwdmismatch", 16, kPasswordId},     {0x2000EC, "ddnsdomainerr", 64, kDomainId},
+const netset_message kDdnsErrors[] = {
+    {kMismatch, "passwdmismatch", 16, kDdnsPasswordId},     {0x2000EC, "ddnsdomainerr", 64, kDomainId},
     {0x2000ED, "ddnsdomainused", 64, kDomainId},        {0x2000EE, "ddnsservererr", 64, 0},
-    {0x2000EF, "ddnsconnecterr", 64, 0},                {kBadServer, "ddnsip", 0, kServerId},
+    {0x2000EF, "ddnsconnecterr", 64, 0},                {kBadDdnsServer, "ddnsip", 0, kServerId},
     {kBadDomain, "domainname", 0, kDomainId},
 };
 
 void show_ddns_error(int code, HWND tab) {
   if (code == kMismatch) {
-    set_text(tab, kPasswordId, "");
-    set_text(tab, kConfirmId, "");
+    set_field_text(tab, kDdnsPasswordId, "");
+    set_field_text(tab, kConfirmId, "");
   }
-  if (!show_netset_message(kErrors, code, tab)) show_netset_error(code, tab);
+  if (!show_netset_message(kDdnsErrors, code, tab)) show_netset_error(code, tab);
 }
 
 void on_type_changed(HWND tab) {
@@ -215,8 +203,8 @@ void on_type_changed(HWND tab) {
 }
 
 void ddns_command(HWND tab, int id, int code) {
-  if (id == kEnableId) {
-    ddns_enable_rows(ddns_current_type, tab, box_checked(tab, kEnableId));
+  if (id == kDdnsEnableId) {
+    ddns_enable_rows(ddns_current_type, tab, box_checked(tab, kDdnsEnableId));
     enable_apply(tab);
   } else if (id == kTypeId && code == NOTIFY_CB_SEL_CHANGED) {
     on_type_changed(tab);

@@ -16,16 +16,15 @@
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/nic_fields.h"
+#include "network/dialog_items.h"
 
 namespace {
 
-constexpr DWORD kCheckBox = 0x49000003, kDropList = 0x4800000B, kEdit = 0x48000000, kPassword = 0x48000020;
-constexpr DWORD kDigits = 0x200;
 constexpr int kServerNo = 20368, kEnable = 20369, kProtocol = 20370, kServer = 20371, kPort = 20372;
-constexpr int kUser = 20373, kPasswordId = 20374, kDirStruct = 20375, kFirstDir = 20376, kFirstName = 20377;
+constexpr int kUser = 20373, kFtpPasswordId = 20374, kDirStruct = 20375, kFirstDir = 20376, kFirstName = 20377;
 constexpr int kSecondDir = 20378, kSecondName = 20379;
-constexpr int kServerLimit = 64, kUserLimit = 32, kPasswordLimit = 16, kNameLimit = 64, kPortLimit = 5;
-constexpr int kPortRange = 0x2000EA, kBadFirstName = 0x300077, kBadSecondName = 0x300078, kBadServer = -21;
+constexpr int kFtpServerLimit = 64, kFtpUserLimit = 32, kFtpPasswordLimit = 16, kNameLimit = 64, kPortLimit = 5;
+constexpr int kFtpPortRange = 0x2000EA, kBadFirstName = 0x300077, kBadSecondName = 0x300078, kBadFtpServer = -21;
 constexpr int kFirstCustom = 4, kSecondCustom = 3;
 
 struct ftp_record {
@@ -77,19 +76,11 @@ void enable_rows(HWND tab, int first, int last, bool on) {
   for (int id = first; id <= last; ++id) enable_labelled_control(tab, on ? 1 : 0, id);
 }
 
-// A record field that need not end in a zero, shown as text.
-template <size_t N>
-void show_field(HWND tab, int id, const char (&field)[N]) {
-  FieldBuffer<N> text;
-  std::memcpy(text.text, field, N);
-  set_field_text(tab, id, text.text);
-}
-
 // A level's name field shows its kept custom name for the custom kind and
 // is open only then.
 void show_level_name(HWND tab, int field, bool custom, const char (&kept)[66]) {
   if (custom)
-    show_field(tab, field, kept);
+    show_record_field(tab, field, kept);
   else
     set_field_text(tab, field, "");
   enable_labelled_control(tab, custom ? 1 : 0, field);
@@ -160,10 +151,10 @@ void show_ftp_server(HWND tab, int no, int output) {
   const ftp_record& record = slot.record;
   enable_rows(tab, kProtocol, kSecondName, true);
   SendDlgItemMessage(tab, kProtocol, MSG_CB_SET_CUR_VALUE, record.protocol, 0);
-  show_field(tab, kServer, record.server);
+  show_record_field(tab, kServer, record.server);
   set_field_number(tab, kPort, static_cast<long>(record.port));
-  show_field(tab, kUser, record.user);
-  show_field(tab, kPasswordId, record.password);
+  show_record_field(tab, kUser, record.user);
+  show_record_field(tab, kFtpPasswordId, record.password);
   fill_netset_choices(tab, kDirStruct, kStructures);
   SendDlgItemMessage(tab, kDirStruct, MSG_CB_SET_CUR_VALUE, record.dir_struct, 0);
   show_dir_rows(tab, record.dir_struct);
@@ -179,7 +170,7 @@ void create_ftp(HWND tab) {
   create_netset_row(tab, "ftpserver", "sledit", kEdit | STYLE_DISABLED, kServer);
   create_netset_row(tab, "ftpport", "sledit", kEdit | kDigits | STYLE_DISABLED, kPort);
   create_netset_row(tab, "ftpuser", "sledit", kEdit | STYLE_DISABLED, kUser);
-  create_netset_row(tab, "ftppasswd", "sledit", kPassword | STYLE_DISABLED, kPasswordId);
+  create_netset_row(tab, "ftppasswd", "sledit", kPassword | STYLE_DISABLED, kFtpPasswordId);
   create_netset_row(tab, "dirstruct", "combobox", kDropList, kDirStruct);
   create_netset_row(tab, "firstdir", "combobox", kDropList, kFirstDir);
   create_netset_row(tab, "fstdir_name", "sledit", kEdit | STYLE_DISABLED, kFirstName);
@@ -191,8 +182,8 @@ void init_ftp(HWND tab, int output) {
   ftp_current_no = 0;
   wipe_ftp_state();
   create_ftp(tab);
-  const int limits[][2] = {{kServer, kServerLimit},     {kPort, kPortLimit},        {kUser, kUserLimit},
-                           {kPasswordId, kPasswordLimit}, {kFirstName, kNameLimit}, {kSecondName, kNameLimit}};
+  const int limits[][2] = {{kServer, kFtpServerLimit},     {kPort, kPortLimit},        {kUser, kFtpUserLimit},
+                           {kFtpPasswordId, kFtpPasswordLimit}, {kFirstName, kNameLimit}, {kSecondName, kNameLimit}};
   for (const auto& l : limits) limit_field(tab, l[0], l[1]);
   const int servers = std::min(ftp_server_count(), 2);
   fill_netset_choices(tab, kServerNo, std::span(kServers, static_cast<size_t>(std::max(servers, 0))));
@@ -213,17 +204,17 @@ int ftp_read(HWND tab, ftp_record& record, bool check) {
   record.enabled = box_checked(tab, kEnable) ? 1 : 0;
   const int protocol = combo_value(tab, kProtocol);
   record.protocol = static_cast<uint8_t>(protocol < 0 ? 255 : protocol);
-  const FieldBuffer<kServerLimit> server(tab, kServer);
+  const FieldBuffer<kFtpServerLimit> server(tab, kServer);
   server.copy_to(record.server);
   const long port = field_number(tab, kPort);
   record.port = static_cast<uint32_t>(port < 0 ? 0 : port);
-  FieldBuffer<kUserLimit>(tab, kUser).copy_to(record.user);
-  FieldBuffer<kPasswordLimit>(tab, kPasswordId).copy_to(record.password);
+  FieldBuffer<kFtpUserLimit>(tab, kUser).copy_to(record.user);
+  FieldBuffer<kFtpPasswordLimit>(tab, kFtpPasswordId).copy_to(record.password);
   const int structure = combo_value(tab, kDirStruct);
   record.dir_struct = static_cast<uint32_t>(structure);
   const bool checked = check && record.enabled;
-  if (checked && (port < 1 || port > 65535)) return kPortRange;
-  if (checked && !is_host_name_or_ipv4(server.text)) return kBadServer;
+  if (checked && (port < 1 || port > 65535)) return kFtpPortRange;
+  if (checked && !is_host_name_or_ipv4(server.text)) return kBadFtpServer;
   if (structure == 1 || structure == 2) {
     first_kind(no) = static_cast<uint32_t>(combo_value(tab, kFirstDir));
     record.first_kind = static_cast<uint16_t>(first_kind(no));
@@ -263,9 +254,9 @@ void show_ftp_error(HWND tab, int code) {
   static const netset_message kMessages[] = {
       {kBadFirstName, "fstdir_name", 0, kFirstName},
       {kBadSecondName, "secdir_name", 0, kSecondName},
-      {kBadServer, "ftpserver", 0, kServer},
+      {kBadFtpServer, "ftpserver", 0, kServer},
   };
-  if (code == kPortRange) {
+  if (code == kFtpPortRange) {
     show_range_hint("netset", "ftpport", tab, 1, 65535);
     focus_field(tab, kPort);
   } else if (code == 0x300075 || code == 0x300076) {
@@ -362,7 +353,7 @@ void ftp_command(HWND tab, int id, int code) {
     case kServer:
     case kPort:
     case kUser:
-    case kPasswordId:
+    case kFtpPasswordId:
     case kFirstName:
     case kSecondName:
       if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply(tab);

@@ -16,12 +16,9 @@
 #include "network/netset.h"
 #include "network/nic_fields.h"
 #include "core/page_open.h"
+#include "network/dialog_items.h"
 
 namespace {
-
-constexpr DWORD kCheckBox = 0x49000003, kDropList = 0x4800000B, kEdit = 0x48000000, kPassword = 0x48000020;
-constexpr DWORD kDigits = 0x200, kPushButton = 0x48008000;
-constexpr int kPortMax = 65535;
 
 // ---- NTP
 

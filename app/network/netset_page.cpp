@@ -17,11 +17,9 @@
 #include "core/page_open.h"
 #include "core/page_handlers.h"
 #include "network/network_pages.h"
+#include "network/dialog_items.h"
 
 namespace {
-
-constexpr char kSection[] = "netset";
-constexpr DWORD kPushButton = 0x48008000;
 
 struct TabDef {
   const char* key;
@@ -38,13 +36,13 @@ const TabDef kTabs[] = {
 };
 
 void add_netset_tabs(HWND page) {
-  if (!layout_item(kSection, "tab_netset")) return;
+  if (!layout_item(kNetsetSection, "tab_netset")) return;
   Rect client{};
   GetClientRect(page, &client);
   const HWND sheet = CreateWindowEx("propsheet", "", STYLE_VISIBLE | 0x2, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
                                     client.bottom, page, 0);
   for (const TabDef& tab : kTabs)
-    if (!tab.feature || has_net_feature(tab.feature)) add_layout_tab(sheet, kSection, tab.key, tab.proc);
+    if (!tab.feature || has_net_feature(tab.feature)) add_layout_tab(sheet, kNetsetSection, tab.key, tab.proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -57,7 +55,7 @@ LRESULT netset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 void init_netset_base(HWND tab, int output) {
   reset_nic_state();
   create_netset_buttons(tab, "base_apply", "base_close");
-  create_nic_rows(tab, nic_form{kSection, true});
+  create_nic_rows(tab, nic_form{kNetsetSection, true});
   const network_fields record = read_network_fields(output);
   keep_nic_records(record);
   load_nic_rows(tab, output, record);
@@ -98,12 +96,12 @@ LRESULT netset_tab_default(HWND tab, int message, WPARAM wParam, LPARAM lParam) 
 }
 
 void create_netset_buttons(HWND tab, const char* apply_key, const char* close_key) {
-  create_bottom_button(tab, kSection, apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
-  create_bottom_button(tab, kSection, close_key, PAGE_ID_CLOSE, kPushButton);
+  create_bottom_button(tab, kNetsetSection, apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kNetsetSection, close_key, PAGE_ID_CLOSE, kPushButton);
 }
 
 HWND create_netset_row(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kNetsetSection, key);
   if (!item) return 0;
   const HWND control = create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id,
                                                item->x, item->y + dy, item->h, tab, 0);
@@ -162,5 +160,5 @@ HWND open_netset(HWND menu) {
     return HWND_INVALID;
   }
   count_page_visit(main_output, NETSET_VISIT);
-  return open_systemmenu_page(kSection, "win_netset", menu, netset_proc);
+  return open_systemmenu_page(kNetsetSection, "win_netset", menu, netset_proc);
 }

@@ -10,54 +10,54 @@
 #include "network/netset.h"
 #include "network/network_record.h"
 #include "network/nic_fields.h"
+#include "network/dialog_items.h"
 
 namespace {
 
-constexpr DWORD kCheckBox = 0x49000003, kEdit = 0x48000000, kPassword = 0x48000020;
-constexpr int kEnableId = 20302, kUserId = 20303, kPasswordId = 20304;
-constexpr int kUserLimit = 32, kPasswordLimit = 16;
+constexpr int kPppoeEnableId = 20302, kPppoeUserId = 20303, kPppoePasswordId = 20304;
+constexpr int kPppoeUserLimit = 32, kPppoePasswordLimit = 16;
 constexpr int kNoUser = 0x2000DF;
 constexpr int kQuestionYes = 6;
 
 void follow_box(HWND tab) {
-  const int on = box_checked(tab, kEnableId) ? 1 : 0;
-  enable_labelled_control(tab, on, kUserId);
-  enable_labelled_control(tab, on, kPasswordId);
+  const int on = box_checked(tab, kPppoeEnableId) ? 1 : 0;
+  enable_labelled_control(tab, on, kPppoeUserId);
+  enable_labelled_control(tab, on, kPppoePasswordId);
 }
 
 void load_pppoe(HWND tab, int output) {
   network_fields record = read_network_fields(output);
-  SendDlgItemMessage(tab, kEnableId, MSG_BTN_SET_CHECK, record.pppoe_enabled ? 1 : 0, 0);
-  FieldBuffer<kUserLimit> user;
-  std::memcpy(user.text, record.pppoe_user, kUserLimit);
-  FieldBuffer<kPasswordLimit> password;
-  std::memcpy(password.text, record.pppoe_password, kPasswordLimit);
+  SendDlgItemMessage(tab, kPppoeEnableId, MSG_BTN_SET_CHECK, record.pppoe_enabled ? 1 : 0, 0);
+  FieldBuffer<kPppoeUserLimit> user;
+  std::memcpy(user.text, record.pppoe_user, kPppoeUserLimit);
+  FieldBuffer<kPppoePasswordLimit> password;
+  std::memcpy(password.text, record.pppoe_password, kPppoePasswordLimit);
   sodium_memzero(record.pppoe_password, sizeof record.pppoe_password);
-  SendDlgItemMessage(tab, kUserId, MSG_EDIT_SET_LIMIT, kUserLimit, 0);
-  SendDlgItemMessage(tab, kUserId, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(user.text));
-  SendDlgItemMessage(tab, kPasswordId, MSG_EDIT_SET_LIMIT, kPasswordLimit, 0);
-  SendDlgItemMessage(tab, kPasswordId, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(password.text));
+  SendDlgItemMessage(tab, kPppoeUserId, MSG_EDIT_SET_LIMIT, kPppoeUserLimit, 0);
+  SendDlgItemMessage(tab, kPppoeUserId, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(user.text));
+  SendDlgItemMessage(tab, kPppoePasswordId, MSG_EDIT_SET_LIMIT, kPppoePasswordLimit, 0);
+  SendDlgItemMessage(tab, kPppoePasswordId, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(password.text));
   follow_box(tab);
 }
 
 void create_pppoe(HWND tab) {
   create_netset_buttons(tab, "pppoe_apply", "pppoe_close");
-  create_netset_row(tab, "pppoeenable", "button", kCheckBox, kEnableId);
-  create_netset_row(tab, "username", "sledit", kEdit | STYLE_DISABLED, kUserId);
-  create_netset_row(tab, "passwd", "sledit", kPassword | STYLE_DISABLED, kPasswordId);
+  create_netset_row(tab, "pppoeenable", "button", kCheckBox, kPppoeEnableId);
+  create_netset_row(tab, "username", "sledit", kEdit | STYLE_DISABLED, kPppoeUserId);
+  create_netset_row(tab, "passwd", "sledit", kPassword | STYLE_DISABLED, kPppoePasswordId);
   load_pppoe(tab, main_output);
 }
 
 int apply_pppoe(HWND tab, int output) {
   network_fields stored = read_network_fields(output);
   network_fields working = read_network_fields(output);
-  working.pppoe_enabled = box_checked(tab, kEnableId) ? 1 : 0;
-  FieldBuffer<kUserLimit> user;
-  FieldBuffer<kPasswordLimit> password;
+  working.pppoe_enabled = box_checked(tab, kPppoeEnableId) ? 1 : 0;
+  FieldBuffer<kPppoeUserLimit> user;
+  FieldBuffer<kPppoePasswordLimit> password;
   if (working.pppoe_enabled) {
-    user.read(tab, kUserId);
+    user.read(tab, kPppoeUserId);
     if (user.empty()) return kNoUser;
-    password.read(tab, kPasswordId);
+    password.read(tab, kPppoePasswordId);
   }
   const bool same = working.pppoe_enabled == stored.pppoe_enabled &&
                     (!working.pppoe_enabled || (user.equals(stored.pppoe_user) && password.equals(stored.pppoe_password)));
@@ -83,7 +83,7 @@ int apply_pppoe(HWND tab, int output) {
 void show_pppoe_error(HWND tab, int code) {
   if (code == kNoUser) {
     show_valid_wanted_hint("netset", "username", tab);
-    SetFocusChild(GetDlgItem(tab, kUserId));
+    SetFocusChild(GetDlgItem(tab, kPppoeUserId));
     return;
   }
   show_netset_error(code, tab);
@@ -98,10 +98,10 @@ LRESULT netset_pppoe_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == MSG_ITEM_COMMAND) {
     const int id = command_id(wParam);
-    if (id == kEnableId) {
+    if (id == kPppoeEnableId) {
       follow_box(tab);
       enable_apply(tab);
-    } else if ((id == kUserId || id == kPasswordId) && command_code(wParam) == NOTIFY_EDIT_CHANGED_SLE) {
+    } else if ((id == kPppoeUserId || id == kPppoePasswordId) && command_code(wParam) == NOTIFY_EDIT_CHANGED_SLE) {
       enable_apply(tab);
     } else if (id == PAGE_ID_APPLY) {
       if (const int code = apply_pppoe(tab, main_output))

@@ -16,11 +16,11 @@
 #include "network/netset.h"
 #include "network/network_record.h"
 #include "network/nic_fields.h"
+#include "network/dialog_items.h"
 
 namespace {
 
-constexpr DWORD kCheckBox = 0x49000003, kDropList = 0x4800000B, kEdit = 0x48000000, kDigits = 0x200;
-constexpr int kPortMax = 65535, kBoxInformation = 64;
+constexpr int kBoxInformation = 64;
 
 // ---- SNMP
 

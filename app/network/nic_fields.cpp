@@ -9,6 +9,8 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "network/dialog_items.h"
+#include "network/netset.h"
 
 nic_config nic_config_table[2] = {};
 nic_config bond_nic_config = {};
@@ -17,9 +19,7 @@ nic_page_state_words nic_page_state = {};
 
 namespace {
 
-constexpr char kSection[] = "netset";
-constexpr DWORD kDropList = 0x4800000B, kCheckBox = 0x49000003, kIpEdit = 0x48000009;
-constexpr DWORD kEdit = 0x48000000, kDigits = 0x200, kStatic = 0x48000000;
+constexpr DWORD kIpEdit = 0x48000009;
 constexpr int kBoxWarning = 48;
 
 enum class RowNeeds { always, two_nics, ipv6, poe };
@@ -56,7 +56,7 @@ const value_key_item kWorkModes[] = {{"mode_failover", 0}, {"mode_balance", 1}, 
 const value_key_item kLinkTypes[] = {{"nettype10MB", 1},    {"nettype10MBALL", 2},  {"nettype100MT", 3},
                                      {"nettype100MALL", 4}, {"nettype1000MALL", 5}, {"nettypeadapt", 6}};
 
-int item_height(const char* section, const char* key) {
+int nic_item_height(const char* section, const char* key) {
   const ControlLayout* item = layout_item(section, key);
   return item ? item->h : 0;
 }
@@ -73,16 +73,16 @@ bool row_offered(RowNeeds needs) {
 int row_shift(const nic_form& form, int id) {
   int shift = 0;
   if (!two_nics() && id >= NIC_TYPE_ID)
-    shift += item_height(form.section, "nicmode") + item_height(form.section, "nicselect");
+    shift += nic_item_height(form.section, "nicmode") + nic_item_height(form.section, "nicselect");
   if (form.ipv6_mac_mtu && !has_net_feature(0x04) && id >= NIC_MAC_ID)
-    shift += item_height(form.section, "ipv6") + item_height(form.section, "maskv6") +
-             item_height(form.section, "gatewayv6");
-  if (!two_nics() && id == NIC_POE_ID) shift += item_height(form.section, "route");
+    shift += nic_item_height(form.section, "ipv6") + nic_item_height(form.section, "maskv6") +
+             nic_item_height(form.section, "gatewayv6");
+  if (!two_nics() && id == NIC_POE_ID) shift += nic_item_height(form.section, "route");
   return shift;
 }
 
 void add_caption(HWND window, int id, const char* key, int value) {
-  if (const char* text = layout_caption(kSection, key); text && *text)
+  if (const char* text = layout_caption(kNetsetSection, key); text && *text)
     SendDlgItemMessage(window, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
 }
 
@@ -90,7 +90,7 @@ void select_value(HWND window, int id, int value) {
   SendDlgItemMessage(window, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0);
 }
 
-void set_text(HWND window, int id, const std::string& text) {
+void set_row_text(HWND window, int id, const std::string& text) {
   SendDlgItemMessage(window, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -108,8 +108,8 @@ void fill_address_rows(HWND window, bool dhcp, const nic_config& config) {
   enable_row(window, NIC_IPV4_ID, true);
   enable_row(window, NIC_MASK_ID, true);
   const bool served = dhcp || config.dhcp;
-  set_text(window, NIC_IPV4_ID, served ? "" : address_to_text(config.block.ipv4));
-  set_text(window, NIC_MASK_ID, served ? "" : address_to_text(config.block.mask));
+  set_row_text(window, NIC_IPV4_ID, served ? "" : address_to_text(config.block.ipv4));
+  set_row_text(window, NIC_MASK_ID, served ? "" : address_to_text(config.block.mask));
   enable_row(window, NIC_IPV4_ID, !served);
   enable_row(window, NIC_MASK_ID, !served);
 }
@@ -117,15 +117,15 @@ void fill_address_rows(HWND window, bool dhcp, const nic_config& config) {
 void fill_gateway_row(HWND window, bool served, const nic_config& config) {
   enable_row(window, NIC_GATEWAY_ID, true);
   served = served || config.dhcp;
-  set_text(window, NIC_GATEWAY_ID, served ? "" : address_to_text(config.gateway));
+  set_row_text(window, NIC_GATEWAY_ID, served ? "" : address_to_text(config.gateway));
   enable_row(window, NIC_GATEWAY_ID, !served);
 }
 
 void fill_dns_rows(HWND window, bool served, const network_fields& record) {
   enable_row(window, NIC_DNS1_ID, true);
   enable_row(window, NIC_DNS2_ID, true);
-  set_text(window, NIC_DNS1_ID, served ? "" : address_to_text(record.dns1));
-  set_text(window, NIC_DNS2_ID, served ? "" : address_to_text(record.dns2));
+  set_row_text(window, NIC_DNS1_ID, served ? "" : address_to_text(record.dns1));
+  set_row_text(window, NIC_DNS2_ID, served ? "" : address_to_text(record.dns2));
   enable_row(window, NIC_DNS1_ID, !served);
   enable_row(window, NIC_DNS2_ID, !served);
 }
@@ -144,13 +144,13 @@ void copy_config(nic_config& config, const interface_block& block, uint8_t dhcp,
   config.gateway = gateway;
 }
 
-void show_save_failed(int code, HWND window) {
+void show_nic_save_failed(int code, HWND window) {
   char text[256];
   format_caption(text, sizeof text, layout_caption("commons", "savefailed_code"), "d", code);
   show_text_box(text, window, BOX_STOP);
 }
 
-void focus(HWND window, int id) {
+void focus_nic_field(HWND window, int id) {
   if (const HWND field = GetDlgItem(window, id)) SetFocusChild(field);
 }
 
@@ -259,7 +259,7 @@ void update_nic_mode_fields(HWND window, int output) {
       show_labelled_control(0, window, NIC_ROUTE_ID);
     } else {
       show_labelled_control(1, window, NIC_ROUTE_ID);
-      const char* label = layout_caption(kSection, mode == 2 ? "route" : "nic_main");
+      const char* label = layout_caption(kNetsetSection, mode == 2 ? "route" : "nic_main");
       SendDlgItemMessage(window, NIC_ROUTE_ID + LABEL_ID_OFFSET, MSG_REPLACE_TEXT, 0,
                          reinterpret_cast<LPARAM>(label ? label : ""));
       select_value(window, NIC_ROUTE_ID, mode == 2 ? nic_page_state.route_nic : nic_page_state.main_nic);
@@ -283,19 +283,19 @@ void update_dns_fields(HWND window, int output) {
 
 void on_nic_dhcp_toggle(int id, HWND window) {
   if (nic_page_state.pppoe_on) {
-    show_hint_box(kSection, "pppoe_dhcp_dis", window, kBoxWarning);
+    show_hint_box(kNetsetSection, "pppoe_dhcp_dis", window, kBoxWarning);
     SendDlgItemMessage(window, id, MSG_BTN_SET_CHECK, 0, 0);
     return;
   }
   const int route = combo_value(window, NIC_ROUTE_ID);
   const bool on = box_checked(window, id);
   for (int field : {NIC_IPV4_ID, NIC_MASK_ID, NIC_GATEWAY_ID}) {
-    if (on) set_text(window, field, "");
+    if (on) set_row_text(window, field, "");
     enable_row(window, field, !on);
   }
   if (two_nics() && nic_page_state.work_mode == 2 && route != nic_page_state.selected_nic) return;
   for (int field : {NIC_DNS1_ID, NIC_DNS2_ID}) {
-    if (on) set_text(window, field, "");
+    if (on) set_row_text(window, field, "");
     enable_row(window, field, !on);
   }
 }
@@ -421,7 +421,7 @@ nic_field_texts read_nic_field_texts(HWND window) {
 
 namespace {
 
-const netset_message kErrors[] = {
+const netset_message kNicErrors[] = {
     {0x20000C, "deviceip_conflict", 64, NIC_IPV4_ID},
     {NETSET_BAD_IPV4, "ipv4", 0, NIC_IPV4_ID},
     {NETSET_IPV4_LOOPBACK, "ip_err_127", 48, NIC_IPV4_ID},
@@ -450,10 +450,10 @@ bool show_netset_message(std::span<const netset_message> messages, int code, HWN
   for (const netset_message& row : messages) {
     if (row.code != code) continue;
     if (row.style)
-      show_hint_box(kSection, row.key, window, row.style);
+      show_hint_box(kNetsetSection, row.key, window, row.style);
     else
-      show_valid_wanted_hint(kSection, row.key, window);
-    if (row.focus) focus(window, row.focus);
+      show_valid_wanted_hint(kNetsetSection, row.key, window);
+    if (row.focus) focus_nic_field(window, row.focus);
     return true;
   }
   return false;
@@ -462,11 +462,11 @@ bool show_netset_message(std::span<const netset_message> messages, int code, HWN
 int show_netset_error(int code, HWND window) {
   if (code == NETSET_DONE) return 0;
   if (code == NETSET_MTU_RANGE) {
-    show_range_hint(kSection, "mtu", window, MTU_MIN, MTU_MAX);
-    focus(window, NIC_MTU_ID);
+    show_range_hint(kNetsetSection, "mtu", window, MTU_MIN, MTU_MAX);
+    focus_nic_field(window, NIC_MTU_ID);
     return 0;
   }
-  if (show_netset_message(kErrors, code, window)) return 0;
-  show_save_failed(code, window);
+  if (show_netset_message(kNicErrors, code, window)) return 0;
+  show_nic_save_failed(code, window);
   return 0;
 }

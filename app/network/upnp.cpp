@@ -17,20 +17,19 @@
 #include "core/dialog_backgrounds.h"
 #include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "network/dialog_items.h"
 
 upnp_config_record upnp_config = {};
 int32_t upnpportset_type = 0;
 
 namespace {
 
-constexpr char kSection[] = "upnpset";
+constexpr char kUpnpSection[] = "upnpset";
 constexpr char kPortSection[] = "upnpportset";
-constexpr DWORD kCheckBox = 0x49000003, kDropList = 0x4800000B, kEdit = 0x48000000, kDigits = 0x200;
-constexpr DWORD kPushButton = 0x48008000, kStatic = 0x48000000, kListStyle = 0x484C4000;
 constexpr int kAutomatic = 0x2;
 constexpr int kEditKey = 147;
 constexpr int kPortVisit = 88;
-constexpr int kPortRange = 0x200259;
+constexpr int kUpnpPortRange = 0x200259;
 constexpr int kColumns = 6, kCellSize = 128;
 
 const value_key_item kMapTypes[] = {{"maptype_manual", 0}, {"maptype_auto", 1}};
@@ -78,7 +77,7 @@ void fill_upnp_port_list(HWND tab) {
     port_type_text(cells[0], type.value);
     std::snprintf(cells[2], kCellSize, "%d", automatic ? 0 : port_of(type.value).external_port);
     std::snprintf(cells[4], kCellSize, "%d", 0);
-    value_to_layout_text(cells[5], kStatuses, 4, kSection, 0, kCellSize);
+    value_to_layout_text(cells[5], kStatuses, 4, kUpnpSection, 0, kCellSize);
     const LRESULT row = list_add_row(list, type.value, kColumns, cells[0]);
     if (row == -1) continue;
     set_picture_cell(list, row, edit_picture.width ? &edit_picture : nullptr);
@@ -87,27 +86,27 @@ void fill_upnp_port_list(HWND tab) {
 }
 
 void create_upnp_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "upnp_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
-  create_bottom_button(tab, kSection, "upnp_close", PAGE_ID_CANCEL, kPushButton);
+  create_bottom_button(tab, kUpnpSection, "upnp_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kUpnpSection, "upnp_close", PAGE_ID_CANCEL, kPushButton);
   const auto row = [&](const char* key, const char* cls, DWORD style, int id) {
-    if (const ControlLayout* item = layout_item(kSection, key))
+    if (const ControlLayout* item = layout_item(kUpnpSection, key))
       create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
                               item->h, tab, 0);
   };
   row("enable_upnp", "button", kCheckBox, UPNP_ENABLE_ID);
   row("upnp_maptype", "combobox", kDropList, UPNP_MAPTYPE_ID);
-  if (const ControlLayout* item = layout_item(kSection, "listv")) {
+  if (const ControlLayout* item = layout_item(kUpnpSection, "listv")) {
     const HWND list = CreateWindowEx("ListView", "List View", kListStyle, 0, UPNP_LIST_ID, item->x, item->y, item->w,
                                      item->h, tab, 0);
     if (list != HWND_INVALID) SetNotificationCallback(list, upnp_list_notify);
   }
-  if (const ControlLayout* item = layout_item(kSection, "refresh"))
+  if (const ControlLayout* item = layout_item(kUpnpSection, "refresh"))
     CreateWindowEx("button", item->caption ? item->caption : "", kPushButton, 0, UPNP_REFRESH_ID, item->x, item->y,
                    item->w, item->h, tab, 0);
   static const list_column_def kColumnDefs[kColumns] = {
       {"listv_porttype", 0, nullptr}, {"listv_modify", 0, nullptr}, {"listv_mapportno", 0, nullptr},
       {"listv_mapportaddr", 0, nullptr}, {"listv_portno", 0, nullptr}, {"listv_status", 0, nullptr}};
-  fill_list_columns(kColumnDefs, kColumns, tab, UPNP_LIST_ID, kSection);
+  fill_list_columns(kColumnDefs, kColumns, tab, UPNP_LIST_ID, kUpnpSection);
 }
 
 void load_upnp(HWND tab, int output) {
@@ -142,13 +141,13 @@ int apply_upnp(HWND tab, int output) {
 
 void show_upnp_error(int code, HWND tab) {
   if (code == 0x200258) {
-    show_hint_box(kSection, "upnp_err_port_conflict", tab, BOX_INFORMATION);
-  } else if (code == kPortRange) {
+    show_hint_box(kUpnpSection, "upnp_err_port_conflict", tab, BOX_INFORMATION);
+  } else if (code == kUpnpPortRange) {
     show_range_hint(kPortSection, "port_ex", tab, 1, 65535);
   } else if (code == 0x20025A) {
-    show_hint_box(kSection, "upnp_err_route", tab, BOX_INFORMATION);
+    show_hint_box(kUpnpSection, "upnp_err_route", tab, BOX_INFORMATION);
   } else {
-    show_hint_box(kSection, "upnp_err", tab, BOX_STOP);
+    show_hint_box(kUpnpSection, "upnp_err", tab, BOX_STOP);
   }
 }
 
@@ -209,7 +208,7 @@ void create_upnpportset(HWND dialog) {
 void save_upnpportset(HWND dialog) {
   const long port = field_number(dialog, UPNPPORT_PORT_ID);
   if (port < 1 || port > 65535) {
-    show_upnp_error(kPortRange, dialog);
+    show_upnp_error(kUpnpPortRange, dialog);
     focus_field(dialog, UPNPPORT_PORT_ID);
     return;
   }

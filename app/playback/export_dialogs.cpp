@@ -14,6 +14,7 @@
 #include "playback/search_pages.h"
 #include "core/disk_format.h"
 #include "core/page_procs.h"
+#include "playback/playback_common.h"
 
 int32_t export_source = EXPORT_SOURCE_RECORD_RESULTS;
 int32_t export_options_confirmed = 0;
@@ -23,8 +24,6 @@ HWND exporting_window = HWND_INVALID;
 
 namespace {
 
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kHiddenButtonStyle = 0x40008000;
 constexpr DWORD kCheckStyle = 0x48000003;
 constexpr int kExportVisit = 41;
 constexpr int kFormatVisit = 43;
@@ -32,9 +31,7 @@ constexpr int kFormatBackupDevice = 2;
 
 bool log_kind() { return export_source == EXPORT_SOURCE_LOG_RESULTS || export_source == EXPORT_SOURCE_LOG_SEARCH; }
 
-void set_cursor(int index) { SetCursorEx(GetSystemCursor(index), 0); }
-
-void show(HWND dialog, int id) {
+void show_export_item(HWND dialog, int id) {
   const HWND control = GetDlgItem(dialog, id);
   if (control && !IsWindowVisible(control)) ShowWindow(control, SHOW_CMD_SHOW);
 }
@@ -43,14 +40,14 @@ void hide(HWND dialog, int id) {
   if (const HWND control = GetDlgItem(dialog, id)) ShowWindow(control, SHOW_CMD_HIDE);
 }
 
-void focus(HWND dialog, int id) {
+void focus_export_item(HWND dialog, int id) {
   const HWND control = GetDlgItem(dialog, id);
   if (control && control != HWND_INVALID) SetFocusChild(control);
 }
 
 void close_self(HWND dialog) { SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0); }
 
-LRESULT common(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+LRESULT export_dialog_common(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_WINDOW_DESTROYING:
       DestroyAllControls(dialog);
@@ -69,10 +66,10 @@ LRESULT common(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 constexpr char kExport[] = "export";
 
 void update_export_buttons(HWND dialog) {
-  show(dialog, EXPORT_NEW_ID);
-  show(dialog, EXPORT_FORMAT_ID);
+  show_export_item(dialog, EXPORT_NEW_ID);
+  show_export_item(dialog, EXPORT_FORMAT_ID);
   hide(dialog, EXPORT_ERASE_ID);
-  if (log_kind()) show(dialog, EXPORT_START_ID);
+  if (log_kind()) show_export_item(dialog, EXPORT_START_ID);
 }
 
 void refresh_export_dialog(HWND dialog) {
@@ -104,7 +101,7 @@ void create_export_controls(HWND dialog) {
   create_bottom_button(dialog, kExport, "format", EXPORT_FORMAT_ID, kHiddenButtonStyle, kBottomButtonExStyle);
   create_bottom_button(dialog, kExport, "export", EXPORT_START_ID, kButtonStyle, kBottomButtonExStyle);
   create_bottom_button(dialog, kExport, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle);
-  focus(dialog, PAGE_ID_CANCEL);
+  focus_export_item(dialog, PAGE_ID_CANCEL);
 }
 
 void select_device(HWND dialog) { SendDlgItemMessage(dialog, EXPORT_DEVICE_ID, MSG_CB_SELECT_EDIT_TEXT, 0, 0); }
@@ -115,17 +112,17 @@ void format_device(HWND dialog) {
   format_owner_window = dialog;
   format_kind = kFormatBackupDevice;
   open_format(dialog);
-  set_cursor(13);
+  set_system_cursor(13);
   update_export_buttons(dialog);
-  set_cursor(0);
+  set_system_cursor(0);
 }
 
 void on_export_start(HWND dialog) {
   select_device(dialog);
   switch (export_source) {
     case EXPORT_SOURCE_LOG_RESULTS:
-      set_cursor(13);
-      set_cursor(0);
+      set_system_cursor(13);
+      set_system_cursor(0);
       show_hint_box("logsearch", "logexportok", dialog, BOX_INFORMATION);
       break;
     case EXPORT_SOURCE_LOG_SEARCH:
@@ -141,12 +138,12 @@ void on_export_start(HWND dialog) {
       open_exporting(dialog);
       break;
   }
-  set_cursor(13);
+  set_system_cursor(13);
   update_export_buttons(dialog);
-  set_cursor(0);
+  set_system_cursor(0);
 }
 
-void export_command(HWND dialog, int id, int code) {
+void export_dialog_command(HWND dialog, int id, int code) {
   switch (id) {
     case EXPORT_DEVICE_ID:
       if (code == NOTIFY_CB_SEL_CHANGED) {
@@ -184,7 +181,7 @@ LRESULT export_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       refresh_export_dialog(dialog);
       break;
     case MSG_ITEM_COMMAND:
-      export_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      export_dialog_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       if ((wParam & 0xFFFF) == PAGE_ID_CANCEL) return 0;
       break;
     case MSG_CLOSE_REQUEST:
@@ -198,7 +195,7 @@ LRESULT export_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return common(dialog, message, wParam, lParam);
+  return export_dialog_common(dialog, message, wParam, lParam);
 }
 
 // ---- 'export_child' ----------------------------------------------------------
@@ -224,7 +221,7 @@ void child_start(HWND dialog) {
   create_item_labelled(dialog, kChild, "player", "button", kCheckStyle, EXPORT_CHILD_PLAYER_ID, 0);
   create_bottom_button(dialog, kChild, "ok", PAGE_ID_OK, kButtonStyle, kBottomButtonExStyle);
   create_bottom_button(dialog, kChild, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle);
-  focus(dialog, PAGE_ID_CANCEL);
+  focus_export_item(dialog, PAGE_ID_CANCEL);
   export_include_player = 0;
   set_check(dialog, EXPORT_CHILD_VIDEOLOG_ID, 1);
 }
@@ -275,7 +272,7 @@ void exporting_start(HWND dialog) {
   }
   create_bottom_button(dialog, kExporting, "ok", PAGE_ID_OK, kHiddenButtonStyle, kBottomButtonExStyle);
   create_bottom_button(dialog, kExporting, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle);
-  focus(dialog, PAGE_ID_CANCEL);
+  focus_export_item(dialog, PAGE_ID_CANCEL);
 }
 
 void exporting_done(HWND dialog) {
@@ -283,14 +280,14 @@ void exporting_done(HWND dialog) {
   export_error_text(text, export_result);
   SendDlgItemMessage(dialog, EXPORTING_TEXT_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
   if (export_result == EXPORT_RESULT_NO_SPACE) {
-    show(dialog, PAGE_ID_OK);
-    focus(dialog, PAGE_ID_OK);
+    show_export_item(dialog, PAGE_ID_OK);
+    focus_export_item(dialog, PAGE_ID_OK);
   } else {
     if (const char* caption = layout_caption(kExporting, "ok"))
       SendDlgItemMessage(dialog, PAGE_ID_CANCEL, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(caption));
-    focus(dialog, PAGE_ID_CANCEL);
+    focus_export_item(dialog, PAGE_ID_CANCEL);
   }
-  set_cursor(0);
+  set_system_cursor(0);
 }
 
 void exporting_close(HWND dialog) {
@@ -327,7 +324,7 @@ LRESULT exporting_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return common(dialog, message, wParam, lParam);
+  return export_dialog_common(dialog, message, wParam, lParam);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "core/search_state.h"
 #include "playback/tag_dialogs.h"
 #include "core/page_procs.h"
+#include "playback/playback_common.h"
 
 int32_t clip_selected_count = 0;
 int32_t shown_picture_size[2] = {-1, -1};
@@ -30,14 +31,8 @@ int32_t filemanage_saved_search_kind = 0;
 
 namespace {
 
-using namespace result_lists;
-
-constexpr char kSection[] = "filemanage";
+constexpr char kFileManageSection[] = "filemanage";
 constexpr char kClipSection[] = "clip_export";
-constexpr int kKeyLock = 151;
-constexpr int kKeyToggleRow = 154;
-constexpr int kKeyToggleAll = 155;
-constexpr int kNotifyHighlight = 2;
 constexpr int kLockColumn = 3;
 
 // Item records as the device layer gives them; the simulated one has none.
@@ -107,7 +102,7 @@ const FileTab kClipTab{SEARCH_KIND_CLIPS,
 const FileTab kLockfileTab{SEARCH_KIND_LOCKED_FILES,
                            10,
                            ID_FM_LOCKFILE_LIST,
-                           kSection,
+                           kFileManageSection,
                            "lockfile_listv",
                            {{"lockfile_listv_sequence", 0x10, nullptr},
                             {"lockfile_listv_time", 0, nullptr},
@@ -127,7 +122,7 @@ const FileTab kLockfileTab{SEARCH_KIND_LOCKED_FILES,
 const FileTab kPictureTab{SEARCH_KIND_FILE_PICTURES,
                           11,
                           ID_FM_PIC_LIST,
-                          kSection,
+                          kFileManageSection,
                           "pic_listv",
                           {{"pic_listv_sequence", 0x10, nullptr},
                            {"pic_listv_hdd", 0, nullptr},
@@ -152,7 +147,6 @@ const FileTab& tab_of_kind(int kind) {
   return kClipTab;
 }
 
-void set_cursor(int index) { SetCursorEx(GetSystemCursor(index), 0); }
 int item_count() { return get_search_result_count(main_output); }
 int first_item(const FileTab& tab) { return result_page_first_index(tab.slot); }
 
@@ -242,17 +236,17 @@ void reset_lockfile_details(HWND page) {
   show_number_detail(page, kLockfileTab, kLockfileTab.details[0], kDiskIndex + 1);
   show_time_detail(page, kLockfileTab, kLockfileTab.details[1], file.start);
   show_time_detail(page, kLockfileTab, kLockfileTab.details[2], file.end);
-  reset_picture_preview(page, kSection, kLockfileTab.frame_key);
+  reset_picture_preview(page, kFileManageSection, kLockfileTab.frame_key);
 }
 
 void update_picture_size_text(HWND page) {
-  reset_picture_preview(page, kSection, kPictureTab.frame_key);
+  reset_picture_preview(page, kFileManageSection, kPictureTab.frame_key);
   const Bitmap& shown = picture_preview().bitmap;
   const int w = static_cast<int>(shown.width), h = static_cast<int>(shown.height);
   if (w == shown_picture_size[0] && h == shown_picture_size[1]) return;
   shown_picture_size[0] = w;
   shown_picture_size[1] = h;
-  const char* caption = layout_caption(kSection, "pic_size");
+  const char* caption = layout_caption(kFileManageSection, "pic_size");
   char text[256] = "";
   std::snprintf(text, sizeof text, "%s: %d x %d", caption ? caption : "", w, h);
   set_caption_text(page, ID_FM_PIC_SIZE, text);
@@ -268,52 +262,53 @@ void show_details(const FileTab& tab, HWND page) {
 
 LRESULT add_clip_row(HWND list, int item) {
   const clip_item clip = read_clip(item);
-  const LRESULT row = add_row(list, item, true);
+  const LRESULT row = result_lists::add_row(list, item, true);
   if (row == 0 || row == -1) return 0;
   char cells[3][128] = {};
-  if (clip.channel != 0) channel_text(clip.channel, cells[0]);
+  if (clip.channel != 0) result_lists::channel_text(clip.channel, cells[0]);
   format_time_span(cells[1], clip.start, clip.end);
   format_size_text_kb(cells[2], clip.size);
-  for (int c = 0; c < 3; ++c) set_text(list, row, c, cells[c]);
+  for (int c = 0; c < 3; ++c) result_lists::set_text(list, row, c, cells[c]);
   return row;
 }
 
 LRESULT add_lockfile_row(HWND list, int item) {
   const lockfile_item file = read_lockfile(item);
   if (!user_has_right(RIGHT_LOCAL_BACKUP, file.channel)) return 0;
-  const LRESULT row = add_row(list, item, true);
+  const LRESULT row = result_lists::add_row(list, item, true);
   if (row == 0 || row == -1) return 0;
   char cells[3][128] = {};
   channel_name(file.channel, cells[0], sizeof cells[0]);
   format_time_span(cells[1], file.start, file.end);
   format_size_text_kb(cells[2], file.size);
-  for (int c = 0; c < 3; ++c) set_text(list, row, c, cells[c]);
-  set_picture(list, row, kLockColumn, commons_picture(file.locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
+  for (int c = 0; c < 3; ++c) result_lists::set_text(list, row, c, cells[c]);
+  result_lists::set_picture(list, row, kLockColumn,
+                            result_lists::commons_picture(file.locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
   return row;
 }
 
-LRESULT add_picture_row(HWND list, int item) {
+LRESULT add_file_picture_row(HWND list, int item) {
   const file_picture_item picture = read_file_picture(item);
   if (!user_has_right(RIGHT_LOCAL_BACKUP, picture.channel)) return 0;
-  const LRESULT row = add_row(list, item, true);
+  const LRESULT row = result_lists::add_row(list, item, true);
   if (row == 0 || row == -1) return 0;
   char cells[4][128] = {};
   channel_name(picture.channel, cells[0], sizeof cells[0]);
   std::snprintf(cells[1], sizeof cells[1], "%d", picture_disk_number(picture));
   format_datetime_text(cells[2], picture.time, sizeof cells[2]);
   format_size_text(cells[3], sizeof cells[3], picture.size);
-  for (int c = 0; c < 4; ++c) set_text(list, row, c, cells[c]);
+  for (int c = 0; c < 4; ++c) result_lists::set_text(list, row, c, cells[c]);
   return row;
 }
 
 LRESULT add_row_of(const FileTab& tab, HWND list, int item) {
   if (tab.kind == SEARCH_KIND_LOCKED_FILES) return add_lockfile_row(list, item);
-  if (tab.kind == SEARCH_KIND_FILE_PICTURES) return add_picture_row(list, item);
+  if (tab.kind == SEARCH_KIND_FILE_PICTURES) return add_file_picture_row(list, item);
   return add_clip_row(list, item);
 }
 
 void fill_file_page(const FileTab& tab, HWND page) {
-  set_cursor(13);
+  set_system_cursor(13);
   const HWND list = GetDlgItem(page, tab.list_id);
   const int first = first_item(tab);
   const int rows = result_page_rows(tab.slot, item_count());
@@ -336,7 +331,7 @@ void fill_file_page(const FileTab& tab, HWND page) {
   if (tab.kind == SEARCH_KIND_CLIPS) show_totals(tab, page);
   update_result_page_label(tab.slot, item_count(), page);
   update_result_pager_buttons(tab.slot, page);
-  set_cursor(0);
+  set_system_cursor(0);
 }
 
 template <const FileTab& Tab>
@@ -357,14 +352,15 @@ void toggle_file_lock(HWND page, int item) {
   if (file.locked && ask_yes_no("searchresult", "lockexpired", page) == 7) return;
   const HWND list = GetDlgItem(page, ID_FM_LOCKFILE_LIST);
   const LRESULT row = SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0);
-  set_picture(list, row, kLockColumn, commons_picture(file.locked ? "listv_bmp_unlock" : "listv_bmp_lock"));
+  result_lists::set_picture(list, row, kLockColumn,
+                            result_lists::commons_picture(file.locked ? "listv_bmp_unlock" : "listv_bmp_lock"));
   SendMessage(list, MSG_LV_SHOW_ITEM, static_cast<WPARAM>(item % RESULT_ROWS_PER_PAGE), 0);
 }
 
 template <const FileTab& Tab>
 LRESULT on_file_list(HWND list, LPARAM, int code, DWORD) {
   const HWND page = GetParent(list);
-  const int item = first_item(Tab) + std::max(selected_position(list), 0);
+  const int item = first_item(Tab) + std::max(result_lists::selected_position(list), 0);
   if (code == kNotifyHighlight) {
     set_result_selection(item, Tab.slot);
     show_details(Tab, page);
@@ -387,20 +383,21 @@ NOTIFPROC list_notify_of(const FileTab& tab) {
 
 // ---- page ------------------------------------------------------------------
 
-HWND create_bottom(HWND page, const FileTab& tab, const char* key, int id) {
+HWND create_file_bottom_button(HWND page, const FileTab& tab, const char* key, int id) {
   return create_bottom_button(page, tab.section, key, id, 0x48008000, kBottomButtonExStyle);
 }
 
 void create_file_controls(const FileTab& tab, HWND page) {
-  if (create_list(page, tab.section, tab.list_key, tab.list_id, list_notify_of(tab)) != HWND_INVALID)
+  if (result_lists::create_list(page, tab.section, tab.list_key, tab.list_id, list_notify_of(tab)) != HWND_INVALID)
     fill_list_columns(tab.columns, tab.column_count, page, tab.list_id, tab.section);
   for (const DetailKey& d : tab.details)
-    if (d.key) create_static(page, tab.section, d.key, d.id, false);
-  create_static(page, tab.section, tab.total.key, tab.total.id, true);
-  if (tab.kind == SEARCH_KIND_CLIPS) create_static(page, kClipSection, "selected_clip", ID_FM_CLIP_SELECTED, true);
-  create_bottom(page, tab, tab.export_all.key, tab.export_all.id);
-  create_bottom(page, tab, tab.export_one.key, tab.export_one.id);
-  if (create_bottom(page, tab, tab.cancel_key, PAGE_ID_CANCEL) != HWND_INVALID)
+    if (d.key) result_lists::create_static(page, tab.section, d.key, d.id, false);
+  result_lists::create_static(page, tab.section, tab.total.key, tab.total.id, true);
+  if (tab.kind == SEARCH_KIND_CLIPS)
+    result_lists::create_static(page, kClipSection, "selected_clip", ID_FM_CLIP_SELECTED, true);
+  create_file_bottom_button(page, tab, tab.export_all.key, tab.export_all.id);
+  create_file_bottom_button(page, tab, tab.export_one.key, tab.export_one.id);
+  if (create_file_bottom_button(page, tab, tab.cancel_key, PAGE_ID_CANCEL) != HWND_INVALID)
     SetFocusChild(GetDlgItem(page, PAGE_ID_CANCEL));
 }
 
@@ -414,15 +411,15 @@ void start_file_page(const FileTab& tab, HWND page) {
   fill_file_page(tab, page);
 }
 
-void export_command(const FileTab& tab, HWND page, int id) {
+void file_export_command(const FileTab& tab, HWND page, int id) {
   const bool all = id == tab.export_all.id;
   const char* section = tab.kind == SEARCH_KIND_CLIPS ? kClipSection
                         : tab.kind == SEARCH_KIND_LOCKED_FILES ? "searchresult"
                                                                 : "picresult";
   const char* key = tab.kind == SEARCH_KIND_FILE_PICTURES ? "export_err_nopic" : "export_err_nofile";
   if (all) {
-    set_cursor(13);
-    set_cursor(0);
+    set_system_cursor(13);
+    set_system_cursor(0);
   } else if (tab.kind != SEARCH_KIND_LOCKED_FILES && !user_has_right(RIGHT_LOCAL_BACKUP, -1)) {
     show_no_permission(page);
     return;
@@ -432,20 +429,20 @@ void export_command(const FileTab& tab, HWND page, int id) {
 
 void file_page_command(const FileTab& tab, HWND page, WPARAM command) {
   const int id = static_cast<int>(command & 0xFFFF), code = static_cast<int>(command >> 16);
-  if (code == 0 && pager_command(page, id, code, command, tab.slot, page_fill_of(tab))) return;
+  if (code == 0 && result_lists::pager_command(page, id, code, command, tab.slot, page_fill_of(tab))) return;
   if (id == tab.export_all.id || id == tab.export_one.id) {
-    export_command(tab, page, id);
+    file_export_command(tab, page, id);
   } else if (id == PAGE_ID_CANCEL) {
     close_host_window(page);
   }
 }
 
 bool file_page_key(const FileTab& tab, HWND page, int key) {
-  if (!list_has_focus(page, tab.list_id)) return false;
+  if (!result_lists::list_has_focus(page, tab.list_id)) return false;
   const HWND list = GetDlgItem(page, tab.list_id);
   const bool lock = tab.kind == SEARCH_KIND_LOCKED_FILES && key == kKeyLock;
   if (key == kKeyToggleRow || lock) {
-    const int row = selected_position(list);
+    const int row = result_lists::selected_position(list);
     if (row < 0) {
       show_hint_box("commons", "itemselect", page, BOX_INFORMATION);
       return true;
@@ -454,7 +451,7 @@ bool file_page_key(const FileTab& tab, HWND page, int key) {
     if (lock) {
       toggle_file_lock(page, item);
     } else {
-      mark_item(tab, item, toggle_highlighted(list));
+      mark_item(tab, item, result_lists::toggle_highlighted(list));
       show_totals(tab, page);
     }
     return true;
@@ -520,7 +517,7 @@ LRESULT file_page_proc(const FileTab& tab, HWND page, int message, WPARAM wParam
 // ---- dialog ----------------------------------------------------------------
 
 bool add_tab(HWND sheet, HWND dialog, const char* key, WNDPROC proc) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kFileManageSection, key);
   if (!item) return false;
   DialogTemplate page{};
   page.caption = item->caption ? item->caption : "";
@@ -529,7 +526,7 @@ bool add_tab(HWND sheet, HWND dialog, const char* key, WNDPROC proc) {
 }
 
 void create_filemanage_tabs(HWND dialog) {
-  const ControlLayout* item = layout_item(kSection, "tab_filemanage");
+  const ControlLayout* item = layout_item(kFileManageSection, "tab_filemanage");
   if (!item) return;
   const HWND sheet = CreateWindowEx("propsheet", "", 0x8000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w,
                                     item->h, dialog, 0);
@@ -565,7 +562,7 @@ void select_file_item(int search_kind, int item, bool checked) { mark_item(tab_o
 
 int open_filemanage(HWND parent) {
   count_page_visit(main_output, FILEMANAGE_PAGE_VISIT);
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_filemanage");
+  DialogTemplate dialog = centred_dialog_template(kFileManageSection, "win_filemanage");
   DialogBoxIndirectParam(&dialog, parent, filemanage_proc, 0);
   return 0;
 }

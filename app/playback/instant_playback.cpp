@@ -18,16 +18,16 @@
 #include "core/playback_state.h"
 #include "core/search_state.h"
 #include "playback/time_bar.h"
+#include "playback/playback_common.h"
 
 int32_t instant_closed_by_user = 1;
 
 namespace {
 
-constexpr char kSection[] = "playback_instant";
-constexpr DWORD kButtonStyle = 0x48004d0a;
+constexpr char kInstantSection[] = "playback_instant";
+constexpr DWORD kInstantButtonStyle = 0x48004d0a;
 constexpr int kKeyOutputSwitch = 157;
 constexpr int kSearchNothingFound = 106;
-constexpr uint32_t kFeatureDrawFrame = 0x40;
 constexpr int kPointerNormal = 0;
 constexpr int kPointerMove = 4;
 
@@ -35,9 +35,7 @@ struct InstantPictures {
   Bitmap play{}, pause{}, allday{}, exit{};
   Bitmap strip{}, hover{};
 };
-InstantPictures pictures;
-
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
+InstantPictures instant_pictures;
 
 void set_instant_window(int output, HWND window) {
   OutputWindowPair& slot = output_window_slots.instant_playback;
@@ -45,17 +43,17 @@ void set_instant_window(int output, HWND window) {
 }
 
 void load_instant_pictures() {
-  pictures = InstantPictures{};
-  GetLayoutBitmap(kSection, "playback_instant_play_bmp", &pictures.play);
-  GetLayoutBitmap(kSection, "playback_instant_pause_bmp", &pictures.pause);
-  GetLayoutBitmap(kSection, "playback_instant_allday_bmp", &pictures.allday);
-  GetLayoutBitmap(kSection, "playback_instant_exit_bmp", &pictures.exit);
-  GetLayoutBitmap("leftmenu", "leftclick_bg_bmp", &pictures.strip);
-  GetLayoutBitmap("leftmenu", "leftclick_bghover_bmp", &pictures.hover);
+  instant_pictures = InstantPictures{};
+  GetLayoutBitmap(kInstantSection, "playback_instant_play_bmp", &instant_pictures.play);
+  GetLayoutBitmap(kInstantSection, "playback_instant_pause_bmp", &instant_pictures.pause);
+  GetLayoutBitmap(kInstantSection, "playback_instant_allday_bmp", &instant_pictures.allday);
+  GetLayoutBitmap(kInstantSection, "playback_instant_exit_bmp", &instant_pictures.exit);
+  GetLayoutBitmap("leftmenu", "leftclick_bg_bmp", &instant_pictures.strip);
+  GetLayoutBitmap("leftmenu", "leftclick_bghover_bmp", &instant_pictures.hover);
 }
 
-int grip_width() { return static_cast<int>(pictures.strip.width) / 3; }
-int grip_height() { return static_cast<int>(pictures.strip.height); }
+int grip_width() { return static_cast<int>(instant_pictures.strip.width) / 3; }
+int grip_height() { return static_cast<int>(instant_pictures.strip.height); }
 int width_of(const Bitmap& b) { return static_cast<int>(b.width); }
 int height_of(const Bitmap& b) { return static_cast<int>(b.height); }
 
@@ -63,22 +61,23 @@ void set_pointer(int index) {
   if (Cursor* cursor = GetSystemCursor(index)) SetCursorEx(cursor, 0);
 }
 
-void show_control(HWND window, int id, bool show) {
+void show_instant_control(HWND window, int id, bool show) {
   if (const HWND control = GetDlgItem(window, id)) ShowWindow(control, show ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
 }
 
 HWND create_picture_button(HWND window, const char* key, int id, int x, Bitmap* picture, bool visible) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kInstantSection, key);
   if (!item) return HWND_INVALID;
-  const DWORD style = visible ? kButtonStyle : kButtonStyle & ~STYLE_VISIBLE;
+  const DWORD style = visible ? kInstantButtonStyle : kInstantButtonStyle & ~STYLE_VISIBLE;
   const HWND button = CreateWindowEx("button", "", style, 0, id, x, item->y, width_of(*picture), height_of(*picture),
                                      window, reinterpret_cast<LPARAM>(picture));
-  if (!valid(button)) return button;
+  if (!valid_window(button)) return button;
   SetWindowSkinBitmaps(button, picture, nullptr, 1);
-  if (width_of(pictures.hover) < width_of(*picture) || height_of(pictures.hover) < height_of(*picture)) {
+  if (width_of(instant_pictures.hover) < width_of(*picture) ||
+      height_of(instant_pictures.hover) < height_of(*picture)) {
     std::fputs("Error: Background bitmap cannot smaller than forceground bitmap!\n", stderr);
   } else {
-    SetWindowSkinBitmaps(button, picture, &pictures.hover, 2);
+    SetWindowSkinBitmaps(button, picture, &instant_pictures.hover, 2);
   }
   return button;
 }
@@ -88,29 +87,29 @@ void create_instant_controls(HWND window) {
   GetClientRect(window, &client);
   const int third = grip_width();
   int x = client.left + third;
-  int w = client.right - (third + width_of(pictures.exit) + width_of(pictures.play) + client.left + 4);
-  if (const ControlLayout* item = layout_item(kSection, "playback_instant_prog")) {
+  int w = client.right - (third + width_of(instant_pictures.exit) + width_of(instant_pictures.play) + client.left + 4);
+  if (const ControlLayout* item = layout_item(kInstantSection, "playback_instant_prog")) {
     const int h = item->h;
     const int y = (client.bottom - client.top - h) / 2;
     const HWND bar = CreateWindowEx("trackbar", "", STYLE_VISIBLE | STYLE_CHILD, 0, ID_INSTANT_PROGRESS, x, y,
                                     w, h, window, 0);
-    if (valid(bar)) {
+    if (valid_window(bar)) {
       SendMessage(bar, MSG_TB_SET_RANGE, 0, 100);
       SendMessage(bar, MSG_TB_SET_POS, 0, 0);
     }
   }
   x += w;
-  create_picture_button(window, "playback_instant_play", ID_INSTANT_PLAY, x, &pictures.play, false);
-  create_picture_button(window, "playback_instant_pause", ID_INSTANT_PAUSE, x, &pictures.pause, true);
-  create_picture_button(window, "playback_instant_exit", ID_INSTANT_EXIT, x + width_of(pictures.pause),
-                        &pictures.exit, true);
+  create_picture_button(window, "playback_instant_play", ID_INSTANT_PLAY, x, &instant_pictures.play, false);
+  create_picture_button(window, "playback_instant_pause", ID_INSTANT_PAUSE, x, &instant_pictures.pause, true);
+  create_picture_button(window, "playback_instant_exit", ID_INSTANT_EXIT, x + width_of(instant_pictures.pause),
+                        &instant_pictures.exit, true);
 }
 
 void reset_instant_state(int output, HWND window) {
   if (output >= 0 && output <= 3) playback_table(output).progress_position = 0;
   set_play_state(PLAY_STATE_PLAYING, output);
   playback_pair(output).backward = 0;
-  show_control(window, ID_INSTANT_PLAY, false);
+  show_instant_control(window, ID_INSTANT_PLAY, false);
 }
 
 void init_instant_window(int output, HWND window) {
@@ -124,16 +123,16 @@ void init_instant_window(int output, HWND window) {
 void instant_play(int output, HWND window) {
   if (get_play_state(output) == PLAY_STATE_PLAYING) return;
   set_play_state(PLAY_STATE_PLAYING, output);
-  show_control(window, ID_INSTANT_PLAY, false);
-  show_control(window, ID_INSTANT_PAUSE, true);
+  show_instant_control(window, ID_INSTANT_PLAY, false);
+  show_instant_control(window, ID_INSTANT_PAUSE, true);
 }
 
 void instant_pause(int output, HWND window) {
   const int s = get_play_state(output);
   if (s == PLAY_STATE_PAUSED || s == PLAY_STATE_ENDED) return;
   set_play_state(PLAY_STATE_PAUSED, output);
-  show_control(window, ID_INSTANT_PAUSE, false);
-  show_control(window, ID_INSTANT_PLAY, true);
+  show_instant_control(window, ID_INSTANT_PAUSE, false);
+  show_instant_control(window, ID_INSTANT_PLAY, true);
 }
 
 void close_by_user(HWND window) {
@@ -195,10 +194,11 @@ void erase_instant_background(HWND window, HDC given, const Rect* update) {
   const int w = client.right - client.left;
   SetBrushColor(dc, RGB2Pixel(dc, 34, 34, 34));
   FillBox(dc, 0, 0, w, client.bottom - client.top);
-  if (pictures.strip.pixels) FillBoxWithBitmap(dc, 0, 0, w, height_of(pictures.strip), &pictures.strip);
+  if (instant_pictures.strip.pixels)
+    FillBoxWithBitmap(dc, 0, 0, w, height_of(instant_pictures.strip), &instant_pictures.strip);
 }
 
-bool on_command(HWND window, int id, int code, int output) {
+bool instant_command(HWND window, int id, int code, int output) {
   if (id == ID_INSTANT_PROGRESS) {
     on_time_bar_notify(static_cast<WPARAM>(id) | (static_cast<WPARAM>(code) << 16), output, window);
     return false;
@@ -248,7 +248,7 @@ void restore_instant_window(int output) {
   set_enlarged_window_flag(0, output);
   set_quick_toolbar_shown(output, 1);
   const HWND window = get_instant_playback_window(output);
-  if (valid(window)) {
+  if (valid_window(window)) {
     const Rect& r = instant_playback_rect;
     MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   }
@@ -262,7 +262,7 @@ LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lP
       init_instant_window(o, window);
       break;
     case MSG_ITEM_COMMAND:
-      if (on_command(window, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), o)) return 0;
+      if (instant_command(window, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), o)) return 0;
       break;
     case MSG_KEY_PRESSED:
       if (wParam == KEY_CODE_ESCAPE) {

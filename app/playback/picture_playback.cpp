@@ -14,6 +14,7 @@
 #include "playback/playback_view.h"
 #include "core/result_slots.h"
 #include "core/search_state.h"
+#include "playback/playback_common.h"
 
 int picture_request_code = 0;
 
@@ -21,12 +22,9 @@ namespace {
 
 constexpr DWORD kSlideshowPeriod = 10;  // ticks of 100 ms
 
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
-bool stopped(int output) { return get_play_state(output) == PLAY_STATE_STOPPED; }
-
-void show_id(HWND window, int id, bool on) {
+void show_picture_control(HWND window, int id, bool on) {
   const HWND control = GetDlgItem(window, id);
-  if (!valid(control)) return;
+  if (!valid_window(control)) return;
   if (on) {
     show_control(control);
   } else {
@@ -36,12 +34,12 @@ void show_id(HWND window, int id, bool on) {
 
 void enable_id(HWND window, int id, bool on) {
   const HWND control = GetDlgItem(window, id);
-  if (valid(control)) EnableWindow(control, on ? TRUE : FALSE);
+  if (valid_window(control)) EnableWindow(control, on ? TRUE : FALSE);
 }
 
-void focus_to(HWND window, int id) {
+void focus_picture_control(HWND window, int id) {
   const HWND control = GetDlgItem(window, id);
-  if (valid(control)) SetFocusChild(control);
+  if (valid_window(control)) SetFocusChild(control);
 }
 
 // What the device answers a picture request shown on the video rectangle.
@@ -63,7 +61,7 @@ void show_selected_picture(int output, HWND window, int row) {
 }
 
 void on_picture_enter_key(HWND window, int output) {
-  if (stopped(output)) return;
+  if (playback_stopped(output)) return;
   if (slideshow_running) {
     stop_slideshow(window, output);
   } else {
@@ -72,7 +70,7 @@ void on_picture_enter_key(HWND window, int output) {
 }
 
 void on_picture_hide_key(int output) {
-  if (stopped(output)) return;
+  if (playback_stopped(output)) return;
   if (get_controls_hidden_flag(output)) {
     show_playback_controls(output);
   } else {
@@ -98,7 +96,7 @@ int start_picture_playback(int output, HWND window) {
 }
 
 void stop_picture_playback(HWND window, int output) {
-  if (valid(window) && IsTimerInstalled(window, TIMER_SLIDESHOW)) KillTimer(window, TIMER_SLIDESHOW);
+  if (valid_window(window) && IsTimerInstalled(window, TIMER_SLIDESHOW)) KillTimer(window, TIMER_SLIDESHOW);
   slideshow_running = 0;
   picture_started = 0;
   set_play_state(PLAY_STATE_STOPPED, output);
@@ -111,31 +109,31 @@ void reset_slideshow(int output) {
 
 void show_picture_controls(int output, HWND window) {
   const bool backward = get_reverse_flag(output) != 0;
-  if (stopped(output) || !slideshow_running) {
-    show_id(window, ID_SLIDESHOW_STOP_BACKWARD, false);
-    show_id(window, ID_SLIDESHOW_STOP_FORWARD, false);
-    show_id(window, ID_SLIDESHOW_BACKWARD, true);
-    show_id(window, ID_SLIDESHOW_FORWARD, true);
-    enable_id(window, ID_SLIDESHOW_BACKWARD, !stopped(output));
-    enable_id(window, ID_SLIDESHOW_FORWARD, !stopped(output));
+  if (playback_stopped(output) || !slideshow_running) {
+    show_picture_control(window, ID_SLIDESHOW_STOP_BACKWARD, false);
+    show_picture_control(window, ID_SLIDESHOW_STOP_FORWARD, false);
+    show_picture_control(window, ID_SLIDESHOW_BACKWARD, true);
+    show_picture_control(window, ID_SLIDESHOW_FORWARD, true);
+    enable_id(window, ID_SLIDESHOW_BACKWARD, !playback_stopped(output));
+    enable_id(window, ID_SLIDESHOW_FORWARD, !playback_stopped(output));
   } else if (!backward) {
-    show_id(window, ID_SLIDESHOW_STOP_BACKWARD, false);
-    show_id(window, ID_SLIDESHOW_FORWARD, false);
-    show_id(window, ID_SLIDESHOW_BACKWARD, true);
-    show_id(window, ID_SLIDESHOW_STOP_FORWARD, true);
+    show_picture_control(window, ID_SLIDESHOW_STOP_BACKWARD, false);
+    show_picture_control(window, ID_SLIDESHOW_FORWARD, false);
+    show_picture_control(window, ID_SLIDESHOW_BACKWARD, true);
+    show_picture_control(window, ID_SLIDESHOW_STOP_FORWARD, true);
     enable_id(window, ID_SLIDESHOW_BACKWARD, true);
     enable_id(window, ID_SLIDESHOW_FORWARD, true);
   } else {
-    show_id(window, ID_SLIDESHOW_BACKWARD, false);
-    show_id(window, ID_SLIDESHOW_STOP_FORWARD, false);
-    show_id(window, ID_SLIDESHOW_STOP_BACKWARD, true);
-    show_id(window, ID_SLIDESHOW_FORWARD, true);
+    show_picture_control(window, ID_SLIDESHOW_BACKWARD, false);
+    show_picture_control(window, ID_SLIDESHOW_STOP_FORWARD, false);
+    show_picture_control(window, ID_SLIDESHOW_STOP_BACKWARD, true);
+    show_picture_control(window, ID_SLIDESHOW_FORWARD, true);
     enable_id(window, ID_SLIDESHOW_FORWARD, true);
   }
 }
 
 void update_prev_next_picture(int output, HWND window, int position) {
-  if (stopped(output) || slideshow_running) {
+  if (playback_stopped(output) || slideshow_running) {
     enable_id(window, ID_PICTURE_PREV, false);
     enable_id(window, ID_PICTURE_NEXT, false);
     return;
@@ -155,7 +153,7 @@ void update_prev_next_picture(int output, HWND window, int position) {
 
 void refresh_picture_controls(int output) {
   const HWND window = get_output_playback_window(output);
-  if (!valid(window)) return;
+  if (!valid_window(window)) return;
   show_picture_controls(output, window);
   update_prev_next_picture(output, window, playback_result_position);
 }
@@ -168,12 +166,12 @@ void set_picture_button_labels(HWND window) {
   for (const auto& label : kLabels) {
     const ControlLayout* item = playback_item(main_output, "playback", label.key);
     const HWND control = GetDlgItem(window, label.id);
-    if (item && item->caption && valid(control)) SetWindowCaption(control, item->caption);
+    if (item && item->caption && valid_window(control)) SetWindowCaption(control, item->caption);
   }
 }
 
 void step_picture(HWND window, int output, int next) {
-  if (stopped(output) || get_playback_mode(output) != PLAY_MODE_PICTURE_SHOW || slideshow_running) return;
+  if (playback_stopped(output) || get_playback_mode(output) != PLAY_MODE_PICTURE_SHOW || slideshow_running) return;
   const int row = selected_row() + (next ? 1 : -1);
   if (show_switch_bound_error(output, window, row, get_search_result_count(output)) != 0) return;
   show_selected_picture(output, window, row);
@@ -198,7 +196,7 @@ void stop_slideshow(HWND window, int output) {
 }
 
 void reverse_slideshow(int output, HWND window) {
-  if (stopped(output)) return;
+  if (playback_stopped(output)) return;
   playback_output_state& s = playback_pair(output);
   s.backward = s.backward ? 0 : 1;
   start_slideshow(window, output);
@@ -266,23 +264,23 @@ void on_picture_bar_command(HWND window, int output, int id) {
       set_play_state(PLAY_STATE_PLAYING, output);
       s.backward = 1;
       start_slideshow(window, output);
-      focus_to(window, ID_SLIDESHOW_STOP_BACKWARD);
+      focus_picture_control(window, ID_SLIDESHOW_STOP_BACKWARD);
       break;
     case ID_SLIDESHOW_FORWARD:
       set_play_state(PLAY_STATE_PLAYING, output);
       s.backward = 0;
       start_slideshow(window, output);
-      focus_to(window, ID_SLIDESHOW_STOP_FORWARD);
+      focus_picture_control(window, ID_SLIDESHOW_STOP_FORWARD);
       break;
     case ID_PICTURE_PREV: step_picture(window, output, 0); break;
     case ID_PICTURE_NEXT: step_picture(window, output, 1); break;
     case ID_SLIDESHOW_STOP_BACKWARD:
       stop_slideshow(window, output);
-      focus_to(window, ID_SLIDESHOW_BACKWARD);
+      focus_picture_control(window, ID_SLIDESHOW_BACKWARD);
       break;
     case ID_SLIDESHOW_STOP_FORWARD:
       stop_slideshow(window, output);
-      focus_to(window, ID_SLIDESHOW_FORWARD);
+      focus_picture_control(window, ID_SLIDESHOW_FORWARD);
       break;
     default: break;
   }

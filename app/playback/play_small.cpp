@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kSection[] = "play_small";
+constexpr char kPlaySmallSection[] = "play_small";
 constexpr int kPageVisit = 111;
 constexpr int kButtonBand = 40;
 constexpr int kVideoOffset = 30;
@@ -42,7 +42,7 @@ int screen_w() { return ScreenSurface ? ScreenSurface->width : 0; }
 int screen_h() { return ScreenSurface ? ScreenSurface->height : 0; }
 
 void create_trackbar(HWND dialog) {
-  const ControlLayout* bar = layout_item(kSection, "trkbar");
+  const ControlLayout* bar = layout_item(kPlaySmallSection, "trkbar");
   if (!bar) return;
   Rect client{};
   GetClientRect(dialog, &client);
@@ -54,7 +54,7 @@ void create_trackbar(HWND dialog) {
   SendMessage(track, MSG_TB_SET_POS, 0, 0);
 }
 
-void start(HWND dialog, int output) {
+void play_small_start(HWND dialog, int output) {
   ResetPreviewArea(dialog, 1);
   slot_of(output) = dialog;
   create_trackbar(dialog);
@@ -88,7 +88,7 @@ LRESULT play_small_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
   const int o = main_output;
   switch (message) {
     case MSG_DIALOG_START:
-      start(dialog, o);
+      play_small_start(dialog, o);
       break;
     case MSG_DRAW_CLIENT:
       paint(dialog, o);
@@ -125,8 +125,8 @@ HWND get_play_small_window(int output) { return slot_of(output); }
 
 Point play_small_video_position(int output) {
   const VideoSize size = video_size(output);
-  const ControlLayout* margin = layout_item(kSection, "win_play_small_margin");
-  const ControlLayout* bar = layout_item(kSection, "trkbar");
+  const ControlLayout* margin = layout_item(kPlaySmallSection, "win_play_small_margin");
+  const ControlLayout* bar = layout_item(kPlaySmallSection, "trkbar");
   Point at{(screen_w() - size.w) / 2, (screen_h() - size.h) / 2};
   if (margin && bar)
     at.y = margin->h + (screen_h() - 2 * margin->h - bar->h - size.h - kButtonBand) / 2 + kVideoOffset;
@@ -143,8 +143,8 @@ int open_play_small(HWND parent) {
   DialogTemplate dialog{};
   dialog.style = 0x38400000;
   dialog.caption = "";
-  const ControlLayout* margin = layout_item(kSection, "win_play_small_margin");
-  const ControlLayout* bar = layout_item(kSection, "trkbar");
+  const ControlLayout* margin = layout_item(kPlaySmallSection, "win_play_small_margin");
+  const ControlLayout* bar = layout_item(kPlaySmallSection, "trkbar");
   if (margin && bar) {
     const VideoSize size = video_size(main_output);
     dialog.caption = margin->caption ? margin->caption : "";

@@ -16,16 +16,14 @@
 #include "core/playback_state.h"
 #include "playback/playback_view.h"
 #include "playback/time_bar.h"
+#include "playback/playback_common.h"
 
 namespace {
 
-constexpr int kPlaybackPageVisit = 23;
-constexpr DWORD kBarButton = 0x48000D0A;
-constexpr DWORD kHiddenBarButton = 0x40000D0A;
 // The device's output feature bit that gives the auxiliary window its voice button.
 constexpr uint32_t kAuxVoiceBit = 0x8;
 
-void command(HWND window, int o, WPARAM wParam) {
+void aux_command(HWND window, int o, WPARAM wParam) {
   if (playback_shared_command(window, o, wParam)) return;
   const int id = static_cast<int>(wParam & 0xFFFF);
   switch (id) {
@@ -101,7 +99,7 @@ LRESULT playback_aux_proc(HWND window, int message, WPARAM wParam, LPARAM lParam
     case MSG_LEFT_BUTTON_PRESSED: on_playback_click(lParam, o, window); break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK: on_playback_double_click(lParam, o, window); break;
     case MSG_ITEM_COMMAND:
-      command(window, o, wParam);
+      aux_command(window, o, wParam);
       if ((wParam & 0xFFFF) == 2) return 0;
       break;
     case MSG_DIALOG_START:

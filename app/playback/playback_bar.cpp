@@ -20,6 +20,7 @@
 #include "playback/playback_view.h"
 #include "core/result_slots.h"
 #include "playback/time_bar.h"
+#include "playback/playback_common.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ HWND control_of(HWND window, int id) {
   return control == 0 ? HWND_INVALID : control;
 }
 
-void enable(HWND window, int id, bool on) {
+void enable_bar_item(HWND window, int id, bool on) {
   if (const HWND c = control_of(window, id); c != HWND_INVALID) EnableWindow(c, on ? TRUE : FALSE);
 }
 
-void show(HWND window, int id, bool on) {
+void show_bar_item(HWND window, int id, bool on) {
   const HWND c = control_of(window, id);
   if (c == HWND_INVALID) return;
   if (on) {
@@ -42,14 +43,12 @@ void show(HWND window, int id, bool on) {
   }
 }
 
-void set_text(HWND window, int id, const char* text) {
+void set_bar_text(HWND window, int id, const char* text) {
   SendDlgItemMessage(window, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
-bool stopped(int output) { return get_play_state(output) == PLAY_STATE_STOPPED; }
-
-void show_range(HWND window, int first, int last, int show_command) {
-  for (int id = first; id <= last; ++id) show(window, id, show_command != 0);
+void show_bar_range(HWND window, int first, int last, int show_command) {
+  for (int id = first; id <= last; ++id) show_bar_item(window, id, show_command != 0);
 }
 
 }  // namespace
@@ -90,90 +89,94 @@ void layout_playback_areas(int output, HWND window, int mode) {
 }
 
 void update_voice_buttons(int output, HWND window, int backward) {
-  if (stopped(output)) {
+  if (playback_stopped(output)) {
     if (!is_record_play_mode(get_playback_mode(output))) return;
-    show(window, ID_VOICE_OFF, false);
-    show(window, ID_VOICE_ON, true);
-    enable(window, ID_VOICE_ON, false);
-    enable(window, ID_VOLUME, false);
+    show_bar_item(window, ID_VOICE_OFF, false);
+    show_bar_item(window, ID_VOICE_ON, true);
+    enable_bar_item(window, ID_VOICE_ON, false);
+    enable_bar_item(window, ID_VOLUME, false);
     return;
   }
-  enable(window, ID_VOLUME, true);
-  show(window, ID_VOICE_OFF, false);
-  show(window, ID_VOICE_ON, true);
-  enable(window, ID_VOICE_ON, backward == 0);
+  enable_bar_item(window, ID_VOLUME, true);
+  show_bar_item(window, ID_VOICE_OFF, false);
+  show_bar_item(window, ID_VOICE_ON, true);
+  enable_bar_item(window, ID_VOICE_ON, backward == 0);
 }
 
 void update_clip_buttons(int output, HWND window) {
-  if (stopped(output)) {
+  if (playback_stopped(output)) {
     if (!is_record_play_mode(get_playback_mode(output))) return;
-    show(window, ID_CLIP_STOP, false);
-    show(window, ID_CLIP_START, true);
-    enable(window, ID_CLIP_START, false);
+    show_bar_item(window, ID_CLIP_STOP, false);
+    show_bar_item(window, ID_CLIP_START, true);
+    enable_bar_item(window, ID_CLIP_START, false);
     return;
   }
   const bool clip = playback_pair(output).clip != 0;
-  show(window, clip ? ID_CLIP_START : ID_CLIP_STOP, false);
-  show(window, clip ? ID_CLIP_STOP : ID_CLIP_START, true);
-  if (!clip) enable(window, ID_CLIP_START, true);
+  show_bar_item(window, clip ? ID_CLIP_START : ID_CLIP_STOP, false);
+  show_bar_item(window, clip ? ID_CLIP_STOP : ID_CLIP_START, true);
+  if (!clip) enable_bar_item(window, ID_CLIP_START, true);
 }
 
 void update_tag_buttons(int output, HWND window) {
-  const bool on = !stopped(output) && get_playback_mode(output) != PLAY_MODE_TAG_LIST;
-  enable(window, ID_TAG_DEFAULT, on);
-  enable(window, ID_TAG_CUSTOM, on);
+  const bool on = !playback_stopped(output) && get_playback_mode(output) != PLAY_MODE_TAG_LIST;
+  enable_bar_item(window, ID_TAG_DEFAULT, on);
+  enable_bar_item(window, ID_TAG_CUSTOM, on);
 }
 
-void update_lock_button(int output, HWND window) { enable(window, ID_LOCK, !stopped(output)); }
-void update_snapshot_button(int output, HWND window) { enable(window, ID_SNAPSHOT, !stopped(output)); }
-void update_zoom_button(int output, HWND window) { enable(window, ID_DIGITAL_ZOOM, !stopped(output)); }
+void update_lock_button(int output, HWND window) { enable_bar_item(window, ID_LOCK, !playback_stopped(output)); }
+void update_snapshot_button(int output, HWND window) {
+  enable_bar_item(window, ID_SNAPSHOT, !playback_stopped(output));
+}
+void update_zoom_button(int output, HWND window) {
+  enable_bar_item(window, ID_DIGITAL_ZOOM, !playback_stopped(output));
+}
 
 void update_play_buttons(HWND window, int output) {
   const playback_output_state& s = playback_pair(output);
   const int mode = s.mode;
   if (s.state == PLAY_STATE_STOPPED) {
     if (is_record_play_mode(mode)) {
-      show(window, ID_PAUSE_BACKWARD, false);
-      show(window, ID_PLAY_BACKWARD, true);
-      enable(window, ID_PLAY_BACKWARD, false);
-      show(window, ID_PAUSE, false);
-      show(window, ID_PLAY, true);
+      show_bar_item(window, ID_PAUSE_BACKWARD, false);
+      show_bar_item(window, ID_PLAY_BACKWARD, true);
+      enable_bar_item(window, ID_PLAY_BACKWARD, false);
+      show_bar_item(window, ID_PAUSE, false);
+      show_bar_item(window, ID_PLAY, true);
     }
     const bool play_allowed = mode == PLAY_MODE_NORMAL || mode == PLAY_MODE_EVENT_LIST ||
                               mode == PLAY_MODE_TAG_LIST || mode == PLAY_MODE_PICTURE_SHOW;
-    enable(window, ID_PLAY, play_allowed);
+    enable_bar_item(window, ID_PLAY, play_allowed);
     return;
   }
   const bool paused = s.state == PLAY_STATE_PAUSED;
   if (s.channel_count > device_caps.max_reverse_playback) {
-    show(window, ID_PAUSE_BACKWARD, false);
-    show(window, ID_PLAY_BACKWARD, true);
-    enable(window, ID_PLAY_BACKWARD, false);
+    show_bar_item(window, ID_PAUSE_BACKWARD, false);
+    show_bar_item(window, ID_PLAY_BACKWARD, true);
+    enable_bar_item(window, ID_PLAY_BACKWARD, false);
   } else if (paused || !s.backward) {
-    show(window, ID_PAUSE_BACKWARD, false);
-    show(window, ID_PLAY_BACKWARD, true);
-    enable(window, ID_PLAY_BACKWARD, true);
+    show_bar_item(window, ID_PAUSE_BACKWARD, false);
+    show_bar_item(window, ID_PLAY_BACKWARD, true);
+    enable_bar_item(window, ID_PLAY_BACKWARD, true);
   } else {
-    show(window, ID_PLAY_BACKWARD, false);
-    show(window, ID_PAUSE_BACKWARD, true);
+    show_bar_item(window, ID_PLAY_BACKWARD, false);
+    show_bar_item(window, ID_PAUSE_BACKWARD, true);
   }
   const bool forward_playing = !paused && !s.backward;
-  show(window, forward_playing ? ID_PLAY : ID_PAUSE, false);
-  show(window, forward_playing ? ID_PAUSE : ID_PLAY, true);
+  show_bar_item(window, forward_playing ? ID_PLAY : ID_PAUSE, false);
+  show_bar_item(window, forward_playing ? ID_PAUSE : ID_PLAY, true);
 }
 
 void update_device_play_buttons(HWND window, int output) {
   const int state = get_play_state(output);
   const bool running = state == PLAY_STATE_PLAYING || state == PLAY_STATE_ENDED;
-  show(window, running ? ID_DEV_PLAY : ID_DEV_PAUSE, false);
-  show(window, running ? ID_DEV_PAUSE : ID_DEV_PLAY, true);
+  show_bar_item(window, running ? ID_DEV_PLAY : ID_DEV_PAUSE, false);
+  show_bar_item(window, running ? ID_DEV_PAUSE : ID_DEV_PLAY, true);
 }
 
 void update_smart_play_buttons(HWND window, int output) {
   const int state = get_play_state(output);
   const bool running = state == PLAY_STATE_PLAYING || state == PLAY_STATE_ENDED;
-  show(window, running ? ID_SMART_PLAY : ID_SMART_PAUSE, false);
-  show(window, running ? ID_SMART_PAUSE : ID_SMART_PLAY, true);
+  show_bar_item(window, running ? ID_SMART_PLAY : ID_SMART_PAUSE, false);
+  show_bar_item(window, running ? ID_SMART_PAUSE : ID_SMART_PLAY, true);
 }
 
 void update_play_buttons_for_mode(HWND window, int output, int mode) {
@@ -187,8 +190,8 @@ void update_play_buttons_for_mode(HWND window, int output, int mode) {
 }
 
 void refresh_playback_bar(HWND window, int output) {
-  const bool running = !stopped(output);
-  enable(window, ID_HIDE_CONTROLS, running);
+  const bool running = !playback_stopped(output);
+  enable_bar_item(window, ID_HIDE_CONTROLS, running);
   update_voice_buttons(output, window, get_reverse_flag(output));
   if (output == main_output) {
     update_clip_buttons(output, window);
@@ -198,44 +201,46 @@ void refresh_playback_bar(HWND window, int output) {
     update_zoom_button(output, window);
   }
   update_play_buttons(window, output);
-  for (int id : {ID_STOP, ID_JUMP_BACKWARD, ID_JUMP_FORWARD, ID_SPEED_DOWN, ID_SPEED_UP}) enable(window, id, running);
+  for (int id : {ID_STOP, ID_JUMP_BACKWARD, ID_JUMP_FORWARD, ID_SPEED_DOWN, ID_SPEED_UP})
+    enable_bar_item(window, id, running);
   update_prev_next_buttons(output, playback_result_position, window);
 }
 
 void refresh_device_file_bar(int output, HWND window) {
-  const bool running = !stopped(output);
-  for (int id : {ID_HIDE_CONTROLS, ID_DEV_STOP, ID_DEV_SPEED_DOWN, ID_DEV_SPEED_UP}) enable(window, id, running);
+  const bool running = !playback_stopped(output);
+  for (int id : {ID_HIDE_CONTROLS, ID_DEV_STOP, ID_DEV_SPEED_DOWN, ID_DEV_SPEED_UP})
+    enable_bar_item(window, id, running);
   update_device_play_buttons(window, output);
   update_speed_labels(4, output, window);
 }
 
 void refresh_smart_bar(HWND window, int output) {
-  const bool running = !stopped(output);
-  enable(window, ID_HIDE_CONTROLS, running);
-  enable(window, ID_SMART_SEARCH, running);
+  const bool running = !playback_stopped(output);
+  enable_bar_item(window, ID_HIDE_CONTROLS, running);
+  enable_bar_item(window, ID_SMART_SEARCH, running);
   update_smart_play_buttons(window, output);
-  enable(window, ID_SMART_STOP, running);
+  enable_bar_item(window, ID_SMART_STOP, running);
 }
 
 void update_prev_next_buttons(int output, int position, HWND window) {
   const int mode = get_playback_mode(output);
   if (mode == PLAY_MODE_NORMAL) {
-    enable(window, ID_PREV, true);
-    enable(window, ID_NEXT, true);
-  } else if (stopped(output)) {
-    enable(window, ID_PREV, false);
-    enable(window, ID_NEXT, false);
+    enable_bar_item(window, ID_PREV, true);
+    enable_bar_item(window, ID_NEXT, true);
+  } else if (playback_stopped(output)) {
+    enable_bar_item(window, ID_PREV, false);
+    enable_bar_item(window, ID_NEXT, false);
   } else if (get_smart_search_hit_count(output) > 0) {
-    enable(window, ID_PREV, true);
-    enable(window, ID_NEXT, true);
+    enable_bar_item(window, ID_PREV, true);
+    enable_bar_item(window, ID_NEXT, true);
   } else {
     const int count = get_search_result_count(output);
     if (count > 1 && position > 0) {
-      enable(window, ID_PREV, true);
-      enable(window, ID_NEXT, position < count - 1);
+      enable_bar_item(window, ID_PREV, true);
+      enable_bar_item(window, ID_NEXT, position < count - 1);
     } else {
-      enable(window, ID_PREV, false);
-      enable(window, ID_NEXT, count > 1);
+      enable_bar_item(window, ID_PREV, false);
+      enable_bar_item(window, ID_NEXT, count > 1);
     }
   }
   update_prev_next_labels(output, window, mode);
@@ -265,8 +270,8 @@ void update_prev_next_labels(int output, HWND window, int mode) {
     playback_value_to_text(kPlainPrev, output, 0, prev);
     playback_value_to_text(kPlainNext, output, 0, next);
   }
-  set_text(window, ID_PREV, prev);
-  set_text(window, ID_NEXT, next);
+  set_bar_text(window, ID_PREV, prev);
+  set_bar_text(window, ID_NEXT, next);
 }
 
 void format_speed_label(int index, char* buffer) {
@@ -297,12 +302,12 @@ void update_speed_labels(int index, int output, HWND window) {
   const ControlLayout* up = known_output ? playback_item(output, "playback", "playback_speedup") : nullptr;
   const char* down_caption = down && down->caption ? down->caption : "";
   const char* up_caption = up && up->caption ? up->caption : "";
-  if (stopped(output)) {
+  if (playback_stopped(output)) {
     if (known_output) {
-      set_text(window, ID_SPEED_DOWN, down_caption);
-      set_text(window, ID_SPEED_UP, up_caption);
+      set_bar_text(window, ID_SPEED_DOWN, down_caption);
+      set_bar_text(window, ID_SPEED_UP, up_caption);
     }
-    set_text(window, text_id, "");
+    set_bar_text(window, text_id, "");
     return;
   }
   char label[32];
@@ -310,19 +315,19 @@ void update_speed_labels(int index, int output, HWND window) {
   char text[64];
   if (known_output) {
     std::snprintf(text, sizeof text, "%s(%s)", down_caption, label);
-    set_text(window, ID_SPEED_DOWN, text);
+    set_bar_text(window, ID_SPEED_DOWN, text);
     std::snprintf(text, sizeof text, "%s(%s)", up_caption, label);
-    set_text(window, ID_SPEED_UP, text);
+    set_bar_text(window, ID_SPEED_UP, text);
   }
-  set_text(window, text_id, std::strcmp(label, "X1") == 0 ? "" : label);
+  set_bar_text(window, text_id, std::strcmp(label, "X1") == 0 ? "" : label);
 }
 
 void refresh_speed_label(int output, HWND window) {
-  if (!stopped(output)) update_speed_labels(4, output, window);
+  if (!playback_stopped(output)) update_speed_labels(4, output, window);
 }
 
 void show_mode_tool_buttons(HWND window, int mode) {
-  for (int id = ID_MODE_NORMAL; id <= ID_MODE_PICTURE; ++id) show(window, id, false);
+  for (int id = ID_MODE_NORMAL; id <= ID_MODE_PICTURE; ++id) show_bar_item(window, id, false);
   int id = ID_MODE_NORMAL;
   switch (mode) {
     case PLAY_MODE_EVENT: id = ID_MODE_NORMAL + 1; break;
@@ -332,29 +337,29 @@ void show_mode_tool_buttons(HWND window, int mode) {
     case PLAY_MODE_PICTURE_SEARCH: id = ID_MODE_NORMAL + 5; break;
     default: break;
   }
-  show(window, id, true);
+  show_bar_item(window, id, true);
 }
 
 void show_normal_controls(int show_command, HWND window) {
-  show_range(window, ID_VOICE_OFF, ID_DIGITAL_ZOOM, show_command);
-  show_range(window, ID_PLAY_BACKWARD, ID_NEXT, show_command);
+  show_bar_range(window, ID_VOICE_OFF, ID_DIGITAL_ZOOM, show_command);
+  show_bar_range(window, ID_PLAY_BACKWARD, ID_NEXT, show_command);
   for (int id : {int{ID_RECORD_DURATION}, int{ID_TIME_BAR}, int{ID_LEGEND_NORMAL}, int{ID_LEGEND_EVENT}, int{ID_VOLUME}}) {
-    show(window, id, show_command != 0);
+    show_bar_item(window, id, show_command != 0);
   }
 }
 
 void show_picture_mode_controls(int show_command, HWND window) {
-  show_range(window, ID_PIC_FIRST, ID_PIC_LAST, show_command);
+  show_bar_range(window, ID_PIC_FIRST, ID_PIC_LAST, show_command);
 }
 
 void show_device_file_controls(int show_command, HWND window) {
-  show_range(window, ID_DEV_PROGRESS, ID_DEV_SPEED_UP, show_command);
+  show_bar_range(window, ID_DEV_PROGRESS, ID_DEV_SPEED_UP, show_command);
 }
 
 void show_smart_controls(int show_command, HWND window) {
-  for (int id : {int{ID_RECORD_DURATION}, int{ID_TIME_BAR}}) show(window, id, show_command != 0);
-  show_range(window, ID_SMART_SEARCH, ID_SMART_PAUSE, show_command);
-  show_range(window, ID_SMART_LEGEND, ID_SMART_LEGEND + 2, show_command);
+  for (int id : {int{ID_RECORD_DURATION}, int{ID_TIME_BAR}}) show_bar_item(window, id, show_command != 0);
+  show_bar_range(window, ID_SMART_SEARCH, ID_SMART_PAUSE, show_command);
+  show_bar_range(window, ID_SMART_LEGEND, ID_SMART_LEGEND + 2, show_command);
 }
 
 HMENU create_mode_popup_menu() {

@@ -30,20 +30,18 @@
 #include "core/result_slots.h"
 #include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
+#include "playback/playback_common.h"
 
 namespace {
 
 char default_tag_name[41] = "";
 
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
-
-void focus_to(HWND window, int id) {
+void focus_playback_control(HWND window, int id) {
   const HWND control = GetDlgItem(window, id);
-  SetFocusChild(valid(control) ? control : 0);
+  SetFocusChild(valid_window(control) ? control : 0);
 }
 
 int state(int output) { return get_play_state(output); }
-bool stopped(int output) { return state(output) == PLAY_STATE_STOPPED; }
 int mode(int output) { return get_playback_mode(output); }
 bool backward_offered() { return device_caps.max_reverse_playback != 0; }
 
@@ -83,7 +81,7 @@ void on_drawframe_toggle(int output, HWND window) {
   const bool checked = SendDlgItemMessage(window, ID_DRAW_FRAME, MSG_BTN_GET_CHECK, 0, 0) == 1;
   playback_table(output).draw_frame_option = checked ? 3 : 0;
   if (mode(output) == PLAY_MODE_NORMAL) refresh_sidebar_calendar(output, 0, get_playback_sidebar_page(output), 0);
-  if (!stopped(output)) {
+  if (!playback_stopped(output)) {
     stop_playback(output, window);
     replay_current_mode(window, output);
   }
@@ -92,7 +90,7 @@ void on_drawframe_toggle(int output, HWND window) {
 void toggle_voice(int output, HWND window) {
   // Bit 3 of the device's output feature bits lets the auxiliary output play sound.
   if (output != main_output && !(device_caps.event_flags & 0x8)) return;
-  if (stopped(output)) return;
+  if (playback_stopped(output)) return;
   if (get_reverse_flag(output) != 1 && !get_digital_zoom(output)) {
     update_voice_buttons(output, window, get_reverse_flag(output));
   }
@@ -100,12 +98,12 @@ void toggle_voice(int output, HWND window) {
 
 void on_voice_off_button(int output, HWND window) {
   toggle_voice(output, window);
-  focus_to(window, ID_VOICE_ON);
+  focus_playback_control(window, ID_VOICE_ON);
 }
 
 void on_voice_on_button(int output, HWND window) {
   toggle_voice(output, window);
-  focus_to(window, ID_VOICE_OFF);
+  focus_playback_control(window, ID_VOICE_OFF);
 }
 
 void show_clip_error(HWND window, int code) {
@@ -121,7 +119,7 @@ void show_clip_error(HWND window, int code) {
 void set_clip_recording(HWND window, int output, int start) {
   if (output != main_output || get_digital_zoom(output)) return;
   if (start) {
-    if (stopped(output) || state(output) == PLAY_STATE_ENDED) return;
+    if (playback_stopped(output) || state(output) == PLAY_STATE_ENDED) return;
     const int code = start_clip();
     if (code != 0) {
       show_clip_error(window, code);
@@ -136,26 +134,26 @@ void set_clip_recording(HWND window, int output, int start) {
 
 void on_clip_start_button(int output, HWND window) {
   set_clip_recording(window, output, 1);
-  focus_to(window, ID_CLIP_STOP);
+  focus_playback_control(window, ID_CLIP_STOP);
 }
 
 void on_clip_stop_button(int output, HWND window) {
   set_clip_recording(window, output, 0);
-  focus_to(window, ID_CLIP_START);
+  focus_playback_control(window, ID_CLIP_START);
 }
 
 void on_snapshot_button(int, HWND) {}
 
 void on_lock_button(int output, HWND window) {
-  if (!stopped(output)) info_box_with_number(window, "lockfile_err_exceed", 0);
+  if (!playback_stopped(output)) info_box_with_number(window, "lockfile_err_exceed", 0);
 }
 
 void add_default_tag(int output, HWND) {
-  if (!stopped(output)) std::snprintf(default_tag_name, sizeof default_tag_name, "%s", "TAG");
+  if (!playback_stopped(output)) std::snprintf(default_tag_name, sizeof default_tag_name, "%s", "TAG");
 }
 
 void on_custom_tag_button(int output, HWND window) {
-  if (stopped(output)) return;
+  if (playback_stopped(output)) return;
   playback_pair(output).dialog_open = 1;
   tag_dialog_editing = 0;
   tag_dialog_row = 0;
@@ -176,14 +174,14 @@ void on_tag_manage_button(int output, HWND window) {
     const HWND page = get_playback_sidebar_page(output);
     show_tag_result_page(output, page);
     slot.selected = row;
-    if (valid(page))
+    if (valid_window(page))
       SendDlgItemMessage(page, ID_SIDEBAR_LIST, MSG_LV_SELECT_ITEM, static_cast<WPARAM>(row % RESULT_ROWS_PER_PAGE), 0);
   }
   playback_pair(output).dialog_open = 0;
 }
 
 void on_digital_zoom_button(int output, HWND) {
-  if (stopped(output) || state(output) == PLAY_STATE_ENDED) return;
+  if (playback_stopped(output) || state(output) == PLAY_STATE_ENDED) return;
   SetCursor(GetSystemCursor(19));
   show_playback_window(output, 0);
   set_playback_video_rect(output, 1);
@@ -197,7 +195,7 @@ void on_smart_search_button(int output, HWND) {
       m == PLAY_MODE_PICTURE_SHOW) {
     return;
   }
-  if (stopped(output) || get_playback_channels(nullptr, output) > 1) return;
+  if (playback_stopped(output) || get_playback_channels(nullptr, output) > 1) return;
   set_output_view_mode(output, VIEW_MODE_SMART_AREA);
   open_smartsearch(GetPreviewWindow(current_output));
 }
@@ -251,22 +249,22 @@ void pause_playback(int output, HWND window) {
 
 void on_play_backward_button(int output, HWND window) {
   play_backward(window, output);
-  focus_to(window, ID_PAUSE_BACKWARD);
+  focus_playback_control(window, ID_PAUSE_BACKWARD);
 }
 
 void on_pause_backward_button(int output, HWND window) {
   pause_playback(output, window);
-  focus_to(window, ID_PLAY_BACKWARD);
+  focus_playback_control(window, ID_PLAY_BACKWARD);
 }
 
 void on_play_button(int output, HWND window) {
   play_forward(window, output);
-  focus_to(window, pause_id_of_mode(mode(output)));
+  focus_playback_control(window, pause_id_of_mode(mode(output)));
 }
 
 void on_pause_button(int output, HWND window) {
   pause_playback(output, window);
-  focus_to(window, play_id_of_mode(mode(output)));
+  focus_playback_control(window, play_id_of_mode(mode(output)));
 }
 
 void on_stop_button(int output, HWND window) {
@@ -285,8 +283,8 @@ void on_stop_button(int output, HWND window) {
   }
   const int m = mode(output);
   const HWND page = get_playback_sidebar_page(output);
-  const HWND calendar = valid(page) ? GetDlgItem(page, ID_SIDEBAR_CALENDAR) : HWND_INVALID;
-  if ((m == PLAY_MODE_NORMAL || m == PLAY_MODE_SMART) && valid(calendar)) {
+  const HWND calendar = valid_window(page) ? GetDlgItem(page, ID_SIDEBAR_CALENDAR) : HWND_INVALID;
+  if ((m == PLAY_MODE_NORMAL || m == PLAY_MODE_SMART) && valid_window(calendar)) {
     tm day{};
     day.tm_year = static_cast<int>(SendMessage(calendar, MSG_MC_GET_YEAR, 0, 0)) - 1900;
     day.tm_mon = static_cast<int>(SendMessage(calendar, MSG_MC_GET_MONTH, 0, 0)) - 1;
@@ -300,7 +298,7 @@ void on_stop_button(int output, HWND window) {
       rebuild = true;
     }
   }
-  if (m == PLAY_MODE_SMART && valid(page)) {
+  if (m == PLAY_MODE_SMART && valid_window(page)) {
     int position = -1;
     if (SendDlgItemMessage(page, ID_SIDEBAR_LIST, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position)) &&
         position >= 0) {
@@ -331,7 +329,7 @@ void on_device_stop_button(int output, HWND window) {
 }
 
 int jump_by_key(int output) {
-  if (stopped(output)) return 0;
+  if (playback_stopped(output)) return 0;
   return playback_clock_now() == -1 ? -1 : 0;
 }
 
@@ -346,7 +344,7 @@ void on_hide_controls_button(int output, HWND) {
 
 void close_playback_window(int output) {
   const HWND window = get_output_playback_window(output);
-  if (valid(window)) SendMessage(window, MSG_CLOSE_REQUEST, 0, 0);
+  if (valid_window(window)) SendMessage(window, MSG_CLOSE_REQUEST, 0, 0);
 }
 
 void on_time_bar_notify(WPARAM notification, int output, HWND window) {
@@ -421,7 +419,7 @@ void on_enter_key(int output, HWND window) {
 
 void on_up_down_key(int output, HWND window) {
   const int m = mode(output);
-  if (m == PLAY_MODE_INSTANT || m == PLAY_MODE_SMART || stopped(output)) return;
+  if (m == PLAY_MODE_INSTANT || m == PLAY_MODE_SMART || playback_stopped(output)) return;
   update_speed_labels(4, output, window);
 }
 
@@ -443,7 +441,7 @@ void on_left_key(int output, HWND window) { left_or_right(output, window, 0); }
 void on_right_key(int output, HWND window) { left_or_right(output, window, 1); }
 
 void on_hide_controls_key(int output, HWND) {
-  if (stopped(output) || mode(output) == PLAY_MODE_INSTANT || get_digital_zoom(output)) return;
+  if (playback_stopped(output) || mode(output) == PLAY_MODE_INSTANT || get_digital_zoom(output)) return;
   if (get_controls_hidden_flag(output)) {
     show_playback_controls(output);
   } else {
@@ -457,7 +455,7 @@ void on_jump_key(int output, HWND) {
 }
 
 void on_number_key(int output, HWND window, int key) {
-  if (stopped(output) || get_digital_zoom(output) || !can_select_by_number_key(output)) return;
+  if (playback_stopped(output) || get_digital_zoom(output) || !can_select_by_number_key(output)) return;
   const int number = digit_key_input(window, key);
   if (number == DIGIT_NONE) return;
   digit_key_reset(window);
@@ -492,7 +490,7 @@ void on_tag_key(int output, HWND window) {
 void on_direction_key(HWND window, int output) {
   const int m = mode(output);
   if (!backward_offered() || m == PLAY_MODE_INSTANT || m == PLAY_MODE_DEVICE_FILES || m == PLAY_MODE_SMART ||
-      get_digital_zoom(output) || stopped(output)) {
+      get_digital_zoom(output) || playback_stopped(output)) {
     return;
   }
   if (state(output) == PLAY_STATE_PAUSED) {
@@ -524,7 +522,7 @@ void on_enlarge_key(int output, HWND window) {
 
 void on_speed_key(int output, HWND window) {
   const int m = mode(output);
-  if (stopped(output) || m == PLAY_MODE_INSTANT || m == PLAY_MODE_SMART) return;
+  if (playback_stopped(output) || m == PLAY_MODE_INSTANT || m == PLAY_MODE_SMART) return;
   update_speed_labels(4, output, window);
 }
 

@@ -15,24 +15,22 @@
 #include "playback/playback_view.h"
 #include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
+#include "playback/playback_common.h"
 
 namespace {
 
-constexpr DWORD kBarButton = 0x48000D0A;
-constexpr DWORD kHiddenBarButton = 0x40000D0A;
-
 legend_entry legends[3]{};
 
-const ControlLayout* item(const char* key) { return playback_item(main_output, "playback", key); }
+const ControlLayout* controls_item(const char* key) { return playback_item(main_output, "playback", key); }
 
-const char* caption(const ControlLayout* record) { return record && record->caption ? record->caption : ""; }
+const char* controls_caption(const ControlLayout* record) { return record && record->caption ? record->caption : ""; }
 
 HWND make_button(HWND window, const char* key, int id, DWORD style, int x, int y, const char* picture) {
   return make_bar_button(window, main_output, key, id, style, x, y, picture);
 }
 
 int text_width(HWND window, const char* key) {
-  const ControlLayout* record = item(key);
+  const ControlLayout* record = controls_item(key);
   if (!record || !record->caption) return -1;
   const HDC dc = GetClientDC(window);
   Size size{};
@@ -50,7 +48,7 @@ void compute_legend(HWND window, int right) {
   legends[1] = {right - t[1] - t[2] - 32, t[1]};
   legends[2] = {right - t[2] - 16, t[2]};
   for (int i = 0; i < 3; ++i) {
-    if (const ControlLayout* record = item(kKeys[i])) legends[i].x -= record->x;
+    if (const ControlLayout* record = controls_item(kKeys[i])) legends[i].x -= record->x;
   }
 }
 
@@ -58,10 +56,10 @@ void create_legend_texts(HWND window, int bottom, int first_id, int count, DWORD
   static const char* const kKeys[] = {"playback_record_type_normal", "playback_record_type_event",
                                       "playback_record_type_smart"};
   for (int i = 0; i < count; ++i) {
-    const ControlLayout* record = item(kKeys[i]);
+    const ControlLayout* record = controls_item(kKeys[i]);
     if (!record) continue;
-    CreateWindowEx("static", caption(record), style, 0x220, first_id + i, legends[i].x + 16, bottom - record->y,
-                   legends[i].text_width, record->h, window, 0);
+    CreateWindowEx("static", controls_caption(record), style, 0x220, first_id + i, legends[i].x + 16,
+                   bottom - record->y, legends[i].text_width, record->h, window, 0);
   }
 }
 
@@ -72,8 +70,8 @@ HWND make_bar_button(HWND window, int output, const char* key, int id, DWORD sty
   const ControlLayout* record = playback_item(output, "playback", key);
   if (!record) return HWND_INVALID;
   // A skinned button wears its picture as its additional data.
-  const HWND button = CreateWindowEx("button", caption(record), style, 0, id, x, y, bitmap_width_of(output, picture),
-                                     bitmap_height_of(output, picture), window,
+  const HWND button = CreateWindowEx("button", controls_caption(record), style, 0, id, x, y,
+                                     bitmap_width_of(output, picture), bitmap_height_of(output, picture), window,
                                      reinterpret_cast<LPARAM>(playback_picture_of(output, picture)));
   if (button != HWND_INVALID) set_standard_skin_of(output, button, picture);
   return button;
@@ -95,8 +93,8 @@ void create_top_bar_buttons(HWND window, int output, int right, int modes) {
   const ControlLayout* frame = item("top_btn_enable_drawframe");
   if (device_caps.features & 0x40) {
     if (frame) {
-      CreateWindowEx("button", caption(frame), 0x48004073, 0, ID_DRAW_FRAME, frame->x, frame->y, frame->w, frame->h,
-                     window, 0);
+      CreateWindowEx("button", controls_caption(frame), 0x48004073, 0, ID_DRAW_FRAME, frame->x, frame->y, frame->w,
+                     frame->h, window, 0);
     }
   } else if (frame) {
     offset = frame->w;
@@ -109,7 +107,7 @@ void create_top_bar_buttons(HWND window, int output, int right, int modes) {
     const ControlLayout* record = item(kModes[i]);
     if (!record) continue;
     Bitmap* picture = picture_of(kPictures[i]);
-    const HWND button = CreateWindowEx("button", caption(record), 0x48000A7A, 0, ID_MODE_NORMAL + i,
+    const HWND button = CreateWindowEx("button", controls_caption(record), 0x48000A7A, 0, ID_MODE_NORMAL + i,
                                        record->x - offset, record->y, record->w, record->h, window,
                                        reinterpret_cast<LPARAM>(picture));
     if (button == HWND_INVALID) continue;
@@ -131,7 +129,7 @@ void create_top_bar_buttons(HWND window, int output, int right, int modes) {
                              TopButton{"playback_exit", 2, "playback_top_close_normal_bmp",
                                        "playback_top_close_hover_bmp", "playback_top_close_disable_bmp"}}) {
     if (const ControlLayout* record = item(b.key)) {
-      const HWND button = CreateWindowEx("button", caption(record), 0x48000D0A, 0, b.id, x, 2,
+      const HWND button = CreateWindowEx("button", controls_caption(record), 0x48000D0A, 0, b.id, x, 2,
                                          bitmap_width_of(output, b.normal), bitmap_height_of(output, b.normal), window,
                                          reinterpret_cast<LPARAM>(picture_of(b.normal)));
       if (button != HWND_INVALID) {
@@ -154,15 +152,15 @@ void create_output_labels(HWND window, int output, int bottom) {
   }
   if (const ControlLayout* speed = playback_item(output, "playback", "playback_speed")) {
     const int y = duration ? bottom - duration->y : bottom - speed->y;
-    CreateWindowEx("static", caption(speed), 0x4800C100, 0x500220, ID_SPEED_TEXT, speed->x, y, speed->w, speed->h,
-                   window, 0);
+    CreateWindowEx("static", controls_caption(speed), 0x4800C100, 0x500220, ID_SPEED_TEXT, speed->x, y, speed->w,
+                   speed->h, window, 0);
   }
 }
 
 void create_playback_tool_buttons(HWND window, int left, int right, int bottom) {
   const int y = bottom - bitmap_height("playback_left_voice_off") - 6;
   int x = left;
-  if (const ControlLayout* margin = item("playback_margin_left")) x += margin->w;
+  if (const ControlLayout* margin = controls_item("playback_margin_left")) x += margin->w;
   static const char* const kLeft[] = {"playback_voice_off",   "playback_clip_start",  "playback_snapshot",
                                       "playback_lock",        "playback_tag_default", "playback_tag_custom",
                                       "playback_tag_manage",  "playback_digital_zoomin"};
@@ -176,7 +174,7 @@ void create_playback_tool_buttons(HWND window, int left, int right, int bottom) 
     if (i == 1) make_button(window, "playback_clip_stop", ID_CLIP_STOP, kHiddenBarButton, x, y, "playback_left_clip_stop");
     x += bitmap_width(kLeftPictures[i]);
     if (i == 0) {
-      if (const ControlLayout* volume = item("volume")) {
+      if (const ControlLayout* volume = controls_item("volume")) {
         CreateWindowEx("trackbar", "", 0x48000001, 32, ID_VOLUME, x, y, volume->w, volume->h, window, 0);
         x += volume->w;
       }
@@ -234,7 +232,7 @@ void create_picture_bar(HWND window, int left, int right, int bottom) {
 
 void create_device_file_bar(HWND window, int left, int right, int bottom) {
   const int y = bottom - bitmap_height("playback_center_pause") - 6;
-  const ControlLayout* speed = item("playback_dev_speed");
+  const ControlLayout* speed = controls_item("playback_dev_speed");
   if (!speed) return;
   int x = right - speed->w - speed->x - bitmap_width("playback_center_speedup") -
           bitmap_width("playback_center_speeddown") - bitmap_width("playback_center_pause") -
@@ -257,9 +255,10 @@ void create_device_file_bar(HWND window, int left, int right, int bottom) {
       HWND_INVALID) {
     x += bitmap_width("playback_center_speedup");
   }
-  CreateWindowEx("static", caption(speed), 0x4800C100, 32, ID_DEV_SPEED_TEXT, x, y, speed->w, speed->h, window, 0);
-  const ControlLayout* ml = item("playback_prog_margin_left");
-  const ControlLayout* mr = item("playback_prog_margin_right");
+  CreateWindowEx("static", controls_caption(speed), 0x4800C100, 32, ID_DEV_SPEED_TEXT, x, y, speed->w, speed->h, window,
+                 0);
+  const ControlLayout* ml = controls_item("playback_prog_margin_left");
+  const ControlLayout* mr = controls_item("playback_prog_margin_right");
   const int from = left + (ml ? ml->w : 0);
   const int to = stop_x - (mr ? mr->w : 0);
   const HWND bar = CreateWindowEx("trackbar", "", 0x40000101, 32, ID_DEV_PROGRESS, from, y, to - from,

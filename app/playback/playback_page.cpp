@@ -26,6 +26,7 @@
 #include "playback/playback_view.h"
 #include "core/smart_condition.h"
 #include "playback/time_bar.h"
+#include "playback/playback_common.h"
 
 int32_t filemanage_from_playback = 0;
 int32_t export_busy = 0;
@@ -49,8 +50,6 @@ bool playback_shared_command(HWND window, int output, WPARAM wParam) {
 }
 
 namespace {
-
-constexpr int kPlaybackPageVisit = 23;
 
 bool picture_modes(int output) {
   const int mode = get_playback_mode(output);
@@ -86,7 +85,7 @@ bool in_video_rect(int output, int x, int y) {
   return x >= video.left && x < video.right && y >= video.top && y < video.bottom;
 }
 
-void command(HWND window, int output, WPARAM wParam) {
+void playback_page_command(HWND window, int output, WPARAM wParam) {
   if (playback_shared_command(window, output, wParam)) return;
   const int id = static_cast<int>(wParam & 0xFFFF);
   const int code = static_cast<int>(wParam >> 16);
@@ -443,7 +442,7 @@ LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
       if (!picture_modes(o)) on_playback_double_click(lParam, o, window);
       break;
     case MSG_ITEM_COMMAND:
-      command(window, o, wParam);
+      playback_page_command(window, o, wParam);
       if ((wParam & 0xFFFF) == 2) return 0;
       break;
     case MSG_DIALOG_START:

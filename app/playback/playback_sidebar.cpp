@@ -26,6 +26,7 @@
 #include "core/search_state.h"
 #include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
+#include "playback/playback_common.h"
 
 namespace {
 
@@ -35,20 +36,19 @@ struct SidebarStore {
   int32_t day_states[4][31]{};
 };
 
-SidebarStore& store() {
+SidebarStore& sidebar_store() {
   static SidebarStore s;
   return s;
 }
 
 int pair_of(int output) { return output == main_output ? 0 : 1; }
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
 
-HWND list_of(HWND page) { return valid(page) ? GetDlgItem(page, ID_SIDEBAR_LIST) : HWND_INVALID; }
-HWND calendar_of(HWND page) { return valid(page) ? GetDlgItem(page, ID_SIDEBAR_CALENDAR) : HWND_INVALID; }
+HWND list_of(HWND page) { return valid_window(page) ? GetDlgItem(page, ID_SIDEBAR_LIST) : HWND_INVALID; }
+HWND calendar_of(HWND page) { return valid_window(page) ? GetDlgItem(page, ID_SIDEBAR_CALENDAR) : HWND_INVALID; }
 
 int calendar_value(HWND page, int message) {
   const HWND calendar = calendar_of(page);
-  return valid(calendar) ? static_cast<int>(SendMessage(calendar, message, 0, 0)) : -1;
+  return valid_window(calendar) ? static_cast<int>(SendMessage(calendar, message, 0, 0)) : -1;
 }
 
 int64_t calendar_day(HWND page) {
@@ -59,7 +59,9 @@ int64_t calendar_day(HWND page) {
   return static_cast<int64_t>(timegm(&day));
 }
 
-int row_count(HWND list) { return valid(list) ? static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)) : 0; }
+int row_count(HWND list) {
+  return valid_window(list) ? static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)) : 0;
+}
 bool row_checked(HWND list, int row) { return SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0) > 0; }
 void check_row(HWND list, int row, bool on) {
   SendMessage(list, on ? MSG_LV_SET_CHECK_BY_INDEX : MSG_LV_CLEAR_CHECK_BY_INDEX, static_cast<WPARAM>(row), 0);
@@ -79,7 +81,8 @@ int checked_channel_list(HWND list, int32_t* channels) {
 
 int highlighted_position(HWND list) {
   int position = -1;
-  if (!valid(list) || !SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position))) return -1;
+  if (!valid_window(list) || !SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position)))
+    return -1;
   return position;
 }
 
@@ -166,7 +169,7 @@ void restart_sync_playback(int output) {
 int sidebar_output(HWND page) {
   const auto window = static_cast<HWND>(GetWindowAdditionalData(page));
   const HWND aux_window = get_output_playback_window(aux_output);
-  return aux_output != main_output && valid(window) && window == aux_window ? aux_output : main_output;
+  return aux_output != main_output && valid_window(window) && window == aux_window ? aux_output : main_output;
 }
 
 LRESULT on_sidebar_calendar_notify(HWND calendar, LPARAM, int code, DWORD) {
@@ -313,21 +316,21 @@ void play_sidebar_result(HWND list, int output, int index) {
 }
 
 
-int get_sidebar_year(int output) { return store().year[pair_of(output)]; }
-int get_sidebar_month(int output) { return store().month[pair_of(output)]; }
-void set_sidebar_year(int value, int output) { store().year[pair_of(output)] = value; }
-void set_sidebar_month(int value, int output) { store().month[pair_of(output)] = value; }
+int get_sidebar_year(int output) { return sidebar_store().year[pair_of(output)]; }
+int get_sidebar_month(int output) { return sidebar_store().month[pair_of(output)]; }
+void set_sidebar_year(int value, int output) { sidebar_store().year[pair_of(output)] = value; }
+void set_sidebar_month(int value, int output) { sidebar_store().month[pair_of(output)] = value; }
 
 int32_t* record_day_states(int output) {
-  return store().day_states[output >= 0 && output <= 3 ? output : std::clamp(current_output, 0, 3)];
+  return sidebar_store().day_states[output >= 0 && output <= 3 ? output : std::clamp(current_output, 0, 3)];
 }
 
 int device_sync_play_max() { return 0; }
 
-void reset_sidebar_store() { store() = SidebarStore{}; }
+void reset_sidebar_store() { sidebar_store() = SidebarStore{}; }
 
 void fill_sidebar_channel_list(int output, HWND list, int kind) {
-  if (!valid(list)) return;
+  if (!valid_window(list)) return;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   for (int channel = 1; channel <= MAX_CHANNEL_LIST; ++channel) {
     if (listed(output, channel, kind)) add_channel_row(list, channel, false);
@@ -335,7 +338,7 @@ void fill_sidebar_channel_list(int output, HWND list, int kind) {
 }
 
 void fill_sidebar_camera_list(int output, HWND list) {
-  if (!valid(list)) return;
+  if (!valid_window(list)) return;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   for (int channel = 1; channel <= MAX_CHANNEL_LIST; ++channel) {
     if (listed(output, channel, 1)) add_channel_row(list, channel, true);
@@ -346,7 +349,7 @@ void select_sidebar_channels(HWND page, int output) {
   int32_t channels[MAX_CHANNEL_LIST];
   get_playback_channels(channels, output);
   const HWND list = list_of(page);
-  if (valid(list)) {
+  if (valid_window(list)) {
     for (int row = 0; row < row_count(list); ++row) check_row(list, row, false);
     for (int row = 0; row < row_count(list); ++row) {
       if (row_channel(list, row) != channels[0]) continue;
@@ -358,7 +361,7 @@ void select_sidebar_channels(HWND page, int output) {
   const time_t start = static_cast<time_t>(output_search_state(output).start);
   tm f{};
   gmtime_r(&start, &f);
-  if (const HWND calendar = calendar_of(page); valid(calendar)) {
+  if (const HWND calendar = calendar_of(page); valid_window(calendar)) {
     MonthCalendarDate date{f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, 0};
     SendMessage(calendar, MSG_MC_SET_CUR_DATE, 0, reinterpret_cast<LPARAM>(&date));
   }
@@ -397,12 +400,12 @@ void prepare_record_days_query(int year, HWND page, int output, int month) {
   const int64_t from = timegm(&first);
   const int64_t to = from + int64_t{std::max(days_in_month(month, year), 1)} * 86400 - 1;
   query_recorded_days(channels, from, to, days);
-  if (output >= 0 && output <= 3) std::copy_n(days, 31, store().day_states[output]);
+  if (output >= 0 && output <= 3) std::copy_n(days, 31, sidebar_store().day_states[output]);
 }
 
 void mark_record_days(int month, int year, HWND page, const int32_t* day_states) {
   const HWND calendar = calendar_of(page);
-  if (!valid(calendar)) return;
+  if (!valid_window(calendar)) return;
   if (month == 0) month = calendar_value(page, MSG_MC_GET_MONTH);
   if (year == 0) year = calendar_value(page, MSG_MC_GET_YEAR);
   const int days = days_in_month(month, year);
@@ -440,7 +443,7 @@ void on_sidebar_calendar_change(HWND page, int output) {
 }
 
 void update_sync_play_checks(HWND page, int output) {
-  if (!valid(page)) return;
+  if (!valid_window(page)) return;
   const WPARAM enable = get_play_state(output) == PLAY_STATE_STOPPED ? 1 : 0;
   SendDlgItemMessage(page, 4130, MSG_SET_ENABLED, enable, 0);
   SendDlgItemMessage(page, 17697, MSG_SET_ENABLED, enable, 0);
@@ -475,7 +478,7 @@ void on_sync_play_button(HWND page, int id) {
   const int max = device_sync_play_max();
   const HWND list = list_of(page);
   const int state = get_play_state(output);
-  if (!valid(list) || state == PLAY_STATE_PAUSED || state == PLAY_STATE_ENDED) return;
+  if (!valid_window(list) || state == PLAY_STATE_PAUSED || state == PLAY_STATE_ENDED) return;
   if (id == ID_SYNC_MAX) {
     if (state == PLAY_STATE_STOPPED) {
       for (int row = 0; row < row_count(list); ++row) check_row(list, row, row < max);

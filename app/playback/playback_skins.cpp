@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kPictureKeys[] = {
+const char* const kSkinPictureKeys[] = {
     "playback_btn_bg_bmp", "playback_btn_bg_hover_bmp", "playback_top_bg_bmp", "playback_top_btn_normal_bmp",
     "playback_top_btn_hover_bmp", "playback_top_btn_disable_bmp", "playback_top_gen_bmp", "playback_top_event_bmp",
     "playback_top_tag_bmp", "playback_top_smart_bmp", "playback_top_dev_bmp", "playback_top_pic_bmp",
@@ -26,7 +26,7 @@ const char* const kButtonPictures[] = {
     "playback_center_pause_backward", "playback_center_pause", "playback_left_smartsearch"};
 
 // The main output's set and the auxiliary output's own.
-std::map<std::string, Bitmap>& pictures(bool aux = false) {
+std::map<std::string, Bitmap>& skin_picture_map(bool aux = false) {
   static std::map<std::string, Bitmap> loaded[2];
   return loaded[aux ? 1 : 0];
 }
@@ -36,18 +36,19 @@ bool aux_set(int output) { return output != main_output; }
 // A picture missing from the layout empties a copy kept from an earlier load.
 void load(const std::string& key) {
   Bitmap picture{};
-  if (GetLayoutBitmap("playback", key.c_str(), &picture) || pictures().contains(key)) pictures()[key] = picture;
+  if (GetLayoutBitmap("playback", key.c_str(), &picture) || skin_picture_map().contains(key))
+    skin_picture_map()[key] = picture;
 }
 
 void load_aux(const std::string& key) {
   Bitmap picture{};
-  if (GetAuxLayoutBitmap("playback", key.c_str(), &picture)) pictures(true)[key] = picture;
+  if (GetAuxLayoutBitmap("playback", key.c_str(), &picture)) skin_picture_map(true)[key] = picture;
 }
 
 // A forgotten picture counts as missing.
 Bitmap* found(const std::string& key, bool aux = false) {
-  auto it = pictures(aux).find(key);
-  return it == pictures(aux).end() || !it->second.pixels ? nullptr : &it->second;
+  auto it = skin_picture_map(aux).find(key);
+  return it == skin_picture_map(aux).end() || !it->second.pixels ? nullptr : &it->second;
 }
 
 // The auxiliary window has no smart, picture or side-bar buttons: its set
@@ -71,7 +72,7 @@ const char* const kAuxButtonPictures[] = {
 }  // namespace
 
 void load_playback_bitmaps() {
-  for (const char* key : kPictureKeys) load(key);
+  for (const char* key : kSkinPictureKeys) load(key);
   for (const char* key : kButtonPictures) {
     load(key);
     load(std::string(key) + "_disable");
@@ -79,7 +80,7 @@ void load_playback_bitmaps() {
 }
 
 void load_playback_bitmaps_aux() {
-  pictures(true).clear();  // a reloaded layout replaces the set
+  skin_picture_map(true).clear();  // a reloaded layout replaces the set
   for (const char* key : kAuxPictureKeys) load_aux(key);
   for (const char* key : kAuxButtonPictures) {
     load_aux(key);
@@ -90,7 +91,7 @@ void load_playback_bitmaps_aux() {
 // The records stay where they are: buttons still hold their addresses.
 void forget_playback_bitmaps() {
   for (bool aux : {false, true})
-    for (auto& [key, picture] : pictures(aux)) picture = Bitmap{};
+    for (auto& [key, picture] : skin_picture_map(aux)) picture = Bitmap{};
 }
 
 const Bitmap* playback_bitmap(const char* key) { return playback_bitmap_of(main_output, key); }

@@ -33,6 +33,7 @@
 #include "core/smart_condition.h"
 #include "playback/tag_search.h"
 #include "playback/time_bar.h"
+#include "playback/playback_common.h"
 
 namespace {
 
@@ -41,16 +42,14 @@ play_request requests[4]{};
 int64_t system_clock() { return static_cast<int64_t>(std::time(nullptr)); }
 int64_t (*clock_source)() = system_clock;
 
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
-
 HWND owner_window(HWND window, int output) {
   return window == HWND_INVALID ? get_output_playback_window(output) : window;
 }
 
 // The day of the side-bar calendar, or of the search start without one.
 int64_t calendar_day_start(HWND page, int output) {
-  const HWND calendar = valid(page) ? GetDlgItem(page, ID_SIDEBAR_CALENDAR) : HWND_INVALID;
-  if (!valid(calendar)) return utc_day_start(output_search_state(output).start);
+  const HWND calendar = valid_window(page) ? GetDlgItem(page, ID_SIDEBAR_CALENDAR) : HWND_INVALID;
+  if (!valid_window(calendar)) return utc_day_start(output_search_state(output).start);
   tm day{};
   day.tm_year = static_cast<int>(SendMessage(calendar, MSG_MC_GET_YEAR, 0, 0)) - 1900;
   day.tm_mon = static_cast<int>(SendMessage(calendar, MSG_MC_GET_MONTH, 0, 0)) - 1;
@@ -63,8 +62,8 @@ void set_whole_day(int output, int64_t day_start) { set_search_time_range(output
 // The channels of the checked rows 0..17 of the side-bar list, in row order.
 int checked_channels(HWND page, int32_t* channels) {
   std::fill_n(channels, MAX_CHANNEL_LIST, 0);
-  const HWND list = valid(page) ? GetDlgItem(page, ID_SIDEBAR_LIST) : HWND_INVALID;
-  if (!valid(list)) return 0;
+  const HWND list = valid_window(page) ? GetDlgItem(page, ID_SIDEBAR_LIST) : HWND_INVALID;
+  if (!valid_window(list)) return 0;
   int count = 0;
   for (int row = 0; row < MAX_CHANNEL_LIST; ++row) {
     if (SendMessage(list, MSG_LV_GET_CHECK, static_cast<WPARAM>(row), 0) > 0) {
@@ -75,8 +74,8 @@ int checked_channels(HWND page, int32_t* channels) {
 }
 
 int highlighted_channel(HWND page) {
-  const HWND list = valid(page) ? GetDlgItem(page, ID_SIDEBAR_LIST) : HWND_INVALID;
-  if (!valid(list)) return -1;
+  const HWND list = valid_window(page) ? GetDlgItem(page, ID_SIDEBAR_LIST) : HWND_INVALID;
+  if (!valid_window(list)) return -1;
   int position = -1;
   if (!SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position))) return -1;
   return position < 0 ? -1 : position + 1;
@@ -204,9 +203,9 @@ int start_day_playback(int output, HWND sidebar_page) {
   set_whole_day(output, calendar_day_start(sidebar_page, output));
   const int r = search_and_start_playback(output, smart ? PLAY_KIND_SMART : PLAY_KIND_DAY);
   const HWND window = get_output_playback_window(output);
-  apply_playback_channel_mask(output, valid(sidebar_page) ? sidebar_page : window);
+  apply_playback_channel_mask(output, valid_window(sidebar_page) ? sidebar_page : window);
   reset_play_state(output);
-  if (valid(window)) refresh_after_start(window, output);
+  if (valid_window(window)) refresh_after_start(window, output);
   if (r != 0) return show_playback_error(HWND_INVALID, r, output);
   return 0;
 }
@@ -273,7 +272,7 @@ void show_event_playback(int output) {
   set_playback_mode(PLAY_MODE_EVENT_LIST, output);
   playback_result_position = result_slot_at(kEventSlot).selected;
   const HWND playback = get_output_playback_window(output);
-  if (!valid(playback)) {
+  if (!valid_window(playback)) {
     open_playback(GetPreviewWindow(current_output));
     return;
   }
@@ -302,7 +301,7 @@ void play_tag_from_list(int output, HWND window) {
   s.backward = 0;
   set_playback_mode(PLAY_MODE_TAG_LIST, output);
   playback_result_position = result_slot_at(kTagSlot).selected;
-  if (!valid(playback)) {
+  if (!valid_window(playback)) {
     open_playback(GetPreviewWindow(current_output));
     return;
   }
@@ -394,8 +393,8 @@ void play_previous_or_next(int direction, int output, HWND window) {
   const int64_t step = direction ? 86400 : -86400;
   if (mode == PLAY_MODE_NORMAL) {
     const HWND page = get_playback_sidebar_page(output);
-    const HWND calendar = valid(page) ? GetDlgItem(page, ID_SIDEBAR_CALENDAR) : HWND_INVALID;
-    if (!valid(calendar)) {
+    const HWND calendar = valid_window(page) ? GetDlgItem(page, ID_SIDEBAR_CALENDAR) : HWND_INVALID;
+    if (!valid_window(calendar)) {
       int64_t start = 0, end = 0;
       get_search_time_range(&start, &end, output);
       set_search_time_range(output, start + step, end + step);
@@ -566,11 +565,11 @@ void leave_playback_view(int output) {
   const HWND preview = GetPreviewWindow(current_output);
   if (!from_menu) {
     logout_output_user(output, output_copy(output_login_id, output));
-    if (valid(preview)) EnableWindow(preview, TRUE);
+    if (valid_window(preview)) EnableWindow(preview, TRUE);
     return;
   }
-  if (valid(preview)) EnableWindow(preview, FALSE);
+  if (valid_window(preview)) EnableWindow(preview, FALSE);
   const HWND menu = get_mainmenu_window(output);
   restore_mainmenu(menu, output);
-  if (valid(menu)) EnableWindow(menu, TRUE);
+  if (valid_window(menu)) EnableWindow(menu, TRUE);
 }

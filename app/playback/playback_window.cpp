@@ -5,10 +5,9 @@
 #include "playback/picture_playback.h"
 #include "core/playback_state.h"
 #include "playback/playback_view.h"
+#include "playback/playback_common.h"
 
 namespace {
-
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
 
 }  // namespace
 
@@ -16,18 +15,18 @@ void show_playback_window(int output, int show) {
   if (get_digital_zoom(output)) return;
   const HWND window = get_output_playback_window(output);
   if (!show) {
-    if (valid(window) && IsWindowVisible(window)) {
+    if (valid_window(window) && IsWindowVisible(window)) {
       EnableWindow(window, FALSE);
       ShowWindow(window, SHOW_CMD_HIDE);
     }
     const HWND preview = GetPreviewWindow(current_output);
-    if (valid(preview)) {
+    if (valid_window(preview)) {
       EnableWindow(preview, TRUE);
       SetActiveWindow(preview);
     }
     return;
   }
-  if (get_controls_hidden_flag(output) || !valid(window)) return;
+  if (get_controls_hidden_flag(output) || !valid_window(window)) return;
   if (!IsWindowVisible(window)) {
     SendMessage(__gui_hwnd_desktop, MSG_DESK_SHOW_AND_ACTIVATE, static_cast<WPARAM>(window), 0);
     EnableWindow(window, TRUE);
@@ -45,7 +44,7 @@ void set_playback_video_rect(int output, int full) {
   const Rect& area = t.video_area;
   int x = area.left, y = area.top;
   const HWND window = get_output_playback_window(output);
-  if (valid(window)) ClientToScreen(window, &x, &y);
+  if (valid_window(window)) ClientToScreen(window, &x, &y);
   t.video_rect = align_playback_video_rect(x, y, area.right - area.left, area.bottom - area.top);
   if (get_playback_mode(output) == PLAY_MODE_PICTURE_SHOW) start_picture_playback(output, window);
 }

@@ -29,6 +29,7 @@
 #include "core/search_state.h"
 #include "core/smart_condition.h"
 #include "core/page_procs.h"
+#include "playback/playback_common.h"
 
 HWND searchresult_window = HWND_INVALID;
 HWND eventresult_window = HWND_INVALID;
@@ -36,30 +37,18 @@ HWND picresult_window = HWND_INVALID;
 
 namespace {
 
-using namespace result_lists;
-
-constexpr DWORD kListStyle = 0x484c4000;
-constexpr DWORD kListExStyle = 0x90011;
-constexpr DWORD kStaticStyle = 0x48000000;
-constexpr DWORD kButtonStyle = 0x48008000;
 constexpr int kKeyPlay = 150;
-constexpr int kKeyLock = 151;
-constexpr int kKeyToggleRow = 154;
-constexpr int kKeyToggleAll = 155;
-constexpr int kNotifyHighlight = 2;
 constexpr int kRecordSlot = 0;
-constexpr int kEventSlot = 1;
-constexpr int kPictureSlot = 3;
-constexpr int kEventAlarmIn = 4098;
+constexpr int kEventResultSlot = 1;
+constexpr int kPictureResultSlot = 3;
 constexpr int kResultSize = 100;
 
 result_selection selection{};
 std::string refused_names;
 
-void set_cursor(int index) { SetCursorEx(GetSystemCursor(index), 0); }
 int result_count() { return get_search_result_count(main_output); }
 
-HWND create_bottom(HWND dialog, const char* section, const char* key, int id) {
+HWND create_result_bottom_button(HWND dialog, const char* section, const char* key, int id) {
   return create_bottom_button(dialog, section, key, id, kButtonStyle, kBottomButtonExStyle);
 }
 
@@ -117,7 +106,7 @@ void erase_result_dialog(HWND dialog, HDC given, const Rect* update, const char*
 // row 0 is highlighted; then the details, the label and the strip.
 void fill_checked_page(HWND dialog, int list_id, int slot, LRESULT (*add_row_of)(HWND list, int r),
                        void (*details)(HWND dialog)) {
-  set_cursor(13);
+  set_system_cursor(13);
   const HWND list = GetDlgItem(dialog, list_id);
   const int first = result_page_first_index(slot);
   const int rows = result_page_rows(slot, result_count());
@@ -141,7 +130,7 @@ void fill_checked_page(HWND dialog, int list_id, int slot, LRESULT (*add_row_of)
   details(dialog);
   update_result_page_label(slot, result_count(), dialog);
   update_result_pager_buttons(slot, dialog);
-  set_cursor(0);
+  set_system_cursor(0);
 }
 
 // The procedure the record and picture result dialogs share.
@@ -248,7 +237,8 @@ void toggle_lock(HWND list, int r) {
   int32_t& locked = r < 2 ? locked_files[r] : dummy;
   if (locked && ask_yes_no(kRec, "lockexpired", GetParent(list)) != 6) return;
   locked = !locked;
-  set_picture(list, row, 4, commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
+  result_lists::set_picture(list, row, 4,
+                            result_lists::commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
   SendMessage(list, MSG_LV_SHOW_ITEM, static_cast<WPARAM>(r % RESULT_ROWS_PER_PAGE), 0);
 }
 
@@ -264,12 +254,12 @@ void select_record_page(HWND dialog, bool on) {
 
 LRESULT on_record_list(HWND list, LPARAM, int code, DWORD) {
   const HWND dialog = GetParent(list);
-  const int r = std::max(selected_position(list), 0);
+  const int r = std::max(result_lists::selected_position(list), 0);
   set_result_selection(r, kRecordSlot);
   if (code == kNotifyHighlight) {
     show_record_details(dialog);
   } else if (code == NOTIFY_LV_ITEM_DBLCLK || code == NOTIFY_LV_CELL_CLICKED + 3) {
-    if (selected_position(list) >= 0) play_record(dialog);
+    if (result_lists::selected_position(list) >= 0) play_record(dialog);
   } else if (code == NOTIFY_LV_ITEM_CHECKED || code == NOTIFY_LV_ITEM_UNCHECKED) {
     const record_file_item file = record_file(r);
     select_one(r, code == NOTIFY_LV_ITEM_CHECKED, file.channel, file.size);
@@ -285,16 +275,17 @@ LRESULT on_record_list(HWND list, LPARAM, int code, DWORD) {
 LRESULT add_record_row(HWND list, int r) {
   const record_file_item file = record_file(r);
   if (!user_has_right(RIGHT_LOCAL_BACKUP, file.channel)) return 0;
-  const LRESULT row = add_row(list, r, true);
+  const LRESULT row = result_lists::add_row(list, r, true);
   if (row == -1 || row == 0) return 0;
   char cells[3][128] = {};
-  channel_text(file.channel, cells[0]);
+  result_lists::channel_text(file.channel, cells[0]);
   format_time_span(cells[1], file.start, file.end);
   format_size_text_kb(cells[2], file.size);
-  for (int c = 0; c < 3; ++c) set_text(list, row, c, cells[c]);
-  set_picture(list, row, 3, commons_picture("listv_bmp_play"));
+  for (int c = 0; c < 3; ++c) result_lists::set_text(list, row, c, cells[c]);
+  result_lists::set_picture(list, row, 3, result_lists::commons_picture("listv_bmp_play"));
   const bool locked = r < 2 && locked_files[r];
-  set_picture(list, row, 4, commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
+  result_lists::set_picture(list, row, 4,
+                            result_lists::commons_picture(locked ? "listv_bmp_lock" : "listv_bmp_unlock"));
   return row;
 }
 
@@ -309,33 +300,34 @@ void record_start(HWND dialog) {
   selection = {};
   locked_files[0] = locked_files[1] = 0;
   const bool files = output_search_state(main_output).kind == SEARCH_KIND_RECORD_FILES;
-  if (create_list(dialog, kRec, "listv_result", SEARCHRESULT_LIST_ID, on_record_list) != HWND_INVALID && files) {
+  if (result_lists::create_list(dialog, kRec, "listv_result", SEARCHRESULT_LIST_ID, on_record_list) != HWND_INVALID &&
+      files) {
     static const list_column_def kColumns[] = {{"sequence", 16, nullptr},      {"rec_listv_time", 0, nullptr},
                                                {"recordsize", 5, nullptr},     {"rec_listv_play", 0, nullptr},
                                                {"rec_listv_lock", 0, nullptr}};
     fill_list_columns(kColumns, 5, dialog, SEARCHRESULT_LIST_ID, kRec);
   }
-  create_static(dialog, kRec, "rec_hdd", SEARCHRESULT_HDD_ID, false);
-  create_static(dialog, kRec, "rec_starttime", SEARCHRESULT_START_ID, false);
-  create_static(dialog, kRec, "rec_endtime", SEARCHRESULT_END_ID, false);
+  result_lists::create_static(dialog, kRec, "rec_hdd", SEARCHRESULT_HDD_ID, false);
+  result_lists::create_static(dialog, kRec, "rec_starttime", SEARCHRESULT_START_ID, false);
+  result_lists::create_static(dialog, kRec, "rec_endtime", SEARCHRESULT_END_ID, false);
   if (files) {
-    create_static(dialog, kRec, "totalsize", SEARCHRESULT_TOTAL_ID, true);
-    create_bottom(dialog, kRec, "export_all", SEARCHRESULT_EXPORT_ALL_ID);
-    create_bottom(dialog, kRec, "export", SEARCHRESULT_EXPORT_ID);
+    result_lists::create_static(dialog, kRec, "totalsize", SEARCHRESULT_TOTAL_ID, true);
+    create_result_bottom_button(dialog, kRec, "export_all", SEARCHRESULT_EXPORT_ALL_ID);
+    create_result_bottom_button(dialog, kRec, "export", SEARCHRESULT_EXPORT_ID);
   }
-  if (create_bottom(dialog, kRec, "cancel", PAGE_ID_CANCEL) != HWND_INVALID)
+  if (create_result_bottom_button(dialog, kRec, "cancel", PAGE_ID_CANCEL) != HWND_INVALID)
     SetFocusChild(GetDlgItem(dialog, PAGE_ID_CANCEL));
   set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec);
   show_record_page(main_output, dialog, 0, 0);
 }
 
 void record_command(HWND dialog, int id, int code, WPARAM command) {
-  if (pager_command(dialog, id, code, command, kRecordSlot, show_record_page)) return;
+  if (result_lists::pager_command(dialog, id, code, command, kRecordSlot, show_record_page)) return;
   if (id == PAGE_ID_CANCEL) {
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   } else if (id == SEARCHRESULT_EXPORT_ALL_ID) {
-    set_cursor(13);
-    set_cursor(0);
+    set_system_cursor(13);
+    set_system_cursor(0);
     export_source = EXPORT_SOURCE_RECORD_RESULTS;
     open_export(dialog);
   } else if (id == SEARCHRESULT_EXPORT_ID) {
@@ -344,9 +336,9 @@ void record_command(HWND dialog, int id, int code, WPARAM command) {
 }
 
 bool record_key(HWND dialog, int key) {
-  if (!list_has_focus(dialog, SEARCHRESULT_LIST_ID)) return false;
+  if (!result_lists::list_has_focus(dialog, SEARCHRESULT_LIST_ID)) return false;
   const HWND list = GetDlgItem(dialog, SEARCHRESULT_LIST_ID);
-  const int r = selected_position(list);
+  const int r = result_lists::selected_position(list);
   if ((key == kKeyPlay || key == kKeyLock || key == kKeyToggleRow) && r < 0) {
     show_hint_box("commons", "itemselect", dialog, BOX_INFORMATION);
     return true;
@@ -358,7 +350,7 @@ bool record_key(HWND dialog, int key) {
   } else if (key == kKeyToggleRow) {
     if (output_search_state(main_output).kind != SEARCH_KIND_RECORD_FILES) return true;
     const record_file_item file = record_file(r);
-    select_one(r, toggle_highlighted(list), file.channel, file.size);
+    select_one(r, result_lists::toggle_highlighted(list), file.channel, file.size);
     set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec);
   } else if (key == kKeyToggleAll) {
     if (output_search_state(main_output).kind != SEARCH_KIND_RECORD_FILES) return true;
@@ -380,10 +372,6 @@ LRESULT searchresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
 // ---- Events ----------------------------------------------------------------
 
 constexpr char kEvt[] = "eventresult";
-const value_key_item kEventTypes[] = {
-    {"event_type_alarmin", 4098}, {"event_type_motion", 4099}, {"event_type_atm", 4100},
-    {"event_type_pos", 4101},     {"event_type_vca_bh", 4104},
-};
 
 struct ChannelRight {
   int32_t seen;
@@ -404,13 +392,13 @@ event_record event_at(int r) {
 void show_event_page(int, HWND dialog, WPARAM, LPARAM) {
   const HWND list = GetDlgItem(dialog, EVENTRESULT_LIST_ID);
   const int count = result_count();
-  const int first = result_page_first_index(kEventSlot);
-  const int rows = result_page_rows(kEventSlot, count);
+  const int first = result_page_first_index(kEventResultSlot);
+  const int rows = result_page_rows(kEventResultSlot, count);
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
   for (int r = first; r < first + rows; ++r) {
     const event_record event = event_at(r);
-    const LRESULT row = add_row(list, r, true);
+    const LRESULT row = result_lists::add_row(list, r, true);
     if (row == -1 || row == 0) continue;
     char cells[3][128] = {};
     if (event.major_type == kEventAlarmIn)
@@ -419,14 +407,14 @@ void show_event_page(int, HWND dialog, WPARAM, LPARAM) {
       channel_name(event.channel, cells[0], sizeof cells[0]);
     format_datetime_text(cells[1], event.start, sizeof cells[1]);
     format_datetime_text(cells[2], event.end, sizeof cells[2]);
-    for (int c = 0; c < 3; ++c) set_text(list, row, c, cells[c]);
+    for (int c = 0; c < 3; ++c) result_lists::set_text(list, row, c, cells[c]);
   }
   SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
   SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
   SendMessage(list, MSG_LV_SELECT_ITEM, 0, 0);
-  set_result_selection(first, kEventSlot);
-  update_result_page_label(kEventSlot, count, dialog);
-  update_result_pager_buttons(kEventSlot, dialog);
+  set_result_selection(first, kEventResultSlot);
+  update_result_page_label(kEventResultSlot, count, dialog);
+  update_result_pager_buttons(kEventResultSlot, dialog);
 }
 
 void note_channels(const event_record& event) {
@@ -444,7 +432,7 @@ int note_checked_events(HWND dialog) {
   const int o = main_output;
   output_copy(output_idle_lock_enabled, o) = 0;
   std::fill(std::begin(channel_rights), std::end(channel_rights), ChannelRight{});
-  set_cursor(13);
+  set_system_cursor(13);
   set_event_pre_post_time(dialog, EVENTRESULT_PRE_ID, EVENTRESULT_POST_ID, o);
   const HWND list = GetDlgItem(dialog, EVENTRESULT_LIST_ID);
   const int rows = static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0));
@@ -454,7 +442,7 @@ int note_checked_events(HWND dialog) {
     ++checked;
     note_channels(event_at(static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_POSITION, row, 0))));
   }
-  set_cursor(0);
+  set_system_cursor(0);
   output_copy(output_idle_lock_enabled, o) = 1;
   uint64_t refused = 0;
   for (int ch = 1; ch <= MAX_CHANNEL_LIST; ++ch)
@@ -487,39 +475,39 @@ void event_request(HWND dialog, bool export_request) {
   show_hint_box("search", "search_err_nofile", dialog, BOX_INFORMATION);
 }
 
-bool event_key(HWND dialog, int key) {
-  if (!list_has_focus(dialog, EVENTRESULT_LIST_ID)) return false;
+bool event_result_key(HWND dialog, int key) {
+  if (!result_lists::list_has_focus(dialog, EVENTRESULT_LIST_ID)) return false;
   const HWND list = GetDlgItem(dialog, EVENTRESULT_LIST_ID);
   if (key != kKeyToggleRow && key != kKeyToggleAll) return key == kKeyPlay;
-  if (selected_position(list) < 0) {
+  if (result_lists::selected_position(list) < 0) {
     show_hint_box("commons", "itemselect", dialog, BOX_INFORMATION);
     return true;
   }
   if (key == kKeyToggleRow)
-    toggle_highlighted(list);
+    result_lists::toggle_highlighted(list);
   else
     SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
   return true;
 }
 
 LRESULT on_event_list(HWND list, LPARAM, int, DWORD) {
-  set_result_selection(std::max(selected_position(list), 0), kEventSlot);
+  set_result_selection(std::max(result_lists::selected_position(list), 0), kEventResultSlot);
   return 0;
 }
 
 void event_start(HWND dialog) {
   eventresult_window = dialog;
-  start_result_pages(kEventSlot, result_count());
-  if (create_list(dialog, kEvt, "listv", EVENTRESULT_LIST_ID, on_event_list) != HWND_INVALID) {
+  start_result_pages(kEventResultSlot, result_count());
+  if (result_lists::create_list(dialog, kEvt, "listv", EVENTRESULT_LIST_ID, on_event_list) != HWND_INVALID) {
     static const list_column_def kColumns[] = {
         {"eventchan_export", 16, nullptr}, {"starttime", 0, nullptr}, {"endtime", 0, nullptr}};
     fill_list_columns(kColumns, 3, dialog, EVENTRESULT_LIST_ID, kEvt);
   }
   create_item_labelled(dialog, kEvt, "ahead", "combobox", 0x4800000b, EVENTRESULT_PRE_ID, 0);
   create_item_labelled(dialog, kEvt, "delay", "combobox", 0x4800000b, EVENTRESULT_POST_ID, 0);
-  create_bottom(dialog, kEvt, "export", EVENTRESULT_EXPORT_ID);
-  create_bottom(dialog, kEvt, "detail", EVENTRESULT_DETAIL_ID);
-  if (create_bottom(dialog, kEvt, "cancel", PAGE_ID_CANCEL) != HWND_INVALID)
+  create_result_bottom_button(dialog, kEvt, "export", EVENTRESULT_EXPORT_ID);
+  create_result_bottom_button(dialog, kEvt, "detail", EVENTRESULT_DETAIL_ID);
+  if (create_result_bottom_button(dialog, kEvt, "cancel", PAGE_ID_CANCEL) != HWND_INVALID)
     SetFocusChild(GetDlgItem(dialog, PAGE_ID_CANCEL));
   fill_pre_event_combobox(dialog, EVENTRESULT_PRE_ID);
   SendDlgItemMessage(dialog, EVENTRESULT_PRE_ID, MSG_CB_SET_CUR_VALUE, 30, 0);
@@ -528,8 +516,8 @@ void event_start(HWND dialog) {
   show_event_page(main_output, dialog, 0, 0);
 }
 
-void event_command(HWND dialog, int id, int code, WPARAM command) {
-  if (pager_command(dialog, id, code, command, kEventSlot, show_event_page)) return;
+void event_result_command(HWND dialog, int id, int code, WPARAM command) {
+  if (result_lists::pager_command(dialog, id, code, command, kEventResultSlot, show_event_page)) return;
   if (id == PAGE_ID_CANCEL)
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   else if (id == EVENTRESULT_EXPORT_ID)
@@ -544,11 +532,11 @@ LRESULT eventresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
       event_start(dialog);
       break;
     case MSG_ITEM_COMMAND:
-      event_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), wParam);
+      event_result_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), wParam);
       if ((wParam & 0xFFFF) == PAGE_ID_CANCEL) return 0;
       break;
     case MSG_KEY_PRESSED:
-      if (event_key(dialog, static_cast<int>(wParam))) return 0;
+      if (event_result_key(dialog, static_cast<int>(wParam))) return 0;
       break;
     case MSG_ERASE_BACKGROUND:
       erase_result_dialog(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kEvt, "listv",
@@ -569,7 +557,7 @@ LRESULT eventresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
 
 // ---- Pictures --------------------------------------------------------------
 
-constexpr char kPic[] = "picresult";
+constexpr char kPicResult[] = "picresult";
 bool pic_closed_by_cancel = false;
 int shown_width = -1, shown_height = -1;
 
@@ -589,53 +577,53 @@ picture_item picture_at(int r) {
 int picture_mark(int r) { return r == 0 ? 1 : 0; }
 
 void show_picture_details(HWND dialog) {
-  reset_picture_preview(dialog, kPic, "pic_frame_pos");
+  reset_picture_preview(dialog, kPicResult, "pic_frame_pos");
   const int width = 0, height = 0;  // the zeroed picture information
   if (width == shown_width && height == shown_height) return;
   shown_width = width;
   shown_height = height;
-  const char* label = layout_caption(kPic, "pic_size");
+  const char* label = layout_caption(kPicResult, "pic_size");
   char text[256];
   std::snprintf(text, sizeof text, "%s: %d x %d", label ? label : "", width, height);
   SendDlgItemMessage(dialog, PICRESULT_SIZE_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
-LRESULT add_picture_row(HWND list, int r) {
+LRESULT add_picture_result_row(HWND list, int r) {
   const bool playing = output_search_state(main_output).kind == SEARCH_KIND_SIDEBAR_PICTURE;
   const picture_item p = picture_at(r);
   if (!user_has_right(playing ? RIGHT_LOCAL_PLAYBACK : RIGHT_LOCAL_BACKUP, p.channel)) return 0;
-  const LRESULT row = add_row(list, r, true);
+  const LRESULT row = result_lists::add_row(list, r, true);
   if (row == -1 || row == 0) return 0;
   char cells[4][128] = {};
-  channel_text(p.channel, cells[0]);
+  result_lists::channel_text(p.channel, cells[0]);
   std::snprintf(cells[1], sizeof cells[1], "%d", p.disk + 1);
   format_datetime_text(cells[2], p.time, sizeof cells[2]);
   format_size_text(cells[3], sizeof cells[3], p.size);
-  for (int c = 0; c < 4; ++c) set_text(list, row, c, cells[c]);
-  set_picture(list, row, 4, commons_picture("listv_bmp_play"));
+  for (int c = 0; c < 4; ++c) result_lists::set_text(list, row, c, cells[c]);
+  result_lists::set_picture(list, row, 4, result_lists::commons_picture("listv_bmp_play"));
   return row;
 }
 
 void show_picture_page(int, HWND dialog, WPARAM, LPARAM) {
-  fill_checked_page(dialog, PICRESULT_LIST_ID, kPictureSlot, add_picture_row, show_picture_details);
+  fill_checked_page(dialog, PICRESULT_LIST_ID, kPictureResultSlot, add_picture_result_row, show_picture_details);
 }
 
 void select_picture_page(HWND dialog, bool on) {
-  const int first = result_page_first_index(kPictureSlot);
-  const int rows = result_page_rows(kPictureSlot, result_count());
+  const int first = result_page_first_index(kPictureResultSlot);
+  const int rows = result_page_rows(kPictureResultSlot, result_count());
   for (int r = first; r < first + rows; ++r) select_one(r, on, picture_mark(r), picture_at(r).size);
-  set_total_text(dialog, PICRESULT_TOTAL_ID, kPic);
+  set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult);
 }
 
 LRESULT on_picture_list(HWND list, LPARAM, int code, DWORD) {
   const HWND dialog = GetParent(list);
-  const int r = std::max(selected_position(list), 0);
-  set_result_selection(r, kPictureSlot);
+  const int r = std::max(result_lists::selected_position(list), 0);
+  set_result_selection(r, kPictureResultSlot);
   if (code == kNotifyHighlight) {
     show_picture_details(dialog);
   } else if (code == NOTIFY_LV_ITEM_CHECKED || code == NOTIFY_LV_ITEM_UNCHECKED) {
     select_one(r, code == NOTIFY_LV_ITEM_CHECKED, picture_mark(r), picture_at(r).size);
-    set_total_text(dialog, PICRESULT_TOTAL_ID, kPic);
+    set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult);
   } else if (code == NOTIFY_LV_ALL_CHECKED || code == NOTIFY_LV_ALL_UNCHECKED) {
     select_picture_page(dialog, code == NOTIFY_LV_ALL_CHECKED);
   }
@@ -646,11 +634,12 @@ void picture_start(HWND dialog) {
   pic_closed_by_cancel = false;
   forget_picture_preview();
   picresult_window = dialog;
-  start_result_pages(kPictureSlot, result_count());
+  start_result_pages(kPictureResultSlot, result_count());
   shown_width = shown_height = -1;
   selection = {};
   const bool export_kind = output_search_state(main_output).kind == SEARCH_KIND_PICTURE;
-  if (create_list(dialog, kPic, "listv_result", PICRESULT_LIST_ID, on_picture_list) != HWND_INVALID) {
+  if (result_lists::create_list(dialog, kPicResult, "listv_result", PICRESULT_LIST_ID, on_picture_list) !=
+      HWND_INVALID) {
     static const list_column_def kExport[] = {{"export_sequence", 16, nullptr},
                                               {"export_hdd", 0, nullptr},
                                               {"export_rec_listv_time", 0, nullptr},
@@ -659,48 +648,49 @@ void picture_start(HWND dialog) {
                                             {"rec_listv_time", 0, nullptr}, {"recordsize", 5, nullptr},
                                             {"rec_listv_play", 0, nullptr}};
     if (export_kind)
-      fill_list_columns(kExport, 4, dialog, PICRESULT_LIST_ID, kPic);
+      fill_list_columns(kExport, 4, dialog, PICRESULT_LIST_ID, kPicResult);
     else
-      fill_list_columns(kPlay, 5, dialog, PICRESULT_LIST_ID, kPic);
+      fill_list_columns(kPlay, 5, dialog, PICRESULT_LIST_ID, kPicResult);
   }
-  create_static(dialog, kPic, "pic_size", PICRESULT_SIZE_ID, false);
+  result_lists::create_static(dialog, kPicResult, "pic_size", PICRESULT_SIZE_ID, false);
   if (export_kind) {
-    create_static(dialog, kPic, "totalsize", PICRESULT_TOTAL_ID, true);
-    create_bottom(dialog, kPic, "export_all", PICRESULT_EXPORT_ALL_ID);
-    create_bottom(dialog, kPic, "export", PICRESULT_EXPORT_ID);
+    result_lists::create_static(dialog, kPicResult, "totalsize", PICRESULT_TOTAL_ID, true);
+    create_result_bottom_button(dialog, kPicResult, "export_all", PICRESULT_EXPORT_ALL_ID);
+    create_result_bottom_button(dialog, kPicResult, "export", PICRESULT_EXPORT_ID);
   }
-  if (create_bottom(dialog, kPic, "cancel", PAGE_ID_CANCEL) != HWND_INVALID)
+  if (create_result_bottom_button(dialog, kPicResult, "cancel", PAGE_ID_CANCEL) != HWND_INVALID)
     SetFocusChild(GetDlgItem(dialog, PAGE_ID_CANCEL));
-  set_total_text(dialog, PICRESULT_TOTAL_ID, kPic);
+  set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult);
   show_picture_page(main_output, dialog, 0, 0);
 }
 
 void picture_command(HWND dialog, int id, int code, WPARAM command) {
-  if (pager_command(dialog, id, code, command, kPictureSlot, show_picture_page)) return;
+  if (result_lists::pager_command(dialog, id, code, command, kPictureResultSlot, show_picture_page)) return;
   if (id == PAGE_ID_CANCEL) {
     pic_closed_by_cancel = true;
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   } else if (id == PICRESULT_EXPORT_ALL_ID) {
-    set_cursor(13);
-    set_cursor(0);
+    set_system_cursor(13);
+    set_system_cursor(0);
     export_source = EXPORT_SOURCE_PICTURE_RESULTS;
     open_export(dialog);
   } else if (id == PICRESULT_EXPORT_ID) {
-    show_hint_box(kPic, "export_err_nopic", dialog, BOX_INFORMATION);
+    show_hint_box(kPicResult, "export_err_nopic", dialog, BOX_INFORMATION);
   }
 }
 
 bool picture_key(HWND dialog, int key) {
-  if (!list_has_focus(dialog, PICRESULT_LIST_ID) || output_search_state(main_output).kind != SEARCH_KIND_PICTURE)
+  if (!result_lists::list_has_focus(dialog, PICRESULT_LIST_ID) ||
+      output_search_state(main_output).kind != SEARCH_KIND_PICTURE)
     return false;
   const HWND list = GetDlgItem(dialog, PICRESULT_LIST_ID);
   if (key == kKeyToggleRow) {
-    const int r = selected_position(list);
+    const int r = result_lists::selected_position(list);
     if (r < 0) {
       show_hint_box("commons", "itemselect", dialog, BOX_INFORMATION);
     } else {
-      select_one(r, toggle_highlighted(list), picture_mark(r), picture_at(r).size);
-      set_total_text(dialog, PICRESULT_TOTAL_ID, kPic);
+      select_one(r, result_lists::toggle_highlighted(list), picture_mark(r), picture_at(r).size);
+      set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult);
     }
     return true;
   }
@@ -720,7 +710,7 @@ void picture_closing() {
   picresult_window = HWND_INVALID;
 }
 
-const CheckedResults kPictureResults{kPic, picture_start, picture_command, picture_key, picture_closing};
+const CheckedResults kPictureResults{kPicResult, picture_start, picture_command, picture_key, picture_closing};
 
 LRESULT picresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   return checked_results_proc(kPictureResults, dialog, message, wParam, lParam);
@@ -747,7 +737,7 @@ int open_eventresult(HWND parent) {
 }
 
 int open_picresult(HWND parent) {
-  DialogTemplate dialog = centred_dialog_template(kPic, "win_picresult");
+  DialogTemplate dialog = centred_dialog_template(kPicResult, "win_picresult");
   count_page_visit(main_output, 40);
   DialogBoxIndirectParam(&dialog, parent, picresult_proc, 0);
   return 0;

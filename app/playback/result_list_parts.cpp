@@ -9,14 +9,11 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/settings_getters.h"
+#include "playback/playback_common.h"
 
 namespace result_lists {
 
 namespace {
-
-constexpr DWORD kListStyle = 0x484c4000;
-constexpr DWORD kListExStyle = 0x90011;
-constexpr DWORD kStaticStyle = 0x48000000;
 
 int row_height() { return get_output_font_height(main_output) * 3 / 2; }
 
@@ -75,14 +72,14 @@ HWND create_static(HWND dialog, const char* section, const char* key, int id, bo
   Rect client{};
   GetClientRect(dialog, &client);
   const int y = bottom ? client.bottom - client.top - 40 : item->y;
-  return CreateWindowEx("static", "", kStaticStyle, 0x20, id, item->x, y, item->w, item->h, dialog, 0);
+  return CreateWindowEx("static", "", kResultStaticStyle, 0x20, id, item->x, y, item->w, item->h, dialog, 0);
 }
 
 HWND create_list(HWND dialog, const char* section, const char* key, int id, NOTIFPROC notify) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return HWND_INVALID;
-  const HWND list = CreateWindowEx("ListView", "List View", kListStyle, kListExStyle, id, item->x, item->y, item->w,
-                                   item->h, dialog, 0);
+  const HWND list = CreateWindowEx("ListView", "List View", kResultListStyle, kResultListExStyle, id, item->x, item->y,
+                                   item->w, item->h, dialog, 0);
   if (list == HWND_INVALID) return list;
   SetNotificationCallback(list, notify);
   create_result_pager(dialog, item->x, item->y, item->h, item->w);

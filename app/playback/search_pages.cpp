@@ -26,6 +26,7 @@
 #include "playback/searching_dialog.h"
 #include "core/smart_condition.h"
 #include "core/page_procs.h"
+#include "playback/playback_common.h"
 
 record_search_condition record_condition{};
 picture_search_condition picture_condition{};
@@ -33,21 +34,15 @@ picture_search_condition picture_condition{};
 namespace {
 
 constexpr DWORD kPageStyle = STYLE_VISIBLE;
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kComboStyle = 0x4800000b;
-constexpr uint32_t kFeatureDrawFrame = 0x40;
 constexpr int kCheckBoxStyle = 0x48000003;
 // The labelled fields' extended style: the scaling bits of the layout.
 constexpr DWORD kLabelledExStyle = 0x590000;
 constexpr int kTimeFromId = 4642;
 constexpr int kTimeToId = 4645;
-constexpr int kEventAlarmIn = 4098;
 constexpr int kEventMotion = 4099;
 constexpr int kEventVca = 4104;
 constexpr int kGridFirst = 4176, kGridLast = 4255;
 constexpr int kVcaGridFirst = 8273, kVcaGridLast = 8351;
-constexpr int kKeyToggleRow = 154;
-constexpr int kKeyToggleAll = 155;
 
 struct PageKind {
   const char* section;
@@ -66,10 +61,6 @@ const value_key_item kRecordTypes[] = {
     {"recordtype_manual", 6},       {"recordtype_vcadetection", 9}, {"recordall", 255},
 };
 const value_key_item kFileStatus[] = {{"file_status_unlock", 0}, {"file_status_lock", 1}, {"file_status_all", 255}};
-const value_key_item kEventTypes[] = {
-    {"event_type_alarmin", 4098}, {"event_type_motion", 4099}, {"event_type_atm", 4100},
-    {"event_type_pos", 4101},     {"event_type_vca_bh", 4104},
-};
 const value_key_item kRuleTypes[] = {
     {"rule_type_all", 0},       {"rule_type_crossline", 1},      {"rule_type_invade", 2},
     {"rule_type_audioexp", 3},  {"rule_type_soundintensity", 4}, {"rule_type_face", 5},
@@ -103,14 +94,9 @@ bool record_type_offered(int value) {
   return on != 0;
 }
 bool record_mode_offered(int value) { return value != 3 || draw_frame_feature(); }
-bool event_type_offered(int value) {
-  int32_t on = 0;
-  get_vca_event_cap(&on, value);
-  return on != 0;
-}
 bool picture_type_offered(int value) { return value != 9 || device_caps.max_live_tiles != 0; }
 
-int combo_value(HWND page, int id, int missing) {
+int search_combo_value(HWND page, int id, int missing) {
   const HWND combo = GetDlgItem(page, id);
   if (!combo) return missing;
   return static_cast<int>(SendMessage(combo, MSG_CB_GET_CUR_VALUE, 0, 0));
@@ -234,10 +220,10 @@ void gen_store(HWND tab) {
     if (mask >> (ch - 1) & 1) list[count++] = ch;
   if (analog < MAX_CHANNEL_LIST && (mask >> analog & 1) && count < MAX_CHANNEL_LIST) list[count++] = analog + 1;
   set_search_channels(list, count, o);
-  const int mode = combo_value(tab, SEARCH_GEN_RECMODE_ID, -1);
+  const int mode = search_combo_value(tab, SEARCH_GEN_RECMODE_ID, -1);
   if (o >= 0 && o <= 3) playback_table(o).draw_frame_option = mode;
-  record_type_filter(o) = combo_value(tab, SEARCH_GEN_RECTYPE_ID, 255);
-  file_status_filter(o) = combo_value(tab, SEARCH_GEN_FILESTATUS_ID, 255);
+  record_type_filter(o) = search_combo_value(tab, SEARCH_GEN_RECTYPE_ID, 255);
+  file_status_filter(o) = search_combo_value(tab, SEARCH_GEN_FILESTATUS_ID, 255);
   int64_t start = 0, end = 0;
   get_datetime_from_row(tab, 1, &start);
   get_datetime_from_row(tab, 0, &end);
@@ -295,7 +281,7 @@ void fill_alarm_inputs(HWND tab) {
   SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
 }
 
-void show_range(HWND tab, int first, int last, bool show) {
+void show_search_range(HWND tab, int first, int last, bool show) {
   for (int id = first; id <= last; ++id)
     if (const HWND control = GetDlgItem(tab, id)) ShowWindow(control, show ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
 }
@@ -303,14 +289,14 @@ void show_range(HWND tab, int first, int last, bool show) {
 void show_event_group(HWND tab, int type, bool show) {
   switch (type) {
     case kEventAlarmIn:
-      show_range(tab, SEARCH_EVENT_LIST_ID, SEARCH_EVENT_LIST_ID, show);
+      show_search_range(tab, SEARCH_EVENT_LIST_ID, SEARCH_EVENT_LIST_ID, show);
       break;
     case kEventMotion:
-      show_range(tab, kGridFirst, kGridLast, show);
+      show_search_range(tab, kGridFirst, kGridLast, show);
       break;
     case kEventVca:
       show_labelled_control(show ? SHOW_CMD_SHOW : SHOW_CMD_HIDE, tab, SEARCH_EVENT_RULE_ID);
-      show_range(tab, kVcaGridFirst, kVcaGridLast, show);
+      show_search_range(tab, kVcaGridFirst, kVcaGridLast, show);
       break;
     default:
       break;
@@ -342,7 +328,7 @@ void event_created(HWND tab) {
                                 SEARCH_EVENT_VCA_BASE, 0);
   create_bottom_buttons(tab, kEvent, SEARCH_EVENT_SEARCH_ID, SEARCH_EVENT_CLOSE_ID);
 
-  fill_table(tab, SEARCH_EVENT_TYPE_ID, kEventTypes, event_type_offered);
+  fill_table(tab, SEARCH_EVENT_TYPE_ID, kEventTypes, vca_event_offered);
   load_time_rows(tab);
   fill_alarm_inputs(tab);
   channel_grid_set_checks(tab, 1, 0);
@@ -359,9 +345,9 @@ void event_store(HWND tab) {
   for (int32_t& chosen : c.chosen) chosen = 1;
   get_datetime_from_row(tab, 1, &c.start);
   get_datetime_from_row(tab, 0, &c.end);
-  const int type = combo_value(tab, SEARCH_EVENT_TYPE_ID, -1);
+  const int type = search_combo_value(tab, SEARCH_EVENT_TYPE_ID, -1);
   c.kind = static_cast<uint16_t>(type);
-  c.sub_kind = type == kEventVca ? static_cast<uint16_t>(combo_value(tab, SEARCH_EVENT_RULE_ID, 0)) : 0;
+  c.sub_kind = type == kEventVca ? static_cast<uint16_t>(search_combo_value(tab, SEARCH_EVENT_RULE_ID, 0)) : 0;
   uint64_t mask = 0;
   if (type == kEventAlarmIn)
     get_checked_alarmin_mask(nullptr, nullptr, &mask, GetDlgItem(tab, SEARCH_EVENT_LIST_ID));
@@ -386,7 +372,7 @@ void toggle_highlighted_input(HWND tab, HWND list) {
   }
 }
 
-bool event_key(HWND tab, int key) {
+bool event_search_key(HWND tab, int key) {
   const HWND list = GetDlgItem(tab, SEARCH_EVENT_LIST_ID);
   if (!list || GetFocusChild(tab) != list) return false;
   if (key == kKeyToggleRow) {
@@ -400,14 +386,14 @@ bool event_key(HWND tab, int key) {
   return false;
 }
 
-void event_command(HWND tab, int id, int code, WPARAM command) {
+void event_search_command(HWND tab, int id, int code, WPARAM command) {
   if (id == SEARCH_EVENT_VCA_BASE + GRID_ALL_IP_ID) {
     channel_grid_set_all(static_cast<uint32_t>(command), tab, SEARCH_EVENT_VCA_BASE);
   } else if (id >= SEARCH_EVENT_VCA_BASE + GRID_IP_ID && id <= kVcaGridLast) {
     if (code == 0) channel_grid_on_click(SEARCH_EVENT_VCA_BASE, tab, id);
   } else if (grid_command(tab, id, code, command, 0)) {
   } else if (id == SEARCH_EVENT_TYPE_ID && code == NOTIFY_CB_SEL_CHANGED) {
-    show_event_type(tab, combo_value(tab, SEARCH_EVENT_TYPE_ID, -1));
+    show_event_type(tab, search_combo_value(tab, SEARCH_EVENT_TYPE_ID, -1));
   } else if (id == SEARCH_EVENT_SEARCH_ID) {
     run_search(tab, SEARCH_KIND_EVENT, event_store);
   } else if (id == SEARCH_EVENT_CLOSE_ID) {
@@ -423,19 +409,19 @@ const char* event_frame_key() {
 
 // ---- Pictures --------------------------------------------------------------
 
-constexpr char kPic[] = "search_pic";
+constexpr char kPicSearch[] = "search_pic";
 int pic_grid_bottom = 0;
 
 void pic_created(HWND tab) {
-  pic_grid_bottom = create_grid(tab, kPic, "search_pic_all_ipc", "search_pic_all_analog", "search_pic_camera",
+  pic_grid_bottom = create_grid(tab, kPicSearch, "search_pic_all_ipc", "search_pic_all_analog", "search_pic_camera",
                                 grid_kind(), 0, RIGHT_LOCAL_BACKUP);
   // The row keeps from the channel frame (8 under the grid) the 16 pixels
   // that the event page keeps above its frame.
-  if (const ControlLayout* item = layout_item(kPic, "pictype"))
+  if (const ControlLayout* item = layout_item(kPicSearch, "pictype"))
     create_labelled_control(item->w, kLabelledExStyle, "combobox", item->caption, kComboStyle, SEARCH_PIC_TYPE_ID,
                             item->x, pic_grid_bottom + 8 + 16, item->h, tab, 0);
-  create_time_rows(tab, kPic);
-  create_bottom_buttons(tab, kPic, SEARCH_PIC_SEARCH_ID, PAGE_ID_CANCEL);
+  create_time_rows(tab, kPicSearch);
+  create_bottom_buttons(tab, kPicSearch, SEARCH_PIC_SEARCH_ID, PAGE_ID_CANCEL);
   channel_grid_set_checks(tab, 1, 0);
   fill_table(tab, SEARCH_PIC_TYPE_ID, kPictureTypes, picture_type_offered);
   set_combo_value(tab, SEARCH_PIC_TYPE_ID, 255);
@@ -446,7 +432,7 @@ void pic_store(HWND tab) {
   const uint64_t mask = get_channel_grid_mask(tab, 0);
   picture_condition = {};
   for (int ch = 1; ch <= MAX_CHANNEL_LIST; ++ch) picture_condition.chosen[ch - 1] = (mask >> (ch - 1) & 1) ? 1 : 0;
-  picture_condition.picture_type = static_cast<uint8_t>(combo_value(tab, SEARCH_PIC_TYPE_ID, 255));
+  picture_condition.picture_type = static_cast<uint8_t>(search_combo_value(tab, SEARCH_PIC_TYPE_ID, 255));
   get_datetime_from_row(tab, 1, &picture_condition.start);
   get_datetime_from_row(tab, 0, &picture_condition.end);
 }
@@ -494,20 +480,20 @@ LRESULT gen_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT event_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  if (message == MSG_KEY_PRESSED && event_key(tab, static_cast<int>(wParam))) return 0;
+  if (message == MSG_KEY_PRESSED && event_search_key(tab, static_cast<int>(wParam))) return 0;
   const int bottom = event_type_shown == kEventVca ? vca_grid_bottom : motion_grid_bottom;
-  return tab_proc(tab, message, wParam, lParam, event_created, event_command, kEvent, event_frame_key(), bottom);
+  return tab_proc(tab, message, wParam, lParam, event_created, event_search_command, kEvent, event_frame_key(), bottom);
 }
 
 LRESULT pic_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return tab_proc(tab, message, wParam, lParam, pic_created, pic_command, kPic, "search_pic_chkbox_rect",
+  return tab_proc(tab, message, wParam, lParam, pic_created, pic_command, kPicSearch, "search_pic_chkbox_rect",
                   pic_grid_bottom);
 }
 
 const PageKind kGenPage{kGen, "win_search_gen", "tab_search_gen", "tab_search_gen_base", 34, 4, gen_tab_proc};
 const PageKind kEventPage{kEvent, "win_search_event", "tab_search_event", "tab_search_event_base", 36, 5,
                           event_tab_proc};
-const PageKind kPicPage{kPic, "win_search_pic", "tab_search_pic", "tab_search_pic_base", 39, 7, pic_tab_proc};
+const PageKind kPicPage{kPicSearch, "win_search_pic", "tab_search_pic", "tab_search_pic_base", 39, 7, pic_tab_proc};
 
 void forget(HWND page) {
   if (exportmenu_page == page) exportmenu_page = HWND_INVALID;

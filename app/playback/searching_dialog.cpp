@@ -19,6 +19,7 @@
 #include "playback/smart_search.h"
 #include "core/smart_condition.h"
 #include "core/page_procs.h"
+#include "playback/playback_common.h"
 
 search_outcome_record search_outcome;
 std::atomic<HWND> searching_window{HWND_INVALID};
@@ -26,7 +27,7 @@ void (*searching_worker_hold)() = nullptr;
 
 namespace {
 
-constexpr char kSection[] = "searching";
+constexpr char kSearchingSection[] = "searching";
 constexpr int kProgressTicks = 5;
 constexpr int kSmartWorkerWord = 5;
 
@@ -49,8 +50,6 @@ const value_key_item kSearchingErrors[] = {
     {"searching_err_polygon", 109}, {"searching_err_param", 110},     {"searching_err_param", 111},
 };
 
-void set_cursor(int index) { SetCursorEx(GetSystemCursor(index), 0); }
-
 void busy_flags_on() {
   SetPowerKeyDownFlag(1);
   idle_handling_enabled = 0;
@@ -71,16 +70,16 @@ void idle_lock_back_on(int output) {
 void create_controls(HWND dialog) {
   Rect client{};
   GetClientRect(dialog, &client);
-  if (const ControlLayout* text = layout_item(kSection, "searching"))
+  if (const ControlLayout* text = layout_item(kSearchingSection, "searching"))
     CreateWindowEx("static", text->caption ? text->caption : "", 0x48000000, 0x20, SEARCHING_TEXT_ID, text->x,
                    text->y, text->w, text->h, dialog, 0);
-  if (const ControlLayout* bar = layout_item(kSection, "prog")) {
+  if (const ControlLayout* bar = layout_item(kSearchingSection, "prog")) {
     const HWND progress = CreateWindowEx("progressbar", "", 0x48000000, 0, SEARCHING_PROGRESS_ID, bar->x, bar->y,
                                          bar->w, bar->h, dialog, 0);
     SendMessage(progress, MSG_PB_SET_RANGE, 0, 100);
     SendMessage(progress, MSG_PB_SET_POS, 0, 0);
   }
-  if (const ControlLayout* cancel = layout_item(kSection, "cancel")) {
+  if (const ControlLayout* cancel = layout_item(kSearchingSection, "cancel")) {
     const HWND button = CreateWindowEx("button", cancel->caption ? cancel->caption : "", 0x48008000, 0,
                                        PAGE_ID_CANCEL, cancel->x, client.bottom - client.top - 40, cancel->w,
                                        cancel->h, dialog, 0);
@@ -88,7 +87,7 @@ void create_controls(HWND dialog) {
   }
 }
 
-void start(HWND dialog) {
+void searching_start(HWND dialog) {
   searching_window = dialog;
   search_outcome.cancel_pending = 0;
   search_outcome.worker_running = 0;
@@ -124,7 +123,7 @@ void wait_for_worker() {
 
 void cancel(HWND dialog) {
   if (search_outcome.worker_running) search_outcome.cancel_pending = 1;
-  set_cursor(13);
+  set_system_cursor(13);
   SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
 }
 
@@ -139,13 +138,13 @@ void close(HWND dialog) {
   busy_flags_off();
   idle_lock_back_on(output);
   EndDialog(dialog, 0);
-  set_cursor(0);
+  set_system_cursor(0);
 }
 
 LRESULT searching_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_DIALOG_START:
-      start(dialog);
+      searching_start(dialog);
       break;
     case MSG_TIMER_FIRED:
       if (static_cast<int>(wParam) == TIMER_PROGRESS)
@@ -268,14 +267,14 @@ void* searching_worker(void*) {
 }
 
 int open_searching(HWND parent) {
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_searching");
+  DialogTemplate dialog = centred_dialog_template(kSearchingSection, "win_searching");
   dialog.ex_style = 0x20000008;
   DialogBoxIndirectParam(&dialog, parent, searching_proc, 0);
   return 0;
 }
 
 void finish_search(int output, HWND parent) {
-  set_cursor(0);
+  set_system_cursor(0);
   const int error = search_outcome.error_code;
   if (error == 0) {
     open_result_page(output, parent);
@@ -287,11 +286,11 @@ void finish_search(int output, HWND parent) {
     return;
   }
   if (error == SEARCH_ERR_NOTHING_FOUND) {
-    if (const char* key = nothing_found_key(output)) show_hint_box(kSection, key, parent, BOX_INFORMATION);
+    if (const char* key = nothing_found_key(output)) show_hint_box(kSearchingSection, key, parent, BOX_INFORMATION);
     return;
   }
   char text[128] = "";
-  value_to_layout_text(text, kSearchingErrors, static_cast<int>(std::size(kSearchingErrors)), kSection, error,
+  value_to_layout_text(text, kSearchingErrors, static_cast<int>(std::size(kSearchingErrors)), kSearchingSection, error,
                        sizeof text);
   if (error == SEARCH_ERR_EXCEED) {
     show_exceeded(output, parent, text);

@@ -15,18 +15,16 @@
 #include "playback/sidebar_pages.h"
 #include "core/page_procs.h"
 #include "core/page_open.h"
+#include "playback/playback_common.h"
 
 namespace {
 
-constexpr char kSection[] = "selectchan";
+constexpr char kSelectchanSection[] = "selectchan";
 constexpr DWORD kGridStyle = 0x4c000003;
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr int kEventSlot = 5;
 constexpr int kGridPerRow = 8;
 
 int grid_bottom = 0;
 
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
 bool sidebar_event_search() { return output_search_state(main_output).kind == SEARCH_KIND_SIDEBAR_EVENT; }
 
 int button_id(int channel) {
@@ -34,29 +32,30 @@ int button_id(int channel) {
   return channel <= analog ? GRID_ANALOG_ID + channel - 1 : GRID_IP_ID + channel - 1 - analog;
 }
 
-void enable(HWND dialog, int id) { SendDlgItemMessage(dialog, id, MSG_SET_ENABLED, 1, 0); }
+void enable_selectchan_item(HWND dialog, int id) { SendDlgItemMessage(dialog, id, MSG_SET_ENABLED, 1, 0); }
 
 void enable_event_channels(HWND dialog) {
   if (!sidebar_event_search()) return;
-  const event_record event = read_sidebar_event(result_slot_at(kEventSlot).selected);
+  const event_record event = read_sidebar_event(result_slot_at(kSidebarEventSlot).selected);
   for (int channel = 1; channel <= MAX_CHANNEL_LIST; ++channel) {
     if (!((event.channel_mask >> (channel - 1)) & 1) || !user_has_right(RIGHT_LOCAL_PLAYBACK, channel)) continue;
-    enable(dialog, button_id(channel));
-    enable(dialog, channel <= 16 ? GRID_ALL_ANALOG_ID : GRID_ALL_IP_ID);
+    enable_selectchan_item(dialog, button_id(channel));
+    enable_selectchan_item(dialog, channel <= 16 ? GRID_ALL_ANALOG_ID : GRID_ALL_IP_ID);
   }
 }
 
 void create_selectchan_controls(HWND dialog) {
-  const channel_grid_desc grid{kSection, "all_ipc", dialog, "all_analog", "camera", kGridStyle, 0,
+  const channel_grid_desc grid{kSelectchanSection, "all_ipc", dialog, "all_analog", "camera", kGridStyle, 0,
                                RIGHT_LOCAL_PLAYBACK, kGridPerRow, 0, 0};
   grid_bottom = create_channel_grid(&grid);
-  create_bottom_button(dialog, kSection, "ok", SELECTCHAN_OK_ID, kButtonStyle, kBottomButtonExStyle);
-  if (valid(create_bottom_button(dialog, kSection, "cancel", PAGE_ID_CANCEL, kButtonStyle, kBottomButtonExStyle)))
+  create_bottom_button(dialog, kSelectchanSection, "ok", SELECTCHAN_OK_ID, kButtonStyle, kBottomButtonExStyle);
+  if (valid_window(create_bottom_button(dialog, kSelectchanSection, "cancel", PAGE_ID_CANCEL, kButtonStyle,
+                                        kBottomButtonExStyle)))
     SetFocusChild(GetDlgItem(dialog, PAGE_ID_CANCEL));
 }
 
 void init_selectchan(HWND dialog) {
-  if (valid(get_output_playback_window(main_output))) output_copy(output_idle_lock_enabled, main_output) = 0;
+  if (valid_window(get_output_playback_window(main_output))) output_copy(output_idle_lock_enabled, main_output) = 0;
   create_selectchan_controls(dialog);
   enable_event_channels(dialog);
 }
@@ -84,7 +83,7 @@ void on_selectchan_ok(int output, HWND dialog) {
   show_event_playback(output);
 }
 
-void on_command(HWND dialog, WPARAM command) {
+void selectchan_command(HWND dialog, WPARAM command) {
   const int id = static_cast<int>(command & 0xFFFF), code = static_cast<int>(command >> 16);
   if (id == PAGE_ID_CANCEL) {
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
@@ -105,7 +104,7 @@ void erase_selectchan_background(HWND dialog, HDC given, const Rect* update) {
   const int w = client.right - client.left, h = client.bottom - client.top;
   SetBrushColor(dc, SystemInfo.background_pixel);
   FillBox(dc, 0, 0, w, h - DIALOG_BAND_HEIGHT);
-  if (const ControlLayout* item = layout_item(kSection, "chkbox_rect")) {
+  if (const ControlLayout* item = layout_item(kSelectchanSection, "chkbox_rect")) {
     Rect frame{item->x, item->y, item->x + item->w, grid_bottom + 8};
     DrawSkinFrame(GetWindowElementColorEx(dialog, WE_bkc_control_normal), &frame, dc, 0, 0x90011, TRUE);
   }
@@ -116,7 +115,7 @@ void erase_selectchan_background(HWND dialog, HDC given, const Rect* update) {
 }  // namespace
 
 int open_selectchan(HWND window) {
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_selectchan");
+  DialogTemplate dialog = centred_dialog_template(kSelectchanSection, "win_selectchan");
   count_page_visit(main_output, SELECTCHAN_PAGE_VISIT);
   return static_cast<int>(DialogBoxIndirectParam(&dialog, window, selectchan_proc, 0));
 }
@@ -127,7 +126,7 @@ LRESULT selectchan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
       init_selectchan(dialog);
       break;
     case MSG_ITEM_COMMAND:
-      on_command(dialog, wParam);
+      selectchan_command(dialog, wParam);
       return 0;
     case MSG_CLOSE_REQUEST:
       EndDialog(dialog, 0);

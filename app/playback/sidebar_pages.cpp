@@ -37,40 +37,33 @@
 #include "core/smart_condition.h"
 #include "playback/tag_search.h"
 #include "playback/time_bar.h"
+#include "playback/playback_common.h"
 
 int32_t sidebar_event_type = EVENT_TYPE_MOTION;
 
 namespace {
 
 constexpr DWORD kPictureButtonStyle = 0x48008007;
-constexpr DWORD kHiddenButtonStyle = 0x40008000;
-constexpr DWORD kListStyle = 0x480C4001;
+constexpr DWORD kSidebarListStyle = 0x480C4001;
 constexpr DWORD kTitleStyle = 0x4800C500;
-constexpr DWORD kComboStyle = 0x4800000B;
 constexpr DWORD kFramedEx = 0x90011;
 constexpr int kBottomGap = 40;
-constexpr int kEventSlot = 5, kTagSlot = 6, kPictureSlot = 7;
+constexpr int kTagSlot = 6, kSidebarPictureSlot = 7;
 constexpr int kSidebarSheetEventSearch = 1, kSidebarSheetEventResult = 2;
 constexpr int kSidebarSheetTagSearch = 3, kSidebarSheetTagResult = 4;
 constexpr int kPictureSheetSearch = 1, kPictureSheetResult = 2;
 constexpr int kTagKeyLimit = 40;
 
-const value_key_item kEventTypes[] = {
-    {"event_type_alarmin", 4098}, {"event_type_motion", 4099}, {"event_type_atm", 4100},
-    {"event_type_pos", 4101},     {"event_type_vca_bh", 4104},
-};
 const value_key_item kMinorTypes[] = {
     {"rule_type_all", 0},       {"rule_type_crossline", 1},      {"rule_type_invade", 2},
     {"rule_type_audioexp", 3},  {"rule_type_soundintensity", 4}, {"rule_type_face", 5},
     {"rule_type_virtualfocus", 6}, {"rule_type_scenechange", 7},
 };
 
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
-
-const ControlLayout* item(const char* key) { return playback_item(main_output, "sidebar", key); }
-int item_h(const char* key) { return item(key) ? item(key)->h : 0; }
-int item_y(const char* key) { return item(key) ? item(key)->y : 0; }
-const char* caption(const ControlLayout* i) { return i && i->caption ? i->caption : ""; }
+const ControlLayout* sidebar_item(const char* key) { return playback_item(main_output, "sidebar", key); }
+int sidebar_item_h(const char* key) { return sidebar_item(key) ? sidebar_item(key)->h : 0; }
+int sidebar_item_y(const char* key) { return sidebar_item(key) ? sidebar_item(key)->y : 0; }
+const char* sidebar_caption(const ControlLayout* i) { return i && i->caption ? i->caption : ""; }
 
 Rect client_of(HWND page) {
   Rect client{};
@@ -86,12 +79,12 @@ std::map<HWND, Rect>& pager_bands() {
 
 // A picture button centred across the page with its item's size.
 HWND picture_button(HWND page, const char* key, int id, int y, const char* picture, const char* disabled) {
-  const ControlLayout* i = item(key);
+  const ControlLayout* i = sidebar_item(key);
   if (!i) return HWND_INVALID;
   Bitmap* face = playback_picture(picture);
   const HWND button = CreateWindowEx("button", "", kPictureButtonStyle, 0, id, (client_of(page).right - i->w) / 2, y,
                                      i->w, i->h, page, reinterpret_cast<LPARAM>(face));
-  if (!valid(button)) return button;
+  if (!valid_window(button)) return button;
   SetWindowSkinBitmaps(button, face, nullptr, 1);
   SetWindowSkinBitmaps(button, face, nullptr, 2);
   SetWindowSkinBitmaps(button, disabled ? playback_picture(disabled) : face, nullptr, 3);
@@ -99,26 +92,28 @@ HWND picture_button(HWND page, const char* key, int id, int y, const char* pictu
 }
 
 void hidden_button(HWND page, const char* key) {
-  const ControlLayout* i = item(key);
+  const ControlLayout* i = sidebar_item(key);
   if (!i) return;
-  CreateWindowEx("button", caption(i), kHiddenButtonStyle, 0, ID_SIDEBAR_HIDDEN_BUTTON,
+  CreateWindowEx("button", sidebar_caption(i), kHiddenButtonStyle, 0, ID_SIDEBAR_HIDDEN_BUTTON,
                  (client_of(page).right - i->w) / 2, 0, i->w, i->h, page, 0);
 }
 
 // The title and its control on one row at y; the row's bottom.
 int labelled_row(HWND page, int y, const char* title_key, int title_id, const char* key, const char* cls, int id) {
-  const ControlLayout* title = item(title_key);
-  const ControlLayout* field = item(key);
-  if (title) CreateWindowEx("static", caption(title), kTitleStyle, 0x20, title_id, title->x, y, title->w, title->h, page, 0);
+  const ControlLayout* title = sidebar_item(title_key);
+  const ControlLayout* field = sidebar_item(key);
+  if (title)
+    CreateWindowEx("static", sidebar_caption(title), kTitleStyle, 0x20, title_id, title->x, y, title->w, title->h, page,
+                   0);
   if (field) CreateWindowEx(cls, "", kComboStyle, 0, id, field->x, y, field->w, field->h, page, 0);
   return y + std::max(title ? title->h : 0, field ? field->h : 0);
 }
 
 template <size_t N>
 HWND make_list(HWND page, int id, DWORD ex_style, const Rect& r, const list_column_def (&columns)[N], bool header) {
-  const HWND list = CreateWindowEx("ListView", "List View", kListStyle, ex_style, id, r.left, r.top, r.right - r.left,
-                                   r.bottom - r.top, page, 0);
-  if (!valid(list)) return list;
+  const HWND list = CreateWindowEx("ListView", "List View", kSidebarListStyle, ex_style, id, r.left, r.top,
+                                   r.right - r.left, r.bottom - r.top, page, 0);
+  if (!valid_window(list)) return list;
   fill_list_columns(columns, static_cast<int>(N), page, id, "sidebar");
   if (!header) SendMessage(list, MSG_LV_SET_HEADER_HEIGHT, 0, 0);
   SetNotificationCallback(list, on_sidebar_list_notify);
@@ -133,7 +128,7 @@ void check_all(HWND list) {
 template <size_t N>
 void fill_typecfg(HWND page, int id, const value_key_item (&table)[N], bool (*offered)(int)) {
   const HWND combo = GetDlgItem(page, id);
-  if (!valid(combo)) return;
+  if (!valid_window(combo)) return;
   SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
   for (const value_key_item& entry : table) {
     const char* text = layout_caption("typecfg", entry.key_or_name);
@@ -142,19 +137,14 @@ void fill_typecfg(HWND page, int id, const value_key_item (&table)[N], bool (*of
   }
 }
 
-bool event_type_offered(int value) {
-  int32_t on = 0;
-  get_vca_event_cap(&on, value);
-  return on != 0;
-}
-
-int combo_value(HWND page, int id, int missing) {
+int sidebar_combo_value(HWND page, int id, int missing) {
   const HWND combo = GetDlgItem(page, id);
-  return valid(combo) ? static_cast<int>(SendMessage(combo, MSG_CB_GET_CUR_VALUE, 0, 0)) : missing;
+  return valid_window(combo) ? static_cast<int>(SendMessage(combo, MSG_CB_GET_CUR_VALUE, 0, 0)) : missing;
 }
 
-void show_id(HWND page, int id, bool on) {
-  if (const HWND control = GetDlgItem(page, id); valid(control)) ShowWindow(control, on ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
+void show_sidebar_control(HWND page, int id, bool on) {
+  if (const HWND control = GetDlgItem(page, id); valid_window(control))
+    ShowWindow(control, on ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
 }
 
 // The date-time rows of a search page from y; the bottom of the second.
@@ -163,8 +153,8 @@ int datetime_rows(HWND page, int y, const char* prefix) {
   const char* const kParts[] = {"starttime_title", "starttime_date", "starttime_time",
                                 "stoptime_title",  "stoptime_date",  "stoptime_time"};
   for (int i = 0; i < 6; ++i) std::snprintf(keys[i], sizeof keys[i], "%s_%s", prefix, kParts[i]);
-  y = create_sidebar_datetime_row(y + item_y(keys[0]), page, keys[0], keys[1], keys[2], 1);
-  y = create_sidebar_datetime_row(y + item_y(keys[3]), page, keys[3], keys[4], keys[5], 0);
+  y = create_sidebar_datetime_row(y + sidebar_item_y(keys[0]), page, keys[0], keys[1], keys[2], 1);
+  y = create_sidebar_datetime_row(y + sidebar_item_y(keys[3]), page, keys[3], keys[4], keys[5], 0);
   setup_time_control(page, DATETIME_FROM_LABEL + 2);
   setup_time_control(page, DATETIME_TO_LABEL + 2);
   return y;
@@ -175,8 +165,8 @@ HWND playback_window_of(int output) { return get_output_playback_window(output);
 // Makes page index of the sheet the output's side-bar page and shows it.
 HWND activate_sidebar_page(int output, int sheet_id, int index) {
   const HWND window = playback_window_of(output);
-  const HWND sheet = valid(window) ? GetDlgItem(window, sheet_id) : HWND_INVALID;
-  if (!valid(sheet)) return HWND_INVALID;
+  const HWND sheet = valid_window(window) ? GetDlgItem(window, sheet_id) : HWND_INVALID;
+  if (!valid_window(sheet)) return HWND_INVALID;
   const HWND page = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(index), 0));
   if (output == main_output) {
     output_window_slots.playback_sidebar.main_copy = page;
@@ -188,14 +178,16 @@ HWND activate_sidebar_page(int output, int sheet_id, int index) {
 
 void set_active(int output, int sheet_id, int index) {
   const HWND window = playback_window_of(output);
-  if (valid(window)) SendDlgItemMessage(window, sheet_id, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
+  if (valid_window(window))
+    SendDlgItemMessage(window, sheet_id, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
 }
 
 // The page's "%d items, page %d of %d" label; a count of -1 reads 0.
 void show_page_info(HWND page, const char* key, int id, int slot, int count) {
   const result_slot& s = result_slot_at(slot);
   char text[256] = "";
-  format_caption(text, sizeof text, caption(item(key)), "ddd", std::max(count, 0), s.page, s.page_count);
+  format_caption(text, sizeof text, sidebar_caption(sidebar_item(key)), "ddd", std::max(count, 0), s.page,
+                 s.page_count);
   SetDlgItemText(page, id, text);
 }
 
@@ -240,7 +232,7 @@ void clock_text(int64_t time, char* out, size_t size) {
 // page); add makes the row of the index (false: skipped).
 void fill_result_list(HWND page, int slot, int count, bool (*add)(HWND list, int index)) {
   const HWND list = GetDlgItem(page, ID_SIDEBAR_LIST);
-  if (!valid(list)) return;
+  if (!valid_window(list)) return;
   SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   const int first = result_page_first_index(slot);
@@ -286,7 +278,7 @@ const ResultKeys kTagKeys{"tagresult_back",
                           "tagresult_delay",
                           ID_TAGRESULT_PRE,
                           ID_TAGRESULT_POST};
-const ResultKeys kPictureKeys{"picresult_back",
+const ResultKeys kPictureResultKeys{"picresult_back",
                               ID_PICRESULT_BACK,
                               {{"picresult_channo", 0, nullptr}, {"picresult_time", 0, nullptr},
                                {"picresult_play", 0, nullptr}},
@@ -309,24 +301,25 @@ int pager_height() {
 void create_result_controls(HWND page, const ResultKeys& k) {
   const Rect client = client_of(page);
   picture_button(page, k.back, k.back_id, client.bottom - kBottomGap, "playback_back_bmp", nullptr);
-  int list_h = client.bottom - pager_height() - (item_h(k.info) + item_y(k.info)) - kBottomGap;
+  int list_h = client.bottom - pager_height() - (sidebar_item_h(k.info) + sidebar_item_y(k.info)) - kBottomGap;
   if (k.pre_title) {
-    list_h -= item_h(k.pre_title) + item_y(k.pre_title) + item_h(k.post_title) + item_y(k.post_title);
+    list_h -= sidebar_item_h(k.pre_title) + sidebar_item_y(k.pre_title) + sidebar_item_h(k.post_title) +
+              sidebar_item_y(k.post_title);
   } else {
-    list_h -= item_y(k.back);
+    list_h -= sidebar_item_y(k.back);
   }
   const DWORD ex = k.pre_title ? 0 : kFramedEx;
   make_list(page, ID_SIDEBAR_LIST, ex, Rect{0, 0, client.right, list_h}, k.columns, true);
   create_result_pager(page, 0, 0, list_h, client.right);
   pager_bands()[page] = Rect{0, list_h, client.right, list_h + pager_height()};
-  int y = list_h + pager_height() + item_y(k.info);
-  if (const ControlLayout* info = item(k.info)) {
+  int y = list_h + pager_height() + sidebar_item_y(k.info);
+  if (const ControlLayout* info = sidebar_item(k.info)) {
     CreateWindowEx("static", "", kTitleStyle, 0x20, k.info_id, info->x, y, info->w, info->h, page, 0);
     y += info->h;
   }
   if (!k.pre_title) return;
-  y = labelled_row(page, y + item_y(k.pre_title), k.pre_title, k.pre_id - 1, k.pre, "combobox", k.pre_id);
-  labelled_row(page, y + item_y(k.post_title), k.post_title, k.post_id - 1, k.post, "combobox", k.post_id);
+  y = labelled_row(page, y + sidebar_item_y(k.pre_title), k.pre_title, k.pre_id - 1, k.pre, "combobox", k.pre_id);
+  labelled_row(page, y + sidebar_item_y(k.post_title), k.post_title, k.post_id - 1, k.post, "combobox", k.post_id);
 }
 
 void erase_result_page(HWND page, WPARAM wParam, LPARAM lParam) {
@@ -348,7 +341,7 @@ void fill_delays(HWND page, int pre_id, int post_id) {
 }
 
 // The pager's buttons and page entry of a result page; true when handled.
-bool pager_command(HWND page, int output, WPARAM wParam, int slot, result_page_fill fill) {
+bool sidebar_pager_command(HWND page, int output, WPARAM wParam, int slot, result_page_fill fill) {
   const int id = static_cast<int>(wParam & 0xFFFF);
   if ((wParam >> 16) != 0) return false;
   if (id >= PAGER_FIRST_ID && id <= PAGER_LAST_ID) {
@@ -413,33 +406,34 @@ void event_page_fill(int output, HWND page, WPARAM, LPARAM) { show_event_result_
 void create_event_search_controls(HWND page) {
   const Rect client = client_of(page);
   hidden_button(page, "event_search");
-  picture_button(page, "event_search", ID_EVENT_SEARCH, client.bottom - item_y("event_search"), "playback_search_bmp",
-                 nullptr);
-  const int type_y = client.top + item_y("event_type_title");
-  const int lists_top = type_y + item_y("event_type") + item_h("event_type");
+  picture_button(page, "event_search", ID_EVENT_SEARCH, client.bottom - sidebar_item_y("event_search"),
+                 "playback_search_bmp", nullptr);
+  const int type_y = client.top + sidebar_item_y("event_type_title");
+  const int lists_top = type_y + sidebar_item_y("event_type") + sidebar_item_h("event_type");
   labelled_row(page, type_y, "event_type_title", ID_EVENT_TYPE_TITLE, "event_type", "combobox", ID_EVENT_TYPE);
-  const int list_h = client.bottom - lists_top - item_y("event_type_title") - item_h("event_starttime_title") -
-                     item_h("event_stoptime_title") - item_y("event_stoptime_title") - kBottomGap;
+  const int list_h = client.bottom - lists_top - sidebar_item_y("event_type_title") -
+                     sidebar_item_h("event_starttime_title") - sidebar_item_h("event_stoptime_title") -
+                     sidebar_item_y("event_stoptime_title") - kBottomGap;
   const Rect lists{0, lists_top, client.right, lists_top + list_h};
   static const list_column_def kAlarmIn[] = {{"alarmin", 0, nullptr}};
   static const list_column_def kChannels[] = {{"channame", 0, nullptr}};
   make_list(page, ID_SIDEBAR_ALARMIN_LIST, 0, lists, kAlarmIn, false);
   make_list(page, ID_SIDEBAR_LIST, 0, lists, kChannels, false);
   const int below_minor =
-      labelled_row(page, lists_top + item_y("vcadetection_minor_type_title"), "vcadetection_minor_type_title",
+      labelled_row(page, lists_top + sidebar_item_y("vcadetection_minor_type_title"), "vcadetection_minor_type_title",
                    ID_EVENT_MINOR_TITLE, "vcadetection_minor_type", "combobox", ID_EVENT_MINOR_TYPE);
   make_list(page, ID_SIDEBAR_CAMERA_LIST, 0, Rect{0, below_minor, client.right, lists.bottom}, kChannels, false);
-  const int from_y = lists.bottom + item_y("event_starttime_title");
+  const int from_y = lists.bottom + sidebar_item_y("event_starttime_title");
   const int to_y = create_sidebar_datetime_row(from_y, page, "event_starttime_title", "event_starttime_date",
                                                "event_starttime_time", 1);
-  create_sidebar_datetime_row(to_y + item_y("event_stoptime_title"), page, "event_stoptime_title",
+  create_sidebar_datetime_row(to_y + sidebar_item_y("event_stoptime_title"), page, "event_stoptime_title",
                               "event_stoptime_date", "event_stoptime_time", 0);
 }
 
 void start_event_search_page(HWND page) {
   const int output = main_output;
   create_event_search_controls(page);
-  fill_typecfg(page, ID_EVENT_TYPE, kEventTypes, event_type_offered);
+  fill_typecfg(page, ID_EVENT_TYPE, kEventTypes, vca_event_offered);
   fill_sidebar_alarm_input_list(output, GetDlgItem(page, ID_SIDEBAR_ALARMIN_LIST));
   const HWND channels = GetDlgItem(page, ID_SIDEBAR_LIST);
   fill_sidebar_channel_list(output, channels, 6);
@@ -455,7 +449,7 @@ void start_event_search_page(HWND page) {
   SendDlgItemMessage(page, ID_EVENT_TYPE, MSG_CB_SET_CUR_VALUE, EVENT_TYPE_MOTION, 0);
   for (int id : {int{ID_SIDEBAR_ALARMIN_LIST}, int{ID_EVENT_MINOR_TITLE}, int{ID_EVENT_MINOR_TYPE},
                  int{ID_SIDEBAR_CAMERA_LIST}}) {
-    show_id(page, id, false);
+    show_sidebar_control(page, id, false);
   }
 }
 
@@ -487,19 +481,20 @@ void create_tag_search_controls(HWND page) {
   const Rect client = client_of(page);
   hidden_button(page, "tag_search");
   picture_button(page, "tag_search", ID_TAG_SEARCH, client.bottom - kBottomGap, "playback_search_bmp", nullptr);
-  const int list_h = client.bottom - (item_h("tag_key_title") + item_y("tag_key_title")) -
-                     item_h("tag_key") - item_h("tag_starttime_title") - item_y("tag_starttime_title") -
-                     (item_h("tag_stoptime_title") + item_y("tag_stoptime_title")) - kBottomGap;
+  const int list_h = client.bottom - (sidebar_item_h("tag_key_title") + sidebar_item_y("tag_key_title")) -
+                     sidebar_item_h("tag_key") - sidebar_item_h("tag_starttime_title") -
+                     sidebar_item_y("tag_starttime_title") -
+                     (sidebar_item_h("tag_stoptime_title") + sidebar_item_y("tag_stoptime_title")) - kBottomGap;
   channel_check_list(page, list_h);
-  int y = list_h + item_y("tag_key_title");
-  if (const ControlLayout* title = item("tag_key_title")) {
-    CreateWindowEx("static", caption(title), kTitleStyle, 0x20, ID_TAG_KEY_TITLE, title->x, y, title->w, title->h,
-                   page, 0);
+  int y = list_h + sidebar_item_y("tag_key_title");
+  if (const ControlLayout* title = sidebar_item("tag_key_title")) {
+    CreateWindowEx("static", sidebar_caption(title), kTitleStyle, 0x20, ID_TAG_KEY_TITLE, title->x, y, title->w,
+                   title->h, page, 0);
     y += title->h;
   }
-  if (const ControlLayout* key = item("tag_key")) {
+  if (const ControlLayout* key = sidebar_item("tag_key")) {
     const HWND edit = CreateWindowEx("sledit", "", 0x48000000, 0, ID_TAG_KEY, key->x, y, key->w, key->h, page, 0);
-    if (valid(edit)) SendMessage(edit, MSG_EDIT_SET_LIMIT, kTagKeyLimit, 0);
+    if (valid_window(edit)) SendMessage(edit, MSG_EDIT_SET_LIMIT, kTagKeyLimit, 0);
     y += key->h;
   }
   datetime_rows(page, y, "tag");
@@ -514,7 +509,7 @@ struct picture_row {
 
 picture_row read_picture_row(int index) { return picture_row{index == 0 ? 1 : 0, 0}; }
 
-bool add_picture_row(HWND list, int index) {
+bool add_sidebar_picture_row(HWND list, int index) {
   const picture_row picture = read_picture_row(index);
   if (!user_has_right(RIGHT_LOCAL_PLAYBACK, picture.channel)) return false;
   const LRESULT row = add_result_row(list, index);
@@ -534,8 +529,8 @@ void create_picture_search_controls(HWND page) {
   const Rect client = client_of(page);
   hidden_button(page, "pic_search");
   picture_button(page, "pic_search", ID_PIC_SEARCH, client.bottom - kBottomGap, "playback_search_bmp", nullptr);
-  const int list_h = client.bottom - (item_h("pic_starttime_title") + item_y("pic_starttime_title")) -
-                     (item_h("pic_stoptime_title") + item_y("pic_stoptime_title")) - kBottomGap;
+  const int list_h = client.bottom - (sidebar_item_h("pic_starttime_title") + sidebar_item_y("pic_starttime_title")) -
+                     (sidebar_item_h("pic_stoptime_title") + sidebar_item_y("pic_stoptime_title")) - kBottomGap;
   channel_check_list(page, list_h);
   IncludeWindowExStyle(GetDlgItem(page, ID_SIDEBAR_LIST), kFramedEx);
   datetime_rows(page, list_h, "pic");
@@ -546,20 +541,21 @@ void create_device_file_controls(HWND page) {
   hidden_button(page, "dev_refresh");
   picture_button(page, "dev_refresh", ID_DEVICE_REFRESH, client.bottom - kBottomGap, "playback_refresh_bmp",
                  "playback_refresh_dis_bmp");
-  const int y = client.top + item_y("dev_name_title");
+  const int y = client.top + sidebar_item_y("dev_name_title");
   const int list_top =
       labelled_row(page, y, "dev_name_title", ID_DEVICE_NAME_TITLE, "dev_name", "combobox", ID_DEVICE_NAME);
-  const int list_h = client.bottom - list_top - item_y("dev_name_title") - item_y("dev_refresh") - kBottomGap;
+  const int list_h =
+      client.bottom - list_top - sidebar_item_y("dev_name_title") - sidebar_item_y("dev_refresh") - kBottomGap;
   static const list_column_def kFiles[] = {{"filename", 0, nullptr}, {"dev_play", 0, nullptr}};
   const HWND list = CreateWindowEx("ListView", "List View", 0x480C0001, kFramedEx, ID_DEVICE_FILE_LIST, 0, list_top,
                                    client.right, list_h, page, 0);
-  if (!valid(list)) return;
+  if (!valid_window(list)) return;
   fill_list_columns(kFiles, 2, page, ID_DEVICE_FILE_LIST, "sidebar");
   SetNotificationCallback(list, on_device_file_list_notify);
 }
 
 // The messages every side-bar page answers alike; true when handled.
-bool common(HWND page, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool sidebar_common(HWND page, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   bool handled = false;
   *result = sidebar_page_message(page, message, wParam, lParam, &handled);
   return handled;
@@ -576,7 +572,7 @@ bool plain_click(WPARAM wParam) { return (wParam >> 16) == 0; }
 }  // namespace
 
 void fill_sidebar_alarm_input_list(int, HWND list) {
-  if (!valid(list)) return;
+  if (!valid_window(list)) return;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   const char* local = layout_caption("commons", "local");
   for (int input = 1; input <= device_caps.alarm_inputs; ++input) {
@@ -593,10 +589,10 @@ void fill_sidebar_alarm_input_list(int, HWND list) {
 
 void show_event_source_list(int type, HWND page) {
   if (type != EVENT_TYPE_ALARM_IN && type != EVENT_TYPE_MOTION && type != EVENT_TYPE_VCA) return;
-  show_id(page, ID_SIDEBAR_ALARMIN_LIST, type == EVENT_TYPE_ALARM_IN);
-  show_id(page, ID_SIDEBAR_LIST, type == EVENT_TYPE_MOTION);
+  show_sidebar_control(page, ID_SIDEBAR_ALARMIN_LIST, type == EVENT_TYPE_ALARM_IN);
+  show_sidebar_control(page, ID_SIDEBAR_LIST, type == EVENT_TYPE_MOTION);
   for (int id : {int{ID_EVENT_MINOR_TITLE}, int{ID_EVENT_MINOR_TYPE}, int{ID_SIDEBAR_CAMERA_LIST}}) {
-    show_id(page, id, type == EVENT_TYPE_VCA);
+    show_sidebar_control(page, id, type == EVENT_TYPE_VCA);
   }
 }
 
@@ -606,9 +602,9 @@ void on_sidebar_event_search(HWND page, int) {
   SetCursor(GetSystemCursor(13));
   smart_search_condition c{};
   std::fill(std::begin(c.chosen), std::begin(c.chosen) + MAX_CHANNEL_LIST, 1);
-  const int type = combo_value(page, ID_EVENT_TYPE, -1);
+  const int type = sidebar_combo_value(page, ID_EVENT_TYPE, -1);
   c.kind = static_cast<uint16_t>(type);
-  c.sub_kind = type == EVENT_TYPE_VCA ? static_cast<uint16_t>(combo_value(page, ID_EVENT_MINOR_TYPE, 0)) : 0;
+  c.sub_kind = type == EVENT_TYPE_VCA ? static_cast<uint16_t>(sidebar_combo_value(page, ID_EVENT_MINOR_TYPE, 0)) : 0;
   get_datetime_from_row(page, 1, &c.start);
   get_datetime_from_row(page, 0, &c.end);
   uint64_t mask = 0;
@@ -636,23 +632,23 @@ void show_sidebar_event_results(int output) {
   init_eventresult_page(page, output);
   set_active(output, PAGE_PROPSHEET_ID, kSidebarSheetEventResult);
   refresh_playback_bar(playback_window_of(output), output);
-  result_slot_at(kEventSlot).selected = 0;
+  result_slot_at(kSidebarEventSlot).selected = 0;
 }
 
 void init_eventresult_page(HWND page, int output) {
-  start_result_pages(kEventSlot, get_search_result_count(output));
+  start_result_pages(kSidebarEventSlot, get_search_result_count(output));
   fill_delays(page, ID_EVENTRESULT_PRE, ID_EVENTRESULT_POST);
   show_event_result_page(output, page);
 }
 
 void show_event_result_page(int output, HWND page) {
-  if (!valid(page)) return;
+  if (!valid_window(page)) return;
   SetCursor(GetSystemCursor(13));
   const int count = get_search_result_count(output);
-  fill_result_list(page, kEventSlot, count, add_event_row);
-  result_slot_at(kEventSlot).selected = std::max(result_page_first_index(kEventSlot), 0);
-  update_result_pager_buttons(kEventSlot, page);
-  show_page_info(page, "eventresult_page_info", ID_EVENTRESULT_INFO, kEventSlot, count);
+  fill_result_list(page, kSidebarEventSlot, count, add_event_row);
+  result_slot_at(kSidebarEventSlot).selected = std::max(result_page_first_index(kSidebarEventSlot), 0);
+  update_result_pager_buttons(kSidebarEventSlot, page);
+  show_page_info(page, "eventresult_page_info", ID_EVENTRESULT_INFO, kSidebarEventSlot, count);
   SetCursor(GetSystemCursor(0));
 }
 
@@ -661,7 +657,7 @@ void init_tag_search_page(int output, HWND page) {
   fill_sidebar_channel_list(output, list, 1);
   int32_t channels[MAX_CHANNEL_LIST];
   get_playback_channels(channels, output);
-  const int rows = valid(list) ? static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)) : 0;
+  const int rows = valid_window(list) ? static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)) : 0;
   for (int row = 0; row < rows; ++row) {
     SendMessage(list, MSG_LV_CLEAR_CHECK_BY_INDEX, static_cast<WPARAM>(row), 0);
   }
@@ -714,7 +710,7 @@ void init_tagresult_page(HWND page, int output) {
 }
 
 void show_tag_result_page(int output, HWND page) {
-  if (!valid(page)) return;
+  if (!valid_window(page)) return;
   SetCursor(GetSystemCursor(13));
   const int count = get_search_result_count(output);
   fill_result_list(page, kTagSlot, count, add_tag_row);
@@ -738,7 +734,7 @@ void on_sidebar_picture_search(int, HWND page) {
   const HWND window = playback_window_of(output);
   open_searching(window);
   finish_search(output, window);
-  if (valid(window)) {
+  if (valid_window(window)) {
     SendDlgItemMessage(window, ID_HIDE_CONTROLS, MSG_SET_ENABLED,
                        get_play_state(output) == PLAY_STATE_STOPPED ? 0 : 1, 0);
   }
@@ -749,35 +745,35 @@ void show_sidebar_picture_results(int output) {
   set_playback_mode(PLAY_MODE_PICTURE_SHOW, output);
   picture_started = 0;
   const HWND page = activate_sidebar_page(output, ID_SIDEBAR_PIC_SHEET, kPictureSheetResult);
-  start_result_pages(kPictureSlot, get_search_result_count(output));
+  start_result_pages(kSidebarPictureSlot, get_search_result_count(output));
   show_picture_result_page(output, page);
   set_active(output, ID_SIDEBAR_PIC_SHEET, kPictureSheetResult);
-  result_slot_at(kPictureSlot).selected = 0;
+  result_slot_at(kSidebarPictureSlot).selected = 0;
   playback_result_position = 0;
   if (start_picture_playback(output, playback_window_of(output)) == 0) refresh_picture_controls(output);
 }
 
 void show_picture_result_page(int output, HWND page) {
-  if (!valid(page)) return;
+  if (!valid_window(page)) return;
   SetCursor(GetSystemCursor(13));
   const int count = get_search_result_count(output);
-  fill_result_list(page, kPictureSlot, count, add_picture_row);
-  int selected = result_page_first_index(kPictureSlot);
+  fill_result_list(page, kSidebarPictureSlot, count, add_sidebar_picture_row);
+  int selected = result_page_first_index(kSidebarPictureSlot);
   if (slideshow_running) selected += get_reverse_flag(output) ? 1 : -1;
-  result_slot_at(kPictureSlot).selected = std::max(selected, 0);
-  update_result_pager_buttons(kPictureSlot, page);
-  show_page_info(page, "picresult_page_info", ID_PICRESULT_INFO, kPictureSlot, count);
+  result_slot_at(kSidebarPictureSlot).selected = std::max(selected, 0);
+  update_result_pager_buttons(kSidebarPictureSlot, page);
+  show_page_info(page, "picresult_page_info", ID_PICRESULT_INFO, kSidebarPictureSlot, count);
   SetCursor(GetSystemCursor(0));
 }
 
 LRESULT sidebar_event_search_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT result = 0; common(page, message, wParam, lParam, &result)) return result;
+  if (LRESULT result = 0; sidebar_common(page, message, wParam, lParam, &result)) return result;
   if (message == MSG_PAGE_CREATED) {
     start_event_search_page(page);
   } else if (message == MSG_ITEM_COMMAND) {
     const int id = command_id(wParam);
     if (id == ID_EVENT_TYPE && (wParam >> 16) == NOTIFY_CB_SEL_CHANGED) {
-      sidebar_event_type = combo_value(page, ID_EVENT_TYPE, -1);
+      sidebar_event_type = sidebar_combo_value(page, ID_EVENT_TYPE, -1);
       show_event_source_list(sidebar_event_type, page);
     } else if (id == ID_EVENT_SEARCH && plain_click(wParam)) {
       on_sidebar_event_search(page, main_output);
@@ -788,11 +784,11 @@ LRESULT sidebar_event_search_proc(HWND page, int message, WPARAM wParam, LPARAM 
 
 LRESULT sidebar_eventresult_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   if (result_erase(page, message, wParam, lParam)) return 0;
-  if (LRESULT result = 0; common(page, message, wParam, lParam, &result)) return result;
+  if (LRESULT result = 0; sidebar_common(page, message, wParam, lParam, &result)) return result;
   if (message == MSG_PAGE_CREATED) {
     create_result_controls(page, kEventKeys);
   } else if (message == MSG_ITEM_COMMAND) {
-    if (!pager_command(page, main_output, wParam, kEventSlot, event_page_fill) && plain_click(wParam) &&
+    if (!sidebar_pager_command(page, main_output, wParam, kSidebarEventSlot, event_page_fill) && plain_click(wParam) &&
         command_id(wParam) == ID_EVENTRESULT_BACK) {
       back_to_search(main_output, PLAY_MODE_EVENT, kSidebarSheetEventSearch);
     }
@@ -803,7 +799,7 @@ LRESULT sidebar_eventresult_proc(HWND page, int message, WPARAM wParam, LPARAM l
 }
 
 LRESULT sidebar_tag_search_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT result = 0; common(page, message, wParam, lParam, &result)) return result;
+  if (LRESULT result = 0; sidebar_common(page, message, wParam, lParam, &result)) return result;
   if (message == MSG_PAGE_CREATED) {
     create_tag_search_controls(page);
     init_tag_search_page(main_output, page);
@@ -815,11 +811,11 @@ LRESULT sidebar_tag_search_proc(HWND page, int message, WPARAM wParam, LPARAM lP
 
 LRESULT sidebar_tagresult_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   if (result_erase(page, message, wParam, lParam)) return 0;
-  if (LRESULT result = 0; common(page, message, wParam, lParam, &result)) return result;
+  if (LRESULT result = 0; sidebar_common(page, message, wParam, lParam, &result)) return result;
   if (message == MSG_PAGE_CREATED) {
     create_result_controls(page, kTagKeys);
   } else if (message == MSG_ITEM_COMMAND) {
-    if (!pager_command(page, main_output, wParam, kTagSlot, tag_page_fill) && plain_click(wParam) &&
+    if (!sidebar_pager_command(page, main_output, wParam, kTagSlot, tag_page_fill) && plain_click(wParam) &&
         command_id(wParam) == ID_TAGRESULT_BACK) {
       back_to_search(main_output, PLAY_MODE_TAG, kSidebarSheetTagSearch);
     }
@@ -830,7 +826,7 @@ LRESULT sidebar_tagresult_proc(HWND page, int message, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT sidebar_device_files_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT result = 0; common(page, message, wParam, lParam, &result)) return result;
+  if (LRESULT result = 0; sidebar_common(page, message, wParam, lParam, &result)) return result;
   if (message == MSG_PAGE_CREATED) {
     create_device_file_controls(page);
   } else if (message == MSG_ITEM_COMMAND && command_id(wParam) == ID_DEVICE_NAME &&
@@ -842,7 +838,7 @@ LRESULT sidebar_device_files_proc(HWND page, int message, WPARAM wParam, LPARAM 
 }
 
 LRESULT sidebar_pic_search_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT result = 0; common(page, message, wParam, lParam, &result)) return result;
+  if (LRESULT result = 0; sidebar_common(page, message, wParam, lParam, &result)) return result;
   if (message == MSG_PAGE_CREATED) {
     create_picture_search_controls(page);
     init_tag_search_page(main_output, page);
@@ -854,12 +850,12 @@ LRESULT sidebar_pic_search_proc(HWND page, int message, WPARAM wParam, LPARAM lP
 
 LRESULT sidebar_picresult_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   if (result_erase(page, message, wParam, lParam)) return 0;
-  if (LRESULT result = 0; common(page, message, wParam, lParam, &result)) return result;
+  if (LRESULT result = 0; sidebar_common(page, message, wParam, lParam, &result)) return result;
   if (message == MSG_PAGE_CREATED) {
-    create_result_controls(page, kPictureKeys);
+    create_result_controls(page, kPictureResultKeys);
   } else if (message == MSG_ITEM_COMMAND) {
-    if (!pager_command(page, main_output, wParam, kPictureSlot, picture_page_fill) && plain_click(wParam) &&
-        command_id(wParam) == ID_PICRESULT_BACK) {
+    if (!sidebar_pager_command(page, main_output, wParam, kSidebarPictureSlot, picture_page_fill) &&
+        plain_click(wParam) && command_id(wParam) == ID_PICRESULT_BACK) {
       const int output = main_output;
       const HWND window = playback_window_of(output);
       stop_picture_playback(window, output);

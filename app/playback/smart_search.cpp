@@ -23,6 +23,7 @@
 #include "core/smart_condition.h"
 #include "playback/time_bar.h"
 #include "core/page_procs.h"
+#include "playback/playback_common.h"
 
 HWND smartsearch_window = HWND_INVALID;
 int smartsearch_search_run = 0;
@@ -37,7 +38,7 @@ const char* const kButtonKeys[kButtonCount] = {
     "smartsearch_delall",    "smartsearch_search",              "smartsearch_exit"};
 const int kButtonIds[kButtonCount] = {ID_SMART_DRAW_LINE, ID_SMART_DRAW_AREA,  ID_SMART_DRAW_RECT, ID_SMART_ADD_FULL,
                                       ID_SMART_DELETE_ALL, ID_SMART_RUN_SEARCH, 2};
-const char* const kPictureKeys[kButtonCount] = {
+const char* const kSmartButtonPictureKeys[kButtonCount] = {
     "smartsearch_line_bmp",   "smartsearch_area_intrusion_bmp", "smartsearch_rect_bmp", "smartsearch_addfull_bmp",
     "smartsearch_delall_bmp", "smartsearch_search_bmp",         "smartsearch_exit_bmp"};
 
@@ -52,16 +53,16 @@ struct Pictures {
   Bitmap strip{}, hover{};
 };
 
-Pictures& pictures() {
+Pictures& smart_pictures() {
   static Pictures p;
   return p;
 }
 
 void load_pictures() {
-  Pictures& p = pictures();
+  Pictures& p = smart_pictures();
   for (int i = 0; i < kButtonCount; ++i) {
     p.buttons[i] = Bitmap{};
-    GetLayoutBitmap("smartsearch", kPictureKeys[i], &p.buttons[i]);
+    GetLayoutBitmap("smartsearch", kSmartButtonPictureKeys[i], &p.buttons[i]);
   }
   p.strip = Bitmap{};
   p.hover = Bitmap{};
@@ -69,19 +70,17 @@ void load_pictures() {
   GetLayoutBitmap("leftmenu", "leftclick_bghover_bmp", &p.hover);
 }
 
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
-
 HWND preview_of_current() { return GetPreviewWindow(current_output); }
 
 void repaint_preview() {
   const HWND preview = preview_of_current();
-  if (valid(preview)) PrevInvalidateRect(preview, nullptr, TRUE);
+  if (valid_window(preview)) PrevInvalidateRect(preview, nullptr, TRUE);
 }
 
 void create_smartsearch_buttons(HWND window) {
   Rect client{};
   GetClientRect(window, &client);
-  Pictures& p = pictures();
+  Pictures& p = smart_pictures();
   int x = client.left + static_cast<int>(p.strip.width) / 3;
   for (int i = 0; i < kButtonCount; ++i) {
     const ControlLayout* item = layout_item("smartsearch", kButtonKeys[i]);
@@ -91,7 +90,7 @@ void create_smartsearch_buttons(HWND window) {
     const HWND button = CreateWindowEx("button", item->caption ? item->caption : "", kToolButtonStyle, 0,
                                        kButtonIds[i], x, client.bottom - h, w, h, window,
                                        reinterpret_cast<LPARAM>(picture));
-    if (valid(button)) {
+    if (valid_window(button)) {
       if (!picture->pixels) {
         std::fprintf(stderr, "Error: Normal forceground bitmap cannot be NULL!\n");
       } else {
@@ -117,7 +116,7 @@ void init_smartsearch_page(int output, HWND window) {
 
 void activate_preview_for_drawing() {
   const HWND preview = preview_of_current();
-  if (!valid(preview)) return;
+  if (!valid_window(preview)) return;
   SendMessage(preview, MSG_APP_AREA_CONFIG, 0, 0);
   EnableWindow(preview, TRUE);
   if (IsMainWindow(preview)) SendMessage(__gui_hwnd_desktop, MSG_DESK_ACTIVATE_WINDOW, preview, 0);
@@ -138,7 +137,7 @@ void close_smartsearch_page(HWND window, int output) {
   if (smartsearch_search_run) build_smart_search_marks();
   show_playback_window(output, 1);
   set_playback_video_rect(output, 0);
-  if (valid(playback)) InvalidateRect(playback, nullptr, TRUE);
+  if (valid_window(playback)) InvalidateRect(playback, nullptr, TRUE);
 }
 
 void erase_smartsearch_page(const Rect* update, HDC given, HWND window) {
@@ -147,7 +146,7 @@ void erase_smartsearch_page(const Rect* update, HDC given, HWND window) {
   GetClientRect(window, &client);
   SetBrushColor(dc.get(), RGB2Pixel(dc.get(), 34, 34, 34));
   FillBox(dc.get(), client.left, client.top, client.right - client.left, client.bottom - client.top);
-  const Bitmap& strip = pictures().strip;
+  const Bitmap& strip = smart_pictures().strip;
   if (strip.width) {
     FillBoxWithBitmap(dc.get(), client.left, client.top, client.right - client.left, static_cast<int>(strip.height),
                       &strip);
@@ -208,7 +207,7 @@ void create_smartsearch_result_controls(HWND dialog) {
   if (const ControlLayout* ok = layout_item("smartsearch_result", "ok_cancel")) {
     const HWND button = CreateWindowEx("button", ok->caption ? ok->caption : "", 0x48008000, 0, 2,
                                        (client.right - ok->w) / 2, client.bottom - 40, ok->w, ok->h, dialog, 0);
-    if (valid(button)) SetFocusChild(button);
+    if (valid_window(button)) SetFocusChild(button);
   }
   if (const ControlLayout* text = layout_item("smartsearch_result", "static")) {
     CreateWindowEx("static", "", 0x48000000, 32, ID_SMART_RESULT_TEXT, text->x, text->y, text->w, text->h, dialog, 0);
@@ -356,12 +355,12 @@ void on_smartsearch_search(int output, HWND window) {
   // What the stop and the live view's overlay restore: the searched condition.
   save_smart_search_condition();
   const HWND preview = preview_of_current();
-  if (valid(preview)) EnableWindow(preview, FALSE);
+  if (valid_window(preview)) EnableWindow(preview, FALSE);
   EnableWindow(window, FALSE);
   open_searching(preview);
   finish_search(output, window);
   if (smartsearch_window != HWND_INVALID) EnableWindow(smartsearch_window, TRUE);
-  if (valid(preview)) EnableWindow(preview, TRUE);
+  if (valid_window(preview)) EnableWindow(preview, TRUE);
 }
 
 void on_smartsearch_exit(HWND window) {

@@ -22,6 +22,7 @@
 #include "core/result_slots.h"
 #include "playback/tag_search.h"
 #include "core/page_procs.h"
+#include "playback/playback_common.h"
 
 int tag_dialog_editing = 0;
 int tag_dialog_row = 0;
@@ -33,8 +34,6 @@ constexpr int kTagCustomVisit = 31;
 constexpr int kTagCount = 1;  // the one tag of the simulated device
 constexpr int kSideBarTagSlot = 6;
 constexpr int kKeyEdit = 147, kKeyDelete = 153;
-
-bool valid(HWND window) { return window != HWND_INVALID && window != 0; }
 
 int64_t clock_now() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -65,7 +64,7 @@ void create_tag_custom_controls(HWND window) {
                                        client.bottom - 40, item->w, item->h, window, 0);
     if (id == 2) cancel = button;
   }
-  SetFocusChild(valid(cancel) ? cancel : 0);
+  SetFocusChild(valid_window(cancel) ? cancel : 0);
 }
 
 void fill_tag_custom_fields(HWND window) {
@@ -135,7 +134,7 @@ void set_cell(HWND list, LRESULT row, int column, const char* text, Bitmap* pict
 }
 
 void fill_tag_list(HWND list) {
-  if (!valid(list)) return;
+  if (!valid_window(list)) return;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
   result_slot& slot = result_slot_at(TAG_PAGER_SLOT);
@@ -201,7 +200,7 @@ void create_tagmanage_controls(HWND page) {
   if (const ControlLayout* item = layout_item("tagmanage", "listv")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C4000, 0, ID_TAG_LIST, item->x, item->y, item->w,
                                      item->h, page, 0);
-    if (valid(list)) {
+    if (valid_window(list)) {
       SetNotificationCallback(list, on_tag_list_notify);
       static const list_column_def kColumns[] = {
           {"chan", 0, nullptr}, {"name", 0, nullptr}, {"time", 0, nullptr}, {"set", 0, nullptr}, {"delete", 0, nullptr}};
@@ -212,7 +211,7 @@ void create_tagmanage_controls(HWND page) {
   if (const ControlLayout* cancel = layout_item("tagmanage", "cancel")) {
     const HWND button = CreateWindowEx("button", cancel->caption ? cancel->caption : "", 0x48008000, 0, 2, cancel->x,
                                        client.bottom - 40, cancel->w, cancel->h, page, 0);
-    if (valid(button)) SetFocusChild(button);
+    if (valid_window(button)) SetFocusChild(button);
   }
 }
 

@@ -43,7 +43,7 @@ struct TimeBarStore {
   int32_t queried_month[2]{};
 };
 
-TimeBarStore& store() {
+TimeBarStore& time_bar_store() {
   static std::unique_ptr<TimeBarStore> s = std::make_unique<TimeBarStore>();
   return *s;
 }
@@ -88,11 +88,11 @@ void collect_run(Run* runs, int* n, int64_t s, int64_t e, int type, int64_t d0, 
 
 }  // namespace
 
-const time_bar_segment* time_bar_segments(int output) { return store().segments[table_index(output)]; }
+const time_bar_segment* time_bar_segments(int output) { return time_bar_store().segments[table_index(output)]; }
 
-time_bar_hover& time_bar_hover_state() { return store().hover; }
+time_bar_hover& time_bar_hover_state() { return time_bar_store().hover; }
 
-void reset_time_bar_store() { store() = TimeBarStore{}; }
+void reset_time_bar_store() { time_bar_store() = TimeBarStore{}; }
 
 void create_time_bar_control(HWND window, int left, int right, int bottom) {
   create_output_time_bar(window, main_output, left, right, bottom);
@@ -146,7 +146,7 @@ void build_time_bar_segments(int output, const record_span_list& list) {
   const int h0 = t.hour_start, h1 = t.hour_end;
   const int64_t E = int64_t{h1 - h0} * 3600;
   const int64_t spp = E / (R - L);
-  TimeBarStore& s = store();
+  TimeBarStore& s = time_bar_store();
   time_bar_segment* segments = s.segments[table_index(output)];
   std::fill_n(s.runs, RECORD_SPAN_MAX, Run{});
   std::fill_n(segments, RECORD_SPAN_MAX, time_bar_segment{});
@@ -203,7 +203,7 @@ int build_smart_search_marks() {
   const playback_output_table& t = playback_table(o);
   const int L = t.result_row_rect.left, R = t.result_row_rect.right;
   if (L >= R) return get_smart_search_hit_count(o);
-  TimeBarStore& s = store();
+  TimeBarStore& s = time_bar_store();
   std::fill_n(s.hits, SMART_MARK_MAX, Run{});
   std::fill_n(s.marks, SMART_MARK_MAX, smart_mark{});
   const int mode = get_playback_mode(o);
@@ -250,7 +250,7 @@ void paint_smart_search_marks(int output, HDC dc) {
   if (output != main_output || get_smart_search_hit_count(output) == 0) return;
   const playback_output_table& t = playback_table(output);
   SetBrushColor(dc, SysPixelIndex[SYSCOLOR_GREEN]);
-  for (const smart_mark& mark : store().marks) {
+  for (const smart_mark& mark : time_bar_store().marks) {
     if (mark.width != 0) {
       FillBox(dc, mark.x, t.result_row_rect.top, mark.width, t.result_row_rect.bottom - t.result_row_rect.top);
     }
@@ -261,7 +261,7 @@ namespace {
 
 void paint_row(int output, HDC dc, bool record_row) {
   playback_output_table& t = playback_table(output);
-  record_span_list& copy = store().paint_copy;
+  record_span_list& copy = time_bar_store().paint_copy;
   copy = output_span_list(output);
   const int mode = get_playback_mode(output);
   const bool wanted =
@@ -391,10 +391,10 @@ void step_to_recorded_day(int output, HWND window) {
   const int pair = o == main_output ? 0 : 1;
   const HWND page = get_playback_sidebar_page(o);
   bool month_changed = false;
-  if (store().queried_year[pair] != year || store().queried_month[pair] != month) {
+  if (time_bar_store().queried_year[pair] != year || time_bar_store().queried_month[pair] != month) {
     prepare_record_days_query(year, page, o, month);
-    store().queried_year[pair] = year;
-    store().queried_month[pair] = month;
+    time_bar_store().queried_year[pair] = year;
+    time_bar_store().queried_month[pair] = month;
     month_changed = true;
   }
   const int32_t* days = record_day_states(o);
