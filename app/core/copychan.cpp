@@ -22,11 +22,11 @@ constexpr int kBoxesPerRow = 6;
 void create_copychan_controls(HWND dialog) {
   copychan_result = 0;
   const bool analog_only = copychan_analog_only != 0;
-  const channel_grid_desc grid{kCopyChanSection,  analog_only ? nullptr : "cam_all_ipc",
-                               dialog,    "cam_all_analog",
-                               "cam_camera", 0x48000003,
-                               0,         0xFFFFFFFFu,
-                               kBoxesPerRow, analog_only ? 1 : 2,
+  const channel_grid_desc grid{kCopyChanSection, analog_only ? nullptr : "cam_all_ipc",
+                               dialog,           "cam_all_analog",
+                               "cam_camera",     0x48000003,
+                               0,                0xFFFFFFFFu,
+                               kBoxesPerRow,     analog_only ? 1 : 2,
                                0};
   copychan_grid_bottom = create_channel_grid(&grid);
   create_bottom_button(dialog, kCopyChanSection, "ok", PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);

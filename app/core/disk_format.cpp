@@ -102,7 +102,8 @@ void fill_file_systems(HWND dialog) {
   const std::pair<const char*, int> kSystems[] = {{"file_sys_fat32", FILE_SYSTEM_FAT32},
                                                   {"file_sys_ntfs", FILE_SYSTEM_NTFS}};
   for (const auto& [key, value] : kSystems) {
-    if (const char* text = disk_caption_of(kFormat, key)) SendMessage(box, MSG_CB_ADD_STRING, value, reinterpret_cast<LPARAM>(text));
+    if (const char* text = disk_caption_of(kFormat, key))
+      SendMessage(box, MSG_CB_ADD_STRING, value, reinterpret_cast<LPARAM>(text));
   }
   SendMessage(box, MSG_CB_SET_CUR_VALUE, 0, 0);
 }

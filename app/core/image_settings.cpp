@@ -393,7 +393,9 @@ LRESULT leftcolorset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
       on_image_start(dialog);
       BaseDialogProc(dialog, message, wParam, lParam);
       return 0;
-    case MSG_ITEM_COMMAND: on_image_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16)); break;
+    case MSG_ITEM_COMMAND:
+      on_image_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      break;
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP:
       if (over_feature_row(lParam)) return 0;

@@ -82,8 +82,8 @@ void create_selection_controls(HWND dialog, const SelectionDialog& d) {
   for (auto [key, id] : {std::pair{"ok", kSelectionOk}, std::pair{"cancel", kSelectionCancel}}) {
     const ControlLayout* item = layout_item(d.section, key);
     if (!item) continue;
-    CreateWindowEx("button", item->caption ? item->caption : "", kSelectionButtonStyle, 0, id, item->x, item->y, item->w,
-                   item->h, dialog, 0);
+    CreateWindowEx("button", item->caption ? item->caption : "", kSelectionButtonStyle, 0, id, item->x, item->y,
+                   item->w, item->h, dialog, 0);
   }
 }
 

@@ -64,7 +64,9 @@ void fill_layout_modes(HWND tab, int output) {
       add_entry(tab, PREVIEWSET_LAYOUT, item.value, item.key);
 }
 
-int tab_current_value(HWND tab, int id) { return static_cast<int>(SendDlgItemMessage(tab, id, MSG_CB_GET_CUR_VALUE, 0, 0)); }
+int tab_current_value(HWND tab, int id) {
+  return static_cast<int>(SendDlgItemMessage(tab, id, MSG_CB_GET_CUR_VALUE, 0, 0));
+}
 void select_value(HWND tab, int id, int value) {
   SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0);
 }
@@ -78,7 +80,8 @@ void labelled_row(HWND tab, const char* key, const char* cls, DWORD style, DWORD
 }
 
 void create_base_controls(HWND tab) {
-  create_bottom_button(tab, kPreviewSetSection, "base_apply", PAGE_ID_APPLY, kPreviewSetPushButton | STYLE_DISABLED, 0x500000);
+  create_bottom_button(tab, kPreviewSetSection, "base_apply", PAGE_ID_APPLY, kPreviewSetPushButton | STYLE_DISABLED,
+                       0x500000);
   create_bottom_button(tab, kPreviewSetSection, "base_close", PAGE_ID_CLOSE, kPreviewSetPushButton, 0x500000);
   labelled_row(tab, "outport", "combobox", kPreviewSetDropList, 0x510000, PREVIEWSET_OUTPUT);
   labelled_row(tab, "prevmode", "combobox", kPreviewSetDropList, 0x500000, PREVIEWSET_LAYOUT);

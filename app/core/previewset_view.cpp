@@ -115,7 +115,9 @@ HWND cell(int k) { return view_item(PREVIEWSET_ORDER_CELL + k); }
 bool exists(HWND control) { return control != 0 && control != HWND_INVALID; }
 void enable_view_item(int id, bool on) { SendDlgItemMessage(view.tab, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
 void enable_apply() { enable_view_item(PAGE_ID_APPLY, true); }
-int view_current_value(int id) { return static_cast<int>(SendDlgItemMessage(view.tab, id, MSG_CB_GET_CUR_VALUE, 0, 0)); }
+int view_current_value(int id) {
+  return static_cast<int>(SendDlgItemMessage(view.tab, id, MSG_CB_GET_CUR_VALUE, 0, 0));
+}
 void select_output(int output) {
   SendDlgItemMessage(view.tab, PREVIEWSET_VIEW_OUTPUT, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(output), 0);
 }
@@ -482,7 +484,8 @@ void create_channel_list() {
 }
 
 void create_view_controls() {
-  create_bottom_button(view.tab, kPreviewViewSection, "view_apply", PAGE_ID_APPLY, kViewPushButton | STYLE_DISABLED, 0x500000);
+  create_bottom_button(view.tab, kPreviewViewSection, "view_apply", PAGE_ID_APPLY, kViewPushButton | STYLE_DISABLED,
+                       0x500000);
   create_bottom_button(view.tab, kPreviewViewSection, "view_close", PAGE_ID_CLOSE, kViewPushButton, 0x500000);
   if (const ControlLayout* row = layout_item(kPreviewViewSection, "view_outport")) {
     create_labelled_control(row->w, 0x590000, "combobox", row->caption ? row->caption : "", kViewDropList,

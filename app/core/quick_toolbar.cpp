@@ -129,13 +129,14 @@ void create_toolbar_controls(HWND toolbar, int output) {
     if (!layout_item(kToolbarSection, kSlotPictures[slot].entry)) {
       ++skipped;
     } else {
-      create_toolbar_button(toolbar, kSlotPictures[slot].entry, TB_ID_FULLSCREEN + slot, x, &toolbar_pictures.normal[slot],
-                    &toolbar_pictures.disabled[slot]);
+      create_toolbar_button(toolbar, kSlotPictures[slot].entry, TB_ID_FULLSCREEN + slot, x,
+                            &toolbar_pictures.normal[slot], &toolbar_pictures.disabled[slot]);
     }
     for (const Alternate& alt : kAlternates) {
       if (alt.slot != slot) continue;
       const int i = static_cast<int>(&alt - kAlternates);
-      create_toolbar_button(toolbar, alt.entry, alt.id, x, &toolbar_pictures.alternate[i], &toolbar_pictures.alternate_disabled[i]);
+      create_toolbar_button(toolbar, alt.entry, alt.id, x, &toolbar_pictures.alternate[i],
+                            &toolbar_pictures.alternate_disabled[i]);
     }
     if (slot == 3) {
       if (const ControlLayout* volume = layout_item(kToolbarSection, "volume"))
@@ -163,7 +164,8 @@ void set_up_toolbar(HWND toolbar) {
   leftmenu_drag.dragging = 0;
   leftmenu_double_click = 0;
   create_toolbar_controls(toolbar, output);
-  for (int id : {TB_ID_STOPREC, TB_ID_CLOSESOUND, TB_ID_VOLUME, TB_ID_INFO}) show_toolbar_child(toolbar, id, SHOW_CMD_HIDE);
+  for (int id : {TB_ID_STOPREC, TB_ID_CLOSESOUND, TB_ID_VOLUME, TB_ID_INFO})
+    show_toolbar_child(toolbar, id, SHOW_CMD_HIDE);
   if (HWND volume = GetDlgItem(toolbar, TB_ID_VOLUME)) {
     SendMessage(volume, MSG_TB_SET_RANGE, 1, 5);
     SendMessage(volume, MSG_TB_SET_POS, 1, 0);
@@ -343,7 +345,8 @@ void erase_toolbar_background(HWND toolbar, WPARAM given, LPARAM update) {
     FillBoxWithBitampCombineEx(dc, t.left, t.top, t.right - t.left, 0, &toolbar_pictures.strip, 0, 0, 0, 0);
     const int h = t.bottom - t.top;
     FillBoxWithBitmapPiece(dc, t.left, t.top, 4, h, 0, 0, 0, &toolbar_pictures.strip);
-    FillBoxWithBitmapPiece(dc, t.right - 4, t.top, 4, h, toolbar_pictures.strip.width - 4, 0, 0, &toolbar_pictures.strip);
+    FillBoxWithBitmapPiece(dc, t.right - 4, t.top, 4, h, toolbar_pictures.strip.width - 4, 0, 0,
+                           &toolbar_pictures.strip);
   }
 }
 

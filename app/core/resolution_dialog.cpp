@@ -208,7 +208,8 @@ LRESULT shutdownhint_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 int open_resolution(HWND parent) {
-  const DialogTemplate dialog = centred_dialog_template(kResolutionSection, "resolutionmenu_rect", 0x28400000, 0x20000000);
+  const DialogTemplate dialog =
+      centred_dialog_template(kResolutionSection, "resolutionmenu_rect", 0x28400000, 0x20000000);
   const int result = DialogBoxIndirectParam(&dialog, parent, resolution_proc, 0);
   return result < 0 ? result : 0;
 }

@@ -105,8 +105,8 @@ Bitmap* result_pager_bitmap(const char* key) {
 }
 
 void create_result_pager(HWND parent, int x, int y, int h, int w) {
-  const int sum = width_of(kPagerFirst.face) + width_of(kPagerPrev.face) + width_of(kPagerNext.face) + width_of(kPagerLast.face) +
-                  width_of(kGo.face);
+  const int sum = width_of(kPagerFirst.face) + width_of(kPagerPrev.face) + width_of(kPagerNext.face) +
+                  width_of(kPagerLast.face) + width_of(kGo.face);
   const int entry = sum + 74 <= w ? 60 : w - sum - 14;
   const int bx = x + w - sum - entry - 14;
   const int ys = y + h;

@@ -28,7 +28,7 @@ namespace {
 constexpr DWORD kSubmenuStyle = STYLE_CAPTION | STYLE_VISIBLE | STYLE_BORDER;
 // Besides the scaling bits: no close box, and a sub-menu of its host.
 constexpr DWORD kSubmenuExStyle = EXSTYLE_NO_CLOSE_BOX | EXSTYLE_SUBMENU | EXSTYLE_SCALE_X | EXSTYLE_SCALE_Y |
-                               EXSTYLE_SCALE_W | EXSTYLE_SCALE_H;
+                                  EXSTYLE_SCALE_W | EXSTYLE_SCALE_H;
 constexpr DWORD kSubmenuItemStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PICTURE_FRAME;
 constexpr DWORD kSubmenuExitStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PICTURE_PUSH;
 constexpr DWORD kButtonExStyle = EXSTYLE_SCALE_X | EXSTYLE_SCALE_W;
