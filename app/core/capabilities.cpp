@@ -139,25 +139,25 @@ void analog_stream_caps(uint32_t channel, int stream, int code, int* supported, 
   }
 }
 
-void put_u16(uint8_t* record, int offset, uint16_t value) { std::memcpy(record + offset, &value, 2); }
-void put_i32(uint8_t* record, int offset, int32_t value) { std::memcpy(record + offset, &value, 4); }
+void put_record_u16(uint8_t* record, int offset, uint16_t value) { std::memcpy(record + offset, &value, 2); }
+void put_record_i32(uint8_t* record, int offset, int32_t value) { std::memcpy(record + offset, &value, 4); }
 
 void put_reference_area(uint8_t* record, int offset) {
   const uint16_t area[] = {704, 576, 0, 0, 704, 576};
-  for (int i = 0; i < 6; ++i) put_u16(record, offset + 2 * i, area[i]);
+  for (int i = 0; i < 6; ++i) put_record_u16(record, offset + 2 * i, area[i]);
 }
 
 int area_defaults(uint8_t* record, int channel, uint16_t kind) {
   if (channel < 1 || channel > 16) return -1;
   if (!record) return 0;
-  put_u16(record, 0, 1);
-  put_u16(record, 2, kind);
-  put_i32(record, 4, 2);
+  put_record_u16(record, 0, 1);
+  put_record_u16(record, 2, kind);
+  put_record_i32(record, 4, 2);
   put_reference_area(record, 8);
-  put_u16(record, 20, 0);
-  put_u16(record, 22, 0);
-  put_u16(record, 24, 1);
-  put_u16(record, 26, 1);
+  put_record_u16(record, 20, 0);
+  put_record_u16(record, 22, 0);
+  put_record_u16(record, 24, 1);
+  put_record_u16(record, 26, 1);
   return 0;
 }
 
@@ -388,22 +388,22 @@ int list_stream_protocols(cap_item* list, int kind) {
 int get_osd_defaults(uint8_t* record, int channel) {
   if (channel < 1 || channel > 16) return -1;
   if (!record) return 0;
-  put_i32(record, 0, 1);
-  put_i32(record, 4, 1);
-  put_i32(record, 8, 2);
+  put_record_i32(record, 0, 1);
+  put_record_i32(record, 4, 1);
+  put_record_i32(record, 8, 2);
   put_reference_area(record, 12);
-  put_i32(record, 32, 1);
-  put_i32(record, 36, 1);
-  put_i32(record, 40, 2);
+  put_record_i32(record, 32, 1);
+  put_record_i32(record, 36, 1);
+  put_record_i32(record, 40, 2);
   put_reference_area(record, 44);
-  put_i32(record, 64, 1);
-  put_i32(record, 68, device_caps.osd_option);
-  put_i32(record, 72, 1);
-  put_i32(record, 76, 3);
-  put_i32(record, 80, 1);
+  put_record_i32(record, 64, 1);
+  put_record_i32(record, 68, device_caps.osd_option);
+  put_record_i32(record, 72, 1);
+  put_record_i32(record, 76, 3);
+  put_record_i32(record, 80, 1);
   DeviceInfo info{};
   get_device_info(&info);
-  put_i32(record, 84, info.language == 2 || info.language == 3 ? 63 : 7);
+  put_record_i32(record, 84, info.language == 2 || info.language == 3 ? 63 : 7);
   return 0;
 }
 

@@ -19,19 +19,19 @@ constexpr int kIpRowGap = 8;
 
 int analog_count() { return device_caps.analog_channels; }
 
-HWND item(HWND parent, int id) { return GetDlgItem(parent, id); }
+HWND grid_item(HWND parent, int id) { return GetDlgItem(parent, id); }
 
 int check_of(HWND parent, int id) {
-  const HWND control = item(parent, id);
+  const HWND control = grid_item(parent, id);
   return control ? static_cast<int>(SendMessage(control, MSG_BTN_GET_CHECK, 0, 0)) : 0;
 }
 
-void set_check(HWND parent, int id, int state) {
-  if (const HWND control = item(parent, id)) SendMessage(control, MSG_BTN_SET_CHECK, state, 0);
+void set_grid_check(HWND parent, int id, int state) {
+  if (const HWND control = grid_item(parent, id)) SendMessage(control, MSG_BTN_SET_CHECK, state, 0);
 }
 
 void set_enabled(HWND parent, int id, bool enabled) {
-  if (const HWND control = item(parent, id)) SendMessage(control, MSG_SET_ENABLED, enabled ? 1 : 0, 0);
+  if (const HWND control = grid_item(parent, id)) SendMessage(control, MSG_SET_ENABLED, enabled ? 1 : 0, 0);
 }
 
 bool kind_filters_channels(int kind) { return kind == 1 || kind == 2 || kind == 4 || kind == 5; }
@@ -136,10 +136,10 @@ int create_channel_grid(const channel_grid_desc* grid) {
 }
 
 void channel_grid_set_checks(HWND parent, int state, int base) {
-  set_check(parent, base + GRID_ALL_ANALOG_ID, state);
-  set_check(parent, base + GRID_ALL_IP_ID, state);
-  for (int i = 0; i < kMaxAnalogButtons; ++i) set_check(parent, base + GRID_ANALOG_ID + i, state);
-  set_check(parent, base + GRID_IP_ID, state);
+  set_grid_check(parent, base + GRID_ALL_ANALOG_ID, state);
+  set_grid_check(parent, base + GRID_ALL_IP_ID, state);
+  for (int i = 0; i < kMaxAnalogButtons; ++i) set_grid_check(parent, base + GRID_ANALOG_ID + i, state);
+  set_grid_check(parent, base + GRID_IP_ID, state);
 }
 
 int channel_grid_set_all(uint32_t notification, HWND parent, int base) {
@@ -147,9 +147,9 @@ int channel_grid_set_all(uint32_t notification, HWND parent, int base) {
   const int id = static_cast<int>(notification & 0xFFFF);
   const int state = check_of(parent, id);
   if (id == base + GRID_ALL_ANALOG_ID) {
-    for (int i = 0; i < kMaxAnalogButtons; ++i) set_check(parent, base + GRID_ANALOG_ID + i, state);
+    for (int i = 0; i < kMaxAnalogButtons; ++i) set_grid_check(parent, base + GRID_ANALOG_ID + i, state);
   } else if (id == base + GRID_ALL_IP_ID) {
-    set_check(parent, base + GRID_IP_ID, state);
+    set_grid_check(parent, base + GRID_IP_ID, state);
   }
   return 0;
 }
@@ -157,9 +157,9 @@ int channel_grid_set_all(uint32_t notification, HWND parent, int base) {
 void channel_grid_on_click(int base, HWND parent, int id) {
   if (check_of(parent, id)) return;
   if (id >= base + GRID_ANALOG_ID && id < base + GRID_ANALOG_ID + 32)
-    set_check(parent, base + GRID_ALL_ANALOG_ID, 0);
+    set_grid_check(parent, base + GRID_ALL_ANALOG_ID, 0);
   else if (id >= base + GRID_IP_ID && id < base + GRID_IP_ID + 32)
-    set_check(parent, base + GRID_ALL_IP_ID, 0);
+    set_grid_check(parent, base + GRID_ALL_IP_ID, 0);
 }
 
 uint64_t get_channel_grid_mask(HWND parent, int base) {
@@ -174,19 +174,19 @@ void channel_grid_set_mask(HWND parent, uint64_t mask) {
   bool all = analog_count() > 0;
   for (int i = 0; i < analog_count() && i < kMaxAnalogButtons; ++i) {
     const int state = mask >> i & 1 ? 1 : 0;
-    set_check(parent, GRID_ANALOG_ID + i, state);
+    set_grid_check(parent, GRID_ANALOG_ID + i, state);
     all = all && state;
   }
-  set_check(parent, GRID_ALL_ANALOG_ID, all ? 1 : 0);
+  set_grid_check(parent, GRID_ALL_ANALOG_ID, all ? 1 : 0);
   const int ip = mask >> analog_count() & 1 ? 1 : 0;
-  set_check(parent, GRID_IP_ID, ip);
-  set_check(parent, GRID_ALL_IP_ID, ip);
+  set_grid_check(parent, GRID_IP_ID, ip);
+  set_grid_check(parent, GRID_ALL_IP_ID, ip);
 }
 
 void channel_grid_enable(HWND parent) {
   bool any = false;
   for (int i = 0; i < kMaxAnalogButtons; ++i) {
-    if (!item(parent, GRID_ANALOG_ID + i)) continue;
+    if (!grid_item(parent, GRID_ANALOG_ID + i)) continue;
     const bool enabled = i < 17;
     set_enabled(parent, GRID_ANALOG_ID + i, enabled);
     any = any || enabled;
@@ -200,7 +200,7 @@ void channel_grid_enable(HWND parent) {
 void channel_grid_enable_analog(HWND parent) {
   bool any = false;
   for (int i = 0; i < kMaxAnalogButtons; ++i) {
-    if (!item(parent, GRID_ANALOG_ID + i)) continue;
+    if (!grid_item(parent, GRID_ANALOG_ID + i)) continue;
     set_enabled(parent, GRID_ANALOG_ID + i, true);
     any = true;
   }
@@ -247,7 +247,7 @@ int format_channel_ranges(char* out, size_t size, uint64_t mask) {
 }
 
 int fill_camera_combobox(HWND parent, LPARAM id, int feature) {
-  const HWND combo = item(parent, id);
+  const HWND combo = grid_item(parent, id);
   SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
   for (int n = 1; n <= analog_count(); ++n) add_camera_entry(combo, MSG_CB_ADD_STRING, "all_analog", n, n);
   if (feature == 11) add_camera_entry(combo, MSG_CB_ADD_STRING_STATE8, "all_ipc", 1, analog_count() + 1);
@@ -256,7 +256,7 @@ int fill_camera_combobox(HWND parent, LPARAM id, int feature) {
 }
 
 int fill_camera_combobox_b(HWND parent) {
-  const HWND combo = item(parent, 32);
+  const HWND combo = grid_item(parent, 32);
   SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
   const uint64_t mask = get_right_channel_mask(RIGHT_LOCAL_PTZ, get_output_user_index(current_output));
   int first = -1;
@@ -269,7 +269,7 @@ int fill_camera_combobox_b(HWND parent) {
 }
 
 int fill_record_camera_combobox(HWND parent) {
-  const HWND combo = item(parent, 18705);
+  const HWND combo = grid_item(parent, 18705);
   SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
   for (int n = 1; n <= analog_count(); ++n) add_camera_entry(combo, MSG_CB_ADD_STRING, "all_analog", n, n);
   if (analog_count() <= 16) add_camera_entry(combo, MSG_CB_ADD_STRING, "all_ipc", 1, analog_count() + 1);

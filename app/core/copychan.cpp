@@ -15,25 +15,25 @@ int32_t copychan_grid_bottom = 0;
 
 namespace {
 
-constexpr char kSection[] = "copychan";
+constexpr char kCopyChanSection[] = "copychan";
 constexpr int kFrameBelowGrid = 8;
 constexpr int kBoxesPerRow = 6;
 
-void create_controls(HWND dialog) {
+void create_copychan_controls(HWND dialog) {
   copychan_result = 0;
   const bool analog_only = copychan_analog_only != 0;
-  const channel_grid_desc grid{kSection,  analog_only ? nullptr : "cam_all_ipc",
-                               dialog,    "cam_all_analog",
-                               "cam_camera", 0x48000003,
-                               0,         0xFFFFFFFFu,
-                               kBoxesPerRow, analog_only ? 1 : 2,
+  const channel_grid_desc grid{kCopyChanSection, analog_only ? nullptr : "cam_all_ipc",
+                               dialog,           "cam_all_analog",
+                               "cam_camera",     0x48000003,
+                               0,                0xFFFFFFFFu,
+                               kBoxesPerRow,     analog_only ? 1 : 2,
                                0};
   copychan_grid_bottom = create_channel_grid(&grid);
-  create_bottom_button(dialog, kSection, "ok", PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);
-  create_bottom_button(dialog, kSection, "cancel", PAGE_ID_CANCEL, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, kCopyChanSection, "ok", PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(dialog, kCopyChanSection, "cancel", PAGE_ID_CANCEL, 0x48008000, kBottomButtonExStyle);
 }
 
-void init_state(HWND dialog) {
+void init_copychan_state(HWND dialog) {
   channel_grid_set_checks(dialog, 0, 0);
   const int n = copychan_source_channel;
   if (n > 0) {
@@ -44,12 +44,12 @@ void init_state(HWND dialog) {
   if (const HWND cancel = GetDlgItem(dialog, PAGE_ID_CANCEL)) SetFocusChild(cancel);
 }
 
-void erase_background(HWND dialog, HDC dc, const Rect* update) {
+void erase_copychan_background(HWND dialog, HDC dc, const Rect* update) {
   const bool own = dc == 0;
   if (own) dc = GetClientDC(dialog);
   erase_dialog_background(dialog, dc, update);
   Rect frame{};
-  if (const ControlLayout* item = layout_item(kSection, "cam_chkbox_rect")) {
+  if (const ControlLayout* item = layout_item(kCopyChanSection, "cam_chkbox_rect")) {
     frame = {item->x, item->y, item->x + item->w, copychan_grid_bottom + kFrameBelowGrid};
   } else if (update) {
     frame = *update;
@@ -64,7 +64,7 @@ void erase_background(HWND dialog, HDC dc, const Rect* update) {
   if (own) ReleaseDC(dc);
 }
 
-void command(HWND dialog, int id, int code) {
+void copychan_command(HWND dialog, int id, int code) {
   if (id == PAGE_ID_CANCEL) {
     copychan_result = 0;
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
@@ -78,25 +78,25 @@ void command(HWND dialog, int id, int code) {
   }
 }
 
-void start(HWND dialog) {
-  create_controls(dialog);
-  init_state(dialog);
+void start_copychan(HWND dialog) {
+  create_copychan_controls(dialog);
+  init_copychan_state(dialog);
 }
 
 }  // namespace
 
 LRESULT copychan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_ERASE_BACKGROUND) {
-    erase_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+    erase_copychan_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
     return 0;
   }
-  return record_dialog_proc(dialog, message, wParam, lParam, start, command);
+  return record_dialog_proc(dialog, message, wParam, lParam, start_copychan, copychan_command);
 }
 
 int open_copychan(int source_channel, int analog_only, HWND host) {
   copychan_source_channel = source_channel;
   copychan_analog_only = analog_only;
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_copychan");
+  DialogTemplate dialog = centred_dialog_template(kCopyChanSection, "win_copychan");
   DialogBoxIndirectParam(&dialog, host, copychan_proc, 0);
   return 0;
 }

@@ -13,16 +13,16 @@ int copyweek_grid_bottom = 0;
 
 namespace {
 
-constexpr char kSection[] = "copyweek";
+constexpr char kCopyWeekSection[] = "copyweek";
 constexpr int kPerRow = 6;
 constexpr int kDays = 8;
 constexpr int kHoliday = 7;
 
 void create_day_buttons(HWND dialog) {
-  const ControlLayout* grid = layout_item(kSection, "week_day");
+  const ControlLayout* grid = layout_item(kCopyWeekSection, "week_day");
   const int x0 = grid ? grid->x : 0, y0 = grid ? grid->y : 0;
   const int w = grid ? grid->w : 0, h = grid ? grid->h : 0;
-  if (const ControlLayout* all = layout_item(kSection, "week_all"))
+  if (const ControlLayout* all = layout_item(kCopyWeekSection, "week_all"))
     CreateWindowEx("button", all->caption ? all->caption : "", 0x48004073, 0, COPYWEEK_ALL_ID, all->x, all->y, all->w,
                    all->h, dialog, 0);
   int count = 0, last_y = y0;
@@ -49,7 +49,7 @@ void create_buttons(HWND dialog) {
     int id;
   } buttons[] = {{"ok", PAGE_ID_OK}, {"cancel", PAGE_ID_CANCEL}};
   for (const auto& b : buttons) {
-    const ControlLayout* item = layout_item(kSection, b.key);
+    const ControlLayout* item = layout_item(kCopyWeekSection, b.key);
     if (!item) continue;
     CreateWindowEx("button", item->caption ? item->caption : "", 0x48008000, 0, b.id, item->x,
                    client.bottom - client.top - 40, item->w, item->h, dialog, 0);
@@ -58,7 +58,7 @@ void create_buttons(HWND dialog) {
 
 // A disabled box keeps its check against MSG_BTN_SET_CHECK, but the all
 // toggle checks the source day's box too.
-void set_check(HWND dialog, int id, int state) {
+void set_copyweek_check(HWND dialog, int id, int state) {
   const HWND box = GetDlgItem(dialog, id);
   const bool disabled = GetWindowStyle(box) & STYLE_DISABLED;
   if (disabled) SendMessage(box, MSG_SET_ENABLED, 1, 0);
@@ -66,9 +66,9 @@ void set_check(HWND dialog, int id, int state) {
   if (disabled) SendMessage(box, MSG_SET_ENABLED, 0, 0);
 }
 
-void init_state(HWND dialog) {
-  set_check(dialog, COPYWEEK_ALL_ID, 0);
-  for (int d = 0; d < kDays; ++d) set_check(dialog, COPYWEEK_DAY_ID + d, 0);
+void init_copyweek_state(HWND dialog) {
+  set_copyweek_check(dialog, COPYWEEK_ALL_ID, 0);
+  for (int d = 0; d < kDays; ++d) set_copyweek_check(dialog, COPYWEEK_DAY_ID + d, 0);
   const HWND holiday = GetDlgItem(dialog, COPYWEEK_DAY_ID + kHoliday);
   if (holiday) {
     ShowWindow(holiday, SHOW_CMD_SHOW);
@@ -87,7 +87,7 @@ uint64_t checked_days(HWND dialog) {
   return mask;
 }
 
-void erase_background(HWND dialog, HDC dc, const Rect* update) {
+void erase_copyweek_background(HWND dialog, HDC dc, const Rect* update) {
   const bool own = dc == 0;
   if (own) dc = GetClientDC(dialog);
   if (update) {
@@ -103,17 +103,17 @@ void erase_background(HWND dialog, HDC dc, const Rect* update) {
   FillBox(dc, 0, 0, w, h);
   SetBrushColor(dc, SystemInfo.background_pixel);
   FillBox(dc, 0, 0, w, h - 50);
-  if (const ControlLayout* frame = layout_item(kSection, "week_chkbox_rect")) {
+  if (const ControlLayout* frame = layout_item(kCopyWeekSection, "week_chkbox_rect")) {
     const Rect box{frame->x, frame->y, frame->x + frame->w, copyweek_grid_bottom + 8};
     DrawSkinFrame(GetWindowElementColorEx(dialog, WE_bkc_control_normal), &box, dc, 0, 0x90011, TRUE);
   }
   if (own) ReleaseDC(dc);
 }
 
-void command(HWND dialog, int id, int code) {
+void copyweek_command(HWND dialog, int id, int code) {
   if (id == COPYWEEK_ALL_ID && code == 0) {
     const LRESULT state = SendMessage(GetDlgItem(dialog, id), MSG_BTN_GET_CHECK, 0, 0);
-    for (int d = 0; d < kDays; ++d) set_check(dialog, COPYWEEK_DAY_ID + d, static_cast<int>(state));
+    for (int d = 0; d < kDays; ++d) set_copyweek_check(dialog, COPYWEEK_DAY_ID + d, static_cast<int>(state));
   } else if (id >= COPYWEEK_DAY_ID && id < COPYWEEK_DAY_ID + kDays && code == 0) {
     channel_grid_on_click(0, dialog, id);
   } else if (id == PAGE_ID_OK) {
@@ -134,13 +134,13 @@ LRESULT copyweek_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       copyweek_day_mask = 0;
       create_day_buttons(dialog);
       create_buttons(dialog);
-      init_state(dialog);
+      init_copyweek_state(dialog);
       break;
     case MSG_ITEM_COMMAND:
-      command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      copyweek_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       break;
     case MSG_ERASE_BACKGROUND:
-      erase_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
+      erase_copyweek_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
     default:
       break;
@@ -150,7 +150,7 @@ LRESULT copyweek_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 
 int open_copyweek(int day, HWND owner) {
   copyweek_source_day = day;
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_copyweek");
+  DialogTemplate dialog = centred_dialog_template(kCopyWeekSection, "win_copyweek");
   DialogBoxIndirectParam(&dialog, owner, copyweek_proc, 0);
   return 0;
 }

@@ -29,9 +29,9 @@ constexpr int kWarnId = 19840;
 constexpr int kFileSystemId = 19841;
 constexpr int kHintId = 19856;
 constexpr int kProgressId = 19857;
-constexpr int kBandHeight = 50;
+constexpr int kDiskBandHeight = 50;
 constexpr int kProgressPeriod = 10;
-constexpr int kBusyCursor = 13;
+constexpr int kDiskBusyCursor = 13;
 constexpr int kResultLength = 512;
 
 int sim_fail_disk(int) { return -1; }
@@ -65,7 +65,7 @@ struct FormattingOutcome {
 
 FormattingJob formatting_job;
 
-const char* caption_of(const char* section, const char* key) {
+const char* disk_caption_of(const char* section, const char* key) {
   const ControlLayout* item = layout_item(section, key);
   return item && item->caption ? item->caption : nullptr;
 }
@@ -81,7 +81,7 @@ DialogTemplate operation_template(const char* section, const char* window_key) {
   if (format_kind == FORMAT_KIND_BACKUP) key = backup_key("format_type_erase", "format_type_format");
   if (format_kind == FORMAT_KIND_EXPAND) key = "format_type_expand";
   if (key) {
-    if (const char* caption = caption_of(kFormat, key)) dialog.caption = caption;
+    if (const char* caption = disk_caption_of(kFormat, key)) dialog.caption = caption;
   }
   return dialog;
 }
@@ -102,7 +102,8 @@ void fill_file_systems(HWND dialog) {
   const std::pair<const char*, int> kSystems[] = {{"file_sys_fat32", FILE_SYSTEM_FAT32},
                                                   {"file_sys_ntfs", FILE_SYSTEM_NTFS}};
   for (const auto& [key, value] : kSystems) {
-    if (const char* text = caption_of(kFormat, key)) SendMessage(box, MSG_CB_ADD_STRING, value, reinterpret_cast<LPARAM>(text));
+    if (const char* text = disk_caption_of(kFormat, key))
+      SendMessage(box, MSG_CB_ADD_STRING, value, reinterpret_cast<LPARAM>(text));
   }
   SendMessage(box, MSG_CB_SET_CUR_VALUE, 0, 0);
 }
@@ -125,7 +126,7 @@ void start_format_dialog(HWND dialog) {
   if (format_kind == FORMAT_KIND_BACKUP) warn_key = backup_key("format_warn_erase", "format_warn_format");
   if (format_kind == FORMAT_KIND_EXPAND) warn_key = "format_warn_expand";
   if (warn_key) {
-    if (const char* text = caption_of(kFormat, warn_key)) SetWindowText(GetDlgItem(dialog, kWarnId), text);
+    if (const char* text = disk_caption_of(kFormat, warn_key)) SetWindowText(GetDlgItem(dialog, kWarnId), text);
   }
   if (usb_backup()) fill_file_systems(dialog);
 }
@@ -143,13 +144,13 @@ void erase_format_background(HWND dialog, HDC given, const Rect* update) {
   const int w = client.right - client.left;
   const int h = client.bottom - client.top;
   SetBrushColor(dc, SystemInfo.background_pixel);
-  FillBox(dc, 0, 0, w, h - kBandHeight);
+  FillBox(dc, 0, 0, w, h - kDiskBandHeight);
   Bitmap picture{};
   const ControlLayout* place = layout_item(kFormat, "warn_bmp_pos");
   if (place && GetLayoutBitmap(kFormat, "format_warn_bmp", &picture))
     FillBoxWithBitmap(dc, place->x, place->y, picture.width, picture.height, &picture);
   SetBrushColor(dc, RGB2Pixel(0, 28, 26, 27));
-  FillBox(dc, 0, h - kBandHeight, w, kBandHeight);
+  FillBox(dc, 0, h - kDiskBandHeight, w, kDiskBandHeight);
   if (!given) ReleaseDC(dc);
 }
 
@@ -170,7 +171,7 @@ void format_ok(HWND dialog) {
 // ---- formatting dialog ----
 
 std::string step_text(const char* key, int step, int steps) {
-  const char* caption = caption_of(kFormating, key);
+  const char* caption = disk_caption_of(kFormating, key);
   if (!caption) return {};
   char text[256];
   std::snprintf(text, sizeof text, "%s %d/%d:", caption, step, steps);
@@ -214,7 +215,7 @@ void* formatting_worker(void*) {
 std::string disk_result_text(const FormattingOutcome& outcome) {
   const bool init = outcome.kind == FORMAT_KIND_INIT;
   std::string done, failed;
-  const char* disk = caption_of(kFormating, "disk");
+  const char* disk = disk_caption_of(kFormating, "disk");
   for (int i = 0; i < outcome.request.count; ++i) {
     std::string& list = outcome.request.status[i] == 1 ? done : failed;
     if (list.empty() && disk) list = disk;
@@ -223,7 +224,7 @@ std::string disk_result_text(const FormattingOutcome& outcome) {
   std::string text;
   auto add = [&](const std::string& list, const char* key) {
     if (list.empty()) return;
-    const char* caption = caption_of(kFormating, key);
+    const char* caption = disk_caption_of(kFormating, key);
     text += list + (caption ? caption : "");
   };
   add(done, init ? "format_success" : "expand_success");
@@ -234,7 +235,7 @@ std::string disk_result_text(const FormattingOutcome& outcome) {
 std::string backup_result_text(const FormattingOutcome& outcome) {
   const char* key = outcome.backup_result == 0 ? (outcome.is_disc ? "format_success_cd" : "format_success_usb")
                                                : (outcome.is_disc ? "format_err_cd" : "format_err_usb");
-  const char* caption = caption_of(kFormating, key);
+  const char* caption = disk_caption_of(kFormating, key);
   return caption ? caption : "";
 }
 
@@ -267,9 +268,9 @@ void on_worker_done(HWND dialog, FormattingOutcome* handed) {
 
 void start_formatting(HWND dialog) {
   const char* key = running_key(format_kind);
-  if (const char* caption = caption_of(kFormating, key)) SetWindowText(GetDlgItem(dialog, kHintId), caption);
+  if (const char* caption = disk_caption_of(kFormating, key)) SetWindowText(GetDlgItem(dialog, kHintId), caption);
   SetTimer(dialog, TIMER_PROGRESS, kProgressPeriod);
-  SetCursorEx(GetSystemCursor(kBusyCursor), 0);
+  SetCursorEx(GetSystemCursor(kDiskBusyCursor), 0);
   PowerKeyDownFlag = 1;
   idle_handling_enabled = 0;
   idle_check_allowed = 0;

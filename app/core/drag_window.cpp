@@ -4,12 +4,9 @@
 
 #include "core/live_view.h"
 #include "core/outputs.h"
+#include "core/window_basics.h"
 
 namespace {
-
-bool is_live(HWND window) { return window != 0 && window != HWND_INVALID && IsWindow(window); }
-
-Point point_of(LPARAM position) { return Point{POINT_PARAM_X(position), POINT_PARAM_Y(position)}; }
 
 void clamp_to_screen(Rect& r) {
   const int w = screen_width(), h = screen_height();

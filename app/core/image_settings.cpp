@@ -22,15 +22,15 @@ int32_t image_default_requested = 0;
 
 namespace {
 
-constexpr const char* kSection = "leftcolorset";
-constexpr DWORD kDialogStyle = 0x38400000;
+constexpr const char* kImageSection = "leftcolorset";
+constexpr DWORD kImageDialogStyle = 0x38400000;
 constexpr DWORD kFeatureButtonStyle = 0x48000d0a;
 constexpr DWORD kTrackbarStyle = 0x48000001;
 constexpr DWORD kSpinStyle = 0x48000409;
-constexpr DWORD kListStyle = 0x4800000b;
-constexpr DWORD kLabelStyle = 0x48000105;
-constexpr DWORD kBottomButtonStyle = 0x48008000;
-constexpr int kBottomButtonRise = 40;
+constexpr DWORD kImageListStyle = 0x4800000b;
+constexpr DWORD kImageLabelStyle = 0x48000105;
+constexpr DWORD kImageBottomButtonStyle = 0x48008000;
+constexpr int kImageBottomButtonRise = 40;
 constexpr int kVisitImage = 19;
 constexpr int kDefogOpen = 1;
 
@@ -55,7 +55,7 @@ constexpr FeatureRow kRows[] = {
 };
 constexpr const char* kDefogPicture = "leftcolorset_defogging_bmp";
 
-Bitmap pictures[7]{};
+Bitmap image_pictures[7]{};
 DragRecord image_drag{};
 
 int dialog_channel() { return get_preview_tile_value(current_output); }
@@ -93,7 +93,7 @@ void clear_kept_copies() {
 
 HWND create_at(HWND dialog, const char* key, const char* class_name, DWORD style, DWORD ex_style, int id, int lift,
                LPARAM data = 0) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kImageSection, key);
   if (!item) return HWND_INVALID;
   return CreateWindowEx(class_name, item->caption ? item->caption : "", style, ex_style, id, item->x,
                         item->y - lift, item->w, item->h, dialog, data);
@@ -109,36 +109,36 @@ void create_row(HWND dialog, const FeatureRow& row, Bitmap& picture, int lift) {
 }
 
 int item_height(const char* key) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kImageSection, key);
   return item ? item->h : 0;
 }
 
 Rect frame_of(const char* key, int collapsed) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kImageSection, key);
   if (!item) return Rect{};
   return Rect{item->x, item->y, item->x + item->w, item->y + item->h - collapsed};
 }
 
 void create_defogging(HWND dialog) {
-  create_at(dialog, "defogging_title", "static", kLabelStyle, 0x11, IMAGE_ID_DEFOG_TITLE, 0);
-  create_at(dialog, "defogging_mode", "combobox", kListStyle, 0x90000, IMAGE_ID_DEFOG_MODE, 0);
+  create_at(dialog, "defogging_title", "static", kImageLabelStyle, 0x11, IMAGE_ID_DEFOG_TITLE, 0);
+  create_at(dialog, "defogging_mode", "combobox", kImageListStyle, 0x90000, IMAGE_ID_DEFOG_MODE, 0);
   const HWND button = create_at(dialog, "defogging_btn", "button", kFeatureButtonStyle, 0, IMAGE_ID_DEFOG_BUTTON, 0,
-                                reinterpret_cast<LPARAM>(&pictures[6]));
-  if (button != HWND_INVALID && button) SetWindowSkinBitmaps(button, &pictures[6], nullptr, 1);
+                                reinterpret_cast<LPARAM>(&image_pictures[6]));
+  if (button != HWND_INVALID && button) SetWindowSkinBitmaps(button, &image_pictures[6], nullptr, 1);
   create_at(dialog, "defogging", "trackbar", kTrackbarStyle, 0x20, IMAGE_ID_DEFOG_LEVEL, 0);
   create_at(dialog, "defogging_spin", "combobox", kSpinStyle, 0x80000, IMAGE_ID_DEFOG_LEVEL + 1, 0);
 }
 
-void create_bottom_button(HWND dialog, const char* key, int id, const Rect& client) {
-  const ControlLayout* item = layout_item(kSection, key);
+void create_image_bottom_button(HWND dialog, const char* key, int id, const Rect& client) {
+  const ControlLayout* item = layout_item(kImageSection, key);
   if (!item) return;
-  CreateWindowEx("button", item->caption ? item->caption : "", kBottomButtonStyle, 0, id, item->x,
-                 client.bottom - kBottomButtonRise, item->w, item->h, dialog, 0);
+  CreateWindowEx("button", item->caption ? item->caption : "", kImageBottomButtonStyle, 0, id, item->x,
+                 client.bottom - kImageBottomButtonRise, item->w, item->h, dialog, 0);
 }
 
-void create_controls(HWND dialog, int channel) {
-  if (const ControlLayout* item = layout_item(kSection, "colormode"))
-    create_labelled_control(item->w, 0x90000, "combobox", item->caption, kListStyle, IMAGE_ID_COLOURMODE, item->x,
+void create_image_controls(HWND dialog, int channel) {
+  if (const ControlLayout* item = layout_item(kImageSection, "colormode"))
+    create_labelled_control(item->w, 0x90000, "combobox", item->caption, kImageListStyle, IMAGE_ID_COLOURMODE, item->x,
                             item->y, item->h, dialog, 0);
   int collapsed = 0;
   for (int i = 0; i < 6; ++i) {
@@ -147,7 +147,7 @@ void create_controls(HWND dialog, int channel) {
       collapsed += item_height((std::string(row.key) + "pos").c_str());
       continue;
     }
-    create_row(dialog, row, pictures[i], collapsed);
+    create_row(dialog, row, image_pictures[i], collapsed);
   }
   if (shown(DEFOGGING)) create_defogging(dialog);
   colorset_rect = frame_of("colorset_rect", collapsed);
@@ -155,10 +155,10 @@ void create_controls(HWND dialog, int channel) {
   Rect client{};
   GetClientRect(dialog, &client);
   if (channel <= 16) {
-    create_bottom_button(dialog, "default", IMAGE_ID_DEFAULT, client);
-    create_bottom_button(dialog, "copy", IMAGE_ID_COPY, client);
+    create_image_bottom_button(dialog, "default", IMAGE_ID_DEFAULT, client);
+    create_image_bottom_button(dialog, "copy", IMAGE_ID_COPY, client);
   }
-  create_bottom_button(dialog, "ok", IMAGE_ID_OK, client);
+  create_image_bottom_button(dialog, "ok", IMAGE_ID_OK, client);
   if (HWND ok = GetDlgItem(dialog, IMAGE_ID_OK)) SetFocusChild(ok);
 }
 
@@ -202,18 +202,18 @@ void set_ranges(HWND dialog) {
   }
 }
 
-void load_pictures() {
-  for (int i = 0; i < 6; ++i) GetLayoutBitmap(kSection, kRows[i].picture, &pictures[i]);
-  GetLayoutBitmap(kSection, kDefogPicture, &pictures[6]);
+void load_image_pictures() {
+  for (int i = 0; i < 6; ++i) GetLayoutBitmap(kImageSection, kRows[i].picture, &image_pictures[i]);
+  GetLayoutBitmap(kImageSection, kDefogPicture, &image_pictures[6]);
 }
 
 void set_image_slot(HWND dialog) { output_window_slots.image_settings = dialog; }
 
-void on_start(HWND dialog) {
+void on_image_start(HWND dialog) {
   const int output = current_output;
   set_image_slot(dialog);
   set_output_view_mode(output, VIEW_MODE_IMAGE_SETTINGS);
-  load_pictures();
+  load_image_pictures();
   image_drag = DragRecord{};
   clear_kept_copies();
   const int channel = dialog_channel();
@@ -224,7 +224,7 @@ void on_start(HWND dialog) {
     keep_working_values(channel);
   }
   load_simulated_features();
-  create_controls(dialog, channel);
+  create_image_controls(dialog, channel);
   fill_colormode_combobox(channel, dialog, IMAGE_ID_COLOURMODE);
   SendDlgItemMessage(dialog, IMAGE_ID_COLOURMODE, MSG_CB_SET_CUR_VALUE, image_working_values.image.colour_mode, 0);
   if (shown(DEFOGGING)) fill_defogging_combobox(dialog, IMAGE_ID_DEFOG_MODE);
@@ -262,7 +262,7 @@ void on_copy(HWND dialog) {
   ShowWindow(dialog, SHOW_CMD_SHOW_ACTIVE);
 }
 
-void on_ok(HWND dialog) {
+void on_image_ok(HWND dialog) {
   keep_working_values(dialog_channel());
   // The simulated device stores no image values: each kept channel only
   // refreshes the session that a write would use.
@@ -272,7 +272,7 @@ void on_ok(HWND dialog) {
   SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
 }
 
-void on_command(HWND dialog, int id, int code) {
+void on_image_command(HWND dialog, int id, int code) {
   image_section& image = image_working_values.image;
   if (const FeatureRow* row = row_of_trackbar(id)) return on_trackbar(dialog, id, code, value_of(row->feature, image_working_values));
   if (const FeatureRow* row = row_of_trackbar(id - 1)) return on_spin(dialog, id, code, value_of(row->feature, image_working_values));
@@ -295,12 +295,12 @@ void on_command(HWND dialog, int id, int code) {
       reset_image_param_record(image.colour_mode, &image);
       return show_image_values(dialog);
     case IMAGE_ID_COPY: return on_copy(dialog);
-    case IMAGE_ID_OK: return on_ok(dialog);
+    case IMAGE_ID_OK: return on_image_ok(dialog);
     default: return;
   }
 }
 
-void on_close(HWND dialog) {
+void on_image_close(HWND dialog) {
   const int output = current_output;
   keep_working_values(dialog_channel());
   // Comparing the kept channels with the device's records would restore an
@@ -314,7 +314,7 @@ void on_close(HWND dialog) {
 }
 
 bool inside_item(const char* key, int x, int y) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kImageSection, key);
   return item && x >= item->x && x < item->x + item->w && y >= item->y && y < item->y + item->h;
 }
 
@@ -336,9 +336,9 @@ void paint_background(HWND dialog, WPARAM wParam, LPARAM lParam) {
   if (!dc) return;
   fill_floating_dialog(dc, dialog);
   const DWORD colour = GetWindowElementColorEx(dialog, WE_bkc_control_normal);
-  if (layout_item(kSection, "colorset_rect")) DrawSkinFrame(colour, &colorset_rect, dc, 0, 0x90011, TRUE);
+  if (layout_item(kImageSection, "colorset_rect")) DrawSkinFrame(colour, &colorset_rect, dc, 0, 0x90011, TRUE);
   if (shown(DEFOGGING) && image_working_values.image.defogging_mode == kDefogOpen &&
-      layout_item(kSection, "colorset_rect_defogging"))
+      layout_item(kImageSection, "colorset_rect_defogging"))
     DrawSkinFrame(colour, &colorset_rect_defogging, dc, 0, 0x90011, TRUE);
 }
 
@@ -390,10 +390,12 @@ LRESULT leftcolorset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case MSG_DIALOG_START:
       // The focus stays on OK, where the opening put it.
-      on_start(dialog);
+      on_image_start(dialog);
       BaseDialogProc(dialog, message, wParam, lParam);
       return 0;
-    case MSG_ITEM_COMMAND: on_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16)); break;
+    case MSG_ITEM_COMMAND:
+      on_image_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      break;
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP:
       if (over_feature_row(lParam)) return 0;
@@ -405,7 +407,7 @@ LRESULT leftcolorset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
       return 0;
     case MSG_ERASE_BACKGROUND: paint_background(dialog, wParam, lParam); return 0;
     case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
-    case MSG_CLOSE_REQUEST: on_close(dialog); return 0;
+    case MSG_CLOSE_REQUEST: on_image_close(dialog); return 0;
     case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     default: drag_by_caption(image_drag, dialog, message, wParam, lParam, current_output); break;
   }
@@ -414,9 +416,9 @@ LRESULT leftcolorset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
 
 int open_leftcolorset(HWND host) {
   DialogTemplate dialog{};
-  dialog.style = kDialogStyle;
+  dialog.style = kImageDialogStyle;
   dialog.caption = "";
-  if (const ControlLayout* item = layout_item(kSection, "leftcolorset_rect")) {
+  if (const ControlLayout* item = layout_item(kImageSection, "leftcolorset_rect")) {
     dialog.caption = item->caption ? item->caption : "";
     dialog.w = item->w;
     dialog.h = item->h;

@@ -12,7 +12,7 @@ int32_t language_switch_pending = 0;
 namespace {
 // The language ids whose text runs from right to left.
 constexpr int kRtlLanguages[] = {31, 56};
-constexpr int kBusyCursor = 13, kNormalCursor = 0;
+constexpr int kLanguageBusyCursor = 13, kNormalCursor = 0;
 }  // namespace
 
 bool is_rtl_language() {
@@ -22,7 +22,7 @@ bool is_rtl_language() {
 }
 
 void begin_language_switch() {
-  SetCursor(GetSystemCursor(kBusyCursor));
+  SetCursor(GetSystemCursor(kLanguageBusyCursor));
   SystemInfo.language = app_device_info.language;
   CloseAllWinsByChangeLang();
   SetLangSwitchState(1);

@@ -20,6 +20,7 @@
 #include "core/right_menus.h"
 #include "core/settings_getters.h"
 #include "core/result_pager.h"
+#include "core/window_basics.h"
 
 Bitmap add_ipc_bitmap{}, add_ipc_hover_bitmap{};
 Bitmap video_bitmap{}, video_small_bitmap{};
@@ -46,7 +47,7 @@ struct live_view_state {
 };
 live_view_state main_state, aux_state;
 
-const live_view_state& state_of(int output) { return output == main_output ? main_state : aux_state; }
+const live_view_state& live_state_of(int output) { return output == main_output ? main_state : aux_state; }
 live_view_state* writable_state(int output) {
   if (output == main_output) return &main_state;
   return output == aux_output ? &aux_state : nullptr;
@@ -71,8 +72,6 @@ constexpr int kTileLimitWide = 64, kTileLimit = 32;
 constexpr DWORD kAddCameraStyle = 0x4000401A;
 
 HWND bubble_tip = HWND_INVALID;
-
-bool is_live(HWND window) { return window != 0 && window != HWND_INVALID && IsWindow(window); }
 
 void set_control_enabled(HWND parent, int id, bool on) {
   if (HWND control = GetDlgItem(parent, id)) SendMessage(control, MSG_SET_ENABLED, on ? 1 : 0, 0);
@@ -268,28 +267,28 @@ int refresh_preview_config_if_idle(int output) {
 int set_preview_tile_value(int output, int value) {
   return write_state(output, &live_view_state::selected_window, value);
 }
-int get_preview_tile_value(int output) { return state_of(output).selected_window; }
+int get_preview_tile_value(int output) { return live_state_of(output).selected_window; }
 int set_right_click_tile(int output, int value) {
   return write_state(output, &live_view_state::right_click_window, value);
 }
-int get_right_click_tile(int output) { return state_of(output).right_click_window; }
+int get_right_click_tile(int output) { return live_state_of(output).right_click_window; }
 int set_quick_toolbar_shown(int output, int flag) { return write_state(output, &live_view_state::toolbar_shown, flag); }
-int get_quick_toolbar_shown(int output) { return state_of(output).toolbar_shown; }
+int get_quick_toolbar_shown(int output) { return live_state_of(output).toolbar_shown; }
 int set_quick_toolbar_tile(int output, int window) {
   return write_state(output, &live_view_state::toolbar_tile, window);
 }
-int get_quick_toolbar_tile(int output) { return state_of(output).toolbar_tile; }
+int get_quick_toolbar_tile(int output) { return live_state_of(output).toolbar_tile; }
 
 int set_zoom_overview_rect(int output, int left, int top, int right, int bottom) {
   if (live_view_state* s = writable_state(output)) s->zoom_overview = Rect{left, top, right, bottom};
   return output;
 }
 Rect* get_zoom_overview_rect(Rect* rect, int output) {
-  if (rect) *rect = state_of(output).zoom_overview;
+  if (rect) *rect = live_state_of(output).zoom_overview;
   return rect;
 }
 
-HMENU get_right_menu(int output) { return state_of(output).right_menu; }
+HMENU get_right_menu(int output) { return live_state_of(output).right_menu; }
 void set_right_menu(int output, HMENU menu) {
   if (live_view_state* s = writable_state(output)) s->right_menu = menu;
 }

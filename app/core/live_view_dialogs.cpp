@@ -20,10 +20,10 @@ int32_t preview_strategy_value = 1;
 
 namespace {
 
-constexpr int kOk = 4097;
-constexpr int kCancel = 2;
-constexpr DWORD kDialogStyle = 0x38400000;
-constexpr DWORD kButtonStyle = 0x48000000;
+constexpr int kSelectionOk = 4097;
+constexpr int kSelectionCancel = 2;
+constexpr DWORD kSelectionDialogStyle = 0x38400000;
+constexpr DWORD kSelectionButtonStyle = 0x48000000;
 
 struct Option {
   const char* key;
@@ -66,12 +66,12 @@ void uncheck_all(HWND dialog, const SelectionDialog& d) {
   for (int i = 0; i < d.option_count; ++i) SendDlgItemMessage(dialog, d.options[i].id, MSG_BTN_SET_CHECK, 0, 0);
 }
 
-int current_value(const SelectionDialog& d, int output) {
+int selection_current_value(const SelectionDialog& d, int output) {
   if (!is_outmode(d)) return preview_strategy_value;
   return outmode_working_copy.outputs[output].display_mode;
 }
 
-void create_controls(HWND dialog, const SelectionDialog& d) {
+void create_selection_controls(HWND dialog, const SelectionDialog& d) {
   for (int i = 0; i < d.option_count; ++i) {
     const ControlLayout* item = layout_item(d.section, d.options[i].key);
     if (!item) continue;
@@ -79,15 +79,15 @@ void create_controls(HWND dialog, const SelectionDialog& d) {
     CreateWindowEx("button", item->caption ? item->caption : "", d.option_style, ex, d.options[i].id, item->x,
                    item->y, item->w, item->h, dialog, 0);
   }
-  for (auto [key, id] : {std::pair{"ok", kOk}, std::pair{"cancel", kCancel}}) {
+  for (auto [key, id] : {std::pair{"ok", kSelectionOk}, std::pair{"cancel", kSelectionCancel}}) {
     const ControlLayout* item = layout_item(d.section, key);
     if (!item) continue;
-    CreateWindowEx("button", item->caption ? item->caption : "", kButtonStyle, 0, id, item->x, item->y, item->w,
-                   item->h, dialog, 0);
+    CreateWindowEx("button", item->caption ? item->caption : "", kSelectionButtonStyle, 0, id, item->x, item->y,
+                   item->w, item->h, dialog, 0);
   }
 }
 
-void start(HWND dialog, const SelectionDialog& d) {
+void start_selection(HWND dialog, const SelectionDialog& d) {
   const int output = current_output;
   *d.slot = dialog;
   set_output_view_mode(output, d.view_mode);
@@ -99,11 +99,11 @@ void start(HWND dialog, const SelectionDialog& d) {
   } else {
     preview_strategy_value = 1;
   }
-  create_controls(dialog, d);
-  if (HWND cancel = GetDlgItem(dialog, kCancel)) SetFocusChild(cancel);
+  create_selection_controls(dialog, d);
+  if (HWND cancel = GetDlgItem(dialog, kSelectionCancel)) SetFocusChild(cancel);
   if (output < 0 || output > 3) return;
   uncheck_all(dialog, d);
-  const int value = current_value(d, output);
+  const int value = selection_current_value(d, output);
   for (int i = 0; i < d.option_count; ++i)
     if (d.options[i].value == value) SendDlgItemMessage(dialog, d.options[i].id, MSG_BTN_SET_CHECK, 1, 0);
 }
@@ -119,7 +119,7 @@ int checked_value(HWND dialog, const SelectionDialog& d) {
   return d.none_checked;
 }
 
-void on_ok(HWND dialog, const SelectionDialog& d) {
+void on_selection_ok(HWND dialog, const SelectionDialog& d) {
   const int value = checked_value(dialog, d);
   const int output = current_output;
   get_output_session(output);
@@ -135,7 +135,7 @@ void on_ok(HWND dialog, const SelectionDialog& d) {
   SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
 }
 
-void on_close(HWND dialog, const SelectionDialog& d) {
+void on_selection_close(HWND dialog, const SelectionDialog& d) {
   const int output = current_output;
   if (!is_outmode(d)) logout_output_user(output, output_copy(output_login_id, output));
   *d.slot = HWND_INVALID;
@@ -154,15 +154,15 @@ bool is_option(const SelectionDialog& d, int id) {
 }
 
 // Handles the message; true when the answer is 0 without the default.
-bool handle(HWND dialog, const SelectionDialog& d, int message, WPARAM wParam, LPARAM lParam) {
+bool handle_selection(HWND dialog, const SelectionDialog& d, int message, WPARAM wParam, LPARAM lParam) {
   const int output = current_output;
   switch (message) {
-    case MSG_DIALOG_START: start(dialog, d); return true;
+    case MSG_DIALOG_START: start_selection(dialog, d); return true;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (is_option(d, id)) on_option(dialog, d, id);
-      if (id == kOk) on_ok(dialog, d);
-      if (id == kCancel) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+      if (id == kSelectionOk) on_selection_ok(dialog, d);
+      if (id == kSelectionCancel) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
       return true;
     }
     case MSG_KEY_PRESSED:
@@ -170,7 +170,7 @@ bool handle(HWND dialog, const SelectionDialog& d, int message, WPARAM wParam, L
         SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
       return true;
     case MSG_FRAME_LEFT_DOUBLE_CLICK: return true;
-    case MSG_CLOSE_REQUEST: on_close(dialog, d); return true;
+    case MSG_CLOSE_REQUEST: on_selection_close(dialog, d); return true;
     case MSG_ERASE_BACKGROUND:
       preview_dialog_erase_background(static_cast<HDC>(wParam), dialog, reinterpret_cast<const Rect*>(lParam));
       return true;
@@ -190,17 +190,17 @@ bool handle(HWND dialog, const SelectionDialog& d, int message, WPARAM wParam, L
 }
 
 LRESULT outmodeset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  if (handle(dialog, kOutputModeDialog, message, wParam, lParam)) return 0;
+  if (handle_selection(dialog, kOutputModeDialog, message, wParam, lParam)) return 0;
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
 
 LRESULT previewstrategy_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  if (handle(dialog, kStrategyDialog, message, wParam, lParam)) return 0;
+  if (handle_selection(dialog, kStrategyDialog, message, wParam, lParam)) return 0;
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
 
 int open_selection(HWND parent, const SelectionDialog& d, WNDPROC proc) {
-  const DialogTemplate dialog = centred_dialog_template(d.section, d.window_key, kDialogStyle, 0);
+  const DialogTemplate dialog = centred_dialog_template(d.section, d.window_key, kSelectionDialogStyle, 0);
   count_page_visit(current_output, d.visit);
   const int result = DialogBoxIndirectParam(&dialog, parent, proc, 0);
   return result < 0 ? result : 0;

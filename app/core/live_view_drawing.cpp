@@ -15,6 +15,7 @@
 #include "core/playback_state.h"
 #include "core/ptz_control.h"
 #include "core/smart_condition.h"
+#include "core/window_basics.h"
 
 PreviewAreaState preview_area{};
 Rect zoom_rect{};
@@ -35,7 +36,6 @@ constexpr int kPtzRepaintMargin = 8;
 Point zoom_anchor{};
 Point ptz_last{};
 
-Point point_of(LPARAM position) { return Point{POINT_PARAM_X(position), POINT_PARAM_Y(position)}; }
 int W() { return screen_width(); }
 int H() { return screen_height(); }
 bool even(int v) { return v % 2 == 0; }

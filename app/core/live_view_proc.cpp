@@ -19,14 +19,13 @@
 #include "core/rights.h"
 #include "core/services.h"
 #include "core/settings_getters.h"
+#include "core/window_basics.h"
 
 namespace {
 
 constexpr uint32_t kKeyPtzReopen = 0x8;
 
 bool valid_output_index(int output) { return output >= 0 && output <= 3; }
-
-Point point_of(LPARAM position) { return Point{POINT_PARAM_X(position), POINT_PARAM_Y(position)}; }
 
 void recheck_login(int output) { logout_output_user(output, output_copy(output_login_id, output)); }
 
@@ -78,7 +77,7 @@ LRESULT paint(HWND window) {
 }
 
 // Handles the message; true when the default procedure is not to see it.
-bool handle(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+bool handle_live_view(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: on_preview_lbutton_down(window, lParam); return false;
     case MSG_LEFT_BUTTON_RELEASED: on_preview_lbutton_up(window, lParam); return false;
@@ -112,7 +111,7 @@ bool handle(HWND window, int message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT preview_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  if (handle(window, message, wParam, lParam)) return 0;
+  if (handle_live_view(window, message, wParam, lParam)) return 0;
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 

@@ -24,16 +24,16 @@ int32_t playback_opened_from_menu[4] = {};
 
 namespace {
 
-constexpr const char* kSection = "mainmenu";
+constexpr const char* kMainMenuSection = "mainmenu";
 constexpr int kPageVisitMainMenu = 21;
 constexpr LPARAM kHintLineId = 0;
 constexpr int kManualIndex = 2;
-constexpr uint32_t kFeaturePictures = 0x80;
-constexpr DWORD kMenuStyle = STYLE_CAPTION | STYLE_VISIBLE | STYLE_BORDER;
-constexpr DWORD kMenuExStyle = EXSTYLE_NO_CLOSE_BOX;
-constexpr DWORD kExitStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PUSH;
+constexpr uint32_t kMainFeaturePictures = 0x80;
+constexpr DWORD kMainMenuStyle = STYLE_CAPTION | STYLE_VISIBLE | STYLE_BORDER;
+constexpr DWORD kMainMenuExStyle = EXSTYLE_NO_CLOSE_BOX;
+constexpr DWORD kMainExitStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PUSH;
 // A skinned picture button with its caption centred below the picture.
-constexpr DWORD kItemStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_NOTIFY | 0x70 | BUTTON_STYLE_SKINNED;
+constexpr DWORD kMainItemStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_NOTIFY | 0x70 | BUTTON_STYLE_SKINNED;
 constexpr DWORD kHintStyle = STYLE_CHILD | STYLE_VISIBLE | STATIC_STYLE_VCENTER | STATIC_STYLE_LEFT;
 
 // What an item needs before it opens, besides its rights.
@@ -82,8 +82,8 @@ struct MainMenuResources {
 };
 MainMenuResources resources;
 
-const ControlLayout* entry_of(const char* key) { return menu_entry(kSection, key); }
-Bitmap picture_of(const char* key) { return menu_picture(kSection, key); }
+const ControlLayout* entry_of(const char* key) { return menu_entry(kMainMenuSection, key); }
+Bitmap picture_of(const char* key) { return menu_picture(kMainMenuSection, key); }
 
 void load_resources() {
   for (int i = 0; i < MAINMENU_ITEM_COUNT; ++i) resources.item_pictures[i] = picture_of(kItems[i].picture);
@@ -94,15 +94,15 @@ void load_resources() {
   resources.hover = picture_of("mainmenu_bg_hover_bmp");
 }
 
-void create_controls(HWND menu) {
+void create_mainmenu_controls(HWND menu) {
   if (const ControlLayout* exit = entry_of("exit"))
-    CreateWindowEx("button", exit->caption, kExitStyle, 0, DLG_ID_CANCEL, exit->x, exit->y, exit->w, exit->h, menu,
+    CreateWindowEx("button", exit->caption, kMainExitStyle, 0, DLG_ID_CANCEL, exit->x, exit->y, exit->w, exit->h, menu,
                    0);
   for (int i = 0; i < MAINMENU_ITEM_COUNT; ++i) {
     const ControlLayout* item = resources.items[i];
     if (!item) continue;
     Bitmap* picture = &resources.item_pictures[i];
-    const HWND button = CreateWindowEx("button", item->caption, kItemStyle, 0, MAINMENU_FIRST_ID + i, item->x,
+    const HWND button = CreateWindowEx("button", item->caption, kMainItemStyle, 0, MAINMENU_FIRST_ID + i, item->x,
                                        item->y, item->w, item->h, menu, reinterpret_cast<LPARAM>(picture));
     if (button == HWND_INVALID) continue;
     SetWindowSkinBitmaps(button, picture, nullptr, 1);
@@ -112,10 +112,10 @@ void create_controls(HWND menu) {
     CreateWindowEx("static", "", kHintStyle, 0, kHintLineId, tip->x, tip->y, tip->w, tip->h, menu, 0);
 }
 
-void set_up(HWND menu) {
+void set_up_mainmenu(HWND menu) {
   mainmenu_window = menu;
   load_resources();
-  create_controls(menu);
+  create_mainmenu_controls(menu);
   SendDlgItemMessage(menu, kHintLineId, MSG_STATIC_SET_COLOR, 0, screen_pixel(28, 26, 27));
   if (const HWND first = GetDlgItem(menu, MAINMENU_FIRST_ID); first && first != HWND_INVALID) SetFocusChild(first);
 }
@@ -141,7 +141,7 @@ void draw_background(HWND menu, WPARAM given_dc, LPARAM screen_rect) {
 void show_hint(HWND menu, int index) {
   const ControlLayout* hint = resources.hints[index];
   if (index == kManualIndex) {
-    hint = entry_of(device_caps.features & kFeaturePictures ? "manual_diag_hint" : "manual_diag_nopic_hint");
+    hint = entry_of(device_caps.features & kMainFeaturePictures ? "manual_diag_hint" : "manual_diag_nopic_hint");
     if (!hint) return;
   }
   const char* text = hint && hint->caption ? hint->caption : "";
@@ -215,8 +215,8 @@ int has_camera_feature_channel() {
 int open_mainmenu(HWND host) {
   const ControlLayout* rect = entry_of("mainmenu_rect");
   DialogTemplate dialog{};
-  dialog.style = kMenuStyle;
-  dialog.ex_style = kMenuExStyle;
+  dialog.style = kMainMenuStyle;
+  dialog.ex_style = kMainMenuExStyle;
   dialog.caption = rect && rect->caption ? rect->caption : "";
   if (rect && ScreenSurface) {
     dialog.w = rect->w;
@@ -231,7 +231,7 @@ int open_mainmenu(HWND host) {
 LRESULT mainmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_DIALOG_START:
-      set_up(menu);
+      set_up_mainmenu(menu);
       break;
     case MSG_KEY_PRESSED:
       if (mainmenu_move_focus(static_cast<int>(wParam), menu) == 0) return 0;

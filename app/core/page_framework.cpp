@@ -24,7 +24,7 @@ const value_key_item disk_status_table[16] = {
 
 namespace {
 
-constexpr DWORD kLabelStyle = 0x40000105;
+constexpr DWORD kPageLabelStyle = 0x40000105;
 constexpr DWORD kScaleBits = 0x100000 | 0x400000;
 constexpr DWORD kMovedToLabel = 0x1 | 0x10;
 
@@ -63,7 +63,7 @@ const char* alarm_direction(int kind) { return kind == 0 ? "<-%d" : "->%d"; }
 HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_name, const char* label,
                              DWORD style, LPARAM id, int x, int y, int height, HWND parent, LPARAM data) {
   const int label_width = total_width * label_width_tenths / 10;
-  const DWORD label_style = kLabelStyle | (style & STYLE_VISIBLE) | (style & STYLE_DISABLED);
+  const DWORD label_style = kPageLabelStyle | (style & STYLE_VISIBLE) | (style & STYLE_DISABLED);
   CreateWindowEx("static", label ? label : "", label_style, label_ex_style(ex_style), id + LABEL_ID_OFFSET, x, y,
                  label_width, height, parent, 0);
   return CreateWindowEx(class_name, "", style, ex_style & ~kMovedToLabel, id, x + label_width, y,

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kBandHeight = 50;
+constexpr int kPageBandHeight = 50;
 
 uint32_t grey_pixel(HDC dc) { return RGB2Pixel(dc, 34, 34, 34); }
 
@@ -21,7 +21,7 @@ void fill_with_band(HDC dc, int width, int height) {
   SetBrushColor(dc, grey_pixel(dc));
   FillBox(dc, 0, 0, width, height);
   SetBrushColor(dc, SystemInfo.background_pixel);
-  FillBox(dc, 0, 0, width, height - kBandHeight);
+  FillBox(dc, 0, 0, width, height - kPageBandHeight);
 }
 
 void fill_plain(HWND window, HDC given, const Rect* update) {

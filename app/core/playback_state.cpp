@@ -23,7 +23,7 @@ struct PlaybackStore {
   thumbnail_request thumbnail{};
 };
 
-PlaybackStore& store() {
+PlaybackStore& playback_store() {
   static std::unique_ptr<PlaybackStore> s = std::make_unique<PlaybackStore>();
   return *s;
 }
@@ -35,17 +35,17 @@ int max_sync_windows() { return device_caps.max_sync_playback; }
 }  // namespace
 
 playback_output_state& playback_pair(int output) {
-  return output == main_output ? store().main_copy : store().aux_copy;
+  return output == main_output ? playback_store().main_copy : playback_store().aux_copy;
 }
 
 playback_output_table& playback_table(int output) {
-  return store().tables[table_output(output) ? output : std::clamp(current_output, 0, 3)];
+  return playback_store().tables[table_output(output) ? output : std::clamp(current_output, 0, 3)];
 }
 
-record_span_list& output_span_list(int output) { return store().spans[std::clamp(output, 0, 3)]; }
+record_span_list& output_span_list(int output) { return playback_store().spans[std::clamp(output, 0, 3)]; }
 
 void reset_playback_store() {
-  store() = PlaybackStore{};
+  playback_store() = PlaybackStore{};
   playback_result_position = 0;
   slideshow_running = 0;
   picture_started = 0;
@@ -224,10 +224,10 @@ void reset_smart_search_condition(int output) {
   fill_smart_search_condition(output);
 }
 
-thumbnail_request& playback_thumbnail() { return store().thumbnail; }
+thumbnail_request& playback_thumbnail() { return playback_store().thumbnail; }
 
 int prepare_thumbnail_request(int channel, int output, int draw_frame, int64_t time) {
-  thumbnail_request& r = store().thumbnail;
+  thumbnail_request& r = playback_store().thumbnail;
   // The device would fill the picture; the simulated one leaves it empty.
   r.picture = Bitmap{};
   const channel_record_extent e =
@@ -241,6 +241,6 @@ int prepare_thumbnail_request(int channel, int output, int draw_frame, int64_t t
   return 0;
 }
 
-int thumbnail_loaded() { return store().thumbnail.loaded ? 1 : 0; }
-const Bitmap* thumbnail_picture() { return &store().thumbnail.picture; }
+int thumbnail_loaded() { return playback_store().thumbnail.loaded ? 1 : 0; }
+const Bitmap* thumbnail_picture() { return &playback_store().thumbnail.picture; }
 

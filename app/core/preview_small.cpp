@@ -12,8 +12,8 @@ HWND preview_small_window = HWND_INVALID;
 
 namespace {
 
-constexpr char kSection[] = "preview_small";
-constexpr int kVisit = 110;
+constexpr char kPreviewSmallSection[] = "preview_small";
+constexpr int kPreviewSmallVisit = 110;
 constexpr uint32_t kLiveBoxOption = 0x8;
 constexpr int kDesignWidth = 1024, kDesignHeight = 768;
 
@@ -24,7 +24,7 @@ int scaled(int v, int size, int design) {
 }
 
 void paint_box(HWND dialog) {
-  const ControlLayout* area = layout_item(kSection, "previewarea");
+  const ControlLayout* area = layout_item(kPreviewSmallSection, "previewarea");
   if (!area) return;
   int x = scaled(area->x, screen_width(), kDesignWidth);
   int y = scaled(area->y, screen_height(), kDesignHeight);
@@ -67,8 +67,8 @@ LRESULT preview_small_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int open_preview_small(int, HWND parent) {
-  const DialogTemplate dialog = placed_dialog_template(kSection, "win_preview_small", 0x38400000, 0xF00000);
-  count_page_visit(main_output, kVisit);
+  const DialogTemplate dialog = placed_dialog_template(kPreviewSmallSection, "win_preview_small", 0x38400000, 0xF00000);
+  count_page_visit(main_output, kPreviewSmallVisit);
   const int result = DialogBoxIndirectParam(&dialog, parent, preview_small_proc, 0);
   return result < 0 ? result : 0;
 }

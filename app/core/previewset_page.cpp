@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr char kSection[] = "previewset";
-constexpr int kVisit = 91;
-constexpr DWORD kPushButton = 0x48008000, kDropList = 0x4800000B, kCheckBox = 0x49000003;
+constexpr char kPreviewSetSection[] = "previewset";
+constexpr int kPreviewSetVisit = 91;
+constexpr DWORD kPreviewSetPushButton = 0x48008000, kPreviewSetDropList = 0x4800000B, kCheckBox = 0x49000003;
 constexpr DWORD kVolumeTrack = 0x49000081;
 
 struct Vocabulary {
@@ -47,7 +47,7 @@ struct BaseTab {
 BaseTab base;
 
 void add_entry(HWND tab, int id, int value, const char* key) {
-  if (const char* text = layout_caption(kSection, key); text && layout_item(kSection, key))
+  if (const char* text = layout_caption(kPreviewSetSection, key); text && layout_item(kPreviewSetSection, key))
     SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
 }
 
@@ -64,29 +64,32 @@ void fill_layout_modes(HWND tab, int output) {
       add_entry(tab, PREVIEWSET_LAYOUT, item.value, item.key);
 }
 
-int current_value(HWND tab, int id) { return static_cast<int>(SendDlgItemMessage(tab, id, MSG_CB_GET_CUR_VALUE, 0, 0)); }
+int tab_current_value(HWND tab, int id) {
+  return static_cast<int>(SendDlgItemMessage(tab, id, MSG_CB_GET_CUR_VALUE, 0, 0));
+}
 void select_value(HWND tab, int id, int value) {
   SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0);
 }
-void enable(HWND tab, int id, int on) { SendDlgItemMessage(tab, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
+void enable_tab_item(HWND tab, int id, int on) { SendDlgItemMessage(tab, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
 
 void labelled_row(HWND tab, const char* key, const char* cls, DWORD style, DWORD ex_style, int id) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kPreviewSetSection, key);
   if (!item) return;
   create_labelled_control(item->w, ex_style, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
                           item->h, tab, 0);
 }
 
 void create_base_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "base_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED, 0x500000);
-  create_bottom_button(tab, kSection, "base_close", PAGE_ID_CLOSE, kPushButton, 0x500000);
-  labelled_row(tab, "outport", "combobox", kDropList, 0x510000, PREVIEWSET_OUTPUT);
-  labelled_row(tab, "prevmode", "combobox", kDropList, 0x500000, PREVIEWSET_LAYOUT);
-  labelled_row(tab, "turntime", "combobox", kDropList, 0x500000, PREVIEWSET_DWELL);
+  create_bottom_button(tab, kPreviewSetSection, "base_apply", PAGE_ID_APPLY, kPreviewSetPushButton | STYLE_DISABLED,
+                       0x500000);
+  create_bottom_button(tab, kPreviewSetSection, "base_close", PAGE_ID_CLOSE, kPreviewSetPushButton, 0x500000);
+  labelled_row(tab, "outport", "combobox", kPreviewSetDropList, 0x510000, PREVIEWSET_OUTPUT);
+  labelled_row(tab, "prevmode", "combobox", kPreviewSetDropList, 0x500000, PREVIEWSET_LAYOUT);
+  labelled_row(tab, "turntime", "combobox", kPreviewSetDropList, 0x500000, PREVIEWSET_DWELL);
   labelled_row(tab, "audio", "button", kCheckBox, 0x500000, PREVIEWSET_AUDIO);
   labelled_row(tab, "audio_value", "trackbar", kVolumeTrack, 0x580000, PREVIEWSET_VOLUME);
-  labelled_row(tab, "eventout", "combobox", kDropList, 0x510000, PREVIEWSET_EVENT_OUTPUT);
-  labelled_row(tab, "delay", "combobox", kDropList, 0x580000, PREVIEWSET_DELAY);
+  labelled_row(tab, "eventout", "combobox", kPreviewSetDropList, 0x510000, PREVIEWSET_EVENT_OUTPUT);
+  labelled_row(tab, "delay", "combobox", kPreviewSetDropList, 0x580000, PREVIEWSET_DELAY);
 }
 
 bool audio_unsupported(int output) { return output == aux_output && !(device_caps.event_flags & 0x8); }
@@ -133,12 +136,12 @@ void fill_base(HWND tab) {
 }
 
 void read_controls(HWND tab) {
-  if (base.output < 4) base.work.layout_mode = static_cast<uint8_t>(current_value(tab, PREVIEWSET_LAYOUT));
-  base.work.dwell_code = static_cast<uint16_t>(current_value(tab, PREVIEWSET_DWELL));
+  if (base.output < 4) base.work.layout_mode = static_cast<uint8_t>(tab_current_value(tab, PREVIEWSET_LAYOUT));
+  base.work.dwell_code = static_cast<uint16_t>(tab_current_value(tab, PREVIEWSET_DWELL));
   base.work.audio = SendDlgItemMessage(tab, PREVIEWSET_AUDIO, MSG_BTN_GET_CHECK, 0, 0) == 1 ? 1 : 0;
   base.work.volume = static_cast<uint8_t>(SendDlgItemMessage(tab, PREVIEWSET_VOLUME, MSG_TB_GET_POS, 0, 0));
-  base.event_output = static_cast<uint16_t>(current_value(tab, PREVIEWSET_EVENT_OUTPUT));
-  base.delay = static_cast<uint16_t>(current_value(tab, PREVIEWSET_DELAY));
+  base.event_output = static_cast<uint16_t>(tab_current_value(tab, PREVIEWSET_EVENT_OUTPUT));
+  base.delay = static_cast<uint16_t>(tab_current_value(tab, PREVIEWSET_DELAY));
 }
 
 bool in_slots(int output) { return output >= 0 && output < KEPT_PREVIEW_SLOTS; }
@@ -152,7 +155,7 @@ int keep_current(HWND tab) {
 
 // The output's kept copy, else the device's record; false when the device
 // has none (the controls stay as they were).
-bool load_output(HWND tab, int output) {
+bool load_previewset_output(HWND tab, int output) {
   preview_config loaded{};
   if (in_slots(output) && base.kept[output].kept) {
     loaded = base.kept[output].config;
@@ -173,8 +176,8 @@ bool load_output(HWND tab, int output) {
   return true;
 }
 
-void switch_output(HWND tab) {
-  const int chosen = current_value(tab, PREVIEWSET_OUTPUT);
+void switch_previewset_output(HWND tab) {
+  const int chosen = tab_current_value(tab, PREVIEWSET_OUTPUT);
   if (chosen != base.output) {
     if (const int code = keep_current(tab); code != 0) {
       previewset_report_error(tab, code);
@@ -183,12 +186,12 @@ void switch_output(HWND tab) {
     }
     const int left = base.output;
     base.output = chosen;
-    if (!load_output(tab, chosen)) {
+    if (!load_previewset_output(tab, chosen)) {
       base.output = left;
       select_value(tab, PREVIEWSET_OUTPUT, left);
     }
   }
-  enable(tab, PAGE_ID_APPLY, 1);
+  enable_tab_item(tab, PAGE_ID_APPLY, 1);
 }
 
 void put_base_fields(preview_config* record, const preview_config& from) {
@@ -202,7 +205,7 @@ void put_base_fields(preview_config* record, const preview_config& from) {
 // nowhere, so a later load shows the defaults again.
 int apply_base(HWND tab) {
   read_controls(tab);
-  const int output = current_value(tab, PREVIEWSET_OUTPUT);
+  const int output = tab_current_value(tab, PREVIEWSET_OUTPUT);
   preview_config record{};
   load_preview_record(output, &record);
   put_base_fields(&record, base.work);
@@ -221,25 +224,25 @@ void base_command(HWND tab, int id, int code) {
       if (const int result = apply_base(tab); result != 0)
         previewset_report_error(tab, result);
       else
-        enable(tab, PAGE_ID_APPLY, 0);
+        enable_tab_item(tab, PAGE_ID_APPLY, 0);
       break;
     case PAGE_ID_CLOSE:
       if (systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
       break;
     case PREVIEWSET_OUTPUT:
-      if (code == NOTIFY_CB_SEL_CHANGED) switch_output(tab);
+      if (code == NOTIFY_CB_SEL_CHANGED) switch_previewset_output(tab);
       break;
     case PREVIEWSET_LAYOUT:
     case PREVIEWSET_DWELL:
     case PREVIEWSET_EVENT_OUTPUT:
     case PREVIEWSET_DELAY:
-      if (code == NOTIFY_CB_SEL_CHANGED) enable(tab, PAGE_ID_APPLY, 1);
+      if (code == NOTIFY_CB_SEL_CHANGED) enable_tab_item(tab, PAGE_ID_APPLY, 1);
       break;
     case PREVIEWSET_AUDIO:
-      enable(tab, PAGE_ID_APPLY, 1);
+      enable_tab_item(tab, PAGE_ID_APPLY, 1);
       break;
     case PREVIEWSET_VOLUME:
-      if (code == NOTIFY_TB_DRAGGING || code == NOTIFY_TB_KEY_MOVE) enable(tab, PAGE_ID_APPLY, 1);
+      if (code == NOTIFY_TB_DRAGGING || code == NOTIFY_TB_KEY_MOVE) enable_tab_item(tab, PAGE_ID_APPLY, 1);
       break;
     default:
       break;
@@ -247,13 +250,13 @@ void base_command(HWND tab, int id, int code) {
 }
 
 void build_sheet(HWND page) {
-  if (!layout_item(kSection, "tab_previewset")) return;
+  if (!layout_item(kPreviewSetSection, "tab_previewset")) return;
   Rect client{};
   GetClientRect(page, &client);
   const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
                                     client.bottom, page, 0);
-  add_layout_tab(sheet, kSection, "tab_previewset_base", previewset_base_proc);
-  add_layout_tab(sheet, kSection, "tab_previewset_view", previewset_view_proc);
+  add_layout_tab(sheet, kPreviewSetSection, "tab_previewset_base", previewset_base_proc);
+  add_layout_tab(sheet, kPreviewSetSection, "tab_previewset_view", previewset_view_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -308,6 +311,6 @@ LRESULT previewset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND open_previewset(HWND menu) {
-  count_page_visit(main_output, kVisit);
-  return open_systemmenu_page(kSection, "win_previewset", menu, previewset_proc);
+  count_page_visit(main_output, kPreviewSetVisit);
+  return open_systemmenu_page(kPreviewSetSection, "win_previewset", menu, previewset_proc);
 }

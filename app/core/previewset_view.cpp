@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr char kSection[] = "previewset";
-constexpr DWORD kPushButton = 0x48008000, kDropList = 0x4800000B, kChannelList = 0x484C4008;
+constexpr char kPreviewViewSection[] = "previewset";
+constexpr DWORD kViewPushButton = 0x48008000, kViewDropList = 0x4800000B, kChannelList = 0x484C4008;
 constexpr DWORD kCellStyle = 0x48000009, kOrderTextStyle = 0x48000400, kPictureButton = 0x48004D0A;
 constexpr int kOrderGroup = 1;  // the window map's group that holds the order
 constexpr int kGridColumns = 6;
@@ -57,7 +57,7 @@ class Pictures {
   void load() {
     for (Entry& e : entries_) {
       e.bitmap = Bitmap{};
-      GetLayoutBitmap(kSection, e.key, &e.bitmap);
+      GetLayoutBitmap(kPreviewViewSection, e.key, &e.bitmap);
     }
   }
   Bitmap* get(const char* key) {
@@ -110,12 +110,14 @@ int windows() { return layout_window_count(view.mode); }
 int used_cells() { return std::min(windows(), view.cells); }
 int page_count() { return order_page_count(entries(), windows()); }
 
-HWND item(int id) { return GetDlgItem(view.tab, id); }
-HWND cell(int k) { return item(PREVIEWSET_ORDER_CELL + k); }
+HWND view_item(int id) { return GetDlgItem(view.tab, id); }
+HWND cell(int k) { return view_item(PREVIEWSET_ORDER_CELL + k); }
 bool exists(HWND control) { return control != 0 && control != HWND_INVALID; }
-void enable(int id, bool on) { SendDlgItemMessage(view.tab, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
-void enable_apply() { enable(PAGE_ID_APPLY, true); }
-int current_value(int id) { return static_cast<int>(SendDlgItemMessage(view.tab, id, MSG_CB_GET_CUR_VALUE, 0, 0)); }
+void enable_view_item(int id, bool on) { SendDlgItemMessage(view.tab, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
+void enable_apply() { enable_view_item(PAGE_ID_APPLY, true); }
+int view_current_value(int id) {
+  return static_cast<int>(SendDlgItemMessage(view.tab, id, MSG_CB_GET_CUR_VALUE, 0, 0));
+}
 void select_output(int output) {
   SendDlgItemMessage(view.tab, PREVIEWSET_VIEW_OUTPUT, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(output), 0);
 }
@@ -127,11 +129,11 @@ bool placed(int channel) {
 
 // ---- the channel list ----
 
-HWND channel_list() { return item(PREVIEWSET_ORDER_LIST); }
+HWND order_list() { return view_item(PREVIEWSET_ORDER_LIST); }
 
 void update_order_channel_row(int channel) {
   if (channel < 0 || channel >= device_caps.analog_channels || channel >= ORDER_CHANNEL_COUNT) return;
-  const HWND list = channel_list();
+  const HWND list = order_list();
   const LRESULT row = SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(channel), 0);
   if (row == 0 || row == -1) return;
   char name[16];
@@ -146,7 +148,7 @@ void update_order_channel_row(int channel) {
 }
 
 void fill_order_channel_list() {
-  const HWND list = channel_list();
+  const HWND list = order_list();
   if (!exists(list)) return;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   const int channels = std::min<int>(device_caps.analog_channels, ORDER_CHANNEL_COUNT);
@@ -217,12 +219,12 @@ void fill_order_cells() {
 void update_order_text() {
   const int total = view.output > 3 ? 1 : entries();
   char text[256] = "";
-  if (const char* format = layout_caption(kSection, "ordertext_hint"))
+  if (const char* format = layout_caption(kPreviewViewSection, "ordertext_hint"))
     format_caption(text, sizeof text, format, "dd", view.page, total);
   SendDlgItemMessage(view.tab, PREVIEWSET_ORDER_TEXT, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
   if (total == 1) {
-    enable(PREVIEWSET_ORDER_PREV, false);
-    enable(PREVIEWSET_ORDER_NEXT, false);
+    enable_view_item(PREVIEWSET_ORDER_PREV, false);
+    enable_view_item(PREVIEWSET_ORDER_NEXT, false);
   }
 }
 
@@ -242,26 +244,26 @@ void arrange_order_cells() {
     MoveWindow(cell(k), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   }
   show_page_cells();
-  enable(PREVIEWSET_ORDER_PREV, false);
-  enable(PREVIEWSET_ORDER_NEXT, true);
+  enable_view_item(PREVIEWSET_ORDER_PREV, false);
+  enable_view_item(PREVIEWSET_ORDER_NEXT, true);
   update_order_text();
 }
 
-void focus(int id) {
-  if (const HWND control = item(id); exists(control)) SetFocusChild(control);
+void focus_view_item(int id) {
+  if (const HWND control = view_item(id); exists(control)) SetFocusChild(control);
 }
 
 void step_page(int step) {
   const int last = page_count();
   view.page = std::clamp(view.page + step, 1, std::max(last, 1));
   show_page_cells();
-  enable(step < 0 ? PREVIEWSET_ORDER_NEXT : PREVIEWSET_ORDER_PREV, true);
+  enable_view_item(step < 0 ? PREVIEWSET_ORDER_NEXT : PREVIEWSET_ORDER_PREV, true);
   if (step < 0 && view.page == 1) {
-    enable(PREVIEWSET_ORDER_PREV, false);
-    focus(PREVIEWSET_ORDER_NEXT);
+    enable_view_item(PREVIEWSET_ORDER_PREV, false);
+    focus_view_item(PREVIEWSET_ORDER_NEXT);
   } else if (step > 0 && view.page == last) {
-    enable(PREVIEWSET_ORDER_NEXT, false);
-    focus(PREVIEWSET_ORDER_PREV);
+    enable_view_item(PREVIEWSET_ORDER_NEXT, false);
+    focus_view_item(PREVIEWSET_ORDER_PREV);
   }
   remark_first();
   update_order_text();
@@ -288,7 +290,7 @@ void cell_command(int k, int code) {
 
 void assign_selected_channel(bool by_key) {
   int channel = -1;
-  const LRESULT row = SendMessage(channel_list(), MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&channel));
+  const LRESULT row = SendMessage(order_list(), MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&channel));
   if (row == 0 || row == -1 || channel < 0) {
     if (by_key) show_hint_box("commons", "itemselect", view.tab, BOX_INFORMATION);
     return;
@@ -329,7 +331,7 @@ int previewset_view_keep_or_apply(KeepForm form) {
   }
   // The device keeps no live-view settings: the records are built and handed
   // nowhere.
-  const int chosen = exists(item(PREVIEWSET_VIEW_OUTPUT)) ? current_value(PREVIEWSET_VIEW_OUTPUT) : -1;
+  const int chosen = exists(view_item(PREVIEWSET_VIEW_OUTPUT)) ? view_current_value(PREVIEWSET_VIEW_OUTPUT) : -1;
   preview_config record{};
   load_preview_record(chosen, &record);
   std::copy_n(order(), entries(), record.windows[kOrderGroup]);
@@ -351,16 +353,16 @@ void rebuild_for_output() {
 
 void show_layout_buttons_for(int output) {
   for (int mode = 1; mode <= 9; ++mode) {
-    const HWND button = item(PREVIEWSET_LAYOUT_BUTTON + mode);
+    const HWND button = view_item(PREVIEWSET_LAYOUT_BUTTON + mode);
     if (!exists(button)) continue;
     const bool offered = output < 4 ? is_preview_mode_supported(layout_window_count(mode), output) : mode == 1;
     ShowWindow(button, offered ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
-    enable(PREVIEWSET_LAYOUT_BUTTON + mode, offered && output < 4);
+    enable_view_item(PREVIEWSET_LAYOUT_BUTTON + mode, offered && output < 4);
   }
-  enable(PREVIEWSET_ORDER_NEXT, output < 4);
+  enable_view_item(PREVIEWSET_ORDER_NEXT, output < 4);
 }
 
-bool load_output(int output) {
+bool load_view_output(int output) {
   preview_config loaded{};
   if (output >= 0 && output < KEPT_PREVIEW_SLOTS && view.kept[output].kept) {
     loaded = view.kept[output].config;
@@ -372,8 +374,8 @@ bool load_output(int output) {
   return true;
 }
 
-void switch_output() {
-  const int chosen = current_value(PREVIEWSET_VIEW_OUTPUT);
+void switch_view_output() {
+  const int chosen = view_current_value(PREVIEWSET_VIEW_OUTPUT);
   if (chosen == view.output) return enable_apply();
   if (const int code = previewset_view_keep_or_apply(KeepForm::keep); code != 0) {
     previewset_report_error(view.tab, code);
@@ -382,7 +384,7 @@ void switch_output() {
   }
   const int left = view.output;
   view.output = chosen;
-  if (!load_output(chosen)) {
+  if (!load_view_output(chosen)) {
     view.output = left;
     select_output(left);
     return;
@@ -411,13 +413,13 @@ void apply() {
   if (const int code = previewset_view_keep_or_apply(KeepForm::apply); code != 0)
     previewset_report_error(view.tab, code);
   else
-    enable(PAGE_ID_APPLY, false);
+    enable_view_item(PAGE_ID_APPLY, false);
 }
 
 // ---- creation ----
 
 Rect scaled_item(const char* key) {
-  const ControlLayout* entry = layout_item(kSection, key);
+  const ControlLayout* entry = layout_item(kPreviewViewSection, key);
   if (!entry) return Rect{};
   int x = entry->x, w = entry->w;
   ScaleHorzToScreen(&x, &w);
@@ -425,7 +427,7 @@ Rect scaled_item(const char* key) {
 }
 
 void create_cells() {
-  if (!layout_item(kSection, "rect_order")) return;
+  if (!layout_item(kPreviewViewSection, "rect_order")) return;
   view.grid = scaled_item("rect_order");
   const int w = (view.grid.right - view.grid.left) / kGridColumns, h = (view.grid.bottom - view.grid.top) / kGridColumns;
   view.cells = std::min(count_order_cells(), kMaxCells);
@@ -438,8 +440,8 @@ void create_cells() {
 }
 
 // x advanced past the button.
-int create_picture_button(const LayoutButton& b, int id, int x) {
-  const ControlLayout* entry = layout_item(kSection, b.key);
+int create_view_picture_button(const LayoutButton& b, int id, int x) {
+  const ControlLayout* entry = layout_item(kPreviewViewSection, b.key);
   if (!entry) return x;
   Bitmap* face = view.pictures.get(b.face);
   const HWND button = CreateWindowEx("button", entry->caption ? entry->caption : "", kPictureButton, 0, id, x,
@@ -454,40 +456,41 @@ int create_picture_button(const LayoutButton& b, int id, int x) {
 
 void create_button_row() {
   int left = 0, right = 0;
-  if (layout_item(kSection, "rect_orderbg")) {
+  if (layout_item(kPreviewViewSection, "rect_orderbg")) {
     const Rect bg = scaled_item("rect_orderbg");
     left = bg.left + 6;
     right = bg.right - 6;
   }
-  if (const ControlLayout* text = layout_item(kSection, "order_text")) {
+  if (const ControlLayout* text = layout_item(kPreviewViewSection, "order_text")) {
     CreateWindowEx("static", "", kOrderTextStyle, 0x20, PREVIEWSET_ORDER_TEXT, right - text->w, text->y, text->w,
                    text->h, view.tab, 0);
     right -= text->w + 4 * view.pictures.width("order_next_bmp") + 8;
   }
   for (int mode = 1; mode <= 9; ++mode)
     if (is_preview_mode_supported(layout_window_count(mode), main_output))
-      left = create_picture_button(kLayoutButtons[mode - 1], PREVIEWSET_LAYOUT_BUTTON + mode, left);
-  for (int i = 0; i < 4; ++i) right = create_picture_button(kOrderButtons[i], PREVIEWSET_ORDER_DEFAULT + i, right);
+      left = create_view_picture_button(kLayoutButtons[mode - 1], PREVIEWSET_LAYOUT_BUTTON + mode, left);
+  for (int i = 0; i < 4; ++i) right = create_view_picture_button(kOrderButtons[i], PREVIEWSET_ORDER_DEFAULT + i, right);
 }
 
 void create_channel_list() {
-  const ControlLayout* entry = layout_item(kSection, "view_listv");
+  const ControlLayout* entry = layout_item(kPreviewViewSection, "view_listv");
   if (!entry) return;
   const HWND list = CreateWindowEx("ListView", "List View", kChannelList, 0x500000, PREVIEWSET_ORDER_LIST, entry->x,
                                    entry->y, entry->w, entry->h, view.tab, 0);
   if (!exists(list)) return;
   static const list_column_def kColumns[] = {{"view_listv_no", 0, nullptr}, {"view_listv_name", 0, nullptr}};
-  fill_list_columns(kColumns, 2, view.tab, PREVIEWSET_ORDER_LIST, kSection);
+  fill_list_columns(kColumns, 2, view.tab, PREVIEWSET_ORDER_LIST, kPreviewViewSection);
   SetNotificationCallback(list, order_list_notify);
 }
 
 void create_view_controls() {
-  create_bottom_button(view.tab, kSection, "view_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED, 0x500000);
-  create_bottom_button(view.tab, kSection, "view_close", PAGE_ID_CLOSE, kPushButton, 0x500000);
-  if (const ControlLayout* row = layout_item(kSection, "view_outport")) {
-    create_labelled_control(row->w, 0x590000, "combobox", row->caption ? row->caption : "", kDropList,
+  create_bottom_button(view.tab, kPreviewViewSection, "view_apply", PAGE_ID_APPLY, kViewPushButton | STYLE_DISABLED,
+                       0x500000);
+  create_bottom_button(view.tab, kPreviewViewSection, "view_close", PAGE_ID_CLOSE, kViewPushButton, 0x500000);
+  if (const ControlLayout* row = layout_item(kPreviewViewSection, "view_outport")) {
+    create_labelled_control(row->w, 0x590000, "combobox", row->caption ? row->caption : "", kViewDropList,
                             PREVIEWSET_VIEW_OUTPUT, row->x, row->y, row->h, view.tab, 0);
-    if (const HWND label = item(PREVIEWSET_VIEW_OUTPUT + LABEL_ID_OFFSET); exists(label))
+    if (const HWND label = view_item(PREVIEWSET_VIEW_OUTPUT + LABEL_ID_OFFSET); exists(label))
       SetWindowExStyle(label, 0x500011);
   }
   create_channel_list();
@@ -511,8 +514,8 @@ void fill_view() {
   view.mode = view.work.layout_mode ? view.work.layout_mode : 1;
   fill_order_channel_list();
   fill_order_cells();
-  for (int mode = 1; mode <= 9; ++mode) enable(PREVIEWSET_LAYOUT_BUTTON + mode, view.output < 4);
-  enable(PREVIEWSET_ORDER_NEXT, view.output < 4);
+  for (int mode = 1; mode <= 9; ++mode) enable_view_item(PREVIEWSET_LAYOUT_BUTTON + mode, view.output < 4);
+  enable_view_item(PREVIEWSET_ORDER_NEXT, view.output < 4);
   arrange_order_cells();
 }
 
@@ -523,7 +526,7 @@ void erase_view(HWND tab, HDC given, const Rect* update) {
   if (!dc || !GetClientRect(tab, &client)) return;
   SetBrushColor(dc, SystemInfo.background_pixel);
   FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
-  if (!layout_item(kSection, "rect_orderbg")) return;
+  if (!layout_item(kPreviewViewSection, "rect_orderbg")) return;
   const Rect bg = scaled_item("rect_orderbg");
   DrawSkinFrame(GetWindowElementColorEx(tab, kFrameColour), &bg, dc, 0x10001, 1, TRUE);
   FillBoxWithBitampCombineEx(dc, bg.left, bg.bottom, bg.right - bg.left, 0, result_pager_bitmap("page_bkg"), TRUE,
@@ -548,7 +551,7 @@ void view_command(int id, int code) {
       if (systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
       break;
     case PREVIEWSET_VIEW_OUTPUT:
-      if (code == NOTIFY_CB_SEL_CHANGED) switch_output();
+      if (code == NOTIFY_CB_SEL_CHANGED) switch_view_output();
       break;
     case PREVIEWSET_ORDER_DEFAULT:
     case PREVIEWSET_ORDER_CLEAR:
@@ -575,10 +578,10 @@ uint8_t* previewset_view_order() { return order(); }
 void previewset_report_error(HWND owner, int code) {
   switch (code) {
     case PREVIEWSET_PARAM_ERROR:
-      show_hint_box(kSection, "paramerror_hint", owner, BOX_STOP);
+      show_hint_box(kPreviewViewSection, "paramerror_hint", owner, BOX_STOP);
       return;
     case PREVIEWSET_ORDER_SAME:
-      show_hint_box(kSection, "ordersame_hint", owner, BOX_INFORMATION);
+      show_hint_box(kPreviewViewSection, "ordersame_hint", owner, BOX_INFORMATION);
       return;
     case -1:
       show_hint_box("commons", "savefailed", owner, BOX_STOP);
@@ -590,7 +593,7 @@ void previewset_report_error(HWND owner, int code) {
   if (code == PREVIEWSET_MAX_IPC) {
     DeviceConfig config{};
     get_device_config(&config);
-    if (const char* format = layout_caption(kSection, "maxipc_hint"))
+    if (const char* format = layout_caption(kPreviewViewSection, "maxipc_hint"))
       format_caption(text, sizeof text, format, "d", config.option_172[8]);
     show_text_box(text, owner, BOX_INFORMATION);
     return;
@@ -603,7 +606,7 @@ void previewset_report_error(HWND owner, int code) {
 LRESULT previewset_view_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_KEY_PRESSED:
-      if ((wParam & 0xFFFF) == ORDER_KEY_ASSIGN && GetFocusChild(tab) == channel_list()) assign_selected_channel(true);
+      if ((wParam & 0xFFFF) == ORDER_KEY_ASSIGN && GetFocusChild(tab) == order_list()) assign_selected_channel(true);
       break;
     case MSG_ERASE_BACKGROUND:
       erase_view(tab, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));

@@ -28,8 +28,8 @@ ptz_tab_state_record ptz_tab_state{1, 1, 1, 4};
 
 namespace {
 
-constexpr const char* kSection = "ptzplay";
-constexpr DWORD kDialogStyle = 0x30420000;
+constexpr const char* kPtzSection = "ptzplay";
+constexpr DWORD kPtzDialogStyle = 0x30420000;
 constexpr DWORD kPictureStyle = 0x48004d0a;
 constexpr DWORD kNameStyle = 0x4c00400a;
 constexpr DWORD kRtlPictureStyle = 0x4800400a;
@@ -102,19 +102,19 @@ void set_ptz_slot(int output, HWND dialog) {
 // Set by no operation of this system; the hold timer clears them.
 int32_t zoom_held = 0, direction_held = 0;
 
-void load_pictures() {
-  for (int i = 0; i < kForegrounds; ++i) GetLayoutBitmap(kSection, kForegroundKeys[i], &foregrounds[i]);
+void load_ptz_pictures() {
+  for (int i = 0; i < kForegrounds; ++i) GetLayoutBitmap(kPtzSection, kForegroundKeys[i], &foregrounds[i]);
   for (int i = 0; i < kBackgrounds; ++i) {
     const std::string hover = std::string(kBackgroundKeys[i]) + "_hover";
-    GetLayoutBitmap(kSection, kBackgroundKeys[i], &backgrounds[i][0]);
-    GetLayoutBitmap(kSection, hover.c_str(), &backgrounds[i][1]);
+    GetLayoutBitmap(kPtzSection, kBackgroundKeys[i], &backgrounds[i][0]);
+    GetLayoutBitmap(kPtzSection, hover.c_str(), &backgrounds[i][1]);
   }
 }
 
 int item_top(const ControlLayout& item, int lift) { return item.y - lift; }
 
-void create_picture_button(HWND dialog, const PictureButton& b, int lift) {
-  const ControlLayout* item = layout_item(kSection, b.key);
+void create_ptz_picture_button(HWND dialog, const PictureButton& b, int lift) {
+  const ControlLayout* item = layout_item(kPtzSection, b.key);
   if (!item) return;
   const bool rtl = is_rtl_language();
   DWORD style = b.kind == NAME ? kNameStyle : kPictureStyle;
@@ -133,7 +133,7 @@ void create_picture_button(HWND dialog, const PictureButton& b, int lift) {
 }
 
 void create_speed_row(HWND dialog) {
-  const ControlLayout* item = layout_item(kSection, "speed");
+  const ControlLayout* item = layout_item(kPtzSection, "speed");
   if (!item) return;
   if (is_rtl_language()) {
     CreateWindowEx("trackbar", "", kSpeedStyle, 0, PTZ_ID_SPEED, item->x, item->y, item->w, item->h, dialog, 0);
@@ -145,7 +145,7 @@ void create_speed_row(HWND dialog) {
 
 // The settings button's height when it is left out (any output but the main one).
 int create_comfig(HWND dialog) {
-  const ControlLayout* item = layout_item(kSection, "comfig");
+  const ControlLayout* item = layout_item(kPtzSection, "comfig");
   if (!item) return 0;
   if (current_output != main_output) return item->h;
   CreateWindowEx("button", item->caption ? item->caption : "", kComfigStyle, 0, PTZ_ID_COMFIG, item->x, item->y,
@@ -156,7 +156,7 @@ int create_comfig(HWND dialog) {
 void add_tabs(HWND sheet) {
   for (int i = 0; i < 4; ++i) {
     ptz_tab_index[i] = -1;
-    const ControlLayout* item = layout_item(kSection, kTabs[i].key);
+    const ControlLayout* item = layout_item(kPtzSection, kTabs[i].key);
     if (!item) continue;
     DialogTemplate page{};
     page.caption = item->caption ? item->caption : "";
@@ -167,18 +167,18 @@ void add_tabs(HWND sheet) {
 }
 
 void create_sheet(HWND dialog, int lift) {
-  const ControlLayout* item = layout_item(kSection, "tab_ptzplay");
+  const ControlLayout* item = layout_item(kPtzSection, "tab_ptzplay");
   if (!item) return;
   const HWND sheet = CreateWindowEx("propsheet", "", kSheetStyle | STYLE_CHILD | STYLE_VISIBLE, 0, PAGE_PROPSHEET_ID,
                                     item->x, item_top(*item, lift), item->w, item->h + lift, dialog, 0);
   if (sheet && sheet != HWND_INVALID) add_tabs(sheet);
 }
 
-void create_controls(HWND dialog) {
-  for (const PictureButton& b : kPad) create_picture_button(dialog, b, 0);
+void create_ptz_controls(HWND dialog) {
+  for (const PictureButton& b : kPad) create_ptz_picture_button(dialog, b, 0);
   create_speed_row(dialog);
   const int lift = create_comfig(dialog);
-  for (const PictureButton& b : kToggles) create_picture_button(dialog, b, lift);
+  for (const PictureButton& b : kToggles) create_ptz_picture_button(dialog, b, lift);
   create_sheet(dialog, lift);
   // The sheet takes the focus as its first page shows; the pad keeps it.
   if (HWND first = GetDlgItem(dialog, PTZ_ID_LEFTTOP)) SetFocusChild(first);
@@ -190,7 +190,7 @@ void restore_label_scale() {
   label_width_tenths = scale && scale->x > 0 ? scale->x : 3;
 }
 
-void on_start(HWND dialog) {
+void on_ptz_start(HWND dialog) {
   const int output = current_output;
   set_output_view_mode(output, VIEW_MODE_PTZ);
   ptz_dialog_window = dialog;
@@ -200,9 +200,9 @@ void on_start(HWND dialog) {
   ptz_control_camera = 1;
   ptz_speed = output_copy(ptz_opened_from, output) == 2 ? ptz_tab_state.speed : kSpeedDefault;
   get_output_session(output);
-  load_pictures();
+  load_ptz_pictures();
   label_width_tenths = 4;
-  create_controls(dialog);
+  create_ptz_controls(dialog);
   SendDlgItemMessage(dialog, PTZ_ID_SPEED, MSG_TB_SET_RANGE, kSpeedMin, kSpeedMax);
   SendDlgItemMessage(dialog, PTZ_ID_SPEED, MSG_TB_SET_POS, static_cast<WPARAM>(ptz_speed), 0);
   SendDlgItemMessage(dialog, PTZ_ID_COMFIG, MSG_SET_ENABLED, output_copy(ptz_opened_from, output) == 2 ? 0 : 1, 0);
@@ -254,7 +254,7 @@ void open_ptz_settings(HWND dialog) {
   }
 }
 
-void on_command(HWND dialog, int id, int code) {
+void on_ptz_command(HWND dialog, int id, int code) {
   switch (id) {
     case PTZ_ID_AUTO:
       if (code == NOTIFY_BTN_PUSHED) ptz_toggle_camera_bit(PTZ_TOGGLE_AUTO, ptz_control_camera);
@@ -287,7 +287,7 @@ void on_command(HWND dialog, int id, int code) {
   }
 }
 
-void on_close(HWND dialog) {
+void on_ptz_close(HWND dialog) {
   const int output = current_output;
   const int opened_from = output_copy(ptz_opened_from, output);
   if (opened_from == 1) logout_output_user(output, get_output_login_id(output));
@@ -365,11 +365,11 @@ LRESULT ptzplay_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_DIALOG_START:
       // The focus stays where the opening put it.
-      on_start(dialog);
+      on_ptz_start(dialog);
       BaseDialogProc(dialog, message, wParam, lParam);
       return 0;
     case MSG_ITEM_COMMAND:
-      on_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      on_ptz_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       break;
     case MSG_FRAME_LEFT_DOUBLE_CLICK: return 0;
     case MSG_MINIMISE_REQUEST:
@@ -379,7 +379,7 @@ LRESULT ptzplay_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_APP_PTZ_HIDE: on_hide(dialog); return 0;
     case MSG_APP_PTZ_SHOW: on_show(dialog); return 0;
     case MSG_TIMER_FIRED: on_timer(dialog, static_cast<int>(wParam)); return 0;
-    case MSG_CLOSE_REQUEST: on_close(dialog); return 0;
+    case MSG_CLOSE_REQUEST: on_ptz_close(dialog); return 0;
     case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
     case MSG_FRAME_POINTER_MOVED: drag_pointer_moved(ptz_drag, dialog, lParam, current_output); break;
@@ -389,7 +389,7 @@ LRESULT ptzplay_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int open_ptzplay(HWND host) {
-  const DialogTemplate dialog = placed_dialog_template(kSection, "win_ptzplay", kDialogStyle, 0);
+  const DialogTemplate dialog = placed_dialog_template(kPtzSection, "win_ptzplay", kPtzDialogStyle, 0);
   count_page_visit(current_output, kVisitPtz);
   DialogBoxIndirectParam(&dialog, host, ptzplay_proc, 0);
   return 0;

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr const char* kSection = "ptzplay";
-constexpr DWORD kListStyle = 0x484c4000;
+constexpr const char* kPtzTabsSection = "ptzplay";
+constexpr DWORD kPtzListStyle = 0x484c4000;
 constexpr int kPresets = 256;
 constexpr int kPatrols = 4;
 constexpr int kPatterns = 1;
@@ -80,7 +80,7 @@ void fill_cameras(HWND list) {
 }
 
 void fill_numbered(HWND list, const TabList& t) {
-  const char* caption = layout_caption(kSection, t.number_key);
+  const char* caption = layout_caption(kPtzTabsSection, t.number_key);
   for (int i = 1; i <= t.rows; ++i) {
     const LRESULT row = add_row(list, i);
     set_cell(list, row, 0, row_text("%s%d  ", "%s%d", caption, i).c_str(), nullptr);
@@ -111,15 +111,15 @@ LRESULT on_list_notice(HWND list, LPARAM id, int code, DWORD) {
 
 void create_list(HWND tab, Tab which) {
   const TabList& t = kLists[which];
-  const ControlLayout* item = layout_item(kSection, t.list_key);
+  const ControlLayout* item = layout_item(kPtzTabsSection, t.list_key);
   if (!item) return;
   Rect client{};
   GetClientRect(tab, &client);
-  const HWND list = CreateWindowEx("ListView", "List View", kListStyle, t.ex_style, t.id, item->x, item->y, item->w,
+  const HWND list = CreateWindowEx("ListView", "List View", kPtzListStyle, t.ex_style, t.id, item->x, item->y, item->w,
                                    client.bottom - client.top, tab, 0);
   if (!list || list == HWND_INVALID) return;
   SendMessage(list, MSG_LV_SET_HEADER_HEIGHT, 0, 0);
-  fill_list_columns(t.columns, t.column_count, tab, t.id, kSection);
+  fill_list_columns(t.columns, t.column_count, tab, t.id, kPtzTabsSection);
   SetNotificationCallback(list, on_list_notice);
   ptz_fill_tab_list(tab, which);
 }
@@ -144,7 +144,7 @@ void ptz_fill_tab_list(HWND tab, int which) {
   const HWND list = GetDlgItem(tab, t.id);
   if (!list || list == HWND_INVALID) return;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
-  if (!layout_item(kSection, t.number_key)) return;
+  if (!layout_item(kPtzTabsSection, t.number_key)) return;
   if (which == CAMERA_TAB)
     fill_cameras(list);
   else

@@ -18,15 +18,16 @@
 #include "core/rights.h"
 #include "core/image_settings.h"
 #include "core/ptz_control.h"
+#include "core/window_basics.h"
 
 DragRecord leftmenu_drag{};
 int32_t leftmenu_double_click = 0;
 
 namespace {
 
-constexpr char kSection[] = "leftmenu";
+constexpr char kToolbarSection[] = "leftmenu";
 constexpr int kSlots = 11;
-constexpr DWORD kButtonStyle = 0x48004d0a;
+constexpr DWORD kToolbarButtonStyle = 0x48004d0a;
 constexpr DWORD kVolumeStyle = 0x48000001;
 constexpr DWORD kInfoStyle = 0x4800c10d;
 constexpr DWORD kToolbarExStyle = 0x20000020;
@@ -56,32 +57,30 @@ struct ToolbarPictures {
   Bitmap alternate[3]{}, alternate_disabled[3]{};
   Bitmap strip{}, hover{};
 };
-ToolbarPictures pictures;
+ToolbarPictures toolbar_pictures;
 int creating_output = 0;
 
-bool is_live(HWND window) { return window != 0 && window != HWND_INVALID && IsWindow(window); }
-
-Bitmap picture(const char* stem, bool disabled) {
+Bitmap toolbar_picture(const char* stem, bool disabled) {
   char key[64];
   std::snprintf(key, sizeof key, disabled ? "leftclick_%s_dis_bmp" : "leftclick_%s_bmp", stem);
   Bitmap b{};
-  GetLayoutBitmap(kSection, key, &b);
+  GetLayoutBitmap(kToolbarSection, key, &b);
   return b;
 }
 
-void load_pictures() {
+void load_toolbar_pictures() {
   for (int slot = 0; slot < kSlots; ++slot) {
-    pictures.normal[slot] = picture(kSlotPictures[slot].stem, false);
-    pictures.disabled[slot] = picture(kSlotPictures[slot].stem, true);
+    toolbar_pictures.normal[slot] = toolbar_picture(kSlotPictures[slot].stem, false);
+    toolbar_pictures.disabled[slot] = toolbar_picture(kSlotPictures[slot].stem, true);
   }
   for (int i = 0; i < 3; ++i) {
-    pictures.alternate[i] = picture(kAlternates[i].stem, false);
-    pictures.alternate_disabled[i] = picture(kAlternates[i].stem, true);
+    toolbar_pictures.alternate[i] = toolbar_picture(kAlternates[i].stem, false);
+    toolbar_pictures.alternate_disabled[i] = toolbar_picture(kAlternates[i].stem, true);
   }
-  pictures.strip = Bitmap{};
-  pictures.hover = Bitmap{};
-  GetLayoutBitmap(kSection, "leftclick_bg_bmp", &pictures.strip);
-  GetLayoutBitmap(kSection, "leftclick_bghover_bmp", &pictures.hover);
+  toolbar_pictures.strip = Bitmap{};
+  toolbar_pictures.hover = Bitmap{};
+  GetLayoutBitmap(kToolbarSection, "leftclick_bg_bmp", &toolbar_pictures.strip);
+  GetLayoutBitmap(kToolbarSection, "leftclick_bghover_bmp", &toolbar_pictures.hover);
 }
 
 // Slots the output leaves out, besides slot 0.
@@ -99,72 +98,74 @@ bool slot_left_out(int slot, int output) {
 
 void skin_button(HWND button, Bitmap* normal, Bitmap* disabled) {
   SetWindowSkinBitmaps(button, normal, nullptr, 1);
-  if (pictures.hover.width >= normal->width && pictures.hover.height >= normal->height) {
-    SetWindowSkinBitmaps(button, normal, &pictures.hover, 2);
+  if (toolbar_pictures.hover.width >= normal->width && toolbar_pictures.hover.height >= normal->height) {
+    SetWindowSkinBitmaps(button, normal, &toolbar_pictures.hover, 2);
   } else {
     std::fprintf(stderr, "Error: Background bitmap cannot smaller than forceground bitmap!\n");
   }
   SetWindowSkinBitmaps(button, disabled, nullptr, 3);
 }
 
-HWND create_button(HWND toolbar, const char* entry, int id, int x, Bitmap* normal, Bitmap* disabled) {
-  const ControlLayout* item = layout_item(kSection, entry);
+HWND create_toolbar_button(HWND toolbar, const char* entry, int id, int x, Bitmap* normal, Bitmap* disabled) {
+  const ControlLayout* item = layout_item(kToolbarSection, entry);
   if (!item) return HWND_INVALID;
-  HWND button = CreateWindowEx("button", item->caption ? item->caption : "", kButtonStyle, 0, id, x, 0,
+  HWND button = CreateWindowEx("button", item->caption ? item->caption : "", kToolbarButtonStyle, 0, id, x, 0,
                                normal->width, normal->height, toolbar, reinterpret_cast<LPARAM>(normal));
   if (button != HWND_INVALID) skin_button(button, normal, disabled);
   return button;
 }
 
-void create_controls(HWND toolbar, int output) {
+void create_toolbar_controls(HWND toolbar, int output) {
   Rect client{};
   GetClientRect(toolbar, &client);
-  const int origin = client.left + pictures.strip.width / 3;
+  const int origin = client.left + toolbar_pictures.strip.width / 3;
   int skipped = 1;  // slot 0 always counts as skipped
   for (int slot = 1; slot < kSlots; ++slot) {
     if (slot_left_out(slot, output)) {
       ++skipped;
       continue;
     }
-    const int x = (slot - skipped) * pictures.normal[slot].width + origin;
-    if (!layout_item(kSection, kSlotPictures[slot].entry)) {
+    const int x = (slot - skipped) * toolbar_pictures.normal[slot].width + origin;
+    if (!layout_item(kToolbarSection, kSlotPictures[slot].entry)) {
       ++skipped;
     } else {
-      create_button(toolbar, kSlotPictures[slot].entry, TB_ID_FULLSCREEN + slot, x, &pictures.normal[slot],
-                    &pictures.disabled[slot]);
+      create_toolbar_button(toolbar, kSlotPictures[slot].entry, TB_ID_FULLSCREEN + slot, x,
+                            &toolbar_pictures.normal[slot], &toolbar_pictures.disabled[slot]);
     }
     for (const Alternate& alt : kAlternates) {
       if (alt.slot != slot) continue;
       const int i = static_cast<int>(&alt - kAlternates);
-      create_button(toolbar, alt.entry, alt.id, x, &pictures.alternate[i], &pictures.alternate_disabled[i]);
+      create_toolbar_button(toolbar, alt.entry, alt.id, x, &toolbar_pictures.alternate[i],
+                            &toolbar_pictures.alternate_disabled[i]);
     }
     if (slot == 3) {
-      if (const ControlLayout* volume = layout_item(kSection, "volume"))
+      if (const ControlLayout* volume = layout_item(kToolbarSection, "volume"))
         CreateWindowEx("trackbar", "", kVolumeStyle, EXSTYLE_TRANSPARENT, TB_ID_VOLUME, x, volume->y, volume->w,
                        volume->h, toolbar, 0);
     }
     if (slot == 9) {
-      if (const ControlLayout* info = layout_item(kSection, "leftinfo"))
+      if (const ControlLayout* info = layout_item(kToolbarSection, "leftinfo"))
         CreateWindowEx("static", "", kInfoStyle, 0, TB_ID_INFO, info->x, info->y, client.right - client.left,
                        info->h, toolbar, 0);
     }
   }
 }
 
-void show_child(HWND toolbar, int id, int command) {
+void show_toolbar_child(HWND toolbar, int id, int command) {
   if (HWND control = GetDlgItem(toolbar, id)) ShowWindow(control, command);
 }
 
-void set_up(HWND toolbar) {
+void set_up_toolbar(HWND toolbar) {
   const int output = creating_output;
   if (output == main_output) output_window_slots.quick_toolbar.main_copy = toolbar;
   if (output == aux_output) output_window_slots.quick_toolbar.aux_copy = toolbar;
-  load_pictures();
+  load_toolbar_pictures();
   leftmenu_drag.moved = 0;
   leftmenu_drag.dragging = 0;
   leftmenu_double_click = 0;
-  create_controls(toolbar, output);
-  for (int id : {TB_ID_STOPREC, TB_ID_CLOSESOUND, TB_ID_VOLUME, TB_ID_INFO}) show_child(toolbar, id, SHOW_CMD_HIDE);
+  create_toolbar_controls(toolbar, output);
+  for (int id : {TB_ID_STOPREC, TB_ID_CLOSESOUND, TB_ID_VOLUME, TB_ID_INFO})
+    show_toolbar_child(toolbar, id, SHOW_CMD_HIDE);
   if (HWND volume = GetDlgItem(toolbar, TB_ID_VOLUME)) {
     SendMessage(volume, MSG_TB_SET_RANGE, 1, 5);
     SendMessage(volume, MSG_TB_SET_POS, 1, 0);
@@ -172,8 +173,8 @@ void set_up(HWND toolbar) {
 }
 
 void hide_extras(HWND toolbar) {
-  show_child(toolbar, TB_ID_VOLUME, SHOW_CMD_HIDE);
-  show_child(toolbar, TB_ID_INFO, SHOW_CMD_HIDE);
+  show_toolbar_child(toolbar, TB_ID_VOLUME, SHOW_CMD_HIDE);
+  show_toolbar_child(toolbar, TB_ID_INFO, SHOW_CMD_HIDE);
 }
 
 void release_capture() { SendMessage(__gui_hwnd_desktop, MSG_DESK_SET_CAPTURE, 0, 0); }
@@ -196,14 +197,14 @@ bool mode_allows_hiding(int output) {
 }
 
 void swap_pair(HWND toolbar, int clicked, int other) {
-  show_child(toolbar, clicked, SHOW_CMD_HIDE);
-  show_child(toolbar, other, SHOW_CMD_SHOW_ACTIVE);
+  show_toolbar_child(toolbar, clicked, SHOW_CMD_HIDE);
+  show_toolbar_child(toolbar, other, SHOW_CMD_SHOW_ACTIVE);
 }
 
 void start_info_refresh(HWND toolbar, int output) {
-  show_child(toolbar, TB_ID_VOLUME, SHOW_CMD_HIDE);
+  show_toolbar_child(toolbar, TB_ID_VOLUME, SHOW_CMD_HIDE);
   show_leftinfo_text(output, toolbar, get_preview_tile_value(output), 1);
-  show_child(toolbar, TB_ID_INFO, SHOW_CMD_SHOW);
+  show_toolbar_child(toolbar, TB_ID_INFO, SHOW_CMD_SHOW);
   if (IsTimerInstalled(toolbar, TIMER_TOOLBAR_INFO))
     ResetTimer(toolbar, TIMER_TOOLBAR_INFO, 10);
   else
@@ -214,8 +215,8 @@ void on_focus(HWND toolbar, int id, int output) {
   switch (id) {
     case TB_ID_OPENSOUND:
     case TB_ID_CLOSESOUND:
-      show_child(toolbar, TB_ID_INFO, SHOW_CMD_HIDE);
-      show_child(toolbar, TB_ID_VOLUME, SHOW_CMD_SHOW);
+      show_toolbar_child(toolbar, TB_ID_INFO, SHOW_CMD_HIDE);
+      show_toolbar_child(toolbar, TB_ID_VOLUME, SHOW_CMD_SHOW);
       return;
     case TB_ID_IPCINFO: start_info_refresh(toolbar, output); return;
     default: hide_extras(toolbar); return;
@@ -232,7 +233,7 @@ void start_zoom(HWND toolbar, int output) {
     return;
   }
   EnableWindow(live_view, 0);
-  show_hint_box(kSection, "zoomin_err", toolbar, BOX_STOP);
+  show_hint_box(kToolbarSection, "zoomin_err", toolbar, BOX_STOP);
   EnableWindow(live_view, 1);
   leftmenu_show();
 }
@@ -296,7 +297,7 @@ void on_click(HWND toolbar, int id, int output) {
   }
 }
 
-void on_command(HWND toolbar, WPARAM wParam) {
+void on_toolbar_command(HWND toolbar, WPARAM wParam) {
   const int id = static_cast<int>(wParam & 0xFFFF);
   const int code = static_cast<int>(wParam >> 16);
   const int output = current_output;
@@ -305,11 +306,11 @@ void on_command(HWND toolbar, WPARAM wParam) {
     return;
   }
   if (id == TB_ID_VOLUME) {
-    if (code == NOTIFY_TB_FOCUS_OUT) show_child(toolbar, TB_ID_VOLUME, SHOW_CMD_HIDE);
+    if (code == NOTIFY_TB_FOCUS_OUT) show_toolbar_child(toolbar, TB_ID_VOLUME, SHOW_CMD_HIDE);
     return;
   }
   if (id == TB_ID_INFO) {
-    if (code == NOTIFY_STATIC_POINTER_LEAVE) show_child(toolbar, TB_ID_INFO, SHOW_CMD_HIDE);
+    if (code == NOTIFY_STATIC_POINTER_LEAVE) show_toolbar_child(toolbar, TB_ID_INFO, SHOW_CMD_HIDE);
     return;
   }
   const bool button = (id >= TB_ID_STARTREC && id <= TB_ID_HIDE) || id == TB_ID_STOPREC || id == TB_ID_CLOSESOUND;
@@ -324,35 +325,36 @@ void on_escape(int output) {
   if (Cursor* cursor = GetSystemCursor(0)) SetCursor(cursor);
 }
 
-void erase_background(HWND toolbar, WPARAM given, LPARAM update) {
+void erase_toolbar_background(HWND toolbar, WPARAM given, LPARAM update) {
   MenuEraseDC erase(toolbar, given, update);
   if (!erase) return;
   const HDC dc = erase.get();
   Rect client{};
   GetClientRect(toolbar, &client);
-  const int strip = pictures.strip.height;
+  const int strip = toolbar_pictures.strip.height;
   const int width = client.right - client.left;
   SetBrushColor(dc, SysPixelIndex[SYSCOLOR_TRANSPARENT]);
   FillBox(dc, 0, client.top + strip, width, client.bottom - client.top - strip);
-  FillBoxWithBitampCombineEx(dc, 0, 0, width, 0, &pictures.strip, 1, 1, 0, 0);
+  FillBoxWithBitampCombineEx(dc, 0, 0, width, 0, &toolbar_pictures.strip, 1, 1, 0, 0);
   const HWND volume = GetDlgItem(toolbar, TB_ID_VOLUME);
   if (volume && IsWindowVisible(volume)) {
     Rect t{};
     GetWindowRect(volume, &t);
     ScreenToClient(toolbar, &t.left, &t.top);
     ScreenToClient(toolbar, &t.right, &t.bottom);
-    FillBoxWithBitampCombineEx(dc, t.left, t.top, t.right - t.left, 0, &pictures.strip, 0, 0, 0, 0);
+    FillBoxWithBitampCombineEx(dc, t.left, t.top, t.right - t.left, 0, &toolbar_pictures.strip, 0, 0, 0, 0);
     const int h = t.bottom - t.top;
-    FillBoxWithBitmapPiece(dc, t.left, t.top, 4, h, 0, 0, 0, &pictures.strip);
-    FillBoxWithBitmapPiece(dc, t.right - 4, t.top, 4, h, pictures.strip.width - 4, 0, 0, &pictures.strip);
+    FillBoxWithBitmapPiece(dc, t.left, t.top, 4, h, 0, 0, 0, &toolbar_pictures.strip);
+    FillBoxWithBitmapPiece(dc, t.right - 4, t.top, 4, h, toolbar_pictures.strip.width - 4, 0, 0,
+                           &toolbar_pictures.strip);
   }
 }
 
 // Handles the message; true when the answer is 0 without the default.
-bool handle(HWND toolbar, int message, WPARAM wParam, LPARAM lParam) {
+bool handle_toolbar(HWND toolbar, int message, WPARAM wParam, LPARAM lParam) {
   const int output = current_output;
   switch (message) {
-    case MSG_DIALOG_START: set_up(toolbar); return false;
+    case MSG_DIALOG_START: set_up_toolbar(toolbar); return false;
     case MSG_LEFT_BUTTON_PRESSED: leftmenu_on_lbutton_down(toolbar, lParam); return false;
     case MSG_LEFT_BUTTON_RELEASED: leftmenu_on_lbutton_up(output, toolbar, wParam, lParam); return false;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK: leftmenu_on_double_click(toolbar, lParam, output); return false;
@@ -367,9 +369,9 @@ bool handle(HWND toolbar, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_WINDOW_DESTROYING: DestroyAllControls(toolbar); return true;
     case MSG_CLOSE_REQUEST: hide_and_let_go(output); return true;
     case MSG_ERASE_BACKGROUND:
-      erase_background(toolbar, wParam, lParam);
+      erase_toolbar_background(toolbar, wParam, lParam);
       return true;
-    case MSG_ITEM_COMMAND: on_command(toolbar, wParam); return false;
+    case MSG_ITEM_COMMAND: on_toolbar_command(toolbar, wParam); return false;
     case MSG_NO_INPUT_TICK:
       if (wParam <= 1) drag_rest(leftmenu_drag, toolbar, output);
       return false;
@@ -386,8 +388,8 @@ bool handle(HWND toolbar, int message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int leftmenu_strip_height() { return pictures.strip.height; }
-int leftmenu_handle_width() { return pictures.strip.width / 3; }
+int leftmenu_strip_height() { return toolbar_pictures.strip.height; }
+int leftmenu_handle_width() { return toolbar_pictures.strip.width / 3; }
 
 HWND open_leftmenu(HWND host, int output) {
   creating_output = output;
@@ -395,12 +397,12 @@ HWND open_leftmenu(HWND host, int output) {
   dialog.style = STYLE_VISIBLE;
   dialog.ex_style = kToolbarExStyle;
   dialog.caption = "";
-  if (const ControlLayout* r = layout_item(kSection, "leftmenu_rect")) {
+  if (const ControlLayout* r = layout_item(kToolbarSection, "leftmenu_rect")) {
     int left_out = 0;
     if (output != main_output) {
-      for (const char* stem : {"playback5m", "nosound", "zoomin"}) left_out += picture(stem, false).width;
+      for (const char* stem : {"playback5m", "nosound", "zoomin"}) left_out += toolbar_picture(stem, false).width;
     }
-    if (!(device_caps.features & FEATURE_SNAPSHOT)) left_out += picture("snapshot", false).width;
+    if (!(device_caps.features & FEATURE_SNAPSHOT)) left_out += toolbar_picture("snapshot", false).width;
     dialog.caption = r->caption ? r->caption : "";
     dialog.x = (screen_width() - r->w - left_out) / 2;
     dialog.y = screen_height() - r->h;
@@ -411,14 +413,14 @@ HWND open_leftmenu(HWND host, int output) {
 }
 
 LRESULT leftmenu_proc(HWND toolbar, int message, WPARAM wParam, LPARAM lParam) {
-  if (handle(toolbar, message, wParam, lParam)) return 0;
+  if (handle_toolbar(toolbar, message, wParam, lParam)) return 0;
   return DefaultWindowProc(toolbar, message, wParam, lParam);
 }
 
 void leftmenu_reload_texts(HWND toolbar) {
   if (!is_live(toolbar)) return;
   auto replace = [toolbar](const char* entry, int id) {
-    const char* text = layout_caption(kSection, entry);
+    const char* text = layout_caption(kToolbarSection, entry);
     HWND control = GetDlgItem(toolbar, id);
     if (text && control) SendMessage(control, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
   };

@@ -15,6 +15,7 @@
 #include "playback/playback_start.h"
 #include "core/playback_state.h"
 #include "core/search_state.h"
+#include "core/window_basics.h"
 
 Rect instant_playback_rect{};
 
@@ -28,13 +29,12 @@ uint64_t previous_bytes = 0;
 
 IpcStreamStats zero_stats(int) { return IpcStreamStats{}; }
 
-Point point_of(LPARAM position) { return Point{POINT_PARAM_X(position), POINT_PARAM_Y(position)}; }
 // The position's halves read unsigned, as the press and the release do.
 Point unsigned_point_of(LPARAM position) {
   return Point{static_cast<int>(position & 0xFFFF), static_cast<int>((position >> 16) & 0xFFFF)};
 }
 
-void show_child(HWND window, int id, int command) {
+void show_action_child(HWND window, int id, int command) {
   if (HWND control = GetDlgItem(window, id)) ShowWindow(control, command);
 }
 
@@ -106,8 +106,8 @@ void show_leftinfo_text(int output, HWND toolbar, int window_value, int reset) {
 void leftmenu_instant_playback(WPARAM wParam, int output, HWND toolbar) {
   const int code = static_cast<int>(wParam >> 16);
   if (code == NOTIFY_BTN_FOCUS_IN) {
-    show_child(toolbar, TB_ID_VOLUME, SHOW_CMD_HIDE);
-    show_child(toolbar, TB_ID_INFO, SHOW_CMD_HIDE);
+    show_action_child(toolbar, TB_ID_VOLUME, SHOW_CMD_HIDE);
+    show_action_child(toolbar, TB_ID_INFO, SHOW_CMD_HIDE);
     return;
   }
   if (code != NOTIFY_BTN_CLICKED) return;
@@ -174,8 +174,8 @@ void leftmenu_on_mouse_move(HWND window, LPARAM position, int output) {
     const Point p = point_of(position);
     if (in_handle(p)) {
       if (Cursor* cursor = GetSystemCursor(4)) SetCursor(cursor);
-      show_child(window, TB_ID_VOLUME, SHOW_CMD_HIDE);
-      show_child(window, TB_ID_INFO, SHOW_CMD_HIDE);
+      show_action_child(window, TB_ID_VOLUME, SHOW_CMD_HIDE);
+      show_action_child(window, TB_ID_INFO, SHOW_CMD_HIDE);
     }
   }
   drag_pointer_moved(leftmenu_drag, window, position, output);

@@ -16,9 +16,9 @@ RestoreDefaultsRecord restore_defaults_record{};
 
 namespace {
 
-constexpr char kSection[] = "resolution";
-constexpr int kOk = 4097;
-constexpr int kCancel = 2;
+constexpr char kResolutionSection[] = "resolution";
+constexpr int kResolutionOk = 4097;
+constexpr int kResolutionCancel = 2;
 constexpr uint32_t kStorageOutputsApart = 0x4;
 constexpr uint32_t kDisplayBothOutputs = 0x1;
 constexpr int kVgaOutput = 3;
@@ -57,20 +57,20 @@ void fill_with_tip_band(HDC dc, HWND window) {
 }
 
 void create_resolution_controls(HWND dialog) {
-  for (auto [key, id] : {std::pair{"ok", kOk}, std::pair{"cancel", kCancel}}) {
-    if (const ControlLayout* item = layout_item(kSection, key))
+  for (auto [key, id] : {std::pair{"ok", kResolutionOk}, std::pair{"cancel", kResolutionCancel}}) {
+    if (const ControlLayout* item = layout_item(kResolutionSection, key))
       CreateWindowEx("button", item->caption ? item->caption : "", 0x48008000, 0, id, item->x, item->y, item->w,
                      item->h, dialog, 0);
   }
-  if (const ControlLayout* item = layout_item(kSection, "resolution_hint"))
+  if (const ControlLayout* item = layout_item(kResolutionSection, "resolution_hint"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x20, 0, item->x, item->y, item->w,
                    item->h, dialog, 0);
-  if (const ControlLayout* item = layout_item(kSection, "resolution_restore")) {
+  if (const ControlLayout* item = layout_item(kResolutionSection, "resolution_restore")) {
     HWND restore = CreateWindowEx("static", "", 0x48000000, 0, RESOLUTION_ID_RESTORE, item->x, item->y, item->w,
                                   item->h, dialog, 0);
     SendMessage(restore, MSG_STATIC_SET_COLOR, 0, SystemInfo.background_pixel);
   }
-  if (HWND cancel = GetDlgItem(dialog, kCancel)) SetFocusChild(cancel);
+  if (HWND cancel = GetDlgItem(dialog, kResolutionCancel)) SetFocusChild(cancel);
   if (HWND restore = GetDlgItem(dialog, RESOLUTION_ID_RESTORE)) ShowWindow(restore, SHOW_CMD_HIDE);
 }
 
@@ -120,7 +120,7 @@ void tick(HWND dialog) {
   }
   if (HWND text = GetDlgItem(dialog, RESOLUTION_ID_RESTORE)) {
     ShowWindow(text, SHOW_CMD_SHOW);
-    const char* caption = layout_caption(kSection, "resolution_restore");
+    const char* caption = layout_caption(kResolutionSection, "resolution_restore");
     char line[kTextSize];
     format_caption(line, sizeof line, caption ? caption : "", "d", RESOLUTION_COUNTDOWN - countdown);
     SetWindowText(text, line);
@@ -145,8 +145,8 @@ LRESULT resolution_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
       if (wParam == TIMER_RESOLUTION_COUNTDOWN) tick(dialog);
       return 0;
     case MSG_ITEM_COMMAND:
-      if ((wParam & 0xFFFF) == kOk) confirm(dialog);
-      if ((wParam & 0xFFFF) == kCancel) restore(dialog);
+      if ((wParam & 0xFFFF) == kResolutionOk) confirm(dialog);
+      if ((wParam & 0xFFFF) == kResolutionCancel) restore(dialog);
       return 0;
     case MSG_CLOSE_REQUEST: close_resolution(dialog); return 0;
     case MSG_ERASE_BACKGROUND: {
@@ -208,7 +208,8 @@ LRESULT shutdownhint_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 int open_resolution(HWND parent) {
-  const DialogTemplate dialog = centred_dialog_template(kSection, "resolutionmenu_rect", 0x28400000, 0x20000000);
+  const DialogTemplate dialog =
+      centred_dialog_template(kResolutionSection, "resolutionmenu_rect", 0x28400000, 0x20000000);
   const int result = DialogBoxIndirectParam(&dialog, parent, resolution_proc, 0);
   return result < 0 ? result : 0;
 }

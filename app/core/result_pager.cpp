@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr DWORD kButtonStyle = 0x48004d0a;
+constexpr DWORD kPagerButtonStyle = 0x48004d0a;
 constexpr DWORD kEntryStyle = 0x48000200;
 constexpr int kEntryHeight = 25;
 constexpr int kEntryLimit = 4;
@@ -27,7 +27,7 @@ struct PagerPicture {
   Bitmap bitmap;
 };
 
-std::array<PagerPicture, 13>& pictures() {
+std::array<PagerPicture, 13>& pager_pictures() {
   static std::array<PagerPicture, 13> all{{{"page_btn_bg", {}},
                                            {"page_btn_bg_hover", {}},
                                            {"page_fst_bmp", {}},
@@ -44,8 +44,8 @@ std::array<PagerPicture, 13>& pictures() {
   return all;
 }
 
-Bitmap& picture(const char* key) { return *result_pager_bitmap(key); }
-int width_of(const char* key) { return static_cast<int>(picture(key).width); }
+Bitmap& pager_picture(const char* key) { return *result_pager_bitmap(key); }
+int width_of(const char* key) { return static_cast<int>(pager_picture(key).width); }
 
 struct StripButton {
   int id;
@@ -53,25 +53,25 @@ struct StripButton {
   const char* disabled_face;
 };
 
-constexpr StripButton kFirst{PAGER_FIRST_ID, "page_fst_bmp", "page_fst_disable_bmp"};
-constexpr StripButton kPrev{PAGER_PREV_ID, "page_prev_bmp", "page_prev_disable_bmp"};
-constexpr StripButton kNext{PAGER_NEXT_ID, "page_next_bmp", "page_next_disable_bmp"};
-constexpr StripButton kLast{PAGER_LAST_ID, "page_lst_bmp", "page_lst_disable_bmp"};
+constexpr StripButton kPagerFirst{PAGER_FIRST_ID, "page_fst_bmp", "page_fst_disable_bmp"};
+constexpr StripButton kPagerPrev{PAGER_PREV_ID, "page_prev_bmp", "page_prev_disable_bmp"};
+constexpr StripButton kPagerNext{PAGER_NEXT_ID, "page_next_bmp", "page_next_disable_bmp"};
+constexpr StripButton kPagerLast{PAGER_LAST_ID, "page_lst_bmp", "page_lst_disable_bmp"};
 constexpr StripButton kGo{PAGER_GO_ID, "page_go_bmp", "page_go_disable_bmp"};
 
-void create_button(HWND parent, const StripButton& b, int x, int y) {
-  Bitmap* face = &picture(b.face);
-  const HWND button = CreateWindowEx("button", "", kButtonStyle, 0, b.id, x, y, width_of(b.face),
+void create_pager_button(HWND parent, const StripButton& b, int x, int y) {
+  Bitmap* face = &pager_picture(b.face);
+  const HWND button = CreateWindowEx("button", "", kPagerButtonStyle, 0, b.id, x, y, width_of(b.face),
                                      PAGER_BUTTON_HEIGHT, parent, reinterpret_cast<LPARAM>(face));
   if (button == HWND_INVALID) return;
-  SetWindowSkinBitmaps(button, face, &picture("page_btn_bg"), 1);
-  SetWindowSkinBitmaps(button, face, &picture("page_btn_bg_hover"), 2);
-  SetWindowSkinBitmaps(button, &picture(b.disabled_face), &picture("page_btn_bg"), 3);
+  SetWindowSkinBitmaps(button, face, &pager_picture("page_btn_bg"), 1);
+  SetWindowSkinBitmaps(button, face, &pager_picture("page_btn_bg_hover"), 2);
+  SetWindowSkinBitmaps(button, &pager_picture(b.disabled_face), &pager_picture("page_btn_bg"), 3);
 }
 
-void enable(HWND dialog, int id, bool on) { SendDlgItemMessage(dialog, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
+void enable_pager_item(HWND dialog, int id, bool on) { SendDlgItemMessage(dialog, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
 
-void focus(HWND dialog, int id) {
+void focus_pager_item(HWND dialog, int id) {
   const HWND control = GetDlgItem(dialog, id);
   if (control != 0 && control != HWND_INVALID) SetFocusChild(control);
 }
@@ -91,22 +91,22 @@ uint8_t* preview_pixels() {
 }  // namespace
 
 void load_result_pager_bitmaps() {
-  for (PagerPicture& p : pictures()) GetLayoutBitmap("searchresult", p.key, &p.bitmap);
+  for (PagerPicture& p : pager_pictures()) GetLayoutBitmap("searchresult", p.key, &p.bitmap);
 }
 
 void forget_result_pager_bitmaps() {
-  for (PagerPicture& p : pictures()) p.bitmap = Bitmap{};
+  for (PagerPicture& p : pager_pictures()) p.bitmap = Bitmap{};
 }
 
 Bitmap* result_pager_bitmap(const char* key) {
-  for (PagerPicture& p : pictures())
+  for (PagerPicture& p : pager_pictures())
     if (std::strcmp(p.key, key) == 0) return &p.bitmap;
   return nullptr;
 }
 
 void create_result_pager(HWND parent, int x, int y, int h, int w) {
-  const int sum = width_of(kFirst.face) + width_of(kPrev.face) + width_of(kNext.face) + width_of(kLast.face) +
-                  width_of(kGo.face);
+  const int sum = width_of(kPagerFirst.face) + width_of(kPagerPrev.face) + width_of(kPagerNext.face) +
+                  width_of(kPagerLast.face) + width_of(kGo.face);
   const int entry = sum + 74 <= w ? 60 : w - sum - 14;
   const int bx = x + w - sum - entry - 14;
   const int ys = y + h;
@@ -114,16 +114,16 @@ void create_result_pager(HWND parent, int x, int y, int h, int w) {
     CreateWindowEx("static", label->caption ? label->caption : "", 0x48000000, 0x20, PAGER_LABEL_ID, x + 6, ys + 2,
                    bx - (x + 6) - 6, label->h, parent, 0);
   }
-  const int by = ys + static_cast<int>((picture("page_bkg").height - picture(kFirst.face).height) / 2);
+  const int by = ys + static_cast<int>((pager_picture("page_bkg").height - pager_picture(kPagerFirst.face).height) / 2);
   int bx_at = bx;
-  for (const StripButton* b : {&kFirst, &kPrev, &kNext, &kLast}) {
-    create_button(parent, *b, bx_at, by);
+  for (const StripButton* b : {&kPagerFirst, &kPagerPrev, &kPagerNext, &kPagerLast}) {
+    create_pager_button(parent, *b, bx_at, by);
     bx_at += width_of(b->face);
   }
   const HWND edit =
       CreateWindowEx("sledit", "", kEntryStyle, 0, PAGER_ENTRY_ID, bx_at + 6, by, entry, kEntryHeight, parent, 0);
   if (edit != HWND_INVALID) SendMessage(edit, MSG_EDIT_SET_LIMIT, kEntryLimit, 0);
-  create_button(parent, kGo, bx_at + entry + 8, by);
+  create_pager_button(parent, kGo, bx_at + entry + 8, by);
 }
 
 void update_result_page_label(int slot, int item_count, HWND dialog) {
@@ -143,19 +143,19 @@ void update_result_pager_buttons(int slot, HWND dialog) {
   const result_slot& s = result_slot_at(slot);
   if (s.page_count <= 1) {
     for (int id : {PAGER_ENTRY_ID, PAGER_GO_ID, PAGER_FIRST_ID, PAGER_PREV_ID, PAGER_LAST_ID, PAGER_NEXT_ID})
-      enable(dialog, id, false);
-    focus(dialog, 2);
+      enable_pager_item(dialog, id, false);
+    focus_pager_item(dialog, 2);
     return;
   }
-  enable(dialog, PAGER_ENTRY_ID, true);
-  enable(dialog, PAGER_GO_ID, true);
+  enable_pager_item(dialog, PAGER_ENTRY_ID, true);
+  enable_pager_item(dialog, PAGER_GO_ID, true);
   const bool back = s.page > 1, forward = s.page < s.page_count;
-  enable(dialog, PAGER_FIRST_ID, back);
-  enable(dialog, PAGER_PREV_ID, back);
-  enable(dialog, PAGER_LAST_ID, forward);
-  enable(dialog, PAGER_NEXT_ID, forward);
-  if (back && !forward) focus(dialog, PAGER_PREV_ID);
-  if (!back) focus(dialog, forward ? PAGER_NEXT_ID : 2);
+  enable_pager_item(dialog, PAGER_FIRST_ID, back);
+  enable_pager_item(dialog, PAGER_PREV_ID, back);
+  enable_pager_item(dialog, PAGER_LAST_ID, forward);
+  enable_pager_item(dialog, PAGER_NEXT_ID, forward);
+  if (back && !forward) focus_pager_item(dialog, PAGER_PREV_ID);
+  if (!back) focus_pager_item(dialog, forward ? PAGER_NEXT_ID : 2);
 }
 
 void goto_result_page(WPARAM command, int slot, HWND dialog, int output, LPARAM extra, result_page_fill fill) {
@@ -172,7 +172,7 @@ void goto_result_page(WPARAM command, int slot, HWND dialog, int output, LPARAM 
   }
   const HWND owner = dialog == get_playback_sidebar_page(output) ? get_output_playback_window(output) : dialog;
   show_hint_box("searchresult", "searchresult_err_page", owner, BOX_INFORMATION);
-  focus(dialog, PAGER_ENTRY_ID);
+  focus_pager_item(dialog, PAGER_ENTRY_ID);
 }
 
 void start_result_pages(int slot, int result_count) {

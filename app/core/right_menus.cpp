@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr const char* kSection = "rightmenu";
+constexpr const char* kRightMenuSection = "rightmenu";
 constexpr DWORD kPictureItem = MENU_TYPE_BITMAP_TEXT;
 // The top menus' header: a picture-type title with an empty caption, disabled.
 constexpr DWORD kTopHeaderType = MENU_TYPE_BITMAP;
 constexpr DWORD kTopHeaderState = MENU_STATE_DISABLED;
 
-struct menu_entry {
+struct right_menu_entry {
   const char* key;
   int id;
   const char* picture;
@@ -34,7 +34,7 @@ struct menu_entry {
 enum Row { kMainMenu, kSingle, kMulti, kPrev, kNext, kStartTurn, kRecord, kAddCamera, kPlayAllDay, kOutputMode,
            kOtherOutput, kStopTurn, kRowCount };
 
-menu_entry rows[kRowCount] = {
+right_menu_entry rows[kRowCount] = {
     {"mainmenu", RMENU_MAINMENU, "menu_mainmenu_bmp", "menu_mainmenu_sel_bmp", {}},
     {"single", RMENU_SINGLE, "menu_singlepic_bmp", "menu_singlepic_sel_bmp", {}},
     {"multi", RMENU_MULTI, "menu_multipic_bmp", "menu_multipic_sel_bmp", {}},
@@ -50,7 +50,7 @@ menu_entry rows[kRowCount] = {
 };
 
 struct split_entry {
-  menu_entry item;
+  right_menu_entry item;
   uint32_t bit;
   bool large;  // offered only off output 1 and with the large-layout display bit
 };
@@ -65,11 +65,11 @@ split_entry splits[] = {
     {{"mode_screen36", 12327, "submenu_36div_bmp", "submenu_36div_sel_bmp", {}}, 0x2000, true},
 };
 
-menu_entry record_items[] = {
+right_menu_entry record_items[] = {
     {"startrec_time", RMENU_RECORD_TIMING, "menu_startrec_time_bmp", "menu_startrec_time_sel_bmp", {}},
     {"startrec_motion", RMENU_RECORD_MOTION, "menu_startrec_motion_bmp", "menu_startrec_motion_sel_bmp", {}},
 };
-menu_entry add_camera_items[] = {
+right_menu_entry add_camera_items[] = {
     {"addipc_auto", RMENU_ADD_CAMERA_AUTO, "menu_addipc_auto_bmp", "menu_addipc_auto_sel_bmp", {}},
     {"addipc_manual", RMENU_ADD_CAMERA_MANUAL, "menu_addipc_manual_bmp", "menu_addipc_manual_sel_bmp", {}},
 };
@@ -79,24 +79,24 @@ constexpr uint32_t kNetworkAddCameraMenu = 0x8;
 constexpr uint32_t kLiveOutputMode = 0x100;
 constexpr uint32_t kDisplayLargeLayouts = 0x1;
 
-std::string caption_of(const char* key) {
-  const char* text = layout_caption(kSection, key);
+std::string right_menu_caption(const char* key) {
+  const char* text = layout_caption(kRightMenuSection, key);
   return text ? text : "";
 }
 
 // The menu pictures live in the layout's popup-menu section.
 void load_picture(const char* key, Bitmap* out) {
   *out = Bitmap{};
-  if (!GetLayoutBitmap("popupmenu", key, out)) GetLayoutBitmap(kSection, key, out);
+  if (!GetLayoutBitmap("popupmenu", key, out)) GetLayoutBitmap(kRightMenuSection, key, out);
 }
 
-void load(menu_entry& e) {
-  e.caption = caption_of(e.key);
+void load_right_menu(right_menu_entry& e) {
+  e.caption = right_menu_caption(e.key);
   load_picture(e.picture, &e.normal);
   load_picture(e.selected, &e.hilite);
 }
 
-MenuItemInfo picture_info(menu_entry& e, int id, HMENU submenu, const std::string& caption) {
+MenuItemInfo picture_info(right_menu_entry& e, int id, HMENU submenu, const std::string& caption) {
   MenuItemInfo info{};
   info.type = kPictureItem;
   info.id = id;
@@ -107,7 +107,7 @@ MenuItemInfo picture_info(menu_entry& e, int id, HMENU submenu, const std::strin
   return info;
 }
 
-void append(HMENU menu, int position, menu_entry& e, HMENU submenu = 0) {
+void append(HMENU menu, int position, right_menu_entry& e, HMENU submenu = 0) {
   const MenuItemInfo info = picture_info(e, e.id, submenu, e.caption);
   InsertMenuItem(menu, position, MENU_BY_POSITION, &info);
 }
@@ -120,30 +120,30 @@ HMENU top_menu() {
   return CreatePopupMenu(&header);
 }
 
-HMENU list_of(std::initializer_list<menu_entry*> items) {
+HMENU list_of(std::initializer_list<right_menu_entry*> items) {
   MenuItemInfo header = picture_info(*items.begin()[0], 0, 0, items.begin()[0]->caption);
   HMENU menu = CreatePopupMenu(&header);
   int position = 0;
-  for (menu_entry* e : items) append(menu, position++, *e);
+  for (right_menu_entry* e : items) append(menu, position++, *e);
   return StripPopupHead(menu);
 }
 
 }  // namespace
 
 void load_right_menu_resources() {
-  for (menu_entry& e : rows) load(e);
-  for (split_entry& s : splits) load(s.item);
-  for (menu_entry& e : record_items) load(e);
-  for (menu_entry& e : add_camera_items) load(e);
-  main_output_caption = caption_of("mainout");
+  for (right_menu_entry& e : rows) load_right_menu(e);
+  for (split_entry& s : splits) load_right_menu(s.item);
+  for (right_menu_entry& e : record_items) load_right_menu(e);
+  for (right_menu_entry& e : add_camera_items) load_right_menu(e);
+  main_output_caption = right_menu_caption("mainout");
 }
 
 void forget_right_menu_pictures() {
-  auto forget = [](menu_entry& e) { e.normal = e.hilite = Bitmap{}; };
-  for (menu_entry& e : rows) forget(e);
+  auto forget = [](right_menu_entry& e) { e.normal = e.hilite = Bitmap{}; };
+  for (right_menu_entry& e : rows) forget(e);
   for (split_entry& s : splits) forget(s.item);
-  for (menu_entry& e : record_items) forget(e);
-  for (menu_entry& e : add_camera_items) forget(e);
+  for (right_menu_entry& e : record_items) forget(e);
+  for (right_menu_entry& e : add_camera_items) forget(e);
 }
 
 HMENU build_channel_submenu(int) {
@@ -164,7 +164,7 @@ HMENU build_channel_submenu(int) {
 }
 
 HMENU build_split_submenu(int output) {
-  menu_entry& first = splits[0].item;
+  right_menu_entry& first = splits[0].item;
   MenuItemInfo header = picture_info(first, 0, 0, first.caption);
   HMENU menu = CreatePopupMenu(&header);
   const bool large = output != 1 && (device_caps.display_flags & kDisplayLargeLayouts);

@@ -34,7 +34,7 @@ struct SearchStore {
   int32_t file_status[2]{255, 255};
 };
 
-SearchStore& store() {
+SearchStore& search_store() {
   static SearchStore s;
   return s;
 }
@@ -79,16 +79,16 @@ int show_error(HWND parent, int code, const char* overflow_key, const char* gene
 }  // namespace
 
 search_state& output_search_state(int output) {
-  return output == main_output ? store().main_copy : store().aux_copy;
+  return output == main_output ? search_store().main_copy : search_store().aux_copy;
 }
 
-day_range& output_day_range(int output) { return store().days[std::clamp(output, 0, 3)]; }
+day_range& output_day_range(int output) { return search_store().days[std::clamp(output, 0, 3)]; }
 
 void set_search_time_range(int output, int64_t start, int64_t end) {
   search_state& s = output_search_state(output);
   s.start = start;
   s.end = end;
-  if (output >= 0 && output <= 3) store().days[output] = {start, end};
+  if (output >= 0 && output <= 3) search_store().days[output] = {start, end};
 }
 
 void get_search_time_range(int64_t* start, int64_t* end, int output) {
@@ -129,9 +129,9 @@ int get_smart_search_hit_count(int output) { return output_search_state(output).
 int get_search_kind(int output) { return output_search_state(output).kind; }
 void clear_playback_search_kind(int output) { output_search_state(output).kind = SEARCH_KIND_NONE; }
 
-int32_t& record_type_filter(int output) { return store().record_type[copy_index(output)]; }
+int32_t& record_type_filter(int output) { return search_store().record_type[copy_index(output)]; }
 
-int32_t& file_status_filter(int output) { return store().file_status[copy_index(output)]; }
+int32_t& file_status_filter(int output) { return search_store().file_status[copy_index(output)]; }
 
 int show_search_error(HWND parent, int code) {
   return show_error(parent, code, "search_err_overflow", "search_err_nofile");
@@ -216,7 +216,7 @@ void show_record_time_span(HWND window, int control_id, uint64_t mask) {
 }
 
 void reset_search_state_store() {
-  store() = SearchStore{};
+  search_store() = SearchStore{};
   pre_event_seconds = 0;
   post_event_seconds = 0;
   std::fill(std::begin(record_table), std::end(record_table), record_table_entry{});

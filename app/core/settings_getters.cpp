@@ -8,13 +8,13 @@
 namespace {
 
 template <size_t N>
-void put_u16(uint8_t (&bytes)[N], size_t offset, uint16_t value) {
+void put_bytes_u16(uint8_t (&bytes)[N], size_t offset, uint16_t value) {
   static_assert(N >= 2);
   if (offset + 2 <= N) std::memcpy(bytes + offset, &value, 2);
 }
 
 template <size_t N>
-void put_i32(uint8_t (&bytes)[N], size_t offset, int32_t value) {
+void put_bytes_i32(uint8_t (&bytes)[N], size_t offset, int32_t value) {
   if (offset + 4 <= N) std::memcpy(bytes + offset, &value, 4);
 }
 
@@ -29,11 +29,11 @@ ptz_protocol_list ptz_protocols = {};
 int get_network_config(network_config* out) {
   if (!out) return 0;
   *out = network_config{};
-  put_i32(out->bytes, 0, 1500);
-  put_u16(out->bytes, 28, 8000);
+  put_bytes_i32(out->bytes, 0, 1500);
+  put_bytes_u16(out->bytes, 28, 8000);
   out->bytes[258] = 1;
   out->bytes[352] = 2;
-  put_u16(out->bytes, 432, 554);
+  put_bytes_u16(out->bytes, 432, 554);
   return 0;
 }
 

@@ -25,18 +25,18 @@ int32_t search_gen_auto_open = 0;
 
 namespace {
 
-constexpr DWORD kMenuStyle = STYLE_CAPTION | STYLE_VISIBLE | STYLE_BORDER;
+constexpr DWORD kSubmenuStyle = STYLE_CAPTION | STYLE_VISIBLE | STYLE_BORDER;
 // Besides the scaling bits: no close box, and a sub-menu of its host.
-constexpr DWORD kMenuExStyle = EXSTYLE_NO_CLOSE_BOX | EXSTYLE_SUBMENU | EXSTYLE_SCALE_X | EXSTYLE_SCALE_Y |
-                               EXSTYLE_SCALE_W | EXSTYLE_SCALE_H;
-constexpr DWORD kItemStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PICTURE_FRAME;
-constexpr DWORD kExitStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PICTURE_PUSH;
+constexpr DWORD kSubmenuExStyle = EXSTYLE_NO_CLOSE_BOX | EXSTYLE_SUBMENU | EXSTYLE_SCALE_X | EXSTYLE_SCALE_Y |
+                                  EXSTYLE_SCALE_W | EXSTYLE_SCALE_H;
+constexpr DWORD kSubmenuItemStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PICTURE_FRAME;
+constexpr DWORD kSubmenuExitStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PICTURE_PUSH;
 constexpr DWORD kButtonExStyle = EXSTYLE_SCALE_X | EXSTYLE_SCALE_W;
 constexpr int kExitFromBottom = 40;
-constexpr uint32_t kFeaturePictures = 0x80;
+constexpr uint32_t kSubmenuFeaturePictures = 0x80;
 constexpr int kMaxItems = 7;
 
-bool pictures_offered() { return device_caps.features & kFeaturePictures; }
+bool pictures_offered() { return device_caps.features & kSubmenuFeaturePictures; }
 
 struct SubmenuItem {
   const char* entry;
@@ -163,7 +163,7 @@ const SubmenuKind kExport = {"exportmenu", "export_rect", EXPORTMENU_FIRST_ID, E
 
 SubmenuState maintenance_state, manual_state, export_state;
 
-SubmenuState& state_of(const SubmenuKind& kind) {
+SubmenuState& submenu_state_of(const SubmenuKind& kind) {
   if (&kind == &kMaintenance) return maintenance_state;
   if (&kind == &kManual) return manual_state;
   return export_state;
@@ -173,7 +173,7 @@ bool valid(HWND window) { return window != 0 && window != HWND_INVALID && IsWind
 bool page_open(const SubmenuKind& kind) { return valid(*kind.page_slot); }
 bool offered(const SubmenuItem& item) { return !item.needs_pictures || pictures_offered(); }
 
-void load_pictures(const SubmenuKind& kind, SubmenuState& state) {
+void load_submenu_pictures(const SubmenuKind& kind, SubmenuState& state) {
   state.home = menu_picture("systemmenu", "home_bmp");
   state.home_selected = menu_picture("systemmenu", "home_sel_bmp");
   for (size_t i = 0; i < kind.items.size(); ++i)
@@ -193,7 +193,7 @@ void create_item_buttons(const SubmenuKind& kind, SubmenuState& state, HWND menu
     }
     if (!entry) continue;
     const HWND button =
-        CreateWindowEx("button", entry->caption, kItemStyle, kButtonExStyle, kind.first_id + LPARAM(i), entry->x,
+        CreateWindowEx("button", entry->caption, kSubmenuItemStyle, kButtonExStyle, kind.first_id + LPARAM(i), entry->x,
                        entry->y - shift, entry->w, entry->h, menu, reinterpret_cast<LPARAM>(&state.normal[i]));
     if (button == HWND_INVALID) continue;
     SetWindowSkinBitmaps(button, &state.normal[i], nullptr, 1);
@@ -205,7 +205,7 @@ HWND create_exit_button(const SubmenuKind& kind, SubmenuState& state, HWND menu)
   const ControlLayout* exit = menu_entry(kind.section, "exit");
   Rect client{};
   if (!exit || !GetClientRect(menu, &client)) return HWND_INVALID;
-  const HWND button = CreateWindowEx("button", exit->caption, kExitStyle, kButtonExStyle, kind.exit_id, exit->x,
+  const HWND button = CreateWindowEx("button", exit->caption, kSubmenuExitStyle, kButtonExStyle, kind.exit_id, exit->x,
                                      client.bottom - kExitFromBottom, exit->w, exit->h, menu,
                                      reinterpret_cast<LPARAM>(&state.home));
   if (button == HWND_INVALID) return HWND_INVALID;
@@ -214,11 +214,11 @@ HWND create_exit_button(const SubmenuKind& kind, SubmenuState& state, HWND menu)
   return button;
 }
 
-void set_up(const SubmenuKind& kind, HWND menu) {
-  SubmenuState& state = state_of(kind);
+void set_up_submenu(const SubmenuKind& kind, HWND menu) {
+  SubmenuState& state = submenu_state_of(kind);
   state.current = 0;
   *kind.window_slot = menu;
-  load_pictures(kind, state);
+  load_submenu_pictures(kind, state);
   create_item_buttons(kind, state, menu);
   const HWND exit = create_exit_button(kind, state, menu);
   if (const int first = kind.first_item(); first >= 0) {
@@ -230,7 +230,7 @@ void set_up(const SubmenuKind& kind, HWND menu) {
   if (valid(exit)) SetFocusChild(exit);
 }
 
-void command(const SubmenuKind& kind, LPARAM id, HWND menu) {
+void submenu_command(const SubmenuKind& kind, LPARAM id, HWND menu) {
   if (id == kind.exit_id) {
     SendMessage(__gui_hwnd_desktop, MSG_DESK_CLOSE_MENUS, 0, 0);
     return;
@@ -247,7 +247,7 @@ void command(const SubmenuKind& kind, LPARAM id, HWND menu) {
   }
   if (page_open(kind)) SendMessage(*kind.page_slot, MSG_CLOSE_REQUEST, 0, 0);
   item.open(menu);
-  SubmenuState& state = state_of(kind);
+  SubmenuState& state = submenu_state_of(kind);
   if (state.current) SendDlgItemMessage(menu, state.current, MSG_SET_ENABLED, 1, 0);
   SendDlgItemMessage(menu, id, MSG_SET_ENABLED, 0, 0);
   state.current = id;
@@ -264,13 +264,13 @@ bool is_own_id(const SubmenuKind& kind, LPARAM id) {
 LRESULT submenu_proc(const SubmenuKind& kind, HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_DIALOG_START:
-      set_up(kind, menu);
+      set_up_submenu(kind, menu);
       break;
     case MSG_APP_OPEN_ITEM:
       kind.open_by_index(wParam, menu);
       break;
     case MSG_ITEM_COMMAND:
-      if (const LPARAM id = static_cast<LPARAM>(wParam & 0xFFFF); is_own_id(kind, id)) command(kind, id, menu);
+      if (const LPARAM id = static_cast<LPARAM>(wParam & 0xFFFF); is_own_id(kind, id)) submenu_command(kind, id, menu);
       break;
     default: {
       LRESULT result = 0;
@@ -285,8 +285,8 @@ LRESULT submenu_proc(const SubmenuKind& kind, HWND menu, int message, WPARAM wPa
 
 int open_submenu(const SubmenuKind& kind, HWND host) {
   DialogTemplate dialog{};
-  dialog.style = kMenuStyle;
-  dialog.ex_style = kMenuExStyle;
+  dialog.style = kSubmenuStyle;
+  dialog.ex_style = kSubmenuExStyle;
   dialog.caption = "";
   if (const ControlLayout* window = menu_entry(kind.section, kind.window_entry)) {
     dialog.caption = window->caption ? window->caption : "";
