@@ -90,9 +90,9 @@ void DesktopTest::SetUp() {
 
 void DesktopTest::TearDown() {
   // Hosted windows go first; a preview window cannot be destroyed as one.
-  for (HWND w : std::views::reverse(windows_)) {
-    ExcludeWindowExStyle(w, EXSTYLE_PREVIEW);
-    DestroyAndCleanUp(w);
+  for (auto w = windows_.rbegin(); w != windows_.rend(); ++w) {
+    ExcludeWindowExStyle(*w, EXSTYLE_PREVIEW);
+    DestroyAndCleanUp(*w);
   }
   windows_.clear();
 }

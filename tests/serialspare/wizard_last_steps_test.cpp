@@ -280,7 +280,7 @@ TEST_F(WizardRunTest, AWholeRunFromTheStartUpStepEndsInTheLiveView) {
   const std::string question = caption("commons", "attention");
   std::function<void()> record = [&] {
     when_shown(caption("startrecord", "win_startrecord"), [&](HWND step) {
-      when_shown(question, [&, step](HWND box) {
+      when_shown(question, [&](HWND box) {
         EXPECT_NE(box_text(box).find(caption("preview", "startrec_timing_hint")), std::string::npos);
         when_shown(caption("startrecord", "win_startrecord"), [&](HWND again) { click(again, kOk); });
         click(box, DLG_ID_YES);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <ranges>
 
 #include "host/offscreen.h"
 #include "support/gui_session.h"
@@ -24,9 +23,9 @@ class PreviewSlotsTest : public GuiSessionTest {
   }
   void TearDown() override {
     // The thread's first window goes last: its queue goes with it.
-    for (HWND w : std::views::reverse(windows_)) {
-      ExcludeWindowExStyle(w, EXSTYLE_PREVIEW);
-      DestroyAndCleanUp(w);
+    for (auto w = windows_.rbegin(); w != windows_.rend(); ++w) {
+      ExcludeWindowExStyle(*w, EXSTYLE_PREVIEW);
+      DestroyAndCleanUp(*w);
     }
     ClearMenuAlphaSlots(CurrentOutput());
   }
