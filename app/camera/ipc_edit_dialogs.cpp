@@ -58,7 +58,7 @@ void set_number(HWND dialog, int id, int value) {
   set_text(dialog, id, text);
 }
 
-// A labelled_ipc_field field of the item, y lifted by shift; HWND_INVALID when missing.
+// A labelled field of the item, y lifted by shift; HWND_INVALID when missing.
 HWND labelled_ipc_field(HWND dialog, const char* section, const char* key, const char* class_name, DWORD style, int id,
               int shift = 0, int limit = 0) {
   const ControlLayout* item = layout_item(section, key);

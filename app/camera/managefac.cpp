@@ -91,7 +91,7 @@ void create_managefac_controls(HWND dialog) {
   for (const Field& field : kFields) {
     const ControlLayout* item = layout_item(kManageFacSection, field.key);
     if (!item) continue;
-    // Fields start_managefac empty; the caption of a field's item names it in hints.
+    // Fields start empty; the caption of a field's item names it in hints.
     const bool titled = std::string(field.class_name) == "static";
     const char* caption = titled && item->caption ? item->caption : "";
     const HWND control =
