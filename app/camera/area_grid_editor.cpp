@@ -221,8 +221,9 @@ void paint_grid_editor(area_editor& e) {
     if (!filled) e.highlight_pending = false;
   }
   if (e.dragging) {
-    const Rect d = normalised_rect(Rect{std::max(e.drag_rect.left, box.left), std::max(e.drag_rect.top, box.top),
-                                   std::min(e.drag_rect.right, box.right), std::min(e.drag_rect.bottom, box.bottom)});
+    const Rect d =
+        normalised_rect(Rect{std::max(e.drag_rect.left, box.left), std::max(e.drag_rect.top, box.top),
+                             std::min(e.drag_rect.right, box.right), std::min(e.drag_rect.bottom, box.bottom)});
     SetBrushColor(dc, SysPixelIndex[SYSCOLOR_GREEN]);
     FillBox(dc, d.left, d.top, d.right - d.left, d.bottom - d.top);
   }

@@ -20,9 +20,9 @@
 
 namespace {
 
-using camera_items::kButtonStyle;
-using camera_items::kStopBox;
-using camera_items::in_camera_range;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kStopBox;
 
 constexpr int kAreaTimerPeriod = 3;
 constexpr DWORD kHiddenButton = 0x40008000;

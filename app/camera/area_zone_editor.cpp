@@ -357,8 +357,9 @@ void paint_zone_editor(area_editor& e) {
     frame_rect(dc, part, z.colour, masked);
   }
   if (e.dragging) {
-    const Rect d = normalised_rect(Rect{std::max(e.drag_rect.left, box.left), std::max(e.drag_rect.top, box.top),
-                                   std::min(e.drag_rect.right, box.right), std::min(e.drag_rect.bottom, box.bottom)});
+    const Rect d =
+        normalised_rect(Rect{std::max(e.drag_rect.left, box.left), std::max(e.drag_rect.top, box.top),
+                             std::min(e.drag_rect.right, box.right), std::min(e.drag_rect.bottom, box.bottom)});
     if (d.right > d.left && d.bottom > d.top) frame_rect(dc, d, SysPixelIndex[SYSCOLOR_RED], masked);
   }
   EndPaint(e.tab, dc);

@@ -37,12 +37,12 @@ diagnosis_capability get_diagnosis_capability(int) { return diagnosis_capability
 
 namespace {
 
-using camera_items::kButtonStyle;
-using camera_items::kStatic;
-using camera_items::kStopBox;
-using camera_items::send;
-using camera_items::checked;
-using camera_items::in_camera_range;
+using camera_dialog_items::checked;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kStatic;
+using camera_dialog_items::kStopBox;
+using camera_dialog_items::send;
 
 constexpr DWORD kCombo = 0x4800000b, kCheck = 0x48000003, kSpin = 0x48000001;
 constexpr DWORD kApplyButton = 0x4c008000, kPictureButton = 0x48008008;
@@ -456,7 +456,8 @@ LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
     erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), Page::kind.section);
     return 0;
   }
-  return record_tab_proc(tab, message, wParam, lParam, on_event_page_created<Page>, on_event_command<Page>, paint_event_tab<Page>);
+  return record_tab_proc(tab, message, wParam, lParam, on_event_page_created<Page>, on_event_command<Page>,
+                         paint_event_tab<Page>);
 }
 
 const camera_page_desc kVcaDesc{VcaPage::kind.section, vcadetectionset_base_proc, close_camera_subpage, nullptr};

@@ -13,7 +13,7 @@
 
 namespace {
 
-using camera_items::kAllCorners;
+using camera_dialog_items::kAllCorners;
 
 }  // namespace
 

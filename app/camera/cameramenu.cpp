@@ -223,8 +223,8 @@ LRESULT cameramenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       break;
     default: {
       LRESULT result = 0;
-      if (submenu_common_message(menu, message, wParam, lParam, kCameraMenuSection, &cameramenu_window, &cameramenu_page,
-                                 &result))
+      if (submenu_common_message(menu, message, wParam, lParam, kCameraMenuSection, &cameramenu_window,
+                                 &cameramenu_page, &result))
         return result;
       break;
     }

@@ -26,12 +26,12 @@ preview_config cameraset_layouts[4] = {};
 
 namespace {
 
-using camera_items::kButtonStyle;
-using camera_items::kScaled;
-using camera_items::kAllCorners;
-using camera_items::kLayoutGroup;
-using camera_items::kEmptyWindow;
-using camera_items::analog_count;
+using camera_dialog_items::analog_count;
+using camera_dialog_items::kAllCorners;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kEmptyWindow;
+using camera_dialog_items::kLayoutGroup;
+using camera_dialog_items::kScaled;
 
 constexpr char kCameraSetSection[] = "cameraset";
 constexpr int kKeyPreview = 150;
@@ -204,8 +204,7 @@ void create_imex_controls(HWND tab) {
     fill_list_columns(kDeviceColumns, static_cast<int>(std::size(kDeviceColumns)), tab, CAMERASET_DEVLIST_ID,
                       kCameraSetSection);
   }
-  if (create_item_labelled(tab, kCameraSetSection, "ipc_free", "static", 0x4800000d, CAMERASET_FREE_ID) !=
-      HWND_INVALID)
+  if (create_item_labelled(tab, kCameraSetSection, "ipc_free", "static", 0x4800000d, CAMERASET_FREE_ID) != HWND_INVALID)
     SetWindowText(GetDlgItem(tab, CAMERASET_FREE_ID), "");
   create_bottom_button(tab, kCameraSetSection, "ipc_new", CAMERASET_NEWFOLDER_ID, kButtonStyle, kScaled);
   create_bottom_button(tab, kCameraSetSection, "ipc_import", CAMERASET_IMPORT_ID, kButtonStyle, kScaled);

@@ -24,8 +24,8 @@ HWND colorset_tab = HWND_INVALID;
 
 namespace {
 
-using camera_items::kStopBox;
-using camera_items::in_camera_range;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kStopBox;
 
 constexpr char kColorSetSection[] = "colorset";
 constexpr int kColorSetVisitId = 77;
@@ -252,7 +252,8 @@ void on_colorset_camera_changed(HWND tab) {
 
 void on_colour_mode_changed() {
   image_default_requested = 0;
-  reset_image_param_record(static_cast<int>(send_colorset(COLORSET_COLOURMODE_ID, MSG_CB_GET_CUR_VALUE)), &colorset_working.image);
+  reset_image_param_record(static_cast<int>(send_colorset(COLORSET_COLOURMODE_ID, MSG_CB_GET_CUR_VALUE)),
+                           &colorset_working.image);
   show_image_values(colorset_channel);
   enable_colorset_apply();
 }
@@ -266,7 +267,8 @@ void on_default() {
 }
 
 void on_defogging_mode_changed() {
-  colorset_working.image.defogging_mode = static_cast<uint8_t>(send_colorset(COLORSET_DEFOG_MODE_ID, MSG_CB_GET_CUR_VALUE));
+  colorset_working.image.defogging_mode =
+      static_cast<uint8_t>(send_colorset(COLORSET_DEFOG_MODE_ID, MSG_CB_GET_CUR_VALUE));
   show_defogging_level(colorset_working.image.defogging_mode);
   if (colorset_working.image.defogging_mode == kDefogOpen) show_row_value(kRows[kDefogRow]);
   enable_colorset_apply();
@@ -431,7 +433,9 @@ int save_colorset(HWND tab, int mode) {
   return 0;
 }
 
-HWND open_colorset(HWND menu) { return open_camera_subpage(menu, kColorSetSection, "win_colorset", kColorSetVisitId, colorset_proc); }
+HWND open_colorset(HWND menu) {
+  return open_camera_subpage(menu, kColorSetSection, "win_colorset", kColorSetVisitId, colorset_proc);
+}
 
 LRESULT colorset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   return camera_page_proc(page, message, wParam, lParam, kColorSetPage);
@@ -449,5 +453,6 @@ LRESULT colorset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) 
     default:
       break;
   }
-  return record_tab_proc(tab, message, wParam, lParam, on_colorset_page_created, on_colorset_command, paint_colorset_tab);
+  return record_tab_proc(tab, message, wParam, lParam, on_colorset_page_created, on_colorset_command,
+                         paint_colorset_tab);
 }

@@ -7,7 +7,7 @@
 #include "core/device.h"
 #include "lumgui.h"
 
-namespace camera_items {
+namespace camera_dialog_items {
 
 constexpr DWORD kButtonStyle = 0x48008000;
 constexpr DWORD kComboStyle = 0x4800000b;
@@ -39,4 +39,4 @@ inline void add_entry(HWND dialog, int id, int value, const char* text) {
 inline bool in_camera_range(int camera) { return camera >= 1 && camera <= 17; }
 inline int analog_count() { return device_caps.analog_channels; }
 
-}  // namespace camera_items
+}  // namespace camera_dialog_items

@@ -25,16 +25,16 @@ ipc_channel_record ipc_last_record{};
 
 namespace {
 
-using camera_items::kButtonStyle;
-using camera_items::kComboStyle;
-using camera_items::kEditStyle;
-using camera_items::kPasswordStyle;
-using camera_items::kLayoutGroup;
-using camera_items::kEmptyWindow;
-using camera_items::child;
-using camera_items::send;
-using camera_items::set_text;
-using camera_items::combo_value;
+using camera_dialog_items::child;
+using camera_dialog_items::combo_value;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kComboStyle;
+using camera_dialog_items::kEditStyle;
+using camera_dialog_items::kEmptyWindow;
+using camera_dialog_items::kLayoutGroup;
+using camera_dialog_items::kPasswordStyle;
+using camera_dialog_items::send;
+using camera_dialog_items::set_text;
 
 constexpr char kAddSection[] = "addipccustom";
 constexpr char kEditSection[] = "ipcameraset";
@@ -60,7 +60,7 @@ void set_number(HWND dialog, int id, int value) {
 
 // A labelled field of the item, y lifted by shift; HWND_INVALID when missing.
 HWND labelled_ipc_field(HWND dialog, const char* section, const char* key, const char* class_name, DWORD style, int id,
-              int shift = 0, int limit = 0) {
+                        int shift = 0, int limit = 0) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return HWND_INVALID;
   const HWND control = create_labelled_control(item->w, 0, class_name, item->caption, style, id, item->x,

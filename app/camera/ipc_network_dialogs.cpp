@@ -23,9 +23,9 @@ const discovered_camera* ipcdscvset_camera = nullptr;
 
 namespace {
 
-using camera_items::kButtonStyle;
-using camera_items::kPasswordStyle;
-using camera_items::set_text;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kPasswordStyle;
+using camera_dialog_items::set_text;
 
 constexpr char kAdvSection[] = "ipcadvset";
 constexpr char kDscvSection[] = "ipcdscvset";
@@ -35,8 +35,8 @@ constexpr int kKeyPrevTab = 105, kKeyNextTab = 106;
 constexpr int kBoxWarning = 48;
 constexpr int kPasswordDenied = -1;  // what the simulated device answers a password change
 
-HWND labelled_network_field(HWND parent, const char* section, const char* key, const char* class_name, DWORD style, int id,
-              int limit = 0) {
+HWND labelled_network_field(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
+                            int id, int limit = 0) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return HWND_INVALID;
   const HWND control =

@@ -25,8 +25,8 @@ constexpr int kIpcAddingExitId = 2;
 constexpr int kStyleInformation = 64, kStyleStop = 16;
 
 const list_column_def kIpcAddingColumns[] = {
-    {"list_ipcno", 0, nullptr},      {"list_ipcstatus", 0, nullptr}, {"list_ipcaddr", 0, nullptr},
-    {"list_ipcname", 0, nullptr},    {"list_ipcfactory", 0, nullptr}, {"list_ipcmodel", 0, nullptr},
+    {"list_ipcno", 0, nullptr},     {"list_ipcstatus", 0, nullptr},  {"list_ipcaddr", 0, nullptr},
+    {"list_ipcname", 0, nullptr},   {"list_ipcfactory", 0, nullptr}, {"list_ipcmodel", 0, nullptr},
     {"list_ipcmgport", 0, nullptr},
 };
 
@@ -56,7 +56,8 @@ void create_ipcadding_controls(HWND dialog) {
   if (const ControlLayout* item = layout_item(kIpcAddingSection, "ipclist")) {
     CreateWindowEx("ListView", "List View", 0x484c0000, 0, IPCADDING_LIST_ID, item->x, item->y,
                    client.right - client.left, item->h, dialog, 0);
-    fill_list_columns(kIpcAddingColumns, static_cast<int>(std::size(kIpcAddingColumns)), dialog, IPCADDING_LIST_ID, kIpcAddingSection);
+    fill_list_columns(kIpcAddingColumns, static_cast<int>(std::size(kIpcAddingColumns)), dialog, IPCADDING_LIST_ID,
+                      kIpcAddingSection);
   }
   if (const ControlLayout* item = layout_item(kIpcAddingSection, "ipcadding"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x4800c100, 0x20, IPCADDING_TEXT_ID, item->x, item->y,
@@ -173,7 +174,8 @@ int ipcadding_result_text(int result, char* out) {
 }
 
 int open_ipcadding(HWND host) {
-  const int code = run_centred_dialog(kIpcAddingSection, "win_ipcadding", host, ipcadding_proc, SETTINGS_DIALOG_STYLE, -1);
+  const int code =
+      run_centred_dialog(kIpcAddingSection, "win_ipcadding", host, ipcadding_proc, SETTINGS_DIALOG_STYLE, -1);
   // Ended without its close request: no stale handle is left behind.
   if (ipc_notify_window != HWND_INVALID && !IsWindow(ipc_notify_window)) ipc_notify_window = HWND_INVALID;
   return code == 1 ? 1 : 0;

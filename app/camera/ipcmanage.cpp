@@ -26,8 +26,8 @@ HWND ipc_notify_window = HWND_INVALID;
 
 namespace {
 
-using camera_items::kButtonStyle;
-using camera_items::kScaled;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kScaled;
 
 constexpr char kIpcManageSection[] = "ipcmanage";
 constexpr int kIpcManageExitId = 2;
@@ -40,10 +40,10 @@ int64_t free_incoming_bandwidth() { return 0; }
 HWND ipcmanage_window = HWND_INVALID;
 
 const list_column_def kIpcManageColumns[] = {
-    {"list_ipcno", 0, nullptr},       {"list_ipcadddel", 0, nullptr}, {"list_ipcstatus", 0, nullptr},
-    {"list_ipcaddr", 0, nullptr},     {"list_ipcmdf", 0, nullptr},    {"list_ipcupgrade", 0, nullptr},
-    {"list_ipcname", 0, nullptr},     {"list_ipcfactory", 0, nullptr}, {"list_ipcmodel", 0, nullptr},
-    {"list_ipcmgport", 0, nullptr},   {"list_ipcserial", 0, nullptr}, {"list_ipcfirmware", 0, nullptr},
+    {"list_ipcno", 0, nullptr},     {"list_ipcadddel", 0, nullptr},  {"list_ipcstatus", 0, nullptr},
+    {"list_ipcaddr", 0, nullptr},   {"list_ipcmdf", 0, nullptr},     {"list_ipcupgrade", 0, nullptr},
+    {"list_ipcname", 0, nullptr},   {"list_ipcfactory", 0, nullptr}, {"list_ipcmodel", 0, nullptr},
+    {"list_ipcmgport", 0, nullptr}, {"list_ipcserial", 0, nullptr},  {"list_ipcfirmware", 0, nullptr},
     {"list_ipcset", 0, nullptr},
 };
 
@@ -71,7 +71,8 @@ void create_ipcmanage_controls(HWND tab) {
   else
     create_at(tab, "ipc_close", "button", kButtonStyle, kScaled, PAGE_ID_CLOSE, true);
   if (create_at(tab, "ipclist", "ListView", 0x484c0000, s, IPCMANAGE_LIST_ID, false) != HWND_INVALID)
-    fill_list_columns(kIpcManageColumns, static_cast<int>(std::size(kIpcManageColumns)), tab, IPCMANAGE_LIST_ID, kIpcManageSection);
+    fill_list_columns(kIpcManageColumns, static_cast<int>(std::size(kIpcManageColumns)), tab, IPCMANAGE_LIST_ID,
+                      kIpcManageSection);
   if (ipc_list_standalone)
     create_at(tab, "freebandwidth", "static", 0x4800c100, 0x20, IPCMANAGE_FREE_ID, false);
   else

@@ -19,12 +19,12 @@ custom_protocol_record custom_protocol_table[CUSTOM_PROTOCOLS] = {};
 
 namespace {
 
-using camera_items::kButtonStyle;
-using camera_items::kComboStyle;
-using camera_items::send;
-using camera_items::set_text;
-using camera_items::combo_value;
-using camera_items::add_entry;
+using camera_dialog_items::add_entry;
+using camera_dialog_items::combo_value;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kComboStyle;
+using camera_dialog_items::send;
+using camera_dialog_items::set_text;
 
 constexpr char kManageFacSection[] = "managefac";
 constexpr int kVisit = 71;

@@ -22,9 +22,9 @@ uint64_t manualdiagnosis_last_mask = 0;
 
 namespace {
 
-using camera_items::kButtonStyle;
-using camera_items::kStatic;
-using camera_items::kAllCorners;
+using camera_dialog_items::kAllCorners;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kStatic;
 
 constexpr char kDiagnosisSection[] = "manualdiagnosis";
 constexpr DWORD kGridButtonStyle = 0x48000003;
@@ -36,7 +36,8 @@ constexpr int kListBottomBand = 60;
 constexpr int kMinListHeight = 20;
 constexpr int kFrameBelowGrid = 8;
 
-const list_column_def kDiagnosisColumns[] = {{"list_camno", 0, nullptr}, {"list_type", 0, nullptr}, {"list_time", 0, nullptr}};
+const list_column_def kDiagnosisColumns[] = {
+    {"list_camno", 0, nullptr}, {"list_type", 0, nullptr}, {"list_time", 0, nullptr}};
 
 void create_result_list(HWND tab, int grid_bottom) {
   const ControlLayout* caption = layout_item(kDiagnosisSection, "diagnosis_result");
@@ -55,12 +56,14 @@ void create_result_list(HWND tab, int grid_bottom) {
   const HWND list = CreateWindowEx("ListView", "List View", kListStyle, kBottomButtonExStyle, MANUALDIAGNOSIS_LIST_ID,
                                    item->x, list_top, item->w, height, tab, 0);
   if (list == HWND_INVALID) return;
-  fill_list_columns(kDiagnosisColumns, static_cast<int>(std::size(kDiagnosisColumns)), tab, MANUALDIAGNOSIS_LIST_ID, kDiagnosisSection);
+  fill_list_columns(kDiagnosisColumns, static_cast<int>(std::size(kDiagnosisColumns)), tab, MANUALDIAGNOSIS_LIST_ID,
+                    kDiagnosisSection);
   SetNotificationCallback(list, ignore_notification);
 }
 
 void create_diagnosis_controls(HWND tab) {
-  create_bottom_button(tab, kDiagnosisSection, "diagnosis", MANUALDIAGNOSIS_START_ID, kButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(tab, kDiagnosisSection, "diagnosis", MANUALDIAGNOSIS_START_ID, kButtonStyle,
+                       kBottomButtonExStyle);
   create_bottom_button(tab, kDiagnosisSection, "close", PAGE_ID_CLOSE, kButtonStyle, kBottomButtonExStyle);
   const channel_grid_desc grid{kDiagnosisSection, "manualdiagnosis_all_ipc", tab, "manualdiagnosis_all_analog",
                                "manualdiagnosis_camera", kGridButtonStyle, kBottomButtonExStyle, RIGHT_LOCAL_RECORD,
@@ -123,7 +126,8 @@ const menu_page_kind kManualMenuPage{&manualmenu_page, manual_page_tab_key, clos
 }  // namespace
 
 int open_manualdiagnosis(HWND menu) {
-  const HWND page = open_manual_page(menu, kDiagnosisSection, "win_manualdiagnosis", MANUALDIAGNOSIS_VISIT, manualdiagnosis_proc);
+  const HWND page =
+      open_manual_page(menu, kDiagnosisSection, "win_manualdiagnosis", MANUALDIAGNOSIS_VISIT, manualdiagnosis_proc);
   return page != HWND_INVALID ? 0 : -1;
 }
 

@@ -26,9 +26,9 @@ Rect osdset_live_box{};
 
 namespace {
 
-using camera_items::kDropDownStyle;
-using camera_items::kEditStyle;
-using camera_items::in_camera_range;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kDropDownStyle;
+using camera_dialog_items::kEditStyle;
 
 constexpr int kOsdSetVisitId = 76;
 constexpr int kBadNameCode = 0x200005;
@@ -77,7 +77,8 @@ void fill_masked_list(int id, const masked_value_item (&table)[N], uint32_t mask
     if (!(entry.mask & mask)) continue;
     const ControlLayout* item = layout_item(OSDSET_SECTION, entry.key);
     if (!item) continue;
-    send_osdset(id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.value), reinterpret_cast<LPARAM>(item->caption ? item->caption : ""));
+    send_osdset(id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.value),
+                reinterpret_cast<LPARAM>(item->caption ? item->caption : ""));
   }
 }
 
@@ -433,7 +434,9 @@ void show_osdset_error(HWND tab, int code) {
   osd_repaint_live_box(tab);
 }
 
-HWND open_osdset(HWND menu) { return open_camera_subpage(menu, OSDSET_SECTION, "win_osdset", kOsdSetVisitId, osdset_proc); }
+HWND open_osdset(HWND menu) {
+  return open_camera_subpage(menu, OSDSET_SECTION, "win_osdset", kOsdSetVisitId, osdset_proc);
+}
 
 LRESULT osdset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   return camera_page_proc(page, message, wParam, lParam, kOsdSetPage);

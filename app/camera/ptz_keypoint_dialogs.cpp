@@ -15,7 +15,7 @@ int32_t modal_dialog_outcome = -1;
 
 namespace {
 
-using camera_items::kButtonStyle;
+using camera_dialog_items::kButtonStyle;
 
 constexpr char kPresetSection[] = "presetmore";
 constexpr char kKeypointSection[] = "patrolkeypoint";

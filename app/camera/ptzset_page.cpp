@@ -137,13 +137,16 @@ LRESULT ptzset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return ptzset_from_menu() ? DefaultWindowProc(page, message, wParam, lParam)
-                     : BaseDialogProc(page, message, wParam, lParam);
+                            : BaseDialogProc(page, message, wParam, lParam);
 }
 
-HWND open_ptzset(HWND menu) { return open_camera_subpage(menu, PTZSET_SECTION, "win_ptzset", kPtzSetVisitId, ptzset_proc); }
+HWND open_ptzset(HWND menu) {
+  return open_camera_subpage(menu, PTZSET_SECTION, "win_ptzset", kPtzSetVisitId, ptzset_proc);
+}
 
 int open_ptzset_from_ptzplay(HWND parent) {
-  const DialogTemplate dialog = placed_dialog_template(PTZSET_SECTION, "win_ptzplay_ptzset", kDialogStyle, kDialogExStyle);
+  const DialogTemplate dialog =
+      placed_dialog_template(PTZSET_SECTION, "win_ptzplay_ptzset", kDialogStyle, kDialogExStyle);
   count_page_visit(main_output, kPtzSetVisitId);
   DialogBoxIndirectParam(&dialog, parent, ptzset_proc, 0);
   return 0;

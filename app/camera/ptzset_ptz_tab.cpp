@@ -26,11 +26,11 @@
 
 namespace {
 
-using camera_items::kDropDownStyle;
-using camera_items::kAllCorners;
-using camera_items::child;
-using camera_items::send;
-using camera_items::in_camera_range;
+using camera_dialog_items::child;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kAllCorners;
+using camera_dialog_items::kDropDownStyle;
+using camera_dialog_items::send;
 
 constexpr int kPresetButtons = 17;
 constexpr int kPatrolsOffered = 4;
@@ -169,7 +169,8 @@ void create_plain(HWND tab, const char* key, const char* cls, DWORD style, int i
 LRESULT keypoint_list_notify(HWND list, LPARAM id, int code, DWORD data);
 
 void create_keypoint_list(HWND tab) {
-  const HWND list = create_item_control(tab, PTZSET_SECTION, "patrol_listv", "ListView", 0x48000000, PTZTAB_KEYPOINT_LIST_ID);
+  const HWND list =
+      create_item_control(tab, PTZSET_SECTION, "patrol_listv", "ListView", 0x48000000, PTZTAB_KEYPOINT_LIST_ID);
   if (list == HWND_INVALID) return;
   static const list_column_def kColumns[] = {
       {"keypoint_item", 0, nullptr}, {"preset_item", 0, nullptr}, {"delkey_item", 0, nullptr}};

@@ -30,13 +30,13 @@ int32_t ptz_serial_camera = 1;
 
 namespace {
 
-using camera_items::kDropDownStyle;
-using camera_items::kEditStyle;
-using camera_items::child;
-using camera_items::send;
-using camera_items::analog_count;
-using camera_items::in_camera_range;
-using camera_items::add_entry;
+using camera_dialog_items::add_entry;
+using camera_dialog_items::analog_count;
+using camera_dialog_items::child;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kDropDownStyle;
+using camera_dialog_items::kEditStyle;
+using camera_dialog_items::send;
 
 constexpr int kPtzPort = 2;
 constexpr int kPtzFeature = 3;

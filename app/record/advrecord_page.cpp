@@ -22,7 +22,7 @@ int usage_disk = -1;
 
 namespace {
 
-using record_items::send;
+using record_dialog_items::send;
 
 constexpr char kAdvRecordSection[] = "advrecordset";
 constexpr int kQuietAnswer = 0x200226;
@@ -182,7 +182,8 @@ void start_advrecord_page(HWND page) {
   const HWND sheet = create_item_sheet(page, kAdvRecordSection, "tab_advrecordset");
   if (sheet == HWND_INVALID) return;
   add_item_tab(sheet, kAdvRecordSection, "tab_advrecordset_record", advrecordset_record_proc);
-  if (device_caps.analog_channels > 0) add_item_tab(sheet, kAdvRecordSection, "tab_remoteaudio_record", advrecordset_audio_proc);
+  if (device_caps.analog_channels > 0)
+    add_item_tab(sheet, kAdvRecordSection, "tab_remoteaudio_record", advrecordset_audio_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include "lumgui.h"
 
-namespace record_items {
+namespace record_dialog_items {
 
 // The Exit row's distance above a menu's bottom edge.
 constexpr int kExitRowOffset = 40;
@@ -18,4 +18,4 @@ inline void set_check(HWND dialog, int id, bool on) {
   SendDlgItemMessage(dialog, id, MSG_BTN_SET_CHECK, on ? 1 : 0, 0);
 }
 
-}  // namespace record_items
+}  // namespace record_dialog_items

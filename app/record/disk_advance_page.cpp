@@ -24,7 +24,7 @@ int32_t device_storage_mode = 1;
 
 namespace {
 
-using record_items::set_text;
+using record_dialog_items::set_text;
 
 constexpr int kCameraId = 19793;
 constexpr int kRecQuotaId = 19794;
@@ -129,8 +129,8 @@ void create_quota_set(HWND tab) {
 
 void create_group_set(HWND tab) {
   labelled(tab, "group_group", "combobox", 0x4800000B, GROUP_BOX_ID, 0x590000, 0);
-  channel_grid_desc grid{DISK_ADVANCE_SECTION, "group_all_ipc", tab, "group_all_analog", "group_camera", 0x48000003, 0x500000,
-                         static_cast<uint32_t>(-1), 8, 2, 0};
+  channel_grid_desc grid{DISK_ADVANCE_SECTION, "group_all_ipc", tab, "group_all_analog", "group_camera", 0x48000003,
+                         0x500000, static_cast<uint32_t>(-1), 8, 2, 0};
   quota.group_grid_bottom = create_channel_grid(&grid);
   if (const ControlLayout* warn = layout_item(DISK_ADVANCE_SECTION, "warn"))
     CreateWindowEx("static", "", 0x48000000, 0x500020, kGroupWarnId, warn->x, quota.group_grid_bottom + 16, warn->w,
@@ -414,7 +414,8 @@ void create_disk_advance_sheet(HWND page) {
   if (disk_extra_flags() & EXTRA_DISK_MODE)
     add_item_tab(sheet, DISK_ADVANCE_SECTION, "tab_disk_advance_diskmode", disk_advance_diskmode_proc);
   add_item_tab(sheet, DISK_ADVANCE_SECTION, "tab_disk_advance_quota", disk_advance_quota_proc);
-  if (esata_disk_count() != 0) add_item_tab(sheet, DISK_ADVANCE_SECTION, "tab_disk_advance_clone", disk_advance_clone_proc);
+  if (esata_disk_count() != 0)
+    add_item_tab(sheet, DISK_ADVANCE_SECTION, "tab_disk_advance_clone", disk_advance_clone_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 

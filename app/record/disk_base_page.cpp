@@ -279,14 +279,14 @@ void create_disk_base_controls(HWND tab) {
     CreateWindowEx("button", init->caption ? init->caption : "", 0x48008000, 0x500000, DISK_INIT_ID, init->x,
                    bottom_row, init->w, init->h, tab, 0);
   list_column_def columns[kDiskColumns] = {{"listv_no", LVCOL_HEAD_CHECKBOX, nullptr},
-                                       {"listv_size", 0, nullptr},
-                                       {"listv_status", 0, nullptr},
-                                       {"listv_attr", 0, nullptr},
-                                       {"listv_type", 0, nullptr},
-                                       {"listv_free", 0, nullptr},
-                                       {"listv_group", 0, nullptr},
-                                       {"listv_config", 0, nullptr},
-                                       {"listv_del", 0, nullptr}};
+                                           {"listv_size", 0, nullptr},
+                                           {"listv_status", 0, nullptr},
+                                           {"listv_attr", 0, nullptr},
+                                           {"listv_type", 0, nullptr},
+                                           {"listv_free", 0, nullptr},
+                                           {"listv_group", 0, nullptr},
+                                           {"listv_config", 0, nullptr},
+                                           {"listv_del", 0, nullptr}};
   if (!init_offered()) columns[0].style &= ~LVCOL_HEAD_CHECKBOX;
   fill_list_columns(columns, kDiskColumns, tab, DISK_LIST_ID, kDiskBaseSection);
 }
@@ -353,6 +353,4 @@ LRESULT disk_base_info_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam)
   return DefaultPageProc(tab, message, wParam, lParam);
 }
 
-HWND open_disk_base(HWND menu) {
-  return open_disk_page(menu, kDiskBaseSection, "win_disk_base", 48, disk_base_proc);
-}
+HWND open_disk_base(HWND menu) { return open_disk_page(menu, kDiskBaseSection, "win_disk_base", 48, disk_base_proc); }

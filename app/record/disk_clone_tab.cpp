@@ -183,7 +183,8 @@ void create_clone_controls(HWND tab) {
     SetNotificationCallback(list, clone_source_notify);
   }
   create_item_control(tab, DISK_ADVANCE_SECTION, "clonedst", "static", 0x48000000, 20306);
-  create_labelled_row(tab, DISK_ADVANCE_SECTION, "esatadst", "combobox", 0x4800000B, kDestinationId, 0x500001, 0x510000);
+  create_labelled_row(tab, DISK_ADVANCE_SECTION, "esatadst", "combobox", 0x4800000B, kDestinationId, 0x500001,
+                      0x510000);
   create_item_control(tab, DISK_ADVANCE_SECTION, "refresh", "button", 0x48008000, kRefreshId);
   create_labelled_row(tab, DISK_ADVANCE_SECTION, "esatausage", "static", 0x4800000D, kUsageId, 0x500000, 0x500000);
   create_item_control(tab, DISK_ADVANCE_SECTION, "setting", "button", 0x48008000, kSettingId);

@@ -32,7 +32,7 @@ int32_t& disk_idle_lock() { return output_copy(output_idle_lock_enabled, main_ou
 
 namespace {
 
-using record_items::set_text;
+using record_dialog_items::set_text;
 
 constexpr char kDetectSection[] = "disk_detect";
 constexpr int kMapSide = 64;
@@ -45,9 +45,9 @@ constexpr int kYellow = 14;
 constexpr int kGrid = 7;
 constexpr uint64_t kSectorBytes = 512;
 
-const value_key_item kDetectStatusTable[] = {{"detect_status_none", 0},     {"detect_status_running", 1},
-                                       {"detect_status_pause", 2},    {"detect_status_complete", 3},
-                                       {"detect_status_exceed", 4},   {"detect_status_abort", 5}};
+const value_key_item kDetectStatusTable[] = {{"detect_status_none", 0},   {"detect_status_running", 1},
+                                             {"detect_status_pause", 2},  {"detect_status_complete", 3},
+                                             {"detect_status_exceed", 4}, {"detect_status_abort", 5}};
 
 struct MapGeometry {
   int x = 0, y = 0, cell_w = 0, cell_h = 0;
@@ -96,7 +96,9 @@ bool marked_bad_or_shielded(uint64_t block) {
   return colour == SysPixelIndex[kRed] || colour == SysPixelIndex[kYellow];
 }
 
-int detect_chosen_disk(HWND tab) { return static_cast<int>(SendDlgItemMessage(tab, DETECT_DISK_ID, MSG_CB_GET_CUR_VALUE, 0, 0)); }
+int detect_chosen_disk(HWND tab) {
+  return static_cast<int>(SendDlgItemMessage(tab, DETECT_DISK_ID, MSG_CB_GET_CUR_VALUE, 0, 0));
+}
 
 detect_status read_status(int disk) {
   detect_status status{};

@@ -26,8 +26,8 @@ int32_t nethd_added = 0;
 
 namespace {
 
-using record_items::checked;
-using record_items::set_check;
+using record_dialog_items::checked;
+using record_dialog_items::set_check;
 
 constexpr char kLocal[] = "disk_localhdset";
 constexpr char kAdd[] = "disk_nethdadd";
@@ -165,7 +165,8 @@ void fill_local(HWND dialog) {
   set_check(dialog, kAttrReadOnly, attribute == 1);
   set_check(dialog, kAttrRedundant, attribute == 0);
   for (int i = 0; i < DISK_GROUPS; ++i) set_check(dialog, kFirstGroup + i, false);
-  if (local_disk.group >= 1 && local_disk.group <= DISK_GROUPS) set_check(dialog, kFirstGroup + local_disk.group - 1, true);
+  if (local_disk.group >= 1 && local_disk.group <= DISK_GROUPS)
+    set_check(dialog, kFirstGroup + local_disk.group - 1, true);
   set_capacity(dialog, local_disk);
 }
 

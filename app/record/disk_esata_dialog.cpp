@@ -15,8 +15,8 @@ int32_t esata_disk = 24;
 
 namespace {
 
-using record_items::checked;
-using record_items::set_check;
+using record_dialog_items::checked;
+using record_dialog_items::set_check;
 
 constexpr char kEsataSection[] = "esatausage";
 constexpr int kTitleId = 20992;

@@ -23,7 +23,7 @@ int32_t diskmenu_current_item = 0;
 
 namespace {
 
-using record_items::kExitRowOffset;
+using record_dialog_items::kExitRowOffset;
 
 constexpr char kDiskMenuSection[] = "diskmenu";
 constexpr int kDiskMenuItems = 3;
@@ -148,7 +148,8 @@ LRESULT diskmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
     }
     default: {
       LRESULT result = 0;
-      if (submenu_common_message(menu, message, wParam, lParam, kDiskMenuSection, &diskmenu_window, &diskmenu_page, &result))
+      if (submenu_common_message(menu, message, wParam, lParam, kDiskMenuSection, &diskmenu_window, &diskmenu_page,
+                                 &result))
         return result;
       break;
     }

@@ -23,7 +23,7 @@
 
 namespace {
 
-using record_items::set_text;
+using record_dialog_items::set_text;
 
 constexpr char kSmartSection[] = "disk_smartinfo";
 constexpr int kEnableId = 19808;
@@ -34,11 +34,11 @@ constexpr int kOverallId = 19816;
 constexpr int kRefreshPeriod = 50;
 constexpr int kStatusInProgress = 15;
 
-const value_key_item kSmartStatusTable[] = {
-    {"selftest_status_ok", 0},         {"selftest_status_aborted", 1}, {"selftest_status_interrupted", 2},
-    {"selftest_status_err", 3},        {"selftest_status_unkown", 4},  {"selftest_status_electrical", 5},
-    {"selftest_status_servo", 6},      {"selftest_status_read", 7},    {"selftest_status_progress", 15},
-    {"selftest_status_no", 255}};
+const value_key_item kSmartStatusTable[] = {{"selftest_status_ok", 0},          {"selftest_status_aborted", 1},
+                                            {"selftest_status_interrupted", 2}, {"selftest_status_err", 3},
+                                            {"selftest_status_unkown", 4},      {"selftest_status_electrical", 5},
+                                            {"selftest_status_servo", 6},       {"selftest_status_read", 7},
+                                            {"selftest_status_progress", 15},   {"selftest_status_no", 255}};
 
 // The self-test button's faces; the button points at them.
 struct SmartPictures {
@@ -46,7 +46,9 @@ struct SmartPictures {
 };
 SmartPictures smart_pictures;
 
-int smart_chosen_disk(HWND tab) { return static_cast<int>(SendDlgItemMessage(tab, SMART_DISK_ID, MSG_CB_GET_CUR_VALUE, 0, 0)); }
+int smart_chosen_disk(HWND tab) {
+  return static_cast<int>(SendDlgItemMessage(tab, SMART_DISK_ID, MSG_CB_GET_CUR_VALUE, 0, 0));
+}
 
 void start_smart_refresh(HWND tab) {
   if (!IsTimerInstalled(tab, TIMER_SMART_REFRESH)) SetTimer(tab, TIMER_SMART_REFRESH, kRefreshPeriod);
@@ -83,7 +85,8 @@ void create_smart_controls(HWND tab) {
   create_labelled_row(tab, kSmartSection, "hddno", "combobox", 0x4800000B, SMART_DISK_ID, 0x500011, 0x590000);
   create_labelled_row(tab, kSmartSection, "smart_selftest_status", "static", 0x4800C10D, SMART_STATUS_ID, 0x500000, 0);
   create_labelled_row(tab, kSmartSection, "smart_selftest_type", "combobox", 0x4800000B, SMART_TYPE_ID, 0x500000, 0);
-  const HWND start = create_labelled_row(tab, kSmartSection, "smart_selftest", "button", 0x4900000A, SMART_SELFTEST_ID, 0x500000, 0);
+  const HWND start =
+      create_labelled_row(tab, kSmartSection, "smart_selftest", "button", 0x4900000A, SMART_SELFTEST_ID, 0x500000, 0);
   if (start != HWND_INVALID) {
     set_picture_pair(start, &smart_pictures.handle, 2);
     set_picture_pair(start, &smart_pictures.disabled, 3);
@@ -93,7 +96,8 @@ void create_smart_controls(HWND tab) {
     const bool code_page_unit = app_device_info.language == 10;
     const char unit[] = {static_cast<char>(code_page_unit ? 0xED : 0xB0), 'C', 0};
     format_caption(caption, sizeof caption, item->caption ? item->caption : "%s", "s", unit);
-    create_labelled_row(tab, kSmartSection, "temperature", "static", 0x4800000D, kTemperatureId, 0x500000, 0x510000, caption);
+    create_labelled_row(tab, kSmartSection, "temperature", "static", 0x4800000D, kTemperatureId, 0x500000, 0x510000,
+                        caption);
   }
   create_labelled_row(tab, kSmartSection, "time", "static", 0x4800000D, kTimeId, 0x500000, 0x500000);
   create_labelled_row(tab, kSmartSection, "selfeva", "static", 0x4800000D, kSelfEvaluationId, 0x500000, 0x500000);
@@ -215,7 +219,8 @@ void smart_command(HWND tab, int id, int code) {
     stop_smart_refresh(tab);
     SendMessage(maintenancemenu_window, MSG_CLOSE_REQUEST, 0, 0);
   }
-  if (id == kEnableId && code == NOTIFY_BTN_CLICKED && smart_chosen_disk(tab) >= 0) enable_child(tab, PAGE_ID_APPLY, true);
+  if (id == kEnableId && code == NOTIFY_BTN_CLICKED && smart_chosen_disk(tab) >= 0)
+    enable_child(tab, PAGE_ID_APPLY, true);
   if (id == SMART_DISK_ID && code == NOTIFY_CB_SEL_CHANGED) show_smart_info(tab, smart_chosen_disk(tab));
   if (id == SMART_SELFTEST_ID) start_selftest(tab);
 }

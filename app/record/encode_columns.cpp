@@ -20,7 +20,7 @@ bitrate_memory_entry bitrate_memory[3][ENCODE_CHANNELS];
 
 namespace {
 
-using record_items::send;
+using record_dialog_items::send;
 
 constexpr int kListSize = 48;
 constexpr int kFirstMemoryListValue = 22;  // "1792"
@@ -28,7 +28,7 @@ constexpr int kFirstMemoryListValue = 22;  // "1792"
 const value_key_item kStreamTypes[] = {{"videostream", 1}, {"comstream", 3}};
 const value_key_item kRateTypes[] = {{"unstablerate", 0}, {"constrate", 1}};
 const value_key_item kColumnQualities[] = {{"excellent", 0}, {"verygood", 1}, {"good", 2},
-                                     {"common", 3},    {"bad", 4},      {"verybad", 5}};
+                                           {"common", 3},    {"bad", 4},      {"verybad", 5}};
 
 void add(HWND tab, int id, int value, const char* text) {
   send(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));

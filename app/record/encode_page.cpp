@@ -26,7 +26,7 @@ int record_tab_channel = 1;
 
 namespace {
 
-using record_items::send;
+using record_dialog_items::send;
 
 constexpr int kMaxExpiryDays = 60;
 
@@ -143,8 +143,8 @@ void create_encode_record_tab(HWND tab) {
   create_item_labelled(tab, ENCODESET_SECTION, "pretime", "combobox", 0x4800000B, ENCODE_PRE_ID, 0x510000);
   create_item_labelled(tab, ENCODESET_SECTION, "posttime", "combobox", 0x4800000B, ENCODE_POST_ID, 0x500000);
   create_item_labelled(tab, ENCODESET_SECTION, "days", "sledit", 0x48000000, ENCODE_DAYS_ID, 0x500000);
-  create_item_labelled(tab, ENCODESET_SECTION, (device_caps.features & 0x80) ? "redundant" : "redundant_nopic", "button",
-                       0x48000003, ENCODE_REDUNDANT_ID, 0x500000);
+  create_item_labelled(tab, ENCODESET_SECTION, (device_caps.features & 0x80) ? "redundant" : "redundant_nopic",
+                       "button", 0x48000003, ENCODE_REDUNDANT_ID, 0x500000);
   create_item_labelled(tab, ENCODESET_SECTION, "audiorecord", "button", 0x48000003, ENCODE_AUDIO_ID, 0x500000);
   create_item_labelled(tab, ENCODESET_SECTION, "recstream", "combobox", 0x4800000B, ENCODE_STREAM_ID, 0x500000);
   create_item_labelled(tab, ENCODESET_SECTION, "enable_wd1", "button", 0x48000003, ENCODE_WD1_ID, 0x580000);
@@ -291,7 +291,8 @@ void create_encodeset_tabs(HWND page) {
   if (sheet == HWND_INVALID) return;
   add_item_tab(sheet, ENCODESET_SECTION, "tab_encodeset_record", encodeset_record_proc);
   if (device_caps.analog_channels > 0) add_item_tab(sheet, ENCODESET_SECTION, "tab_encodeset_sub", encodeset_sub_proc);
-  if (device_caps.features & 0x80) add_item_tab(sheet, ENCODESET_SECTION, "tab_encodeset_snapshot", encodeset_snapshot_proc);
+  if (device_caps.features & 0x80)
+    add_item_tab(sheet, ENCODESET_SECTION, "tab_encodeset_snapshot", encodeset_snapshot_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -375,7 +376,9 @@ int apply_encodeset_record(HWND tab) {
   return 0;
 }
 
-HWND open_encodeset(HWND menu) { return open_record_page(menu, ENCODESET_SECTION, "win_encodeset", 65, encodeset_proc); }
+HWND open_encodeset(HWND menu) {
+  return open_record_page(menu, ENCODESET_SECTION, "win_encodeset", 65, encodeset_proc);
+}
 
 LRESULT encodeset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   return record_page_proc(page, message, wParam, lParam, create_encodeset_tabs);

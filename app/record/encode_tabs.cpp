@@ -24,7 +24,7 @@ int snapshot_tab_channel = 1;
 
 namespace {
 
-using record_items::send;
+using record_dialog_items::send;
 
 const value_key_item kSnapshotQualities[] = {{"quality_high", 80}, {"quality_middle", 60}, {"quality_low", 40}};
 const value_key_item kIntervals[] = {{"interval_1", 1},       {"interval_2", 2},       {"interval_3", 3},
@@ -73,7 +73,8 @@ void create_sub_tab(HWND tab) {
     create_item_labelled(tab, ENCODESET_SECTION, keys[i], "combobox", 0x4800000B, SUB_COLUMN_BASE + 1 + i, 0x500000);
   create_item_labelled(tab, ENCODESET_SECTION, "sub_ratelimit", "sledit", 0x40000000, SUB_CUSTOM_ID, 0x500000);
   send(tab, SUB_CUSTOM_ID, MSG_EDIT_SET_LIMIT, 8);
-  create_item_labelled(tab, ENCODESET_SECTION, "sub_raterange", "static", 0x48000000, SUB_COLUMN_BASE + COL_RANGE, 0x580000);
+  create_item_labelled(tab, ENCODESET_SECTION, "sub_raterange", "static", 0x48000000, SUB_COLUMN_BASE + COL_RANGE,
+                       0x580000);
   // One entry per analog camera; no channel at all without them.
   send(tab, SUB_COLUMN_BASE, MSG_CB_RESET_CONTENT);
   const char* analog = layout_caption("commons", "all_analog");

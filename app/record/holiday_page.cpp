@@ -19,7 +19,7 @@ int holiday_changed = 0;
 
 namespace {
 
-using record_items::send;
+using record_dialog_items::send;
 
 constexpr char kListSection[] = "holidayset";
 constexpr char kEditSection[] = "holidayedit";
@@ -152,9 +152,9 @@ void create_list_tab(HWND tab) {
                                      item->w, item->h, tab, 0);
     SetNotificationCallback(list, holiday_list_notify);
   }
-  static const list_column_def kColumnDefs[kHolidayColumns] = {
-      {"list_no", 0, nullptr},    {"list_name", 0, nullptr}, {"list_status", 0, nullptr},
-      {"list_start", 0, nullptr}, {"list_end", 0, nullptr},  {"list_edit", 0, nullptr}};
+  static const list_column_def kColumnDefs[kHolidayColumns] = {{"list_no", 0, nullptr},     {"list_name", 0, nullptr},
+                                                               {"list_status", 0, nullptr}, {"list_start", 0, nullptr},
+                                                               {"list_end", 0, nullptr},    {"list_edit", 0, nullptr}};
   fill_list_columns(kColumnDefs, kHolidayColumns, tab, HOLIDAY_LIST_ID, kListSection);
   fill_list(tab);
   ShowWindow(GetDlgItem(tab, HOLIDAY_ADD_ID), SHOW_CMD_HIDE);

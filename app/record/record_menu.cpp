@@ -19,7 +19,7 @@ int recordmenu_current_item = 0;
 
 namespace {
 
-using record_items::kExitRowOffset;
+using record_dialog_items::kExitRowOffset;
 
 constexpr char kRecordMenuSection[] = "recordmenu";
 
@@ -52,7 +52,8 @@ void load_recordmenu_pictures() {
   recordmenu_pictures = MenuPictures{};
   GetLayoutBitmap("systemmenu", "home_bmp", &recordmenu_pictures.home);
   GetLayoutBitmap("systemmenu", "home_sel_bmp", &recordmenu_pictures.home_selected);
-  for (size_t i = 0; i < kRecordMenuItems.size(); ++i) GetLayoutBitmap(kRecordMenuSection, kRecordMenuItems[i].picture, &recordmenu_pictures.normal[i]);
+  for (size_t i = 0; i < kRecordMenuItems.size(); ++i)
+    GetLayoutBitmap(kRecordMenuSection, kRecordMenuItems[i].picture, &recordmenu_pictures.normal[i]);
   for (size_t i = 0; i < kRecordMenuItems.size(); ++i)
     GetLayoutBitmap(kRecordMenuSection, kRecordMenuItems[i].selected_picture, &recordmenu_pictures.selected[i]);
 }
@@ -138,13 +139,14 @@ LRESULT recordmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
-      if ((id >= RECORDMENU_SCHEDULE && id <= RECORDMENU_HOLIDAY) || id == RECORDMENU_EXIT) on_recordmenu_item(menu, id);
+      if ((id >= RECORDMENU_SCHEDULE && id <= RECORDMENU_HOLIDAY) || id == RECORDMENU_EXIT)
+        on_recordmenu_item(menu, id);
       break;
     }
     default: {
       LRESULT result = 0;
-      if (submenu_common_message(menu, message, wParam, lParam, kRecordMenuSection, &recordmenu_window, &recordmenu_page,
-                                 &result))
+      if (submenu_common_message(menu, message, wParam, lParam, kRecordMenuSection, &recordmenu_window,
+                                 &recordmenu_page, &result))
         return result;
       break;
     }
@@ -162,4 +164,6 @@ int run_submenu(HWND host, uint32_t right, const char* section, const char* rect
   return 0;
 }
 
-int open_recordmenu(HWND host) { return run_submenu(host, RIGHT_LOCAL_PARAM, kRecordMenuSection, "recordset_rect", recordmenu_proc); }
+int open_recordmenu(HWND host) {
+  return run_submenu(host, RIGHT_LOCAL_PARAM, kRecordMenuSection, "recordset_rect", recordmenu_proc);
+}

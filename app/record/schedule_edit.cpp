@@ -18,7 +18,7 @@ int schedule_edit_day = 0;
 
 namespace {
 
-using record_items::send;
+using record_dialog_items::send;
 
 struct EditKind {
   const char* section;

@@ -114,8 +114,10 @@ void create_tab_controls(HWND tab, ScheduleTabKind kind) {
   };
   create_item_labelled(tab, SCHEDULESET_SECTION, key("camsel"), "combobox", 0x4800004B,
                        schedule_tab_id(kind, SCHEDULE_CAMERA_ID));
-  create_item_labelled(tab, SCHEDULESET_SECTION, key("enable"), "button", 0x49000003, schedule_tab_id(kind, SCHEDULE_ENABLE_ID));
-  create_item_control(tab, SCHEDULESET_SECTION, key("add"), "button", 0x48008000, schedule_tab_id(kind, SCHEDULE_EDIT_ID));
+  create_item_labelled(tab, SCHEDULESET_SECTION, key("enable"), "button", 0x49000003,
+                       schedule_tab_id(kind, SCHEDULE_ENABLE_ID));
+  create_item_control(tab, SCHEDULESET_SECTION, key("add"), "button", 0x48008000,
+                      schedule_tab_id(kind, SCHEDULE_EDIT_ID));
   for (int k = 0; k < SCHEDULE_LEGEND_COUNT; ++k) create_legend_label(tab, kind, k);
   if (const ControlLayout* title = layout_item(SCHEDULESET_SECTION, legend_key(kind, -1)))
     CreateWindowEx("static", title->caption ? title->caption : "", 0x4800C100, 0x500020, 0, title->x, title->y,
@@ -124,9 +126,11 @@ void create_tab_controls(HWND tab, ScheduleTabKind kind) {
     CreateWindowEx("static", "", 0x4800C100, 0x500020, schedule_tab_id(kind, SCHEDULE_NOTE_ID), note->x, note->y,
                    note->w, note->h, tab, 0);
   create_day_names(tab, kind);
-  create_bottom_button(tab, SCHEDULESET_SECTION, key("copy"), SCHEDULE_COPY_ID, record ? 0x48000000 : 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, SCHEDULESET_SECTION, key("copy"), SCHEDULE_COPY_ID, record ? 0x48000000 : 0x48008000,
+                       kBottomButtonExStyle);
   create_bottom_button(tab, SCHEDULESET_SECTION, key("apply"), PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, SCHEDULESET_SECTION, key("close"), PAGE_ID_CLOSE, record ? 0x48000000 : 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, SCHEDULESET_SECTION, key("close"), PAGE_ID_CLOSE, record ? 0x48000000 : 0x48008000,
+                       kBottomButtonExStyle);
 }
 
 void create_tab(HWND tab, ScheduleTabKind kind) {
