@@ -68,6 +68,8 @@ int zone_count(const area_editor& editor);
 Rect editor_live_box(const area_editor& editor, int output);
 void repaint_live_box(area_editor& editor, bool erase = false);
 void enable_apply_of(const area_editor& editor);
+// The rectangle with its corners ordered, the left-top one first.
+Rect normalised_rect(Rect r);
 
 // Grid.
 int grid_editor_hit(const area_editor& editor, int x, int y);

@@ -68,13 +68,13 @@ void change_drag_cells(area_editor& e, bool set) {
   }
 }
 
-Rect normalised(Rect r) {
+}  // namespace
+
+Rect normalised_rect(Rect r) {
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
   return r;
 }
-
-}  // namespace
 
 void set_editor_sizes(area_editor& e, const motion_capability& c) {
   const bool ntsc = is_video_standard(1) != 0;
@@ -147,7 +147,7 @@ void grid_editor_on_pointer_moved(area_editor& e, int x, int y) {
 
 void grid_editor_on_button_up(area_editor& e) {
   e.dragging = false;
-  e.drag_rect = normalised(e.drag_rect);
+  e.drag_rect = normalised_rect(e.drag_rect);
   if (e.grid_drag_kind == 1)
     grid_editor_clear_drag(e);
   else
@@ -221,8 +221,9 @@ void paint_grid_editor(area_editor& e) {
     if (!filled) e.highlight_pending = false;
   }
   if (e.dragging) {
-    const Rect d = normalised(Rect{std::max(e.drag_rect.left, box.left), std::max(e.drag_rect.top, box.top),
-                                   std::min(e.drag_rect.right, box.right), std::min(e.drag_rect.bottom, box.bottom)});
+    const Rect d =
+        normalised_rect(Rect{std::max(e.drag_rect.left, box.left), std::max(e.drag_rect.top, box.top),
+                             std::min(e.drag_rect.right, box.right), std::min(e.drag_rect.bottom, box.bottom)});
     SetBrushColor(dc, SysPixelIndex[SYSCOLOR_GREEN]);
     FillBox(dc, d.left, d.top, d.right - d.left, d.bottom - d.top);
   }

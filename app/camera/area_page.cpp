@@ -5,6 +5,7 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
+#include "camera/dialog_items.h"
 #include "core/copychan.h"
 #include "core/app_messages.h"
 #include "core/channel_grid.h"
@@ -19,9 +20,12 @@
 
 namespace {
 
-constexpr int kStopBox = 16;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kStopBox;
+
 constexpr int kAreaTimerPeriod = 3;
-constexpr DWORD kButton = 0x48008000, kHiddenButton = 0x40008000;
+constexpr DWORD kHiddenButton = 0x40008000;
 constexpr DWORD kHiddenPictureButton = 0x40008008;
 constexpr const char* kZonePictures[4] = {"yellow_bmp", "green_bmp", "blue_bmp", "magenta_bmp"};
 
@@ -38,7 +42,7 @@ void repaint(area_editor& e) {
   repaint_live_box(e);
 }
 
-void load_pictures(const area_page_kind& kind) {
+void load_area_pictures(const area_page_kind& kind) {
   area_page_state& s = state_of(kind);
   s.handle_bg = s.handle = s.handle_disabled = Bitmap{};
   GetLayoutBitmap(kind.section, "handle_bg_bmp", &s.handle_bg);
@@ -50,7 +54,7 @@ void load_pictures(const area_page_kind& kind) {
   }
 }
 
-void create_controls(const area_page_kind& kind, HWND tab) {
+void create_area_controls(const area_page_kind& kind, HWND tab) {
   area_page_state& s = state_of(kind);
   create_item_labelled(tab, kind.section, "camsel", "combobox", 0x4800000b, kind.camera_id);
   create_item_labelled(tab, kind.section, kind.enable_key, "button", 0x48000003, kind.enable_id);
@@ -77,9 +81,9 @@ void create_controls(const area_page_kind& kind, HWND tab) {
       SetWindowSkinBitmaps(button, &s.zone_pictures[i], nullptr, 1);
     }
   }
-  create_bottom_button(tab, kind.section, "base_copy", CAMERA_COPY_ID, kButton, kBottomButtonExStyle);
+  create_bottom_button(tab, kind.section, "base_copy", CAMERA_COPY_ID, kButtonStyle, kBottomButtonExStyle);
   create_bottom_button(tab, kind.section, "base_apply", PAGE_ID_APPLY, 0x4c008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kind.section, "base_close", PAGE_ID_CLOSE, kButton, kBottomButtonExStyle);
+  create_bottom_button(tab, kind.section, "base_close", PAGE_ID_CLOSE, kButtonStyle, kBottomButtonExStyle);
 }
 
 void set_up_editor(const area_page_kind& kind, HWND tab) {
@@ -131,9 +135,7 @@ void init_channel(const area_page_kind& kind) {
   if (area_allowed(kind)) area_editor_show(s.editor, true);
 }
 
-bool in_camera_range(int channel) { return channel >= 1 && channel <= 17; }
-
-void on_camera_changed(const area_page_kind& kind, int code) {
+void on_area_camera_changed(const area_page_kind& kind, int code) {
   area_page_state& s = state_of(kind);
   area_editor& e = s.editor;
   const HWND tab = tab_of(kind);
@@ -184,7 +186,7 @@ void copy_into_slot(const area_page_kind& kind, int channel) {
   if (kind.keeps_holiday) std::copy(std::begin(s.holiday), std::end(s.holiday), slot.holiday);
 }
 
-void copy_to_channels(const area_page_kind& kind) {
+void copy_area_to_channels(const area_page_kind& kind) {
   area_page_state& s = state_of(kind);
   const HWND tab = tab_of(kind);
   EnableWindow(cameramenu_window, FALSE);
@@ -219,7 +221,7 @@ handleset_target linkage_records_of(const area_page_kind& kind, camera_settings&
   return records;
 }
 
-void on_linkage(const area_page_kind& kind) {
+void on_area_linkage(const area_page_kind& kind) {
   area_page_state& s = state_of(kind);
   std::copy(std::begin(s.holiday), std::end(s.holiday), reinterpret_cast<arming_segment*>(handleset_holiday_schedule));
   handleset_caller = linkage_records_of(kind, s.working);
@@ -233,7 +235,7 @@ void on_linkage(const area_page_kind& kind) {
   repaint(s.editor);
 }
 
-void apply(const area_page_kind& kind) {
+void apply_area(const area_page_kind& kind) {
   const HWND tab = tab_of(kind);
   if (const int code = save_area_page(kind, 0); code != 0) {
     show_save_failed(tab, code);
@@ -243,14 +245,14 @@ void apply(const area_page_kind& kind) {
   SendMessage(GetDlgItem(tab, PAGE_ID_APPLY), MSG_SET_ENABLED, 0, 0);
 }
 
-void on_command(const area_page_kind& kind, int id, int code) {
+void on_area_command(const area_page_kind& kind, int id, int code) {
   area_editor& e = editor_of(kind);
   if (id == kind.camera_id) {
-    on_camera_changed(kind, code);
+    on_area_camera_changed(kind, code);
   } else if (id == kind.enable_id) {
     enable_apply_of(e);
   } else if (kind.handle_id && id == kind.handle_id) {
-    on_linkage(kind);
+    on_area_linkage(kind);
   } else if (kind.sensitivity_id && id == kind.sensitivity_id) {
     if (kind.sensitivity_changed) kind.sensitivity_changed(tab_of(kind), code, state_of(kind).working);
   } else if (id == kind.fullscr_id) {
@@ -265,9 +267,9 @@ void on_command(const area_page_kind& kind, int id, int code) {
   } else if (kind.first_zone_button && id >= kind.first_zone_button && id < kind.first_zone_button + 4) {
     zone_editor_toggle_zone(e, id - kind.first_zone_button + 1);
   } else if (id == CAMERA_COPY_ID) {
-    copy_to_channels(kind);
+    copy_area_to_channels(kind);
   } else if (id == PAGE_ID_APPLY) {
-    apply(kind);
+    apply_area(kind);
   } else if (id == PAGE_ID_CLOSE) {
     close_camera_menu();
   }
@@ -276,10 +278,10 @@ void on_command(const area_page_kind& kind, int id, int code) {
 }  // namespace
 
 void area_page_created(const area_page_kind& kind, HWND tab) {
-  load_pictures(kind);
+  load_area_pictures(kind);
   set_up_editor(kind, tab);
   if (kind.has_timer) SetTimer(tab, TIMER_MOTION_AREA, kAreaTimerPeriod);
-  create_controls(kind, tab);
+  create_area_controls(kind, tab);
   init_channel(kind);
 }
 
@@ -370,7 +372,7 @@ LRESULT area_page_tab_proc(const area_page_kind& kind, HWND tab, int message, WP
       area_editor_paint(e);
       return 0;
     case MSG_ITEM_COMMAND:
-      on_command(kind, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      on_area_command(kind, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       break;
     case MSG_NO_INPUT_TICK:
       if (wParam < 2 && e.moved && area_allowed(kind)) {

@@ -21,7 +21,7 @@ constexpr int kMotionPositions = 6, kTamperPositions = 2;
 LRESULT send_to(HWND tab, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendMessage(GetDlgItem(tab, id), message, wParam, lParam);
 }
-uint16_t checked(HWND tab, int id) { return send_to(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0; }
+uint16_t check_state(HWND tab, int id) { return send_to(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0; }
 
 // Motion.
 uint8_t* motion_area(camera_settings& s) { return s.motion.area; }
@@ -32,7 +32,7 @@ uint8_t motion_sensitivity_of(LRESULT position) {
 }
 
 void motion_save(HWND tab, camera_settings& s) {
-  s.motion.enabled = static_cast<uint8_t>(checked(tab, MOTIONSET_ENABLE_ID));
+  s.motion.enabled = static_cast<uint8_t>(check_state(tab, MOTIONSET_ENABLE_ID));
   if (motionset_page.capability.mode != 0)
     s.motion.sensitivity = motion_sensitivity_of(send_to(tab, MOTIONSET_SENSITIVITY_ID, MSG_TB_GET_POS));
 }
@@ -59,7 +59,7 @@ void motion_copy(camera_settings& to, const camera_settings& from) { to.motion =
 
 // Privacy.
 uint8_t* privacy_area(camera_settings& s) { return s.privacy.area; }
-void privacy_save(HWND tab, camera_settings& s) { s.privacy.enabled = checked(tab, PRIVACYSET_ENABLE_ID); }
+void privacy_save(HWND tab, camera_settings& s) { s.privacy.enabled = check_state(tab, PRIVACYSET_ENABLE_ID); }
 void privacy_show(HWND tab, const camera_settings& s, const motion_capability&) {
   send_to(tab, PRIVACYSET_ENABLE_ID, MSG_BTN_SET_CHECK, s.privacy.enabled ? 1 : 0);
 }
@@ -73,7 +73,7 @@ motion_capability privacy_capability_of(int channel) {
 // Tampering.
 uint8_t* tamper_area(camera_settings& s) { return s.tamper.area; }
 void tamper_save(HWND tab, camera_settings& s) {
-  s.tamper.enabled = checked(tab, TAMPERSET_ENABLE_ID);
+  s.tamper.enabled = check_state(tab, TAMPERSET_ENABLE_ID);
   s.tamper.sensitivity = static_cast<uint16_t>(send_to(tab, TAMPERSET_SENSITIVITY_ID, MSG_TB_GET_POS) + 1);
 }
 void tamper_show(HWND tab, const camera_settings& s, const motion_capability&) {

@@ -62,12 +62,6 @@ int grab_tolerance(int output, int divisor) {
   return font ? font->size / divisor : 0;
 }
 
-Rect normalised(Rect r) {
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
-}
-
 int nearest_step(int v, int origin, int step) { return origin + step * ((step / 2 + v - origin) / step); }
 
 void remove_zone(area_editor& e, int i) {
@@ -335,7 +329,7 @@ void zone_editor_on_button_up(area_editor& e) {
   for (int i = 0; i < zone_count(e); ++i) {
     area_zone& z = e.zones[i];
     if (z.shown || (e.edited_zone != -1 && e.edited_zone != i)) continue;
-    const Rect r = normalised(e.drag_rect);
+    const Rect r = normalised_rect(e.drag_rect);
     if (r.right == r.left || r.bottom == r.top) {
       z.shown = 0;
       z.left = z.top = z.right = z.bottom = 0;
@@ -363,8 +357,9 @@ void paint_zone_editor(area_editor& e) {
     frame_rect(dc, part, z.colour, masked);
   }
   if (e.dragging) {
-    const Rect d = normalised(Rect{std::max(e.drag_rect.left, box.left), std::max(e.drag_rect.top, box.top),
-                                   std::min(e.drag_rect.right, box.right), std::min(e.drag_rect.bottom, box.bottom)});
+    const Rect d =
+        normalised_rect(Rect{std::max(e.drag_rect.left, box.left), std::max(e.drag_rect.top, box.top),
+                             std::min(e.drag_rect.right, box.right), std::min(e.drag_rect.bottom, box.bottom)});
     if (d.right > d.left && d.bottom > d.top) frame_rect(dc, d, SysPixelIndex[SYSCOLOR_RED], masked);
   }
   EndPaint(e.tab, dc);

@@ -6,6 +6,7 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
+#include "camera/dialog_items.h"
 #include "core/copychan.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
@@ -36,17 +37,18 @@ diagnosis_capability get_diagnosis_capability(int) { return diagnosis_capability
 
 namespace {
 
-constexpr int kStopBox = 16;
-constexpr DWORD kCombo = 0x4800000b, kCheck = 0x48000003, kStatic = 0x48000000, kSpin = 0x48000001;
-constexpr DWORD kButton = 0x48008000, kApplyButton = 0x4c008000, kPictureButton = 0x48008008;
+using camera_dialog_items::checked;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kStatic;
+using camera_dialog_items::kStopBox;
+using camera_dialog_items::send;
+
+constexpr DWORD kCombo = 0x4800000b, kCheck = 0x48000003, kSpin = 0x48000001;
+constexpr DWORD kApplyButton = 0x4c008000, kPictureButton = 0x48008008;
 constexpr int kVcaVisit = 113, kDiagnosisVisit = 85, kLossVisit = 84;
 constexpr int kCameraFeatureDiagnosis = 12, kCameraFeatureAnalog = -1;
 
-LRESULT send(HWND tab, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(tab, id), message, wParam, lParam);
-}
-bool checked(HWND tab, int id) { return send(tab, id, MSG_BTN_GET_CHECK) == 1; }
-bool in_camera_range(int camera) { return camera >= 1 && camera <= 17; }
 bool has_slot(int camera) { return camera >= 1 && camera <= CAMERA_SLOTS; }
 
 // The linkage button's faces, per page.
@@ -310,7 +312,7 @@ void show_copy_button(HWND tab, int camera) {
 }
 
 template <class Page>
-void start(HWND tab) {
+void start_event_page(HWND tab) {
   clear_pending<Page>();
   const int first = Page::first_camera(tab);
   Page::camera() = first;
@@ -321,7 +323,7 @@ void start(HWND tab) {
 }
 
 template <class Page>
-void on_camera_changed(HWND tab, int code) {
+void on_event_camera_changed(HWND tab, int code) {
   if (code != NOTIFY_CB_SEL_CHANGED) return;
   const int chosen = static_cast<int>(send(tab, Page::kind.camera_id, MSG_CB_GET_CUR_VALUE));
   const int shown = Page::camera();
@@ -336,7 +338,7 @@ void on_camera_changed(HWND tab, int code) {
 }
 
 template <class Page>
-void on_linkage(HWND tab) {
+void on_event_linkage(HWND tab) {
   auto* shared = reinterpret_cast<arming_segment*>(handleset_holiday_schedule);
   if (Page::holiday()) std::copy_n(Page::holiday(), 8, shared);
   handleset_caller = Page::linkage_records();
@@ -349,7 +351,7 @@ void on_linkage(HWND tab) {
 }
 
 template <class Page>
-void apply(HWND tab) {
+void apply_event(HWND tab) {
   read_page<Page>(tab);
   const int camera = static_cast<int>(send(tab, Page::kind.camera_id, MSG_CB_GET_CUR_VALUE));
   Page::hand_on(camera, Page::working());
@@ -377,16 +379,16 @@ void copy_to_cameras(HWND tab) {
 }
 
 template <class Page>
-void on_command(HWND tab, int id, int code) {
+void on_event_command(HWND tab, int id, int code) {
   const EventPageKind& k = Page::kind;
   if (id == k.camera_id) {
-    on_camera_changed<Page>(tab, code);
+    on_event_camera_changed<Page>(tab, code);
   } else if (id == k.enable_id) {
     enable_apply_button(tab);
   } else if (id == k.handle_id) {
-    on_linkage<Page>(tab);
+    on_event_linkage<Page>(tab);
   } else if (id == PAGE_ID_APPLY) {
-    apply<Page>(tab);
+    apply_event<Page>(tab);
   } else if (id == PAGE_ID_CLOSE) {
     close_camera_menu();
   } else if (k.has_copy && id == CAMERA_COPY_ID) {
@@ -412,17 +414,17 @@ void create_handle_button(HWND tab) {
 }
 
 template <class Page>
-void create_controls(HWND tab) {
+void create_event_controls(HWND tab) {
   const EventPageKind& k = Page::kind;
   create_item_labelled(tab, k.section, "camsel", "combobox", kCombo, k.camera_id);
   create_item_labelled(tab, k.section, k.enable_key, "button", kCheck, k.enable_id);
   create_handle_button<Page>(tab);
   if constexpr (is_diagnosis<Page>) create_kind_rows(tab);
   if (k.has_default)
-    create_bottom_button(tab, k.section, "base_default", DIAGNOSIS_DEFAULT_ID, kButton, kBottomButtonExStyle);
-  if (k.has_copy) create_bottom_button(tab, k.section, "base_copy", CAMERA_COPY_ID, kButton, kBottomButtonExStyle);
+    create_bottom_button(tab, k.section, "base_default", DIAGNOSIS_DEFAULT_ID, kButtonStyle, kBottomButtonExStyle);
+  if (k.has_copy) create_bottom_button(tab, k.section, "base_copy", CAMERA_COPY_ID, kButtonStyle, kBottomButtonExStyle);
   create_bottom_button(tab, k.section, "base_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
-  create_bottom_button(tab, k.section, "base_close", PAGE_ID_CLOSE, kButton, kBottomButtonExStyle);
+  create_bottom_button(tab, k.section, "base_close", PAGE_ID_CLOSE, kButtonStyle, kBottomButtonExStyle);
 }
 
 template <class Page>
@@ -435,14 +437,14 @@ void load_faces() {
 }
 
 template <class Page>
-void on_page_created(HWND tab) {
+void on_event_page_created(HWND tab) {
   load_faces<Page>();
-  create_controls<Page>(tab);
-  start<Page>(tab);
+  create_event_controls<Page>(tab);
+  start_event_page<Page>(tab);
 }
 
 template <class Page>
-void paint_tab(HWND tab) {
+void paint_event_tab(HWND tab) {
   const HDC dc = BeginPaint(tab);
   if (Rect box{}; camera_live_box(tab, Page::kind.section, current_output, &box)) paint_live_box(dc, box);
   EndPaint(tab, dc);
@@ -454,7 +456,8 @@ LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
     erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), Page::kind.section);
     return 0;
   }
-  return record_tab_proc(tab, message, wParam, lParam, on_page_created<Page>, on_command<Page>, paint_tab<Page>);
+  return record_tab_proc(tab, message, wParam, lParam, on_event_page_created<Page>, on_event_command<Page>,
+                         paint_event_tab<Page>);
 }
 
 const camera_page_desc kVcaDesc{VcaPage::kind.section, vcadetectionset_base_proc, close_camera_subpage, nullptr};

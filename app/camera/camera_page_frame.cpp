@@ -3,6 +3,7 @@
 #include <string>
 
 #include "camera/cameramenu.h"
+#include "camera/dialog_items.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr DWORD kAllCorners = 0x90011;
+using camera_dialog_items::kAllCorners;
 
 }  // namespace
 

@@ -23,7 +23,7 @@ int32_t cameramenu_current_item = 0;
 
 namespace {
 
-constexpr char kSection[] = "cameramenu";
+constexpr char kCameraMenuSection[] = "cameramenu";
 constexpr int kItemCount = 10;
 constexpr int kExitRowOffset = 40;
 constexpr int kNoFeature = 0;
@@ -71,21 +71,21 @@ constexpr int kPtzIndex = 3;
 std::array<Bitmap, 2 * kItemCount> item_pictures;
 std::array<Bitmap, 2> exit_pictures;
 
-void load_pictures() {
+void load_cameramenu_pictures() {
   exit_pictures = {};
   item_pictures = {};
   GetLayoutBitmap("systemmenu", "home_bmp", &exit_pictures[0]);
   GetLayoutBitmap("systemmenu", "home_sel_bmp", &exit_pictures[1]);
   for (int i = 0; i < kItemCount; ++i) {
-    GetLayoutBitmap(kSection, kItems[i].picture, &item_pictures[i]);
-    GetLayoutBitmap(kSection, kItems[i].selected_picture, &item_pictures[i + kItemCount]);
+    GetLayoutBitmap(kCameraMenuSection, kItems[i].picture, &item_pictures[i]);
+    GetLayoutBitmap(kCameraMenuSection, kItems[i].selected_picture, &item_pictures[i + kItemCount]);
   }
 }
 
 void create_buttons(HWND menu) {
   for (int i = 0; i < kItemCount; ++i) {
     if (i == kButtonlessIndex) continue;
-    const ControlLayout* item = layout_item(kSection, kItems[i].key);
+    const ControlLayout* item = layout_item(kCameraMenuSection, kItems[i].key);
     if (!item) continue;
     const HWND button = CreateWindowEx("button", item->caption ? item->caption : "", 0x48008008, 0x500000,
                                        CAMERAMENU_CAMERASET + i, item->x, item->y, item->w, item->h, menu,
@@ -93,7 +93,7 @@ void create_buttons(HWND menu) {
     SetWindowSkinBitmaps(button, &item_pictures[i], nullptr, 1);
     SetWindowSkinBitmaps(button, &item_pictures[i + kItemCount], nullptr, 2);
   }
-  if (const ControlLayout* exit = layout_item(kSection, "exit")) {
+  if (const ControlLayout* exit = layout_item(kCameraMenuSection, "exit")) {
     Rect client{};
     GetClientRect(menu, &client);
     const HWND button = CreateWindowEx("button", exit->caption ? exit->caption : "", 0x48008007, 0x500000,
@@ -176,7 +176,7 @@ void cameramenu_on_command(int output, int id) {
   select_item(menu, id);
 }
 
-int cameramenu_content_rect(HWND host, Rect* out) { return divided_menu_content_rect(kSection, host, out); }
+int cameramenu_content_rect(HWND host, Rect* out) { return divided_menu_content_rect(kCameraMenuSection, host, out); }
 
 int cameramenu_page_tab_key(int key, HWND page) {
   if (key == KEY_CODE_LEFT) return propsheet_prev_tab(page, cameramenu_window, CAMERAMENU_EXIT);
@@ -209,7 +209,7 @@ LRESULT cameramenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_DIALOG_START:
       cameramenu_window = menu;
       cameramenu_current_item = 0;
-      load_pictures();
+      load_cameramenu_pictures();
       create_buttons(menu);
       open_first_item(menu);
       break;
@@ -223,8 +223,8 @@ LRESULT cameramenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       break;
     default: {
       LRESULT result = 0;
-      if (submenu_common_message(menu, message, wParam, lParam, kSection, &cameramenu_window, &cameramenu_page,
-                                 &result))
+      if (submenu_common_message(menu, message, wParam, lParam, kCameraMenuSection, &cameramenu_window,
+                                 &cameramenu_page, &result))
         return result;
       break;
     }
@@ -233,7 +233,7 @@ LRESULT cameramenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int open_cameramenu(HWND host) {
-  DialogTemplate menu = divided_menu_template(kSection, "cameramg_rect");
+  DialogTemplate menu = divided_menu_template(kCameraMenuSection, "cameramg_rect");
   DialogBoxIndirectParam(&menu, host, cameramenu_proc, 0);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
+#include "camera/dialog_items.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "core/channel_grid.h"
@@ -25,14 +26,16 @@ preview_config cameraset_layouts[4] = {};
 
 namespace {
 
-constexpr char kSection[] = "cameraset";
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kScaled = 0x500000;
-constexpr DWORD kAllCorners = 0x90011;
+using camera_dialog_items::analog_count;
+using camera_dialog_items::kAllCorners;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kEmptyWindow;
+using camera_dialog_items::kLayoutGroup;
+using camera_dialog_items::kScaled;
+
+constexpr char kCameraSetSection[] = "cameraset";
 constexpr int kKeyPreview = 150;
 constexpr int kPreviewColumn = 3;
-constexpr int kLayoutGroup = 1;  // the second 64-entry group of the window map
-constexpr uint8_t kEmptyWindow = 255;
 
 const list_column_def kAnalogColumns[] = {
     {"list_camno", 0, nullptr},
@@ -45,14 +48,13 @@ const list_column_def kDeviceColumns[] = {
     {"ipc_listv_modify", 0, nullptr},   {"ipc_listv_delete", 0, nullptr},   {"ipc_listv_play", 0, nullptr},
 };
 
-int analog_count() { return device_caps.analog_channels; }
 uint64_t all_analog_mask() { return analog_count() >= 64 ? ~uint64_t{0} : (uint64_t{1} << analog_count()) - 1; }
 
 Bitmap* preview_icon() {
   static Bitmap icon{};
   // Taken afresh each time: a copy kept from an earlier toolkit session
   // would point at the pixels that session's layout freed.
-  if (!GetLayoutBitmap(kSection, "listv_bmp_play", &icon)) icon = Bitmap{};
+  if (!GetLayoutBitmap(kCameraSetSection, "listv_bmp_play", &icon)) icon = Bitmap{};
   return &icon;
 }
 
@@ -61,7 +63,7 @@ Bitmap* preview_icon() {
 void fill_analog_list(HWND tab) {
   const HWND list = GetDlgItem(tab, CAMERASET_ANALOG_LIST_ID);
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
-  const char* status = layout_caption(kSection, "analog_enable");
+  const char* status = layout_caption(kCameraSetSection, "analog_enable");
   for (int n = 1; n <= analog_count(); ++n) {
     char cells[4][128] = {};
     std::snprintf(cells[0], sizeof cells[0], "A%d", n);
@@ -110,19 +112,19 @@ LRESULT on_analog_list(HWND list, LPARAM, int code, DWORD data) {
 }
 
 void create_analog_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "analog_apply", PAGE_ID_APPLY, 0x4c008000, kScaled);
-  create_bottom_button(tab, kSection, "analog_close", PAGE_ID_CLOSE, kButtonStyle, kScaled);
-  if (create_item_control(tab, kSection, "analoglist", "ListView", 0x484c0000, CAMERASET_ANALOG_LIST_ID) !=
+  create_bottom_button(tab, kCameraSetSection, "analog_apply", PAGE_ID_APPLY, 0x4c008000, kScaled);
+  create_bottom_button(tab, kCameraSetSection, "analog_close", PAGE_ID_CLOSE, kButtonStyle, kScaled);
+  if (create_item_control(tab, kCameraSetSection, "analoglist", "ListView", 0x484c0000, CAMERASET_ANALOG_LIST_ID) !=
       HWND_INVALID) {
     SetWindowText(GetDlgItem(tab, CAMERASET_ANALOG_LIST_ID), "List View");
     SetNotificationCallback(GetDlgItem(tab, CAMERASET_ANALOG_LIST_ID), on_analog_list);
     fill_list_columns(kAnalogColumns, static_cast<int>(std::size(kAnalogColumns)), tab, CAMERASET_ANALOG_LIST_ID,
-                      kSection);
+                      kCameraSetSection);
   }
-  if (const ControlLayout* item = layout_item(kSection, "analogstatus"))
+  if (const ControlLayout* item = layout_item(kCameraSetSection, "analogstatus"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, CAMERASET_ANALOG_STATUS_ID,
                    item->x, item->y, item->w, item->h, tab, 0);
-  const channel_grid_desc grid{kSection, nullptr, tab, "analog_all_analog", "analog_camera",
+  const channel_grid_desc grid{kCameraSetSection, nullptr, tab, "analog_all_analog", "analog_camera",
                                0x48000003, kScaled, 0xFFFFFFFFu, 8,
                                get_output_user_index(current_output) != 0 ? 1 : 0, 0};
   cameraset_grid_bottom = create_channel_grid(&grid);
@@ -160,7 +162,7 @@ void erase_analog_tab(HWND tab, HDC dc, const Rect* update) {
   if (own) dc = GetClientDC(tab);
   erase_page_background(tab, dc, update);
   Rect frame{};
-  if (const ControlLayout* item = layout_item(kSection, "analog_chkbox_rect")) {
+  if (const ControlLayout* item = layout_item(kCameraSetSection, "analog_chkbox_rect")) {
     int x = item->x, w = item->w;
     ScaleHorzToScreen(&x, &w);
     frame = Rect{x, item->y, x + w, cameraset_grid_bottom + 8};
@@ -192,21 +194,20 @@ void show_file_buttons(HWND tab) {
 }
 
 void create_imex_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "ipc_export", CAMERASET_EXPORT_ID, kButtonStyle, kScaled);
-  create_bottom_button(tab, kSection, "ipc_imex_close", PAGE_ID_CLOSE, kButtonStyle, kScaled);
-  create_item_labelled(tab, kSection, "ipc_device", "combobox", 0x4800000b, CAMERASET_DEVICE_ID);
-  create_item_control(tab, kSection, "ipc_refresh", "button", kButtonStyle, CAMERASET_REFRESH_ID);
-  if (create_item_control(tab, kSection, "ipc_devlist", "ListView", 0x484c0000, CAMERASET_DEVLIST_ID) !=
+  create_bottom_button(tab, kCameraSetSection, "ipc_export", CAMERASET_EXPORT_ID, kButtonStyle, kScaled);
+  create_bottom_button(tab, kCameraSetSection, "ipc_imex_close", PAGE_ID_CLOSE, kButtonStyle, kScaled);
+  create_item_labelled(tab, kCameraSetSection, "ipc_device", "combobox", 0x4800000b, CAMERASET_DEVICE_ID);
+  create_item_control(tab, kCameraSetSection, "ipc_refresh", "button", kButtonStyle, CAMERASET_REFRESH_ID);
+  if (create_item_control(tab, kCameraSetSection, "ipc_devlist", "ListView", 0x484c0000, CAMERASET_DEVLIST_ID) !=
       HWND_INVALID) {
     SetWindowText(GetDlgItem(tab, CAMERASET_DEVLIST_ID), "List View");
     fill_list_columns(kDeviceColumns, static_cast<int>(std::size(kDeviceColumns)), tab, CAMERASET_DEVLIST_ID,
-                      kSection);
+                      kCameraSetSection);
   }
-  if (create_item_labelled(tab, kSection, "ipc_free", "static", 0x4800000d, CAMERASET_FREE_ID) !=
-      HWND_INVALID)
+  if (create_item_labelled(tab, kCameraSetSection, "ipc_free", "static", 0x4800000d, CAMERASET_FREE_ID) != HWND_INVALID)
     SetWindowText(GetDlgItem(tab, CAMERASET_FREE_ID), "");
-  create_bottom_button(tab, kSection, "ipc_new", CAMERASET_NEWFOLDER_ID, kButtonStyle, kScaled);
-  create_bottom_button(tab, kSection, "ipc_import", CAMERASET_IMPORT_ID, kButtonStyle, kScaled);
+  create_bottom_button(tab, kCameraSetSection, "ipc_new", CAMERASET_NEWFOLDER_ID, kButtonStyle, kScaled);
+  create_bottom_button(tab, kCameraSetSection, "ipc_import", CAMERASET_IMPORT_ID, kButtonStyle, kScaled);
 }
 
 void on_imex_command(HWND tab, int id, int code) {
@@ -227,12 +228,12 @@ void on_imex_command(HWND tab, int id, int code) {
       break;
     case CAMERASET_IMPORT_ID:
       get_output_session(current_output);
-      show_hint_box(kSection, "importsuccess", tab, BOX_INFORMATION);
+      show_hint_box(kCameraSetSection, "importsuccess", tab, BOX_INFORMATION);
       break;
     case CAMERASET_EXPORT_ID:
       set_busy_cursor(true);
       get_output_session(current_output);
-      show_hint_box(kSection, "exportsuccess", tab, BOX_INFORMATION);
+      show_hint_box(kCameraSetSection, "exportsuccess", tab, BOX_INFORMATION);
       set_busy_cursor(false);
       break;
     case PAGE_ID_CLOSE:
@@ -250,11 +251,11 @@ LRESULT imex_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 // --- The page ------------------------------------------------------------
 
 void build_sheet(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_cameraset");
+  const HWND sheet = create_item_sheet(page, kCameraSetSection, "tab_cameraset");
   if (sheet == HWND_INVALID) return;
-  if (analog_count() > 0) add_item_tab(sheet, kSection, "tab_cameraset_analog", analog_tab_proc);
+  if (analog_count() > 0) add_item_tab(sheet, kCameraSetSection, "tab_cameraset_analog", analog_tab_proc);
   add_item_tab(sheet, "ipcmanage", "tab_ipcmanage_ipc", ipcmanage_ipc_proc);
-  add_item_tab(sheet, kSection, "tab_cameraset_ipc_imex", imex_tab_proc);
+  add_item_tab(sheet, kCameraSetSection, "tab_cameraset_ipc_imex", imex_tab_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -312,7 +313,7 @@ void cameraset_apply_analog(HWND tab) {
     enable_child(tab, PAGE_ID_APPLY, false);
     return;
   }
-  if (ask_yes_no(kSection, "continue", tab) != 6) return;
+  if (ask_yes_no(kCameraSetSection, "continue", tab) != 6) return;
   set_busy_cursor(true);
   idle_handling_enabled = 0;
   for (int output = 0; output < 4; ++output) get_preview_config(output, &cameraset_layouts[output]);
@@ -339,5 +340,5 @@ void cameraset_apply_analog(HWND tab) {
 
 HWND open_cameraset(HWND menu) {
   ipc_list_standalone = 0;
-  return open_camera_subpage(menu, kSection, "win_cameraset", CAMERASET_PAGE_VISIT, cameraset_proc);
+  return open_camera_subpage(menu, kCameraSetSection, "win_cameraset", CAMERASET_PAGE_VISIT, cameraset_proc);
 }

@@ -4,6 +4,7 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
+#include "camera/dialog_items.h"
 #include "core/copychan.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
@@ -23,9 +24,11 @@ HWND colorset_tab = HWND_INVALID;
 
 namespace {
 
-constexpr char kSection[] = "colorset";
-constexpr int kVisitId = 77;
-constexpr int kStopBox = 16;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kStopBox;
+
+constexpr char kColorSetSection[] = "colorset";
+constexpr int kColorSetVisitId = 77;
 constexpr DWORD kTopLeft = 0x1, kBottomLeft = 0x10, kTopRight = 0x10000, kBottomRight = 0x80000;
 constexpr DWORD kCornerBits = kTopLeft | kBottomLeft | kTopRight | kBottomRight;
 constexpr int kDefogOpen = 1;
@@ -57,12 +60,12 @@ constexpr std::array<ImageRow, 7> kRows{{
 constexpr size_t kScreenRows = 6;
 constexpr size_t kDefogRow = 6;
 
-HWND child(int id) { return GetDlgItem(colorset_tab, id); }
-LRESULT send(int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(child(id), message, wParam, lParam);
+HWND colorset_child(int id) { return GetDlgItem(colorset_tab, id); }
+LRESULT send_colorset(int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  return SendMessage(colorset_child(id), message, wParam, lParam);
 }
 bool offered(CapIndex index) { return colorset_capability.entries[index].supported == 1; }
-void enable_apply() { send(PAGE_ID_APPLY, MSG_SET_ENABLED, 1); }
+void enable_colorset_apply() { send_colorset(PAGE_ID_APPLY, MSG_SET_ENABLED, 1); }
 
 const ImageRow* row_of_control(int id) {
   for (const ImageRow& row : kRows)
@@ -70,21 +73,21 @@ const ImageRow* row_of_control(int id) {
   return nullptr;
 }
 
-void create_controls(HWND tab) {
-  create_item_labelled(tab, kSection, "camsel", "combobox", 0x4800000b, COLORSET_CAMERA_ID);
-  create_item_labelled(tab, kSection, "colormode", "combobox", 0x4800000b, COLORSET_COLOURMODE_ID);
+void create_colorset_controls(HWND tab) {
+  create_item_labelled(tab, kColorSetSection, "camsel", "combobox", 0x4800000b, COLORSET_CAMERA_ID);
+  create_item_labelled(tab, kColorSetSection, "colormode", "combobox", 0x4800000b, COLORSET_COLOURMODE_ID);
   for (const ImageRow& row : kRows) {
-    create_item_labelled(tab, kSection, row.key, "trackbar", 0x48000000, row.id);
-    create_item_control(tab, kSection, row.spin_key, "combobox", 0x48000001, row.id + 1);
+    create_item_labelled(tab, kColorSetSection, row.key, "trackbar", 0x48000000, row.id);
+    create_item_control(tab, kColorSetSection, row.spin_key, "combobox", 0x48000001, row.id + 1);
   }
-  create_item_control(tab, kSection, "defogging_title", "static", 0x48000000, COLORSET_DEFOG_TITLE_ID);
-  create_item_control(tab, kSection, "defogging_mode", "combobox", 0x4800000b, COLORSET_DEFOG_MODE_ID);
+  create_item_control(tab, kColorSetSection, "defogging_title", "static", 0x48000000, COLORSET_DEFOG_TITLE_ID);
+  create_item_control(tab, kColorSetSection, "defogging_mode", "combobox", 0x4800000b, COLORSET_DEFOG_MODE_ID);
   if (device_caps.analog_channels) {
-    create_bottom_button(tab, kSection, "base_default", COLORSET_DEFAULT_ID, 0x48008000, kBottomButtonExStyle);
-    create_bottom_button(tab, kSection, "base_copy", CAMERA_COPY_ID, 0x48008000, kBottomButtonExStyle);
+    create_bottom_button(tab, kColorSetSection, "base_default", COLORSET_DEFAULT_ID, 0x48008000, kBottomButtonExStyle);
+    create_bottom_button(tab, kColorSetSection, "base_copy", CAMERA_COPY_ID, 0x48008000, kBottomButtonExStyle);
   }
-  create_bottom_button(tab, kSection, "base_apply", PAGE_ID_APPLY, 0x4c008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "base_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kColorSetSection, "base_apply", PAGE_ID_APPLY, 0x4c008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kColorSetSection, "base_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
 }
 
 void set_fixed_capability() {
@@ -97,16 +100,16 @@ void set_image_ranges() {
   for (const ImageRow& row : kRows) {
     const image_capability_entry& entry = colorset_capability.entries[row.capability];
     if (entry.supported != 1) continue;
-    send(row.id, MSG_TB_SET_RANGE, entry.min, entry.max);
-    send(row.id + 1, MSG_CB_SPIN_SET_RANGE, entry.min, entry.max);
-    send(row.id + 1, MSG_CB_SPIN_SET_STEPS, entry.step, 0);
+    send_colorset(row.id, MSG_TB_SET_RANGE, entry.min, entry.max);
+    send_colorset(row.id + 1, MSG_CB_SPIN_SET_RANGE, entry.min, entry.max);
+    send_colorset(row.id + 1, MSG_CB_SPIN_SET_STEPS, entry.step, 0);
   }
 }
 
 void show_row_value(const ImageRow& row) {
   const uint8_t value = colorset_working.image.*row.field;
-  send(row.id, MSG_TB_SET_POS, value);
-  send(row.id + 1, MSG_CB_SPIN_SET_VALUE, value);
+  send_colorset(row.id, MSG_TB_SET_POS, value);
+  send_colorset(row.id + 1, MSG_CB_SPIN_SET_VALUE, value);
 }
 
 void set_corners(HWND control, DWORD bits) {
@@ -117,15 +120,15 @@ void set_corners(HWND control, DWORD bits) {
 
 void show_row(const ImageRow& row, bool show) {
   const int how = show ? SHOW_CMD_SHOW : SHOW_CMD_HIDE;
-  ShowWindow(child(row.id + LABEL_ID_OFFSET), how);
-  ShowWindow(child(row.id), how);
-  ShowWindow(child(row.id + 1), how);
+  ShowWindow(colorset_child(row.id + LABEL_ID_OFFSET), how);
+  ShowWindow(colorset_child(row.id), how);
+  ShowWindow(colorset_child(row.id + 1), how);
 }
 
 // Moves a control to its item's y less the shift, keeping its x and size.
 void move_up(int id, const char* key, int shift) {
-  const ControlLayout* item = layout_item(kSection, key);
-  const HWND control = child(id);
+  const ControlLayout* item = layout_item(kColorSetSection, key);
+  const HWND control = colorset_child(id);
   if (!item || !control || control == HWND_INVALID) return;
   Rect r{};
   GetWindowRect(control, &r);  // in the tab's client area
@@ -139,18 +142,18 @@ void move_row_up(const ImageRow& row, int shift) {
 }
 
 void show_defogging_level(int mode) {
-  const HWND title = child(COLORSET_DEFOG_TITLE_ID);
+  const HWND title = colorset_child(COLORSET_DEFOG_TITLE_ID);
   ShowWindow(title, SHOW_CMD_HIDE);
   const ImageRow& level = kRows[kDefogRow];
   if (mode == kDefogOpen) {
     ExcludeWindowExStyle(title, kBottomLeft);
-    ExcludeWindowExStyle(child(COLORSET_DEFOG_MODE_ID), kBottomRight);
-    set_corners(child(level.id + LABEL_ID_OFFSET), kBottomLeft);
-    set_corners(child(level.id + 1), kBottomRight);
+    ExcludeWindowExStyle(colorset_child(COLORSET_DEFOG_MODE_ID), kBottomRight);
+    set_corners(colorset_child(level.id + LABEL_ID_OFFSET), kBottomLeft);
+    set_corners(colorset_child(level.id + 1), kBottomRight);
     show_row(level, true);
   } else {
     IncludeWindowExStyle(title, kBottomLeft);
-    IncludeWindowExStyle(child(COLORSET_DEFOG_MODE_ID), kBottomRight);
+    IncludeWindowExStyle(colorset_child(COLORSET_DEFOG_MODE_ID), kBottomRight);
     show_row(level, false);
   }
   ShowWindow(title, SHOW_CMD_SHOW);
@@ -162,19 +165,19 @@ void layout_image_rows() {
   const ImageRow* first = nullptr;
   const ImageRow* last = nullptr;
   for (size_t i = 0; i < kScreenRows; ++i) {
-    set_corners(child(kRows[i].id + LABEL_ID_OFFSET), 0);
-    set_corners(child(kRows[i].id + 1), 0);
+    set_corners(colorset_child(kRows[i].id + LABEL_ID_OFFSET), 0);
+    set_corners(colorset_child(kRows[i].id + 1), 0);
     if (!offered(kRows[i].capability)) continue;
     if (!first) first = &kRows[i];
     last = &kRows[i];
   }
   if (first) {
-    IncludeWindowExStyle(child(first->id + LABEL_ID_OFFSET), kTopLeft);
-    IncludeWindowExStyle(child(first->id + 1), kTopRight);
+    IncludeWindowExStyle(colorset_child(first->id + LABEL_ID_OFFSET), kTopLeft);
+    IncludeWindowExStyle(colorset_child(first->id + 1), kTopRight);
   }
   if (last) {
-    IncludeWindowExStyle(child(last->id + LABEL_ID_OFFSET), kBottomLeft);
-    IncludeWindowExStyle(child(last->id + 1), kBottomRight);
+    IncludeWindowExStyle(colorset_child(last->id + LABEL_ID_OFFSET), kBottomLeft);
+    IncludeWindowExStyle(colorset_child(last->id + 1), kBottomRight);
   }
   int shift = 0;
   for (size_t i = 0; i < kScreenRows; ++i) {
@@ -184,7 +187,7 @@ void layout_image_rows() {
       show_row(row, true);
     } else {
       show_row(row, false);
-      if (const ControlLayout* item = layout_item(kSection, row.key)) shift += item->h;
+      if (const ControlLayout* item = layout_item(kColorSetSection, row.key)) shift += item->h;
     }
   }
   if (offered(kDefogging)) {
@@ -193,8 +196,8 @@ void layout_image_rows() {
     move_row_up(kRows[kDefogRow], shift);
     show_defogging_level(colorset_working.image.defogging_mode);
   } else {
-    ShowWindow(child(COLORSET_DEFOG_TITLE_ID), SHOW_CMD_HIDE);
-    ShowWindow(child(COLORSET_DEFOG_MODE_ID), SHOW_CMD_HIDE);
+    ShowWindow(colorset_child(COLORSET_DEFOG_TITLE_ID), SHOW_CMD_HIDE);
+    ShowWindow(colorset_child(COLORSET_DEFOG_MODE_ID), SHOW_CMD_HIDE);
     show_row(kRows[kDefogRow], false);
   }
 }
@@ -206,7 +209,7 @@ void show_image_values(int channel) {
   for (size_t i = 0; i < kScreenRows; ++i)
     if (offered(kRows[i].capability)) show_row_value(kRows[i]);
   if (offered(kDefogging)) {
-    send(COLORSET_DEFOG_MODE_ID, MSG_CB_SET_CUR_VALUE, colorset_working.image.defogging_mode);
+    send_colorset(COLORSET_DEFOG_MODE_ID, MSG_CB_SET_CUR_VALUE, colorset_working.image.defogging_mode);
     if (colorset_working.image.defogging_mode == kDefogOpen) show_row_value(kRows[kDefogRow]);
     show_defogging_level(colorset_working.image.defogging_mode);
   }
@@ -214,46 +217,45 @@ void show_image_values(int channel) {
 
 void on_trackbar(const ImageRow& row, int code) {
   if (code == NOTIFY_TB_CHANGED) return;
-  const LRESULT position = send(row.id, MSG_TB_GET_POS);
-  send(row.id + 1, MSG_CB_SPIN_SET_VALUE, static_cast<WPARAM>(position));
+  const LRESULT position = send_colorset(row.id, MSG_TB_GET_POS);
+  send_colorset(row.id + 1, MSG_CB_SPIN_SET_VALUE, static_cast<WPARAM>(position));
   if (code == NOTIFY_TB_DRAG_END || code == NOTIFY_TB_KEY_MOVE) {
     colorset_working.image.*row.field = static_cast<uint8_t>(position);
-    enable_apply();
+    enable_colorset_apply();
   }
 }
 
 void on_spin(const ImageRow& row, int code) {
   if (code != NOTIFY_CB_CHANGED && code != NOTIFY_CB_BUTTON_UP && code != NOTIFY_CB_SPIN_KEY) return;
-  const LRESULT value = send(row.id + 1, MSG_CB_SPIN_GET_VALUE);
-  send(row.id, MSG_TB_SET_POS, static_cast<WPARAM>(value));
+  const LRESULT value = send_colorset(row.id + 1, MSG_CB_SPIN_GET_VALUE);
+  send_colorset(row.id, MSG_TB_SET_POS, static_cast<WPARAM>(value));
   colorset_working.image.*row.field = static_cast<uint8_t>(value);
-  enable_apply();
+  enable_colorset_apply();
 }
 
-bool is_camera_channel(int channel) { return channel >= 1 && channel <= 17; }
-
-void on_camera_changed(HWND tab) {
-  const int chosen = static_cast<int>(send(COLORSET_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
-  if (!is_camera_channel(chosen) || !is_camera_channel(colorset_channel)) return;
+void on_colorset_camera_changed(HWND tab) {
+  const int chosen = static_cast<int>(send_colorset(COLORSET_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
+  if (!in_camera_range(chosen) || !in_camera_range(colorset_channel)) return;
   if (chosen != colorset_channel) {
     if (const int code = save_colorset(tab, 1); code != 0) {
       show_save_failed(tab, code);
-      send(COLORSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(colorset_channel));
+      send_colorset(COLORSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(colorset_channel));
       return;
     }
     colorset_channel = chosen;
     if (load_colorset_channel(tab, main_output, chosen) != 0) show_hint_box("commons", "getcamerahint", tab, kStopBox);
     show_for_analog_channel(CAMERA_COPY_ID, chosen, tab);
-    send(COLORSET_DEFAULT_ID, MSG_SET_ENABLED, chosen >= 1 && chosen <= 16 ? 1 : 0);
+    send_colorset(COLORSET_DEFAULT_ID, MSG_SET_ENABLED, chosen >= 1 && chosen <= 16 ? 1 : 0);
   }
-  enable_apply();
+  enable_colorset_apply();
 }
 
 void on_colour_mode_changed() {
   image_default_requested = 0;
-  reset_image_param_record(static_cast<int>(send(COLORSET_COLOURMODE_ID, MSG_CB_GET_CUR_VALUE)), &colorset_working.image);
+  reset_image_param_record(static_cast<int>(send_colorset(COLORSET_COLOURMODE_ID, MSG_CB_GET_CUR_VALUE)),
+                           &colorset_working.image);
   show_image_values(colorset_channel);
-  enable_apply();
+  enable_colorset_apply();
 }
 
 void on_default() {
@@ -261,17 +263,18 @@ void on_default() {
   reset_image_param_record(colorset_working.image.colour_mode, &colorset_working.image);
   image_default_requested = 0;
   show_image_values(colorset_channel);
-  enable_apply();
+  enable_colorset_apply();
 }
 
 void on_defogging_mode_changed() {
-  colorset_working.image.defogging_mode = static_cast<uint8_t>(send(COLORSET_DEFOG_MODE_ID, MSG_CB_GET_CUR_VALUE));
+  colorset_working.image.defogging_mode =
+      static_cast<uint8_t>(send_colorset(COLORSET_DEFOG_MODE_ID, MSG_CB_GET_CUR_VALUE));
   show_defogging_level(colorset_working.image.defogging_mode);
   if (colorset_working.image.defogging_mode == kDefogOpen) show_row_value(kRows[kDefogRow]);
-  enable_apply();
+  enable_colorset_apply();
 }
 
-void copy_to_channels(HWND tab) {
+void copy_colors_to_channels(HWND tab) {
   EnableWindow(cameramenu_window, FALSE);
   open_copychan(colorset_channel, 1, tab);
   EnableWindow(cameramenu_window, TRUE);
@@ -288,12 +291,12 @@ void copy_to_channels(HWND tab) {
       colorset_slots[n - 1].dirty = 1;
     }
   }
-  enable_apply();
+  enable_colorset_apply();
 }
 
 // The channel's default record with the image words of the source; the
 // second and third only for analog channels.
-camera_settings committed_record(int channel, const image_section& image) {
+camera_settings committed_color_record(int channel, const image_section& image) {
   get_output_session(main_output);
   camera_settings record = default_camera_settings(channel);
   record.image.brightness = image.brightness;
@@ -321,7 +324,7 @@ bool colorset_wheel_over_row(LPARAM point) {
       "defogging"};
   const int px = static_cast<int>(point & 0xFFFF), py = static_cast<int>((point >> 16) & 0xFFFF);
   for (const char* key : kKeys) {
-    const ControlLayout* item = layout_item(kSection, key);
+    const ControlLayout* item = layout_item(kColorSetSection, key);
     if (!item) continue;
     int x = item->x, w = item->w;
     ScaleHorzToScreen(&x, &w);
@@ -332,10 +335,10 @@ bool colorset_wheel_over_row(LPARAM point) {
 
 namespace {
 
-void on_command(HWND tab, int id, int code) {
+void on_colorset_command(HWND tab, int id, int code) {
   switch (id) {
     case COLORSET_CAMERA_ID:
-      if (code == NOTIFY_CB_SEL_CHANGED) on_camera_changed(tab);
+      if (code == NOTIFY_CB_SEL_CHANGED) on_colorset_camera_changed(tab);
       return;
     case COLORSET_COLOURMODE_ID:
       if (code == NOTIFY_CB_SEL_CHANGED) on_colour_mode_changed();
@@ -347,7 +350,7 @@ void on_command(HWND tab, int id, int code) {
       on_default();
       return;
     case CAMERA_COPY_ID:
-      copy_to_channels(tab);
+      copy_colors_to_channels(tab);
       return;
     case PAGE_ID_APPLY:
       save_colorset(tab, 0);
@@ -366,15 +369,15 @@ void on_command(HWND tab, int id, int code) {
   }
 }
 
-void on_page_created(HWND tab) {
+void on_colorset_page_created(HWND tab) {
   colorset_tab = tab;
   for (colorset_slot& slot : colorset_slots) slot = colorset_slot{};
-  create_controls(tab);
+  create_colorset_controls(tab);
   fill_defogging_combobox(tab, COLORSET_DEFOG_MODE_ID);
   const int first = fill_camera_combobox(tab, COLORSET_CAMERA_ID, 2);
   colorset_channel = first;
   if (first > 0) {
-    send(COLORSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(first));
+    send_colorset(COLORSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(first));
     load_colorset_channel(tab, main_output, first);
   }
 }
@@ -384,13 +387,13 @@ void close_colorset(HWND page) {
   close_camera_subpage(page);
 }
 
-void paint_tab(HWND tab) {
+void paint_colorset_tab(HWND tab) {
   const HDC dc = BeginPaint(tab);
-  if (Rect box{}; camera_live_box(tab, kSection, current_output, &box)) paint_live_box(dc, box);
+  if (Rect box{}; camera_live_box(tab, kColorSetSection, current_output, &box)) paint_live_box(dc, box);
   EndPaint(tab, dc);
 }
 
-const camera_page_desc kPage{kSection, colorset_base_proc, close_colorset, nullptr};
+const camera_page_desc kColorSetPage{kColorSetSection, colorset_base_proc, close_colorset, nullptr};
 
 }  // namespace
 
@@ -403,7 +406,7 @@ int load_colorset_channel(HWND tab, int output, int channel) {
     colorset_working = default_camera_settings(channel);
   }
   fill_colormode_combobox(channel, colorset_tab, COLORSET_COLOURMODE_ID);
-  send(COLORSET_COLOURMODE_ID, MSG_CB_SET_CUR_VALUE, colorset_working.image.colour_mode);
+  send_colorset(COLORSET_COLOURMODE_ID, MSG_CB_SET_CUR_VALUE, colorset_working.image.colour_mode);
   set_fixed_capability();
   set_image_ranges();
   show_image_values(channel);
@@ -420,20 +423,22 @@ int save_colorset(HWND tab, int mode) {
     }
     return 0;
   }
-  store_camera_settings(colorset_channel, committed_record(colorset_channel, colorset_working.image));
+  store_camera_settings(colorset_channel, committed_color_record(colorset_channel, colorset_working.image));
   for (int n = 1; n <= CAMERA_SLOTS; ++n) {
     if (n == colorset_channel || !colorset_slots[n - 1].dirty) continue;
-    store_camera_settings(n, committed_record(n, colorset_slots[n - 1].settings.image));
+    store_camera_settings(n, committed_color_record(n, colorset_slots[n - 1].settings.image));
   }
   for (colorset_slot& slot : colorset_slots) slot = colorset_slot{};
-  send(PAGE_ID_APPLY, MSG_SET_ENABLED, 0);
+  send_colorset(PAGE_ID_APPLY, MSG_SET_ENABLED, 0);
   return 0;
 }
 
-HWND open_colorset(HWND menu) { return open_camera_subpage(menu, kSection, "win_colorset", kVisitId, colorset_proc); }
+HWND open_colorset(HWND menu) {
+  return open_camera_subpage(menu, kColorSetSection, "win_colorset", kColorSetVisitId, colorset_proc);
+}
 
 LRESULT colorset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return camera_page_proc(page, message, wParam, lParam, kPage);
+  return camera_page_proc(page, message, wParam, lParam, kColorSetPage);
 }
 
 LRESULT colorset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
@@ -443,10 +448,11 @@ LRESULT colorset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) 
       if (colorset_wheel_over_row(lParam)) return 0;
       break;
     case MSG_ERASE_BACKGROUND:
-      erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kSection);
+      erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kColorSetSection);
       return 0;
     default:
       break;
   }
-  return record_tab_proc(tab, message, wParam, lParam, on_page_created, on_command, paint_tab);
+  return record_tab_proc(tab, message, wParam, lParam, on_colorset_page_created, on_colorset_command,
+                         paint_colorset_tab);
 }

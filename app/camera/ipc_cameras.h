@@ -167,6 +167,8 @@ void custom_protocol_show_error(HWND dialog, int code);
 
 constexpr int IPCADDING_LIST_ID = 18512;
 constexpr int IPCADDING_TEXT_ID = 18513;
+// The cameras the device's search found; it finds none.
+inline int ipc_found_camera_count() { return 0; }
 // -1 while the worker runs; 0 cameras added, -2 none found. Written by the
 // worker, read by the GUI after the worker's message.
 extern std::atomic<int32_t> ipcadding_result;

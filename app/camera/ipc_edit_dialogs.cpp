@@ -4,6 +4,7 @@
 
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
+#include "camera/dialog_items.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "core/ip_channels.h"
@@ -24,18 +25,23 @@ ipc_channel_record ipc_last_record{};
 
 namespace {
 
+using camera_dialog_items::child;
+using camera_dialog_items::combo_value;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kComboStyle;
+using camera_dialog_items::kEditStyle;
+using camera_dialog_items::kEmptyWindow;
+using camera_dialog_items::kLayoutGroup;
+using camera_dialog_items::kPasswordStyle;
+using camera_dialog_items::send;
+using camera_dialog_items::set_text;
+
 constexpr char kAddSection[] = "addipccustom";
 constexpr char kEditSection[] = "ipcameraset";
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kComboStyle = 0x4800000b;
-constexpr DWORD kEditStyle = 0x48000000;
 constexpr DWORD kDigitsStyle = 0x48000200;
-constexpr DWORD kPasswordStyle = 0x48000020;
 constexpr int kProtocolWithoutPort = 14;
 constexpr int kAddManual = 1, kAddPlugAndPlay = 2;
 constexpr int kEditVisit = 73;
-constexpr int kLayoutGroup = 1;
-constexpr uint8_t kEmptyWindow = 255;
 constexpr int kDefaultPort = 8000;
 
 const list_column_def kFoundColumns[] = {
@@ -46,23 +52,15 @@ const list_column_def kFoundColumns[] = {
 };
 
 bool is_custom(int protocol) { return protocol >= IPC_CUSTOM_PROTOCOL_FIRST; }
-HWND child(HWND dialog, int id) { return GetDlgItem(dialog, id); }
-LRESULT send(HWND dialog, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(child(dialog, id), message, wParam, lParam);
-}
-void set_text(HWND dialog, int id, const char* text) {
-  send(dialog, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
-}
 void set_number(HWND dialog, int id, int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
   set_text(dialog, id, text);
 }
-int combo_value(HWND dialog, int id) { return static_cast<int>(send(dialog, id, MSG_CB_GET_CUR_VALUE)); }
 
 // A labelled field of the item, y lifted by shift; HWND_INVALID when missing.
-HWND labelled(HWND dialog, const char* section, const char* key, const char* class_name, DWORD style, int id,
-              int shift = 0, int limit = 0) {
+HWND labelled_ipc_field(HWND dialog, const char* section, const char* key, const char* class_name, DWORD style, int id,
+                        int shift = 0, int limit = 0) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return HWND_INVALID;
   const HWND control = create_labelled_control(item->w, 0, class_name, item->caption, style, id, item->x,
@@ -101,12 +99,12 @@ void add_start(HWND dialog) {
     SetNotificationCallback(child(dialog, ADDIPC_LIST_ID), ignore_notification);
     fill_list_columns(kFoundColumns, static_cast<int>(std::size(kFoundColumns)), dialog, ADDIPC_LIST_ID, kAddSection);
   }
-  labelled(dialog, kAddSection, "ipaddr", "sledit", 0x48000004, ADDIPC_ADDRESS_ID, 0, 64);
-  labelled(dialog, kAddSection, "factory", "combobox", kComboStyle, ADDIPC_PROTOCOL_ID);
-  labelled(dialog, kAddSection, "mgport", "sledit", kDigitsStyle, ADDIPC_PORT_ID, 0, 5);
-  labelled(dialog, kAddSection, "transprotocol", "combobox", kComboStyle, ADDIPC_TRANSPORT_ID);
-  labelled(dialog, kAddSection, "username", "sledit", kEditStyle, ADDIPC_USER_ID, 0, 32);
-  labelled(dialog, kAddSection, "password", "sledit", kPasswordStyle, ADDIPC_PASSWORD_ID, 0, 16);
+  labelled_ipc_field(dialog, kAddSection, "ipaddr", "sledit", 0x48000004, ADDIPC_ADDRESS_ID, 0, 64);
+  labelled_ipc_field(dialog, kAddSection, "factory", "combobox", kComboStyle, ADDIPC_PROTOCOL_ID);
+  labelled_ipc_field(dialog, kAddSection, "mgport", "sledit", kDigitsStyle, ADDIPC_PORT_ID, 0, 5);
+  labelled_ipc_field(dialog, kAddSection, "transprotocol", "combobox", kComboStyle, ADDIPC_TRANSPORT_ID);
+  labelled_ipc_field(dialog, kAddSection, "username", "sledit", kEditStyle, ADDIPC_USER_ID, 0, 32);
+  labelled_ipc_field(dialog, kAddSection, "password", "sledit", kPasswordStyle, ADDIPC_PASSWORD_ID, 0, 16);
   create_bottom_button(dialog, kAddSection, "managefac", ADDIPC_MANAGEFAC_ID, kButtonStyle);
   create_bottom_button(dialog, kAddSection, "search", ADDIPC_SEARCH_ID, kButtonStyle);
   create_bottom_button(dialog, kAddSection, "add", ADDIPC_ADD_ID, kButtonStyle);
@@ -236,15 +234,15 @@ void create_edit_controls(HWND dialog, bool with_add_type) {
   int shift = 0;
   if (!with_add_type)
     if (const ControlLayout* item = layout_item(kEditSection, "addtype")) shift = item->h;
-  labelled(dialog, kEditSection, "ipcamno", "static", 0x4800000d, IPCSET_NUMBER_ID);
-  if (with_add_type) labelled(dialog, kEditSection, "addtype", "combobox", kComboStyle, IPCSET_ADDTYPE_ID);
-  labelled(dialog, kEditSection, "ipaddr", "sledit", 0x48000004, IPCSET_ADDRESS_ID, shift, 64);
-  labelled(dialog, kEditSection, "factory", "combobox", kComboStyle, IPCSET_PROTOCOL_ID, shift);
-  labelled(dialog, kEditSection, "mgport", "sledit", kDigitsStyle, IPCSET_PORT_ID, shift, 5);
-  labelled(dialog, kEditSection, "chanport", "combobox", kComboStyle, IPCSET_CHANNEL_ID, shift);
-  labelled(dialog, kEditSection, "transprotocol", "combobox", kComboStyle, IPCSET_TRANSPORT_ID, shift);
-  labelled(dialog, kEditSection, "username", "sledit", kEditStyle, IPCSET_USER_ID, shift, 32);
-  labelled(dialog, kEditSection, "password", "sledit", kPasswordStyle, IPCSET_PASSWORD_ID, shift, 16);
+  labelled_ipc_field(dialog, kEditSection, "ipcamno", "static", 0x4800000d, IPCSET_NUMBER_ID);
+  if (with_add_type) labelled_ipc_field(dialog, kEditSection, "addtype", "combobox", kComboStyle, IPCSET_ADDTYPE_ID);
+  labelled_ipc_field(dialog, kEditSection, "ipaddr", "sledit", 0x48000004, IPCSET_ADDRESS_ID, shift, 64);
+  labelled_ipc_field(dialog, kEditSection, "factory", "combobox", kComboStyle, IPCSET_PROTOCOL_ID, shift);
+  labelled_ipc_field(dialog, kEditSection, "mgport", "sledit", kDigitsStyle, IPCSET_PORT_ID, shift, 5);
+  labelled_ipc_field(dialog, kEditSection, "chanport", "combobox", kComboStyle, IPCSET_CHANNEL_ID, shift);
+  labelled_ipc_field(dialog, kEditSection, "transprotocol", "combobox", kComboStyle, IPCSET_TRANSPORT_ID, shift);
+  labelled_ipc_field(dialog, kEditSection, "username", "sledit", kEditStyle, IPCSET_USER_ID, shift, 32);
+  labelled_ipc_field(dialog, kEditSection, "password", "sledit", kPasswordStyle, IPCSET_PASSWORD_ID, shift, 16);
   create_bottom_button(dialog, kEditSection, "managefac", IPCSET_MANAGEFAC_ID, kButtonStyle);
   create_bottom_button(dialog, kEditSection, "ok", PAGE_ID_OK, kButtonStyle);
   create_bottom_button(dialog, kEditSection, "cancel", PAGE_ID_CANCEL, kButtonStyle);

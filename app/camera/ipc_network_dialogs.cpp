@@ -5,6 +5,7 @@
 
 #include "core/camera_records.h"
 #include "camera/ipc_cameras.h"
+#include "camera/dialog_items.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "core/device.h"
@@ -22,22 +23,20 @@ const discovered_camera* ipcdscvset_camera = nullptr;
 
 namespace {
 
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kPasswordStyle;
+using camera_dialog_items::set_text;
+
 constexpr char kAdvSection[] = "ipcadvset";
 constexpr char kDscvSection[] = "ipcdscvset";
-constexpr DWORD kButtonStyle = 0x48008000;
 constexpr DWORD kNumberStyle = 0x4800000d;
-constexpr DWORD kPasswordStyle = 0x48000020;
 constexpr int kAdvVisit = 74, kDscvVisit = 72;
 constexpr int kKeyPrevTab = 105, kKeyNextTab = 106;
 constexpr int kBoxWarning = 48;
 constexpr int kPasswordDenied = -1;  // what the simulated device answers a password change
 
-void set_text(HWND window, int id, const char* text) {
-  SendMessage(GetDlgItem(window, id), MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-HWND labelled(HWND parent, const char* section, const char* key, const char* class_name, DWORD style, int id,
-              int limit = 0) {
+HWND labelled_network_field(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
+                            int id, int limit = 0) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return HWND_INVALID;
   const HWND control =
@@ -75,9 +74,9 @@ LRESULT advset_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, voi
 // --- Network tab -----------------------------------------------------------
 
 void net_created(HWND tab) {
-  labelled(tab, kAdvSection, "net_ipcamno", "static", kNumberStyle, IPCADV_NET_NUMBER_ID);
-  labelled(tab, kAdvSection, "ipaddr", "sledit", 0x48000000, IPCADV_ADDRESS_ID, 64);
-  labelled(tab, kAdvSection, "mgport", "sledit", 0x48000200, IPCADV_PORT_ID, 5);
+  labelled_network_field(tab, kAdvSection, "net_ipcamno", "static", kNumberStyle, IPCADV_NET_NUMBER_ID);
+  labelled_network_field(tab, kAdvSection, "ipaddr", "sledit", 0x48000000, IPCADV_ADDRESS_ID, 64);
+  labelled_network_field(tab, kAdvSection, "mgport", "sledit", 0x48000200, IPCADV_PORT_ID, 5);
   create_tab_buttons(tab, "net", IPCADV_NET_NUMBER_ID);
   // The device has no network record of the camera: no address, port 0.
   set_text(tab, IPCADV_ADDRESS_ID, "");
@@ -111,10 +110,10 @@ LRESULT net_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 // --- Password tab ----------------------------------------------------------
 
 void pwd_created(HWND tab) {
-  labelled(tab, kAdvSection, "pwd_ipcamno", "static", kNumberStyle, IPCADV_PWD_NUMBER_ID);
-  labelled(tab, kAdvSection, "oldpasswd", "sledit", kPasswordStyle, IPCADV_OLD_ID, 16);
-  labelled(tab, kAdvSection, "newpasswd", "sledit", kPasswordStyle, IPCADV_NEW_ID, 16);
-  labelled(tab, kAdvSection, "newconfirm", "sledit", kPasswordStyle, IPCADV_CONFIRM_ID, 16);
+  labelled_network_field(tab, kAdvSection, "pwd_ipcamno", "static", kNumberStyle, IPCADV_PWD_NUMBER_ID);
+  labelled_network_field(tab, kAdvSection, "oldpasswd", "sledit", kPasswordStyle, IPCADV_OLD_ID, 16);
+  labelled_network_field(tab, kAdvSection, "newpasswd", "sledit", kPasswordStyle, IPCADV_NEW_ID, 16);
+  labelled_network_field(tab, kAdvSection, "newconfirm", "sledit", kPasswordStyle, IPCADV_CONFIRM_ID, 16);
   create_tab_buttons(tab, "pwd", IPCADV_PWD_NUMBER_ID);
 }
 
@@ -205,12 +204,12 @@ bool address_accepted(const char*) { return true; }
 
 void dscv_start(HWND dialog) {
   ipcdscvset_camera = nullptr;
-  labelled(dialog, kDscvSection, "ipcno", "static", kNumberStyle, IPCDSCV_NUMBER_ID);
-  labelled(dialog, kDscvSection, "ipcmac", "static", kNumberStyle, IPCDSCV_MAC_ID);
-  labelled(dialog, kDscvSection, "ipaddr", "ipedit", 0x48000229, IPCDSCV_ADDRESS_ID);
-  labelled(dialog, kDscvSection, "ipcsubmask", "ipedit", 0x48000249, IPCDSCV_MASK_ID);
-  labelled(dialog, kDscvSection, "ipcmgport", "sledit", 0x48000200, IPCDSCV_PORT_ID);
-  labelled(dialog, kDscvSection, "password", "sledit", kPasswordStyle, IPCDSCV_PASSWORD_ID);
+  labelled_network_field(dialog, kDscvSection, "ipcno", "static", kNumberStyle, IPCDSCV_NUMBER_ID);
+  labelled_network_field(dialog, kDscvSection, "ipcmac", "static", kNumberStyle, IPCDSCV_MAC_ID);
+  labelled_network_field(dialog, kDscvSection, "ipaddr", "ipedit", 0x48000229, IPCDSCV_ADDRESS_ID);
+  labelled_network_field(dialog, kDscvSection, "ipcsubmask", "ipedit", 0x48000249, IPCDSCV_MASK_ID);
+  labelled_network_field(dialog, kDscvSection, "ipcmgport", "sledit", 0x48000200, IPCDSCV_PORT_ID);
+  labelled_network_field(dialog, kDscvSection, "password", "sledit", kPasswordStyle, IPCDSCV_PASSWORD_ID);
   create_bottom_button(dialog, kDscvSection, "ok", PAGE_ID_OK, kButtonStyle);
   create_bottom_button(dialog, kDscvSection, "cancel", PAGE_ID_CANCEL, kButtonStyle);
 }

@@ -20,13 +20,13 @@ void (*ipcadding_worker_gate)() = nullptr;
 
 namespace {
 
-constexpr char kSection[] = "ipcadding";
-constexpr int kExitId = 2;
+constexpr char kIpcAddingSection[] = "ipcadding";
+constexpr int kIpcAddingExitId = 2;
 constexpr int kStyleInformation = 64, kStyleStop = 16;
 
-const list_column_def kColumns[] = {
-    {"list_ipcno", 0, nullptr},      {"list_ipcstatus", 0, nullptr}, {"list_ipcaddr", 0, nullptr},
-    {"list_ipcname", 0, nullptr},    {"list_ipcfactory", 0, nullptr}, {"list_ipcmodel", 0, nullptr},
+const list_column_def kIpcAddingColumns[] = {
+    {"list_ipcno", 0, nullptr},     {"list_ipcstatus", 0, nullptr},  {"list_ipcaddr", 0, nullptr},
+    {"list_ipcname", 0, nullptr},   {"list_ipcfactory", 0, nullptr}, {"list_ipcmodel", 0, nullptr},
     {"list_ipcmgport", 0, nullptr},
 };
 
@@ -42,28 +42,27 @@ void set_worker_target(HWND dialog) {
   worker_target = dialog;
 }
 
-int found_camera_count() { return 0; }
-
 void* adding_worker(void*) {
   if (auto gate = ipcadding_worker_gate) gate();
-  ipcadding_result = found_camera_count() > 0 ? 0 : -2;
+  ipcadding_result = ipc_found_camera_count() > 0 ? 0 : -2;
   std::lock_guard<std::mutex> hold(report_lock);
   if (worker_target != HWND_INVALID) SendNotifyMessage(worker_target, MSG_APP_WORKER_DONE, 0, 0);
   return nullptr;
 }
 
-void create_controls(HWND dialog) {
+void create_ipcadding_controls(HWND dialog) {
   Rect client{};
   GetClientRect(dialog, &client);
-  if (const ControlLayout* item = layout_item(kSection, "ipclist")) {
+  if (const ControlLayout* item = layout_item(kIpcAddingSection, "ipclist")) {
     CreateWindowEx("ListView", "List View", 0x484c0000, 0, IPCADDING_LIST_ID, item->x, item->y,
                    client.right - client.left, item->h, dialog, 0);
-    fill_list_columns(kColumns, static_cast<int>(std::size(kColumns)), dialog, IPCADDING_LIST_ID, kSection);
+    fill_list_columns(kIpcAddingColumns, static_cast<int>(std::size(kIpcAddingColumns)), dialog, IPCADDING_LIST_ID,
+                      kIpcAddingSection);
   }
-  if (const ControlLayout* item = layout_item(kSection, "ipcadding"))
+  if (const ControlLayout* item = layout_item(kIpcAddingSection, "ipcadding"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x4800c100, 0x20, IPCADDING_TEXT_ID, item->x, item->y,
                    item->w, item->h, dialog, 0);
-  const HWND exit = create_bottom_button(dialog, kSection, "exit", kExitId, 0x40008000);
+  const HWND exit = create_bottom_button(dialog, kIpcAddingSection, "exit", kIpcAddingExitId, 0x40008000);
   if (exit != HWND_INVALID) SetFocusChild(exit);
 }
 
@@ -72,11 +71,11 @@ void on_start(HWND dialog) {
   ipcadding_result = -1;
   ipc_notify_window = dialog;
   set_worker_target(dialog);
-  create_controls(dialog);
+  create_ipcadding_controls(dialog);
   set_busy_cursor(true);
   if (start_detached_thread(adding_worker) != 0) {
     // No thread: the dialog reports at once what the worker would have.
-    ipcadding_result = found_camera_count() > 0 ? 0 : -2;
+    ipcadding_result = ipc_found_camera_count() > 0 ? 0 : -2;
     SendNotifyMessage(dialog, MSG_APP_WORKER_DONE, 0, 0);
   }
 }
@@ -87,7 +86,7 @@ void on_worker_done(HWND dialog) {
   char text[256];
   ipcadding_result_text(ipcadding_result.load(), text);
   SendMessage(GetDlgItem(dialog, IPCADDING_TEXT_ID), MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
-  const HWND exit = GetDlgItem(dialog, kExitId);
+  const HWND exit = GetDlgItem(dialog, kIpcAddingExitId);
   ShowWindow(exit, SHOW_CMD_SHOW);
   SetFocusChild(exit);
   set_busy_cursor(false);
@@ -100,7 +99,7 @@ void on_camera_notice(int message, WPARAM channel) {
   if (message == MSG_APP_OPEN_ITEM) ipcadding_added_mask |= uint64_t{1} << (channel - 1);
 }
 
-LRESULT proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+LRESULT ipcadding_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_DIALOG_START:
       on_start(dialog);
@@ -113,8 +112,8 @@ LRESULT proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       on_camera_notice(message, wParam);
       return 0;
     case MSG_ITEM_COMMAND:
-      if ((wParam & 0xFFFF) == kExitId) {
-        if (IsWindowVisible(GetDlgItem(dialog, kExitId))) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+      if ((wParam & 0xFFFF) == kIpcAddingExitId) {
+        if (IsWindowVisible(GetDlgItem(dialog, kIpcAddingExitId))) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
         return 0;
       }
       break;
@@ -148,7 +147,7 @@ LRESULT proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int ipcadding_result_text(int result, char* out) {
-  const char* section = kSection;
+  const char* section = kIpcAddingSection;
   const char* key = "fail_add";
   int style = kStyleInformation;
   switch (result) {
@@ -175,7 +174,8 @@ int ipcadding_result_text(int result, char* out) {
 }
 
 int open_ipcadding(HWND host) {
-  const int code = run_centred_dialog(kSection, "win_ipcadding", host, proc, SETTINGS_DIALOG_STYLE, -1);
+  const int code =
+      run_centred_dialog(kIpcAddingSection, "win_ipcadding", host, ipcadding_proc, SETTINGS_DIALOG_STYLE, -1);
   // Ended without its close request: no stale handle is left behind.
   if (ipc_notify_window != HWND_INVALID && !IsWindow(ipc_notify_window)) ipc_notify_window = HWND_INVALID;
   return code == 1 ? 1 : 0;

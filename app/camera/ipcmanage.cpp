@@ -5,6 +5,7 @@
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
+#include "camera/dialog_items.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "core/ip_channels.h"
@@ -25,24 +26,24 @@ HWND ipc_notify_window = HWND_INVALID;
 
 namespace {
 
-constexpr char kSection[] = "ipcmanage";
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kScaled = 0x500000;
-constexpr int kExitId = 2;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kScaled;
+
+constexpr char kIpcManageSection[] = "ipcmanage";
+constexpr int kIpcManageExitId = 2;
 constexpr int kKeyEdit = 147, kKeyNetwork = 152, kKeyDelete = 153, kKeyToggleRow = 154, kKeyToggleAll = 155;
 constexpr int kEditColumn = 4, kDeleteColumn = 1, kNetworkColumn = 12;
 
 // The device reports no camera found.
-int found_camera_count() { return 0; }
 int64_t free_incoming_bandwidth() { return 0; }
 
 HWND ipcmanage_window = HWND_INVALID;
 
-const list_column_def kColumns[] = {
-    {"list_ipcno", 0, nullptr},       {"list_ipcadddel", 0, nullptr}, {"list_ipcstatus", 0, nullptr},
-    {"list_ipcaddr", 0, nullptr},     {"list_ipcmdf", 0, nullptr},    {"list_ipcupgrade", 0, nullptr},
-    {"list_ipcname", 0, nullptr},     {"list_ipcfactory", 0, nullptr}, {"list_ipcmodel", 0, nullptr},
-    {"list_ipcmgport", 0, nullptr},   {"list_ipcserial", 0, nullptr}, {"list_ipcfirmware", 0, nullptr},
+const list_column_def kIpcManageColumns[] = {
+    {"list_ipcno", 0, nullptr},     {"list_ipcadddel", 0, nullptr},  {"list_ipcstatus", 0, nullptr},
+    {"list_ipcaddr", 0, nullptr},   {"list_ipcmdf", 0, nullptr},     {"list_ipcupgrade", 0, nullptr},
+    {"list_ipcname", 0, nullptr},   {"list_ipcfactory", 0, nullptr}, {"list_ipcmodel", 0, nullptr},
+    {"list_ipcmgport", 0, nullptr}, {"list_ipcserial", 0, nullptr},  {"list_ipcfirmware", 0, nullptr},
     {"list_ipcset", 0, nullptr},
 };
 
@@ -50,7 +51,7 @@ DWORD scaled_ex() { return ipc_list_standalone ? 0 : kScaled; }
 
 HWND create_at(HWND tab, const char* key, const char* class_name, DWORD style, DWORD ex_style, int id,
                bool bottom) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kIpcManageSection, key);
   if (!item) return HWND_INVALID;
   int y = item->y;
   if (bottom) {
@@ -62,15 +63,16 @@ HWND create_at(HWND tab, const char* key, const char* class_name, DWORD style, D
                         item->h, tab, 0);
 }
 
-void create_controls(HWND tab) {
+void create_ipcmanage_controls(HWND tab) {
   const DWORD s = scaled_ex();
   create_at(tab, "ipc_add_custom", "button", kButtonStyle, s, IPCMANAGE_ADD_CUSTOM_ID, false);
   if (ipc_list_standalone)
-    create_at(tab, "ipc_exit", "button", kButtonStyle, 0, kExitId, false);
+    create_at(tab, "ipc_exit", "button", kButtonStyle, 0, kIpcManageExitId, false);
   else
     create_at(tab, "ipc_close", "button", kButtonStyle, kScaled, PAGE_ID_CLOSE, true);
   if (create_at(tab, "ipclist", "ListView", 0x484c0000, s, IPCMANAGE_LIST_ID, false) != HWND_INVALID)
-    fill_list_columns(kColumns, static_cast<int>(std::size(kColumns)), tab, IPCMANAGE_LIST_ID, kSection);
+    fill_list_columns(kIpcManageColumns, static_cast<int>(std::size(kIpcManageColumns)), tab, IPCMANAGE_LIST_ID,
+                      kIpcManageSection);
   if (ipc_list_standalone)
     create_at(tab, "freebandwidth", "static", 0x4800c100, 0x20, IPCMANAGE_FREE_ID, false);
   else
@@ -97,13 +99,13 @@ void close_list() {
 void add_all(HWND tab) {
   if (find_free_ip_channel(0) == -1) {
     show_hint_box("cameraset", "addmax_hint", tab, BOX_INFORMATION);
-  } else if (found_camera_count() > 0) {
+  } else if (ipc_found_camera_count() > 0) {
     refresh_busy(tab);
     const HWND sheet = GetParent(tab);
     SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(SendMessage(sheet, MSG_PS_GET_ACTIVE_INDEX, 0, 0)),
                 0);
   } else {
-    show_hint_box(kSection, "unfindipc", tab, BOX_INFORMATION);
+    show_hint_box(kIpcManageSection, "unfindipc", tab, BOX_INFORMATION);
   }
 }
 
@@ -114,9 +116,9 @@ void add_custom(HWND tab) {
   refresh_busy(tab);
 }
 
-void on_command(HWND tab, int id, int) {
+void on_ipcmanage_command(HWND tab, int id, int) {
   switch (id) {
-    case kExitId:
+    case kIpcManageExitId:
     case PAGE_ID_CLOSE:
       close_list();
       break;
@@ -127,7 +129,7 @@ void on_command(HWND tab, int id, int) {
       show_hint_box("mainmenu", "addipc_hint", tab, BOX_INFORMATION);
       break;
     case IPCMANAGE_DELETE_ALL_ID:
-      if (ip_channels_in_use() == 0) show_hint_box(kSection, "noipcdel", tab, BOX_INFORMATION);
+      if (ip_channels_in_use() == 0) show_hint_box(kIpcManageSection, "noipcdel", tab, BOX_INFORMATION);
       break;
     case IPCMANAGE_ADD_ALL_ID:
       add_all(tab);
@@ -231,9 +233,9 @@ void on_channel_notice(HWND tab, int channel) {
   ipcmanage_show_free_bandwidth(tab);
 }
 
-void on_created(HWND tab) {
+void on_ipcmanage_created(HWND tab) {
   ipc_notify_window = tab;
-  create_controls(tab);
+  create_ipcmanage_controls(tab);
   SetNotificationCallback(list_of(tab), on_list);
   refresh_busy(tab);
 }
@@ -243,11 +245,11 @@ LRESULT standalone_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_DIALOG_START: {
       ipcmanage_window = window;
       cameramenu_page = window;
-      const ControlLayout* item = layout_item(kSection, "tab_ipcmanage");
+      const ControlLayout* item = layout_item(kIpcManageSection, "tab_ipcmanage");
       if (!item) break;
       const HWND sheet =
           CreateWindowEx("propsheet", "", 0x8000042, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w, item->h, window, 0);
-      add_item_tab(sheet, kSection, "tab_ipcmanage_ipc", ipcmanage_ipc_proc);
+      add_item_tab(sheet, kIpcManageSection, "tab_ipcmanage_ipc", ipcmanage_ipc_proc);
       SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
       break;
     }
@@ -292,7 +294,7 @@ void ipcmanage_show_free_bandwidth(HWND window) {
   SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
   char rate[64] = {};
   format_bitrate_text(rate, sizeof rate, free_incoming_bandwidth());
-  const char* title = layout_caption(kSection, "freebandwidth");
+  const char* title = layout_caption(kIpcManageSection, "freebandwidth");
   char text[160];
   std::snprintf(text, sizeof text, "%s: %s", title ? title : "", rate);
   SendMessage(GetDlgItem(window, IPCMANAGE_FREE_ID), MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
@@ -301,12 +303,12 @@ void ipcmanage_show_free_bandwidth(HWND window) {
 LRESULT ipcmanage_ipc_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_KEY_PRESSED && on_key(tab, static_cast<int>(wParam))) return 0;
   if (message == MSG_APP_DEVICE_NOTIFY) on_channel_notice(tab, static_cast<int>(wParam));
-  return record_tab_proc(tab, message, wParam, lParam, on_created, on_command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, on_ipcmanage_created, on_ipcmanage_command, nullptr);
 }
 
 int open_ipcmanage(HWND host) {
   ipc_list_standalone = 1;
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_ipcmanage");
+  DialogTemplate dialog = centred_dialog_template(kIpcManageSection, "win_ipcmanage");
   count_page_visit(current_output, IPCMANAGE_PAGE_VISIT);
   const int code = DialogBoxIndirectParam(&dialog, host, standalone_proc, 0);
   // A dialog ended without its close request leaves no stale handle behind.

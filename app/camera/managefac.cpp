@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "camera/ipc_cameras.h"
+#include "camera/dialog_items.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "core/capabilities.h"
@@ -18,10 +19,15 @@ custom_protocol_record custom_protocol_table[CUSTOM_PROTOCOLS] = {};
 
 namespace {
 
-constexpr char kSection[] = "managefac";
+using camera_dialog_items::add_entry;
+using camera_dialog_items::combo_value;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kComboStyle;
+using camera_dialog_items::send;
+using camera_dialog_items::set_text;
+
+constexpr char kManageFacSection[] = "managefac";
 constexpr int kVisit = 71;
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kComboStyle = 0x4800000b;
 constexpr DWORD kTitleStyle = 0x4800c10d;
 constexpr int kPathLimit = 256;
 
@@ -57,12 +63,6 @@ constexpr Field kFields[] = {
     {"example", "static", 0x48000000, MANAGEFAC_EXAMPLE_ID, 0},
 };
 
-LRESULT send(HWND dialog, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
-}
-void set_text(HWND dialog, int id, const char* text) {
-  send(dialog, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
-}
 void set_unsigned(HWND dialog, int id, int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
@@ -73,27 +73,23 @@ int read_number(HWND dialog, int id) {
   read_control_text(dialog, id, text, sizeof text);
   return std::atoi(text);
 }
-int combo_value(HWND dialog, int id) { return static_cast<int>(send(dialog, id, MSG_CB_GET_CUR_VALUE)); }
-void add_entry(HWND dialog, int id, int value, const char* text) {
-  send(dialog, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
-}
-void enable_apply(HWND dialog, bool enable) { send(dialog, PAGE_ID_APPLY, MSG_SET_ENABLED, enable ? 1 : 0); }
+void enable_managefac_apply(HWND dialog, bool enable) { send(dialog, PAGE_ID_APPLY, MSG_SET_ENABLED, enable ? 1 : 0); }
 bool sub_checked(HWND dialog) { return send(dialog, MANAGEFAC_ENABLE_SUB_ID, MSG_BTN_GET_CHECK) != 0; }
 void enable_sub_row(HWND dialog, bool enable) {
   for (int id : kSubControls) send(dialog, id, MSG_SET_ENABLED, enable ? 1 : 0);
 }
 
-void create_controls(HWND dialog) {
-  if (const ControlLayout* item = layout_item(kSection, "no"))
+void create_managefac_controls(HWND dialog) {
+  if (const ControlLayout* item = layout_item(kManageFacSection, "no"))
     create_labelled_control(item->w, 0, "combobox", item->caption, kComboStyle, MANAGEFAC_NO_ID, item->x, item->y,
                             item->h, dialog, 0);
-  if (const ControlLayout* item = layout_item(kSection, "name")) {
+  if (const ControlLayout* item = layout_item(kManageFacSection, "name")) {
     create_labelled_control(item->w, 0, "sledit", item->caption, 0x48000000, MANAGEFAC_NAME_ID, item->x, item->y,
                             item->h, dialog, 0);
     send(dialog, MANAGEFAC_NAME_ID, MSG_EDIT_SET_LIMIT, 16);
   }
   for (const Field& field : kFields) {
-    const ControlLayout* item = layout_item(kSection, field.key);
+    const ControlLayout* item = layout_item(kManageFacSection, field.key);
     if (!item) continue;
     // Fields start empty; the caption of a field's item names it in hints.
     const bool titled = std::string(field.class_name) == "static";
@@ -102,14 +98,14 @@ void create_controls(HWND dialog) {
         CreateWindowEx(field.class_name, caption, field.style, 0, field.id, item->x, item->y, item->w, item->h, dialog, 0);
     if (field.limit) SendMessage(control, MSG_EDIT_SET_LIMIT, static_cast<WPARAM>(field.limit), 0);
   }
-  create_bottom_button(dialog, kSection, "apply", PAGE_ID_APPLY, 0x4c008000);
-  create_bottom_button(dialog, kSection, "ok", PAGE_ID_OK, kButtonStyle);
-  const HWND cancel = create_bottom_button(dialog, kSection, "cancel", PAGE_ID_CANCEL, kButtonStyle);
+  create_bottom_button(dialog, kManageFacSection, "apply", PAGE_ID_APPLY, 0x4c008000);
+  create_bottom_button(dialog, kManageFacSection, "ok", PAGE_ID_OK, kButtonStyle);
+  const HWND cancel = create_bottom_button(dialog, kManageFacSection, "cancel", PAGE_ID_CANCEL, kButtonStyle);
   if (cancel != HWND_INVALID) SetFocusChild(cancel);
 }
 
 void fill_lists(HWND dialog) {
-  const char* title = layout_caption(kSection, "custom_fac_title");
+  const char* title = layout_caption(kManageFacSection, "custom_fac_title");
   for (int n = 1; n <= CUSTOM_PROTOCOLS; ++n) {
     char text[64];
     std::snprintf(text, sizeof text, "%s %d", title ? title : "", n);
@@ -132,15 +128,15 @@ void fill_lists(HWND dialog) {
 }
 
 void show_example(HWND dialog) {
-  const char* example = layout_caption(kSection, "example");
+  const char* example = layout_caption(kManageFacSection, "example");
   const std::string address = std::string("rtsp://") + "192.168.1.64" + ":554/ch1/main/av_stream";
   char text[256];
   std::snprintf(text, sizeof text, "%s%s%s", example ? example : "", "\n", address.c_str());
   set_text(dialog, MANAGEFAC_EXAMPLE_ID, text);
 }
 
-void start(HWND dialog) {
-  create_controls(dialog);
+void start_managefac(HWND dialog) {
+  create_managefac_controls(dialog);
   fill_lists(dialog);
   show_example(dialog);
   send(dialog, MANAGEFAC_NO_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(custom_protocol_current));
@@ -172,12 +168,12 @@ void on_number(HWND dialog) {
   }
   custom_protocol_current = chosen;
   custom_protocol_show(dialog, chosen);
-  enable_apply(dialog, true);
+  enable_managefac_apply(dialog, true);
 }
 
 // Apply (close false) or OK (close true) after the user agreed.
-void apply(HWND dialog, bool close) {
-  if (ask_yes_no(kSection, "change_confirm", dialog) != 6) return;
+void apply_managefac(HWND dialog, bool close) {
+  if (ask_yes_no(kManageFacSection, "change_confirm", dialog) != 6) return;
   if (const int code = custom_protocol_save(dialog, custom_protocol_current, 0); code != 0) {
     custom_protocol_show_error(dialog, code);
     return;
@@ -185,7 +181,7 @@ void apply(HWND dialog, bool close) {
   if (close)
     close_dialog(dialog, 0);
   else
-    enable_apply(dialog, false);
+    enable_managefac_apply(dialog, false);
 }
 
 void command(HWND dialog, int id, int code) {
@@ -195,13 +191,13 @@ void command(HWND dialog, int id, int code) {
       return;
     case MANAGEFAC_ENABLE_SUB_ID:
       enable_sub_row(dialog, sub_checked(dialog));
-      enable_apply(dialog, true);
+      enable_managefac_apply(dialog, true);
       return;
     case PAGE_ID_APPLY:
-      apply(dialog, false);
+      apply_managefac(dialog, false);
       return;
     case PAGE_ID_OK:
-      apply(dialog, true);
+      apply_managefac(dialog, true);
       return;
     case PAGE_ID_CANCEL:
       close_dialog(dialog, 0);
@@ -210,22 +206,22 @@ void command(HWND dialog, int id, int code) {
     case MANAGEFAC_PROTOCOL_MAIN_ID:
     case MANAGEFAC_TYPE_SUB_ID:
     case MANAGEFAC_PROTOCOL_SUB_ID:
-      if (code == NOTIFY_CB_SEL_CHANGED) enable_apply(dialog, true);
+      if (code == NOTIFY_CB_SEL_CHANGED) enable_managefac_apply(dialog, true);
       return;
     case MANAGEFAC_NAME_ID:
     case MANAGEFAC_PORT_MAIN_ID:
     case MANAGEFAC_PATH_MAIN_ID:
     case MANAGEFAC_PORT_SUB_ID:
     case MANAGEFAC_PATH_SUB_ID:
-      if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply(dialog, true);
+      if (code == NOTIFY_EDIT_CHANGED_SLE) enable_managefac_apply(dialog, true);
       return;
     default:
       return;
   }
 }
 
-LRESULT proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  return ipc_dialog_proc(dialog, message, wParam, lParam, start, command);
+LRESULT managefac_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  return ipc_dialog_proc(dialog, message, wParam, lParam, start_managefac, command);
 }
 
 }  // namespace
@@ -289,39 +285,39 @@ void custom_protocol_show_error(HWND dialog, int code) {
   int focus = 0;
   switch (code) {
     case 0x200262:
-      show_valid_wanted_hint(kSection, "name", dialog);
+      show_valid_wanted_hint(kManageFacSection, "name", dialog);
       focus = MANAGEFAC_NAME_ID;
       break;
     case 0x200263:
-      show_name_hint(kSection, "name", dialog);
+      show_name_hint(kManageFacSection, "name", dialog);
       focus = MANAGEFAC_NAME_ID;
       break;
     case CUSTOM_PROTOCOL_NAME_CONFLICT:
-      show_hint_box(kSection, "err_name_confict", dialog, BOX_INFORMATION);
+      show_hint_box(kManageFacSection, "err_name_confict", dialog, BOX_INFORMATION);
       focus = MANAGEFAC_NAME_ID;
       break;
     case 0x200265:
-      show_range_hint(kSection, "port_main", dialog, 1, 65535);
+      show_range_hint(kManageFacSection, "port_main", dialog, 1, 65535);
       focus = MANAGEFAC_PORT_MAIN_ID;
       break;
     case 0x200266:
-      show_hint_box(kSection, "err_path", dialog, BOX_INFORMATION);
+      show_hint_box(kManageFacSection, "err_path", dialog, BOX_INFORMATION);
       focus = MANAGEFAC_PATH_MAIN_ID;
       break;
     case 0x200267:
-      show_hint_box(kSection, "err_type", dialog, BOX_INFORMATION);
+      show_hint_box(kManageFacSection, "err_type", dialog, BOX_INFORMATION);
       focus = MANAGEFAC_TYPE_MAIN_ID;
       break;
     case 0x200268:
-      show_range_hint(kSection, "port_sub", dialog, 1, 65535);
+      show_range_hint(kManageFacSection, "port_sub", dialog, 1, 65535);
       focus = MANAGEFAC_PORT_SUB_ID;
       break;
     case 0x200269:
-      show_hint_box(kSection, "err_path", dialog, BOX_INFORMATION);
+      show_hint_box(kManageFacSection, "err_path", dialog, BOX_INFORMATION);
       focus = MANAGEFAC_PATH_SUB_ID;
       break;
     case 0x20026a:
-      show_hint_box(kSection, "err_type", dialog, BOX_INFORMATION);
+      show_hint_box(kManageFacSection, "err_type", dialog, BOX_INFORMATION);
       focus = MANAGEFAC_TYPE_SUB_ID;
       break;
     default:
@@ -334,6 +330,6 @@ int open_managefac(HWND host) {
   custom_protocol_current = 0;
   clear_working_table();
   custom_protocol_changed[0] = 1;
-  run_centred_dialog(kSection, "win_managefac", host, proc, SETTINGS_DIALOG_STYLE, kVisit);
+  run_centred_dialog(kManageFacSection, "win_managefac", host, managefac_proc, SETTINGS_DIALOG_STYLE, kVisit);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera/dialog_items.h"
 #include "core/app_messages.h"
 #include "core/channel_grid.h"
 #include "core/layout_text.h"
@@ -21,21 +22,25 @@ uint64_t manualdiagnosis_last_mask = 0;
 
 namespace {
 
-constexpr char kSection[] = "manualdiagnosis";
+using camera_dialog_items::kAllCorners;
+using camera_dialog_items::kButtonStyle;
+using camera_dialog_items::kStatic;
+
+constexpr char kDiagnosisSection[] = "manualdiagnosis";
 constexpr DWORD kGridButtonStyle = 0x48000003;
-constexpr DWORD kButton = 0x48008000, kStatic = 0x48000000, kListStyle = 0x480C0000;
+constexpr DWORD kListStyle = 0x480C0000;
 constexpr int kGridPerRow = 8;
 constexpr int kGridKindNone = 4;  // this device offers no camera for a manual check
 constexpr int kCaptionGap = 20;
 constexpr int kListBottomBand = 60;
 constexpr int kMinListHeight = 20;
 constexpr int kFrameBelowGrid = 8;
-constexpr DWORD kAllCorners = 0x90011;
 
-const list_column_def kColumns[] = {{"list_camno", 0, nullptr}, {"list_type", 0, nullptr}, {"list_time", 0, nullptr}};
+const list_column_def kDiagnosisColumns[] = {
+    {"list_camno", 0, nullptr}, {"list_type", 0, nullptr}, {"list_time", 0, nullptr}};
 
 void create_result_list(HWND tab, int grid_bottom) {
-  const ControlLayout* caption = layout_item(kSection, "diagnosis_result");
+  const ControlLayout* caption = layout_item(kDiagnosisSection, "diagnosis_result");
   const int caption_y = grid_bottom + kCaptionGap;
   int list_top = caption_y;
   if (caption) {
@@ -43,7 +48,7 @@ void create_result_list(HWND tab, int grid_bottom) {
                    MANUALDIAGNOSIS_RESULT_ID, caption->x, caption_y, caption->w, caption->h, tab, 0);
     list_top += caption->h;
   }
-  const ControlLayout* item = layout_item(kSection, "diagnosis_list");
+  const ControlLayout* item = layout_item(kDiagnosisSection, "diagnosis_list");
   if (!item) return;
   Rect client{};
   GetClientRect(tab, &client);
@@ -51,23 +56,25 @@ void create_result_list(HWND tab, int grid_bottom) {
   const HWND list = CreateWindowEx("ListView", "List View", kListStyle, kBottomButtonExStyle, MANUALDIAGNOSIS_LIST_ID,
                                    item->x, list_top, item->w, height, tab, 0);
   if (list == HWND_INVALID) return;
-  fill_list_columns(kColumns, static_cast<int>(std::size(kColumns)), tab, MANUALDIAGNOSIS_LIST_ID, kSection);
+  fill_list_columns(kDiagnosisColumns, static_cast<int>(std::size(kDiagnosisColumns)), tab, MANUALDIAGNOSIS_LIST_ID,
+                    kDiagnosisSection);
   SetNotificationCallback(list, ignore_notification);
 }
 
-void create_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "diagnosis", MANUALDIAGNOSIS_START_ID, kButton, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "close", PAGE_ID_CLOSE, kButton, kBottomButtonExStyle);
-  const channel_grid_desc grid{kSection, "manualdiagnosis_all_ipc", tab, "manualdiagnosis_all_analog",
+void create_diagnosis_controls(HWND tab) {
+  create_bottom_button(tab, kDiagnosisSection, "diagnosis", MANUALDIAGNOSIS_START_ID, kButtonStyle,
+                       kBottomButtonExStyle);
+  create_bottom_button(tab, kDiagnosisSection, "close", PAGE_ID_CLOSE, kButtonStyle, kBottomButtonExStyle);
+  const channel_grid_desc grid{kDiagnosisSection, "manualdiagnosis_all_ipc", tab, "manualdiagnosis_all_analog",
                                "manualdiagnosis_camera", kGridButtonStyle, kBottomButtonExStyle, RIGHT_LOCAL_RECORD,
                                kGridPerRow, kGridKindNone, 0};
   manualdiagnosis_grid_bottom = create_channel_grid(&grid);
   create_result_list(tab, manualdiagnosis_grid_bottom);
 }
 
-void on_created(HWND tab) {
+void on_diagnosis_created(HWND tab) {
   manualdiagnosis_result_page = tab;
-  create_controls(tab);
+  create_diagnosis_controls(tab);
   channel_grid_enable(tab);
   channel_grid_set_mask(tab, 0);
   clear_diagnosis_result_list(tab);
@@ -77,7 +84,7 @@ bool is_channel_button(int id) {
   return (id >= GRID_ANALOG_ID && id < GRID_ANALOG_ID + 16) || id == GRID_IP_ID;
 }
 
-void on_command(HWND tab, int id, int code) {
+void on_diagnosis_command(HWND tab, int id, int code) {
   if (id == PAGE_ID_CLOSE) {
     SendMessage(manualmenu_window, MSG_CLOSE_REQUEST, 0, 0);
   } else if (id == GRID_ALL_ANALOG_ID || id == GRID_ALL_IP_ID) {
@@ -93,7 +100,7 @@ void erase_background(HWND tab, HDC given, const Rect* update) {
   const HDC dc = given ? given : GetClientDC(tab);
   if (!dc) return;
   erase_page_background(tab, dc, update);
-  if (const ControlLayout* frame = layout_item(kSection, "manualdiagnosis_chkbox_rect")) {
+  if (const ControlLayout* frame = layout_item(kDiagnosisSection, "manualdiagnosis_chkbox_rect")) {
     int x = frame->x, w = frame->w;
     ScaleHorzToScreen(&x, &w);
     const Rect box{x, frame->y, x + w, manualdiagnosis_grid_bottom + kFrameBelowGrid};
@@ -108,9 +115,9 @@ void close_manualdiagnosis(HWND page) {
 }
 
 void start_page(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_manualdiagnosis");
+  const HWND sheet = create_item_sheet(page, kDiagnosisSection, "tab_manualdiagnosis");
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_manualdiagnosis_base", manualdiagnosis_base_proc);
+  add_item_tab(sheet, kDiagnosisSection, "tab_manualdiagnosis_base", manualdiagnosis_base_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -119,7 +126,8 @@ const menu_page_kind kManualMenuPage{&manualmenu_page, manual_page_tab_key, clos
 }  // namespace
 
 int open_manualdiagnosis(HWND menu) {
-  const HWND page = open_manual_page(menu, kSection, "win_manualdiagnosis", MANUALDIAGNOSIS_VISIT, manualdiagnosis_proc);
+  const HWND page =
+      open_manual_page(menu, kDiagnosisSection, "win_manualdiagnosis", MANUALDIAGNOSIS_VISIT, manualdiagnosis_proc);
   return page != HWND_INVALID ? 0 : -1;
 }
 
@@ -138,7 +146,7 @@ LRESULT manualdiagnosis_base_proc(HWND tab, int message, WPARAM wParam, LPARAM l
     default:
       break;
   }
-  return record_tab_proc(tab, message, wParam, lParam, on_created, on_command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, on_diagnosis_created, on_diagnosis_command, nullptr);
 }
 
 void start_manual_diagnosis(HWND tab) {

@@ -15,7 +15,6 @@ int32_t osd_box_moved = 0;
 
 namespace {
 
-constexpr char kSection[] = "osdset";
 constexpr int kReferenceWidth = 704;
 constexpr int kNtscHeight = 480, kPalHeight = 576;
 constexpr int kBoxRows = 32;  // a box is 32 reference rows high
@@ -141,7 +140,7 @@ void outline(HDC dc, const osd_box& box, const Rect& live, int colour) {
 
 }  // namespace
 
-bool osd_live_box(HWND tab, Rect* box) { return camera_live_box(tab, kSection, current_output, box); }
+bool osd_live_box(HWND tab, Rect* box) { return camera_live_box(tab, OSDSET_SECTION, current_output, box); }
 
 void osd_repaint_live_box(HWND tab) {
   if (Rect live{}; osd_live_box(tab, &live)) InvalidateRect(tab, &live, FALSE);

@@ -5,6 +5,7 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
+#include "camera/dialog_items.h"
 #include "core/copychan.h"
 #include "core/capabilities.h"
 #include "core/channel_grid.h"
@@ -25,13 +26,14 @@ Rect osdset_live_box{};
 
 namespace {
 
-constexpr char kSection[] = "osdset";
-constexpr int kVisitId = 76;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kDropDownStyle;
+using camera_dialog_items::kEditStyle;
+
+constexpr int kOsdSetVisitId = 76;
 constexpr int kBadNameCode = 0x200005;
-constexpr DWORD kDropDownStyle = 0x4800000b;
 constexpr DWORD kHiddenDropDownStyle = 0x4000000b;
 constexpr DWORD kCheckStyle = 0x48004003;
-constexpr DWORD kEditStyle = 0x48000000;
 constexpr size_t kOsdOffset = offsetof(camera_settings, osd);
 
 struct masked_value_item {
@@ -59,43 +61,44 @@ bool time_type_offered() { return word(19) != 0; }
 bool date_type_offered() { return word(21) != 0; }
 
 HWND osdset_tab = HWND_INVALID;
-HWND child(int id) { return GetDlgItem(osdset_tab, id); }
-LRESULT send(int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(child(id), message, wParam, lParam);
+HWND osdset_child(int id) { return GetDlgItem(osdset_tab, id); }
+LRESULT send_osdset(int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  return SendMessage(osdset_child(id), message, wParam, lParam);
 }
-void enable_apply() { send(PAGE_ID_APPLY, MSG_SET_ENABLED, 1); }
+void enable_osdset_apply() { send_osdset(PAGE_ID_APPLY, MSG_SET_ENABLED, 1); }
 void enable_row(int id, bool on) { enable_labelled_control(osdset_tab, on ? 1 : 0, id); }
-bool checked(int id) { return send(id, MSG_BTN_GET_CHECK) == 1; }
-void set_check(int id, bool on) { send(id, MSG_BTN_SET_CHECK, on ? 1 : 0); }
+bool osdset_checked(int id) { return send_osdset(id, MSG_BTN_GET_CHECK) == 1; }
+void set_osdset_check(int id, bool on) { send_osdset(id, MSG_BTN_SET_CHECK, on ? 1 : 0); }
 
 template <size_t N>
 void fill_masked_list(int id, const masked_value_item (&table)[N], uint32_t mask) {
-  send(id, MSG_CB_RESET_CONTENT);
+  send_osdset(id, MSG_CB_RESET_CONTENT);
   for (const masked_value_item& entry : table) {
     if (!(entry.mask & mask)) continue;
-    const ControlLayout* item = layout_item(kSection, entry.key);
+    const ControlLayout* item = layout_item(OSDSET_SECTION, entry.key);
     if (!item) continue;
-    send(id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.value), reinterpret_cast<LPARAM>(item->caption ? item->caption : ""));
+    send_osdset(id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.value),
+                reinterpret_cast<LPARAM>(item->caption ? item->caption : ""));
   }
 }
 
-void create_controls(HWND tab) {
-  create_item_labelled(tab, kSection, "camsel", "combobox", kDropDownStyle, OSDSET_CAMERA_ID);
-  create_item_labelled(tab, kSection, "camname", "sledit", kEditStyle, OSDSET_NAME_ID);
-  send(OSDSET_NAME_ID, MSG_EDIT_SET_LIMIT, OSD_NAME_BYTES);
-  create_item_labelled(tab, kSection, "enname", "button", kCheckStyle, OSDSET_SHOW_NAME_ID);
-  create_item_labelled(tab, kSection, "endate", "button", kCheckStyle, OSDSET_SHOW_DATE_ID);
-  create_item_labelled(tab, kSection, "enweek", "button", kCheckStyle, OSDSET_SHOW_WEEK_ID);
-  create_item_labelled(tab, kSection, "datetype", "combobox", kDropDownStyle, OSDSET_DATE_TYPE_ID);
-  create_item_labelled(tab, kSection, "timetype", "combobox", kDropDownStyle, OSDSET_TIME_TYPE_ID);
-  create_item_labelled(tab, kSection, "osdattrib", "combobox", kDropDownStyle, OSDSET_ATTRIBUTE_ID);
-  create_item_labelled(tab, kSection, "osd_pos_time", "combobox", kHiddenDropDownStyle, OSDSET_TIME_POSITION_ID);
-  create_item_labelled(tab, kSection, "osd_pos_name", "combobox", kHiddenDropDownStyle, OSDSET_NAME_POSITION_ID);
+void create_osdset_controls(HWND tab) {
+  create_item_labelled(tab, OSDSET_SECTION, "camsel", "combobox", kDropDownStyle, OSDSET_CAMERA_ID);
+  create_item_labelled(tab, OSDSET_SECTION, "camname", "sledit", kEditStyle, OSDSET_NAME_ID);
+  send_osdset(OSDSET_NAME_ID, MSG_EDIT_SET_LIMIT, OSD_NAME_BYTES);
+  create_item_labelled(tab, OSDSET_SECTION, "enname", "button", kCheckStyle, OSDSET_SHOW_NAME_ID);
+  create_item_labelled(tab, OSDSET_SECTION, "endate", "button", kCheckStyle, OSDSET_SHOW_DATE_ID);
+  create_item_labelled(tab, OSDSET_SECTION, "enweek", "button", kCheckStyle, OSDSET_SHOW_WEEK_ID);
+  create_item_labelled(tab, OSDSET_SECTION, "datetype", "combobox", kDropDownStyle, OSDSET_DATE_TYPE_ID);
+  create_item_labelled(tab, OSDSET_SECTION, "timetype", "combobox", kDropDownStyle, OSDSET_TIME_TYPE_ID);
+  create_item_labelled(tab, OSDSET_SECTION, "osdattrib", "combobox", kDropDownStyle, OSDSET_ATTRIBUTE_ID);
+  create_item_labelled(tab, OSDSET_SECTION, "osd_pos_time", "combobox", kHiddenDropDownStyle, OSDSET_TIME_POSITION_ID);
+  create_item_labelled(tab, OSDSET_SECTION, "osd_pos_name", "combobox", kHiddenDropDownStyle, OSDSET_NAME_POSITION_ID);
   show_labelled_control(0, tab, OSDSET_TIME_POSITION_ID);
   show_labelled_control(0, tab, OSDSET_NAME_POSITION_ID);
-  create_bottom_button(tab, kSection, "base_copy", CAMERA_COPY_ID, 0x48008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "base_apply", PAGE_ID_APPLY, 0x4c008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "base_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, OSDSET_SECTION, "base_copy", CAMERA_COPY_ID, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, OSDSET_SECTION, "base_apply", PAGE_ID_APPLY, 0x4c008000, kBottomButtonExStyle);
+  create_bottom_button(tab, OSDSET_SECTION, "base_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
 }
 
 void load_capability(int channel) {
@@ -106,7 +109,7 @@ void load_capability(int channel) {
 void show_name_text() {
   char name[OSD_NAME_BYTES + 1] = {};
   std::memcpy(name, osdset_working.name, strnlen(osdset_working.name, OSD_NAME_BYTES));
-  send(OSDSET_NAME_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(name));
+  send_osdset(OSDSET_NAME_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(name));
 }
 
 void show_date_rows(const osd_section& osd) {
@@ -117,9 +120,9 @@ void show_date_rows(const osd_section& osd) {
   }
   enable_row(OSDSET_SHOW_DATE_ID, true);
   enable_row(OSDSET_SHOW_WEEK_ID, true);
-  set_check(OSDSET_SHOW_DATE_ID, osd.show_date != 0);
+  set_osdset_check(OSDSET_SHOW_DATE_ID, osd.show_date != 0);
   if (osd.show_date && week_offered()) {
-    set_check(OSDSET_SHOW_WEEK_ID, osd.show_week != 0);
+    set_osdset_check(OSDSET_SHOW_WEEK_ID, osd.show_week != 0);
   } else {
     enable_row(OSDSET_SHOW_WEEK_ID, false);
   }
@@ -127,13 +130,13 @@ void show_date_rows(const osd_section& osd) {
 
 void show_type_lists(const osd_section& osd) {
   fill_masked_list(OSDSET_DATE_TYPE_ID, osd_date_types, word(22));
-  show_list_value(child(OSDSET_DATE_TYPE_ID), osd.date_type);
+  show_list_value(osdset_child(OSDSET_DATE_TYPE_ID), osd.date_type);
   enable_row(OSDSET_DATE_TYPE_ID, osd.show_date && date_type_offered());
   fill_masked_list(OSDSET_TIME_TYPE_ID, osd_time_types, word(20));
-  show_list_value(child(OSDSET_TIME_TYPE_ID), osd.time_type);
+  show_list_value(osdset_child(OSDSET_TIME_TYPE_ID), osd.time_type);
   enable_row(OSDSET_TIME_TYPE_ID, osd.show_date && time_type_offered());
   fill_masked_list(OSDSET_ATTRIBUTE_ID, osd_attributes, word(18));
-  show_list_value(child(OSDSET_ATTRIBUTE_ID), osd.attribute);
+  show_list_value(osdset_child(OSDSET_ATTRIBUTE_ID), osd.attribute);
   enable_row(OSDSET_ATTRIBUTE_ID, attribute_offered());
 }
 
@@ -152,7 +155,7 @@ void show_position(int id, const osd_item_words& words, int stored) {
     fill_masked_list(id, osd_positions, words.reference);
     show_labelled_control(1, osdset_tab, id);
     enable_row(id, true);
-    show_list_value(child(id), stored);
+    show_list_value(osdset_child(id), stored);
   } else {
     show_labelled_control(0, osdset_tab, id);
   }
@@ -171,7 +174,7 @@ void show_positions(HWND tab, const osd_section& osd) {
 // The name field's text into the record: at most 32 bytes, zero-padded.
 void read_name(camera_settings& settings) {
   char text[OSD_NAME_BYTES + 1] = {};
-  send(OSDSET_NAME_ID, MSG_QUERY_TEXT, OSD_NAME_BYTES, reinterpret_cast<LPARAM>(text));
+  send_osdset(OSDSET_NAME_ID, MSG_QUERY_TEXT, OSD_NAME_BYTES, reinterpret_cast<LPARAM>(text));
   std::memset(settings.name, 0, sizeof settings.name);
   std::memcpy(settings.name, text, strnlen(text, OSD_NAME_BYTES));
 }
@@ -179,15 +182,15 @@ void read_name(camera_settings& settings) {
 // A list's value into the field; an empty list answers an error code,
 // which must not become the value.
 void read_list_value(int id, uint8_t& field) {
-  if (int value = 0; read_shown_value(child(id), &value) && value <= 0xFF) field = static_cast<uint8_t>(value);
+  if (int value = 0; read_shown_value(osdset_child(id), &value) && value <= 0xFF) field = static_cast<uint8_t>(value);
 }
 
 void read_controls(HWND tab) {
   read_name(osdset_working);
   osd_section osd = osd_of(osdset_working);
-  osd.show_name = checked(OSDSET_SHOW_NAME_ID) ? 1 : 0;
-  osd.show_date = checked(OSDSET_SHOW_DATE_ID) ? 1 : 0;
-  if (osd.show_date) osd.show_week = week_offered() && checked(OSDSET_SHOW_WEEK_ID) ? 1 : 0;
+  osd.show_name = osdset_checked(OSDSET_SHOW_NAME_ID) ? 1 : 0;
+  osd.show_date = osdset_checked(OSDSET_SHOW_DATE_ID) ? 1 : 0;
+  if (osd.show_date) osd.show_week = week_offered() && osdset_checked(OSDSET_SHOW_WEEK_ID) ? 1 : 0;
   if (date_type_offered()) read_list_value(OSDSET_DATE_TYPE_ID, osd.date_type);
   if (time_type_offered()) read_list_value(OSDSET_TIME_TYPE_ID, osd.time_type);
   if (attribute_offered()) read_list_value(OSDSET_ATTRIBUTE_ID, osd.attribute);
@@ -198,7 +201,7 @@ void read_controls(HWND tab) {
   osd_read_box_positions(tab, osdset_working);
 }
 
-camera_settings committed_record(int channel, const camera_settings& source) {
+camera_settings committed_osd_record(int channel, const camera_settings& source) {
   get_output_session(main_output);
   camera_settings record = default_camera_settings(channel);
   std::memcpy(record.name, source.name, sizeof record.name);
@@ -207,11 +210,9 @@ camera_settings committed_record(int channel, const camera_settings& source) {
   return record;
 }
 
-bool is_camera_channel(int channel) { return channel >= 1 && channel <= 17; }
-
-void on_camera_changed(HWND tab) {
-  const auto chosen = static_cast<int>(send(OSDSET_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
-  if (!is_camera_channel(chosen) || !is_camera_channel(osdset_channel)) {
+void on_osdset_camera_changed(HWND tab) {
+  const auto chosen = static_cast<int>(send_osdset(OSDSET_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
+  if (!in_camera_range(chosen) || !in_camera_range(osdset_channel)) {
     osd_drop_drags();
     osd_repaint_live_box(tab);
     return;
@@ -220,7 +221,7 @@ void on_camera_changed(HWND tab) {
     if (const int code = save_osdset(tab, 1); code != 0) {
       show_osdset_error(tab, code);
       osd_drop_drags();
-      send(OSDSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(osdset_channel));
+      send_osdset(OSDSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(osdset_channel));
       return;
     }
     osdset_channel = chosen;
@@ -231,13 +232,13 @@ void on_camera_changed(HWND tab) {
     }
     show_for_analog_channel(CAMERA_COPY_ID, chosen, tab);
   }
-  enable_apply();
+  enable_osdset_apply();
 }
 
 void on_show_date_changed() {
-  if (checked(OSDSET_SHOW_DATE_ID)) {
+  if (osdset_checked(OSDSET_SHOW_DATE_ID)) {
     enable_row(OSDSET_SHOW_WEEK_ID, week_offered());
-    if (week_offered()) set_check(OSDSET_SHOW_WEEK_ID, osd_of(osdset_working).show_week != 0);
+    if (week_offered()) set_osdset_check(OSDSET_SHOW_WEEK_ID, osd_of(osdset_working).show_week != 0);
     enable_row(OSDSET_DATE_TYPE_ID, date_type_offered());
     enable_row(OSDSET_TIME_TYPE_ID, time_type_offered());
   } else {
@@ -245,7 +246,7 @@ void on_show_date_changed() {
     enable_row(OSDSET_DATE_TYPE_ID, false);
     enable_row(OSDSET_TIME_TYPE_ID, false);
   }
-  enable_apply();
+  enable_osdset_apply();
 }
 
 void osdset_copy(HWND tab) {
@@ -270,7 +271,7 @@ void osdset_copy(HWND tab) {
       set_osd(slot.settings, osd_of(osdset_working));
     }
   }
-  enable_apply();
+  enable_osdset_apply();
 }
 
 void osdset_apply(HWND tab) {
@@ -278,22 +279,22 @@ void osdset_apply(HWND tab) {
     show_osdset_error(tab, code);
     return;
   }
-  send(PAGE_ID_APPLY, MSG_SET_ENABLED, 0);
+  send_osdset(PAGE_ID_APPLY, MSG_SET_ENABLED, 0);
 }
 
-void on_command(HWND tab, int id, int code) {
+void on_osdset_command(HWND tab, int id, int code) {
   switch (id) {
     case OSDSET_CAMERA_ID:
-      if (code == NOTIFY_CB_SEL_CHANGED) on_camera_changed(tab);
+      if (code == NOTIFY_CB_SEL_CHANGED) on_osdset_camera_changed(tab);
       return;
     case OSDSET_NAME_ID:
       if (code != NOTIFY_EDIT_CHANGED_SLE) return;
-      enable_apply();
+      enable_osdset_apply();
       osd_repaint_live_box(tab);
       return;
     case OSDSET_SHOW_NAME_ID:
     case OSDSET_SHOW_WEEK_ID:
-      enable_apply();
+      enable_osdset_apply();
       return;
     case OSDSET_SHOW_DATE_ID:
       on_show_date_changed();
@@ -302,12 +303,12 @@ void on_command(HWND tab, int id, int code) {
     case OSDSET_TIME_TYPE_ID:
     case OSDSET_ATTRIBUTE_ID:
       if (code != NOTIFY_CB_SEL_CHANGED) return;
-      enable_apply();
+      enable_osdset_apply();
       osd_repaint_live_box(tab);
       return;
     case OSDSET_TIME_POSITION_ID:
     case OSDSET_NAME_POSITION_ID:
-      if (code == NOTIFY_CB_SEL_CHANGED) enable_apply();
+      if (code == NOTIFY_CB_SEL_CHANGED) enable_osdset_apply();
       return;
     case CAMERA_COPY_ID:
       osdset_copy(tab);
@@ -328,16 +329,16 @@ void osdset_init_channel(HWND tab) {
   const int first = fill_camera_combobox(tab, OSDSET_CAMERA_ID, 1);
   osdset_channel = first;
   if (first > 0) {
-    send(OSDSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(first));
+    send_osdset(OSDSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(first));
     load_osdset_channel(tab, first);
   }
   show_for_analog_channel(CAMERA_COPY_ID, first, tab);
 }
 
-void on_page_created(HWND tab) {
+void on_osdset_page_created(HWND tab) {
   osdset_tab = tab;
   osdset_on_page_created(tab);
-  create_controls(tab);
+  create_osdset_controls(tab);
   osdset_init_channel(tab);
 }
 
@@ -357,7 +358,7 @@ void close_osdset(HWND page) {
 
 void end_drag_of(HWND tab) { osd_drag_end(tab); }
 
-const camera_page_desc kPage{kSection, osdset_base_proc, close_osdset, end_drag_of};
+const camera_page_desc kOsdSetPage{OSDSET_SECTION, osdset_base_proc, close_osdset, end_drag_of};
 
 int low_word(LPARAM value) { return static_cast<int>(static_cast<int16_t>(value & 0xFFFF)); }
 int high_word(LPARAM value) { return static_cast<int>(static_cast<int16_t>((value >> 16) & 0xFFFF)); }
@@ -393,7 +394,7 @@ int load_osdset_channel(HWND tab, int channel) {
   const osd_section osd = osd_of(osdset_working);
   show_name_text();
   enable_row(OSDSET_SHOW_NAME_ID, name_offered());
-  if (name_offered()) set_check(OSDSET_SHOW_NAME_ID, osd.show_name != 0);
+  if (name_offered()) set_osdset_check(OSDSET_SHOW_NAME_ID, osd.show_name != 0);
   show_date_rows(osd);
   show_type_lists(osd);
   show_positions(tab, osd);
@@ -409,11 +410,11 @@ int save_osdset(HWND tab, int mode) {
       osdset_slots[osdset_channel - 1] = osdset_slot{osdset_working, 1};
     return 0;
   }
-  const auto shown = static_cast<int>(send(OSDSET_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
-  store_camera_settings(shown, committed_record(shown, osdset_working));
+  const auto shown = static_cast<int>(send_osdset(OSDSET_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
+  store_camera_settings(shown, committed_osd_record(shown, osdset_working));
   for (int n = 1; n <= CAMERA_SLOTS; ++n) {
     if (n == shown || !osdset_slots[n - 1].dirty) continue;
-    store_camera_settings(n, committed_record(n, osdset_slots[n - 1].settings));
+    store_camera_settings(n, committed_osd_record(n, osdset_slots[n - 1].settings));
   }
   const osd_item_words name = osd_name_words(osdset_capability), time = osd_time_words(osdset_capability);
   if (name.offered && name.mode == OSD_POSITION_DRAGGED) place_name_osd_box(osdset_working, tab);
@@ -425,18 +426,20 @@ int save_osdset(HWND tab, int mode) {
 void show_osdset_error(HWND tab, int code) {
   if (code == 0) return;
   if (code == kBadNameCode) {
-    show_name_hint(kSection, "camname", tab);
-    if (const HWND field = child(OSDSET_NAME_ID); field && field != HWND_INVALID) SetFocusChild(field);
+    show_name_hint(OSDSET_SECTION, "camname", tab);
+    if (const HWND field = osdset_child(OSDSET_NAME_ID); field && field != HWND_INVALID) SetFocusChild(field);
   } else {
     show_save_failed(tab, code);
   }
   osd_repaint_live_box(tab);
 }
 
-HWND open_osdset(HWND menu) { return open_camera_subpage(menu, kSection, "win_osdset", kVisitId, osdset_proc); }
+HWND open_osdset(HWND menu) {
+  return open_camera_subpage(menu, OSDSET_SECTION, "win_osdset", kOsdSetVisitId, osdset_proc);
+}
 
 LRESULT osdset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return camera_page_proc(page, message, wParam, lParam, kPage);
+  return camera_page_proc(page, message, wParam, lParam, kOsdSetPage);
 }
 
 LRESULT osdset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
@@ -455,7 +458,7 @@ LRESULT osdset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       osd_drag_idle_repaint(tab, static_cast<int>(wParam));
       break;
     case MSG_ERASE_BACKGROUND:
-      erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kSection);
+      erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), OSDSET_SECTION);
       return 0;
     case MSG_DRAW_CLIENT:
       osdset_paint_live_box(tab);
@@ -463,5 +466,5 @@ LRESULT osdset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return record_tab_proc(tab, message, wParam, lParam, on_page_created, on_command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, on_osdset_page_created, on_osdset_command, nullptr);
 }

@@ -9,6 +9,9 @@
 #include "core/camera_records.h"
 #include "lumgui.h"
 
+// The page's layout section.
+constexpr char OSDSET_SECTION[] = "osdset";
+
 constexpr int OSDSET_CAMERA_ID = 19200;
 constexpr int OSDSET_NAME_ID = 19201;
 constexpr int OSDSET_SHOW_NAME_ID = 19202;

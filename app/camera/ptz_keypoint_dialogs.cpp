@@ -1,5 +1,6 @@
 #include "camera/ptz_keypoint_dialogs.h"
 
+#include "camera/dialog_items.h"
 #include "core/caption_format.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
@@ -14,12 +15,13 @@ int32_t modal_dialog_outcome = -1;
 
 namespace {
 
+using camera_dialog_items::kButtonStyle;
+
 constexpr char kPresetSection[] = "presetmore";
 constexpr char kKeypointSection[] = "patrolkeypoint";
 constexpr int kVisitPresetmore = 79;
 constexpr int kVisitKeypoint = 80;
 constexpr DWORD kSpinStyle = 0x48000001;
-constexpr DWORD kButtonStyle = 0x48008000;
 // A key point keeps its preset in one byte, so 256 cannot be offered.
 constexpr int kKeypointPresetMax = 255;
 

@@ -13,21 +13,18 @@ OutputWindowPair ptzset_window_slot{HWND_INVALID, HWND_INVALID};
 
 namespace {
 
-constexpr char kSection[] = "ptzset";
-constexpr int kVisitId = 78;
+constexpr int kPtzSetVisitId = 78;
 constexpr int kPtzTabIndex = 1;
 constexpr DWORD kDialogStyle = 0x38400000;
 constexpr DWORD kDialogExStyle = 0x20f00000;
 constexpr DWORD kSheetStyle = 0x8000002;
-
-bool from_menu() { return ptzset_opened_from_menu(main_output) != 0; }
 
 HWND& settings_slot(int output) {
   return output == main_output ? ptzset_window_slot.main_copy : ptzset_window_slot.aux_copy;
 }
 
 void register_ptzset_window(HWND page) {
-  if (from_menu())
+  if (ptzset_from_menu())
     cameramenu_page = page;
   else
     settings_slot(main_output) = page;
@@ -40,14 +37,14 @@ bool user_has_ptz_channels() {
 }
 
 void create_ptzset_sheet(HWND page) {
-  if (!layout_item(kSection, "tab_ptzset")) return;
+  if (!layout_item(PTZSET_SECTION, "tab_ptzset")) return;
   Rect client{};
   GetClientRect(page, &client);
   const HWND sheet = CreateWindowEx("propsheet", "", kSheetStyle, 0, PAGE_PROPSHEET_ID, 0, 0,
                                     client.right - client.left, client.bottom - client.top, page, 0);
   if (!sheet || sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_ptzset_serial", ptzset_serial_proc);
-  if (user_has_ptz_channels()) add_item_tab(sheet, kSection, "tab_ptzset_ptz", ptzset_ptz_proc);
+  add_item_tab(sheet, PTZSET_SECTION, "tab_ptzset_serial", ptzset_serial_proc);
+  if (user_has_ptz_channels()) add_item_tab(sheet, PTZSET_SECTION, "tab_ptzset_ptz", ptzset_ptz_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -58,7 +55,7 @@ void close_settings_window() {
 
 void close_ptzset(HWND page) {
   get_output_session(main_output);
-  if (from_menu()) {
+  if (ptzset_from_menu()) {
     close_camera_subpage(page);
     return;
   }
@@ -81,7 +78,7 @@ void on_sheet_page_changed(HWND page) {
 bool ptzset_key(HWND page, int key) {
   switch (key) {
     case KEY_CODE_ESCAPE:
-      if (from_menu()) return false;
+      if (ptzset_from_menu()) return false;
       close_settings_window();
       return true;
     case KEY_CODE_LEFT:
@@ -122,7 +119,7 @@ LRESULT ptzset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
       if (ptzset_key(page, static_cast<int>(wParam))) return 0;
       break;
     case MSG_RIGHT_BUTTON_RELEASED:
-      if (from_menu()) break;
+      if (ptzset_from_menu()) break;
       close_settings_window();
       return 0;
     case MSG_CLOSE_REQUEST:
@@ -139,15 +136,18 @@ LRESULT ptzset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return from_menu() ? DefaultWindowProc(page, message, wParam, lParam)
-                     : BaseDialogProc(page, message, wParam, lParam);
+  return ptzset_from_menu() ? DefaultWindowProc(page, message, wParam, lParam)
+                            : BaseDialogProc(page, message, wParam, lParam);
 }
 
-HWND open_ptzset(HWND menu) { return open_camera_subpage(menu, kSection, "win_ptzset", kVisitId, ptzset_proc); }
+HWND open_ptzset(HWND menu) {
+  return open_camera_subpage(menu, PTZSET_SECTION, "win_ptzset", kPtzSetVisitId, ptzset_proc);
+}
 
 int open_ptzset_from_ptzplay(HWND parent) {
-  const DialogTemplate dialog = placed_dialog_template(kSection, "win_ptzplay_ptzset", kDialogStyle, kDialogExStyle);
-  count_page_visit(main_output, kVisitId);
+  const DialogTemplate dialog =
+      placed_dialog_template(PTZSET_SECTION, "win_ptzplay_ptzset", kDialogStyle, kDialogExStyle);
+  count_page_visit(main_output, kPtzSetVisitId);
   DialogBoxIndirectParam(&dialog, parent, ptzset_proc, 0);
   return 0;
 }

@@ -9,6 +9,9 @@
 #include "core/outputs.h"
 #include "lumgui.h"
 
+// The page's layout section.
+constexpr char PTZSET_SECTION[] = "ptzset";
+
 // Serial tab controls (labels: id + 256).
 constexpr int PTZSERIAL_CAMERA_ID = 16;
 constexpr int PTZSERIAL_BAUD_ID = 17;
@@ -72,6 +75,8 @@ extern OutputWindowPair ptzset_window_slot;
 // Whether the output's page came from the camera menu; an output above 3
 // reads the current output's entry.
 int ptzset_opened_from_menu(int output);
+// Whether the main output's page came from the camera menu.
+inline bool ptzset_from_menu() { return ptzset_opened_from_menu(main_output) != 0; }
 
 HWND open_ptzset(HWND menu);
 // The modal form over the PTZ control; 0.

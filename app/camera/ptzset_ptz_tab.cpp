@@ -9,6 +9,7 @@
 #include "camera/ptz_keypoint_dialogs.h"
 #include "camera/ptz_patrols.h"
 #include "camera/ptzset_page.h"
+#include "camera/dialog_items.h"
 #include "core/caption_format.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
@@ -25,7 +26,12 @@
 
 namespace {
 
-constexpr char kSection[] = "ptzset";
+using camera_dialog_items::child;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kAllCorners;
+using camera_dialog_items::kDropDownStyle;
+using camera_dialog_items::send;
+
 constexpr int kPresetButtons = 17;
 constexpr int kPatrolsOffered = 4;
 constexpr int kSpeedMin = 1, kSpeedMax = 7, kSpeedMenuDefault = 4;
@@ -35,10 +41,9 @@ constexpr DWORD kRtlPictureStyle = 0x4800400a;
 constexpr DWORD kNameStyle = 0x4c00400a;
 constexpr DWORD kFunctionStyle = 0x4800000a;
 constexpr DWORD kRadioStyle = 0x48004004;
-constexpr DWORD kButtonStyle = 0x48000000;
-constexpr DWORD kDropDownStyle = 0x4800000b;
+constexpr DWORD kPresetButtonStyle = 0x48000000;
 constexpr DWORD kSpeedStyle = 0x49000081;
-constexpr DWORD kAllCorners = 0x90011, kSideCorners = 0x80010;
+constexpr DWORD kSideCorners = 0x80010;
 
 enum Background { BG_DIRECTION, BG_LEFT, BG_MIDDLE, BG_RIGHT, BG_FUNCTION, BG_COUNT };
 constexpr const char* kBackgroundKeys[BG_COUNT] = {"direction_bg", "left_bg", "middle_bg", "right_bg", "ptzset_bg"};
@@ -89,43 +94,37 @@ struct TabPictures {
 };
 TabPictures pictures{};
 
-HWND child(HWND tab, int id) { return GetDlgItem(tab, id); }
-LRESULT send(HWND tab, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(child(tab, id), message, wParam, lParam);
-}
 void enable(HWND tab, int id, bool on) { send(tab, id, MSG_SET_ENABLED, on ? 1 : 0); }
-bool from_menu() { return ptzset_opened_from_menu(main_output) != 0; }
-bool valid_camera(int camera) { return camera >= 1 && camera <= 17; }
 
 void load_ptz_tab_pictures() {
   pictures = TabPictures{};
   for (int i = 0; i < BG_COUNT; ++i) {
     const std::string hover = std::string(kBackgroundKeys[i]) + "_hover";
-    GetLayoutBitmap(kSection, kBackgroundKeys[i], &pictures.backgrounds[i][0]);
-    GetLayoutBitmap(kSection, hover.c_str(), &pictures.backgrounds[i][1]);
+    GetLayoutBitmap(PTZSET_SECTION, kBackgroundKeys[i], &pictures.backgrounds[i][0]);
+    GetLayoutBitmap(PTZSET_SECTION, hover.c_str(), &pictures.backgrounds[i][1]);
   }
   for (size_t i = 0; i < kPad.size(); ++i)
-    GetLayoutBitmap(kSection, (std::string(kPad[i].key) + "_bmp").c_str(), &pictures.pad[i]);
+    GetLayoutBitmap(PTZSET_SECTION, (std::string(kPad[i].key) + "_bmp").c_str(), &pictures.pad[i]);
   for (int i = 0; i < kFunctionPictureCount; ++i) {
-    GetLayoutBitmap(kSection, (std::string(kFunctionPictures[i]) + "_bmp").c_str(), &pictures.functions[i]);
-    GetLayoutBitmap(kSection, (std::string(kFunctionPictures[i]) + "_dis_bmp").c_str(),
+    GetLayoutBitmap(PTZSET_SECTION, (std::string(kFunctionPictures[i]) + "_bmp").c_str(), &pictures.functions[i]);
+    GetLayoutBitmap(PTZSET_SECTION, (std::string(kFunctionPictures[i]) + "_dis_bmp").c_str(),
                     &pictures.functions_disabled[i]);
   }
-  GetLayoutBitmap(kSection, "listv_bmp_delete", &pictures.delete_cell);
+  GetLayoutBitmap(PTZSET_SECTION, "listv_bmp_delete", &pictures.delete_cell);
   ptz_auto_bits = 0;
-  ptz_tab_state.speed = from_menu() ? kSpeedMenuDefault : ptz_speed;
+  ptz_tab_state.speed = ptzset_from_menu() ? kSpeedMenuDefault : ptz_speed;
 }
 
 // The shift an offset item gives its buttons: x scaled to the screen, y as written.
 Point offset_of(const char* key) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(PTZSET_SECTION, key);
   if (!item) return Point{0, 0};
   return Point{scale_design_x(item->x), item->y};
 }
 
 // The pad's shift: the scaled x plus the scaled width less the width, y scaled.
 Point pad_offset() {
-  const ControlLayout* item = layout_item(kSection, "ctrl_btn_offset");
+  const ControlLayout* item = layout_item(PTZSET_SECTION, "ctrl_btn_offset");
   if (!item) return Point{0, 0};
   int x = item->x, w = item->w;
   ScaleHorzToScreen(&x, &w);
@@ -134,7 +133,7 @@ Point pad_offset() {
 
 void create_pad_button(HWND tab, size_t index, Point shift) {
   const PadButton& b = kPad[index];
-  const ControlLayout* item = layout_item(kSection, b.key);
+  const ControlLayout* item = layout_item(PTZSET_SECTION, b.key);
   if (!item) return;
   const bool rtl = is_rtl_language();
   const DWORD style = b.kind == NAME ? kNameStyle : rtl ? kRtlPictureStyle : kPictureStyle;
@@ -150,7 +149,7 @@ void create_pad_button(HWND tab, size_t index, Point shift) {
 }
 
 void create_function_button(HWND tab, const FunctionButton& b) {
-  const ControlLayout* item = layout_item(kSection, b.key);
+  const ControlLayout* item = layout_item(PTZSET_SECTION, b.key);
   if (!item) return;
   const Point shift = offset_of(b.offset_key);
   Bitmap* face = &pictures.functions[b.picture];
@@ -164,17 +163,18 @@ void create_function_button(HWND tab, const FunctionButton& b) {
 }
 
 void create_plain(HWND tab, const char* key, const char* cls, DWORD style, int id) {
-  create_item_control(tab, kSection, key, cls, style, id);
+  create_item_control(tab, PTZSET_SECTION, key, cls, style, id);
 }
 
 LRESULT keypoint_list_notify(HWND list, LPARAM id, int code, DWORD data);
 
 void create_keypoint_list(HWND tab) {
-  const HWND list = create_item_control(tab, kSection, "patrol_listv", "ListView", 0x48000000, PTZTAB_KEYPOINT_LIST_ID);
+  const HWND list =
+      create_item_control(tab, PTZSET_SECTION, "patrol_listv", "ListView", 0x48000000, PTZTAB_KEYPOINT_LIST_ID);
   if (list == HWND_INVALID) return;
   static const list_column_def kColumns[] = {
       {"keypoint_item", 0, nullptr}, {"preset_item", 0, nullptr}, {"delkey_item", 0, nullptr}};
-  fill_list_columns(kColumns, 3, tab, PTZTAB_KEYPOINT_LIST_ID, kSection);
+  fill_list_columns(kColumns, 3, tab, PTZTAB_KEYPOINT_LIST_ID, PTZSET_SECTION);
   SetNotificationCallback(list, keypoint_list_notify);
 }
 
@@ -184,10 +184,10 @@ void create_pad(HWND tab) {
   for (const char* middle : {"zoom", "focus", "iris"})
     for (size_t i = 0; i < kPad.size(); ++i)
       if (std::string(kPad[i].key) == middle) enable(tab, PTZTAB_PAD_FIRST_ID + static_cast<int>(i), false);
-  if (const ControlLayout* item = layout_item(kSection, "ptzspeed"))
+  if (const ControlLayout* item = layout_item(PTZSET_SECTION, "ptzspeed"))
     CreateWindowEx("trackbar", "", kSpeedStyle, 0, PTZTAB_SPEED_ID, item->x + shift.x, item->y + shift.y, item->w,
                    item->h, tab, 0);
-  if (const ControlLayout* item = layout_item(kSection, "buttoninfo")) {
+  if (const ControlLayout* item = layout_item(PTZSET_SECTION, "buttoninfo")) {
     const HWND info = CreateWindowEx("static", "", 0x48000000, 0, PTZTAB_BUTTONINFO_ID, item->x + shift.x,
                                      item->y + shift.y, item->w, item->h, tab, 0);
     SendMessage(info, MSG_STATIC_SET_COLOR, 0, GetWindowElementColorEx(tab, WE_bkc_control_normal));
@@ -196,26 +196,26 @@ void create_pad(HWND tab) {
 }
 
 void create_ptz_tab_controls(HWND tab) {
-  create_item_labelled(tab, kSection, "ptzcamera", "combobox", kDropDownStyle, PTZTAB_CAMERA_ID);
+  create_item_labelled(tab, PTZSET_SECTION, "ptzcamera", "combobox", kDropDownStyle, PTZTAB_CAMERA_ID);
   create_plain(tab, "preset_save", "button", kRadioStyle, PTZTAB_PRESET_SAVE_ID);
   create_plain(tab, "preset_call", "button", kRadioStyle, PTZTAB_PRESET_CALL_ID);
   for (int i = 0; i < kPresetButtons; ++i) {
     const std::string key = "preset" + std::to_string(i + 1);
-    create_plain(tab, key.c_str(), "button", kButtonStyle, PTZTAB_PRESET_FIRST_ID + i);
+    create_plain(tab, key.c_str(), "button", kPresetButtonStyle, PTZTAB_PRESET_FIRST_ID + i);
   }
-  create_plain(tab, "presetmore", "button", kButtonStyle, PTZTAB_PRESETMORE_ID);
-  create_item_labelled(tab, kSection, "pattern", "combobox", kDropDownStyle, PTZTAB_PATTERN_ID);
-  create_item_labelled(tab, kSection, "patrol", "combobox", kDropDownStyle, PTZTAB_PATROL_ID);
+  create_plain(tab, "presetmore", "button", kPresetButtonStyle, PTZTAB_PRESETMORE_ID);
+  create_item_labelled(tab, PTZSET_SECTION, "pattern", "combobox", kDropDownStyle, PTZTAB_PATTERN_ID);
+  create_item_labelled(tab, PTZSET_SECTION, "patrol", "combobox", kDropDownStyle, PTZTAB_PATROL_ID);
   for (const FunctionButton& b : kFunctions) create_function_button(tab, b);
   create_keypoint_list(tab);
-  create_bottom_button(tab, kSection, "ptz", PTZTAB_PTZ_ID, 0x48008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "back", PTZTAB_BACK_ID, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, PTZSET_SECTION, "ptz", PTZTAB_PTZ_ID, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, PTZSET_SECTION, "back", PTZTAB_BACK_ID, 0x48008000, kBottomButtonExStyle);
   create_pad(tab);
 }
 
 void init_ptz_tab_camera(HWND tab) {
   int camera = fill_camera_combobox_b(tab);
-  if (!from_menu() && has_channel_for_feature(3) == 1) camera = ptz_control_camera;
+  if (!ptzset_from_menu() && has_channel_for_feature(3) == 1) camera = ptz_control_camera;
   ptz_tab_state.camera = camera;
   ptz_tab_state.patrol = 1;
   ptz_tab_state.pattern = 1;
@@ -228,7 +228,7 @@ void init_ptz_tab_camera(HWND tab) {
 // "<caption> <n>" entries 1..count into a box; false without the caption.
 bool fill_numbered_box(HWND tab, int id, const char* key, int count) {
   send(tab, id, MSG_CB_RESET_CONTENT);
-  const char* caption = layout_caption(kSection, key);
+  const char* caption = layout_caption(PTZSET_SECTION, key);
   if (!caption) return false;
   for (int n = 1; n <= count; ++n) {
     char text[128];
@@ -249,7 +249,7 @@ void add_keypoint_row(HWND list, int k, const ptz_keypoint& point) {
   if (row == -1 || row == 0) return;
   char number[16], preset[128];
   std::snprintf(number, sizeof number, "%d", k);
-  const char* caption = layout_caption(kSection, "preset_item");
+  const char* caption = layout_caption(PTZSET_SECTION, "preset_item");
   format_caption(preset, sizeof preset, "%s %d", "sd", caption ? caption : "", static_cast<int>(point.preset));
   auto set_cell = [&](int column, char* text, const Bitmap* picture) {
     ListViewSubItemInfo cell{};
@@ -281,7 +281,7 @@ void add_patrol_keypoint(HWND tab) {
   if (!ptz_camera_buffer(camera)) return;
   const int n = ptz_used_keypoints(camera, patrol) + 1;
   if (n > PTZ_KEYPOINTS) {
-    show_hint_box(kSection, "keypoint_limit", tab, BOX_INFORMATION);
+    show_hint_box(PTZSET_SECTION, "keypoint_limit", tab, BOX_INFORMATION);
     return;
   }
   keypoint_dialog_result = ptz_keypoint{};
@@ -297,7 +297,7 @@ void add_patrol_keypoint(HWND tab) {
 void delete_selected_keypoint(HWND tab) {
   const int k = selected_keypoint(tab);
   if (k < 1 || k > PTZ_KEYPOINTS) return;
-  if (ask_yes_no(kSection, "clearkeypoint", tab) == DLG_ID_NO) return;
+  if (ask_yes_no(PTZSET_SECTION, "clearkeypoint", tab) == DLG_ID_NO) return;
   if (!ptz_camera_buffer(ptz_tab_state.camera)) return;
   ptz_delete_keypoint(ptz_tab_state.camera, ptz_tab_state.patrol, k);
   fill_keypoint_list(tab);
@@ -325,12 +325,12 @@ void show_ptz_button_info(HWND tab, int id, int code) {
   const char* text = nullptr;
   if (id >= PTZTAB_PAD_FIRST_ID && id < PTZTAB_PAD_FIRST_ID + static_cast<int>(kPad.size())) {
     if (code == NOTIFY_BTN_FOCUS_IN)
-      text = layout_caption(kSection, kPad[static_cast<size_t>(id - PTZTAB_PAD_FIRST_ID)].key);
+      text = layout_caption(PTZSET_SECTION, kPad[static_cast<size_t>(id - PTZTAB_PAD_FIRST_ID)].key);
     else if (code == NOTIFY_BTN_FOCUS_OUT)
       text = "";
   } else if (id == PTZTAB_SPEED_ID) {
     if (code == NOTIFY_TB_FOCUS_IN)
-      text = layout_caption(kSection, "ptzspeed");
+      text = layout_caption(PTZSET_SECTION, "ptzspeed");
     else if (code == NOTIFY_TB_FOCUS_OUT)
       text = "";
   }
@@ -339,7 +339,7 @@ void show_ptz_button_info(HWND tab, int id, int code) {
 
 void on_ptz_pad_command(HWND tab, int id, int code) {
   show_ptz_button_info(tab, id, code);
-  if (id == PTZTAB_AUTO_ID && code == NOTIFY_BTN_PUSHED && valid_camera(ptz_tab_state.camera))
+  if (id == PTZTAB_AUTO_ID && code == NOTIFY_BTN_PUSHED && in_camera_range(ptz_tab_state.camera))
     ptz_auto_bits ^= 1u << (ptz_tab_state.camera - 1);
   if (id == PTZTAB_SPEED_ID && code == NOTIFY_TB_CHANGED)
     ptz_tab_state.speed = static_cast<int32_t>(send(tab, PTZTAB_SPEED_ID, MSG_TB_GET_POS));
@@ -401,7 +401,7 @@ void on_presetmore_button(HWND tab) {
 
 void on_ptz_camera_changed(HWND tab) {
   const auto chosen = static_cast<int>(send(tab, PTZTAB_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
-  if (!valid_camera(chosen) || !valid_camera(ptz_tab_state.camera)) return;
+  if (!in_camera_range(chosen) || !in_camera_range(ptz_tab_state.camera)) return;
   ptz_tab_state.camera = chosen;
   refresh_ptz_tab(tab);
 }
@@ -411,7 +411,7 @@ void select_preset_mode(HWND tab, int checked, int other) {
   send(tab, other, MSG_BTN_SET_CHECK, 0);
 }
 
-void on_command(HWND tab, int id, int code) {
+void on_ptztab_command(HWND tab, int id, int code) {
   if (id >= PTZTAB_PAD_FIRST_ID && id <= PTZTAB_SPEED_ID) {
     on_ptz_pad_command(tab, id, code);
     return;
@@ -442,7 +442,7 @@ void on_command(HWND tab, int id, int code) {
       add_patrol_keypoint(tab);
       return;
     case PTZTAB_CLEAR_ALL_ID:
-      if (ask_yes_no(kSection, "clearallkeypoint", tab) != DLG_ID_NO) clear_patrol_keypoints(tab);
+      if (ask_yes_no(PTZSET_SECTION, "clearallkeypoint", tab) != DLG_ID_NO) clear_patrol_keypoints(tab);
       return;
     case PTZTAB_KEY_UP_ID:
       move_keypoint(tab, -1);
@@ -462,7 +462,7 @@ void on_command(HWND tab, int id, int code) {
 }
 
 void draw_frame(HWND tab, HDC dc, const char* key, DWORD corners, bool scale_height) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(PTZSET_SECTION, key);
   if (!item) return;
   int x = item->x, w = item->w;
   ScaleHorzToScreen(&x, &w);
@@ -474,7 +474,7 @@ void draw_frame(HWND tab, HDC dc, const char* key, DWORD corners, bool scale_hei
 void erase_ptz_tab_background(HWND tab, HDC dc, const Rect* update) {
   const bool own = dc == 0;
   if (own) dc = GetClientDC(tab);
-  erase_camera_tab(tab, dc, update, kSection);
+  erase_camera_tab(tab, dc, update, PTZSET_SECTION);
   draw_frame(tab, dc, "presets_rect", kAllCorners, false);
   draw_frame(tab, dc, "patrols_rect", kSideCorners, false);
   draw_frame(tab, dc, "patterns_rect", kSideCorners, false);
@@ -484,7 +484,7 @@ void erase_ptz_tab_background(HWND tab, HDC dc, const Rect* update) {
 
 void paint_ptz_tab(HWND tab) {
   const HDC dc = BeginPaint(tab);
-  if (Rect box{}; camera_live_box(tab, kSection, current_output, &box)) paint_live_box(dc, box);
+  if (Rect box{}; camera_live_box(tab, PTZSET_SECTION, current_output, &box)) paint_live_box(dc, box);
   EndPaint(tab, dc);
 }
 
@@ -499,7 +499,7 @@ void init_ptz_tab(HWND tab) {
 
 void refresh_ptz_tab(HWND tab) {
   get_output_session(main_output);
-  ShowWindow(child(tab, PTZTAB_PTZ_ID), from_menu() ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
+  ShowWindow(child(tab, PTZTAB_PTZ_ID), ptzset_from_menu() ? SHOW_CMD_SHOW : SHOW_CMD_HIDE);
   for (int i = 0; i < kPresetButtons; ++i) enable(tab, PTZTAB_PRESET_FIRST_ID + i, true);
   for (int id : {PTZTAB_PRESETMORE_ID, PTZTAB_PRESET_SAVE_ID, PTZTAB_PRESET_CALL_ID}) enable(tab, id, true);
   select_preset_mode(tab, PTZTAB_PRESET_SAVE_ID, PTZTAB_PRESET_CALL_ID);
@@ -547,7 +547,7 @@ LRESULT ptzset_ptz_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
         delete_selected_keypoint(tab);
       break;
     case MSG_ITEM_COMMAND:
-      on_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      on_ptztab_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       break;
     case MSG_PAGE_VISIBILITY:
       return 1;

@@ -11,6 +11,7 @@
 #include "core/copychan.h"
 #include "camera/ptz_patrols.h"
 #include "camera/ptzset_page.h"
+#include "camera/dialog_items.h"
 #include "core/capabilities.h"
 #include "core/caption_format.h"
 #include "core/channel_grid.h"
@@ -29,7 +30,14 @@ int32_t ptz_serial_camera = 1;
 
 namespace {
 
-constexpr char kSection[] = "ptzset";
+using camera_dialog_items::add_entry;
+using camera_dialog_items::analog_count;
+using camera_dialog_items::child;
+using camera_dialog_items::in_camera_range;
+using camera_dialog_items::kDropDownStyle;
+using camera_dialog_items::kEditStyle;
+using camera_dialog_items::send;
+
 constexpr int kPtzPort = 2;
 constexpr int kPtzFeature = 3;
 constexpr int kUsedEntries = 18;
@@ -37,20 +45,8 @@ constexpr int kAddressMax = 255;
 constexpr int kAddressChars = 8;
 constexpr int kOwnProtocolNameless = 0;
 constexpr char kOwnProtocol[] = "quenlark";
-constexpr DWORD kDropDownStyle = 0x4800000b;
-constexpr DWORD kEditStyle = 0x48000000;
 
-HWND child(HWND tab, int id) { return GetDlgItem(tab, id); }
-LRESULT send(HWND tab, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(child(tab, id), message, wParam, lParam);
-}
-void enable_apply(HWND tab) { send(tab, PTZSERIAL_APPLY_ID, MSG_SET_ENABLED, 1); }
-int analog_count() { return device_caps.analog_channels; }
-bool valid_camera(int camera) { return camera >= 1 && camera <= 17; }
-
-void add_entry(HWND tab, int id, int value, const char* text) {
-  send(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
-}
+void enable_serial_apply(HWND tab) { send(tab, PTZSERIAL_APPLY_ID, MSG_SET_ENABLED, 1); }
 
 void create_ptz_serial_controls(HWND tab) {
   static constexpr struct {
@@ -59,12 +55,12 @@ void create_ptz_serial_controls(HWND tab) {
   } kRows[] = {{"camera", PTZSERIAL_CAMERA_ID}, {"speed", PTZSERIAL_BAUD_ID},  {"data", PTZSERIAL_DATA_ID},
                {"stop", PTZSERIAL_STOP_ID},     {"check", PTZSERIAL_PARITY_ID}, {"control", PTZSERIAL_FLOW_ID},
                {"protocol", PTZSERIAL_PROTOCOL_ID}};
-  for (const auto& row : kRows) create_item_labelled(tab, kSection, row.key, "combobox", kDropDownStyle, row.id);
-  create_item_labelled(tab, kSection, "address", "sledit", kEditStyle, PTZSERIAL_ADDRESS_ID);
-  create_item_control(tab, kSection, "addrrange", "static", 0x48000000, PTZSERIAL_RANGE_ID);
-  create_bottom_button(tab, kSection, "copy", PTZSERIAL_COPY_ID, 0x48008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "apply", PTZSERIAL_APPLY_ID, 0x4c008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "back", PTZSERIAL_BACK_ID, 0x48008000, kBottomButtonExStyle);
+  for (const auto& row : kRows) create_item_labelled(tab, PTZSET_SECTION, row.key, "combobox", kDropDownStyle, row.id);
+  create_item_labelled(tab, PTZSET_SECTION, "address", "sledit", kEditStyle, PTZSERIAL_ADDRESS_ID);
+  create_item_control(tab, PTZSET_SECTION, "addrrange", "static", 0x48000000, PTZSERIAL_RANGE_ID);
+  create_bottom_button(tab, PTZSET_SECTION, "copy", PTZSERIAL_COPY_ID, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, PTZSET_SECTION, "apply", PTZSERIAL_APPLY_ID, 0x4c008000, kBottomButtonExStyle);
+  create_bottom_button(tab, PTZSET_SECTION, "back", PTZSERIAL_BACK_ID, 0x48008000, kBottomButtonExStyle);
 }
 
 void fill_baud_box(HWND tab) {
@@ -85,7 +81,7 @@ void fill_baud_box(HWND tab) {
 
 void fill_caption_box(HWND tab, int id, const char* const (&keys)[3]) {
   for (int i = 0; i < 3; ++i)
-    if (const char* caption = layout_caption(kSection, keys[i])) add_entry(tab, id, i, caption);
+    if (const char* caption = layout_caption(PTZSET_SECTION, keys[i])) add_entry(tab, id, i, caption);
 }
 
 // A protocol's name, at most 16 bytes and terminated.
@@ -128,7 +124,7 @@ const ptz_protocol_entry* protocol_named(const char* name) {
 
 void show_ptz_address_range(HWND tab) {
   char text[256] = "";
-  if (const char* caption = layout_caption(kSection, "addrrange")) {
+  if (const char* caption = layout_caption(PTZSET_SECTION, "addrrange")) {
     if (is_rtl_language())
       format_caption(text, sizeof text, caption, "dd", 0, kAddressMax);
     else
@@ -215,7 +211,7 @@ long read_address(HWND tab) {
 }
 
 bool refuse_address(HWND tab) {
-  const char* caption = layout_caption(kSection, "exceed");
+  const char* caption = layout_caption(PTZSET_SECTION, "exceed");
   if (caption) {
     char text[256];
     if (is_rtl_language())
@@ -260,7 +256,7 @@ void apply_pending(int shown_camera) {
 void on_ptz_serial_camera_changed(HWND tab) {
   const auto chosen = static_cast<int>(send(tab, PTZSERIAL_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   const int old = ptz_serial_camera;
-  if (!valid_camera(chosen) || !valid_camera(old)) return;
+  if (!in_camera_range(chosen) || !in_camera_range(old)) return;
   if (chosen != old && apply_ptz_serial_params(tab, 1) == -2) {
     send(tab, PTZSERIAL_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(old));
     return;
@@ -285,7 +281,7 @@ void copy_ptz_serial_params(HWND tab) {
       ptz_serial_pending[n - 1] = ptz_serial_entry{ptz_serial_working, 1};
     }
   }
-  enable_apply(tab);
+  enable_serial_apply(tab);
 }
 
 void build_serial_tab(HWND tab) {
@@ -294,7 +290,7 @@ void build_serial_tab(HWND tab) {
   show_ptz_serial_params(tab);
 }
 
-void on_command(HWND tab, int id, int code) {
+void on_serial_command(HWND tab, int id, int code) {
   switch (id) {
     case PTZSERIAL_CAMERA_ID:
       if (code == NOTIFY_CB_SEL_CHANGED) on_ptz_serial_camera_changed(tab);
@@ -304,15 +300,15 @@ void on_command(HWND tab, int id, int code) {
     case PTZSERIAL_STOP_ID:
     case PTZSERIAL_PARITY_ID:
     case PTZSERIAL_FLOW_ID:
-      if (code == NOTIFY_CB_SEL_CHANGED) enable_apply(tab);
+      if (code == NOTIFY_CB_SEL_CHANGED) enable_serial_apply(tab);
       return;
     case PTZSERIAL_PROTOCOL_ID:
       if (code != NOTIFY_CB_SEL_CHANGED) return;
-      enable_apply(tab);
+      enable_serial_apply(tab);
       show_ptz_address_range(tab);
       return;
     case PTZSERIAL_ADDRESS_ID:
-      if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply(tab);
+      if (code == NOTIFY_EDIT_CHANGED_SLE) enable_serial_apply(tab);
       return;
     case PTZSERIAL_COPY_ID:
       copy_ptz_serial_params(tab);
@@ -370,5 +366,5 @@ int apply_ptz_serial_params(HWND tab, int stash) {
 }
 
 LRESULT ptzset_serial_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return record_tab_proc(tab, message, wParam, lParam, build_serial_tab, on_command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, build_serial_tab, on_serial_command, nullptr);
 }

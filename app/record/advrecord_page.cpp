@@ -13,6 +13,7 @@
 #include "core/rights.h"
 #include "core/page_framework.h"
 #include "record/record_menu.h"
+#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 advrecord_settings_record advrecord_settings{};
@@ -21,7 +22,9 @@ int usage_disk = -1;
 
 namespace {
 
-constexpr char kSection[] = "advrecordset";
+using record_dialog_items::send;
+
+constexpr char kAdvRecordSection[] = "advrecordset";
 constexpr int kQuietAnswer = 0x200226;
 
 // The device's stream-encryption option byte: 1 offers it.
@@ -29,20 +32,16 @@ bool encryption_offered() { return device_caps.field_27 == 1; }
 
 bool has_disks() { return listed_esata_disks() + listed_minisas_disks() > 0; }
 
-LRESULT send(HWND tab, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(tab, id), message, wParam, lParam);
-}
-
 // A labelled row at its item's y moved up by shift.
 void create_shifted(HWND tab, const char* key, const char* class_name, DWORD style, int id, int shift) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kAdvRecordSection, key);
   if (!item) return;
   create_labelled_control(item->w, 0x500000, class_name, item->caption, style, id, item->x, item->y - shift,
                           item->h, tab, 0);
 }
 
 int item_height(const char* key) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kAdvRecordSection, key);
   return item ? item->h : 0;
 }
 
@@ -65,18 +64,18 @@ void fill_disks(HWND tab) {
   const bool pictures = device_caps.features & 0x80;
   const value_key_item usages[] = {{"sataforbackup", 0}, {"sataforrecord", 1}};
   const value_key_item usages_nopic[] = {{"sataforbackup", 0}, {"sataforrecord_nopic", 1}};
-  fill_value_combobox(2, pictures ? usages : usages_nopic, tab, ADV_USAGE_ID, kSection, 1);
+  fill_value_combobox(2, pictures ? usages : usages_nopic, tab, ADV_USAGE_ID, kAdvRecordSection, 1);
   usage_disk = listed_esata_disks() ? ESATA_FIRST_NUMBER : listed_minisas_disks() ? MINISAS_FIRST_NUMBER : -1;
   if (usage_disk < 0) return;
   send(tab, ADV_DISK_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(usage_disk));
   send(tab, ADV_USAGE_ID, MSG_CB_SET_CUR_VALUE, disk_usage[usage_disk]);
 }
 
-void create_record_tab(HWND tab) {
+void create_advrecord_tab(HWND tab) {
   std::memset(disk_usage, 0, sizeof disk_usage);
   usage_disk = -1;
-  create_bottom_button(tab, kSection, "rec_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "rec_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kAdvRecordSection, "rec_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kAdvRecordSection, "rec_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   create_shifted(tab, "hddrecover", "button", 0x48000003, ADV_OVERWRITE_ID, 0);
   int shift = 0;
   if (has_disks()) {
@@ -92,7 +91,7 @@ void create_record_tab(HWND tab) {
   } else {
     shift += item_height("aes_enable") + item_height("aes_passwd");
   }
-  if (const ControlLayout* warn = layout_item(kSection, "warn"))
+  if (const ControlLayout* warn = layout_item(kAdvRecordSection, "warn"))
     CreateWindowEx("static", warn->caption ? warn->caption : "", 0x48000000, 0x500000, ADV_WARN_ID, warn->x,
                    warn->y - shift, warn->w, warn->h, tab, 0);
   // The device keeps no record settings: the page starts from an empty record.
@@ -127,7 +126,7 @@ void apply_advrecord(HWND tab) {
   }
 }
 
-void record_command(HWND tab, int id, int code) {
+void advrecord_command(HWND tab, int id, int code) {
   switch (id) {
     case PAGE_ID_APPLY: apply_advrecord(tab); break;
     case PAGE_ID_CLOSE: close_record_menu(); break;
@@ -155,11 +154,11 @@ void record_command(HWND tab, int id, int code) {
 
 void draw_overwrite_warning(HWND tab) {
   const HDC dc = BeginPaint(tab);
-  const ControlLayout* pos = layout_item(kSection, "warn_pos");
+  const ControlLayout* pos = layout_item(kAdvRecordSection, "warn_pos");
   Bitmap picture{};
   const HWND warn = GetDlgItem(tab, ADV_WARN_ID);
   if (pos && warn && send(tab, ADV_OVERWRITE_ID, MSG_BTN_GET_CHECK) != 1 &&
-      GetLayoutBitmap(kSection, "overwrite_warn_bmp", &picture)) {
+      GetLayoutBitmap(kAdvRecordSection, "overwrite_warn_bmp", &picture)) {
     Rect r{};
     GetWindowRect(warn, &r);
     FillBoxWithBitmap(dc, scale_design_x(pos->x), r.top, static_cast<int>(picture.width),
@@ -169,8 +168,8 @@ void draw_overwrite_warning(HWND tab) {
 }
 
 void create_audio_tab(HWND tab) {
-  create_bottom_button(tab, kSection, "audio_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "audio_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kAdvRecordSection, "audio_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kAdvRecordSection, "audio_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   create_shifted(tab, "audiorec_enable", "button", 0x48000003, AUDIO_ENABLE_ID, 0);
   create_shifted(tab, "camsel", "combobox", 0x4800000B, AUDIO_CAMERA_ID, 0);
   fill_record_camera_combobox(tab);
@@ -179,11 +178,12 @@ void create_audio_tab(HWND tab) {
   enable_labelled_control(tab, 0, AUDIO_CAMERA_ID);
 }
 
-void start_page(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_advrecordset");
+void start_advrecord_page(HWND page) {
+  const HWND sheet = create_item_sheet(page, kAdvRecordSection, "tab_advrecordset");
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_advrecordset_record", advrecordset_record_proc);
-  if (device_caps.analog_channels > 0) add_item_tab(sheet, kSection, "tab_remoteaudio_record", advrecordset_audio_proc);
+  add_item_tab(sheet, kAdvRecordSection, "tab_advrecordset_record", advrecordset_record_proc);
+  if (device_caps.analog_channels > 0)
+    add_item_tab(sheet, kAdvRecordSection, "tab_remoteaudio_record", advrecordset_audio_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -220,7 +220,6 @@ void audio_command(HWND tab, int id, int code) {
   }
 }
 
-
 }  // namespace
 
 int listed_esata_disks() { return std::min<int>(device_caps.esata_ports, ESATA_DISK_MAX); }
@@ -230,7 +229,7 @@ void audio_failure_text(int answer, char* out, size_t size) {
   if (!out || size == 0) return;
   out[0] = '\0';
   if (answer <= 0) return;
-  const char* title = layout_caption(kSection, "audio_failed");
+  const char* title = layout_caption(kAdvRecordSection, "audio_failed");
   size_t used = static_cast<size_t>(std::snprintf(out, size, "%s", title ? title : ""));
   const struct {
     int bit;
@@ -239,24 +238,21 @@ void audio_failure_text(int answer, char* out, size_t size) {
   int number = 0;
   for (const auto& line : lines) {
     if (!(answer & line.bit) || used >= size) continue;
-    const char* caption = layout_caption(kSection, line.key);
+    const char* caption = layout_caption(kAdvRecordSection, line.key);
     used += static_cast<size_t>(std::snprintf(out + used, size - used, "\n%d. %s", ++number, caption ? caption : ""));
   }
 }
 
 HWND open_advrecordset(HWND menu) {
-  return open_record_page(menu, kSection, "win_advrecordset", 66, advrecordset_proc);
+  return open_record_page(menu, kAdvRecordSection, "win_advrecordset", 66, advrecordset_proc);
 }
 
-
-
-
 LRESULT advrecordset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return record_page_proc(page, message, wParam, lParam, start_page);
+  return record_page_proc(page, message, wParam, lParam, start_advrecord_page);
 }
 
 LRESULT advrecordset_record_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return record_tab_proc(tab, message, wParam, lParam, create_record_tab, record_command, draw_overwrite_warning);
+  return record_tab_proc(tab, message, wParam, lParam, create_advrecord_tab, advrecord_command, draw_overwrite_warning);
 }
 
 LRESULT advrecordset_audio_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {

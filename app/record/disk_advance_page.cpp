@@ -15,6 +15,7 @@
 #include "core/rights.h"
 #include "core/disk_list.h"
 #include "record/disk_menu.h"
+#include "record/dialog_items.h"
 #include "lumgui/skin.h"
 #include "core/page_procs.h"
 
@@ -23,7 +24,8 @@ int32_t device_storage_mode = 1;
 
 namespace {
 
-constexpr char kSection[] = "disk_advance";
+using record_dialog_items::set_text;
+
 constexpr int kCameraId = 19793;
 constexpr int kRecQuotaId = 19794;
 constexpr int kPicQuotaId = 19795;
@@ -34,7 +36,6 @@ constexpr int kCopyId = 4100;
 constexpr int kGroupWarnId = 19825;
 constexpr int kSleepId = 20192;
 constexpr int kQuotaChannels = 32;
-constexpr int kGroups = 16;
 constexpr int kSegmentNormal[3] = {107, 47, 114};
 constexpr int kSegmentEvent[3] = {50, 66, 136};
 constexpr int kSegmentPicture[3] = {50, 136, 64};
@@ -46,7 +47,7 @@ struct QuotaState {
   int32_t quota_channel = 1;
   std::array<quota_entry, kQuotaChannels> record{};
   std::array<quota_entry, kQuotaChannels> picture{};
-  std::array<uint64_t, kGroups> group_channel_masks{};
+  std::array<uint64_t, DISK_GROUPS> group_channel_masks{};
   int32_t disk_group_shown = 0;
   int32_t group_warning_shown = 0;
   int32_t picture_row_height = 0;
@@ -56,8 +57,6 @@ QuotaState quota;
 
 bool picture_quota() { return disk_feature_flags() & FEATURE_PICTURES; }
 uint32_t pixel(const int (&c)[3]) { return RGB2Pixel(0, static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])); }
-
-void set_text(HWND tab, int id, const char* text) { SetWindowText(GetDlgItem(tab, id), text); }
 
 void reboot_hint() {
   EnableWindow(diskmenu_window, 0);
@@ -72,7 +71,7 @@ void apply_diskmode(HWND tab) {
     return;
   }
   PowerKeyDownFlag = 1;
-  if (ask_yes_no(kSection, "param_reboot", tab) != DLG_ID_YES) {
+  if (ask_yes_no(DISK_ADVANCE_SECTION, "param_reboot", tab) != DLG_ID_YES) {
     PowerKeyDownFlag = 0;
     return;
   }
@@ -81,9 +80,9 @@ void apply_diskmode(HWND tab) {
 }
 
 void diskmode_created(HWND tab) {
-  create_bottom_button(tab, kSection, "diskmode_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "diskmode_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
-  if (const ControlLayout* item = layout_item(kSection, "diskmode_enable"))
+  create_bottom_button(tab, DISK_ADVANCE_SECTION, "diskmode_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, DISK_ADVANCE_SECTION, "diskmode_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  if (const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, "diskmode_enable"))
     CreateWindowEx("button", item->caption ? item->caption : "", 0x49000003, 0x590011, DISKMODE_ENABLE_ID, item->x,
                    item->y, item->w, item->h, tab, 0);
   SendDlgItemMessage(tab, DISKMODE_ENABLE_ID, MSG_BTN_SET_CHECK, 1, 0);
@@ -98,7 +97,7 @@ void diskmode_command(HWND tab, int id, int) {
 // ---- storage tab ----
 
 HWND labelled(HWND tab, const char* key, const char* class_name, DWORD style, int id, DWORD ex_style, int shift) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, key);
   if (!item) return HWND_INVALID;
   return create_labelled_control(item->w, ex_style, class_name, item->caption, style, id, item->x, item->y - shift,
                                  item->h, tab, 0);
@@ -109,7 +108,7 @@ void create_quota_set(HWND tab) {
   labelled(tab, "rec_capacity", "static", 0x4800000D, kRecQuotaId, 0x500000, 0);
   if (picture_quota())
     labelled(tab, "pic_capacity", "static", 0x4800000D, kPicQuotaId, 0x500000, 0);
-  else if (const ControlLayout* item = layout_item(kSection, "pic_capacity"))
+  else if (const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, "pic_capacity"))
     quota.picture_row_height = item->h;
   const int shift = quota.picture_row_height;
   labelled(tab, "totalcap", "static", 0x4800000D, kTotalCapId, 0x500000, shift);
@@ -119,21 +118,21 @@ void create_quota_set(HWND tab) {
   if (picture_quota()) {
     if (labelled(tab, "maxpiccap", "sledit", 0x49000200, kMaxPicId, 0x580000, shift) != HWND_INVALID)
       SendDlgItemMessage(tab, kMaxPicId, MSG_EDIT_SET_LIMIT, 16, 0);
-  } else if (const ControlLayout* item = layout_item(kSection, "maxpiccap")) {
+  } else if (const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, "maxpiccap")) {
     quota.picture_row_height += item->h;
   }
-  if (const ControlLayout* warn = layout_item(kSection, "warn"))
+  if (const ControlLayout* warn = layout_item(DISK_ADVANCE_SECTION, "warn"))
     CreateWindowEx("static", warn->caption ? warn->caption : "", 0x48000000, 0x500020, QUOTA_WARN_ID, warn->x,
                    warn->y - quota.picture_row_height, warn->w, warn->h, tab, 0);
-  create_bottom_button(tab, kSection, "quota_copy", kCopyId, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, DISK_ADVANCE_SECTION, "quota_copy", kCopyId, 0x48008000, kBottomButtonExStyle);
 }
 
 void create_group_set(HWND tab) {
   labelled(tab, "group_group", "combobox", 0x4800000B, GROUP_BOX_ID, 0x590000, 0);
-  channel_grid_desc grid{kSection, "group_all_ipc", tab, "group_all_analog", "group_camera", 0x48000003, 0x500000,
-                         static_cast<uint32_t>(-1), 8, 2, 0};
+  channel_grid_desc grid{DISK_ADVANCE_SECTION, "group_all_ipc", tab, "group_all_analog", "group_camera", 0x48000003,
+                         0x500000, static_cast<uint32_t>(-1), 8, 2, 0};
   quota.group_grid_bottom = create_channel_grid(&grid);
-  if (const ControlLayout* warn = layout_item(kSection, "warn"))
+  if (const ControlLayout* warn = layout_item(DISK_ADVANCE_SECTION, "warn"))
     CreateWindowEx("static", "", 0x48000000, 0x500020, kGroupWarnId, warn->x, quota.group_grid_bottom + 16, warn->w,
                    warn->h, tab, 0);
 }
@@ -145,7 +144,7 @@ void create_ratio_set(HWND tab) {
       {"color_rec_normal", 20129}, {"color_rec_drawframe", 20130}, {"color_pic", 20131}};
   const int font = get_output_font_height(main_output);
   for (const auto& [key, id] : kLegends) {
-    const ControlLayout* item = layout_item(kSection, key);
+    const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, key);
     if (!item) continue;
     if (id == 20131 && !picture_quota()) {
       skipped = item->h;
@@ -154,7 +153,7 @@ void create_ratio_set(HWND tab) {
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, id, item->x + 22,
                    item->y + (item->h - font) / 2, item->w, item->h, tab, 0);
   }
-  if (const ControlLayout* item = layout_item(kSection, "rec_estimation"))
+  if (const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, "rec_estimation"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, 20132, item->x,
                    item->y - skipped, item->w, item->h, tab, 0);
   if (labelled(tab, "rec_rate", "sledit", 0x48000200, RECORD_RATE_ID, 0x510000, skipped) != HWND_INVALID)
@@ -164,8 +163,8 @@ void create_ratio_set(HWND tab) {
 }
 
 void create_quota_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "quota_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "quota_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, DISK_ADVANCE_SECTION, "quota_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, DISK_ADVANCE_SECTION, "quota_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   labelled(tab, "stor_mode", "combobox", 0x4800000B, STOR_MODE_ID, 0x590000, 0);
   create_quota_set(tab);
   create_group_set(tab);
@@ -217,18 +216,18 @@ void show_channel_quota(HWND tab) {
 
 void show_group_warning(HWND tab) {
   quota.group_warning_shown = quota.disk_group_shown > 0 ? 1 : 0;
-  const ControlLayout* text = layout_item(kSection, "grouperr_readonly");
+  const ControlLayout* text = layout_item(DISK_ADVANCE_SECTION, "grouperr_readonly");
   set_text(tab, kGroupWarnId, quota.group_warning_shown && text && text->caption ? text->caption : "");
   Bitmap picture{};
-  const ControlLayout* place = layout_item(kSection, "warn_bmp_pos");
-  if (place && GetLayoutBitmap(kSection, "quota_warn_bmp", &picture)) {
+  const ControlLayout* place = layout_item(DISK_ADVANCE_SECTION, "warn_bmp_pos");
+  if (place && GetLayoutBitmap(DISK_ADVANCE_SECTION, "quota_warn_bmp", &picture)) {
     const Rect area{place->x, quota.group_grid_bottom + 12, place->x + static_cast<int>(picture.width),
                     quota.group_grid_bottom + 12 + static_cast<int>(picture.height)};
     InvalidateRect(tab, &area, 1);
   }
 }
 
-bool group_valid(int group) { return group >= 1 && group <= kGroups; }
+bool group_valid(int group) { return group >= 1 && group <= DISK_GROUPS; }
 
 void show_group_channels(HWND tab) {
   quota.disk_group_shown = static_cast<int32_t>(SendDlgItemMessage(tab, GROUP_BOX_ID, MSG_CB_GET_CUR_VALUE, 0, 0));
@@ -279,7 +278,7 @@ void fill_mode(HWND tab) {
 void fill_storage_mode_combobox(HWND tab) {
   static const value_key_item kModes[] = {{"stormode1", 0}, {"stormode2", 1}, {"stormode_drawframe", 2}};
   const int count = (disk_feature_flags() & FEATURE_CAPACITY_RATIO) ? 3 : 2;
-  fill_value_combobox(count, kModes, tab, STOR_MODE_ID, kSection, 1);
+  fill_value_combobox(count, kModes, tab, STOR_MODE_ID, DISK_ADVANCE_SECTION, 1);
   SendDlgItemMessage(tab, STOR_MODE_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(quota_storage_mode), 0);
 }
 
@@ -321,7 +320,7 @@ void apply_storage_mode(HWND tab) {
     SendDlgItemMessage(tab, kCameraId, MSG_CB_GET_CUR_VALUE, 0, 0);
   } else {
     PowerKeyDownFlag = 1;
-    const int answer = ask_yes_no(kSection, "stormode_param_reboot", tab);
+    const int answer = ask_yes_no(DISK_ADVANCE_SECTION, "stormode_param_reboot", tab);
     PowerKeyDownFlag = 0;
     if (answer != DLG_ID_YES) return;
     confirmed = true;
@@ -374,7 +373,7 @@ void erase_quota_background(HWND tab, HDC given, const Rect* update) {
   const HDC dc = given ? given : GetClientDC(tab);
   if (update) IncludeClipRect(dc, update);
   if (quota_storage_mode == 1) {
-    if (const ControlLayout* item = layout_item(kSection, "group_chkbox_rect")) {
+    if (const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, "group_chkbox_rect")) {
       int x = item->x, w = item->w, y = item->y, h = quota.group_grid_bottom + 8 - item->y;
       ScaleHorzToScreen(&x, &w);
       ScaleVertToScreen(&y, &h);
@@ -386,7 +385,7 @@ void erase_quota_background(HWND tab, HDC given, const Rect* update) {
     const std::pair<const char*, const int*> kSquares[] = {
         {"color_rec_normal", kSegmentNormal}, {"color_rec_drawframe", kSegmentEvent}, {"color_pic", kSegmentPicture}};
     for (const auto& [key, colour] : kSquares) {
-      const ControlLayout* item = layout_item(kSection, key);
+      const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, key);
       if (!item || (colour == kSegmentPicture && !picture_quota())) continue;
       SetBrushColor(dc, RGB2Pixel(0, static_cast<uint8_t>(colour[0]), static_cast<uint8_t>(colour[1]),
                                   static_cast<uint8_t>(colour[2])));
@@ -399,8 +398,8 @@ void erase_quota_background(HWND tab, HDC given, const Rect* update) {
 void paint_quota_warning(HWND tab) {
   const HDC dc = BeginPaint(tab);
   Bitmap picture{};
-  const ControlLayout* place = layout_item(kSection, "warn_bmp_pos");
-  if (place && GetLayoutBitmap(kSection, "quota_warn_bmp", &picture)) {
+  const ControlLayout* place = layout_item(DISK_ADVANCE_SECTION, "warn_bmp_pos");
+  if (place && GetLayoutBitmap(DISK_ADVANCE_SECTION, "quota_warn_bmp", &picture)) {
     if (quota_storage_mode == 1 && quota.group_warning_shown)
       FillBoxWithBitmap(dc, place->x, quota.group_grid_bottom + 12, picture.width, picture.height, &picture);
     if (quota_storage_mode == 0 && quota_storage_mode != device_storage_mode)
@@ -410,12 +409,13 @@ void paint_quota_warning(HWND tab) {
 }
 
 void create_disk_advance_sheet(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_disk_advance");
+  const HWND sheet = create_item_sheet(page, DISK_ADVANCE_SECTION, "tab_disk_advance");
   if (sheet == HWND_INVALID) return;
   if (disk_extra_flags() & EXTRA_DISK_MODE)
-    add_item_tab(sheet, kSection, "tab_disk_advance_diskmode", disk_advance_diskmode_proc);
-  add_item_tab(sheet, kSection, "tab_disk_advance_quota", disk_advance_quota_proc);
-  if (esata_disk_count() != 0) add_item_tab(sheet, kSection, "tab_disk_advance_clone", disk_advance_clone_proc);
+    add_item_tab(sheet, DISK_ADVANCE_SECTION, "tab_disk_advance_diskmode", disk_advance_diskmode_proc);
+  add_item_tab(sheet, DISK_ADVANCE_SECTION, "tab_disk_advance_quota", disk_advance_quota_proc);
+  if (esata_disk_count() != 0)
+    add_item_tab(sheet, DISK_ADVANCE_SECTION, "tab_disk_advance_clone", disk_advance_clone_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -444,5 +444,5 @@ LRESULT disk_advance_quota_proc(HWND tab, int message, WPARAM wParam, LPARAM lPa
 }
 
 HWND open_disk_advance(HWND menu) {
-  return open_disk_page(menu, kSection, "win_disk_advance", 53, disk_advance_proc);
+  return open_disk_page(menu, DISK_ADVANCE_SECTION, "win_disk_advance", 53, disk_advance_proc);
 }

@@ -6,6 +6,11 @@
 
 #include "lumgui.h"
 
+// The layout section of the page and of its clone tab.
+constexpr char DISK_ADVANCE_SECTION[] = "disk_advance";
+// The disk groups a disk can belong to.
+constexpr int DISK_GROUPS = 16;
+
 constexpr int DISKMODE_ENABLE_ID = 20048;
 constexpr int STOR_MODE_ID = 19792;
 constexpr int QUOTA_WARN_ID = 19803;

@@ -21,13 +21,11 @@
 
 namespace {
 
-constexpr char kSection[] = "disk_base";
-constexpr int kColumns = 9;
+constexpr char kDiskBaseSection[] = "disk_base";
+constexpr int kDiskColumns = 9;
 constexpr int kKeySettings = 147;
 constexpr int kKeyAction = 153;
-constexpr int kKeyToggle = 154;
 constexpr int kKeyToggleAll = 155;
-constexpr int64_t kMegabyte = int64_t{1} << 20;
 
 // The common list pictures the cells point at.
 struct ListPictures {
@@ -95,8 +93,8 @@ void fill_disk_list(HWND list, int64_t* total, int64_t* free) {
   *free = 0;
   for (int i = 0; i < disks.count; ++i) {
     add_disk_row(list, i, disks.disks[i]);
-    *total += disks.disks[i].capacity * kMegabyte;
-    *free += disks.disks[i].free * kMegabyte;
+    *total += disks.disks[i].capacity * DISK_MEGABYTE;
+    *free += disks.disks[i].free * DISK_MEGABYTE;
   }
   SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
   SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
@@ -119,7 +117,7 @@ int selected_disk(HWND tab) {
   return position;
 }
 
-bool disk_at(int index, disk_info* out) {
+bool listed_disk_at(int index, disk_info* out) {
   if (index < 0) return false;
   const disk_list_record disks = read_disks();
   if (index >= disks.count) return false;
@@ -129,7 +127,7 @@ bool disk_at(int index, disk_info* out) {
 
 void open_disk_settings(HWND tab, int index) {
   disk_info disk{};
-  if (!disk_at(index, &disk) || !is_network_disk(disk)) return;
+  if (!listed_disk_at(index, &disk) || !is_network_disk(disk)) return;
   EnableWindow(diskmenu_window, 0);
   count_page_visit(main_output, 49);
   open_disk_nethdset(tab, index);
@@ -138,8 +136,8 @@ void open_disk_settings(HWND tab, int index) {
 
 void remove_network_disk(HWND tab, int index, int output) {
   disk_info disk{};
-  if (!disk_at(index, &disk) || !is_network_disk(disk)) return;
-  if (ask_yes_no(kSection, "remove_hint", tab) == DLG_ID_NO) return;
+  if (!listed_disk_at(index, &disk) || !is_network_disk(disk)) return;
+  if (ask_yes_no(kDiskBaseSection, "remove_hint", tab) == DLG_ID_NO) return;
   enter_disk_busy(output);
   if (disk_number_of(disk) >= first_net_disk_number()) {
     get_output_session(output);
@@ -150,8 +148,8 @@ void remove_network_disk(HWND tab, int index, int output) {
 
 void load_unload_disk(HWND tab, int index, int output, bool load) {
   disk_info disk{};
-  if (!disk_at(index, &disk) || !is_removable_disk(disk)) return;
-  if (ask_yes_no(kSection, load ? "load_hint" : "unload_hint", tab) == DLG_ID_NO) return;
+  if (!listed_disk_at(index, &disk) || !is_removable_disk(disk)) return;
+  if (ask_yes_no(kDiskBaseSection, load ? "load_hint" : "unload_hint", tab) == DLG_ID_NO) return;
   enter_disk_busy(output);
   get_output_session(output);
   show_disk_capacity(tab);
@@ -161,7 +159,7 @@ void load_unload_disk(HWND tab, int index, int output, bool load) {
 // The delete-cell action; both the click and the key need the advanced right.
 void disk_cell_action(HWND tab, int index) {
   disk_info disk{};
-  if (!disk_at(index, &disk)) return;
+  if (!listed_disk_at(index, &disk)) return;
   if (!user_has_right(RIGHT_LOCAL_ADVANCE, -1)) {
     show_no_permission(tab);
     return;
@@ -187,7 +185,7 @@ void init_checked_disks(HWND tab) {
   for (int i = 0; i < disks.count && request.count < FORMAT_MAX_DISKS; ++i) {
     if (SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, static_cast<WPARAM>(i), 0) != 1) continue;
     if (disks.disks[i].read_only) {
-      show_hint_box(kSection, "readonlydisk", tab, BOX_INFORMATION);
+      show_hint_box(kDiskBaseSection, "readonlydisk", tab, BOX_INFORMATION);
       return;
     }
     request.disk[request.count] = disk_number_of(disks.disks[i]);
@@ -222,7 +220,7 @@ void disk_base_info_key(HWND tab, int key) {
       else
         disk_cell_action(tab, index);
       break;
-    case kKeyToggle:
+    case DISK_KEY_TOGGLE:
       toggle_selected_row_check(tab, list, false);
       break;
     case kKeyToggleAll:
@@ -235,7 +233,7 @@ void disk_base_info_key(HWND tab, int key) {
 
 void refresh_disk_row(HWND tab, int index, LRESULT row) {
   disk_info disk{};
-  if (!row || index < 0 || !disk_at(index, &disk)) return;
+  if (!row || index < 0 || !listed_disk_at(index, &disk)) return;
   const HWND list = disk_list_of(tab);
   SendMessage(list, MSG_LV_CLEAR_CHECK, 0, row);
   set_changing_cells(list, row, disk);
@@ -259,19 +257,19 @@ void create_disk_base_controls(HWND tab) {
   Rect client{};
   GetClientRect(tab, &client);
   const int bottom_row = client.bottom - 40;
-  if (const ControlLayout* close = layout_item(kSection, "info_close"))
+  if (const ControlLayout* close = layout_item(kDiskBaseSection, "info_close"))
     CreateWindowEx("button", close->caption ? close->caption : "", 0x48008000, 0x500000, PAGE_ID_CLOSE, close->x,
                    bottom_row, close->w, close->h, tab, 0);
-  if (const ControlLayout* item = layout_item(kSection, "disklist")) {
+  if (const ControlLayout* item = layout_item(kDiskBaseSection, "disklist")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C0001, 0x590000, DISK_LIST_ID, item->x, item->y,
                                      item->w, item->h, tab, 0);
     SetNotificationCallback(list, disk_list_notify);
   }
-  create_labelled_row(tab, kSection, "total", "static", 0x4800000D, DISK_TOTAL_ID, 0x500001, 0x510000);
-  create_labelled_row(tab, kSection, "free", "static", 0x4800000D, DISK_FREE_ID, 0x500010, 0x580000);
-  const ControlLayout* init = layout_item(kSection, "init");
+  create_labelled_row(tab, kDiskBaseSection, "total", "static", 0x4800000D, DISK_TOTAL_ID, 0x500001, 0x510000);
+  create_labelled_row(tab, kDiskBaseSection, "free", "static", 0x4800000D, DISK_FREE_ID, 0x500010, 0x580000);
+  const ControlLayout* init = layout_item(kDiskBaseSection, "init");
   if (net_disk_count() > 0) {
-    if (const ControlLayout* add = layout_item(kSection, "addnethd")) {
+    if (const ControlLayout* add = layout_item(kDiskBaseSection, "addnethd")) {
       const int x = init_offered() ? add->x : (init ? init->x : 0);
       CreateWindowEx("button", add->caption ? add->caption : "", 0x48008000, 0x500000, DISK_ADD_NET_ID, x, bottom_row,
                      add->w, add->h, tab, 0);
@@ -280,17 +278,17 @@ void create_disk_base_controls(HWND tab) {
   if (init_offered() && init)
     CreateWindowEx("button", init->caption ? init->caption : "", 0x48008000, 0x500000, DISK_INIT_ID, init->x,
                    bottom_row, init->w, init->h, tab, 0);
-  list_column_def columns[kColumns] = {{"listv_no", LVCOL_HEAD_CHECKBOX, nullptr},
-                                       {"listv_size", 0, nullptr},
-                                       {"listv_status", 0, nullptr},
-                                       {"listv_attr", 0, nullptr},
-                                       {"listv_type", 0, nullptr},
-                                       {"listv_free", 0, nullptr},
-                                       {"listv_group", 0, nullptr},
-                                       {"listv_config", 0, nullptr},
-                                       {"listv_del", 0, nullptr}};
+  list_column_def columns[kDiskColumns] = {{"listv_no", LVCOL_HEAD_CHECKBOX, nullptr},
+                                           {"listv_size", 0, nullptr},
+                                           {"listv_status", 0, nullptr},
+                                           {"listv_attr", 0, nullptr},
+                                           {"listv_type", 0, nullptr},
+                                           {"listv_free", 0, nullptr},
+                                           {"listv_group", 0, nullptr},
+                                           {"listv_config", 0, nullptr},
+                                           {"listv_del", 0, nullptr}};
   if (!init_offered()) columns[0].style &= ~LVCOL_HEAD_CHECKBOX;
-  fill_list_columns(columns, kColumns, tab, DISK_LIST_ID, kSection);
+  fill_list_columns(columns, kDiskColumns, tab, DISK_LIST_ID, kDiskBaseSection);
 }
 
 void on_command(HWND tab, int id) {
@@ -304,9 +302,9 @@ void on_command(HWND tab, int id) {
 }
 
 void create_disk_base_sheet(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_disk_base");
+  const HWND sheet = create_item_sheet(page, kDiskBaseSection, "tab_disk_base");
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_disk_base_info", disk_base_info_proc);
+  add_item_tab(sheet, kDiskBaseSection, "tab_disk_base_info", disk_base_info_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -355,6 +353,4 @@ LRESULT disk_base_info_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam)
   return DefaultPageProc(tab, message, wParam, lParam);
 }
 
-HWND open_disk_base(HWND menu) {
-  return open_disk_page(menu, kSection, "win_disk_base", 48, disk_base_proc);
-}
+HWND open_disk_base(HWND menu) { return open_disk_page(menu, kDiskBaseSection, "win_disk_base", 48, disk_base_proc); }

@@ -6,6 +6,10 @@
 
 #include "lumgui.h"
 
+// The key toggling the check of a disk list's selected row.
+constexpr int DISK_KEY_TOGGLE = 154;
+constexpr int64_t DISK_MEGABYTE = int64_t{1} << 20;
+
 constexpr int DISK_LIST_ID = 19728;
 constexpr int DISK_TOTAL_ID = 19729;
 constexpr int DISK_FREE_ID = 19730;

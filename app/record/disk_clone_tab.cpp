@@ -22,16 +22,13 @@
 
 namespace {
 
-constexpr char kSection[] = "disk_advance";
 constexpr int kSourceListId = 20305;
 constexpr int kDestinationId = 20307;
 constexpr int kRefreshId = 20308;
 constexpr int kUsageId = 20309;
 constexpr int kSettingId = 20310;
 constexpr int kTotalId = 20311;
-constexpr int kKeyToggle = 154;
 constexpr int kFirstEsataValue = 25;
-constexpr int64_t kMegabyte = int64_t{1} << 20;
 
 HWND source_list(HWND tab) { return GetDlgItem(tab, kSourceListId); }
 
@@ -109,7 +106,7 @@ void show_esata_usage(HWND tab) {
   char text[128];
   value_to_layout_text(text, table, 2, "advrecordset", usage, sizeof text);
   SetWindowText(GetDlgItem(tab, kUsageId), text);
-  format_size_text(text, sizeof text, capacity * kMegabyte);
+  format_size_text(text, sizeof text, capacity * DISK_MEGABYTE);
   SetWindowText(GetDlgItem(tab, kTotalId), text);
 }
 
@@ -136,14 +133,14 @@ void start_clone(HWND tab) {
       source = row_disk_number(list, i);
   }
   if (source <= 0) {
-    show_hint_box(kSection, "cloneerr_selsrc", tab, BOX_INFORMATION);
+    show_hint_box(DISK_ADVANCE_SECTION, "cloneerr_selsrc", tab, BOX_INFORMATION);
     return;
   }
   if (destination(tab) <= 0) {
-    show_hint_box(kSection, "cloneerr_seldst", tab, BOX_INFORMATION);
+    show_hint_box(DISK_ADVANCE_SECTION, "cloneerr_seldst", tab, BOX_INFORMATION);
     return;
   }
-  ask_yes_no(kSection, "cloneerr_stopwork", tab);
+  ask_yes_no(DISK_ADVANCE_SECTION, "cloneerr_stopwork", tab);
 }
 
 void open_esata_settings(HWND tab) {
@@ -177,25 +174,26 @@ void on_clone_disk_notice(HWND tab, WPARAM number_minus_one) {
 }
 
 void create_clone_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "clone", PAGE_ID_APPLY, 0x48008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "clone_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
-  create_item_control(tab, kSection, "clonesrc", "static", 0x48000000, 20304);
-  if (const ControlLayout* item = layout_item(kSection, "disksrclist")) {
+  create_bottom_button(tab, DISK_ADVANCE_SECTION, "clone", PAGE_ID_APPLY, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, DISK_ADVANCE_SECTION, "clone_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_item_control(tab, DISK_ADVANCE_SECTION, "clonesrc", "static", 0x48000000, 20304);
+  if (const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, "disksrclist")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C0001, 0x590000, kSourceListId, item->x, item->y,
                                      item->w, item->h, tab, 0);
     SetNotificationCallback(list, clone_source_notify);
   }
-  create_item_control(tab, kSection, "clonedst", "static", 0x48000000, 20306);
-  create_labelled_row(tab, kSection, "esatadst", "combobox", 0x4800000B, kDestinationId, 0x500001, 0x510000);
-  create_item_control(tab, kSection, "refresh", "button", 0x48008000, kRefreshId);
-  create_labelled_row(tab, kSection, "esatausage", "static", 0x4800000D, kUsageId, 0x500000, 0x500000);
-  create_item_control(tab, kSection, "setting", "button", 0x48008000, kSettingId);
-  create_labelled_row(tab, kSection, "esatatotal", "static", 0x4800000D, kTotalId, 0x500010, 0x580000);
+  create_item_control(tab, DISK_ADVANCE_SECTION, "clonedst", "static", 0x48000000, 20306);
+  create_labelled_row(tab, DISK_ADVANCE_SECTION, "esatadst", "combobox", 0x4800000B, kDestinationId, 0x500001,
+                      0x510000);
+  create_item_control(tab, DISK_ADVANCE_SECTION, "refresh", "button", 0x48008000, kRefreshId);
+  create_labelled_row(tab, DISK_ADVANCE_SECTION, "esatausage", "static", 0x4800000D, kUsageId, 0x500000, 0x500000);
+  create_item_control(tab, DISK_ADVANCE_SECTION, "setting", "button", 0x48008000, kSettingId);
+  create_labelled_row(tab, DISK_ADVANCE_SECTION, "esatatotal", "static", 0x4800000D, kTotalId, 0x500010, 0x580000);
   static const list_column_def kColumns[] = {
       {"listv_src_no", 0, nullptr},   {"listv_src_size", 0, nullptr}, {"listv_src_status", 0, nullptr},
       {"listv_src_attr", 0, nullptr}, {"listv_src_type", 0, nullptr}, {"listv_src_free", 0, nullptr},
       {"listv_src_group", 0, nullptr}};
-  fill_list_columns(kColumns, 7, tab, kSourceListId, kSection);
+  fill_list_columns(kColumns, 7, tab, kSourceListId, DISK_ADVANCE_SECTION);
 }
 
 void clone_created(HWND tab) {
@@ -215,7 +213,7 @@ void clone_command(HWND tab, int id, int code) {
 }  // namespace
 
 LRESULT disk_advance_clone_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  if (message == MSG_KEY_PRESSED && wParam == kKeyToggle) toggle_clone_source_check(tab);
+  if (message == MSG_KEY_PRESSED && wParam == DISK_KEY_TOGGLE) toggle_clone_source_check(tab);
   if (message == MSG_APP_DEVICE_NOTIFY) {
     if (lParam != 1) on_clone_disk_notice(tab, wParam);
     return 0;

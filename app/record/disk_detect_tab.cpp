@@ -16,7 +16,9 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/disk_list.h"
+#include "record/disk_base_page.h"
 #include "record/disk_menu.h"
+#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 badtrack_block badtrack_map[BADTRACK_BLOCKS]{};
@@ -26,9 +28,13 @@ int32_t detect_progress_shown = -1;
 int32_t detect_errors_shown = 0;
 uint64_t detect_position_shown = 0;
 
+int32_t& disk_idle_lock() { return output_copy(output_idle_lock_enabled, main_output); }
+
 namespace {
 
-constexpr char kSection[] = "disk_detect";
+using record_dialog_items::set_text;
+
+constexpr char kDetectSection[] = "disk_detect";
 constexpr int kMapSide = 64;
 constexpr int kScanPeriod = 50;
 constexpr int kRunning = 1;
@@ -38,14 +44,10 @@ constexpr int kRed = 12;
 constexpr int kYellow = 14;
 constexpr int kGrid = 7;
 constexpr uint64_t kSectorBytes = 512;
-constexpr int64_t kMegabyte = int64_t{1} << 20;
 
-const value_key_item kStatusTable[] = {{"detect_status_none", 0},     {"detect_status_running", 1},
-                                       {"detect_status_pause", 2},    {"detect_status_complete", 3},
-                                       {"detect_status_exceed", 4},   {"detect_status_abort", 5}};
-
-int32_t& idle_lock() { return output_copy(output_idle_lock_enabled, main_output); }
-void set_text(HWND tab, int id, const char* text) { SetWindowText(GetDlgItem(tab, id), text); }
+const value_key_item kDetectStatusTable[] = {{"detect_status_none", 0},   {"detect_status_running", 1},
+                                             {"detect_status_pause", 2},  {"detect_status_complete", 3},
+                                             {"detect_status_exceed", 4}, {"detect_status_abort", 5}};
 
 struct MapGeometry {
   int x = 0, y = 0, cell_w = 0, cell_h = 0;
@@ -53,7 +55,7 @@ struct MapGeometry {
 
 MapGeometry map_geometry() {
   MapGeometry g;
-  const ControlLayout* area = layout_item(kSection, "area");
+  const ControlLayout* area = layout_item(kDetectSection, "area");
   if (!area) return g;
   int x = area->x, w = area->w;
   ScaleHorzToScreen(&x, &w);
@@ -68,7 +70,7 @@ MapGeometry map_geometry() {
 }
 
 void invalidate_badtrack_area(HWND tab, bool erase) {
-  if (!layout_item(kSection, "area")) return;
+  if (!layout_item(kDetectSection, "area")) return;
   const MapGeometry g = map_geometry();
   const Rect box{g.x, g.y, g.x + g.cell_w * kMapSide, g.y + g.cell_h * kMapSide};
   InvalidateRect(tab, &box, erase ? 1 : 0);
@@ -94,7 +96,9 @@ bool marked_bad_or_shielded(uint64_t block) {
   return colour == SysPixelIndex[kRed] || colour == SysPixelIndex[kYellow];
 }
 
-int chosen_disk(HWND tab) { return static_cast<int>(SendDlgItemMessage(tab, DETECT_DISK_ID, MSG_CB_GET_CUR_VALUE, 0, 0)); }
+int detect_chosen_disk(HWND tab) {
+  return static_cast<int>(SendDlgItemMessage(tab, DETECT_DISK_ID, MSG_CB_GET_CUR_VALUE, 0, 0));
+}
 
 detect_status read_status(int disk) {
   detect_status status{};
@@ -107,7 +111,7 @@ int status_disk(const detect_status& status) { return status.port * 2 + status.p
 
 std::string status_text(int status) {
   char text[128];
-  value_to_layout_text(text, kStatusTable, 6, kSection, status, sizeof text);
+  value_to_layout_text(text, kDetectStatusTable, 6, kDetectSection, status, sizeof text);
   return text;
 }
 
@@ -186,7 +190,7 @@ void show_detect_disk(HWND tab, int number, const detect_status& status) {
   disk_info disk{};
   if (number < 1 || !find_disk(number, &disk)) return;
   char text[16];
-  format_size_text(text, sizeof text, disk.capacity * kMegabyte);
+  format_size_text(text, sizeof text, disk.capacity * DISK_MEGABYTE);
   set_text(tab, DETECT_CAPACITY_ID, text);
   detect_block_size = uint64_t{disk.capacity} * 256;
   format_size_text(text, sizeof text, static_cast<int64_t>(detect_block_size));
@@ -234,12 +238,12 @@ void enable_detect_controls(HWND tab, int disk, const detect_status& status) {
 
 void stop_scan_timer(HWND tab) {
   if (IsTimerInstalled(tab, TIMER_BADTRACK_SCAN)) KillTimer(tab, TIMER_BADTRACK_SCAN);
-  idle_lock() = 1;
+  disk_idle_lock() = 1;
 }
 
 void start_scan_timer(HWND tab) {
   if (!IsTimerInstalled(tab, TIMER_BADTRACK_SCAN)) SetTimer(tab, TIMER_BADTRACK_SCAN, kScanPeriod);
-  idle_lock() = 0;
+  disk_idle_lock() = 0;
 }
 
 void follow_status(HWND tab, int disk) {
@@ -250,7 +254,7 @@ void follow_status(HWND tab, int disk) {
 }
 
 void start_detection(HWND tab) {
-  const int disk = chosen_disk(tab);
+  const int disk = detect_chosen_disk(tab);
   if (disk < 1) return;
   const int type = static_cast<int>(SendDlgItemMessage(tab, DETECT_TYPE_ID, MSG_CB_GET_CUR_VALUE, 0, 0));
   reset_badtrack_map();
@@ -271,7 +275,7 @@ void start_detection(HWND tab) {
 }
 
 void refresh_detection(HWND tab) {
-  const int disk = chosen_disk(tab);
+  const int disk = detect_chosen_disk(tab);
   if (disk < 1) return;
   const detect_status status = read_status(disk);
   show_detect_status(tab, disk, status);
@@ -281,7 +285,7 @@ void refresh_detection(HWND tab) {
 }
 
 void pause_resume_cancel(HWND tab, int id) {
-  const int disk = chosen_disk(tab);
+  const int disk = detect_chosen_disk(tab);
   if (disk < 1) return;
   if (id == DETECT_RESUME_ID) {
     start_scan_timer(tab);
@@ -293,19 +297,19 @@ void pause_resume_cancel(HWND tab, int id) {
 }
 
 void show_detect_errors(HWND tab) {
-  const int disk = chosen_disk(tab);
+  const int disk = detect_chosen_disk(tab);
   if (disk < 1) return;
   const detect_status status = read_status(disk);
   show_detect_status(tab, disk, status);
   invalidate_badtrack_area(tab, false);
   if (status.error_count == 0) {
-    const ControlLayout* ok = layout_item(kSection, "test_ok");
+    const ControlLayout* ok = layout_item(kDetectSection, "test_ok");
     if (ok && ok->caption) show_text_box(ok->caption, tab, BOX_INFORMATION);
   } else {
     std::string list;
     try {
       for (int i = 0; i < status.error_count; ++i) list += std::to_string(static_cast<long long>(status.error_sectors[i])) + "  ";
-      const ControlLayout* info = layout_item(kSection, "err_info");
+      const ControlLayout* info = layout_item(kDetectSection, "err_info");
       if (info && info->caption) {
         std::string text(std::strlen(info->caption) + list.size() + 16, '\0');
         format_caption(text.data(), text.size(), info->caption, "ss", "\n", list.c_str());
@@ -325,26 +329,26 @@ void close_detect_tab(HWND tab) {
 }
 
 HWND plain(HWND tab, const char* key, const char* class_name, DWORD style, int id, DWORD ex_style) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kDetectSection, key);
   if (!item) return HWND_INVALID;
   return CreateWindowEx(class_name, item->caption ? item->caption : "", style, ex_style, id, item->x, item->y, item->w,
                         item->h, tab, 0);
 }
 
 void create_detect_controls(HWND tab) {
-  if (const ControlLayout* close = layout_item(kSection, "close")) {
+  if (const ControlLayout* close = layout_item(kDetectSection, "close")) {
     Rect client{};
     GetClientRect(tab, &client);
     CreateWindowEx("button", close->caption ? close->caption : "", 0x48008000, 0x500000, PAGE_ID_CLOSE, close->x,
                    client.bottom - 40, close->w, close->h, tab, 0);
   }
-  create_labelled_row(tab, kSection, "hdd", "combobox", 0x4800000B, DETECT_DISK_ID, 0x500011, 0x500000);
+  create_labelled_row(tab, kDetectSection, "hdd", "combobox", 0x4800000B, DETECT_DISK_ID, 0x500011, 0x500000);
   plain(tab, "type", "combobox", 0x4800000B, DETECT_TYPE_ID, 0x590000);
   plain(tab, "detect", "button", 0x48008000, DETECT_START_ID, 0x500000);
-  create_labelled_row(tab, kSection, "capacity", "static", 0x4800C10D, DETECT_CAPACITY_ID, 0x500001, 0x510000);
-  create_labelled_row(tab, kSection, "block", "static", 0x4800C10D, DETECT_BLOCK_ID, 0x500010, 0x580000);
-  create_labelled_row(tab, kSection, "status", "static", 0x4800C10D, DETECT_STATUS_ID, 0x500001, 0x510000);
-  create_labelled_row(tab, kSection, "err", "static", 0x4800000D, DETECT_ERRORS_ID, 0x500010, 0x580000);
+  create_labelled_row(tab, kDetectSection, "capacity", "static", 0x4800C10D, DETECT_CAPACITY_ID, 0x500001, 0x510000);
+  create_labelled_row(tab, kDetectSection, "block", "static", 0x4800C10D, DETECT_BLOCK_ID, 0x500010, 0x580000);
+  create_labelled_row(tab, kDetectSection, "status", "static", 0x4800C10D, DETECT_STATUS_ID, 0x500001, 0x510000);
+  create_labelled_row(tab, kDetectSection, "err", "static", 0x4800000D, DETECT_ERRORS_ID, 0x500010, 0x580000);
   plain(tab, "info", "button", 0x4C008000, DETECT_INFO_ID, 0x500000);
   plain(tab, "pause", "button", 0x48008000, DETECT_PAUSE_ID, 0x500000);
   plain(tab, "resume", "button", 0x40008000, DETECT_RESUME_ID, 0x500000);
@@ -352,7 +356,7 @@ void create_detect_controls(HWND tab) {
   const int font = get_output_font_height(main_output);
   const std::pair<const char*, int> kLegends[] = {{"color_success", 20124}, {"color_fail", 20125}, {"color_shield", 20126}};
   for (const auto& [key, id] : kLegends) {
-    if (const ControlLayout* item = layout_item(kSection, key))
+    if (const ControlLayout* item = layout_item(kDetectSection, key))
       CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0xF00020, id, item->x + 22,
                      item->y + (item->h - font) / 2, item->w, item->h, tab, 0);
   }
@@ -393,7 +397,7 @@ void init_detect_tab(HWND tab) {
 
 void on_detect_disk_changed(HWND tab, int code) {
   if (code == NOTIFY_CB_SEL_CHANGED) {
-    const int disk = chosen_disk(tab);
+    const int disk = detect_chosen_disk(tab);
     if (disk < 1) return;
     reset_badtrack_map();
     const detect_status status = read_status(disk);
@@ -428,7 +432,7 @@ void erase_detect_tab_background(HWND tab, HDC given, const Rect* update) {
   const double sy = screen_height() / 768.0;
   const std::pair<const char*, int> kSquares[] = {{"color_success", kGreen}, {"color_fail", kRed}, {"color_shield", kYellow}};
   for (const auto& [key, colour] : kSquares) {
-    const ControlLayout* item = layout_item(kSection, key);
+    const ControlLayout* item = layout_item(kDetectSection, key);
     if (!item) continue;
     SetBrushColor(dc, SysPixelIndex[colour]);
     FillBox(dc, static_cast<int>(item->x * sx + 0.5), static_cast<int>((item->y + (item->h - 16) / 2) * sy + 0.5), 16, 16);
@@ -460,7 +464,7 @@ void paint_badtrack_map(HWND tab) {
 }  // namespace
 
 void paint_badtrack_blocks(HWND, HDC dc) {
-  if (!layout_item(kSection, "area")) return;
+  if (!layout_item(kDetectSection, "area")) return;
   const MapGeometry g = map_geometry();
   for (int i = 0; i < BADTRACK_BLOCKS; ++i) {
     badtrack_block& block = badtrack_map[i];

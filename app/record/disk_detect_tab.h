@@ -28,6 +28,8 @@ extern uint64_t detect_block_size;
 extern int32_t detect_type;
 extern int32_t detect_progress_shown;
 extern int32_t detect_errors_shown;
+// The main output's idle lock, held while a disk check or scan runs.
+int32_t& disk_idle_lock();
 extern uint64_t detect_position_shown;
 
 // Marks every block for painting when the sheet's tab 1 became active.

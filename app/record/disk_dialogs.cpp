@@ -14,7 +14,9 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "lumgui/skin.h"
+#include "record/disk_advance_page.h"
 #include "record/disk_base_page.h"
+#include "record/dialog_items.h"
 #include "core/disk_list.h"
 #include "core/page_procs.h"
 
@@ -24,10 +26,12 @@ int32_t nethd_added = 0;
 
 namespace {
 
+using record_dialog_items::checked;
+using record_dialog_items::set_check;
+
 constexpr char kLocal[] = "disk_localhdset";
 constexpr char kAdd[] = "disk_nethdadd";
 constexpr char kSet[] = "disk_nethdset";
-constexpr int kGroups = 16;
 constexpr int kAttrRw = 19762;
 constexpr int kAttrReadOnly = 19763;
 constexpr int kAttrRedundant = 19764;
@@ -46,7 +50,6 @@ constexpr int kSetDirId = 20019;
 constexpr int kDirectoryLimit = 128;
 constexpr int kAddressLimit = 255;
 constexpr int kNetDiskEntries = 8;
-constexpr int64_t kMegabyte = int64_t{1} << 20;
 
 const value_key_item kNetTypes[] = {{"NAS", DISK_TYPE_NAS}, {"IP SAN", DISK_TYPE_IPSAN}};
 const value_key_item kNetErrors[] = {{"NethdIpErr", NETHD_IP_ERROR},   {"NethdDirErr", NETHD_DIR_ERROR},
@@ -61,7 +64,7 @@ struct net_disk_entry {
 };
 net_disk_entry net_disk_config[kNetDiskEntries];
 
-bool disk_at(int index, disk_info* out) {
+bool device_disk_at(int index, disk_info* out) {
   disk_list_record list{};
   disk_device.get_disk_list(&list);
   if (index < 0 || index >= std::min(list.count, DISK_LIST_MAX)) return false;
@@ -76,9 +79,6 @@ std::string text_of(HWND dialog, int id, int limit) {
   text.resize(std::strlen(text.c_str()));
   return text;
 }
-
-bool checked(HWND dialog, int id) { return SendDlgItemMessage(dialog, id, MSG_BTN_GET_CHECK, 0, 0) == 1; }
-void set_check(HWND dialog, int id, bool on) { SendDlgItemMessage(dialog, id, MSG_BTN_SET_CHECK, on ? 1 : 0, 0); }
 
 // The active tab of the opener's sheet, or the opener itself, gets its list refilled.
 void refresh_owner(HWND dialog) {
@@ -107,7 +107,7 @@ void bottom_buttons(HWND dialog, const char* section, bool with_apply) {
 
 void set_capacity(HWND dialog, const disk_info& disk) {
   char text[32];
-  format_size_text(text, sizeof text, disk.capacity * kMegabyte);
+  format_size_text(text, sizeof text, disk.capacity * DISK_MEGABYTE);
   SetWindowText(GetDlgItem(dialog, kCapacityId), text);
 }
 
@@ -145,7 +145,7 @@ void create_local_controls(HWND dialog) {
     CreateWindowEx("static", group->caption ? group->caption : "", 0x48000000, 0x500000, 19765, group->x,
                    group->y - d, group->w, group->h, dialog, 0);
   if (const ControlLayout* radio = layout_item(kLocal, "disk_group_radio")) {
-    for (int i = 0; i < kGroups; ++i) {
+    for (int i = 0; i < DISK_GROUPS; ++i) {
       char text[16];
       std::snprintf(text, sizeof text, "%d", i + 1);
       CreateWindowEx("button", text, 0x48000003, 0x500000, kFirstGroup + i, radio->x + radio->w * (i % 8),
@@ -164,8 +164,9 @@ void fill_local(HWND dialog) {
   set_check(dialog, kAttrRw, attribute == 2);
   set_check(dialog, kAttrReadOnly, attribute == 1);
   set_check(dialog, kAttrRedundant, attribute == 0);
-  for (int i = 0; i < kGroups; ++i) set_check(dialog, kFirstGroup + i, false);
-  if (local_disk.group >= 1 && local_disk.group <= kGroups) set_check(dialog, kFirstGroup + local_disk.group - 1, true);
+  for (int i = 0; i < DISK_GROUPS; ++i) set_check(dialog, kFirstGroup + i, false);
+  if (local_disk.group >= 1 && local_disk.group <= DISK_GROUPS)
+    set_check(dialog, kFirstGroup + local_disk.group - 1, true);
   set_capacity(dialog, local_disk);
 }
 
@@ -190,7 +191,7 @@ void localhdset_radio_group(HWND dialog, int id) {
 
 void localhdset_group_select(HWND dialog, int id) {
   if (checked(dialog, id)) {
-    for (int i = 0; i < kGroups; ++i) set_check(dialog, kFirstGroup + i, false);
+    for (int i = 0; i < DISK_GROUPS; ++i) set_check(dialog, kFirstGroup + i, false);
   }
   set_check(dialog, id, true);
   enable_child(dialog, PAGE_ID_APPLY, true);
@@ -209,7 +210,7 @@ bool another_writable_disk() {
 int save_localhdset(HWND dialog) {
   if (!local_virtual() && checked(dialog, kAttrRedundant) && !another_writable_disk()) return -1;
   int group = 0;
-  for (int i = 0; i < kGroups && group == 0; ++i) {
+  for (int i = 0; i < DISK_GROUPS && group == 0; ++i) {
     if (checked(dialog, kFirstGroup + i)) group = i + 1;
   }
   if (group != local_disk.group && ask_yes_no(kLocal, "hdgroupset", dialog) == DLG_ID_NO) return -2;
@@ -223,7 +224,7 @@ void redundancy_error(HWND dialog) {
 
 void local_command(HWND dialog, int id, int) {
   if (id >= kAttrRw && id <= kAttrRedundant) localhdset_radio_group(dialog, id);
-  if (id >= kFirstGroup && id < kFirstGroup + kGroups) localhdset_group_select(dialog, id);
+  if (id >= kFirstGroup && id < kFirstGroup + DISK_GROUPS) localhdset_group_select(dialog, id);
   if (id == PAGE_ID_OK) {
     const int result = save_localhdset(dialog);
     if (result == -1) redundancy_error(dialog);
@@ -422,7 +423,7 @@ int check_network_disk_target(const char* address, const char* directory) {
 int open_disk_localhdset(HWND owner, int disk_index) {
   localhdset_disk = disk_index;
   local_disk = disk_info{};
-  disk_at(disk_index, &local_disk);
+  device_disk_at(disk_index, &local_disk);
   return run(kLocal, "win_localhdset", owner, localhdset_proc, disk_index);
 }
 
@@ -434,6 +435,6 @@ int open_disk_nethdadd(HWND owner) {
 int open_disk_nethdset(HWND owner, int disk_index) {
   nethdset_disk = disk_index;
   set_disk = disk_info{};
-  disk_at(disk_index, &set_disk);
+  device_disk_at(disk_index, &set_disk);
   return run(kSet, "win_nethdset", owner, nethdset_proc, disk_index);
 }

@@ -1,4 +1,5 @@
 #include "record/disk_esata_dialog.h"
+#include "record/dialog_items.h"
 
 #include <cstdio>
 
@@ -14,7 +15,10 @@ int32_t esata_disk = 24;
 
 namespace {
 
-constexpr char kSection[] = "esatausage";
+using record_dialog_items::checked;
+using record_dialog_items::set_check;
+
+constexpr char kEsataSection[] = "esatausage";
 constexpr int kTitleId = 20992;
 constexpr int kSilentAnswer = 0x200226;
 
@@ -27,22 +31,19 @@ int stored_usage() {
   return usage;
 }
 
-void set_check(HWND dialog, int id, bool on) { SendDlgItemMessage(dialog, id, MSG_BTN_SET_CHECK, on ? 1 : 0, 0); }
-bool checked(HWND dialog, int id) { return SendDlgItemMessage(dialog, id, MSG_BTN_GET_CHECK, 0, 0) == 1; }
-
-void start(HWND dialog) {
+void start_esata(HWND dialog) {
   device_request_result = -1;
-  if (const ControlLayout* title = layout_item(kSection, "esatano"))
+  if (const ControlLayout* title = layout_item(kEsataSection, "esatano"))
     CreateWindowEx("static", title->caption ? title->caption : "", 0x48000000, 0x20, kTitleId, title->x, title->y,
                    title->w, title->h, dialog, 0);
-  create_item_labelled(dialog, kSection, "forbackup", "button", 0x48000003, ESATA_BACKUP_ID, 0x500000);
+  create_item_labelled(dialog, kEsataSection, "forbackup", "button", 0x48000003, ESATA_BACKUP_ID, 0x500000);
   const bool pictures = disk_feature_flags() & FEATURE_PICTURES;
-  create_item_labelled(dialog, kSection, pictures ? "forrecord" : "forrecord_nopic", "button", 0x48000003,
+  create_item_labelled(dialog, kEsataSection, pictures ? "forrecord" : "forrecord_nopic", "button", 0x48000003,
                        record_box_id(), 0x500000);
-  create_item_control(dialog, kSection, "ok", "button", 0x48008000, PAGE_ID_OK);
-  create_item_control(dialog, kSection, "cancel", "button", 0x48008000, PAGE_ID_CANCEL);
+  create_item_control(dialog, kEsataSection, "ok", "button", 0x48008000, PAGE_ID_OK);
+  create_item_control(dialog, kEsataSection, "cancel", "button", 0x48008000, PAGE_ID_CANCEL);
   get_output_session(main_output);
-  if (const ControlLayout* title = layout_item(kSection, "esatano")) {
+  if (const ControlLayout* title = layout_item(kEsataSection, "esatano")) {
     char text[160];
     std::snprintf(text, sizeof text, "%s%d:", title->caption ? title->caption : "", esata_disk - 23);
     SetWindowText(GetDlgItem(dialog, kTitleId), text);
@@ -73,7 +74,7 @@ void esatausage_ok(HWND dialog) {
   }
 }
 
-void command(HWND dialog, int id, int code) {
+void esata_command(HWND dialog, int id, int code) {
   if (id == ESATA_BACKUP_ID && code == NOTIFY_BTN_CLICKED) choose(dialog, ESATA_BACKUP_ID, record_box_id());
   if (id == record_box_id() && code == NOTIFY_BTN_CLICKED) choose(dialog, record_box_id(), ESATA_BACKUP_ID);
   if (id == PAGE_ID_OK) esatausage_ok(dialog);
@@ -84,7 +85,7 @@ void command(HWND dialog, int id, int code) {
 }
 
 LRESULT esatausage_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
-  return record_dialog_proc(dialog, message, wParam, lParam, start, command);
+  return record_dialog_proc(dialog, message, wParam, lParam, start_esata, esata_command);
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ int open_esatausage(int disk_number, HWND owner) {
   if (disk_number != 24 && disk_number != 25) return -1;
   esata_disk = disk_number;
   count_page_visit(main_output, 114);
-  const DialogTemplate dialog = centred_dialog_template(kSection, "win_esatausage");
+  const DialogTemplate dialog = centred_dialog_template(kEsataSection, "win_esatausage");
   DialogBoxIndirectParam(&dialog, owner, esatausage_proc, 0);
   return 0;
 }

@@ -16,37 +16,39 @@
 #include "record/disk_advance_page.h"
 #include "core/disk_list.h"
 #include "record/record_menu.h"
+#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 int32_t diskmenu_current_item = 0;
 
 namespace {
 
-constexpr char kSection[] = "diskmenu";
-constexpr int kExitRowOffset = 40;
-constexpr int kItems = 3;
-constexpr std::array<const char*, kItems> kKeys{"disk_base", "disk_advance", "disk_raid"};
+using record_dialog_items::kExitRowOffset;
+
+constexpr char kDiskMenuSection[] = "diskmenu";
+constexpr int kDiskMenuItems = 3;
+constexpr std::array<const char*, kDiskMenuItems> kKeys{"disk_base", "disk_advance", "disk_raid"};
 
 // exit normal and selected, then the three items' normal and selected faces;
 // the buttons point at them while the menu runs.
 struct DiskMenuPictures {
   Bitmap home;
   Bitmap home_selected;
-  std::array<Bitmap, kItems> normal;
-  std::array<Bitmap, kItems> selected;
+  std::array<Bitmap, kDiskMenuItems> normal;
+  std::array<Bitmap, kDiskMenuItems> selected;
 };
 DiskMenuPictures diskmenu_pictures;
 
-void load_pictures(HWND menu) {
+void load_diskmenu_pictures(HWND menu) {
   diskmenu_current_item = 0;
   diskmenu_window = menu;
   diskmenu_pictures = DiskMenuPictures{};
   GetLayoutBitmap("systemmenu", "home_bmp", &diskmenu_pictures.home);
   GetLayoutBitmap("systemmenu", "home_sel_bmp", &diskmenu_pictures.home_selected);
-  for (int i = 0; i < kItems; ++i)
-    GetLayoutBitmap(kSection, (std::string(kKeys[i]) + "_bmp").c_str(), &diskmenu_pictures.normal[i]);
-  for (int i = 0; i < kItems; ++i)
-    GetLayoutBitmap(kSection, (std::string(kKeys[i]) + "_sel_bmp").c_str(), &diskmenu_pictures.selected[i]);
+  for (int i = 0; i < kDiskMenuItems; ++i)
+    GetLayoutBitmap(kDiskMenuSection, (std::string(kKeys[i]) + "_bmp").c_str(), &diskmenu_pictures.normal[i]);
+  for (int i = 0; i < kDiskMenuItems; ++i)
+    GetLayoutBitmap(kDiskMenuSection, (std::string(kKeys[i]) + "_sel_bmp").c_str(), &diskmenu_pictures.selected[i]);
 }
 
 void picture_button(HWND menu, const ControlLayout* item, DWORD style, int id, int y, Bitmap* normal,
@@ -59,14 +61,14 @@ void picture_button(HWND menu, const ControlLayout* item, DWORD style, int id, i
 }
 
 // The RAID item keeps its pictures but never gets a button.
-void create_buttons(HWND menu) {
-  for (int i = 0; i < kItems; ++i) {
+void create_diskmenu_buttons(HWND menu) {
+  for (int i = 0; i < kDiskMenuItems; ++i) {
     if (DISKMENU_BASE + i == DISKMENU_RAID) continue;
-    if (const ControlLayout* item = layout_item(kSection, kKeys[i]))
+    if (const ControlLayout* item = layout_item(kDiskMenuSection, kKeys[i]))
       picture_button(menu, item, 0x48008008, DISKMENU_BASE + i, item->y, &diskmenu_pictures.normal[i],
                      &diskmenu_pictures.selected[i]);
   }
-  if (const ControlLayout* exit = layout_item(kSection, "exit")) {
+  if (const ControlLayout* exit = layout_item(kDiskMenuSection, "exit")) {
     Rect client{};
     GetClientRect(menu, &client);
     picture_button(menu, exit, 0x48008007, DISKMENU_EXIT, client.bottom - kExitRowOffset, &diskmenu_pictures.home,
@@ -81,7 +83,7 @@ void select_first(HWND menu) {
   SendNotifyMessage(menu, MSG_APP_OPEN_ITEM, 0, 0);
 }
 
-void on_item(HWND menu, int id) {
+void on_diskmenu_item(HWND menu, int id) {
   if (id == DISKMENU_ADVANCE && !(disk_extra_flags() & EXTRA_DISK_MODE) && !disk_channel_available(11)) {
     show_no_channel_hint(diskmenu_page != HWND_INVALID ? diskmenu_page : menu);
     return;
@@ -100,7 +102,7 @@ void on_item(HWND menu, int id) {
 
 }  // namespace
 
-int diskmenu_content_rect(HWND menu, Rect* rect) { return divided_menu_content_rect(kSection, menu, rect); }
+int diskmenu_content_rect(HWND menu, Rect* rect) { return divided_menu_content_rect(kDiskMenuSection, menu, rect); }
 
 HWND open_disk_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {
   return create_menu_page(menu, section, window_key, visit_id, proc, diskmenu_content_rect);
@@ -132,8 +134,8 @@ LRESULT disk_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, voi
 LRESULT diskmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_DIALOG_START:
-      load_pictures(menu);
-      create_buttons(menu);
+      load_diskmenu_pictures(menu);
+      create_diskmenu_buttons(menu);
       select_first(menu);
       break;
     case MSG_APP_OPEN_ITEM:
@@ -141,12 +143,13 @@ LRESULT diskmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
-      if ((id >= DISKMENU_BASE && id <= DISKMENU_RAID) || id == DISKMENU_EXIT) on_item(menu, id);
+      if ((id >= DISKMENU_BASE && id <= DISKMENU_RAID) || id == DISKMENU_EXIT) on_diskmenu_item(menu, id);
       break;
     }
     default: {
       LRESULT result = 0;
-      if (submenu_common_message(menu, message, wParam, lParam, kSection, &diskmenu_window, &diskmenu_page, &result))
+      if (submenu_common_message(menu, message, wParam, lParam, kDiskMenuSection, &diskmenu_window, &diskmenu_page,
+                                 &result))
         return result;
       break;
     }
@@ -155,5 +158,5 @@ LRESULT diskmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int open_diskmenu(HWND host) {
-  return run_submenu(host, RIGHT_LOCAL_ADVANCE, kSection, "diskmenu_rect", diskmenu_proc);
+  return run_submenu(host, RIGHT_LOCAL_ADVANCE, kDiskMenuSection, "diskmenu_rect", diskmenu_proc);
 }

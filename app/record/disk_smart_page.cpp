@@ -18,11 +18,14 @@
 #include "record/disk_detect_tab.h"
 #include "core/disk_list.h"
 #include "record/disk_menu.h"
+#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 namespace {
 
-constexpr char kSection[] = "disk_smartinfo";
+using record_dialog_items::set_text;
+
+constexpr char kSmartSection[] = "disk_smartinfo";
 constexpr int kEnableId = 19808;
 constexpr int kTemperatureId = 19813;
 constexpr int kTimeId = 19814;
@@ -31,12 +34,11 @@ constexpr int kOverallId = 19816;
 constexpr int kRefreshPeriod = 50;
 constexpr int kStatusInProgress = 15;
 
-const value_key_item kStatusTable[] = {
-    {"selftest_status_ok", 0},         {"selftest_status_aborted", 1}, {"selftest_status_interrupted", 2},
-    {"selftest_status_err", 3},        {"selftest_status_unkown", 4},  {"selftest_status_electrical", 5},
-    {"selftest_status_servo", 6},      {"selftest_status_read", 7},    {"selftest_status_progress", 15},
-    {"selftest_status_no", 255}};
-
+const value_key_item kSmartStatusTable[] = {{"selftest_status_ok", 0},          {"selftest_status_aborted", 1},
+                                            {"selftest_status_interrupted", 2}, {"selftest_status_err", 3},
+                                            {"selftest_status_unkown", 4},      {"selftest_status_electrical", 5},
+                                            {"selftest_status_servo", 6},       {"selftest_status_read", 7},
+                                            {"selftest_status_progress", 15},   {"selftest_status_no", 255}};
 
 // The self-test button's faces; the button points at them.
 struct SmartPictures {
@@ -44,27 +46,25 @@ struct SmartPictures {
 };
 SmartPictures smart_pictures;
 
-int32_t& idle_lock() { return output_copy(output_idle_lock_enabled, main_output); }
-
-void set_text(HWND tab, int id, const char* text) { SetWindowText(GetDlgItem(tab, id), text); }
-
-int chosen_disk(HWND tab) { return static_cast<int>(SendDlgItemMessage(tab, SMART_DISK_ID, MSG_CB_GET_CUR_VALUE, 0, 0)); }
+int smart_chosen_disk(HWND tab) {
+  return static_cast<int>(SendDlgItemMessage(tab, SMART_DISK_ID, MSG_CB_GET_CUR_VALUE, 0, 0));
+}
 
 void start_smart_refresh(HWND tab) {
   if (!IsTimerInstalled(tab, TIMER_SMART_REFRESH)) SetTimer(tab, TIMER_SMART_REFRESH, kRefreshPeriod);
-  idle_lock() = 0;
+  disk_idle_lock() = 0;
 }
 
 void stop_smart_refresh(HWND tab) {
   if (IsTimerInstalled(tab, TIMER_SMART_REFRESH)) KillTimer(tab, TIMER_SMART_REFRESH);
-  idle_lock() = 1;
+  disk_idle_lock() = 1;
 }
 
 void load_smart_pictures(HWND tab) {
   smart_pictures = SmartPictures{};
-  GetLayoutBitmap(kSection, "handle_bg_bmp", &smart_pictures.background);
-  GetLayoutBitmap(kSection, "handle_bmp", &smart_pictures.handle);
-  GetLayoutBitmap(kSection, "handle_dis_bmp", &smart_pictures.disabled);
+  GetLayoutBitmap(kSmartSection, "handle_bg_bmp", &smart_pictures.background);
+  GetLayoutBitmap(kSmartSection, "handle_bmp", &smart_pictures.handle);
+  GetLayoutBitmap(kSmartSection, "handle_dis_bmp", &smart_pictures.disabled);
   start_smart_refresh(tab);
 }
 
@@ -77,42 +77,44 @@ void set_picture_pair(HWND button, Bitmap* face, int pair) {
 }
 
 void create_smart_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "smart_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "smart_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
-  if (const ControlLayout* item = layout_item(kSection, "enable"))
+  create_bottom_button(tab, kSmartSection, "smart_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, kSmartSection, "smart_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  if (const ControlLayout* item = layout_item(kSmartSection, "enable"))
     CreateWindowEx("button", item->caption ? item->caption : "", 0x49000073, 0x590011, kEnableId, item->x, item->y,
                    item->w, item->h, tab, 0);
-  create_labelled_row(tab, kSection, "hddno", "combobox", 0x4800000B, SMART_DISK_ID, 0x500011, 0x590000);
-  create_labelled_row(tab, kSection, "smart_selftest_status", "static", 0x4800C10D, SMART_STATUS_ID, 0x500000, 0);
-  create_labelled_row(tab, kSection, "smart_selftest_type", "combobox", 0x4800000B, SMART_TYPE_ID, 0x500000, 0);
-  const HWND start = create_labelled_row(tab, kSection, "smart_selftest", "button", 0x4900000A, SMART_SELFTEST_ID, 0x500000, 0);
+  create_labelled_row(tab, kSmartSection, "hddno", "combobox", 0x4800000B, SMART_DISK_ID, 0x500011, 0x590000);
+  create_labelled_row(tab, kSmartSection, "smart_selftest_status", "static", 0x4800C10D, SMART_STATUS_ID, 0x500000, 0);
+  create_labelled_row(tab, kSmartSection, "smart_selftest_type", "combobox", 0x4800000B, SMART_TYPE_ID, 0x500000, 0);
+  const HWND start =
+      create_labelled_row(tab, kSmartSection, "smart_selftest", "button", 0x4900000A, SMART_SELFTEST_ID, 0x500000, 0);
   if (start != HWND_INVALID) {
     set_picture_pair(start, &smart_pictures.handle, 2);
     set_picture_pair(start, &smart_pictures.disabled, 3);
   }
-  if (const ControlLayout* item = layout_item(kSection, "temperature")) {
+  if (const ControlLayout* item = layout_item(kSmartSection, "temperature")) {
     char caption[160];
     const bool code_page_unit = app_device_info.language == 10;
     const char unit[] = {static_cast<char>(code_page_unit ? 0xED : 0xB0), 'C', 0};
     format_caption(caption, sizeof caption, item->caption ? item->caption : "%s", "s", unit);
-    create_labelled_row(tab, kSection, "temperature", "static", 0x4800000D, kTemperatureId, 0x500000, 0x510000, caption);
+    create_labelled_row(tab, kSmartSection, "temperature", "static", 0x4800000D, kTemperatureId, 0x500000, 0x510000,
+                        caption);
   }
-  create_labelled_row(tab, kSection, "time", "static", 0x4800000D, kTimeId, 0x500000, 0x500000);
-  create_labelled_row(tab, kSection, "selfeva", "static", 0x4800000D, kSelfEvaluationId, 0x500000, 0x500000);
-  create_labelled_row(tab, kSection, "alleva", "static", 0x4800000D, kOverallId, 0x500000, 0x580000);
-  create_item_control(tab, kSection, "info", "static", 0x48000400, 19817);
-  if (const ControlLayout* item = layout_item(kSection, "smartlist"))
+  create_labelled_row(tab, kSmartSection, "time", "static", 0x4800000D, kTimeId, 0x500000, 0x500000);
+  create_labelled_row(tab, kSmartSection, "selfeva", "static", 0x4800000D, kSelfEvaluationId, 0x500000, 0x500000);
+  create_labelled_row(tab, kSmartSection, "alleva", "static", 0x4800000D, kOverallId, 0x500000, 0x580000);
+  create_item_control(tab, kSmartSection, "info", "static", 0x48000400, 19817);
+  if (const ControlLayout* item = layout_item(kSmartSection, "smartlist"))
     CreateWindowEx("ListView", "List View", 0x484C4001, 0x500000, SMART_LIST_ID, item->x, item->y, item->w, item->h,
                    tab, 0);
   static const list_column_def kColumns[] = {
       {"smart_listv_id", 0, nullptr},        {"smart_listv_attr", 0, nullptr},  {"smart_listv_status", 0, nullptr},
       {"smart_listv_flags", 0, nullptr},     {"smart_listv_threshold", 0, nullptr},
       {"smart_listv_value", 0, nullptr},     {"smart_listv_worst", 0, nullptr}, {"smart_listv_rawvalue", 0, nullptr}};
-  fill_list_columns(kColumns, 8, tab, SMART_LIST_ID, kSection);
+  fill_list_columns(kColumns, 8, tab, SMART_LIST_ID, kSmartSection);
 }
 
 void show_smart_not_recognized(HWND tab) {
-  const ControlLayout* item = layout_item(kSection, "selftest_status_notrecognized");
+  const ControlLayout* item = layout_item(kSmartSection, "selftest_status_notrecognized");
   set_text(tab, SMART_STATUS_ID, item && item->caption ? item->caption : "");
   enable_labelled_control(tab, 0, SMART_TYPE_ID);
   enable_labelled_control(tab, 0, SMART_SELFTEST_ID);
@@ -127,7 +129,7 @@ void show_selftest_status(HWND tab, const disk_smart_record& record) {
     return;
   }
   char text[128];
-  value_to_layout_text(text, kStatusTable, 10, kSection, record.selftest_status, sizeof text);
+  value_to_layout_text(text, kSmartStatusTable, 10, kSmartSection, record.selftest_status, sizeof text);
   const bool running = record.selftest_status == kStatusInProgress;
   if (running) {
     const size_t used = std::strlen(text);
@@ -165,9 +167,9 @@ void show_smart_info(HWND tab, int disk) {
   static const value_key_item kSelf[] = {{"istatus_ok", 0}, {"istatus_error", -1}};
   static const value_key_item kOverall[] = {
       {"ismartstatus_functional", 1}, {"ismartstatus_badsectors", 2}, {"ismartstatus_fault", 3}};
-  value_to_layout_text(text, kSelf, 2, kSection, record.self_evaluation, sizeof text);
+  value_to_layout_text(text, kSelf, 2, kSmartSection, record.self_evaluation, sizeof text);
   set_text(tab, kSelfEvaluationId, text);
-  value_to_layout_text(text, kOverall, 3, kSection, record.overall_evaluation, sizeof text);
+  value_to_layout_text(text, kOverall, 3, kSmartSection, record.overall_evaluation, sizeof text);
   set_text(tab, kOverallId, text);
   fill_smart_attribute_list(GetDlgItem(tab, SMART_LIST_ID), record.info);
 }
@@ -192,7 +194,7 @@ void init_smart_tab(HWND tab) {
 }
 
 void start_selftest(HWND tab) {
-  const int disk = chosen_disk(tab);
+  const int disk = smart_chosen_disk(tab);
   if (disk <= 0) return;
   SendDlgItemMessage(tab, SMART_TYPE_ID, MSG_CB_GET_CUR_VALUE, 0, 0);
   if (!IsTimerInstalled(tab, TIMER_SMART_REFRESH)) start_smart_refresh(tab);
@@ -200,14 +202,14 @@ void start_selftest(HWND tab) {
 }
 
 void refresh_selftest_status(HWND tab) {
-  const int disk = chosen_disk(tab);
+  const int disk = smart_chosen_disk(tab);
   if (disk > 0) show_selftest_status(tab, read_smart(disk));
 }
 
 void smart_command(HWND tab, int id, int code) {
   if (id == PAGE_ID_APPLY) {
     SendDlgItemMessage(tab, kEnableId, MSG_BTN_GET_CHECK, 0, 0);
-    const int disk = chosen_disk(tab);
+    const int disk = smart_chosen_disk(tab);
     if (disk >= 0) {
       show_smart_info(tab, disk);
       enable_child(tab, PAGE_ID_APPLY, false);
@@ -217,8 +219,9 @@ void smart_command(HWND tab, int id, int code) {
     stop_smart_refresh(tab);
     SendMessage(maintenancemenu_window, MSG_CLOSE_REQUEST, 0, 0);
   }
-  if (id == kEnableId && code == NOTIFY_BTN_CLICKED && chosen_disk(tab) >= 0) enable_child(tab, PAGE_ID_APPLY, true);
-  if (id == SMART_DISK_ID && code == NOTIFY_CB_SEL_CHANGED) show_smart_info(tab, chosen_disk(tab));
+  if (id == kEnableId && code == NOTIFY_BTN_CLICKED && smart_chosen_disk(tab) >= 0)
+    enable_child(tab, PAGE_ID_APPLY, true);
+  if (id == SMART_DISK_ID && code == NOTIFY_CB_SEL_CHANGED) show_smart_info(tab, smart_chosen_disk(tab));
   if (id == SMART_SELFTEST_ID) start_selftest(tab);
 }
 
@@ -238,17 +241,17 @@ void close_smartinfo_page(HWND page) {
     for (const int timer : {TIMER_SMART_REFRESH, TIMER_BADTRACK_SCAN}) {
       if (!IsTimerInstalled(tab, timer)) continue;
       KillTimer(tab, timer);
-      idle_lock() = 1;
+      disk_idle_lock() = 1;
     }
   }
   destroy_maintenance_page(page);
 }
 
 void create_smartinfo_sheet(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_disk_smartinfo");
+  const HWND sheet = create_item_sheet(page, kSmartSection, "tab_disk_smartinfo");
   if (sheet == HWND_INVALID) return;
-  if (smart_available()) add_item_tab(sheet, kSection, "tab_disk_smartinfo_smart", disk_smartinfo_smart_proc);
-  if (badtrack_available()) add_item_tab(sheet, kSection, "tab_disk_detect_badtrack", disk_detect_badtrack_proc);
+  if (smart_available()) add_item_tab(sheet, kSmartSection, "tab_disk_smartinfo_smart", disk_smartinfo_smart_proc);
+  if (badtrack_available()) add_item_tab(sheet, kSmartSection, "tab_disk_detect_badtrack", disk_detect_badtrack_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -267,6 +270,6 @@ LRESULT disk_smartinfo_smart_proc(HWND tab, int message, WPARAM wParam, LPARAM l
 }
 
 int open_disk_smartinfo(HWND menu) {
-  create_menu_page(menu, kSection, "win_disk_smartinfo", 107, disk_smartinfo_proc, maintenancemenu_content_rect);
+  create_menu_page(menu, kSmartSection, "win_disk_smartinfo", 107, disk_smartinfo_proc, maintenancemenu_content_rect);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/page_framework.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
+#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 int custom_bitrate_flags[3] = {0, 0, 0};
@@ -19,17 +20,15 @@ bitrate_memory_entry bitrate_memory[3][ENCODE_CHANNELS];
 
 namespace {
 
+using record_dialog_items::send;
+
 constexpr int kListSize = 48;
 constexpr int kFirstMemoryListValue = 22;  // "1792"
 
 const value_key_item kStreamTypes[] = {{"videostream", 1}, {"comstream", 3}};
 const value_key_item kRateTypes[] = {{"unstablerate", 0}, {"constrate", 1}};
-const value_key_item kQualities[] = {{"excellent", 0}, {"verygood", 1}, {"good", 2},
-                                     {"common", 3},    {"bad", 4},      {"verybad", 5}};
-
-LRESULT send(HWND tab, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(tab, id), message, wParam, lParam);
-}
+const value_key_item kColumnQualities[] = {{"excellent", 0}, {"verygood", 1}, {"good", 2},
+                                           {"common", 3},    {"bad", 4},      {"verybad", 5}};
 
 void add(HWND tab, int id, int value, const char* text) {
   send(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
@@ -198,7 +197,7 @@ void fill_stream_column(HWND tab, int channel, int kind) {
   const int quality = column_id(kind, COL_QUALITY);
   enable_child(tab, quality, true);
   send(tab, quality, MSG_CB_RESET_CONTENT);
-  for (const auto& item : kQualities) add_entry(tab, quality, item);
+  for (const auto& item : kColumnQualities) add_entry(tab, quality, item);
   send(tab, quality, MSG_CB_SET_CUR_VALUE, block->quality);
   if (block->bitrate_type == 1) enable_child(tab, quality, false);
   fill_framerate_combobox(tab, channel, kind, block->resolution);

@@ -18,6 +18,7 @@
 #include "core/copychan.h"
 #include "record/encode_columns.h"
 #include "record/record_menu.h"
+#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 encode_record encode_records[ENCODE_CHANNELS + 1];
@@ -25,7 +26,8 @@ int record_tab_channel = 1;
 
 namespace {
 
-constexpr char kSection[] = "encodeset";
+using record_dialog_items::send;
+
 constexpr int kMaxExpiryDays = 60;
 
 const value_key_item kPreRecord[] = {{"preplay_0", 0},  {"preplay_5", 1},  {"preplay_10", 2}, {"preplay_15", 3},
@@ -34,12 +36,6 @@ const value_key_item kPostRecord[] = {{"delay_value_5", 0},   {"delay_value_10",
                                       {"delay_value_60", 3},  {"delay_value_120", 4}, {"delay_value_300", 5},
                                       {"delay_value_600", 6}};
 const value_key_item kRecordStreams[] = {{"rec_stream_main", 0}, {"rec_stream_sub", 1}};
-
-LRESULT send(HWND tab, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(tab, id), message, wParam, lParam);
-}
-
-bool valid_channel(int channel) { return channel >= 1 && channel <= ENCODE_CHANNELS; }
 
 void recompute_parameter_sets(int channel) {
   encode_records[channel].parameter_sets = channel <= 16 ? 3 : 0;
@@ -64,7 +60,7 @@ void apply_audio_rule(HWND tab, int channel) {
 }
 
 void load_encode_record(int channel) {
-  if (!valid_channel(channel)) return;
+  if (!encode_channel_valid(channel)) return;
   encode_record& r = encode_records[channel];
   get_output_session(current_output);
   std::memset(r.other_settings, 0, sizeof r.other_settings);
@@ -75,7 +71,7 @@ void load_encode_record(int channel) {
 }
 
 void show_channel_streams(HWND tab, int channel) {
-  if (!valid_channel(channel)) return;
+  if (!encode_channel_valid(channel)) return;
   recompute_parameter_sets(channel);
   const uint32_t sets = encode_records[channel].parameter_sets;
   if (sets == 0) {
@@ -95,7 +91,7 @@ void show_channel_streams(HWND tab, int channel) {
 }
 
 void fill_record_options(HWND tab, int channel) {
-  if (!valid_channel(channel)) return;
+  if (!encode_channel_valid(channel)) return;
   const encode_record& r = encode_records[channel];
   fill_typecfg_box(tab, ENCODE_PRE_ID, kPreRecord, 8, r.pre_record);
   fill_typecfg_box(tab, ENCODE_POST_ID, kPostRecord, 7, r.post_record);
@@ -117,48 +113,48 @@ void show_record_channel(HWND tab, int channel) {
   show_for_analog_channel(ENCODE_COPY_ID, channel, tab);
 }
 
-void create_record_tab(HWND tab) {
+void create_encode_record_tab(HWND tab) {
   record_tab_channel = 1;
   std::memset(encode_records, 0, sizeof encode_records);
-  create_bottom_button(tab, kSection, "record_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "record_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "record_copy", ENCODE_COPY_ID, 0x48008000, kBottomButtonExStyle);
-  create_item_labelled(tab, kSection, "record_camsel", "combobox", 0x4800000B, ENCODE_CAMERA_ID, 0x500000);
+  create_bottom_button(tab, ENCODESET_SECTION, "record_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, ENCODESET_SECTION, "record_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, ENCODESET_SECTION, "record_copy", ENCODE_COPY_ID, 0x48008000, kBottomButtonExStyle);
+  create_item_labelled(tab, ENCODESET_SECTION, "record_camsel", "combobox", 0x4800000B, ENCODE_CAMERA_ID, 0x500000);
   const char* const titles[] = {"videoparam_title", "streamtype_title", "recordres_title",
                                 "ratetype_title",   "quality_title",    "framerate_title",
                                 "ratemode_title",   "ratelimit_title",  "raterange_title"};
-  for (int i = 0; i < 9; ++i) create_item_control(tab, kSection, titles[i], "static", 0x48000000, 0x4801 + i);
+  for (int i = 0; i < 9; ++i) create_item_control(tab, ENCODESET_SECTION, titles[i], "static", 0x48000000, 0x4801 + i);
   const char* const offsets[] = {"streamtype", "recordres", "ratetype", "quality", "framerate", "ratemode", "ratelimit"};
   for (int kind : {COLUMN_NORMAL, COLUMN_EVENT}) {
     const char* suffix = kind == COLUMN_NORMAL ? "normal" : "event";
     char key[48];
     std::snprintf(key, sizeof key, "videoparam_%s", suffix);
-    create_item_control(tab, kSection, key, "static", 0x48000001, column_base(kind));
+    create_item_control(tab, ENCODESET_SECTION, key, "static", 0x48000001, column_base(kind));
     for (int i = 0; i < 7; ++i) {
       std::snprintf(key, sizeof key, "%s_%s", offsets[i], suffix);
-      create_item_control(tab, kSection, key, "combobox", 0x4800000B, column_base(kind) + 1 + i);
+      create_item_control(tab, ENCODESET_SECTION, key, "combobox", 0x4800000B, column_base(kind) + 1 + i);
     }
     std::snprintf(key, sizeof key, "ratelimit_%s", suffix);
-    create_item_control(tab, kSection, key, "sledit", 0x40000000, custom_edit_id(kind));
+    create_item_control(tab, ENCODESET_SECTION, key, "sledit", 0x40000000, custom_edit_id(kind));
     send(tab, custom_edit_id(kind), MSG_EDIT_SET_LIMIT, 8);
     std::snprintf(key, sizeof key, "raterange_%s", suffix);
-    create_item_control(tab, kSection, key, "static", 0x48000000, column_base(kind) + COL_RANGE);
+    create_item_control(tab, ENCODESET_SECTION, key, "static", 0x48000000, column_base(kind) + COL_RANGE);
   }
-  create_item_labelled(tab, kSection, "pretime", "combobox", 0x4800000B, ENCODE_PRE_ID, 0x510000);
-  create_item_labelled(tab, kSection, "posttime", "combobox", 0x4800000B, ENCODE_POST_ID, 0x500000);
-  create_item_labelled(tab, kSection, "days", "sledit", 0x48000000, ENCODE_DAYS_ID, 0x500000);
-  create_item_labelled(tab, kSection, (device_caps.features & 0x80) ? "redundant" : "redundant_nopic", "button",
-                       0x48000003, ENCODE_REDUNDANT_ID, 0x500000);
-  create_item_labelled(tab, kSection, "audiorecord", "button", 0x48000003, ENCODE_AUDIO_ID, 0x500000);
-  create_item_labelled(tab, kSection, "recstream", "combobox", 0x4800000B, ENCODE_STREAM_ID, 0x500000);
-  create_item_labelled(tab, kSection, "enable_wd1", "button", 0x48000003, ENCODE_WD1_ID, 0x580000);
+  create_item_labelled(tab, ENCODESET_SECTION, "pretime", "combobox", 0x4800000B, ENCODE_PRE_ID, 0x510000);
+  create_item_labelled(tab, ENCODESET_SECTION, "posttime", "combobox", 0x4800000B, ENCODE_POST_ID, 0x500000);
+  create_item_labelled(tab, ENCODESET_SECTION, "days", "sledit", 0x48000000, ENCODE_DAYS_ID, 0x500000);
+  create_item_labelled(tab, ENCODESET_SECTION, (device_caps.features & 0x80) ? "redundant" : "redundant_nopic",
+                       "button", 0x48000003, ENCODE_REDUNDANT_ID, 0x500000);
+  create_item_labelled(tab, ENCODESET_SECTION, "audiorecord", "button", 0x48000003, ENCODE_AUDIO_ID, 0x500000);
+  create_item_labelled(tab, ENCODESET_SECTION, "recstream", "combobox", 0x4800000B, ENCODE_STREAM_ID, 0x500000);
+  create_item_labelled(tab, ENCODESET_SECTION, "enable_wd1", "button", 0x48000003, ENCODE_WD1_ID, 0x580000);
   record_tab_channel = fill_camera_combobox(tab, ENCODE_CAMERA_ID, -1);
   send(tab, ENCODE_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record_tab_channel));
   load_encode_record(record_tab_channel);
   show_record_channel(tab, record_tab_channel);
 }
 
-void on_channel_changed(HWND tab) {
+void on_encode_channel_changed(HWND tab) {
   const int channel = static_cast<int>(send(tab, ENCODE_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   if (channel < 1 || channel > 17 || record_tab_channel < 1 || record_tab_channel > 17) return;
   if (save_stream_columns(tab) != 0) {
@@ -178,7 +174,7 @@ void on_channel_changed(HWND tab) {
 
 void on_enable_wd1_clicked(HWND tab) {
   const int channel = record_tab_channel;
-  if (!valid_channel(channel)) return;
+  if (!encode_channel_valid(channel)) return;
   const bool checked = send(tab, ENCODE_WD1_ID, MSG_BTN_GET_CHECK) == 1;
   for (int kind : {COLUMN_NORMAL, COLUMN_EVENT}) {
     const int box = column_id(kind, COL_RESOLUTION);
@@ -232,12 +228,12 @@ void copy_encodeset_record(HWND tab) {
   enable_child(tab, PAGE_ID_APPLY, true);
 }
 
-void record_command(HWND tab, int id, int code) {
+void encode_record_command(HWND tab, int id, int code) {
   const bool changed = code == NOTIFY_CB_SEL_CHANGED;
   const int kind = stream_column_of_control(id);
   const int channel = record_tab_channel;
   if (kind > 0) {
-    if (!valid_channel(channel)) return;
+    if (!encode_channel_valid(channel)) return;
     const int offset = id == custom_edit_id(kind) ? -1 : id - column_base(kind);
     if (offset == -1) {
       if (code != NOTIFY_EDIT_CHANGED_SLE) return;
@@ -268,7 +264,7 @@ void record_command(HWND tab, int id, int code) {
     case ENCODE_COPY_ID: copy_encodeset_record(tab); break;
     case PAGE_ID_CLOSE: close_record_menu(); break;
     case ENCODE_CAMERA_ID:
-      if (changed) on_channel_changed(tab);
+      if (changed) on_encode_channel_changed(tab);
       break;
     case ENCODE_PRE_ID:
     case ENCODE_POST_ID:
@@ -280,7 +276,7 @@ void record_command(HWND tab, int id, int code) {
       break;
     case ENCODE_REDUNDANT_ID: enable_child(tab, PAGE_ID_APPLY, true); break;
     case ENCODE_AUDIO_ID:
-      if (valid_channel(channel)) encode_records[channel].audio = send(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+      if (encode_channel_valid(channel)) encode_records[channel].audio = send(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
       enable_child(tab, PAGE_ID_APPLY, true);
       break;
     case ENCODE_WD1_ID: on_enable_wd1_clicked(tab); break;
@@ -291,11 +287,12 @@ void record_command(HWND tab, int id, int code) {
 void create_encodeset_tabs(HWND page) {
   std::memset(custom_bitrate_flags, 0, sizeof custom_bitrate_flags);
   std::memset(bitrate_memory, 0, sizeof bitrate_memory);
-  const HWND sheet = create_item_sheet(page, kSection, "tab_encodeset");
+  const HWND sheet = create_item_sheet(page, ENCODESET_SECTION, "tab_encodeset");
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_encodeset_record", encodeset_record_proc);
-  if (device_caps.analog_channels > 0) add_item_tab(sheet, kSection, "tab_encodeset_sub", encodeset_sub_proc);
-  if (device_caps.features & 0x80) add_item_tab(sheet, kSection, "tab_encodeset_snapshot", encodeset_snapshot_proc);
+  add_item_tab(sheet, ENCODESET_SECTION, "tab_encodeset_record", encodeset_record_proc);
+  if (device_caps.analog_channels > 0) add_item_tab(sheet, ENCODESET_SECTION, "tab_encodeset_sub", encodeset_sub_proc);
+  if (device_caps.features & 0x80)
+    add_item_tab(sheet, ENCODESET_SECTION, "tab_encodeset_snapshot", encodeset_snapshot_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -303,7 +300,7 @@ void create_encodeset_tabs(HWND page) {
 
 int save_stream_columns(HWND tab) {
   const int channel = record_tab_channel;
-  if (!valid_channel(channel)) return 0;
+  if (!encode_channel_valid(channel)) return 0;
   encode_record& r = encode_records[channel];
   recompute_parameter_sets(channel);
   compression_params normal = r.main_normal, event = r.main_event;
@@ -329,7 +326,7 @@ int save_stream_columns(HWND tab) {
 }
 
 int save_record_options(HWND tab, int channel) {
-  if (!valid_channel(channel)) return -1;
+  if (!encode_channel_valid(channel)) return -1;
   encode_record& r = encode_records[channel];
   r.pre_record = static_cast<uint32_t>(send(tab, ENCODE_PRE_ID, MSG_CB_GET_CUR_VALUE));
   r.post_record = static_cast<uint32_t>(send(tab, ENCODE_POST_ID, MSG_CB_GET_CUR_VALUE));
@@ -340,9 +337,9 @@ int save_record_options(HWND tab, int channel) {
     if (days != static_cast<long>(r.expiry_days)) {
       if (days == 0) {
         r.expiry_days = 0;
-        show_hint_box(kSection, "expiredtime", tab, BOX_INFORMATION);
+        show_hint_box(ENCODESET_SECTION, "expiredtime", tab, BOX_INFORMATION);
       } else if (days > kMaxExpiryDays) {
-        show_hint_box(kSection, "exceedexpired", tab, BOX_INFORMATION);
+        show_hint_box(ENCODESET_SECTION, "exceedexpired", tab, BOX_INFORMATION);
         SetFocusChild(GetDlgItem(tab, ENCODE_DAYS_ID));
         return -1;
       } else {
@@ -379,14 +376,14 @@ int apply_encodeset_record(HWND tab) {
   return 0;
 }
 
-HWND open_encodeset(HWND menu) { return open_record_page(menu, kSection, "win_encodeset", 65, encodeset_proc); }
-
-
+HWND open_encodeset(HWND menu) {
+  return open_record_page(menu, ENCODESET_SECTION, "win_encodeset", 65, encodeset_proc);
+}
 
 LRESULT encodeset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
   return record_page_proc(page, message, wParam, lParam, create_encodeset_tabs);
 }
 
 LRESULT encodeset_record_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return record_tab_proc(tab, message, wParam, lParam, create_record_tab, record_command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, create_encode_record_tab, encode_record_command, nullptr);
 }

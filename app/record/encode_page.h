@@ -50,6 +50,9 @@ struct snapshot_record {
 };
 
 constexpr int ENCODE_CHANNELS = 18;
+// The layout section of the page and its tabs.
+constexpr char ENCODESET_SECTION[] = "encodeset";
+inline bool encode_channel_valid(int channel) { return channel >= 1 && channel <= ENCODE_CHANNELS; }
 constexpr uint32_t CUSTOM_BITRATE_FLAG = 0x80000000u;
 constexpr int WD1_RESOLUTION = 36;
 

@@ -14,6 +14,7 @@
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
 #include "record/record_menu.h"
+#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 encode_record substream_records[ENCODE_CHANNELS + 1];
@@ -23,19 +24,13 @@ int snapshot_tab_channel = 1;
 
 namespace {
 
-constexpr char kSection[] = "encodeset";
+using record_dialog_items::send;
 
-const value_key_item kQualities[] = {{"quality_high", 80}, {"quality_middle", 60}, {"quality_low", 40}};
+const value_key_item kSnapshotQualities[] = {{"quality_high", 80}, {"quality_middle", 60}, {"quality_low", 40}};
 const value_key_item kIntervals[] = {{"interval_1", 1},       {"interval_2", 2},       {"interval_3", 3},
                                      {"interval_4", 4},       {"interval_5", 5},       {"interval_10m", 600},
                                      {"interval_30m", 1800},  {"interval_1h", 3600},   {"interval_12h", 43200},
                                      {"interval_24h", 86400}};
-
-LRESULT send(HWND tab, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(tab, id), message, wParam, lParam);
-}
-
-bool valid_channel(int channel) { return channel >= 1 && channel <= ENCODE_CHANNELS; }
 
 // Runs the copy-to-channels dialog for the shown channel; the choice.
 uint64_t choose_channels(HWND tab, int channel) {
@@ -55,7 +50,7 @@ int save_sub_column(HWND tab) {
     if (read_stream_column(tab, channel, COLUMN_SUB, block) != 0) return -1;
     substream_records[channel].sub_stream = block;
   }
-  if (valid_channel(channel)) substream_records[channel].modified = 1;
+  if (encode_channel_valid(channel)) substream_records[channel].modified = 1;
   return 0;
 }
 
@@ -68,17 +63,18 @@ void show_sub_channel(HWND tab, int channel) {
 void create_sub_tab(HWND tab) {
   sub_tab_channel = 1;
   std::memset(substream_records, 0, sizeof substream_records);
-  create_bottom_button(tab, kSection, "sub_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "sub_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "sub_copy", ENCODE_COPY_ID, 0x48008000, kBottomButtonExStyle);
-  create_item_labelled(tab, kSection, "sub_camsel", "combobox", 0x4800000B, SUB_COLUMN_BASE, 0x510000);
+  create_bottom_button(tab, ENCODESET_SECTION, "sub_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, ENCODESET_SECTION, "sub_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, ENCODESET_SECTION, "sub_copy", ENCODE_COPY_ID, 0x48008000, kBottomButtonExStyle);
+  create_item_labelled(tab, ENCODESET_SECTION, "sub_camsel", "combobox", 0x4800000B, SUB_COLUMN_BASE, 0x510000);
   const char* const keys[] = {"sub_streamtype", "sub_recordres", "sub_ratetype", "sub_quality",
                               "sub_framerate",  "sub_ratemode",  "sub_ratelimit"};
   for (int i = 0; i < 7; ++i)
-    create_item_labelled(tab, kSection, keys[i], "combobox", 0x4800000B, SUB_COLUMN_BASE + 1 + i, 0x500000);
-  create_item_labelled(tab, kSection, "sub_ratelimit", "sledit", 0x40000000, SUB_CUSTOM_ID, 0x500000);
+    create_item_labelled(tab, ENCODESET_SECTION, keys[i], "combobox", 0x4800000B, SUB_COLUMN_BASE + 1 + i, 0x500000);
+  create_item_labelled(tab, ENCODESET_SECTION, "sub_ratelimit", "sledit", 0x40000000, SUB_CUSTOM_ID, 0x500000);
   send(tab, SUB_CUSTOM_ID, MSG_EDIT_SET_LIMIT, 8);
-  create_item_labelled(tab, kSection, "sub_raterange", "static", 0x48000000, SUB_COLUMN_BASE + COL_RANGE, 0x580000);
+  create_item_labelled(tab, ENCODESET_SECTION, "sub_raterange", "static", 0x48000000, SUB_COLUMN_BASE + COL_RANGE,
+                       0x580000);
   // One entry per analog camera; no channel at all without them.
   send(tab, SUB_COLUMN_BASE, MSG_CB_RESET_CONTENT);
   const char* analog = layout_caption("commons", "all_analog");
@@ -89,7 +85,7 @@ void create_sub_tab(HWND tab) {
   }
   sub_tab_channel = device_caps.analog_channels ? 1 : -1;
   send(tab, SUB_COLUMN_BASE, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(sub_tab_channel));
-  if (valid_channel(sub_tab_channel)) show_sub_channel(tab, sub_tab_channel);
+  if (encode_channel_valid(sub_tab_channel)) show_sub_channel(tab, sub_tab_channel);
 }
 
 void on_sub_channel_changed(HWND tab) {
@@ -141,7 +137,7 @@ void sub_command(HWND tab, int id, int code) {
       return;
     default: break;
   }
-  if (!valid_channel(channel)) return;
+  if (!encode_channel_valid(channel)) return;
   if (id == SUB_CUSTOM_ID) {
     if (code != NOTIFY_EDIT_CHANGED_SLE) return;
   } else {
@@ -169,7 +165,7 @@ void sub_command(HWND tab, int id, int code) {
 int snapshot_box(int column, int field) { return (column ? SNAPSHOT_EVENT_FIRST_ID : SNAPSHOT_NORMAL_FIRST_ID) + field; }
 
 void show_snapshot_column(HWND tab, int channel, int column) {
-  if (!valid_channel(channel)) return;
+  if (!encode_channel_valid(channel)) return;
   const int resolution = snapshot_box(column, 0);
   send(tab, resolution, MSG_CB_RESET_CONTENT);
   cap_item list[16];
@@ -197,7 +193,7 @@ void show_snapshot_channel(HWND tab, int channel) {
 
 void save_snapshot_channel(HWND tab) {
   const int channel = snapshot_tab_channel;
-  if (!valid_channel(channel)) return;
+  if (!encode_channel_valid(channel)) return;
   for (int column = 0; column < 2; ++column) {
     snapshot_params& p = column ? snapshot_records[channel].event : snapshot_records[channel].normal;
     p.resolution = static_cast<uint8_t>(send(tab, snapshot_box(column, 0), MSG_CB_GET_CUR_VALUE));
@@ -207,34 +203,34 @@ void save_snapshot_channel(HWND tab) {
   snapshot_records[channel].modified = 1;
 }
 
-void create_snapshot_tab(HWND tab) {
+void create_encode_snapshot_tab(HWND tab) {
   snapshot_tab_channel = 1;
   std::memset(snapshot_records, 0, sizeof snapshot_records);
-  create_bottom_button(tab, kSection, "pic_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "pic_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "pic_copy", ENCODE_COPY_ID, 0x48008000, kBottomButtonExStyle);
-  create_item_labelled(tab, kSection, "pic_camsel", "combobox", 0x4800000B, SNAPSHOT_CAMERA_ID, 0x590000);
+  create_bottom_button(tab, ENCODESET_SECTION, "pic_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, ENCODESET_SECTION, "pic_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, ENCODESET_SECTION, "pic_copy", ENCODE_COPY_ID, 0x48008000, kBottomButtonExStyle);
+  create_item_labelled(tab, ENCODESET_SECTION, "pic_camsel", "combobox", 0x4800000B, SNAPSHOT_CAMERA_ID, 0x590000);
   const char* const titles[] = {"type_title", "picres_title", "picquality_title", "interval_title"};
-  for (int i = 0; i < 4; ++i) create_item_control(tab, kSection, titles[i], "static", 0x48000000, 18513 + i);
+  for (int i = 0; i < 4; ++i) create_item_control(tab, ENCODESET_SECTION, titles[i], "static", 0x48000000, 18513 + i);
   const char* const fields[] = {"picres", "picquality", "interval"};
   for (int column = 0; column < 2; ++column) {
     const char* suffix = column ? "event" : "normal";
     char key[40];
     std::snprintf(key, sizeof key, "type_%s", suffix);
-    create_item_control(tab, kSection, key, "static", 0x48000001, column ? 18521 : 18517);
+    create_item_control(tab, ENCODESET_SECTION, key, "static", 0x48000001, column ? 18521 : 18517);
     for (int f = 0; f < 3; ++f) {
       std::snprintf(key, sizeof key, "%s_%s", fields[f], suffix);
-      create_item_control(tab, kSection, key, "combobox", 0x4800000B, snapshot_box(column, f));
+      create_item_control(tab, ENCODESET_SECTION, key, "combobox", 0x4800000B, snapshot_box(column, f));
     }
   }
   snapshot_tab_channel = fill_camera_combobox(tab, SNAPSHOT_CAMERA_ID, -1);
   send(tab, SNAPSHOT_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(snapshot_tab_channel));
-  if (!valid_channel(snapshot_tab_channel)) return;
+  if (!encode_channel_valid(snapshot_tab_channel)) return;
   get_output_session(current_output);
   snapshot_records[snapshot_tab_channel].normal = snapshot_params{};
   snapshot_records[snapshot_tab_channel].event = snapshot_params{};
   for (int column = 0; column < 2; ++column) {
-    fill_value_combobox(3, kQualities, tab, snapshot_box(column, 1), "typecfg", 1);
+    fill_value_combobox(3, kSnapshotQualities, tab, snapshot_box(column, 1), "typecfg", 1);
     fill_value_combobox(10, kIntervals, tab, snapshot_box(column, 2), "typecfg", 1);
   }
   show_snapshot_channel(tab, snapshot_tab_channel);
@@ -288,7 +284,6 @@ void snapshot_command(HWND tab, int id, int code) {
   if (field && code == NOTIFY_CB_SEL_CHANGED) enable_child(tab, PAGE_ID_APPLY, true);
 }
 
-
 }  // namespace
 
 int apply_encodeset_sub(HWND tab) {
@@ -309,5 +304,5 @@ LRESULT encodeset_sub_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT encodeset_snapshot_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return record_tab_proc(tab, message, wParam, lParam, create_snapshot_tab, snapshot_command, nullptr);
+  return record_tab_proc(tab, message, wParam, lParam, create_encode_snapshot_tab, snapshot_command, nullptr);
 }

@@ -10,6 +10,7 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "record/record_menu.h"
+#include "record/dialog_items.h"
 #include "lumgui/listview.h"
 #include "core/page_procs.h"
 
@@ -18,9 +19,11 @@ int holiday_changed = 0;
 
 namespace {
 
+using record_dialog_items::send;
+
 constexpr char kListSection[] = "holidayset";
 constexpr char kEditSection[] = "holidayedit";
-constexpr int kColumns = 6;
+constexpr int kHolidayColumns = 6;
 constexpr int kCellSize = 128;
 const char* const kMonthKeys[12] = {"Jan", "Feb", "Mar", "Apr", "May", "June",
                                     "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -149,19 +152,15 @@ void create_list_tab(HWND tab) {
                                      item->w, item->h, tab, 0);
     SetNotificationCallback(list, holiday_list_notify);
   }
-  static const list_column_def kColumnDefs[kColumns] = {
-      {"list_no", 0, nullptr},    {"list_name", 0, nullptr}, {"list_status", 0, nullptr},
-      {"list_start", 0, nullptr}, {"list_end", 0, nullptr},  {"list_edit", 0, nullptr}};
-  fill_list_columns(kColumnDefs, kColumns, tab, HOLIDAY_LIST_ID, kListSection);
+  static const list_column_def kColumnDefs[kHolidayColumns] = {{"list_no", 0, nullptr},     {"list_name", 0, nullptr},
+                                                               {"list_status", 0, nullptr}, {"list_start", 0, nullptr},
+                                                               {"list_end", 0, nullptr},    {"list_edit", 0, nullptr}};
+  fill_list_columns(kColumnDefs, kHolidayColumns, tab, HOLIDAY_LIST_ID, kListSection);
   fill_list(tab);
   ShowWindow(GetDlgItem(tab, HOLIDAY_ADD_ID), SHOW_CMD_HIDE);
 }
 
 // ---- The edit dialog.
-
-LRESULT send(HWND dialog, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
-}
 
 void add_entries(HWND dialog, int id, const char* section, const char* const* keys, int count, int first_value) {
   for (int i = 0; i < count; ++i) {
@@ -349,7 +348,7 @@ void report_store_failure(HWND dialog, int code) {
   }
 }
 
-bool store_or_tell(HWND dialog) {
+bool store_holiday_or_tell(HWND dialog) {
   const int code = store_holiday(dialog);
   if (code != 0) report_store_failure(dialog, code);
   return code == 0;
@@ -365,10 +364,10 @@ void edit_command(HWND dialog, int id, int code) {
   } else if ((id == HOLIDAY_MONTH_FIRST_ID || id == HOLIDAY_MONTH_FIRST_ID + 2) && code == 1) {
     refill_days(dialog, id);
   } else if (id == PAGE_ID_APPLY) {
-    if (store_or_tell(dialog)) enable_child(dialog, PAGE_ID_APPLY, false);
+    if (store_holiday_or_tell(dialog)) enable_child(dialog, PAGE_ID_APPLY, false);
     return;
   } else if (id == PAGE_ID_OK) {
-    if (!store_or_tell(dialog)) return;
+    if (!store_holiday_or_tell(dialog)) return;
     enable_child(dialog, PAGE_ID_APPLY, false);
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
     return;
@@ -382,7 +381,7 @@ void edit_command(HWND dialog, int id, int code) {
   enable_child(dialog, PAGE_ID_APPLY, true);
 }
 
-void start_page(HWND page) {
+void start_holiday_page(HWND page) {
   const HWND sheet = create_item_sheet(page, kListSection, "tab_holidayset");
   if (sheet == HWND_INVALID) return;
   add_item_tab(sheet, kListSection, "tab_holidayset_holiday", holidayset_holiday_proc);
@@ -472,11 +471,8 @@ int open_holidayedit(HWND host) {
   return 0;
 }
 
-
-
-
 LRESULT holidayset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return record_page_proc(page, message, wParam, lParam, start_page);
+  return record_page_proc(page, message, wParam, lParam, start_holiday_page);
 }
 
 LRESULT holidayset_holiday_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {

@@ -179,7 +179,7 @@ void load_record_pictures(bool grid, bool allday) {
   }
 }
 
-void create_record_tab(HWND tab) {
+void create_manual_record_tab(HWND tab) {
   const bool grid = any_channel_has_right(RIGHT_LOCAL_RECORD) != 0;
   const bool allday = user_has_right(RIGHT_LOCAL_PARAM, -1) != 0;
   load_record_pictures(grid, allday);
@@ -194,7 +194,7 @@ void create_record_tab(HWND tab) {
   if (grid) channel_grid_enable_analog(tab);
 }
 
-void create_snapshot_tab(HWND tab) {
+void create_manual_snapshot_tab(HWND tab) {
   manualsnapshot_pictures[0] = load_picture("manualsnapshot", "on_schedule_bmp");
   manualsnapshot_pictures[1] = load_picture("manualsnapshot", "on_manual_bmp");
   create_close_buttons(tab, "manualsnapshot");
@@ -280,7 +280,7 @@ void grid_command(HWND tab, int id, int code, bool record) {
     channel_grid_on_click(0, tab, id);
 }
 
-void tab_command(HWND tab, int id, int code, bool record) {
+void manual_tab_command(HWND tab, int id, int code, bool record) {
   if (id == PAGE_ID_CLOSE) {
     SendMessage(manualmenu_window, MSG_CLOSE_REQUEST, 0, 0);
     return;
@@ -290,8 +290,8 @@ void tab_command(HWND tab, int id, int code, bool record) {
   grid_command(tab, id, code, record);
 }
 
-void record_tab_command(HWND tab, int id, int code) { tab_command(tab, id, code, true); }
-void snapshot_tab_command(HWND tab, int id, int code) { tab_command(tab, id, code, false); }
+void record_tab_command(HWND tab, int id, int code) { manual_tab_command(tab, id, code, true); }
+void snapshot_tab_command(HWND tab, int id, int code) { manual_tab_command(tab, id, code, false); }
 
 // The record pages' tab procedure with the legend painted by the eraser.
 LRESULT manual_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, const ManualPageKind& kind,
@@ -337,11 +337,11 @@ LRESULT manualsnapshot_proc(HWND page, int message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT manualrecord_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return manual_tab_proc(tab, message, wParam, lParam, kRecordPage, create_record_tab);
+  return manual_tab_proc(tab, message, wParam, lParam, kRecordPage, create_manual_record_tab);
 }
 
 LRESULT manualsnapshot_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return manual_tab_proc(tab, message, wParam, lParam, kSnapshotPage, create_snapshot_tab);
+  return manual_tab_proc(tab, message, wParam, lParam, kSnapshotPage, create_manual_snapshot_tab);
 }
 
 void format_channel_mask(size_t size, uint32_t low, uint32_t high, char* out) {

@@ -13,13 +13,15 @@
 #include "record/holiday_page.h"
 #include "core/page_procs.h"
 #include "record/schedule_page.h"
+#include "record/dialog_items.h"
 
 int recordmenu_current_item = 0;
 
 namespace {
 
-constexpr char kSection[] = "recordmenu";
-constexpr int kExitRowOffset = 40;
+using record_dialog_items::kExitRowOffset;
+
+constexpr char kRecordMenuSection[] = "recordmenu";
 
 struct MenuItem {
   const char* key;
@@ -29,7 +31,7 @@ struct MenuItem {
   HWND (*open)(HWND menu);
 };
 
-constexpr std::array<MenuItem, 4> kItems{{
+constexpr std::array<MenuItem, 4> kRecordMenuItems{{
     {"scheduleset", "schedule_bmp", "schedule_sel_bmp", 11, open_scheduleset},
     {"encodeset", "encode_bmp", "encode_sel_bmp", -1, open_encodeset},
     {"advanceset", "advance_bmp", "advance_sel_bmp", 0, open_advrecordset},
@@ -46,18 +48,19 @@ struct MenuPictures {
 };
 MenuPictures recordmenu_pictures;
 
-void load_pictures() {
+void load_recordmenu_pictures() {
   recordmenu_pictures = MenuPictures{};
   GetLayoutBitmap("systemmenu", "home_bmp", &recordmenu_pictures.home);
   GetLayoutBitmap("systemmenu", "home_sel_bmp", &recordmenu_pictures.home_selected);
-  for (size_t i = 0; i < kItems.size(); ++i) GetLayoutBitmap(kSection, kItems[i].picture, &recordmenu_pictures.normal[i]);
-  for (size_t i = 0; i < kItems.size(); ++i)
-    GetLayoutBitmap(kSection, kItems[i].selected_picture, &recordmenu_pictures.selected[i]);
+  for (size_t i = 0; i < kRecordMenuItems.size(); ++i)
+    GetLayoutBitmap(kRecordMenuSection, kRecordMenuItems[i].picture, &recordmenu_pictures.normal[i]);
+  for (size_t i = 0; i < kRecordMenuItems.size(); ++i)
+    GetLayoutBitmap(kRecordMenuSection, kRecordMenuItems[i].selected_picture, &recordmenu_pictures.selected[i]);
 }
 
-void create_buttons(HWND menu) {
-  for (size_t i = 0; i < kItems.size(); ++i) {
-    const ControlLayout* item = layout_item(kSection, kItems[i].key);
+void create_recordmenu_buttons(HWND menu) {
+  for (size_t i = 0; i < kRecordMenuItems.size(); ++i) {
+    const ControlLayout* item = layout_item(kRecordMenuSection, kRecordMenuItems[i].key);
     if (!item) continue;
     const HWND button =
         CreateWindowEx("button", item->caption ? item->caption : "", 0x48008008, 0x500000,
@@ -66,7 +69,7 @@ void create_buttons(HWND menu) {
     SetWindowSkinBitmaps(button, &recordmenu_pictures.normal[i], nullptr, 1);
     SetWindowSkinBitmaps(button, &recordmenu_pictures.selected[i], nullptr, 2);
   }
-  if (const ControlLayout* exit = layout_item(kSection, "exit")) {
+  if (const ControlLayout* exit = layout_item(kRecordMenuSection, "exit")) {
     Rect client{};
     GetClientRect(menu, &client);
     const HWND button = CreateWindowEx("button", exit->caption ? exit->caption : "", 0x48008007, 0x500000,
@@ -86,8 +89,8 @@ void mark_item(HWND menu, int id) {
 void start_menu(HWND menu) {
   recordmenu_current_item = 0;
   recordmenu_window = menu;
-  load_pictures();
-  create_buttons(menu);
+  load_recordmenu_pictures();
+  create_recordmenu_buttons(menu);
   const bool schedule = has_channel_for_feature(11) != 0;
   mark_item(menu, schedule ? RECORDMENU_SCHEDULE : RECORDMENU_ADVANCED);
   SendNotifyMessage(menu, MSG_APP_OPEN_ITEM, schedule ? 0 : 2, 0);
@@ -95,12 +98,12 @@ void start_menu(HWND menu) {
   SetFocusChild(exit ? exit : 0);
 }
 
-void on_item(HWND menu, int id) {
+void on_recordmenu_item(HWND menu, int id) {
   if (id == RECORDMENU_EXIT) {
     SendMessage(__gui_hwnd_desktop, MSG_DESK_CLOSE_MENUS, 0, 0);
     return;
   }
-  const MenuItem& item = kItems[static_cast<size_t>(id - RECORDMENU_FIRST_ITEM)];
+  const MenuItem& item = kRecordMenuItems[static_cast<size_t>(id - RECORDMENU_FIRST_ITEM)];
   if (item.feature != 0 && !has_channel_for_feature(item.feature)) {
     show_no_channel_hint(recordmenu_page != HWND_INVALID ? recordmenu_page : menu);
     return;
@@ -112,7 +115,7 @@ void on_item(HWND menu, int id) {
 
 }  // namespace
 
-int get_record_page_rect(Rect* rect, HWND menu) { return divided_menu_content_rect(kSection, menu, rect); }
+int get_record_page_rect(Rect* rect, HWND menu) { return divided_menu_content_rect(kRecordMenuSection, menu, rect); }
 
 HWND open_record_page(HWND menu, const char* section, const char* window_key, int visit_id, WNDPROC proc) {
   if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
@@ -136,13 +139,14 @@ LRESULT recordmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
-      if ((id >= RECORDMENU_SCHEDULE && id <= RECORDMENU_HOLIDAY) || id == RECORDMENU_EXIT) on_item(menu, id);
+      if ((id >= RECORDMENU_SCHEDULE && id <= RECORDMENU_HOLIDAY) || id == RECORDMENU_EXIT)
+        on_recordmenu_item(menu, id);
       break;
     }
     default: {
       LRESULT result = 0;
-      if (submenu_common_message(menu, message, wParam, lParam, kSection, &recordmenu_window, &recordmenu_page,
-                                 &result))
+      if (submenu_common_message(menu, message, wParam, lParam, kRecordMenuSection, &recordmenu_window,
+                                 &recordmenu_page, &result))
         return result;
       break;
     }
@@ -160,4 +164,6 @@ int run_submenu(HWND host, uint32_t right, const char* section, const char* rect
   return 0;
 }
 
-int open_recordmenu(HWND host) { return run_submenu(host, RIGHT_LOCAL_PARAM, kSection, "recordset_rect", recordmenu_proc); }
+int open_recordmenu(HWND host) {
+  return run_submenu(host, RIGHT_LOCAL_PARAM, kRecordMenuSection, "recordset_rect", recordmenu_proc);
+}

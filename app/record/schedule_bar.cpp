@@ -17,7 +17,6 @@ const uint8_t schedule_legend_types[SCHEDULE_LEGEND_COUNT] = {0, 1, 2, 3, 4, 9, 
 
 namespace {
 
-constexpr char kSection[] = "scheduleset";
 constexpr int kSquare = 24;
 constexpr int kGrow = 2;
 constexpr int kPickCursor = 2;
@@ -54,7 +53,7 @@ void set_cursor(int index) { SetCursorEx(GetSystemCursor(index), 0); }
 
 // The scaled "rect_schedule" (x and width scaled), or an empty one.
 Rect schedule_frame() {
-  const ControlLayout* item = layout_item(kSection, "rect_schedule");
+  const ControlLayout* item = layout_item(SCHEDULESET_SECTION, "rect_schedule");
   if (!item) return Rect{};
   int x = item->x, w = item->w;
   ScaleHorzToScreen(&x, &w);
@@ -89,8 +88,8 @@ bool drag_range(const schedule_bar_geometry& g, const Rect& drag, DayRange& out)
 void compute_schedule_bar_geometry(schedule_bar_geometry& g, ScheduleTabKind kind, int screen_width) {
   const double scale = screen_width > 0 ? screen_width / 1024.0 : 0.0;
   auto scale_x = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
-  if (const ControlLayout* frame = layout_item(kSection, "rect_schedule")) {
-    const ControlLayout* mon = layout_item(kSection, "rect_mon");
+  if (const ControlLayout* frame = layout_item(SCHEDULESET_SECTION, "rect_schedule")) {
+    const ControlLayout* mon = layout_item(SCHEDULESET_SECTION, "rect_mon");
     const int mon_width = mon ? mon->w : 0;
     g.hour_width = scale_x((frame->w - mon_width) / 25);
     g.left = scale_x(frame->x + mon_width);
@@ -100,9 +99,9 @@ void compute_schedule_bar_geometry(schedule_bar_geometry& g, ScheduleTabKind kin
     g.height = 8 * g.row_height;
   }
   g.bar = Rect{g.left, g.top, g.left + g.width, g.top + g.height};
-  const ControlLayout* first = layout_item(kSection, legend_key(kind, 0));
+  const ControlLayout* first = layout_item(SCHEDULESET_SECTION, legend_key(kind, 0));
   for (int k = 0; k < SCHEDULE_LEGEND_COUNT; ++k) {
-    const ControlLayout* item = layout_item(kSection, legend_key(kind, k));
+    const ControlLayout* item = layout_item(SCHEDULESET_SECTION, legend_key(kind, k));
     if (!item || !first) {
       g.legend[k] = Rect{};
       continue;
@@ -151,7 +150,7 @@ void paint_schedule_bar(HDC dc, ScheduleTabKind kind) {
   if (own) dc = GetClientDC(tab.window);
   const schedule_bar_geometry& g = tab.geometry;
   const Rect frame = schedule_frame();
-  if (layout_item(kSection, "rect_schedule")) {
+  if (layout_item(SCHEDULESET_SECTION, "rect_schedule")) {
     const DWORD fill = GetWindowElementColorEx(tab.window, WE_bkc_control_normal);
     DrawSkinFrame(fill, &frame, dc, 0, 0x90011, TRUE);
   }
@@ -223,7 +222,7 @@ void paint_schedule_tab(ScheduleTabKind kind) {
       LineTo(dc, r.right, r.bottom);
     }
   }
-  if (const ControlLayout* title = layout_item(kSection, legend_key(kind, -1))) {
+  if (const ControlLayout* title = layout_item(SCHEDULESET_SECTION, legend_key(kind, -1))) {
     int x = title->x, w = title->w;
     ScaleHorzToScreen(&x, &w);
     SetPenColor(dc, SysPixelIndex[SYSCOLOR_BLACK]);
@@ -251,7 +250,7 @@ void schedule_bar_pressed(ScheduleTabKind kind, int x, int y) {
     set_cursor(kPickCursor);
     invalidate(kind, legend_area(g));
     if (!had_type) invalidate_schedule_bar(kind);
-    const char* caption = layout_caption(kSection, legend_key(kind, -2));
+    const char* caption = layout_caption(SCHEDULESET_SECTION, legend_key(kind, -2));
     set_note(kind, caption ? caption : "");
     return;
   }

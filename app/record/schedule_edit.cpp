@@ -12,10 +12,13 @@
 #include "core/page_procs.h"
 #include "core/schedule_day.h"
 #include "record/schedule_page.h"
+#include "record/dialog_items.h"
 
 int schedule_edit_day = 0;
 
 namespace {
+
+using record_dialog_items::send;
 
 struct EditKind {
   const char* section;
@@ -68,10 +71,6 @@ void restore_backup(const EditKind& kind) {
   } else if (snapshot_schedule_slot* slot = snapshot_slot(snapshot_schedule_channel)) {
     slot->schedule = snapshot_backup;
   }
-}
-
-LRESULT send(HWND dialog, int control, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(GetDlgItem(dialog, control), message, wParam, lParam);
 }
 
 // A labelled row. The corner bits (0x10000 top, 0x80000 bottom) pick the
@@ -183,7 +182,7 @@ int store_day(HWND dialog, const EditKind& kind) {
   return 0;
 }
 
-bool store_or_tell(HWND dialog, const EditKind& kind) {
+bool store_schedule_or_tell(HWND dialog, const EditKind& kind) {
   const int code = store_day(dialog, kind);
   if (code != 0) show_schedule_rows_error(code, dialog);
   return code == 0;
@@ -193,7 +192,7 @@ void copy_days(HWND dialog, const EditKind& kind) {
   open_copyweek(schedule_edit_day, dialog);
   const uint64_t mask = copyweek_day_mask;
   if (mask != 0) {
-    if (!store_or_tell(dialog, kind)) return;
+    if (!store_schedule_or_tell(dialog, kind)) return;
     const ScheduleTabKind tab = kind_of(kind);
     const schedule_day source = read_shown_day(tab, schedule_edit_day);
     for (int t = 0; t < SCHEDULE_DAYS; ++t) {
@@ -222,7 +221,7 @@ void copy_days(HWND dialog, const EditKind& kind) {
   enable_child(dialog, PAGE_ID_APPLY, true);
 }
 
-void start(HWND dialog, const EditKind& kind) {
+void start_schedule_edit(HWND dialog, const EditKind& kind) {
   take_backup(kind);
   label_width_tenths = 4;
   create_controls(dialog, kind);
@@ -235,7 +234,7 @@ void start(HWND dialog, const EditKind& kind) {
   show_day(dialog, kind, 0);
 }
 
-void command(HWND dialog, const EditKind& kind, int control, int code) {
+void schedule_edit_command(HWND dialog, const EditKind& kind, int control, int code) {
   if (control == PAGE_ID_CANCEL) {
     restore_backup(kind);
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
@@ -263,16 +262,15 @@ void command(HWND dialog, const EditKind& kind, int control, int code) {
   } else if (control == SCHEDULE_EDIT_COPY_ID) {
     copy_days(dialog, kind);
   } else if (control == PAGE_ID_APPLY) {
-    if (!store_or_tell(dialog, kind)) return;
+    if (!store_schedule_or_tell(dialog, kind)) return;
     take_backup(kind);
     enable_child(dialog, PAGE_ID_APPLY, false);
   } else if (control == PAGE_ID_OK) {
-    if (!store_or_tell(dialog, kind)) return;
+    if (!store_schedule_or_tell(dialog, kind)) return;
     take_backup(kind);
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   }
 }
-
 
 int open_edit(const EditKind& kind, HWND host, WNDPROC proc) {
   DialogTemplate dialog = centred_dialog_template(kind.section, kind.window_key);
@@ -288,12 +286,12 @@ int open_scheduleedit_for_snap(HWND host) { return open_edit(kKinds[1], host, sc
 
 LRESULT scheduleedit_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   return record_dialog_proc(
-      dialog, message, wParam, lParam, [](HWND d) { start(d, kKinds[0]); },
-      [](HWND d, int control, int code) { command(d, kKinds[0], control, code); });
+      dialog, message, wParam, lParam, [](HWND d) { start_schedule_edit(d, kKinds[0]); },
+      [](HWND d, int control, int code) { schedule_edit_command(d, kKinds[0], control, code); });
 }
 
 LRESULT scheduleedit_for_snap_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   return record_dialog_proc(
-      dialog, message, wParam, lParam, [](HWND d) { start(d, kKinds[1]); },
-      [](HWND d, int control, int code) { command(d, kKinds[1], control, code); });
+      dialog, message, wParam, lParam, [](HWND d) { start_schedule_edit(d, kKinds[1]); },
+      [](HWND d, int control, int code) { schedule_edit_command(d, kKinds[1], control, code); });
 }

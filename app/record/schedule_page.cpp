@@ -21,7 +21,6 @@ int schedule_channel_count = 0;
 
 namespace {
 
-constexpr char kSection[] = "scheduleset";
 constexpr int kFeatureSnapshot = 0x80;
 
 const char* const kLegendSuffixes[SCHEDULE_LEGEND_COUNT] = {"time",          "motion",         "alarm",
@@ -83,7 +82,7 @@ void fetch_schedules(ScheduleTabKind kind) {
 }
 
 void create_legend_label(HWND tab, ScheduleTabKind kind, int index) {
-  const ControlLayout* item = layout_item(kSection, legend_key(kind, index));
+  const ControlLayout* item = layout_item(SCHEDULESET_SECTION, legend_key(kind, index));
   if (!item) return;
   const HWND label = CreateWindowEx("button", item->caption ? item->caption : "", 0x48000971, 0x500000,
                                     schedule_tab_id(kind, SCHEDULE_LEGEND_ID) + index, item->x + 24,
@@ -93,12 +92,12 @@ void create_legend_label(HWND tab, ScheduleTabKind kind, int index) {
 }
 
 void create_day_names(HWND tab, ScheduleTabKind kind) {
-  const ControlLayout* frame = layout_item(kSection, "rect_schedule");
+  const ControlLayout* frame = layout_item(SCHEDULESET_SECTION, "rect_schedule");
   if (!frame) return;
   const schedule_bar_geometry& g = schedule_tabs[kind].geometry;
   const int x = scale_design_x(frame->x + 8);
   for (int d = 0; d < SCHEDULE_DAYS; ++d) {
-    const ControlLayout* item = layout_item(kSection, kDayKeys[d]);
+    const ControlLayout* item = layout_item(SCHEDULESET_SECTION, kDayKeys[d]);
     if (!item) continue;
     CreateWindowEx("static", item->caption ? item->caption : "", 0x4800C100, EXSTYLE_TRANSPARENT,
                    SCHEDULE_DAY_NAME_ID + d, x, g.top + d * g.row_height, g.left - x, g.row_height, tab, 0);
@@ -113,21 +112,25 @@ void create_tab_controls(HWND tab, ScheduleTabKind kind) {
     std::snprintf(buffer, sizeof buffer, "%s%s", prefix, name);
     return buffer;
   };
-  create_item_labelled(tab, kSection, key("camsel"), "combobox", 0x4800004B,
+  create_item_labelled(tab, SCHEDULESET_SECTION, key("camsel"), "combobox", 0x4800004B,
                        schedule_tab_id(kind, SCHEDULE_CAMERA_ID));
-  create_item_labelled(tab, kSection, key("enable"), "button", 0x49000003, schedule_tab_id(kind, SCHEDULE_ENABLE_ID));
-  create_item_control(tab, kSection, key("add"), "button", 0x48008000, schedule_tab_id(kind, SCHEDULE_EDIT_ID));
+  create_item_labelled(tab, SCHEDULESET_SECTION, key("enable"), "button", 0x49000003,
+                       schedule_tab_id(kind, SCHEDULE_ENABLE_ID));
+  create_item_control(tab, SCHEDULESET_SECTION, key("add"), "button", 0x48008000,
+                      schedule_tab_id(kind, SCHEDULE_EDIT_ID));
   for (int k = 0; k < SCHEDULE_LEGEND_COUNT; ++k) create_legend_label(tab, kind, k);
-  if (const ControlLayout* title = layout_item(kSection, legend_key(kind, -1)))
+  if (const ControlLayout* title = layout_item(SCHEDULESET_SECTION, legend_key(kind, -1)))
     CreateWindowEx("static", title->caption ? title->caption : "", 0x4800C100, 0x500020, 0, title->x, title->y,
                    title->w, title->h, tab, 0);
-  if (const ControlLayout* note = layout_item(kSection, legend_key(kind, -2)))
+  if (const ControlLayout* note = layout_item(SCHEDULESET_SECTION, legend_key(kind, -2)))
     CreateWindowEx("static", "", 0x4800C100, 0x500020, schedule_tab_id(kind, SCHEDULE_NOTE_ID), note->x, note->y,
                    note->w, note->h, tab, 0);
   create_day_names(tab, kind);
-  create_bottom_button(tab, kSection, key("copy"), SCHEDULE_COPY_ID, record ? 0x48000000 : 0x48008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, key("apply"), PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, key("close"), PAGE_ID_CLOSE, record ? 0x48000000 : 0x48008000, kBottomButtonExStyle);
+  create_bottom_button(tab, SCHEDULESET_SECTION, key("copy"), SCHEDULE_COPY_ID, record ? 0x48000000 : 0x48008000,
+                       kBottomButtonExStyle);
+  create_bottom_button(tab, SCHEDULESET_SECTION, key("apply"), PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
+  create_bottom_button(tab, SCHEDULESET_SECTION, key("close"), PAGE_ID_CLOSE, record ? 0x48000000 : 0x48008000,
+                       kBottomButtonExStyle);
 }
 
 void create_tab(HWND tab, ScheduleTabKind kind) {
@@ -147,7 +150,7 @@ void create_tab(HWND tab, ScheduleTabKind kind) {
   reload_bar(kind);
 }
 
-void on_channel_changed(ScheduleTabKind kind) {
+void on_schedule_channel_changed(ScheduleTabKind kind) {
   store_enable_box(kind);
   const LRESULT channel =
       SendMessage(GetDlgItem(tab_window(kind), schedule_tab_id(kind, SCHEDULE_CAMERA_ID)), MSG_CB_GET_CUR_VALUE, 0, 0);
@@ -231,7 +234,7 @@ bool channel_uses_motion(ScheduleTabKind kind, int channel) {
   return schedule_uses_motion(snapshot_slot(channel)->schedule);
 }
 
-void tab_command(ScheduleTabKind kind, int id, int code) {
+void schedule_tab_command(ScheduleTabKind kind, int id, int code) {
   if (id == PAGE_ID_APPLY) {
     apply_schedule_tab(kind);
   } else if (id == SCHEDULE_COPY_ID) {
@@ -239,7 +242,7 @@ void tab_command(ScheduleTabKind kind, int id, int code) {
   } else if (id == PAGE_ID_CLOSE) {
     close_record_menu();
   } else if (id == schedule_tab_id(kind, SCHEDULE_CAMERA_ID)) {
-    if (code == 1) on_channel_changed(kind);
+    if (code == 1) on_schedule_channel_changed(kind);
   } else if (id == schedule_tab_id(kind, SCHEDULE_ENABLE_ID)) {
     store_enable_box(kind);
     enable_child(tab_window(kind), PAGE_ID_APPLY, true);
@@ -255,7 +258,7 @@ void tab_created(HWND tab) {
 }
 template <ScheduleTabKind kind>
 void tab_commanded(HWND, int id, int code) {
-  tab_command(kind, id, code);
+  schedule_tab_command(kind, id, code);
 }
 template <ScheduleTabKind kind>
 void tab_painted(HWND) {
@@ -286,15 +289,15 @@ LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   return record_tab_proc(tab, message, wParam, lParam, tab_created<kind>, tab_commanded<kind>, tab_painted<kind>);
 }
 
-void start_page(HWND page) {
+void start_schedule_page(HWND page) {
   schedule_channel_count = device_caps.analog_channels;
   recordmenu_page = page;
   schedule_tabs[0].window = schedule_tabs[1].window = HWND_INVALID;
-  const HWND sheet = create_item_sheet(page, kSection, "tab_scheduleset");
+  const HWND sheet = create_item_sheet(page, SCHEDULESET_SECTION, "tab_scheduleset");
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_scheduleset_record", scheduleset_record_proc);
+  add_item_tab(sheet, SCHEDULESET_SECTION, "tab_scheduleset_record", scheduleset_record_proc);
   if (device_caps.features & kFeatureSnapshot)
-    add_item_tab(sheet, kSection, "tab_scheduleset_snapshot", scheduleset_snapshot_proc);
+    add_item_tab(sheet, SCHEDULESET_SECTION, "tab_scheduleset_snapshot", scheduleset_snapshot_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -376,7 +379,7 @@ uint64_t apply_schedule_tab(ScheduleTabKind kind) {
 }
 
 HWND open_scheduleset(HWND menu) {
-  return open_record_page(menu, kSection, "win_scheduleset", SCHEDULE_PAGE_VISIT, scheduleset_proc);
+  return open_record_page(menu, SCHEDULESET_SECTION, "win_scheduleset", SCHEDULE_PAGE_VISIT, scheduleset_proc);
 }
 
 LRESULT scheduleset_record_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
@@ -397,5 +400,5 @@ LRESULT scheduleset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     schedule_drag_state.dragging = 0;
     schedule_selected_type = SCHEDULE_TYPE_NONE;
   }
-  return menu_page_proc(page, message, wParam, lParam, start_page, kSchedulePage);
+  return menu_page_proc(page, message, wParam, lParam, start_schedule_page, kSchedulePage);
 }

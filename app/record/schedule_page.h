@@ -11,6 +11,8 @@
 
 constexpr int SCHEDULE_SLOT_COUNT = 32;
 constexpr int SCHEDULE_MAX_CHANNEL = 18;
+// The layout section of the page and its bars.
+constexpr char SCHEDULESET_SECTION[] = "scheduleset";
 
 struct record_schedule_slot {
   uint32_t modified;
