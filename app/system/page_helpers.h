@@ -1,6 +1,8 @@
 // Small helpers several system pages share: on a window's child controls,
 // the idle handling and the maintenance menu. GUI thread.
 #pragma once
+#include <cstdint>
+
 #include "lumgui.h"
 
 // A layout item's key and the value a list gives its caption.
