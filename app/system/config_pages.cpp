@@ -15,6 +15,8 @@
 #include "system/device_file_rows.h"
 #include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "system/control_styles.h"
+#include "system/page_helpers.h"
 
 namespace {
 
@@ -22,16 +24,10 @@ constexpr char kConfig[] = "configuration";
 constexpr char kDefaults[] = "defaultset";
 constexpr int kConfigVisit = 102;
 constexpr int kDefaultsVisit = 104;
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kStaticStyle = 0x48000000;
 constexpr DWORD kTransparent = 0x20;
-constexpr int kBusyCursor = 13;
-constexpr int kAnswerNo = 7;
 constexpr int kRebootingHint = 1;
 
 void set_cursor(int which) { SetCursorEx(GetSystemCursor(which), 0); }
-
-void close_menu() { SendMessage(maintenancemenu_window, MSG_CLOSE_REQUEST, 0, 0); }
 
 // Runs a modal step over the tab with the menu disabled behind it.
 template <typename Step>
@@ -50,12 +46,12 @@ void apply_button_rule(HWND tab) {
 }
 
 void config_created(HWND tab) {
-  create_bottom_button(tab, kConfig, "export", CONFIG_EXPORT_ID, kButtonStyle);
-  create_bottom_button(tab, kConfig, "close", PAGE_ID_CLOSE, kButtonStyle);
+  create_bottom_button(tab, kConfig, "export", CONFIG_EXPORT_ID, kPushButton);
+  create_bottom_button(tab, kConfig, "close", PAGE_ID_CLOSE, kPushButton);
   create_device_file_rows(tab, kConfig);
   create_item_labelled(tab, kConfig, "free", "static", kStaticStyle, CONFIG_FREE_ID, 0);
-  create_bottom_button(tab, kConfig, "new", CONFIG_NEW_ID, kButtonStyle);
-  create_bottom_button(tab, kConfig, "import", CONFIG_IMPORT_ID, kButtonStyle);
+  create_bottom_button(tab, kConfig, "new", CONFIG_NEW_ID, kPushButton);
+  create_bottom_button(tab, kConfig, "import", CONFIG_IMPORT_ID, kPushButton);
   apply_button_rule(tab);
 }
 
@@ -91,7 +87,7 @@ void config_command(HWND tab, int id, int code) {
       export_configuration(tab);
       break;
     case PAGE_ID_CLOSE:
-      close_menu();
+      close_maintenance_menu();
       break;
     default:
       break;
@@ -121,8 +117,8 @@ void defaults_created(HWND tab) {
   if (const ControlLayout* item = layout_item(kDefaults, "continue"))
     CreateWindowEx("static", item->caption ? item->caption : "", kStaticStyle, kTransparent, DEFAULTS_CONTINUE_ID,
                    item->x, item->y, item->w, item->h, tab, 0);
-  create_bottom_button(tab, kDefaults, "ok", DEFAULTS_OK_ID, kButtonStyle);
-  create_bottom_button(tab, kDefaults, "close", PAGE_ID_CLOSE, kButtonStyle);
+  create_bottom_button(tab, kDefaults, "ok", DEFAULTS_OK_ID, kPushButton);
+  create_bottom_button(tab, kDefaults, "close", PAGE_ID_CLOSE, kPushButton);
 }
 
 // No question first; the busy cursor stays up since the device restarts.
@@ -138,7 +134,7 @@ void restore_defaults(HWND tab) {
 
 void defaults_command(HWND tab, int id, int) {
   if (id == DEFAULTS_OK_ID) restore_defaults(tab);
-  if (id == PAGE_ID_CLOSE) close_menu();
+  if (id == PAGE_ID_CLOSE) close_maintenance_menu();
 }
 
 LRESULT defaultset_default_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {

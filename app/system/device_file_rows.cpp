@@ -3,18 +3,11 @@
 #include "core/page_framework.h"
 #include "core/page_procs.h"
 #include "core/page_handlers.h"
-
-namespace {
-
-constexpr DWORD kComboStyle = 0x4800000B;
-constexpr DWORD kListStyle = 0x484C0000;
-constexpr DWORD kButtonStyle = 0x48008000;
-
-}  // namespace
+#include "system/control_styles.h"
 
 void create_device_file_rows(HWND tab, const char* section) {
-  create_item_labelled(tab, section, "device", "combobox", kComboStyle, DEVICE_FILES_DEVICE_ID, 0);
-  create_item_control(tab, section, "refresh", "button", kButtonStyle, DEVICE_FILES_REFRESH_ID);
+  create_item_labelled(tab, section, "device", "combobox", kDropList, DEVICE_FILES_DEVICE_ID, 0);
+  create_item_control(tab, section, "refresh", "button", kPushButton, DEVICE_FILES_REFRESH_ID);
   const HWND list = create_item_control(tab, section, "devlist", "ListView", kListStyle, DEVICE_FILES_LIST_ID);
   if (list == HWND_INVALID) return;
   static const list_column_def kColumns[] = {

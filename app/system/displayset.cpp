@@ -23,21 +23,21 @@
 #include "core/page_handlers.h"
 #include "system/system_pages.h"
 #include "system/time_settings.h"
+#include "system/control_styles.h"
+#include "system/page_helpers.h"
 
 int32_t mouse_speed_changed = 0;
 
 namespace {
 
-constexpr char kSection[] = "displayset";
-constexpr int kVisit = 86;
-constexpr DWORD kPushButton = 0x48008000, kDropList = 0x4800000B, kDateBox = 0x4800000C, kTimeBox = 0x4800000E;
-constexpr DWORD kSpin = 0x48000009, kCheckBox = 0x49000003, kTrackbar = 0x48000001, kEdit = 0x48000000;
+constexpr char kDisplaysetSection[] = "displayset";
+constexpr int kDisplaysetVisit = 86;
+constexpr DWORD kSpin = 0x48000009, kTrackbar = 0x48000001, kEdit = 0x48000000;
 constexpr DWORD kDigits = 0x200;
 constexpr int kSystemDate = 20245, kSystemTime = 20246, kEnableWizard = 20248, kOperationPasswd = 20249;
 constexpr int kDstStart = 20274, kStartTurn = 20276, kStartHour = 20278, kDstLast = 20285;
 constexpr int kEndMonth = 20281, kEndTurn = 20282, kEndWeek = 20283, kEndHour = 20284;
 constexpr int kMainOut = 20264, kVideoOut = 20265;
-constexpr int kBusyCursor = 13;
 constexpr int kNameLimit = 32, kNumberLimit = 4;
 
 DeviceInfo displayset_snapshot{};
@@ -54,11 +54,6 @@ ShownOutputs general_shown;
 bool output_mode_chosen = false;
 int displayset_mouse_speed[2] = {2, 3};
 
-struct Vocabulary {
-  const char* key;
-  int value;
-};
-
 const Vocabulary kMonths[] = {{"Jan", 1}, {"Feb", 2}, {"Mar", 3},  {"Apr", 4},  {"May", 5},  {"June", 6},
                               {"July", 7}, {"Aug", 8}, {"Sep", 9}, {"Oct", 10}, {"Nov", 11}, {"Dec", 12}};
 const Vocabulary kWeeks[] = {{"1st", 1}, {"2nd", 2}, {"3rd", 3}, {"4th", 4}, {"last", 5}};
@@ -72,24 +67,20 @@ const Vocabulary kIdleTimes[] = {{"idletime_1", 1},  {"idletime_2", 2},  {"idlet
 constexpr int kIdleNever = 65535;
 
 template <size_t N>
-void fill_keys(HWND tab, int id, const char* section, const Vocabulary (&items)[N]) {
+void fill_display_keys(HWND tab, int id, const char* section, const Vocabulary (&items)[N]) {
   SendDlgItemMessage(tab, id, MSG_CB_RESET_CONTENT, 0, 0);
   for (const Vocabulary& item : items)
     if (const char* text = layout_caption(section, item.key); text && *text)
       SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(item.value), reinterpret_cast<LPARAM>(text));
 }
 
-int current_value(HWND tab, int id) { return static_cast<int>(SendDlgItemMessage(tab, id, MSG_CB_GET_CUR_VALUE, 0, 0)); }
 void select_value(HWND tab, int id, int value) {
   SendDlgItemMessage(tab, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value), 0);
 }
-int checked(HWND tab, int id) { return SendDlgItemMessage(tab, id, MSG_BTN_GET_CHECK, 0, 0) == 1 ? 1 : 0; }
-void set_check(HWND tab, int id, int on) { SendDlgItemMessage(tab, id, MSG_BTN_SET_CHECK, on ? 1 : 0, 0); }
-void enable(HWND tab, int id, int on) { SendDlgItemMessage(tab, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
 
 // A labelled row at the item's y plus dy; false when the item is missing.
 bool row(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kDisplaysetSection, key);
   if (!item) return false;
   create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y + dy,
                           item->h, tab, 0);
@@ -97,28 +88,26 @@ bool row(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy
 }
 
 int item_height(const char* key) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kDisplaysetSection, key);
   return item ? item->h : 0;
 }
 
 // The HDMI row goes one row below the VGA row: its own height plus the space
 // the layout leaves between the rows.
 int hdmi_row_step() {
-  const ControlLayout* vga = layout_item(kSection, "resolution_vga");
-  const ControlLayout* below = layout_item(kSection, "timezone");
+  const ControlLayout* vga = layout_item(kDisplaysetSection, "resolution_vga");
+  const ControlLayout* below = layout_item(kDisplaysetSection, "timezone");
   const int height = item_height("resolution_hdmi");
   if (!vga || !below) return height;
   return height + std::max(0, below->y - (vga->y + vga->h));
 }
 
-void bottom_buttons(HWND tab, const char* apply_key, const char* close_key) {
-  create_bottom_button(tab, kSection, apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
-  create_bottom_button(tab, kSection, close_key, PAGE_ID_CLOSE, kPushButton);
+void display_bottom_buttons(HWND tab, const char* apply_key, const char* close_key) {
+  create_bottom_button(tab, kDisplaysetSection, apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kDisplaysetSection, close_key, PAGE_ID_CLOSE, kPushButton);
 }
 
-void enable_apply(HWND tab) { enable(tab, PAGE_ID_APPLY, 1); }
-
-bool tab_common(HWND tab, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool display_tab_common(HWND tab, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message != MSG_ERASE_BACKGROUND) return settings_tab_message(tab, message, result);
   erase_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
   *result = 0;
@@ -169,14 +158,14 @@ void fill_resolutions(HWND tab, int id, bool vga, int selected) {
   show_list_value(GetDlgItem(tab, id), selected);
 }
 
-int list_value(HWND tab, int id) { return GetDlgItem(tab, id) ? current_value(tab, id) : -1; }
+int list_value(HWND tab, int id) { return GetDlgItem(tab, id) ? item_value(tab, id) : -1; }
 
 ShownOutputs shown_outputs(HWND tab) {
   return {list_value(tab, DISPLAYSET_OUTTYPE), list_value(tab, DISPLAYSET_RESOLUTION_VGA),
           list_value(tab, DISPLAYSET_RESOLUTION_HDMI)};
 }
 
-void create_general(HWND tab) {
+void create_display_general(HWND tab) {
   get_output_session(main_output);
   get_device_info(&displayset_snapshot);
   const DeviceInfo& info = displayset_snapshot;
@@ -194,7 +183,7 @@ void create_general(HWND tab) {
   }
   resolution_change_pending = 0;
 
-  bottom_buttons(tab, "base_apply", "base_close");
+  display_bottom_buttons(tab, "base_apply", "base_close");
   row(tab, "language", "combobox", kDropList, DISPLAYSET_LANGUAGE, 0);
   int shift = 0, extra = 0, gap = 0;
   if (cvbs_output_count() > 0)
@@ -252,8 +241,8 @@ void create_general(HWND tab) {
   SendDlgItemMessage(tab, kSystemTime, MSG_CB_TIME_SET_FIELD, 3, now.second);
   SendDlgItemMessage(tab, DISPLAYSET_MOUSESPEED, MSG_TB_SET_RANGE, 0, 3);
   SendDlgItemMessage(tab, DISPLAYSET_MOUSESPEED, MSG_TB_SET_POS, speed_position(displayset_mouse_speed[0]), 0);
-  set_check(tab, kEnableWizard, 1);
-  set_check(tab, kOperationPasswd, info.status != 0);
+  set_item_check(tab, kEnableWizard, 1);
+  set_item_check(tab, kOperationPasswd, info.status != 0);
   enable_labelled_control(tab, get_output_user_index(current_output) == 0 ? 1 : 0, kOperationPasswd);
 }
 
@@ -263,7 +252,7 @@ void begin_switch_once(bool& begun) {
   begin_language_switch();
 }
 
-void apply_general(HWND tab) {
+void apply_display_general(HWND tab) {
   if (supports_mouse_speed()) {
     SetCursor(GetSystemCursor(kBusyCursor));
     int scale, threshold;
@@ -279,7 +268,7 @@ void apply_general(HWND tab) {
   get_device_info(&stored);
   DeviceInfo work = stored;
   work.language = app_device_info.language;
-  const int chosen = current_value(tab, DISPLAYSET_LANGUAGE);
+  const int chosen = item_value(tab, DISPLAYSET_LANGUAGE);
   // No entry chosen keeps the language in use.
   if (chosen >= 1 && chosen <= LANGUAGE_NAME_COUNT) work.language = LangIndexToCode(chosen - 1);
   const ShownOutputs now_shown = shown_outputs(tab);
@@ -296,8 +285,8 @@ void apply_general(HWND tab) {
   if (two_rows && now_shown.hdmi_resolution >= 0 && now_shown.hdmi_resolution != general_shown.hdmi_resolution)
     work.hdmi_resolution = static_cast<uint8_t>(now_shown.hdmi_resolution);
   general_shown = now_shown;
-  if (current_value(tab, DISPLAYSET_DATEFORMAT) >= 0)
-    work.date_format = static_cast<uint8_t>(current_value(tab, DISPLAYSET_DATEFORMAT));
+  if (item_value(tab, DISPLAYSET_DATEFORMAT) >= 0)
+    work.date_format = static_cast<uint8_t>(item_value(tab, DISPLAYSET_DATEFORMAT));
   bool switched = false;
   if (std::memcmp(&work, &stored, sizeof work) != 0) {
     get_output_session(main_output);
@@ -311,7 +300,7 @@ void apply_general(HWND tab) {
       begin_switch_once(switched);
     }
   }
-  enable(tab, PAGE_ID_APPLY, 0);
+  enable_item(tab, PAGE_ID_APPLY, 0);
   get_output_session(main_output);
   DeviceInfo now{};
   get_device_info(&now);
@@ -341,7 +330,7 @@ void apply_general(HWND tab) {
 
 LRESULT general_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_PAGE_CREATED) {
-    create_general(tab);
+    create_display_general(tab);
     return 0;
   }
   if (message == MSG_ITEM_COMMAND) {
@@ -355,15 +344,15 @@ LRESULT general_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       case DISPLAYSET_TIMEZONE:
       case kSystemDate:
       case kSystemTime:
-        if (code == NOTIFY_CB_SEL_CHANGED) enable_apply(tab);
+        if (code == NOTIFY_CB_SEL_CHANGED) set_apply_enabled(tab, true);
         break;
       case DISPLAYSET_DATEFORMAT:
       case kEnableWizard:
       case kOperationPasswd:
-        enable_apply(tab);
+        set_apply_enabled(tab, true);
         break;
       case DISPLAYSET_MOUSESPEED:
-        if (code == NOTIFY_TB_DRAGGING || code == NOTIFY_TB_KEY_MOVE) enable_apply(tab);
+        if (code == NOTIFY_TB_DRAGGING || code == NOTIFY_TB_KEY_MOVE) set_apply_enabled(tab, true);
         if (code == NOTIFY_TB_CHANGED && supports_mouse_speed()) {
           const int position = static_cast<int>(SendDlgItemMessage(tab, id, MSG_TB_GET_POS, 0, 0));
           if (position >= 0 && position < 4 && IsValidMouseSpeed(kSpeedPairs[position][0], kSpeedPairs[position][1]))
@@ -371,25 +360,25 @@ LRESULT general_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
         }
         break;
       case PAGE_ID_APPLY:
-        apply_general(tab);
+        apply_display_general(tab);
         break;
       default:
         close_menu_from(id);
     }
   }
   LRESULT result = 0;
-  if (tab_common(tab, message, wParam, lParam, &result)) return result;
+  if (display_tab_common(tab, message, wParam, lParam, &result)) return result;
   return DefaultPageProc(tab, message, wParam, lParam);
 }
 
 // ---- Daylight-saving tab
 
 void dst_enabling(HWND tab) {
-  const int automatic = checked(tab, DISPLAYSET_AUTOMODE);
-  const int enabled = checked(tab, DISPLAYSET_DSTENABLE);
+  const int automatic = item_checked(tab, DISPLAYSET_AUTOMODE);
+  const int enabled = item_checked(tab, DISPLAYSET_DSTENABLE);
   enable_labelled_control(tab, automatic ? 0 : 1, DISPLAYSET_DSTENABLE);
   const int rule = !automatic && enabled;
-  for (int id = kDstStart; id <= kDstLast; ++id) enable(tab, id, rule);
+  for (int id = kDstStart; id <= kDstLast; ++id) enable_item(tab, id, rule);
   enable_labelled_control(tab, rule, DISPLAYSET_DSTBIAS);
 }
 
@@ -407,12 +396,12 @@ void show_rule(HWND tab, const dst_block& dst) {
 }
 
 void plain_control(HWND tab, const char* key, const char* cls, DWORD style, int id) {
-  if (const ControlLayout* item = layout_item(kSection, key))
+  if (const ControlLayout* item = layout_item(kDisplaysetSection, key))
     CreateWindowEx(cls, item->caption ? item->caption : "", style, 0, id, item->x, item->y, item->w, item->h, tab, 0);
 }
 
 void create_dst(HWND tab) {
-  bottom_buttons(tab, "dst_apply", "dst_close");
+  display_bottom_buttons(tab, "dst_apply", "dst_close");
   plain_control(tab, "automode", "button", kCheckBox, DISPLAYSET_AUTOMODE);
   row(tab, "dstenable", "button", kCheckBox, DISPLAYSET_DSTENABLE, 0);
   const char* prefixes[2] = {"start", "end"};
@@ -430,24 +419,24 @@ void create_dst(HWND tab) {
     plain_control(tab, key, "combobox", kSpin, base + 4);
     std::snprintf(key, sizeof key, "%s_minute", prefixes[r]);
     plain_control(tab, key, "static", 0x48000000, base + 5);
-    fill_keys(tab, base + 1, "commons", kMonths);
-    fill_keys(tab, base + 2, kSection, kWeeks);
-    fill_keys(tab, base + 3, "commons", kWeekdays);
+    fill_display_keys(tab, base + 1, "commons", kMonths);
+    fill_display_keys(tab, base + 2, kDisplaysetSection, kWeeks);
+    fill_display_keys(tab, base + 3, "commons", kWeekdays);
     SendDlgItemMessage(tab, base + 4, MSG_CB_SPIN_SET_RANGE, 0, 23);
   }
   row(tab, "dstbias", "combobox", kDropList, DISPLAYSET_DSTBIAS, 0);
-  fill_keys(tab, DISPLAYSET_DSTBIAS, kSection, kBiases);
+  fill_display_keys(tab, DISPLAYSET_DSTBIAS, kDisplaysetSection, kBiases);
   const dst_block dst = read_dst(app_device_info);
-  set_check(tab, DISPLAYSET_AUTOMODE, dst.automatic);
-  set_check(tab, DISPLAYSET_DSTENABLE, dst.enabled);
+  set_item_check(tab, DISPLAYSET_AUTOMODE, dst.automatic);
+  set_item_check(tab, DISPLAYSET_DSTENABLE, dst.enabled);
   show_rule(tab, dst);
   dst_enabling(tab);
 }
 
 void read_rule(HWND tab, int base, uint8_t rule[4]) {
-  rule[0] = static_cast<uint8_t>(current_value(tab, base + 1));
-  rule[1] = static_cast<uint8_t>(current_value(tab, base + 2));
-  const int weekday = current_value(tab, base + 3);
+  rule[0] = static_cast<uint8_t>(item_value(tab, base + 1));
+  rule[1] = static_cast<uint8_t>(item_value(tab, base + 2));
+  const int weekday = item_value(tab, base + 3);
   rule[2] = static_cast<uint8_t>(weekday == 7 ? 0 : weekday);
   rule[3] = static_cast<uint8_t>(SendDlgItemMessage(tab, base + 4, MSG_CB_SPIN_GET_VALUE, 0, 0));
 }
@@ -455,16 +444,16 @@ void read_rule(HWND tab, int base, uint8_t rule[4]) {
 void apply_dst(HWND tab) {
   DeviceInfo work = app_device_info;
   dst_block dst = read_dst(work);
-  if (checked(tab, DISPLAYSET_AUTOMODE)) {
+  if (item_checked(tab, DISPLAYSET_AUTOMODE)) {
     dst.automatic = 1;
     apply_automatic_dst(dst, current_timezone_index);
   } else {
     dst.automatic = 0;
-    if (checked(tab, DISPLAYSET_DSTENABLE)) {
+    if (item_checked(tab, DISPLAYSET_DSTENABLE)) {
       dst.enabled = 1;
       read_rule(tab, kDstStart, dst.start);
       read_rule(tab, 20280, dst.end);
-      dst.bias = static_cast<uint32_t>((current_value(tab, DISPLAYSET_DSTBIAS) + 1) * 30);
+      dst.bias = static_cast<uint32_t>((item_value(tab, DISPLAYSET_DSTBIAS) + 1) * 30);
     } else {
       dst.enabled = 0;
     }
@@ -476,10 +465,10 @@ void apply_dst(HWND tab) {
   refresh_app_device_info();
   const dst_block stored = read_dst(app_device_info);
   if (stored.automatic && stored.enabled) {
-    set_check(tab, DISPLAYSET_DSTENABLE, 1);
+    set_item_check(tab, DISPLAYSET_DSTENABLE, 1);
     show_rule(tab, stored);
   }
-  enable(tab, PAGE_ID_APPLY, 0);
+  enable_item(tab, PAGE_ID_APPLY, 0);
 }
 
 LRESULT dst_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
@@ -492,11 +481,11 @@ LRESULT dst_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
     const int code = static_cast<int>(wParam >> 16);
     if (id == DISPLAYSET_AUTOMODE || id == DISPLAYSET_DSTENABLE) {
       dst_enabling(tab);
-      enable_apply(tab);
+      set_apply_enabled(tab, true);
     } else if (id == kStartHour || id == kEndHour) {
-      if (code == NOTIFY_CB_SEL_CHANGED || code == NOTIFY_CB_CHANGED) enable_apply(tab);
+      if (code == NOTIFY_CB_SEL_CHANGED || code == NOTIFY_CB_CHANGED) set_apply_enabled(tab, true);
     } else if ((id > kDstStart && id < kDstLast) || id == DISPLAYSET_DSTBIAS) {
-      if (code == NOTIFY_CB_SEL_CHANGED) enable_apply(tab);
+      if (code == NOTIFY_CB_SEL_CHANGED) set_apply_enabled(tab, true);
     } else if (id == PAGE_ID_APPLY) {
       apply_dst(tab);
     } else {
@@ -504,7 +493,7 @@ LRESULT dst_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
     }
   }
   LRESULT result = 0;
-  if (tab_common(tab, message, wParam, lParam, &result)) return result;
+  if (display_tab_common(tab, message, wParam, lParam, &result)) return result;
   return DefaultPageProc(tab, message, wParam, lParam);
 }
 
@@ -514,7 +503,7 @@ void fill_output_modes(HWND tab, bool homologous) {
   const int id = DISPLAYSET_OUTPUTMODE;
   SendDlgItemMessage(tab, id, MSG_CB_RESET_CONTENT, 0, 0);
   auto add = [&](const char* key, int value) {
-    if (const char* text = layout_caption(kSection, key); text && *text)
+    if (const char* text = layout_caption(kDisplaysetSection, key); text && *text)
       SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
   };
   add("output_mode_auto", 255);
@@ -539,7 +528,7 @@ uint8_t& main_out_switch(DeviceInfo& info) { return info.outputs[0].settings_4[2
 uint8_t& video_out_switch(DeviceInfo& info) { return info.outputs[1].video_standard; }
 
 void create_more(HWND tab) {
-  bottom_buttons(tab, "more_apply", "more_close");
+  display_bottom_buttons(tab, "more_apply", "more_close");
   row(tab, "devicename", "sledit", kEdit, DISPLAYSET_DEVICENAME, 0);
   row(tab, "devicenum", "sledit", kEdit | kDigits, DISPLAYSET_DEVICENUM, 0);
   int shift = 0;
@@ -571,16 +560,16 @@ void create_more(HWND tab) {
   SetDlgItemText(tab, DISPLAYSET_DEVICENUM, number);
   SendDlgItemMessage(tab, DISPLAYSET_BRIGHTNESS, MSG_TB_SET_RANGE, 0, 9);
   SendDlgItemMessage(tab, DISPLAYSET_BRIGHTNESS, MSG_TB_SET_POS, brightness_of(info), 0);
-  fill_keys(tab, DISPLAYSET_CONTRAST, kSection, kTransparency);
+  fill_display_keys(tab, DISPLAYSET_CONTRAST, kDisplaysetSection, kTransparency);
   select_value(tab, DISPLAYSET_CONTRAST, info.outputs[0].menu_alpha);
-  fill_keys(tab, DISPLAYSET_LOCKTIME, kSection, kIdleTimes);
+  fill_display_keys(tab, DISPLAYSET_LOCKTIME, kDisplaysetSection, kIdleTimes);
   select_value(tab, DISPLAYSET_LOCKTIME, info.outputs[0].idle_lock_time == 0 ? kIdleNever : info.outputs[0].idle_lock_time);
-  set_check(tab, DISPLAYSET_HOMOLOGOUS, 0);
+  set_item_check(tab, DISPLAYSET_HOMOLOGOUS, 0);
   fill_output_modes(tab, false);
   select_value(tab, DISPLAYSET_OUTPUTMODE, info.display_option);
   output_mode_chosen = false;
-  set_check(tab, kMainOut, main_out_switch(info));
-  set_check(tab, kVideoOut, video_out_switch(info));
+  set_item_check(tab, kMainOut, main_out_switch(info));
+  set_item_check(tab, kVideoOut, video_out_switch(info));
 }
 
 // The name and number as typed, refused with their hints: an empty name,
@@ -589,7 +578,7 @@ bool more_fields_valid(HWND tab, char (&name)[kNameLimit + 1], int* number) {
   std::memset(name, 0, sizeof name);
   SendDlgItemMessage(tab, DISPLAYSET_DEVICENAME, MSG_QUERY_TEXT, kNameLimit, reinterpret_cast<LPARAM>(name));
   if (name[0] == '\0') {
-    show_name_hint(kSection, "devicename", tab);
+    show_name_hint(kDisplaysetSection, "devicename", tab);
     SetFocusChild(GetDlgItem(tab, DISPLAYSET_DEVICENAME));
     return false;
   }
@@ -598,7 +587,7 @@ bool more_fields_valid(HWND tab, char (&name)[kNameLimit + 1], int* number) {
   const bool numeric = digits[0] != '\0' && is_digits(digits);
   *number = numeric ? std::atoi(digits) : 0;
   if (*number < 1 || *number > 255) {
-    show_range_hint(kSection, "devicenum", tab, 1, 255);
+    show_range_hint(kDisplaysetSection, "devicenum", tab, 1, 255);
     SetFocusChild(GetDlgItem(tab, DISPLAYSET_DEVICENUM));
     return false;
   }
@@ -617,24 +606,24 @@ void apply_more(HWND tab) {
     set_brightness(work, static_cast<uint16_t>(SendDlgItemMessage(tab, DISPLAYSET_BRIGHTNESS, MSG_TB_GET_POS, 0, 0)));
   bool alpha_changed = false;
   if (supports_menu_transparency()) {
-    const int alpha = current_value(tab, DISPLAYSET_CONTRAST);
+    const int alpha = item_value(tab, DISPLAYSET_CONTRAST);
     alpha_changed = alpha != work.outputs[0].menu_alpha;
     work.outputs[0].menu_alpha = static_cast<uint8_t>(alpha);
   }
-  const int lock = current_value(tab, DISPLAYSET_LOCKTIME);
+  const int lock = item_value(tab, DISPLAYSET_LOCKTIME);
   work.outputs[0].idle_lock_time = static_cast<uint16_t>(lock == kIdleNever ? 0 : lock);
-  const int mode = output_mode_chosen ? current_value(tab, DISPLAYSET_OUTPUTMODE) : work.display_option;
-  const bool restart = mode != work.display_option || checked(tab, DISPLAYSET_HOMOLOGOUS);
+  const int mode = output_mode_chosen ? item_value(tab, DISPLAYSET_OUTPUTMODE) : work.display_option;
+  const bool restart = mode != work.display_option || item_checked(tab, DISPLAYSET_HOMOLOGOUS);
   if (restart) {
     SetPowerKeyDownFlag(1);
-    const int answer = ask_yes_no(kSection, "param_reboot", tab);
+    const int answer = ask_yes_no(kDisplaysetSection, "param_reboot", tab);
     SetPowerKeyDownFlag(0);
     if (answer != 6) return;
   }
   work.display_option = static_cast<uint8_t>(mode);
   if (has_display_option(0x4)) {
-    main_out_switch(work) = static_cast<uint8_t>(checked(tab, kMainOut));
-    if (cvbs_output_count() >= 2) video_out_switch(work) = static_cast<uint8_t>(checked(tab, kVideoOut));
+    main_out_switch(work) = static_cast<uint8_t>(item_checked(tab, kMainOut));
+    if (cvbs_output_count() >= 2) video_out_switch(work) = static_cast<uint8_t>(item_checked(tab, kVideoOut));
   }
   get_output_session(main_output);
   set_device_info(&work);
@@ -647,7 +636,7 @@ void apply_more(HWND tab) {
   }
   get_output_session(main_output);
   refresh_app_device_info();
-  enable(tab, PAGE_ID_APPLY, 0);
+  enable_item(tab, PAGE_ID_APPLY, 0);
 }
 
 LRESULT more_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
@@ -661,27 +650,27 @@ LRESULT more_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
     switch (id) {
       case DISPLAYSET_DEVICENAME:
       case DISPLAYSET_DEVICENUM:
-        if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply(tab);
+        if (code == NOTIFY_EDIT_CHANGED_SLE) set_apply_enabled(tab, true);
         break;
       case DISPLAYSET_OUTPUTMODE:
         if (code == NOTIFY_CB_SEL_CHANGED) output_mode_chosen = true;
         [[fallthrough]];
       case DISPLAYSET_LOCKTIME:
       case DISPLAYSET_CONTRAST:
-        if (code == NOTIFY_CB_SEL_CHANGED) enable_apply(tab);
+        if (code == NOTIFY_CB_SEL_CHANGED) set_apply_enabled(tab, true);
         break;
       case DISPLAYSET_BRIGHTNESS:
-        if (code == NOTIFY_TB_DRAGGING || code == NOTIFY_TB_KEY_MOVE) enable_apply(tab);
+        if (code == NOTIFY_TB_DRAGGING || code == NOTIFY_TB_KEY_MOVE) set_apply_enabled(tab, true);
         break;
       case kMainOut:
       case kVideoOut:
-        enable_apply(tab);
+        set_apply_enabled(tab, true);
         break;
       case DISPLAYSET_HOMOLOGOUS:
-        fill_output_modes(tab, checked(tab, DISPLAYSET_HOMOLOGOUS));
+        fill_output_modes(tab, item_checked(tab, DISPLAYSET_HOMOLOGOUS));
         select_value(tab, DISPLAYSET_OUTPUTMODE, 255);
         output_mode_chosen = true;
-        enable_apply(tab);
+        set_apply_enabled(tab, true);
         break;
       case PAGE_ID_APPLY:
         apply_more(tab);
@@ -691,22 +680,22 @@ LRESULT more_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
     }
   }
   LRESULT result = 0;
-  if (tab_common(tab, message, wParam, lParam, &result)) return result;
+  if (display_tab_common(tab, message, wParam, lParam, &result)) return result;
   return DefaultPageProc(tab, message, wParam, lParam);
 }
 
 // ---- The page
 
 
-void build_sheet(HWND page) {
-  if (!layout_item(kSection, "tab_displayset")) return;
+void build_display_sheet(HWND page) {
+  if (!layout_item(kDisplaysetSection, "tab_displayset")) return;
   Rect client{};
   GetClientRect(page, &client);
   const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
                                     client.bottom, page, 0);
-  add_layout_tab(sheet, kSection, "tab_displayset_general", general_proc);
-  if (SystemInfo.language != 2) add_layout_tab(sheet, kSection, "tab_displayset_dst", dst_proc);
-  add_layout_tab(sheet, kSection, "tab_displayset_more", more_proc);
+  add_layout_tab(sheet, kDisplaysetSection, "tab_displayset_general", general_proc);
+  if (SystemInfo.language != 2) add_layout_tab(sheet, kDisplaysetSection, "tab_displayset_dst", dst_proc);
+  add_layout_tab(sheet, kDisplaysetSection, "tab_displayset_more", more_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -726,7 +715,7 @@ void close_page(HWND page) {
 }
 
 LRESULT displayset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return systemmenu_page_message(page, message, wParam, lParam, build_sheet, close_page);
+  return systemmenu_page_message(page, message, wParam, lParam, build_display_sheet, close_page);
 }
 
 }  // namespace
@@ -745,7 +734,7 @@ HWND open_displayset(HWND menu) {
     show_no_permission(menu);
     return HWND_INVALID;
   }
-  const HWND page = open_systemmenu_page(kSection, "win_displayset", menu, displayset_proc);
-  count_page_visit(main_output, kVisit);
+  const HWND page = open_systemmenu_page(kDisplaysetSection, "win_displayset", menu, displayset_proc);
+  count_page_visit(main_output, kDisplaysetVisit);
   return page;
 }

@@ -4,12 +4,10 @@
 #include <cstdio>
 
 #include "core/device.h"
+#include "core/disk_list.h"
 #include "core/layout_text.h"
 
 namespace {
-
-constexpr char kSection[] = "logsearch";
-constexpr uint32_t kFeaturePictures = 0x80;
 
 struct MinorName {
   const char* name;
@@ -119,29 +117,30 @@ std::span<const value_key_item> log_minor_items(int major) {
 }
 
 int log_major_text(const log_record& record, char* out, int size) {
-  return value_to_layout_text(out, log_major_items, 5, kSection, static_cast<int>(record.major_type), size);
+  return value_to_layout_text(out, log_major_items, 5, LOGSEARCH_SECTION, static_cast<int>(record.major_type), size);
 }
 
 int log_minor_text(const log_record& record, char* out, int size) {
   const int major = static_cast<int>(record.major_type);
   const int minor = static_cast<int>(record.minor_type);
   if (major == LOG_MAJOR_ALL) {
-    const char* all = layout_caption(kSection, "logtype_all");
+    const char* all = layout_caption(LOGSEARCH_SECTION, "logtype_all");
     std::snprintf(out, static_cast<size_t>(size), "%s", all ? all : "");
     return 0;
   }
   if (major == LOG_MAJOR_EXCEPTION) return log_exception_text(out, minor, size);
   const std::span<const value_key_item> items = log_minor_items(major);
   if (items.empty()) return 0;
-  return value_to_layout_text(out, items.data(), static_cast<int>(items.size()), kSection, minor, size);
+  return value_to_layout_text(out, items.data(), static_cast<int>(items.size()), LOGSEARCH_SECTION, minor, size);
 }
 
 int log_exception_text(char* out, int minor, int size) {
   if (!out || size <= 0) return -1;
   for (const value_key_item& item : exception_items) {
     if (item.value != minor) continue;
-    const bool no_pictures = minor == kRecordError && !(device_caps.features & kFeaturePictures);
-    const char* text = layout_caption(kSection, no_pictures ? "logtype_minor_rec_error_nopic" : item.key_or_name);
+    const bool no_pictures = minor == kRecordError && !(device_caps.features & FEATURE_PICTURES);
+    const char* text =
+        layout_caption(LOGSEARCH_SECTION, no_pictures ? "logtype_minor_rec_error_nopic" : item.key_or_name);
     std::snprintf(out, static_cast<size_t>(size), "%s", text ? text : "");
     return 0;
   }
@@ -152,12 +151,12 @@ int log_exception_text(char* out, int minor, int size) {
 int log_param_text(const log_record& record, char* out, int size) {
   const int type = static_cast<int>(record.param_type);
   for (const value_key_item& item : log_param_items) {
-    if (item.value == type) return value_to_layout_text(out, log_param_items, 22, kSection, type, size);
+    if (item.value == type) return value_to_layout_text(out, log_param_items, 22, LOGSEARCH_SECTION, type, size);
   }
   const char* key = nullptr;
   if (record.info_type == 5) key = "param_hddcycle";
   if (record.info_type == 4 || record.info_type == 9 || record.info_type == 0x11000009) key = "param_recplan";
-  const char* text = key ? layout_caption(kSection, key) : "N/A";
+  const char* text = key ? layout_caption(LOGSEARCH_SECTION, key) : "N/A";
   std::snprintf(out, static_cast<size_t>(size), "%s", text ? text : "");
   return 0;
 }

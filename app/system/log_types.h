@@ -13,6 +13,8 @@ constexpr int LOG_MAJOR_EXCEPTION = 2;
 constexpr int LOG_MAJOR_OPERATION = 3;
 constexpr int LOG_MAJOR_INFORMATION = 4;
 constexpr int LOG_USER_NAME_SIZE = 16;
+// The log search page's layout section; its items caption the log types too.
+constexpr char LOGSEARCH_SECTION[] = "logsearch";
 
 struct log_record {
   uint32_t time;  // seconds since 1970, shown as UTC

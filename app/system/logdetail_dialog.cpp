@@ -16,17 +16,18 @@
 #include "core/page_procs.h"
 #include "system/logresult_dialog.h"
 #include "core/page_handlers.h"
+#include "system/control_styles.h"
+#include "system/page_helpers.h"
 
 int32_t log_detail_number = 0;
 
 namespace {
 
-constexpr char kSection[] = "logdetail";
-constexpr int kVisitId = 101;
+constexpr char kLogdetailSection[] = "logdetail";
+constexpr int kLogdetailVisit = 101;
 constexpr int kOkId = 2;
 constexpr int kText = 128;
 constexpr int kDetailChildId = 1;
-constexpr DWORD kValueStyle = 0x4800000D;
 constexpr DWORD kTypeStyle = 0x4800C10D;
 
 // Nothing fills the disk record of disk-information entries here.
@@ -39,10 +40,8 @@ void copy_bounded(char* out, size_t size, const char (&field)[N]) {
   std::snprintf(out, size, "%.*s", static_cast<int>(strnlen(field, N)), field);
 }
 
-void set_text(HWND dialog, int id, const char* text) { SetWindowText(GetDlgItem(dialog, id), text); }
-
 void set_label(HWND dialog, int id, const char* key) {
-  if (const char* text = layout_caption(kSection, key)) set_text(dialog, id + LABEL_ID_OFFSET, text);
+  if (const char* text = layout_caption(kLogdetailSection, key)) set_item_text(dialog, id + LABEL_ID_OFFSET, text);
 }
 
 void log_alarm_text(char* out, size_t size, uint32_t value, int kind) {
@@ -62,7 +61,7 @@ bool one_of(uint32_t v, std::initializer_list<uint32_t> set) {
 }
 
 const char* text_of_key(const char* key) {
-  const char* text = layout_caption(kSection, key);
+  const char* text = layout_caption(kLogdetailSection, key);
   return text ? text : "";
 }
 
@@ -81,7 +80,7 @@ void detail_size(const log_record& e, int item_w, int item_h, int* w, int* h) {
 
 void show_details(HWND dialog, const log_record& entry) {
   const HWND area = GetDlgItem(dialog, LOGDETAIL_DETAIL_ID);
-  const ControlLayout* item = layout_item(kSection, "detail");
+  const ControlLayout* item = layout_item(kLogdetailSection, "detail");
   ShowWindow(GetDlgItem(dialog, LOGDETAIL_SMART_ID), SHOW_CMD_HIDE);
   if (!area || !item) return;
   ShowWindow(area, SHOW_CMD_SHOW);
@@ -107,23 +106,23 @@ void show_smart_list(HWND dialog) {
   fill_smart_attribute_list(list, log_disk_info.smart);
 }
 
-void create_controls(HWND dialog) {
-  create_labelled_row(dialog, kSection, "recordtime", "static", kValueStyle, LOGDETAIL_TIME_ID, 0x1, 0x10000);
-  create_labelled_row(dialog, kSection, "detailtype", "static", kTypeStyle, LOGDETAIL_TYPE_ID, 0, 0);
-  create_labelled_row(dialog, kSection, "localuser", "static", kValueStyle, LOGDETAIL_USER_ID, 0, 0);
-  create_labelled_row(dialog, kSection, "hostip", "static", kValueStyle, LOGDETAIL_HOST_ID, 0, 0);
-  create_labelled_row(dialog, kSection, "paratype", "static", kTypeStyle, LOGDETAIL_PARAM_ID, 0, 0);
-  create_labelled_row(dialog, kSection, "camno", "static", kValueStyle, LOGDETAIL_NUMBER_ID, 0x10, 0x80000);
-  if (const ControlLayout* item = layout_item(kSection, "description"))
+void create_logdetail_controls(HWND dialog) {
+  create_labelled_row(dialog, kLogdetailSection, "recordtime", "static", kValueStyle, LOGDETAIL_TIME_ID, 0x1, 0x10000);
+  create_labelled_row(dialog, kLogdetailSection, "detailtype", "static", kTypeStyle, LOGDETAIL_TYPE_ID, 0, 0);
+  create_labelled_row(dialog, kLogdetailSection, "localuser", "static", kValueStyle, LOGDETAIL_USER_ID, 0, 0);
+  create_labelled_row(dialog, kLogdetailSection, "hostip", "static", kValueStyle, LOGDETAIL_HOST_ID, 0, 0);
+  create_labelled_row(dialog, kLogdetailSection, "paratype", "static", kTypeStyle, LOGDETAIL_PARAM_ID, 0, 0);
+  create_labelled_row(dialog, kLogdetailSection, "camno", "static", kValueStyle, LOGDETAIL_NUMBER_ID, 0x10, 0x80000);
+  if (const ControlLayout* item = layout_item(kLogdetailSection, "description"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x20, 20854, item->x, item->y, item->w,
                    item->h, dialog, 0);
-  if (const ControlLayout* item = layout_item(kSection, "detail")) {
+  if (const ControlLayout* item = layout_item(kLogdetailSection, "detail")) {
     const ControlTemplate child{"static", 0x48000000, 0, 0, item->w - 20, item->h, kDetailChildId, "", 0, 0};
     ScrollWndCreateInfo info{nullptr, 1, &child, 0};
     CreateWindowEx("scrollwnd", "", 0x404C000C, 0, LOGDETAIL_DETAIL_ID, item->x, item->y, item->w, item->h, dialog,
                    reinterpret_cast<LPARAM>(&info));
   }
-  if (const ControlLayout* item = layout_item(kSection, "smartlist")) {
+  if (const ControlLayout* item = layout_item(kLogdetailSection, "smartlist")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x404C4001, 0, LOGDETAIL_SMART_ID, item->x, item->y,
                                      item->w, item->h, dialog, 0);
     if (list != HWND_INVALID) SetNotificationCallback(list, ignore_notification);
@@ -133,19 +132,17 @@ void create_controls(HWND dialog) {
         {"smart_listv_value", 0, nullptr},     {"smart_listv_worst", 0, nullptr}, {"smart_listv_rawvalue", 0, nullptr}};
     fill_list_columns(kColumns, 8, dialog, LOGDETAIL_SMART_ID, "disk_smartinfo");
   }
-  create_bottom_button(dialog, kSection, "preinfo", LOGDETAIL_PREV_ID, 0x4C008000, 0);
-  create_bottom_button(dialog, kSection, "nextinfo", LOGDETAIL_NEXT_ID, 0x4C008000, 0);
-  create_bottom_button(dialog, kSection, "ok", kOkId, 0x48008000, 0);
+  create_bottom_button(dialog, kLogdetailSection, "preinfo", LOGDETAIL_PREV_ID, 0x4C008000, 0);
+  create_bottom_button(dialog, kLogdetailSection, "nextinfo", LOGDETAIL_NEXT_ID, 0x4C008000, 0);
+  create_bottom_button(dialog, kLogdetailSection, "ok", kOkId, 0x48008000, 0);
 }
-
-void enable(HWND dialog, int id, bool on) { SendDlgItemMessage(dialog, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
 
 void start_logdetail(HWND dialog) {
   log_detail_number = result_slot_at(LOGRESULT_PAGER_SLOT).selected + 1;
-  create_controls(dialog);
+  create_logdetail_controls(dialog);
   ShowWindow(GetDlgItem(dialog, LOGDETAIL_DETAIL_ID), SHOW_CMD_SHOW);
-  enable(dialog, LOGDETAIL_PREV_ID, log_detail_number != 1);
-  enable(dialog, LOGDETAIL_NEXT_ID, log_detail_number != log_result_count);
+  enable_item(dialog, LOGDETAIL_PREV_ID, log_detail_number != 1);
+  enable_item(dialog, LOGDETAIL_NEXT_ID, log_detail_number != log_result_count);
   fill_log_detail(dialog, fixed_log_entry());
   if (const HWND ok = GetDlgItem(dialog, kOkId)) SetFocusChild(ok);
 }
@@ -154,14 +151,14 @@ void step(HWND dialog, int id) {
   if (id == LOGDETAIL_PREV_ID && log_detail_number != 1) {
     --log_detail_number;
     fill_log_detail(dialog, fixed_log_entry());
-    enable(dialog, LOGDETAIL_NEXT_ID, true);
-    if (log_detail_number == 1) enable(dialog, LOGDETAIL_PREV_ID, false);
+    enable_item(dialog, LOGDETAIL_NEXT_ID, true);
+    if (log_detail_number == 1) enable_item(dialog, LOGDETAIL_PREV_ID, false);
   }
   if (id == LOGDETAIL_NEXT_ID && log_detail_number != log_result_count) {
     ++log_detail_number;
     fill_log_detail(dialog, fixed_log_entry());
-    enable(dialog, LOGDETAIL_PREV_ID, true);
-    if (log_detail_number == log_result_count) enable(dialog, LOGDETAIL_NEXT_ID, false);
+    enable_item(dialog, LOGDETAIL_PREV_ID, true);
+    if (log_detail_number == log_result_count) enable_item(dialog, LOGDETAIL_NEXT_ID, false);
   }
 }
 
@@ -196,19 +193,19 @@ LRESULT logdetail_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 void fill_log_detail(HWND dialog, const log_record& entry) {
   char text[kText], major[kText] = "", minor[kText] = "";
   format_datetime_text(text, entry.time, sizeof text);
-  set_text(dialog, LOGDETAIL_TIME_ID, text);
+  set_item_text(dialog, LOGDETAIL_TIME_ID, text);
   log_major_text(entry, major, sizeof major);
   log_minor_text(entry, minor, sizeof minor);
   char type[2 * kText + 4];
   std::snprintf(type, sizeof type, "%s--%s", major, minor);
-  set_text(dialog, LOGDETAIL_TYPE_ID, type);
+  set_item_text(dialog, LOGDETAIL_TYPE_ID, type);
   const bool disk = is_disk_information(entry);
   set_label(dialog, LOGDETAIL_USER_ID, disk ? "serial" : (entry.remote_flag ? "remoteuser" : "localuser"));
   if (disk)
     copy_bounded(text, sizeof text, log_disk_info.serial);
   else
     log_user_name(entry, text, sizeof text);
-  set_text(dialog, LOGDETAIL_USER_ID, text);
+  set_item_text(dialog, LOGDETAIL_USER_ID, text);
   set_label(dialog, LOGDETAIL_HOST_ID, disk ? "firmware" : "hostip");
   if (disk)
     copy_bounded(text, sizeof text, log_disk_info.firmware);
@@ -216,15 +213,15 @@ void fill_log_detail(HWND dialog, const log_record& entry) {
     get_default_ip(text);
   else
     std::snprintf(text, sizeof text, "N/A");
-  set_text(dialog, LOGDETAIL_HOST_ID, text);
+  set_item_text(dialog, LOGDETAIL_HOST_ID, text);
   set_label(dialog, LOGDETAIL_PARAM_ID, disk ? "model" : "paratype");
   if (disk)
     copy_bounded(text, sizeof text, log_disk_info.model);
   else
     log_param_text(entry, text, sizeof text);
-  set_text(dialog, LOGDETAIL_PARAM_ID, text);
+  set_item_text(dialog, LOGDETAIL_PARAM_ID, text);
   set_label(dialog, LOGDETAIL_NUMBER_ID, log_number_row(entry, text, sizeof text));
-  set_text(dialog, LOGDETAIL_NUMBER_ID, text);
+  set_item_text(dialog, LOGDETAIL_NUMBER_ID, text);
   if (disk)
     show_smart_list(dialog);
   else
@@ -289,7 +286,7 @@ const char* log_number_row(const log_record& e, char* value, size_t size) {
 }
 
 int open_logdetail(HWND host) {
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_logdetail");
-  count_page_visit(main_output, kVisitId);
+  DialogTemplate dialog = centred_dialog_template(kLogdetailSection, "win_logdetail");
+  count_page_visit(main_output, kLogdetailVisit);
   return static_cast<int>(DialogBoxIndirectParam(&dialog, host, logdetail_proc, 0));
 }

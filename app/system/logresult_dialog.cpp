@@ -20,18 +20,16 @@
 #include "core/search_state.h"
 #include "core/page_procs.h"
 #include "system/logdetail_dialog.h"
+#include "system/control_styles.h"
 
 int32_t log_result_count = 0;
 
 namespace {
 
-constexpr char kSection[] = "logresult";
-constexpr int kVisitId = 112;
-constexpr int kCloseId = 2;
+constexpr char kLogresultSection[] = "logresult";
+constexpr int kLogresultVisit = 112;
 constexpr int kSlot = LOGRESULT_PAGER_SLOT;
 constexpr int kRowsPerPage = 100;
-constexpr int kBusyCursor = 13;
-constexpr DWORD kButtonStyle = 0x48008000;
 constexpr int kKeyPlay = 150;
 constexpr int kKeyDetail = 153;
 constexpr int kPlayCellCode = 25;
@@ -54,16 +52,16 @@ struct ResultPictures {
 ResultPictures pictures;
 int32_t log_result_total = 0;
 
-void load_pictures() {
-  GetLayoutBitmap(kSection, "log_alarm_bmp", &pictures.alarm);
-  GetLayoutBitmap(kSection, "log_exception_bmp", &pictures.exception);
-  GetLayoutBitmap(kSection, "log_operation_bmp", &pictures.operation);
-  GetLayoutBitmap(kSection, "log_information_bmp", &pictures.information);
+void load_result_pictures() {
+  GetLayoutBitmap(kLogresultSection, "log_alarm_bmp", &pictures.alarm);
+  GetLayoutBitmap(kLogresultSection, "log_exception_bmp", &pictures.exception);
+  GetLayoutBitmap(kLogresultSection, "log_operation_bmp", &pictures.operation);
+  GetLayoutBitmap(kLogresultSection, "log_information_bmp", &pictures.information);
   GetLayoutBitmap("commons", "listv_bmp_play", &pictures.play);
   GetLayoutBitmap("commons", "listv_bmp_right", &pictures.detail);
 }
 
-void set_cell(HWND list, LRESULT row, int column, const char* text, const Bitmap* image = nullptr) {
+void set_result_cell(HWND list, LRESULT row, int column, const char* text, const Bitmap* image = nullptr) {
   char copy[128];
   std::snprintf(copy, sizeof copy, "%s", text);
   ListViewSubItemInfo cell{};
@@ -80,18 +78,18 @@ void set_cell(HWND list, LRESULT row, int column, const char* text, const Bitmap
 void set_entry_cells(HWND list, LRESULT row, int number, const log_record& entry) {
   char text[128];
   std::snprintf(text, sizeof text, "%d", number);
-  set_cell(list, row, 0, text);
+  set_result_cell(list, row, 0, text);
   log_major_text(entry, text, sizeof text);
-  set_cell(list, row, 1, text, &pictures.operation);
+  set_result_cell(list, row, 1, text, &pictures.operation);
   format_datetime_text(text, entry.time, sizeof text);
-  set_cell(list, row, 2, text);
+  set_result_cell(list, row, 2, text);
   text[0] = 0;
   log_minor_text(entry, text, sizeof text);
-  set_cell(list, row, 3, text);
+  set_result_cell(list, row, 3, text);
   log_param_text(entry, text, sizeof text);
-  set_cell(list, row, 4, text);
-  set_cell(list, row, 5, "", &pictures.play);
-  set_cell(list, row, 6, "", &pictures.detail);
+  set_result_cell(list, row, 4, text);
+  set_result_cell(list, row, 5, "", &pictures.play);
+  set_result_cell(list, row, 6, "", &pictures.detail);
 }
 
 void fill_log_result_list(HWND dialog) {
@@ -143,8 +141,8 @@ LRESULT log_list_notify(HWND list, LPARAM, int code, DWORD) {
   return 0;
 }
 
-void create_controls(HWND dialog) {
-  if (const ControlLayout* item = layout_item(kSection, "loglist")) {
+void create_logresult_controls(HWND dialog) {
+  if (const ControlLayout* item = layout_item(kLogresultSection, "loglist")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C0000, 0, LOGRESULT_LIST_ID, item->x, item->y,
                                      item->w, item->h, dialog, 0);
     if (list != HWND_INVALID) SetNotificationCallback(list, log_list_notify);
@@ -153,18 +151,18 @@ void create_controls(HWND dialog) {
         {"listv_time", 0, compare_rows_text}, {"listv_minor", 0, compare_rows_text},
         {"listv_para", 0, compare_rows_text}, {"listv_play", 0, nullptr},
         {"listv_detail", 0, nullptr}};
-    fill_list_columns(kColumns, 7, dialog, LOGRESULT_LIST_ID, kSection);
+    fill_list_columns(kColumns, 7, dialog, LOGRESULT_LIST_ID, kLogresultSection);
     create_result_pager(dialog, item->x, item->y, item->h, item->w);
   }
-  create_bottom_button(dialog, kSection, "export", LOGRESULT_EXPORT_ID, kButtonStyle, kBottomButtonExStyle);
-  create_bottom_button(dialog, kSection, "close", kCloseId, kButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(dialog, kLogresultSection, "export", LOGRESULT_EXPORT_ID, kPushButton, kBottomButtonExStyle);
+  create_bottom_button(dialog, kLogresultSection, "close", kCloseId, kPushButton, kBottomButtonExStyle);
 }
 
 void start_logresult(HWND dialog) {
   log_result_total = log_result_count;
-  load_pictures();
+  load_result_pictures();
   start_result_pages(kSlot, log_result_total);
-  create_controls(dialog);
+  create_logresult_controls(dialog);
   refresh_page(dialog);
   if (const HWND close = GetDlgItem(dialog, kCloseId)) SetFocusChild(close);
 }
@@ -217,7 +215,7 @@ void erase_logresult(HWND dialog, HDC given, const Rect* update) {
   FillBox(dc, 0, 0, w, h);
   SetBrushColor(dc, SystemInfo.background_pixel);
   FillBox(dc, 0, 0, w, h - DIALOG_BAND_HEIGHT);
-  if (const ControlLayout* list = layout_item(kSection, "loglist"))
+  if (const ControlLayout* list = layout_item(kLogresultSection, "loglist"))
     FillBoxWithBitampCombineEx(dc, list->x, list->y + list->h, list->w, 0, result_pager_bitmap("page_bkg"), TRUE,
                                TRUE, FALSE, FALSE);
 }
@@ -286,7 +284,7 @@ void play_log_entry(int output, HWND dialog) {
   }
   const int outcome = prepare_log_playback(output, entry);
   if (outcome != 0 && outcome != 105) {
-    show_hint_box(kSection, "log_play_err_nofile", dialog, BOX_INFORMATION);
+    show_hint_box(kLogresultSection, "log_play_err_nofile", dialog, BOX_INFORMATION);
     return;
   }
   set_playback_mode(kPlayModeSmall, output);
@@ -304,7 +302,7 @@ void play_log_entry(int output, HWND dialog) {
 }
 
 int open_logresult(HWND host) {
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_logresult");
-  count_page_visit(main_output, kVisitId);
+  DialogTemplate dialog = centred_dialog_template(kLogresultSection, "win_logresult");
+  count_page_visit(main_output, kLogresultVisit);
   return static_cast<int>(DialogBoxIndirectParam(&dialog, host, logresult_proc, 0));
 }

@@ -18,18 +18,13 @@
 #include "core/device_options.h"
 #include "system/log_types.h"
 #include "system/logresult_dialog.h"
+#include "system/control_styles.h"
 
 log_search_condition log_condition{};
 
 namespace {
 
-constexpr char kSection[] = "logsearch";
-constexpr int kVisitId = 100;
-constexpr int kCloseId = 2;
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr int kBusyCursor = 13;
-constexpr int kKeyToggle = 154;
-constexpr int kKeyToggleAll = 155;
+constexpr int kLogsearchVisit = 100;
 constexpr int kEndBeforeStart = 101;
 constexpr int kTooMany = -2;
 constexpr int kMinorMissing = -3;
@@ -37,7 +32,6 @@ constexpr int kLogLimit = 2000;
 constexpr int kTimeFromId = 4642;
 constexpr int kTimeToId = 4645;
 constexpr uint32_t kFeatureNoDiskInit = 0x08;
-constexpr uint32_t kFeaturePictures = 0x80;
 
 bool has_feature(uint32_t bit) { return (device_caps.features & bit) != 0; }
 
@@ -55,7 +49,7 @@ bool operation_listed(int code) {
       if (c == code && !when) listed = false;
   };
   rule({92, 130}, !has_feature(kFeatureNoDiskInit));
-  rule({149, 150, 289, 290, 305, 306}, has_feature(kFeaturePictures));
+  rule({149, 150, 289, 290, 305, 306}, has_feature(FEATURE_PICTURES));
   rule({106, 107, 108, 142, 143, 144}, net_disk_count() != 0);
   rule({150, 151, 155, 156}, device_caps.esata_ports != 0 || device_caps.minisas_option != 0);
   rule({320}, device_caps.local_outputs >= 2);
@@ -80,7 +74,7 @@ bool minor_listed(int major, int code) {
     case LOG_MAJOR_OPERATION:
       return operation_listed(code);
     case LOG_MAJOR_INFORMATION:
-      if (code == 179 || code == 180) return has_feature(kFeaturePictures);
+      if (code == 179 || code == 180) return has_feature(FEATURE_PICTURES);
       if (code == 182) return has_feature(kFeatureNoDiskInit);
       return true;
     default:
@@ -98,7 +92,7 @@ void add_minor_rows(HWND list, int major) {
     info.add_data = value;
     const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&info));
     if (row == 0 || row == -1) continue;
-    const char* caption = layout_caption(kSection, item.key_or_name);
+    const char* caption = layout_caption(LOGSEARCH_SECTION, item.key_or_name);
     char text[128];
     std::snprintf(text, sizeof text, "%s", caption ? caption : "");
     ListViewSubItemInfo cell{};
@@ -132,37 +126,38 @@ int chosen_major(HWND tab) {
 }
 
 void create_tab_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "search", LOGSEARCH_SEARCH_ID, kButtonStyle, kBottomButtonExStyle);
-  create_bottom_button(tab, kSection, "close", kCloseId, kButtonStyle, kBottomButtonExStyle);
-  const datetime_row_desc from{tab, kSection, "starttime_date", "starttime_time", 0x500001, 0x510000, 1};
-  const datetime_row_desc to{tab, kSection, "endtime_date", "endtime_time", 0x500000, 0x500000, 0};
-  if (const ControlLayout* item = layout_item(kSection, "starttime_title"))
+  create_bottom_button(tab, LOGSEARCH_SECTION, "search", LOGSEARCH_SEARCH_ID, kPushButton, kBottomButtonExStyle);
+  create_bottom_button(tab, LOGSEARCH_SECTION, "close", kCloseId, kPushButton, kBottomButtonExStyle);
+  const datetime_row_desc from{tab, LOGSEARCH_SECTION, "starttime_date", "starttime_time", 0x500001, 0x510000, 1};
+  const datetime_row_desc to{tab, LOGSEARCH_SECTION, "endtime_date", "endtime_time", 0x500000, 0x500000, 0};
+  if (const ControlLayout* item = layout_item(LOGSEARCH_SECTION, "starttime_title"))
     create_datetime_row(&from, "starttime_title", item->y);
-  if (const ControlLayout* item = layout_item(kSection, "endtime_title"))
+  if (const ControlLayout* item = layout_item(LOGSEARCH_SECTION, "endtime_title"))
     create_datetime_row(&to, "endtime_title", item->y);
-  create_labelled_row(tab, kSection, "majortype", "combobox", 0x4800000B, LOGSEARCH_MAJOR_ID, 0x500000, 0x500000);
-  if (const ControlLayout* item = layout_item(kSection, "minortype")) {
+  create_labelled_row(tab, LOGSEARCH_SECTION, "majortype", "combobox", 0x4800000B, LOGSEARCH_MAJOR_ID, 0x500000,
+                      0x500000);
+  if (const ControlLayout* item = layout_item(LOGSEARCH_SECTION, "minortype")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C0000, 0x500000, LOGSEARCH_MINOR_ID, item->x,
                                      item->y, item->w, item->h, tab, 0);
     if (list != HWND_INVALID) SetNotificationCallback(list, ignore_notification);
     static const list_column_def kColumns[] = {{"listv_minortype", 0x10, nullptr}};
-    fill_list_columns(kColumns, 1, tab, LOGSEARCH_MINOR_ID, kSection);
+    fill_list_columns(kColumns, 1, tab, LOGSEARCH_MINOR_ID, LOGSEARCH_SECTION);
   }
-  create_bottom_button(tab, kSection, "exportall", LOGSEARCH_EXPORT_ALL_ID, kButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(tab, LOGSEARCH_SECTION, "exportall", LOGSEARCH_EXPORT_ALL_ID, kPushButton, kBottomButtonExStyle);
 }
 
 void logsearch_created(HWND tab) {
   create_tab_controls(tab);
   setup_time_control(tab, kTimeFromId);
   setup_time_control(tab, kTimeToId);
-  const int first = fill_value_combobox(5, log_major_items, tab, LOGSEARCH_MAJOR_ID, kSection, 1);
+  const int first = fill_value_combobox(5, log_major_items, tab, LOGSEARCH_MAJOR_ID, LOGSEARCH_SECTION, 1);
   SendDlgItemMessage(tab, LOGSEARCH_MAJOR_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(first), 0);
   fill_minor_list(tab, first);
 }
 
 void show_overload(HWND tab) {
   char text[256];
-  const char* caption = layout_caption(kSection, "logoverload");
+  const char* caption = layout_caption(LOGSEARCH_SECTION, "logoverload");
   if (!caption) return;
   format_caption(text, sizeof text, caption, "dd", kLogLimit, kLogLimit);
   show_text_box(text, tab, BOX_INFORMATION);
@@ -182,7 +177,7 @@ void start_log_search(HWND tab, int output) {
   idle_lock = 1;
   SetCursorEx(GetSystemCursor(0), 0);
   if (result == kMinorMissing) {
-    show_hint_box(kSection, "search_err_minor", tab, BOX_INFORMATION);
+    show_hint_box(LOGSEARCH_SECTION, "search_err_minor", tab, BOX_INFORMATION);
     SetFocusChild(GetDlgItem(tab, LOGSEARCH_MINOR_ID));
     return;
   }
@@ -193,11 +188,11 @@ void start_log_search(HWND tab, int output) {
     return;
   }
   if (result <= 0) {
-    show_hint_box(kSection, "nologfile", tab, BOX_INFORMATION);
+    show_hint_box(LOGSEARCH_SECTION, "nologfile", tab, BOX_INFORMATION);
     return;
   }
   if (result == kEndBeforeStart) {
-    show_hint_box(kSection, "search_err_time", tab, BOX_INFORMATION);
+    show_hint_box(LOGSEARCH_SECTION, "search_err_time", tab, BOX_INFORMATION);
     return;
   }
   open_results(tab);
@@ -244,9 +239,9 @@ LRESULT logsearch_log_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) 
 }
 
 void build_logsearch_tab(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_logsearch");
+  const HWND sheet = create_item_sheet(page, LOGSEARCH_SECTION, "tab_logsearch");
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_logsearch_log", logsearch_log_proc);
+  add_item_tab(sheet, LOGSEARCH_SECTION, "tab_logsearch_log", logsearch_log_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -287,6 +282,7 @@ int check_log_search(HWND tab) {
 }
 
 int open_logsearch(HWND menu) {
-  create_menu_page(menu, kSection, "win_logsearch", kVisitId, logsearch_proc, maintenancemenu_content_rect);
+  create_menu_page(menu, LOGSEARCH_SECTION, "win_logsearch", kLogsearchVisit, logsearch_proc,
+                   maintenancemenu_content_rect);
   return 0;
 }

@@ -14,21 +14,18 @@
 #include "core/page_open.h"
 #include "core/page_handlers.h"
 #include "system/system_pages.h"
+#include "system/control_styles.h"
+#include "system/page_helpers.h"
 
 rs232_settings_record rs232_settings{};
 uint8_t rs232_previous_usage = 0;
 
 namespace {
 
-constexpr char kSection[] = "rs232set";
-constexpr DWORD kPushButton = 0x48008000, kDropList = 0x4800000B;
+constexpr char kRs232Section[] = "rs232set";
 constexpr int kRatePort = 1;
 constexpr int kNoSelection = -3;
 
-struct Vocabulary {
-  const char* key;
-  int value;
-};
 const Vocabulary kParity[] = {{"noset", 0}, {"odd", 1}, {"even", 2}};
 const Vocabulary kFlowControl[] = {{"noset", 0}, {"softcontrol", 1}, {"hardcontrol", 2}};
 const Vocabulary kUsage[] = {{"232forparam", 1}, {"transparent", 2}};
@@ -49,9 +46,9 @@ void add_entry(HWND tab, int id, int value, const char* text) {
 }
 
 template <size_t N>
-void fill_keys(HWND tab, int id, const Vocabulary (&items)[N]) {
+void fill_rs232_keys(HWND tab, int id, const Vocabulary (&items)[N]) {
   for (const Vocabulary& item : items)
-    if (const char* text = layout_caption(kSection, item.key); text && *text) add_entry(tab, id, item.value, text);
+    if (const char* text = layout_caption(kRs232Section, item.key); text && *text) add_entry(tab, id, item.value, text);
 }
 
 void fill_rates(HWND tab) {
@@ -77,27 +74,27 @@ void fill_lists(HWND tab) {
   fill_rates(tab);
   fill_numbers(tab, RS232SET_DATA, 5, 4);
   fill_numbers(tab, RS232SET_STOP, 1, 2);
-  fill_keys(tab, RS232SET_CHECK, kParity);
-  fill_keys(tab, RS232SET_CONTROL, kFlowControl);
-  fill_keys(tab, RS232SET_USED, kUsage);
+  fill_rs232_keys(tab, RS232SET_CHECK, kParity);
+  fill_rs232_keys(tab, RS232SET_CONTROL, kFlowControl);
+  fill_rs232_keys(tab, RS232SET_USED, kUsage);
   for (size_t i = 0; i < std::size(kRows); ++i)
     SendDlgItemMessage(tab, kRows[i].id, MSG_CB_SET_CUR_VALUE, settings_bytes()[i], 0);
 }
 
-void create_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "base_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
-  create_bottom_button(tab, kSection, "base_close", PAGE_ID_CLOSE, kPushButton);
+void create_rs232_controls(HWND tab) {
+  create_bottom_button(tab, kRs232Section, "base_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kRs232Section, "base_close", PAGE_ID_CLOSE, kPushButton);
   for (const Row& row : kRows)
-    if (const ControlLayout* item = layout_item(kSection, row.key))
+    if (const ControlLayout* item = layout_item(kRs232Section, row.key))
       create_labelled_control(item->w, 0, "combobox", item->caption ? item->caption : "", kDropList, row.id, item->x,
                               item->y, item->h, tab, 0);
 }
 
-void create_general(HWND tab) {
+void create_rs232_general(HWND tab) {
   get_output_session(current_output);
   std::memset(&rs232_settings, 0, sizeof rs232_settings);
   rs232_previous_usage = rs232_settings.usage;
-  create_controls(tab);
+  create_rs232_controls(tab);
   fill_lists(tab);
 }
 
@@ -112,13 +109,13 @@ void read_lists(HWND tab) {
   }
 }
 
-int apply_general(HWND tab) {
+int apply_rs232_general(HWND tab) {
   read_lists(tab);
   if (rs232_settings.usage == rs232_previous_usage) {
     get_output_session(current_output);
     return 0;
   }
-  const int yes = ask_confirm(kSection, "param_reboot", tab);
+  const int yes = ask_confirm(kRs232Section, "param_reboot", tab);
   SetPowerKeyDownFlag(0);
   if (!yes) return RS232SET_RESTART_REFUSED;
   get_output_session(current_output);
@@ -128,8 +125,8 @@ int apply_general(HWND tab) {
   return 0;
 }
 
-void on_apply(HWND tab) {
-  const int result = apply_general(tab);
+void apply_rs232(HWND tab) {
+  const int result = apply_rs232_general(tab);
   if (result == 0) {
     SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0);
     return;
@@ -137,16 +134,16 @@ void on_apply(HWND tab) {
   if (result != RS232SET_RESTART_REFUSED) show_code_hint("commons", "savefailed_code", tab, result);
 }
 
-void on_command(HWND tab, int id, int code) {
+void rs232_command(HWND tab, int id, int code) {
   if (id >= RS232SET_SPEED && id <= RS232SET_USED && code == NOTIFY_CB_SEL_CHANGED)
     SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 1, 0);
-  if (id == PAGE_ID_APPLY) on_apply(tab);
+  if (id == PAGE_ID_APPLY) apply_rs232(tab);
   if (id == PAGE_ID_CLOSE && systemmenu_window != HWND_INVALID)
     SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
 }
 
-void build_sheet(HWND page) {
-  build_single_tab_sheet(page, kSection, "tab_rs232set", "tab_rs232set_general", rs232set_general_proc);
+void build_rs232_sheet(HWND page) {
+  build_single_tab_sheet(page, kRs232Section, "tab_rs232set", "tab_rs232set_general", rs232set_general_proc);
 }
 
 }  // namespace
@@ -154,10 +151,10 @@ void build_sheet(HWND page) {
 LRESULT rs232set_general_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_PAGE_CREATED:
-      create_general(tab);
+      create_rs232_general(tab);
       break;
     case MSG_ITEM_COMMAND:
-      on_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      rs232_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       break;
     case MSG_ERASE_BACKGROUND:
       erase_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
@@ -171,9 +168,9 @@ LRESULT rs232set_general_proc(HWND tab, int message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT rs232set_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return systemmenu_page_message(page, message, wParam, lParam, build_sheet, destroy_systemmenu_page);
+  return systemmenu_page_message(page, message, wParam, lParam, build_rs232_sheet, destroy_systemmenu_page);
 }
 
 HWND open_rs232set(HWND menu) {
-  return open_param_systemmenu_page(kSection, "win_rs232set", menu, rs232set_proc, RS232SET_VISIT);
+  return open_param_systemmenu_page(kRs232Section, "win_rs232set", menu, rs232set_proc, RS232SET_VISIT);
 }

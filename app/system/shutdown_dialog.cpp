@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr char kSection[] = "shutdown";
-constexpr int kVisitId = 108;
+constexpr char kShutdownSection[] = "shutdown";
+constexpr int kShutdownVisit = 108;
 constexpr int kCancelId = 2;
 constexpr DWORD kPictureStyle = 0x4800007A;
 constexpr DWORD kCancelStyle = 0x48008000;
@@ -24,16 +24,16 @@ struct ShutdownPictures {
 };
 ShutdownPictures shutdown_pictures;
 
-void load_pictures() {
+void load_shutdown_pictures() {
   shutdown_pictures = ShutdownPictures{};
-  GetLayoutBitmap(kSection, "bg_hover_bmp", &shutdown_pictures.hover);
-  GetLayoutBitmap(kSection, "lockscr_bmp", &shutdown_pictures.lock);
-  GetLayoutBitmap(kSection, "shutdown_bmp", &shutdown_pictures.power);
-  GetLayoutBitmap(kSection, "restart_bmp", &shutdown_pictures.restart);
+  GetLayoutBitmap(kShutdownSection, "bg_hover_bmp", &shutdown_pictures.hover);
+  GetLayoutBitmap(kShutdownSection, "lockscr_bmp", &shutdown_pictures.lock);
+  GetLayoutBitmap(kShutdownSection, "shutdown_bmp", &shutdown_pictures.power);
+  GetLayoutBitmap(kShutdownSection, "restart_bmp", &shutdown_pictures.restart);
 }
 
 void create_picture_button(HWND dialog, const char* key, int id, Bitmap* face) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kShutdownSection, key);
   if (!item) return;
   const HWND button = CreateWindowEx("button", item->caption ? item->caption : "", kPictureStyle, 0, id, item->x,
                                      item->y, item->w, item->h, dialog, reinterpret_cast<LPARAM>(face));
@@ -47,11 +47,11 @@ void create_picture_button(HWND dialog, const char* key, int id, Bitmap* face) {
 }
 
 void start_shutdown(HWND dialog) {
-  load_pictures();
+  load_shutdown_pictures();
   create_picture_button(dialog, "lock", SHUTDOWN_LOCK_ID, &shutdown_pictures.lock);
   create_picture_button(dialog, "shutdown", SHUTDOWN_POWER_ID, &shutdown_pictures.power);
   create_picture_button(dialog, "reboot", SHUTDOWN_REBOOT_ID, &shutdown_pictures.restart);
-  const ControlLayout* item = layout_item(kSection, "cancel");
+  const ControlLayout* item = layout_item(kShutdownSection, "cancel");
   Rect client{};
   if (!item || !GetClientRect(dialog, &client)) return;
   const HWND cancel = CreateWindowEx("button", item->caption ? item->caption : "", kCancelStyle, 0, kCancelId, item->x,
@@ -83,7 +83,7 @@ LRESULT shutdown_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int open_shutdown(HWND host) {
-  DialogTemplate dialog = centred_dialog_template(kSection, "win_shutdown");
-  count_page_visit(main_output, kVisitId);
+  DialogTemplate dialog = centred_dialog_template(kShutdownSection, "win_shutdown");
+  count_page_visit(main_output, kShutdownVisit);
   return static_cast<int>(DialogBoxIndirectParam(&dialog, host, shutdown_proc, 0));
 }

@@ -15,45 +15,41 @@
 #include "core/page_open.h"
 #include "core/page_handlers.h"
 #include "system/system_pages.h"
+#include "system/control_styles.h"
+#include "system/page_helpers.h"
 
 int32_t spare_enabled = 0;
 
 namespace {
 
-constexpr char kSection[] = "clientspareset";
-constexpr DWORD kPushButton = 0x48008000, kStatic = 0x48000000, kCheckBox = 0x49000003;
+constexpr char kSpareSection[] = "clientspareset";
 constexpr DWORD kRadio = 0x48000000 | BUTTON_STYLE_NOTIFY | BUTTON_STYLE_RADIO;
 constexpr DWORD kIpEdit = 0x48000000 | IPEDIT_STYLE_IPV4 | IPEDIT_STYLE_NOTIFY;
-constexpr DWORD kPassword = 0x48000020;
 constexpr int kStatusPeriod = 100;
 constexpr int kSpareRows[] = {SPARESET_ENABLE, SPARESET_IP, SPARESET_PASSWORD, SPARESET_STATUS};
 
-bool checked(HWND tab, int id) { return SendDlgItemMessage(tab, id, MSG_BTN_GET_CHECK, 0, 0) == 1; }
-void set_check(HWND tab, int id, bool on) { SendDlgItemMessage(tab, id, MSG_BTN_SET_CHECK, on ? 1 : 0, 0); }
-void enable_apply(HWND tab, bool on) { SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, on ? 1 : 0, 0); }
-
 void plain(HWND tab, const char* key, const char* cls, DWORD style, int id) {
-  if (const ControlLayout* item = layout_item(kSection, key))
+  if (const ControlLayout* item = layout_item(kSpareSection, key))
     CreateWindowEx(cls, item->caption ? item->caption : "", style, 0, id, item->x, item->y, item->w, item->h, tab, 0);
 }
 
-void labelled(HWND tab, const char* key, const char* cls, DWORD style, int id) {
-  if (const ControlLayout* item = layout_item(kSection, key))
+void spare_labelled(HWND tab, const char* key, const char* cls, DWORD style, int id) {
+  if (const ControlLayout* item = layout_item(kSpareSection, key))
     create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
                             item->h, tab, 0);
 }
 
-void create_controls(HWND tab) {
-  create_bottom_button(tab, kSection, "spareset_apply", PAGE_ID_APPLY, kPushButton);
-  create_bottom_button(tab, kSection, "spareset_close", PAGE_ID_CLOSE, kPushButton);
-  plain(tab, "work_mode", "static", kStatic, SPARESET_WORK_MODE);
+void create_spare_controls(HWND tab) {
+  create_bottom_button(tab, kSpareSection, "spareset_apply", PAGE_ID_APPLY, kPushButton);
+  create_bottom_button(tab, kSpareSection, "spareset_close", PAGE_ID_CLOSE, kPushButton);
+  plain(tab, "work_mode", "static", kStaticStyle, SPARESET_WORK_MODE);
   plain(tab, "normal_mode", "button", kRadio, SPARESET_NORMAL_MODE);
   plain(tab, "spare_mode", "button", kRadio, SPARESET_SPARE_MODE);
-  labelled(tab, "spare_enable", "button", kCheckBox, SPARESET_ENABLE);
-  labelled(tab, "spare_ip", "ipedit", kIpEdit, SPARESET_IP);
-  labelled(tab, "spare_password", "sledit", kPassword, SPARESET_PASSWORD);
-  labelled(tab, "work_status", "static", kStatic, SPARESET_STATUS);
-  plain(tab, "spare_tip", "static", kStatic, SPARESET_TIP);
+  spare_labelled(tab, "spare_enable", "button", kCheckBox, SPARESET_ENABLE);
+  spare_labelled(tab, "spare_ip", "ipedit", kIpEdit, SPARESET_IP);
+  spare_labelled(tab, "spare_password", "sledit", kPassword, SPARESET_PASSWORD);
+  spare_labelled(tab, "work_status", "static", kStaticStyle, SPARESET_STATUS);
+  plain(tab, "spare_tip", "static", kStaticStyle, SPARESET_TIP);
 }
 
 void show_mode(HWND tab, bool normal) {
@@ -62,36 +58,36 @@ void show_mode(HWND tab, bool normal) {
 }
 
 void apply_enable_rule(HWND tab) {
-  const int on = checked(tab, SPARESET_ENABLE) ? 1 : 0;
+  const int on = item_checked(tab, SPARESET_ENABLE) ? 1 : 0;
   enable_labelled_control(tab, on, SPARESET_IP);
   enable_labelled_control(tab, on, SPARESET_PASSWORD);
 }
 
 void write_status(HWND tab) {
-  const char* text = spare_enabled == 1 ? layout_caption(kSection, "client_status_cn") : nullptr;
+  const char* text = spare_enabled == 1 ? layout_caption(kSpareSection, "client_status_cn") : nullptr;
   SetWindowText(GetDlgItem(tab, SPARESET_STATUS), text ? text : "");
 }
 
 void create_base(HWND tab) {
-  create_controls(tab);
+  create_spare_controls(tab);
   SendDlgItemMessage(tab, SPARESET_PASSWORD, MSG_EDIT_SET_LIMIT, SPARESET_PASSWORD_LIMIT, 0);
-  set_check(tab, SPARESET_NORMAL_MODE, true);
+  set_item_check(tab, SPARESET_NORMAL_MODE, true);
   show_mode(tab, true);
   spare_enabled = 0;
-  set_check(tab, SPARESET_ENABLE, false);
+  set_item_check(tab, SPARESET_ENABLE, false);
   SendDlgItemMessage(tab, SPARESET_IP, MSG_REPLACE_TEXT, 0, LPARAM(""));
   SendDlgItemMessage(tab, SPARESET_PASSWORD, MSG_REPLACE_TEXT, 0, LPARAM(""));
   apply_enable_rule(tab);
   write_status(tab);
-  enable_apply(tab, false);
+  set_apply_enabled(tab, false);
   SetTimer(tab, SPARESET_STATUS_TIMER, kStatusPeriod);
 }
 
 void choose_mode(HWND tab, bool normal) {
-  set_check(tab, SPARESET_NORMAL_MODE, normal);
-  set_check(tab, SPARESET_SPARE_MODE, !normal);
+  set_item_check(tab, SPARESET_NORMAL_MODE, normal);
+  set_item_check(tab, SPARESET_SPARE_MODE, !normal);
   show_mode(tab, normal);
-  enable_apply(tab, true);
+  set_apply_enabled(tab, true);
 }
 
 // The password is read into a buffer that is wiped after the check and is
@@ -104,8 +100,8 @@ bool password_given(HWND tab) {
   return given;
 }
 
-void refuse(HWND tab, const char* key, int focus) {
-  show_valid_wanted_hint(kSection, key, tab);
+void refuse_spare_field(HWND tab, const char* key, int focus) {
+  show_valid_wanted_hint(kSpareSection, key, tab);
   SetFocusChild(GetDlgItem(tab, focus));
 }
 
@@ -114,24 +110,24 @@ void apply_spare(HWND tab) {
   char address[20] = {};
   SendDlgItemMessage(tab, SPARESET_IP, MSG_QUERY_TEXT, sizeof address - 1, LPARAM(address));
   if (!password_given(tab)) {
-    refuse(tab, "spare_password", SPARESET_PASSWORD);
+    refuse_spare_field(tab, "spare_password", SPARESET_PASSWORD);
     return;
   }
   if (check_spare_address(address) != 0) {
-    refuse(tab, "spare_ip", SPARESET_IP);
+    refuse_spare_field(tab, "spare_ip", SPARESET_IP);
     return;
   }
   spare_enabled = 1;
-  enable_apply(tab, false);
+  set_apply_enabled(tab, false);
   write_status(tab);
 }
 
-void on_apply(HWND tab) {
-  if (checked(tab, SPARESET_SPARE_MODE)) {
-    if (ask_yes_no(kSection, "normal_to_spare", tab) == DLG_ID_YES) get_output_session(main_output);
+void on_spare_apply(HWND tab) {
+  if (item_checked(tab, SPARESET_SPARE_MODE)) {
+    if (ask_yes_no(kSpareSection, "normal_to_spare", tab) == DLG_ID_YES) get_output_session(main_output);
     return;
   }
-  if (checked(tab, SPARESET_ENABLE)) {
+  if (item_checked(tab, SPARESET_ENABLE)) {
     apply_spare(tab);
     return;
   }
@@ -140,14 +136,14 @@ void on_apply(HWND tab) {
     spare_enabled = 0;
     write_status(tab);
   }
-  enable_apply(tab, false);
+  set_apply_enabled(tab, false);
 }
 
 void stop_status_timer(HWND tab) {
   if (IsTimerInstalled(tab, SPARESET_STATUS_TIMER)) KillTimer(tab, SPARESET_STATUS_TIMER);
 }
 
-void on_command(HWND tab, int id, int code) {
+void spare_command(HWND tab, int id, int code) {
   switch (id) {
     case SPARESET_NORMAL_MODE:
     case SPARESET_SPARE_MODE:
@@ -155,16 +151,16 @@ void on_command(HWND tab, int id, int code) {
       break;
     case SPARESET_ENABLE:
       apply_enable_rule(tab);
-      enable_apply(tab, true);
+      set_apply_enabled(tab, true);
       break;
     case SPARESET_IP:
-      if (code == NOTIFY_IPEDIT_FIELD_CHANGED) enable_apply(tab, true);
+      if (code == NOTIFY_IPEDIT_FIELD_CHANGED) set_apply_enabled(tab, true);
       break;
     case SPARESET_PASSWORD:
-      if (code == NOTIFY_EDIT_CHANGED_SLE) enable_apply(tab, true);
+      if (code == NOTIFY_EDIT_CHANGED_SLE) set_apply_enabled(tab, true);
       break;
     case PAGE_ID_APPLY:
-      on_apply(tab);
+      on_spare_apply(tab);
       break;
     case PAGE_ID_CLOSE:
       stop_status_timer(tab);
@@ -177,12 +173,12 @@ void on_command(HWND tab, int id, int code) {
 
 void erase_base(HWND tab, HDC given, const Rect* update) {
   erase_tab_background(tab, given, update);
-  if (const ControlLayout* frame = layout_item(kSection, "work_mode_rect"))
+  if (const ControlLayout* frame = layout_item(kSpareSection, "work_mode_rect"))
     draw_item_frame(tab, given, update, *frame, frame->y + frame->h);
 }
 
-void build_sheet(HWND page) {
-  build_single_tab_sheet(page, kSection, "tab_spareset", "tab_spareset_base", clientspareset_base_proc);
+void build_spare_sheet(HWND page) {
+  build_single_tab_sheet(page, kSpareSection, "tab_spareset", "tab_spareset_base", clientspareset_base_proc);
 }
 
 }  // namespace
@@ -203,7 +199,7 @@ LRESULT clientspareset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lP
       create_base(tab);
       break;
     case MSG_ITEM_COMMAND:
-      on_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      spare_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       break;
     case MSG_TIMER_FIRED:
       write_status(tab);
@@ -224,9 +220,9 @@ LRESULT clientspareset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT clientspareset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return systemmenu_page_message(page, message, wParam, lParam, build_sheet, destroy_systemmenu_page);
+  return systemmenu_page_message(page, message, wParam, lParam, build_spare_sheet, destroy_systemmenu_page);
 }
 
 HWND open_clientspareset(HWND menu) {
-  return open_param_systemmenu_page(kSection, "win_spareset", menu, clientspareset_proc, SPARESET_VISIT);
+  return open_param_systemmenu_page(kSpareSection, "win_spareset", menu, clientspareset_proc, SPARESET_VISIT);
 }

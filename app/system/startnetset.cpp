@@ -8,13 +8,13 @@
 #include "system/startup_wizard.h"
 #include "system/wizard_last_steps.h"
 #include "system/wizard_steps.h"
+#include "system/control_styles.h"
 
 int32_t startnetset_changed = 0;
 
 namespace {
 
-constexpr char kSection[] = "startnetset";
-constexpr DWORD kPushButton = 0x48008000;
+constexpr char kStartnetSection[] = "startnetset";
 constexpr int kQuestionYes = 6;
 
 bool bond_shown() { return two_nics() && nic_page_state.work_mode != 2; }
@@ -121,10 +121,10 @@ int apply_changes(int output, HWND step, network_fields& working) {
 void start_startnetset(HWND step) {
   reset_nic_state();
   startnetset_changed = 0;
-  create_nic_rows(step, nic_form{kSection, false});
-  create_bottom_button(step, kSection, "previous", WIZARD_PREVIOUS_ID, kPushButton);
-  create_bottom_button(step, kSection, "next", WIZARD_NEXT_ID, kPushButton);
-  create_bottom_button(step, kSection, "cancel", DLG_ID_CANCEL, kPushButton);
+  create_nic_rows(step, nic_form{kStartnetSection, false});
+  create_bottom_button(step, kStartnetSection, "previous", WIZARD_PREVIOUS_ID, kPushButton);
+  create_bottom_button(step, kStartnetSection, "next", WIZARD_NEXT_ID, kPushButton);
+  create_bottom_button(step, kStartnetSection, "cancel", DLG_ID_CANCEL, kPushButton);
   const network_fields record = read_network_fields(main_output);
   keep_nic_records(record);
   load_nic_rows(step, main_output, record);
@@ -254,6 +254,6 @@ int apply_startnetset(int output, HWND step, int keep) {
 }
 
 int open_startnetset(HWND host) {
-  return run_centred_dialog(kSection, "win_startnetset", host, startnetset_proc, WIZARD_DIALOG_STYLE,
+  return run_centred_dialog(kStartnetSection, "win_startnetset", host, startnetset_proc, WIZARD_DIALOG_STYLE,
                             STARTNETSET_VISIT);
 }

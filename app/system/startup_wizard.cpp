@@ -13,6 +13,7 @@
 #include "system/displayset.h"
 #include "core/page_handlers.h"
 #include "system/wizard_steps.h"
+#include "system/control_styles.h"
 
 int32_t startup_prompt_shown = 0;
 
@@ -20,9 +21,6 @@ namespace {
 
 constexpr int kLanguageListId = 0x4000;
 constexpr int kGuideCheckId = 0x4010;
-constexpr DWORD kPushButton = 0x48008000;
-constexpr DWORD kDropList = 0x4800000B;
-constexpr int kBusyCursor = 13;
 
 void create_button(HWND dialog, const char* section, const char* key, int id) {
   if (const ControlLayout* item = layout_item(section, key))

@@ -20,6 +20,8 @@
 #include "lumgui/scrollwnd.h"
 #include "system/displayset.h"
 #include "core/page_handlers.h"
+#include "system/control_styles.h"
+#include "system/page_helpers.h"
 
 std::vector<std::string> string_check_windows;
 int32_t string_check_window = 0;
@@ -41,10 +43,6 @@ constexpr int kLastAutoLanguageIndex = 28;
 constexpr int kSkippedLanguage = 2;
 constexpr int kStringCheckViewMode = 19;
 constexpr int kPlainPixelModes = 16;
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kComboStyle = 0x4800000B;
-constexpr DWORD kCheckStyle = 0x49000003;
-constexpr DWORD kStaticStyle = 0x48000000;
 constexpr DWORD kHidden = STYLE_VISIBLE;  // taken off for controls created hidden
 constexpr int kIntervalSeconds[] = {1, 2, 3, 4, 5, 10};
 
@@ -121,8 +119,6 @@ bool read_window_names() {
 
 // ---- showing -----------------------------------------------------------------
 
-void enable(HWND dialog, int id, bool on) { SendDlgItemMessage(dialog, id, MSG_SET_ENABLED, on ? 1 : 0, 0); }
-
 HWND description_text(HWND dialog) {
   const HWND area = GetDlgItem(dialog, STRING_CHECK_AREA_ID);
   if (!area) return HWND_INVALID;
@@ -153,9 +149,10 @@ bool has_next() { return string_check_item < string_check_item_count - 1 || stri
 
 void update_buttons(HWND dialog) {
   const bool automatic = string_check_auto == 1;
-  for (const int id : {STRING_CHECK_INTERVAL_ID, STRING_CHECK_START_ID, STRING_CHECK_STOP_ID}) enable(dialog, id, automatic);
-  enable(dialog, STRING_CHECK_PREVIOUS_ID, !automatic && has_previous());
-  enable(dialog, STRING_CHECK_NEXT_ID, !automatic && has_next());
+  for (const int id : {STRING_CHECK_INTERVAL_ID, STRING_CHECK_START_ID, STRING_CHECK_STOP_ID})
+    enable_item(dialog, id, automatic);
+  enable_item(dialog, STRING_CHECK_PREVIOUS_ID, !automatic && has_previous());
+  enable_item(dialog, STRING_CHECK_NEXT_ID, !automatic && has_next());
 }
 
 // ---- stepping ------------------------------------------------------------------
@@ -170,9 +167,9 @@ void enter_window(HWND dialog, int window, bool forward) {
 
 void previous_item(HWND dialog) {
   const int was = string_check_item--;
-  if (was == 1 && string_check_window == 0) enable(dialog, STRING_CHECK_PREVIOUS_ID, false);
+  if (was == 1 && string_check_window == 0) enable_item(dialog, STRING_CHECK_PREVIOUS_ID, false);
   if (string_check_item_count == string_check_item + 2 && string_check_window == window_count() - 1)
-    enable(dialog, STRING_CHECK_NEXT_ID, true);
+    enable_item(dialog, STRING_CHECK_NEXT_ID, true);
   if (string_check_item < 0) {
     if (string_check_window == 0) {
       string_check_item = 0;
@@ -187,8 +184,8 @@ void previous_item(HWND dialog) {
 void next_item(HWND dialog) {
   const int was = string_check_item++;
   const bool last_window = string_check_window == window_count() - 1;
-  if (was == 0 && string_check_window == 0) enable(dialog, STRING_CHECK_PREVIOUS_ID, true);
-  if (string_check_item_count == string_check_item + 1 && last_window) enable(dialog, STRING_CHECK_NEXT_ID, false);
+  if (was == 0 && string_check_window == 0) enable_item(dialog, STRING_CHECK_PREVIOUS_ID, true);
+  if (string_check_item_count == string_check_item + 1 && last_window) enable_item(dialog, STRING_CHECK_NEXT_ID, false);
   if (string_check_item < string_check_item_count) {
     show_item(dialog);
     return;
@@ -305,34 +302,34 @@ HWND make(HWND dialog, const char* class_name, const char* caption, DWORD style,
   return CreateWindowEx(class_name, caption, style, 0, id, x, y, w, h, dialog, data);
 }
 
-void create_controls(HWND dialog) {
+void create_string_check_controls(HWND dialog) {
   Rect client{};
   GetClientRect(dialog, &client);
   const int bottom = client.bottom - 40;
   const bool aux = current_output != main_output;
   const int L = label_width();
-  make(dialog, "button", "Cancel", kButtonStyle, STRING_CHECK_CANCEL_ID, 660, bottom, 120, 30);
+  make(dialog, "button", "Cancel", kPushButton, STRING_CHECK_CANCEL_ID, 660, bottom, 120, 30);
   make(dialog, "static", "Time Interval", kStaticStyle, STRING_CHECK_INTERVAL_ID + LABEL_ID_OFFSET, 8, 10, L, 30);
-  make(dialog, "combobox", "", kComboStyle, STRING_CHECK_INTERVAL_ID, 8 + L, 10, kRowWidth - L, 30);
-  create_labelled_control(kRowWidth, 0, "button", "Check all string", kCheckStyle, STRING_CHECK_ALL_ID, 8, 40, 30,
+  make(dialog, "combobox", "", kDropList, STRING_CHECK_INTERVAL_ID, 8 + L, 10, kRowWidth - L, 30);
+  create_labelled_control(kRowWidth, 0, "button", "Check all string", kCheckBox, STRING_CHECK_ALL_ID, 8, 40, 30,
                           dialog, 0);
-  create_labelled_control(kRowWidth, 0, "combobox", "Language", kComboStyle, STRING_CHECK_LANGUAGE_ID, 8, 70, 30,
+  create_labelled_control(kRowWidth, 0, "combobox", "Language", kDropList, STRING_CHECK_LANGUAGE_ID, 8, 70, 30,
                           dialog, 0);
-  create_labelled_control(kRowWidth, 0, "combobox", "Windows", kComboStyle & ~kHidden, STRING_CHECK_WINDOWS_ID, 8,
+  create_labelled_control(kRowWidth, 0, "combobox", "Windows", kDropList & ~kHidden, STRING_CHECK_WINDOWS_ID, 8,
                           100, 30, dialog, 0);
   const int auto_y = aux ? 106 : 100;
   make(dialog, "static", "Auto Check", kStaticStyle, STRING_CHECK_AUTO_ID + LABEL_ID_OFFSET, 8, auto_y, L, 30);
-  make(dialog, "button", "", kCheckStyle, STRING_CHECK_AUTO_ID, 8 + L, auto_y, kRowWidth - L, 30);
+  make(dialog, "button", "", kCheckBox, STRING_CHECK_AUTO_ID, 8 + L, auto_y, kRowWidth - L, 30);
   make(dialog, "static", "Description:", kStaticStyle, 0xFFF4, 8, aux ? 144 : 138, kRowWidth, 30);
   const int e = aux ? 24 : 30;
   const ControlTemplate child{"static", kStaticStyle, 0, 0, 764, 280, 0, "", 0, 0};
   ScrollWndCreateInfo info{nullptr, 1, &child, 0};
   make(dialog, "scrollwnd", "", 0x404C000C, STRING_CHECK_AREA_ID, 8, 198 - e, kRowWidth, e + 280,
        reinterpret_cast<LPARAM>(&info));
-  make(dialog, "button", "Start", kButtonStyle, STRING_CHECK_START_ID, 270, bottom, 120, 30);
-  make(dialog, "button", "Stop", kButtonStyle & ~kHidden, STRING_CHECK_STOP_ID, 270, bottom, 120, 30);
-  make(dialog, "button", "Previous", kButtonStyle, STRING_CHECK_PREVIOUS_ID, 400, bottom, 120, 30);
-  make(dialog, "button", "Next", kButtonStyle, STRING_CHECK_NEXT_ID, 530, bottom, 120, 30);
+  make(dialog, "button", "Start", kPushButton, STRING_CHECK_START_ID, 270, bottom, 120, 30);
+  make(dialog, "button", "Stop", kPushButton & ~kHidden, STRING_CHECK_STOP_ID, 270, bottom, 120, 30);
+  make(dialog, "button", "Previous", kPushButton, STRING_CHECK_PREVIOUS_ID, 400, bottom, 120, 30);
+  make(dialog, "button", "Next", kPushButton, STRING_CHECK_NEXT_ID, 530, bottom, 120, 30);
 }
 
 void fill_controls(HWND dialog) {
@@ -357,13 +354,6 @@ void fill_controls(HWND dialog) {
   SetFocusChild(GetDlgItem(dialog, STRING_CHECK_CANCEL_ID));
 }
 
-void suspend_idle(bool suspend) {
-  const int32_t on = suspend ? 0 : 1;
-  idle_handling_enabled = on;
-  idle_check_allowed = on;
-  output_copy(output_idle_lock_enabled, current_output) = on;
-}
-
 void start_string_check(HWND dialog) {
   string_check_dialog[output_slot()] = dialog;
   set_output_view_mode(current_output, kStringCheckViewMode);
@@ -375,22 +365,17 @@ void start_string_check(HWND dialog) {
   string_check_auto = 0;
   string_check_window = 0;
   if (read_window_names()) select_window_with_items(true);
-  create_controls(dialog);
+  create_string_check_controls(dialog);
   fill_controls(dialog);
-}
-
-int checked(HWND dialog, int id) { return SendDlgItemMessage(dialog, id, MSG_BTN_GET_CHECK, 0, 0) == 1 ? 1 : 0; }
-int current_value(HWND dialog, int id) {
-  return static_cast<int>(SendDlgItemMessage(dialog, id, MSG_CB_GET_CUR_VALUE, 0, 0));
 }
 
 void set_lists_enabled(HWND dialog, bool on) {
   for (const int id : {STRING_CHECK_INTERVAL_ID, STRING_CHECK_LANGUAGE_ID, STRING_CHECK_WINDOWS_ID, STRING_CHECK_AUTO_ID})
-    enable(dialog, id, on);
+    enable_item(dialog, id, on);
 }
 
 void start_auto(HWND dialog) {
-  if (!checked(dialog, STRING_CHECK_AUTO_ID)) return;
+  if (!item_checked(dialog, STRING_CHECK_AUTO_ID)) return;
   const DWORD ticks = static_cast<DWORD>(string_check_interval * 10);
   if (IsTimerInstalled(dialog, TIMER_STRING_CHECK))
     ResetTimer(dialog, TIMER_STRING_CHECK, ticks);
@@ -406,37 +391,37 @@ void stop_auto(HWND dialog) {
   ShowWindow(GetDlgItem(dialog, STRING_CHECK_STOP_ID), SHOW_CMD_HIDE);
   ShowWindow(GetDlgItem(dialog, STRING_CHECK_START_ID), SHOW_CMD_SHOW);
   set_lists_enabled(dialog, true);
-  enable(dialog, STRING_CHECK_PREVIOUS_ID, has_previous());
-  enable(dialog, STRING_CHECK_NEXT_ID, has_next());
+  enable_item(dialog, STRING_CHECK_PREVIOUS_ID, has_previous());
+  enable_item(dialog, STRING_CHECK_NEXT_ID, has_next());
   string_check_auto = 0;
   SendDlgItemMessage(dialog, STRING_CHECK_AUTO_ID, MSG_BTN_SET_CHECK, 0, 0);
 }
 
 void choose_window(HWND dialog) {
   SendDlgItemMessage(dialog, STRING_CHECK_WINDOWS_ID, MSG_CB_SELECT_EDIT_TEXT, 0, 0);
-  const int value = current_value(dialog, STRING_CHECK_WINDOWS_ID);
+  const int value = item_value(dialog, STRING_CHECK_WINDOWS_ID);
   if (value < 1 || value > window_count()) return;
   enter_window(dialog, value - 1, true);
   show_item(dialog);
   update_buttons(dialog);
 }
 
-void on_command(HWND dialog, int id, int code) {
+void string_check_command(HWND dialog, int id, int code) {
   switch (id) {
     case STRING_CHECK_LANGUAGE_ID:
       if (code == NOTIFY_CB_SEL_CHANGED)
-        restart_in_language(dialog, LangIndexToCode(current_value(dialog, STRING_CHECK_LANGUAGE_ID) - 1));
+        restart_in_language(dialog, LangIndexToCode(item_value(dialog, STRING_CHECK_LANGUAGE_ID) - 1));
       break;
     case STRING_CHECK_WINDOWS_ID:
       if (code == NOTIFY_CB_SEL_CHANGED) choose_window(dialog);
       break;
     case STRING_CHECK_INTERVAL_ID:
       if (code != NOTIFY_CB_SEL_CHANGED) break;
-      if (const int v = current_value(dialog, STRING_CHECK_INTERVAL_ID); v >= 1 && v <= 6)
+      if (const int v = item_value(dialog, STRING_CHECK_INTERVAL_ID); v >= 1 && v <= 6)
         string_check_interval = kIntervalSeconds[v - 1];
       break;
     case STRING_CHECK_AUTO_ID:
-      string_check_auto = checked(dialog, STRING_CHECK_AUTO_ID);
+      string_check_auto = item_checked(dialog, STRING_CHECK_AUTO_ID);
       update_buttons(dialog);
       break;
     case STRING_CHECK_START_ID: start_auto(dialog); break;
@@ -445,7 +430,7 @@ void on_command(HWND dialog, int id, int code) {
     case STRING_CHECK_NEXT_ID: next_item(dialog); break;
     case STRING_CHECK_CANCEL_ID: SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0); break;
     case STRING_CHECK_ALL_ID:
-      string_check_all = checked(dialog, STRING_CHECK_ALL_ID);
+      string_check_all = item_checked(dialog, STRING_CHECK_ALL_ID);
       string_check_item = 0;
       select_window_with_items(true);
       show_item(dialog);
@@ -470,7 +455,7 @@ LRESULT string_check_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
       start_string_check(dialog);
       break;
     case MSG_ITEM_COMMAND:
-      on_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
+      string_check_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       return 0;
     case MSG_TIMER_FIRED:
       if (static_cast<int>(wParam) == TIMER_STRING_CHECK) automatic_step(dialog);

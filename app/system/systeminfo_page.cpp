@@ -19,17 +19,15 @@
 #include "core/disk_list.h"
 #include "core/page_open.h"
 #include "core/page_procs.h"
+#include "system/control_styles.h"
+#include "system/page_helpers.h"
 
 namespace {
 
-constexpr char kSection[] = "systeminfo";
-constexpr int kVisitId = 99;
+constexpr char kSysteminfoSection[] = "systeminfo";
+constexpr int kSysteminfoVisit = 99;
 constexpr int kRefreshPeriod = 10;
-constexpr DWORD kListStyle = 0x484C4000;
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kValueStyle = 0x4800000D;
 constexpr int kCell = 128;
-constexpr int64_t kMegabyte = int64_t{1} << 20;
 constexpr int kWhite = 15;
 constexpr int kDarkGrey = 7;
 
@@ -87,24 +85,22 @@ struct AlarmInputState {
 };
 
 const char* caption_of(const char* key) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kSysteminfoSection, key);
   return item && item->caption ? item->caption : "";
 }
 
-void set_text(HWND tab, int id, const char* text) { SetWindowText(GetDlgItem(tab, id), text); }
-
 void create_close_button(HWND tab, const char* key) {
-  create_bottom_button(tab, kSection, key, PAGE_ID_CLOSE, kButtonStyle, kBottomButtonExStyle);
+  create_bottom_button(tab, kSysteminfoSection, key, PAGE_ID_CLOSE, kPushButton, kBottomButtonExStyle);
 }
 
 HWND create_list(HWND tab, const char* key, int id, const list_column_def* columns, int count) {
-  const ControlLayout* item = layout_item(kSection, key);
+  const ControlLayout* item = layout_item(kSysteminfoSection, key);
   if (!item) return HWND_INVALID;
-  const HWND list = CreateWindowEx("ListView", "List View", kListStyle, 0x500000, id, item->x, item->y, item->w,
+  const HWND list = CreateWindowEx("ListView", "List View", kTreeListStyle, 0x500000, id, item->x, item->y, item->w,
                                    item->h, tab, 0);
   if (list == HWND_INVALID) return list;
   SetNotificationCallback(list, ignore_notification);
-  fill_list_columns(columns, count, tab, id, kSection);
+  fill_list_columns(columns, count, tab, id, kSysteminfoSection);
   return list;
 }
 
@@ -115,7 +111,7 @@ LRESULT add_row(HWND list, int position) {
   return SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-void set_cell(HWND list, LRESULT row, int column, const char* text, int colour) {
+void set_info_cell(HWND list, LRESULT row, int column, const char* text, int colour) {
   char copy[kCell];
   std::snprintf(copy, sizeof copy, "%s", text);
   ListViewSubItemInfo cell{};
@@ -133,25 +129,29 @@ void fill_sysinfo(HWND tab) {
   get_device_config(&config);
   char text[64];
   std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof config.name), config.name);
-  set_text(tab, SYSINFO_DEVNAME_ID, text);
+  set_item_text(tab, SYSINFO_DEVNAME_ID, text);
   std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof config.text_36 - 1), config.text_36);
-  set_text(tab, SYSINFO_MODEL_ID, text);
+  set_item_text(tab, SYSINFO_MODEL_ID, text);
   std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof config.text_100 - 1), config.text_100);
-  set_text(tab, SYSINFO_SERIAL_ID, text);
+  set_item_text(tab, SYSINFO_SERIAL_ID, text);
   format_version_text(config.build_date, config.software_version, text);
-  set_text(tab, SYSINFO_MAINVER_ID, text);
+  set_item_text(tab, SYSINFO_MAINVER_ID, text);
   std::snprintf(text, sizeof text, "V%d.%d, Build %02d%02d%02d", config.second_version[1], config.second_version[0],
                 config.second_build_year, config.second_build_month, config.second_build_day);
-  set_text(tab, SYSINFO_ENCODEVER_ID, text);
+  set_item_text(tab, SYSINFO_ENCODEVER_ID, text);
 }
 
 void sysinfo_created(HWND tab) {
-  create_labelled_row(tab, kSection, "encodever", "static", kValueStyle, SYSINFO_ENCODEVER_ID, 0x500000, 0x500000);
+  create_labelled_row(tab, kSysteminfoSection, "encodever", "static", kValueStyle, SYSINFO_ENCODEVER_ID, 0x500000,
+                      0x500000);
   create_close_button(tab, "dev_close");
-  create_labelled_row(tab, kSection, "devname", "static", kValueStyle, SYSINFO_DEVNAME_ID, 0x500000, 0x500000);
-  create_labelled_row(tab, kSection, "model", "static", kValueStyle, SYSINFO_MODEL_ID, 0x500000, 0x500000);
-  create_labelled_row(tab, kSection, "sequence", "static", kValueStyle, SYSINFO_SERIAL_ID, 0x500000, 0x500000);
-  create_labelled_row(tab, kSection, "mainver", "static", kValueStyle, SYSINFO_MAINVER_ID, 0x500000, 0x500000);
+  create_labelled_row(tab, kSysteminfoSection, "devname", "static", kValueStyle, SYSINFO_DEVNAME_ID, 0x500000,
+                      0x500000);
+  create_labelled_row(tab, kSysteminfoSection, "model", "static", kValueStyle, SYSINFO_MODEL_ID, 0x500000, 0x500000);
+  create_labelled_row(tab, kSysteminfoSection, "sequence", "static", kValueStyle, SYSINFO_SERIAL_ID, 0x500000,
+                      0x500000);
+  create_labelled_row(tab, kSysteminfoSection, "mainver", "static", kValueStyle, SYSINFO_MAINVER_ID, 0x500000,
+                      0x500000);
   fill_sysinfo(tab);
 }
 
@@ -174,16 +174,16 @@ void fill_chanstatus_list(HWND tab) {
     const int colour = state.enabled ? kWhite : kDarkGrey;
     char text[kCell];
     std::snprintf(text, sizeof text, "A%d", n);
-    set_cell(list, row, 0, text, colour);
+    set_info_cell(list, row, 0, text, colour);
     std::snprintf(text, sizeof text, "Channel%d", n);
-    set_cell(list, row, 1, text, colour);
-    set_cell(list, row, 2, caption_of(state.enabled ? "chanstatus_enable" : "chanstatus_disable"), colour);
-    set_cell(list, row, 3, caption_of(detection_state(state.enabled, state.motion_on, state.motion_now)), colour);
-    set_cell(list, row, 4, caption_of(detection_state(state.enabled, state.tamper_on, state.tamper_now)), colour);
-    set_cell(list, row, 5, caption_of(detection_state(state.enabled, state.loss_on, state.loss_now)), colour);
+    set_info_cell(list, row, 1, text, colour);
+    set_info_cell(list, row, 2, caption_of(state.enabled ? "chanstatus_enable" : "chanstatus_disable"), colour);
+    set_info_cell(list, row, 3, caption_of(detection_state(state.enabled, state.motion_on, state.motion_now)), colour);
+    set_info_cell(list, row, 4, caption_of(detection_state(state.enabled, state.tamper_on, state.tamper_now)), colour);
+    set_info_cell(list, row, 5, caption_of(detection_state(state.enabled, state.loss_on, state.loss_now)), colour);
     const char* exception =
         !state.enabled ? "chanstatus_off" : (state.exception_now ? "chanstatus_happen" : "chanstatus_on");
-    set_cell(list, row, 6, caption_of(exception), colour);
+    set_info_cell(list, row, 6, caption_of(exception), colour);
   }
 }
 
@@ -208,28 +208,28 @@ void chanstatus_created(HWND tab) {
 void set_record_cells(HWND list, LRESULT row, int channel, const StreamStatus& s) {
   char text[kCell];
   std::snprintf(text, sizeof text, "A%d", channel);
-  set_cell(list, row, 0, text, kDarkGrey);
-  set_cell(list, row, 1, caption_of(s.recording ? "recordon" : "recordoff"), kDarkGrey);
+  set_info_cell(list, row, 0, text, kDarkGrey);
+  set_info_cell(list, row, 1, caption_of(s.recording ? "recordon" : "recordoff"), kDarkGrey);
   value_to_layout_text(text, kStreamTypes, count_of(kStreamTypes), "typecfg", s.stream_type, kCell);
-  set_cell(list, row, 2, text, kDarkGrey);
+  set_info_cell(list, row, 2, text, kDarkGrey);
   if (s.frame_rate != 0)
     value_to_text(kFrameRates, count_of(kFrameRates), s.frame_rate, text, kCell);
   else
     std::snprintf(text, sizeof text, "%sfps", "25");
-  set_cell(list, row, 3, text, kDarkGrey);
+  set_info_cell(list, row, 3, text, kDarkGrey);
   char rate[64];
   bitrate_to_text(static_cast<uint32_t>(s.max_bitrate), rate, sizeof rate);
   std::snprintf(text, sizeof text, "%u/%s", s.current_bitrate, rate);
-  set_cell(list, row, 4, text, kDarkGrey);
+  set_info_cell(list, row, 4, text, kDarkGrey);
   std::snprintf(text, sizeof text, "Channel%d", channel);
-  set_cell(list, row, 5, text, kDarkGrey);
+  set_info_cell(list, row, 5, text, kDarkGrey);
   text[0] = 0;
   if (s.recording) value_to_layout_text(text, kRecordTypes, count_of(kRecordTypes), "typecfg", s.record_type, kCell);
-  set_cell(list, row, 6, text, kDarkGrey);
-  value_to_layout_text(text, kCompression, count_of(kCompression), kSection, s.compression, kCell);
-  set_cell(list, row, 7, text, kDarkGrey);
-  value_to_layout_text(text, kRedundancy, count_of(kRedundancy), kSection, s.redundancy, kCell);
-  set_cell(list, row, 8, text, kDarkGrey);
+  set_info_cell(list, row, 6, text, kDarkGrey);
+  value_to_layout_text(text, kCompression, count_of(kCompression), kSysteminfoSection, s.compression, kCell);
+  set_info_cell(list, row, 7, text, kDarkGrey);
+  value_to_layout_text(text, kRedundancy, count_of(kRedundancy), kSysteminfoSection, s.redundancy, kCell);
+  set_info_cell(list, row, 8, text, kDarkGrey);
 }
 
 // A refresh rewrites the rows in place, so the row set never flickers.
@@ -328,13 +328,13 @@ disk_list_record read_disks() {
 void set_size_cell(HWND list, LRESULT row, int column, uint32_t megabytes) {
   char text[kCell];
   format_size_text(text, sizeof text, int64_t{megabytes} * kMegabyte);
-  set_cell(list, row, column, text, kWhite);
+  set_info_cell(list, row, column, text, kWhite);
 }
 
 void set_hdd_state_cells(HWND list, LRESULT row, const disk_info& disk) {
   char text[kCell];
   disk_status_text(text, static_cast<int>(disk.status), kCell);
-  set_cell(list, row, 1, text, kWhite);
+  set_info_cell(list, row, 1, text, kWhite);
   set_size_cell(list, row, 2, disk.capacity);
   set_size_cell(list, row, 3, disk.free);
 }
@@ -342,9 +342,9 @@ void set_hdd_state_cells(HWND list, LRESULT row, const disk_info& disk) {
 void set_hdd_totals(HWND tab, int64_t total, int64_t free) {
   char text[16];
   format_size_text(text, sizeof text, total);
-  set_text(tab, SYSINFO_HDDTOTAL_ID, text);
+  set_item_text(tab, SYSINFO_HDDTOTAL_ID, text);
   format_size_text(text, sizeof text, free);
-  set_text(tab, SYSINFO_HDDFREE_ID, text);
+  set_item_text(tab, SYSINFO_HDDFREE_ID, text);
 }
 
 void fill_hddstatus_list(HWND tab) {
@@ -358,14 +358,14 @@ void fill_hddstatus_list(HWND tab) {
       if (row == 0 || row == -1) continue;
       char text[kCell];
       std::snprintf(text, sizeof text, "%d", disk_number_of(disk));
-      set_cell(list, row, 0, text, kWhite);
+      set_info_cell(list, row, 0, text, kWhite);
       set_hdd_state_cells(list, row, disk);
       disk_attribute_text(text, disk, kCell);
-      set_cell(list, row, 4, text, kWhite);
+      set_info_cell(list, row, 4, text, kWhite);
       disk_type_text(text, disk, kCell);
-      set_cell(list, row, 5, text, kWhite);
+      set_info_cell(list, row, 5, text, kWhite);
       std::snprintf(text, sizeof text, "%d", disk.group);
-      set_cell(list, row, 6, text, kWhite);
+      set_info_cell(list, row, 6, text, kWhite);
     }
   }
   set_hdd_totals(tab, 0, 0);
@@ -393,14 +393,16 @@ void on_hddstatus_notice(HWND tab, WPARAM number_minus_one, LPARAM kind) {
 }
 
 void hddstatus_created(HWND tab) {
-  create_labelled_row(tab, kSection, "hddfree", "static", kValueStyle, SYSINFO_HDDFREE_ID, 0x500000, 0x500000);
+  create_labelled_row(tab, kSysteminfoSection, "hddfree", "static", kValueStyle, SYSINFO_HDDFREE_ID, 0x500000,
+                      0x500000);
   create_close_button(tab, "hdd_close");
   static const list_column_def kColumns[] = {{"listv_no", 0, nullptr},   {"listv_status", 0, nullptr},
                                              {"listv_size", 0, nullptr}, {"listv_free", 0, nullptr},
                                              {"listv_attr", 0, nullptr}, {"listv_type", 0, nullptr},
                                              {"listv_group", 0, nullptr}};
   create_list(tab, "hddlist", SYSINFO_HDDLIST_ID, kColumns, 7);
-  create_labelled_row(tab, kSection, "hddtotal", "static", kValueStyle, SYSINFO_HDDTOTAL_ID, 0x500000, 0x500000);
+  create_labelled_row(tab, kSysteminfoSection, "hddtotal", "static", kValueStyle, SYSINFO_HDDTOTAL_ID, 0x500000,
+                      0x500000);
   fill_hddstatus_list(tab);
   device_notice_window = tab;
 }
@@ -448,14 +450,14 @@ LRESULT systeminfo_hddstatus_proc(HWND tab, int message, WPARAM wParam, LPARAM l
 }
 
 void add_systeminfo_tabs(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_systeminfo");
+  const HWND sheet = create_item_sheet(page, kSysteminfoSection, "tab_systeminfo");
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_systeminfo_sysinfo", systeminfo_sysinfo_proc);
-  add_item_tab(sheet, kSection, "tab_systeminfo_chanstatus", systeminfo_chanstatus_proc);
-  add_item_tab(sheet, kSection, "tab_systeminfo_recordstatus", systeminfo_recordstatus_proc);
-  add_item_tab(sheet, kSection, "tab_systeminfo_alarmstatus", systeminfo_alarmstatus_proc);
-  add_item_tab(sheet, kSection, "tab_systeminfo_netstatus", systeminfo_netstatus_proc);
-  add_item_tab(sheet, kSection, "tab_systeminfo_hddstatus", systeminfo_hddstatus_proc);
+  add_item_tab(sheet, kSysteminfoSection, "tab_systeminfo_sysinfo", systeminfo_sysinfo_proc);
+  add_item_tab(sheet, kSysteminfoSection, "tab_systeminfo_chanstatus", systeminfo_chanstatus_proc);
+  add_item_tab(sheet, kSysteminfoSection, "tab_systeminfo_recordstatus", systeminfo_recordstatus_proc);
+  add_item_tab(sheet, kSysteminfoSection, "tab_systeminfo_alarmstatus", systeminfo_alarmstatus_proc);
+  add_item_tab(sheet, kSysteminfoSection, "tab_systeminfo_netstatus", systeminfo_netstatus_proc);
+  add_item_tab(sheet, kSysteminfoSection, "tab_systeminfo_hddstatus", systeminfo_hddstatus_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -497,6 +499,7 @@ LRESULT systeminfo_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int open_systeminfo(HWND menu) {
-  create_menu_page(menu, kSection, "win_systeminfo", kVisitId, systeminfo_proc, maintenancemenu_content_rect);
+  create_menu_page(menu, kSysteminfoSection, "win_systeminfo", kSysteminfoVisit, systeminfo_proc,
+                   maintenancemenu_content_rect);
   return 0;
 }

@@ -14,17 +14,18 @@
 #include "core/page_handlers.h"
 #include "network/network_pages.h"
 #include "system/system_pages.h"
+#include "system/control_styles.h"
 
 int systemmenu_current_item = 0;
 Bitmap systemmenu_pictures[SYSTEMMENU_PICTURE_COUNT] = {};
 
 namespace {
 
-constexpr char kSection[] = "systemmenu";
+constexpr char kSystemmenuSection[] = "systemmenu";
 constexpr int kUserItem = 6;
 constexpr int kRs232Item = 3;
 constexpr int kExitFromBottom = 40;
-constexpr DWORD kItemStyle = 0x48008008, kExitStyle = 0x48008007, kScaleX = 0x500000;
+constexpr DWORD kItemStyle = 0x48008008, kExitStyle = 0x48008007;
 
 struct MenuItem {
   const char* key;
@@ -49,7 +50,7 @@ const MenuItem kItems[SYSTEMMENU_ITEM_COUNT] = {
 
 bool may_set_parameters() { return user_has_right(RIGHT_LOCAL_PARAM, -1) != 0; }
 
-void load_pictures() {
+void load_systemmenu_pictures() {
   std::string names[SYSTEMMENU_PICTURE_COUNT];
   names[0] = "home_bmp";
   names[1] = "home_sel_bmp";
@@ -59,7 +60,7 @@ void load_pictures() {
   }
   for (int i = 0; i < SYSTEMMENU_PICTURE_COUNT; ++i) {
     systemmenu_pictures[i] = Bitmap{};
-    GetLayoutBitmap(kSection, names[i].c_str(), &systemmenu_pictures[i]);
+    GetLayoutBitmap(kSystemmenuSection, names[i].c_str(), &systemmenu_pictures[i]);
   }
 }
 
@@ -72,7 +73,7 @@ bool item_offered(int index) {
 void create_buttons(HWND menu) {
   int shift = 0;
   for (int i = 0; i < SYSTEMMENU_ITEM_COUNT; ++i) {
-    const ControlLayout* item = layout_item(kSection, kItems[i].key);
+    const ControlLayout* item = layout_item(kSystemmenuSection, kItems[i].key);
     if (!item_offered(i)) {
       if (i == kRs232Item && item) shift += item->h;
       continue;
@@ -85,7 +86,7 @@ void create_buttons(HWND menu) {
     SetWindowSkinBitmaps(button, normal, nullptr, 1);
     SetWindowSkinBitmaps(button, &systemmenu_pictures[2 + SYSTEMMENU_ITEM_COUNT + i], nullptr, 2);
   }
-  if (const ControlLayout* exit = layout_item(kSection, "exit")) {
+  if (const ControlLayout* exit = layout_item(kSystemmenuSection, "exit")) {
     Rect client{};
     GetClientRect(menu, &client);
     const HWND button =
@@ -100,7 +101,7 @@ void create_buttons(HWND menu) {
 void start_menu(HWND menu) {
   systemmenu_current_item = 0;
   systemmenu_window = menu;
-  load_pictures();
+  load_systemmenu_pictures();
   create_buttons(menu);
   systemmenu_current_item = SYSTEMMENU_FIRST_ITEM_ID + (may_set_parameters() ? 0 : kUserItem);
   SendDlgItemMessage(menu, systemmenu_current_item, MSG_SET_ENABLED, 0, 0);
@@ -123,7 +124,7 @@ void item_command(HWND menu, int id) {
     return;
   }
   if (index == 2 && device_caps.alarm_inputs == 0 && device_caps.alarm_outputs == 0) {
-    show_hint_box(kSection, "no_alarmin_alarmout", open_page_owner(menu), BOX_INFORMATION);
+    show_hint_box(kSystemmenuSection, "no_alarmin_alarmout", open_page_owner(menu), BOX_INFORMATION);
     return;
   }
   if (systemmenu_page != HWND_INVALID) SendMessage(systemmenu_page, MSG_CLOSE_REQUEST, 0, 0);
@@ -153,8 +154,8 @@ LRESULT systemmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
     }
     default: {
       LRESULT result = 0;
-      if (submenu_common_message(menu, message, wParam, lParam, kSection, &systemmenu_window, &systemmenu_page,
-                                 &result))
+      if (submenu_common_message(menu, message, wParam, lParam, kSystemmenuSection, &systemmenu_window,
+                                 &systemmenu_page, &result))
         return result;
       break;
     }
@@ -163,7 +164,7 @@ LRESULT systemmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 int open_systemmenu(HWND host) {
-  const DialogTemplate dialog = placed_dialog_template(kSection, "systemset_rect", 0x28400000, 0x24F00000);
+  const DialogTemplate dialog = placed_dialog_template(kSystemmenuSection, "systemset_rect", 0x28400000, 0x24F00000);
   DialogBoxIndirectParam(&dialog, host, systemmenu_proc, 0);
   return 0;
 }

@@ -23,19 +23,18 @@
 #include "system/device_file_rows.h"
 #include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "system/control_styles.h"
+#include "system/page_helpers.h"
 
 int32_t upgrade_in_progress = 0;
 
 namespace {
 
-constexpr char kSection[] = "upgrade";
+constexpr char kUpgradeSection[] = "upgrade";
 constexpr char kProgress[] = "upgrading";
-constexpr int kVisitId = 103;
-constexpr DWORD kButtonStyle = 0x48008000;
-constexpr DWORD kStaticStyle = 0x48000000;
+constexpr int kUpgradeVisit = 103;
 constexpr DWORD kProgressStyle = 0x48000000;
 constexpr DWORD kIpEditStyle = 0x48000009;
-constexpr int kAnswerNo = 7;
 constexpr int kUpgradeHint = 2;
 constexpr int kAddressBytes = 64;
 constexpr int kUpgradeDone = 0;
@@ -48,13 +47,6 @@ const value_key_item kUpgradeResults[] = {
     {"error_ram", 12},       {"error_dsp_ram", 13}};
 
 // ---- progress dialog --------------------------------------------------------
-
-void suspend_idle(bool suspend) {
-  const int32_t on = suspend ? 0 : 1;
-  idle_handling_enabled = on;
-  idle_check_allowed = on;
-  output_copy(output_idle_lock_enabled, current_output) = on;
-}
 
 void start_upgrading(HWND dialog) {
   upgrade_in_progress = 1;
@@ -113,26 +105,24 @@ LRESULT upgrading_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 
 // ---- tabs -------------------------------------------------------------------
 
-void close_menu() { SendMessage(maintenancemenu_window, MSG_CLOSE_REQUEST, 0, 0); }
-
 // Runs the upgrade from source when confirmed and reports a known failure.
 void confirm_and_upgrade(HWND tab, const char* source) {
-  if (ask_yes_no(kSection, "reboot_confirm_hint", tab) == kAnswerNo) return;
+  if (ask_yes_no(kUpgradeSection, "reboot_confirm_hint", tab) == kAnswerNo) return;
   EnableWindow(maintenancemenu_window, 0);
   open_upgrading(source, tab);
   EnableWindow(maintenancemenu_window, 1);
   if (device_request_result == 0) return;
   char key[64];
   value_to_text(kUpgradeResults, static_cast<int>(std::size(kUpgradeResults)), device_request_result, key, sizeof key);
-  show_hint_box(kSection, key, tab, BOX_INFORMATION);
+  show_hint_box(kUpgradeSection, key, tab, BOX_INFORMATION);
 }
 
 void apply_local_rule(HWND tab) { ShowWindow(GetDlgItem(tab, UPGRADE_LOCAL_ID), backup_is_disc ? SHOW_CMD_HIDE : SHOW_CMD_SHOW); }
 
 void local_created(HWND tab) {
-  create_bottom_button(tab, kSection, "local_upgrade", UPGRADE_LOCAL_ID, kButtonStyle);
-  create_bottom_button(tab, kSection, "local_close", PAGE_ID_CLOSE, kButtonStyle);
-  create_device_file_rows(tab, kSection);
+  create_bottom_button(tab, kUpgradeSection, "local_upgrade", UPGRADE_LOCAL_ID, kPushButton);
+  create_bottom_button(tab, kUpgradeSection, "local_close", PAGE_ID_CLOSE, kPushButton);
+  create_device_file_rows(tab, kUpgradeSection);
   apply_local_rule(tab);
 }
 
@@ -140,7 +130,7 @@ void upgrade_from_file(HWND tab) {
   const HWND list = GetDlgItem(tab, DEVICE_FILES_LIST_ID);
   const LRESULT row = list ? SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0) : 0;
   if (!row) {
-    show_hint_box(kSection, "itemselect", tab, BOX_INFORMATION);
+    show_hint_box(kUpgradeSection, "itemselect", tab, BOX_INFORMATION);
     return;
   }
   confirm_and_upgrade(tab, "");  // nothing fills the rows with file names here
@@ -153,13 +143,13 @@ void local_command(HWND tab, int id, int code) {
     apply_local_rule(tab);
   }
   if (id == UPGRADE_LOCAL_ID) upgrade_from_file(tab);
-  if (id == PAGE_ID_CLOSE) close_menu();
+  if (id == PAGE_ID_CLOSE) close_maintenance_menu();
 }
 
 void ftp_created(HWND tab) {
-  create_bottom_button(tab, kSection, "ftp_upgrade", UPGRADE_FTP_ID, kButtonStyle);
-  create_bottom_button(tab, kSection, "ftp_close", PAGE_ID_CLOSE, kButtonStyle);
-  create_item_labelled(tab, kSection, "ftpserver", "ipedit", kIpEditStyle, UPGRADE_FTP_ADDRESS_ID, 0);
+  create_bottom_button(tab, kUpgradeSection, "ftp_upgrade", UPGRADE_FTP_ID, kPushButton);
+  create_bottom_button(tab, kUpgradeSection, "ftp_close", PAGE_ID_CLOSE, kPushButton);
+  create_item_labelled(tab, kUpgradeSection, "ftpserver", "ipedit", kIpEditStyle, UPGRADE_FTP_ADDRESS_ID, 0);
 }
 
 void upgrade_from_server(HWND tab) {
@@ -167,7 +157,7 @@ void upgrade_from_server(HWND tab) {
   const HWND field = GetDlgItem(tab, UPGRADE_FTP_ADDRESS_ID);
   if (field) GetWindowText(field, address, sizeof address);
   if (std::strcmp(address, "...") == 0 || !is_dotted_address(address)) {
-    show_valid_wanted_hint(kSection, "ftp_static", tab);
+    show_valid_wanted_hint(kUpgradeSection, "ftp_static", tab);
     if (field) SetFocusChild(field);
     return;
   }
@@ -176,7 +166,7 @@ void upgrade_from_server(HWND tab) {
 
 void ftp_command(HWND tab, int id, int) {
   if (id == UPGRADE_FTP_ID) upgrade_from_server(tab);
-  if (id == PAGE_ID_CLOSE) close_menu();
+  if (id == PAGE_ID_CLOSE) close_maintenance_menu();
 }
 
 LRESULT upgrade_local_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
@@ -188,10 +178,10 @@ LRESULT upgrade_ftp_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 void build_upgrade(HWND page) {
-  const HWND sheet = create_item_sheet(page, kSection, "tab_upgrade");
+  const HWND sheet = create_item_sheet(page, kUpgradeSection, "tab_upgrade");
   if (sheet == HWND_INVALID) return;
-  add_item_tab(sheet, kSection, "tab_upgrade_local", upgrade_local_proc);
-  add_item_tab(sheet, kSection, "tab_upgrade_ftp", upgrade_ftp_proc);
+  add_item_tab(sheet, kUpgradeSection, "tab_upgrade_local", upgrade_local_proc);
+  add_item_tab(sheet, kUpgradeSection, "tab_upgrade_ftp", upgrade_ftp_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -239,6 +229,6 @@ int open_upgrading(const char* source, HWND owner) {
 
 int open_upgrade(HWND menu) {
   if (!user_has_right(RIGHT_LOCAL_ADVANCE, -1)) return show_no_permission(menu), 0;
-  create_menu_page(menu, kSection, "win_upgrade", kVisitId, upgrade_proc, maintenancemenu_content_rect);
+  create_menu_page(menu, kUpgradeSection, "win_upgrade", kUpgradeVisit, upgrade_proc, maintenancemenu_content_rect);
   return 0;
 }

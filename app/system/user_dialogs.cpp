@@ -15,21 +15,21 @@
 #include "system/user_fields.h"
 #include "system/user_table.h"
 #include "system/users.h"
+#include "system/control_styles.h"
 
 int32_t useradd_index = 0;
 int32_t usermodify_index = 0;
 
 namespace {
 
-constexpr DWORD kPushButton = 0x48008000, kDropList = 0x4800000B, kPassword = 0x48000020;
-constexpr DWORD kCheckBox = 0x49000003, kMacEdit = 0x4800000A;
+constexpr DWORD kMacEdit = 0x4800000A;
 constexpr int kAddVisit = 94, kModifyVisit = 96;
 constexpr int kMacTextSize = 64;
 
 DWORD name_style() { return app_device_info.language == 2 ? 0x48000000 : 0x48000100; }
 
 // A labelled row at the item's y less shift; false when the item is missing.
-bool labelled(HWND dialog, const char* section, const char* key, const char* cls, DWORD style, DWORD ex_style,
+bool user_labelled(HWND dialog, const char* section, const char* key, const char* cls, DWORD style, DWORD ex_style,
               int id, int shift = 0) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return false;
@@ -48,7 +48,7 @@ void mac_row(HWND dialog, const char* section, int id, int shift) {
                  item->w - label_width, item->h, dialog, 0);
 }
 
-void bottom_buttons(HWND dialog, const char* section) {
+void ok_cancel_buttons(HWND dialog, const char* section) {
   create_bottom_button(dialog, section, "ok", PAGE_ID_OK, kPushButton);
   create_bottom_button(dialog, section, "cancel", DLG_ID_CANCEL, kPushButton);
 }
@@ -179,12 +179,12 @@ void ok_or_cancel(HWND dialog, int id, int (*check)(HWND), const DialogIds& ids)
 
 void start_useradd(HWND dialog) {
   useradd_index = selected_user_index;
-  labelled(dialog, "useradd", "username", "sledit", name_style(), 0x10000, USERADD_NAME);
-  labelled(dialog, "useradd", "password", "sledit", kPassword, 0, USERADD_PASSWORD);
-  labelled(dialog, "useradd", "confirm", "sledit", kPassword, 0, USERADD_CONFIRM);
-  labelled(dialog, "useradd", "level", "combobox", kDropList, 0, USERADD_LEVEL);
+  user_labelled(dialog, "useradd", "username", "sledit", name_style(), 0x10000, USERADD_NAME);
+  user_labelled(dialog, "useradd", "password", "sledit", kPassword, 0, USERADD_PASSWORD);
+  user_labelled(dialog, "useradd", "confirm", "sledit", kPassword, 0, USERADD_CONFIRM);
+  user_labelled(dialog, "useradd", "level", "combobox", kDropList, 0, USERADD_LEVEL);
   mac_row(dialog, "useradd", USERADD_MAC, 0);
-  bottom_buttons(dialog, "useradd");
+  ok_cancel_buttons(dialog, "useradd");
   for (int id : {USERADD_NAME, USERADD_PASSWORD, USERADD_CONFIRM})
     SendDlgItemMessage(dialog, id, MSG_EDIT_SET_LIMIT, TYPED_PASSWORD_LIMIT, 0);
   fill_user_level_combobox(dialog, USERADD_LEVEL, "usermodify");
@@ -214,21 +214,21 @@ void start_usermodify(HWND dialog) {
   const bool administrator = usermodify_index == 0;
   int shift = 0;
   if (administrator) {
-    labelled(dialog, "usermodify", "username", "static", 0x4800000D, 0x10000, USERMODIFY_NAME);
-    labelled(dialog, "usermodify", "oldpasswd_admin", "sledit", kPassword, 0, USERMODIFY_OLD);
+    user_labelled(dialog, "usermodify", "username", "static", 0x4800000D, 0x10000, USERMODIFY_NAME);
+    user_labelled(dialog, "usermodify", "oldpasswd_admin", "sledit", kPassword, 0, USERMODIFY_OLD);
   } else {
-    labelled(dialog, "usermodify", "username", "sledit", name_style(), 0x10000, USERMODIFY_NAME);
+    user_labelled(dialog, "usermodify", "username", "sledit", name_style(), 0x10000, USERMODIFY_NAME);
     if (const ControlLayout* item = layout_item("usermodify", "oldpasswd_admin")) shift = item->h;
   }
-  labelled(dialog, "usermodify", "enable_changepasswd", "button", kCheckBox, 0, USERMODIFY_CHANGE, shift);
-  labelled(dialog, "usermodify", "password", "sledit", kPassword, 0, USERMODIFY_PASSWORD, shift);
-  labelled(dialog, "usermodify", "confirm", "sledit", kPassword, 0, USERMODIFY_CONFIRM, shift);
+  user_labelled(dialog, "usermodify", "enable_changepasswd", "button", kCheckBox, 0, USERMODIFY_CHANGE, shift);
+  user_labelled(dialog, "usermodify", "password", "sledit", kPassword, 0, USERMODIFY_PASSWORD, shift);
+  user_labelled(dialog, "usermodify", "confirm", "sledit", kPassword, 0, USERMODIFY_CONFIRM, shift);
   if (!administrator)
-    labelled(dialog, "usermodify", "level", "combobox", kDropList, 0, USERMODIFY_LEVEL, shift);
+    user_labelled(dialog, "usermodify", "level", "combobox", kDropList, 0, USERMODIFY_LEVEL, shift);
   else if (const ControlLayout* item = layout_item("usermodify", "level"))
     shift += item->h;
   mac_row(dialog, "usermodify", USERMODIFY_MAC, shift);
-  bottom_buttons(dialog, "usermodify");
+  ok_cancel_buttons(dialog, "usermodify");
 
   if (usermodify_index < 0 || usermodify_index >= USER_COUNT) return;
   const UserRecord& user = user_table[usermodify_index];

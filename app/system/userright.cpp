@@ -12,6 +12,7 @@
 #include "core/page_handlers.h"
 #include "system/user_table.h"
 #include "system/users.h"
+#include "system/control_styles.h"
 
 int32_t userright_index = 0;
 uint32_t userright_saved_rights = 0;
@@ -21,9 +22,9 @@ int32_t camera_grid_bottom = 0;
 
 namespace {
 
-constexpr char kSection[] = "userright";
-constexpr int kVisit = 95;
-constexpr DWORD kPushButton = 0x48008000, kRightBox = 0x49004073;
+constexpr char kUserrightSection[] = "userright";
+constexpr int kUserrightVisit = 95;
+constexpr DWORD kRightBox = 0x49004073;
 constexpr int kKeyLeft = 105, kKeyRight = 106;
 
 struct RightBox {
@@ -73,23 +74,23 @@ void cancel(HWND tab) {
   close_dialog(tab);
 }
 
-bool tab_common(HWND tab, int message, WPARAM, LPARAM, LRESULT* result) {
+bool rights_tab_common(HWND tab, int message, WPARAM, LPARAM, LRESULT* result) {
   return settings_tab_message(tab, message, result);
 }
 
 // ---- Local and remote tabs
 
 void create_rights_tab(HWND tab, const RightsTab& t) {
-  create_bottom_button(tab, kSection, t.ok_key, PAGE_ID_OK, kPushButton);
-  create_bottom_button(tab, kSection, t.cancel_key, DLG_ID_CANCEL, kPushButton);
+  create_bottom_button(tab, kUserrightSection, t.ok_key, PAGE_ID_OK, kPushButton);
+  create_bottom_button(tab, kUserrightSection, t.cancel_key, DLG_ID_CANCEL, kPushButton);
   for (int i = 0; i < t.count; ++i) {
-    const ControlLayout* item = layout_item(kSection, t.boxes[i].key);
+    const ControlLayout* item = layout_item(kUserrightSection, t.boxes[i].key);
     if (!item) continue;
     const DWORD ex = i == 0 ? 0x10001 : i == t.count - 1 ? 0x80010 : 0;
     CreateWindowEx("button", item->caption ? item->caption : "", kRightBox, ex, t.boxes[i].id, item->x, item->y,
                    item->w, item->h, tab, 0);
   }
-  create_bottom_button(tab, kSection, t.apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kUserrightSection, t.apply_key, PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
   for (int i = 0; i < t.count; ++i)
     SendDlgItemMessage(tab, t.boxes[i].id, MSG_BTN_SET_CHECK, (entry().rights & t.boxes[i].bit) ? 1 : 0, 0);
   SetFocusChild(GetDlgItem(tab, DLG_ID_CANCEL));
@@ -130,7 +131,7 @@ LRESULT rights_tab(HWND tab, int message, WPARAM wParam, LPARAM lParam, const Ri
       return 0;
     default: {
       LRESULT result = 0;
-      if (tab_common(tab, message, wParam, lParam, &result)) return result;
+      if (rights_tab_common(tab, message, wParam, lParam, &result)) return result;
     }
   }
   return DefaultPageProc(tab, message, wParam, lParam);
@@ -155,22 +156,23 @@ void store_grid(HWND tab) {
 }
 
 void create_camera(HWND tab) {
-  create_bottom_button(tab, kSection, "cam_ok", PAGE_ID_OK, kPushButton);
-  create_bottom_button(tab, kSection, "cam_cancel", DLG_ID_CANCEL, kPushButton);
-  if (const ControlLayout* item = layout_item(kSection, "camright")) {
+  create_bottom_button(tab, kUserrightSection, "cam_ok", PAGE_ID_OK, kPushButton);
+  create_bottom_button(tab, kUserrightSection, "cam_cancel", DLG_ID_CANCEL, kPushButton);
+  if (const ControlLayout* item = layout_item(kUserrightSection, "camright")) {
     const int label_width = item->w * label_width_tenths / 10;
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000105, 0x11, USERRIGHT_KIND + LABEL_ID_OFFSET,
                    item->x, item->y, label_width, item->h, tab, 0);
     CreateWindowEx("combobox", "", 0x4800000B, 0x90000, USERRIGHT_KIND, item->x + label_width, item->y,
                    item->w - label_width, item->h, tab, 0);
   }
-  channel_grid_desc grid{kSection, "cam_all_ipc", tab, "cam_all_analog", "cam_camera", 0x48000003, 0, 0, 6, 0, 0};
+  channel_grid_desc grid{
+      kUserrightSection, "cam_all_ipc", tab, "cam_all_analog", "cam_camera", 0x48000003, 0, 0, 6, 0, 0};
   camera_grid_bottom = create_channel_grid(&grid);
-  create_bottom_button(tab, kSection, "cam_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
+  create_bottom_button(tab, kUserrightSection, "cam_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
 
   SendDlgItemMessage(tab, USERRIGHT_KIND, MSG_CB_RESET_CONTENT, 0, 0);
   for (int kind = 0; kind < 8; ++kind)
-    if (const char* text = layout_caption(kSection, kCameraKinds[kind]))
+    if (const char* text = layout_caption(kUserrightSection, kCameraKinds[kind]))
       SendDlgItemMessage(tab, USERRIGHT_KIND, MSG_CB_ADD_STRING, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(text));
   SendDlgItemMessage(tab, USERRIGHT_KIND, MSG_CB_SET_CUR_VALUE, 0, 0);
   camera_right_kind = 0;
@@ -187,7 +189,7 @@ void apply_camera(HWND tab) {
 
 void erase_camera(HWND tab, HDC given, const Rect* update) {
   erase_handleset_tab_background(tab, given, update);
-  const ControlLayout* item = layout_item(kSection, "cam_chkbox_rect");
+  const ControlLayout* item = layout_item(kUserrightSection, "cam_chkbox_rect");
   if (!item) return;
   const bool owned = given == 0;
   const HDC dc = owned ? GetClientDC(tab) : given;
@@ -236,7 +238,7 @@ LRESULT camera_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       return 0;
     default: {
       LRESULT result = 0;
-      if (tab_common(tab, message, wParam, lParam, &result)) return result;
+      if (rights_tab_common(tab, message, wParam, lParam, &result)) return result;
     }
   }
   return DefaultPageProc(tab, message, wParam, lParam);
@@ -250,13 +252,13 @@ void start_userright(HWND dialog) {
   userright_saved_rights = entry().rights;
   userright_work_record = entry();
   camera_right_kind = 0;
-  const ControlLayout* item = layout_item(kSection, "tab_userright");
+  const ControlLayout* item = layout_item(kUserrightSection, "tab_userright");
   if (!item) return;
   const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w,
                                     item->h, dialog, 0);
-  add_layout_tab(sheet, kSection, "tab_userright_local", local_proc);
-  add_layout_tab(sheet, kSection, "tab_userright_remote", remote_proc);
-  add_layout_tab(sheet, kSection, "tab_userright_camera", camera_proc);
+  add_layout_tab(sheet, kUserrightSection, "tab_userright_local", local_proc);
+  add_layout_tab(sheet, kUserrightSection, "tab_userright_remote", remote_proc);
+  add_layout_tab(sheet, kUserrightSection, "tab_userright_camera", camera_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
   if (!has_channel_for_feature(0)) SendMessage(sheet, MSG_PS_SHOW_PAGE, 2, 0);
 }
@@ -299,6 +301,6 @@ LRESULT userright_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 int open_userright(HWND host) {
   if (get_output_user_index(current_output) != 0 || selected_user_index <= 0 || selected_user_index >= USER_COUNT)
     return show_no_permission(host), 0;
-  run_centred_dialog(kSection, "win_userright", host, userright_proc, SETTINGS_DIALOG_STYLE, kVisit);
+  run_centred_dialog(kUserrightSection, "win_userright", host, userright_proc, SETTINGS_DIALOG_STYLE, kUserrightVisit);
   return 0;
 }

@@ -19,12 +19,12 @@
 #include "system/user_fields.h"
 #include "system/user_table.h"
 #include "system/users.h"
+#include "system/control_styles.h"
 
 namespace {
 
-constexpr char kSection[] = "userset";
+constexpr char kUsersetSection[] = "userset";
 constexpr int kManageVisit = 93, kChangeVisit = 97;
-constexpr DWORD kPushButton = 0x48008000, kListStyle = 0x484C4000, kScaleX = 0x500000;
 constexpr int kModifyKey = 147, kDeleteKey = 153, kRightsKey = 155;
 constexpr int kPictureCell = 1;
 
@@ -40,7 +40,7 @@ struct CellPictures {
 };
 CellPictures g_pictures{};
 
-void load_pictures() {
+void load_userset_pictures() {
   GetLayoutBitmap("commons", "listv_bmp_right", &g_pictures.right);
   GetLayoutBitmap("commons", "listv_bmp_set", &g_pictures.set);
   GetLayoutBitmap("commons", "listv_bmp_delete", &g_pictures.remove);
@@ -71,7 +71,7 @@ void set_user_cells(HWND list, LRESULT row, const UserRecord& user) {
   std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof user.name), user.name);
   set_text_cell(list, row, 1, name);
   char level[64];
-  value_to_layout_text(level, kLevels, 3, kSection, user.level, sizeof level);
+  value_to_layout_text(level, kLevels, 3, kUsersetSection, user.level, sizeof level);
   set_text_cell(list, row, 2, level);
   char mac[128];
   format_mac_address(mac, user.mac);
@@ -124,7 +124,7 @@ void add_user(HWND tab) {
   for (int i = 0; i < USER_COUNT && free_entry < 0; ++i)
     if (user_table[i].name[0] == '\0') free_entry = i;
   if (free_entry < 0) {
-    show_hint_box(kSection, "user_limit", tab, BOX_INFORMATION);
+    show_hint_box(kUsersetSection, "user_limit", tab, BOX_INFORMATION);
     return;
   }
   selected_user_index = free_entry;
@@ -144,7 +144,7 @@ void edit_rights(HWND tab, int entry) {
 }
 
 void delete_user(HWND tab, int entry) {
-  if (ask_yes_no(kSection, "deleteuser", tab) == DLG_ID_NO) return;
+  if (ask_yes_no(kUsersetSection, "deleteuser", tab) == DLG_ID_NO) return;
   std::memset(&user_table[entry], 0, sizeof user_table[entry]);
   get_output_session(current_output);
   fill_user_list(tab);
@@ -184,26 +184,26 @@ void by_key(HWND tab, int key) {
 
 
 void create_manage(HWND tab) {
-  load_pictures();
-  create_bottom_button(tab, kSection, "adduser", USERSET_ADD, kPushButton, kScaleX);
-  create_bottom_button(tab, kSection, "manage_close", PAGE_ID_CLOSE, kPushButton, kScaleX);
-  if (const ControlLayout* item = layout_item(kSection, "userlist")) {
-    const HWND list = CreateWindowEx("ListView", "List View", kListStyle, kScaleX, USERSET_LIST, item->x, item->y,
+  load_userset_pictures();
+  create_bottom_button(tab, kUsersetSection, "adduser", USERSET_ADD, kPushButton, kScaleX);
+  create_bottom_button(tab, kUsersetSection, "manage_close", PAGE_ID_CLOSE, kPushButton, kScaleX);
+  if (const ControlLayout* item = layout_item(kUsersetSection, "userlist")) {
+    const HWND list = CreateWindowEx("ListView", "List View", kTreeListStyle, kScaleX, USERSET_LIST, item->x, item->y,
                                      item->w, item->h, tab, 0);
     SetNotificationCallback(list, user_list_notify);
-    fill_list_columns(kColumns, 7, tab, USERSET_LIST, kSection);
+    fill_list_columns(kColumns, 7, tab, USERSET_LIST, kUsersetSection);
   }
   fill_user_list(tab);
 }
 
-bool tab_common(HWND tab, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool userset_tab_common(HWND tab, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message != MSG_ERASE_BACKGROUND) return settings_tab_message(tab, message, result);
   erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
   *result = 0;
   return true;
 }
 
-void close_menu() {
+void close_system_menu() {
   if (systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
 }
 
@@ -214,7 +214,7 @@ LRESULT manage_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
-      if (id == PAGE_ID_CLOSE) close_menu();
+      if (id == PAGE_ID_CLOSE) close_system_menu();
       if (id == USERSET_ADD) add_user(tab);
       break;
     }
@@ -225,7 +225,7 @@ LRESULT manage_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       break;
     default: {
       LRESULT result = 0;
-      if (tab_common(tab, message, wParam, lParam, &result)) return result;
+      if (userset_tab_common(tab, message, wParam, lParam, &result)) return result;
     }
   }
   return DefaultPageProc(tab, message, wParam, lParam);
@@ -246,7 +246,7 @@ void create_change(HWND tab) {
       {"newconfirm", "sledit", USERSET_CONFIRM, 0x48000020, 0x500010, 0x580000},
   };
   for (const auto& r : rows) {
-    const ControlLayout* item = layout_item(kSection, r.key);
+    const ControlLayout* item = layout_item(kUsersetSection, r.key);
     if (!item) continue;
     const int label_width = item->w * label_width_tenths / 10;
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000105, r.label_ex, r.id + LABEL_ID_OFFSET,
@@ -254,8 +254,8 @@ void create_change(HWND tab) {
     CreateWindowEx(r.cls, "", r.style, r.value_ex, r.id, item->x + label_width, item->y, item->w - label_width,
                    item->h, tab, 0);
   }
-  create_bottom_button(tab, kSection, "change_save", PAGE_ID_APPLY, 0x4C008000, kScaleX);
-  create_bottom_button(tab, kSection, "change_close", PAGE_ID_CLOSE, kPushButton, kScaleX);
+  create_bottom_button(tab, kUsersetSection, "change_save", PAGE_ID_APPLY, 0x4C008000, kScaleX);
+  create_bottom_button(tab, kUsersetSection, "change_close", PAGE_ID_CLOSE, kPushButton, kScaleX);
   // The table may not have been read since the program started.
   get_user_table(user_table);
   const int user = get_output_user_index(current_output);
@@ -271,18 +271,18 @@ void create_change(HWND tab) {
 void show_change_password_error(HWND tab, int code) {
   switch (code) {
     case USER_PASSWORDS_DIFFER:
-      show_hint_box(kSection, "passwdmismatch", tab, BOX_STOP);
+      show_hint_box(kUsersetSection, "passwdmismatch", tab, BOX_STOP);
       clear_text(tab, USERSET_NEW);
       clear_text(tab, USERSET_CONFIRM);
       focus(tab, USERSET_NEW);
       break;
     case USER_OLD_PASSWORD_WRONG:
-      show_hint_box(kSection, "oldpasswderror", tab, BOX_STOP);
+      show_hint_box(kUsersetSection, "oldpasswderror", tab, BOX_STOP);
       clear_text(tab, USERSET_OLD);
       focus(tab, USERSET_OLD);
       break;
     case USER_PASSWORD_EMPTY:
-      show_hint_box(kSection, "passwdnull", tab, BOX_STOP);
+      show_hint_box(kUsersetSection, "passwdnull", tab, BOX_STOP);
       focus(tab, USERSET_NEW);
       break;
     default: {
@@ -306,14 +306,14 @@ LRESULT change_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
         else
           show_change_password_error(tab, result);
       }
-      if (id == PAGE_ID_CLOSE) close_menu();
+      if (id == PAGE_ID_CLOSE) close_system_menu();
       if ((id == USERSET_OLD || id == USERSET_NEW || id == USERSET_CONFIRM) && code == NOTIFY_EDIT_CHANGED_SLE)
         SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 1, 0);
       break;
     }
     default: {
       LRESULT result = 0;
-      if (tab_common(tab, message, wParam, lParam, &result)) return result;
+      if (userset_tab_common(tab, message, wParam, lParam, &result)) return result;
     }
   }
   return DefaultPageProc(tab, message, wParam, lParam);
@@ -322,7 +322,7 @@ LRESULT change_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 // ---- The page
 
 void create_userset_tabs(HWND page) {
-  if (!layout_item(kSection, "tab_userset")) return;
+  if (!layout_item(kUsersetSection, "tab_userset")) return;
   Rect client{};
   GetClientRect(page, &client);
   const HWND sheet =
@@ -330,7 +330,7 @@ void create_userset_tabs(HWND page) {
   const bool administrator = get_output_user_index(current_output) == 0;
   count_page_visit(main_output, administrator ? kManageVisit : kChangeVisit);
   const char* key = administrator ? "tab_userset_manage" : "tab_userset_change";
-  add_layout_tab(sheet, kSection, key, administrator ? manage_proc : change_proc);
+  add_layout_tab(sheet, kUsersetSection, key, administrator ? manage_proc : change_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
@@ -357,4 +357,4 @@ int check_change_password(HWND tab) {
   return 0;
 }
 
-HWND open_userset(HWND menu) { return open_systemmenu_page(kSection, "win_userset", menu, userset_proc); }
+HWND open_userset(HWND menu) { return open_systemmenu_page(kUsersetSection, "win_userset", menu, userset_proc); }

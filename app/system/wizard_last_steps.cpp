@@ -21,6 +21,8 @@
 #include "core/page_open.h"
 #include "core/page_handlers.h"
 #include "system/startup_wizard.h"
+#include "system/control_styles.h"
+#include "system/page_helpers.h"
 
 int32_t ipc_found_count = 0;
 Bitmap startrecord_handle_bitmap{};
@@ -28,13 +30,10 @@ Bitmap startrecord_track_bitmap{};
 
 namespace {
 
-constexpr DWORD kPushButton = 0x48008000, kCheckBox = 0x49000003, kSwitch = 0x4900000A;
-constexpr DWORD kListStyle = 0x484C0000;
-constexpr int kKeyToggle = 154, kKeyToggleAll = 155;
-constexpr int kBusyCursor = 13, kNormalCursor = 0;
+constexpr DWORD kSwitch = 0x4900000A;
+constexpr int kNormalCursor = 0;
 constexpr int kBandHeight = 50;
 constexpr int kNetworkStepVisit = 4, kDiskModeBackVisit = 6, kFormatVisit = 52;
-constexpr int64_t kMegabyte = int64_t{1} << 20;
 
 bool disk_mode_offered() { return (disk_extra_flags() & EXTRA_DISK_MODE) != 0; }
 bool disk_init_offered() { return (disk_feature_flags() & FEATURE_NO_DISK_INIT) == 0; }
@@ -47,14 +46,14 @@ HWND create_item(HWND step, const char* section, const char* key, const char* cl
                         step, 0);
 }
 
-void bottom_buttons(HWND step, const char* section, const char* previous, int previous_id, const char* next,
+void step_buttons(HWND step, const char* section, const char* previous, int previous_id, const char* next,
                     int next_id) {
   create_bottom_button(step, section, previous, previous_id, kPushButton);
   create_bottom_button(step, section, next, next_id, kPushButton);
   create_bottom_button(step, section, "cancel", DLG_ID_CANCEL, kPushButton);
 }
 
-void focus(HWND step, int id) {
+void focus_step_item(HWND step, int id) {
   if (const HWND control = GetDlgItem(step, id)) SetFocusChild(control);
 }
 
@@ -94,9 +93,9 @@ void erase_startdiskmode_background(HWND step, HDC given, const Rect* update) {
 
 void start_startdiskmode(HWND step) {
   create_item(step, "startdiskmode", "enable", "button", kCheckBox, STARTDISKMODE_ENABLE);
-  bottom_buttons(step, "startdiskmode", "prev", STARTDISKMODE_PREV, "next", STARTDISKMODE_NEXT);
+  step_buttons(step, "startdiskmode", "prev", STARTDISKMODE_PREV, "next", STARTDISKMODE_NEXT);
   SendDlgItemMessage(step, STARTDISKMODE_ENABLE, MSG_BTN_SET_CHECK, 1, 0);
-  focus(step, STARTDISKMODE_NEXT);
+  focus_step_item(step, STARTDISKMODE_NEXT);
 }
 
 void startdiskmode_next(HWND step) {
@@ -180,7 +179,7 @@ void create_startdisk_controls(HWND step) {
       list != HWND_INVALID)
     SetNotificationCallback(list, ignore_notification);
   if (disk_init_offered()) create_item(step, "startdisk", "init", "button", kPushButton, STARTDISK_INIT);
-  bottom_buttons(step, "startdisk", "previous", WIZARD_PREVIOUS_ID, "next", WIZARD_NEXT_ID);
+  step_buttons(step, "startdisk", "previous", WIZARD_PREVIOUS_ID, "next", WIZARD_NEXT_ID);
   list_column_def columns[] = {{"listv_no", LVCOL_HEAD_CHECKBOX, nullptr}, {"listv_size", 0, nullptr},
                                {"listv_status", 0, nullptr},                {"listv_attr", 0, nullptr},
                                {"listv_type", 0, nullptr},                  {"listv_free", 0, nullptr}};
@@ -193,7 +192,7 @@ void start_startdisk(HWND step) {
   create_startdisk_controls(step);
   fill_startdisk_list(step);
   device_notice_window = step;
-  focus(step, WIZARD_NEXT_ID);
+  focus_step_item(step, WIZARD_NEXT_ID);
 }
 
 void on_startdisk_init(HWND step) {
@@ -308,7 +307,7 @@ void create_startcamera_controls(HWND step) {
     SetNotificationCallback(list, ignore_notification);
   create_item(step, "startcamera", "add", "button", kPushButton | STYLE_DISABLED, STARTCAMERA_ADD);
   create_item(step, "startcamera", "search", "button", kPushButton, STARTCAMERA_SEARCH);
-  bottom_buttons(step, "startcamera", "previous", WIZARD_PREVIOUS_ID, "next", WIZARD_NEXT_ID);
+  step_buttons(step, "startcamera", "previous", WIZARD_PREVIOUS_ID, "next", WIZARD_NEXT_ID);
   const list_column_def columns[] = {
       {"list_sipcno", LVCOL_HEAD_CHECKBOX, nullptr}, {"list_sipcaddr", 0, nullptr},   {"list_sipcchan", 0, nullptr},
       {"list_sipcmodel", 0, nullptr},                {"list_sipcfactory", 0, nullptr}, {"list_sipcmgport", 0, nullptr},
@@ -321,7 +320,7 @@ void start_startcamera(HWND step) {
   create_startcamera_controls(step);
   refresh_startcamera_list(step);
   enable_add(step);
-  focus(step, WIZARD_NEXT_ID);
+  focus_step_item(step, WIZARD_NEXT_ID);
 }
 
 void on_startcamera_search(HWND step) {
@@ -402,8 +401,8 @@ void on_startrecord_start(HWND step) {
   GetLayoutBitmap("startrecord", "handle_bg_bmp", &startrecord_track_bitmap);
   create_switch(step, "allday_time", STARTRECORD_TIMING);
   create_switch(step, "allday_motion", STARTRECORD_MOTION);
-  bottom_buttons(step, "startrecord", "previous", WIZARD_PREVIOUS_ID, "ok", PAGE_ID_OK);
-  focus(step, WIZARD_PREVIOUS_ID);
+  step_buttons(step, "startrecord", "previous", WIZARD_PREVIOUS_ID, "ok", PAGE_ID_OK);
+  focus_step_item(step, WIZARD_PREVIOUS_ID);
 }
 
 void startrecord_command(HWND step, int id) {

@@ -17,6 +17,7 @@
 #include "system/startup_wizard.h"
 #include "system/time_settings.h"
 #include "system/user_table.h"
+#include "system/control_styles.h"
 
 int32_t startpasswd_failures = 0;
 
@@ -24,11 +25,9 @@ namespace {
 
 constexpr int kOldId = 0x4020, kChangeId = 0x4021, kNewId = 0x4022, kConfirmId = 0x4023;
 constexpr int kZoneId = 0x4030, kFormatId = 0x4031, kDateId = 0x4032, kTimeId = 0x4033;
-constexpr DWORD kPassword = 0x48000020, kCheckBox = 0x49000003, kPushButton = 0x48008000;
-constexpr DWORD kDropList = 0x4800000B, kDateBox = 0x4800000C, kTimeBox = 0x4800000E;
 constexpr int kMaxFailures = 3;
 
-void labelled(HWND dialog, const char* section, const char* key, const char* cls, DWORD style, int id) {
+void wizard_labelled(HWND dialog, const char* section, const char* key, const char* cls, DWORD style, int id) {
   if (const ControlLayout* item = layout_item(section, key))
     create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
                             item->h, dialog, 0);
@@ -47,7 +46,7 @@ void read_secret(HWND dialog, int id, TypedSecret& secret) {
 
 void clear_field(HWND dialog, int id) { SendDlgItemMessage(dialog, id, MSG_REPLACE_TEXT, 0, LPARAM("")); }
 
-void refuse(HWND dialog, const char* key, int focus) {
+void refuse_password_field(HWND dialog, const char* key, int focus) {
   show_hint_box("startpasswd", key, dialog, BOX_STOP);
   SetFocusChild(GetDlgItem(dialog, focus));
 }
@@ -56,10 +55,10 @@ void refuse(HWND dialog, const char* key, int focus) {
 
 void start_startpasswd(HWND dialog) {
   startpasswd_failures = 0;
-  labelled(dialog, "startpasswd", "setpasswd_old", "sledit", kPassword, kOldId);
-  labelled(dialog, "startpasswd", "setpasswd_static", "button", kCheckBox, kChangeId);
-  labelled(dialog, "startpasswd", "setpasswd_input", "sledit", kPassword | STYLE_DISABLED, kNewId);
-  labelled(dialog, "startpasswd", "setpasswd_check", "sledit", kPassword | STYLE_DISABLED, kConfirmId);
+  wizard_labelled(dialog, "startpasswd", "setpasswd_old", "sledit", kPassword, kOldId);
+  wizard_labelled(dialog, "startpasswd", "setpasswd_static", "button", kCheckBox, kChangeId);
+  wizard_labelled(dialog, "startpasswd", "setpasswd_input", "sledit", kPassword | STYLE_DISABLED, kNewId);
+  wizard_labelled(dialog, "startpasswd", "setpasswd_check", "sledit", kPassword | STYLE_DISABLED, kConfirmId);
   button(dialog, "startpasswd", "setpasswd_prevstep", WIZARD_PREVIOUS_ID);
   button(dialog, "startpasswd", "setpasswd_nextstep", WIZARD_NEXT_ID);
   button(dialog, "startpasswd", "setpasswd_cancel", DLG_ID_CANCEL);
@@ -79,7 +78,7 @@ bool old_password_accepted(HWND dialog) {
   if (credential_matches(user_table[0].password, old.text)) return true;
   ++startpasswd_failures;
   clear_field(dialog, kOldId);
-  refuse(dialog, "setpasswd_clue2", kOldId);
+  refuse_password_field(dialog, "setpasswd_clue2", kOldId);
   if (startpasswd_failures >= kMaxFailures) {
     leave_wizard_mode(current_output);
     SendMessage(__gui_hwnd_desktop, MSG_DESK_CLOSE_MENUS, 0, 0);
@@ -93,13 +92,13 @@ bool new_password_stored(HWND dialog) {
   read_secret(dialog, kNewId, typed);
   read_secret(dialog, kConfirmId, confirm);
   if (typed.empty()) {
-    refuse(dialog, "passwdnull", kNewId);
+    refuse_password_field(dialog, "passwdnull", kNewId);
     return false;
   }
   if (std::strncmp(typed.text, confirm.text, TYPED_PASSWORD_LIMIT) != 0) {
     clear_field(dialog, kNewId);
     clear_field(dialog, kConfirmId);
-    refuse(dialog, "setpasswd_clue", kNewId);
+    refuse_password_field(dialog, "setpasswd_clue", kNewId);
     return false;
   }
   make_credential(typed.text, user_table[0].password);
@@ -159,10 +158,10 @@ void start_starttime(HWND dialog) {
   get_device_info(&starttime_device_info);
   current_date_format = starttime_device_info.date_format;
 
-  labelled(dialog, "starttime", "starttime_zone", "combobox", kDropList, kZoneId);
-  labelled(dialog, "starttime", "starttime_dateformat", "combobox", kDropList, kFormatId);
-  labelled(dialog, "starttime", "starttime_date", "combobox", kDateBox, kDateId);
-  labelled(dialog, "starttime", "starttime_time", "combobox", kTimeBox, kTimeId);
+  wizard_labelled(dialog, "starttime", "starttime_zone", "combobox", kDropList, kZoneId);
+  wizard_labelled(dialog, "starttime", "starttime_dateformat", "combobox", kDropList, kFormatId);
+  wizard_labelled(dialog, "starttime", "starttime_date", "combobox", kDateBox, kDateId);
+  wizard_labelled(dialog, "starttime", "starttime_time", "combobox", kTimeBox, kTimeId);
   button(dialog, "starttime", "guide_prevstep", WIZARD_PREVIOUS_ID);
   button(dialog, "starttime", "guide_nextstep", WIZARD_NEXT_ID);
   button(dialog, "starttime", "guide_cancel", DLG_ID_CANCEL);
