@@ -5,6 +5,7 @@
 
 #include "core/menu_page_slots.h"
 #include "support/gui_session.h"
+#include "support/input_waits.h"
 #include "support/screen_area.h"
 #include "support/screen_points.h"
 
@@ -77,7 +78,7 @@ void StepScript::move_to(Point p) { host_.inject_pointer(p.x, p.y); }
 
 void StepScript::click_at(Point p, int button) {
   move_to(p);
-  std::this_thread::sleep_for(30ms);
+  testsupport::wait_for_pointer_at(p);
   host_.inject_button(button, true);
   std::this_thread::sleep_for(30ms);
   host_.inject_button(button, false);
@@ -87,7 +88,7 @@ void StepScript::click_control(HWND control) { click_control_at(control, centre_
 
 void StepScript::click_control_at(HWND control, Point p) {
   move_to(p);
-  std::this_thread::sleep_for(30ms);
+  testsupport::wait_for_pointer_at(p);
   host_.inject_button(host::kButtonLeft, true);
   first_step("release", [control] { return GetCapture() == control; },
              [this] { host_.inject_button(host::kButtonLeft, false); });

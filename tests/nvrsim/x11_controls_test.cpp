@@ -92,8 +92,9 @@ TEST_F(X11ControlsTest, RealInputWorksTheControlsAndAMessageBox) {
   EXPECT_EQ(notification(), (std::vector<int>{kPushId, NOTIFY_BTN_CLICKED, 0})) << probe_.seen();
   ASSERT_EQ(click_in(kCheckId, 10, 15), 0);
   EXPECT_EQ(notification(), (std::vector<int>{kCheckId, NOTIFY_BTN_CLICKED, 1})) << probe_.seen();
-  // Far enough apart not to make a double click.
-  ASSERT_EQ(testsupport::xdotool("sleep 1"), 0);
+  // Far enough apart not to make a double click: past the toolkit's
+  // double-click time (dblclicktime in conf/system.ini, 300 ms) with a margin.
+  ASSERT_EQ(testsupport::xdotool("sleep 0.4"), 0);
   ASSERT_EQ(press_and_release(), 0);
   EXPECT_EQ(notification(), (std::vector<int>{kCheckId, NOTIFY_BTN_CLICKED, 0})) << probe_.seen();
 
@@ -133,7 +134,6 @@ TEST_F(X11ControlsTest, RealInputWorksTheControlsAndAMessageBox) {
   ASSERT_EQ(click_in(kAskId, 30, 15), 0);
   auto box = probe_.next("box", kInputLimit);
   ASSERT_TRUE(box && box->size() == 3) << probe_.seen();
-  std::this_thread::sleep_for(500ms);
   ASSERT_EQ(click(number(*box, 1), number(*box, 2)), 0);
   auto answer = probe_.next("answer", kInputLimit);
   ASSERT_TRUE(answer && answer->size() == 2) << probe_.seen();
@@ -197,8 +197,9 @@ TEST_F(X11ListsTest, RealInputChoosesFromTheListTheCalendarAndTheTime) {
 
   // The wheel scrolls one entry; a click on the seventh entry chooses it.
   ASSERT_EQ(move(list->left + 30, list->top + row / 2 + 1), 0);
+  const RgbPicture unscrolled = settled(*list);
   ASSERT_EQ(testsupport::xdotool("click 5"), 0);
-  std::this_thread::sleep_for(300ms);
+  changed_from(unscrolled, *list);  // scrolled
   ASSERT_EQ(click(list->left + 30, list->top + 1 + (6 - 1) * row + row / 2), 0);
   auto chosen = until(kListId, NOTIFY_CB_SEL_CHANGED);
   ASSERT_TRUE(chosen) << probe_.seen();
@@ -224,8 +225,9 @@ TEST_F(X11ListsTest, RealInputChoosesFromTheListTheCalendarAndTheTime) {
   EXPECT_EQ(picked->text, "2024-04-20");
 
   // Enter, Home, Up, Enter step the hour.
+  const RgbPicture closed = settled(window_);
   ASSERT_EQ(click_arrow(kTimeId), 0);
-  std::this_thread::sleep_for(300ms);
+  changed_from(closed, window_);  // the box open
   ASSERT_EQ(key("Return Home Up Return"), 0);
   std::optional<Notice> stepped;
   do {

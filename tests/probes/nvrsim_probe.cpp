@@ -75,19 +75,16 @@ Point question_no_button() {
   Point no{};
   wait_for("question ready", [&] {
     const HWND box = disk_question();
-    const HWND button = box ? GetDlgItem(box, DLG_ID_NO) : 0;
-    if (!shown(button)) return false;
-    no = centre_of(button);
-    const auto found = static_cast<HWND>(SendMessage(desktop_window(), kDeskFindMainWindowAtPoint, no.x, no.y));
-    return found == GetMainWindowHandle(button);
+    return box && takes_clicks(GetDlgItem(box, DLG_ID_NO), no);
   });
   return no;
 }
 
 // Without the real controls the question may not show; the prompts end anyway.
 void answer_no_and_close() {
-  wait_for("live view", [] { return live_view() != 0; });
-  std::this_thread::sleep_for(500ms);  // the prompts under way
+  // Under way, the prompts hold the live view (disabled, or in the prompts'
+  // mode) until they end.
+  wait_for("prompts under way", [] { return live_view() != 0 && !prompts_over(); });
   startup_prompts::Leaver leaver;
   wait_for("question", [&] { return leaver.step(live_view()) || prompts_over(); });
   if (HWND box = disk_question()) PostMessage(box, MSG_ITEM_COMMAND, DLG_ID_NO, 0);
@@ -127,14 +124,18 @@ void drive_off_screen(const std::string& popup_file) {
   const Point no = question_no_button();
   click(host, no, host::kButtonLeft);
   wait_for("prompts", prompts_over);
-  std::this_thread::sleep_for(300ms);
+  wait_for("live view painted", [] { return caught_up(live_view()) && caught_up(desktop_window()); });
   check_frame(no);
 
   click(host, Point{512, 384}, host::kButtonRight);
   Rect r{};
   wait_for("popup", [&] { return popup_rect(r); });
   host->inject_pointer(4, 4);  // off the menu: no row lit
-  std::this_thread::sleep_for(300ms);
+  wait_for("pointer off the menu", [] {
+    Point at{};
+    GetCursorPos(&at);
+    return at.x == 4 && at.y == 4 && caught_up(desktop_window());
+  });
   report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
   std::string error;
   const testsupport::RgbPicture shot = testsupport::screen_area(r);
@@ -149,9 +150,11 @@ void drive_off_screen(const std::string& popup_file) {
 // The maintenance menu once its first page stands: its exit's centre,
 // whether its first item is enabled, the page's and the content's rectangles.
 void report_maintenance() {
-  wait_for("maintenance menu", [] { return shown(maintenancemenu_window) && shown(maintenancemenu_page); });
-  std::this_thread::sleep_for(200ms);
-  const Point exit = centre_of(GetDlgItem(maintenancemenu_window, MAINTENANCEMENU_EXIT_ID));
+  Point exit{};
+  wait_for("maintenance menu", [&] {
+    return shown(maintenancemenu_window) && shown(maintenancemenu_page) && caught_up(maintenancemenu_page) &&
+           takes_clicks(GetDlgItem(maintenancemenu_window, MAINTENANCEMENU_EXIT_ID), exit);
+  });
   Rect page{}, content{};
   GetWindowRect(maintenancemenu_page, &page);
   maintenancemenu_content_rect(maintenancemenu_window, &content);

@@ -15,9 +15,13 @@
 #include "support/screen_points.h"
 #include "support/startup_prompts.h"
 #include "window/menu_records.h"
+#include "window/desktop.h"
 #include "window/window_access.h"
 
 namespace nvrsim_watch {
+
+using testsupport::centre_of;
+using testsupport::popup_rect;
 
 inline HWND live_view() {
   const HWND w = GetPreviewWindow(main_output);
@@ -44,27 +48,39 @@ inline void wait_for(const char* what, const std::function<bool()>& condition) {
   }
 }
 
+// The window's thread has caught up: a message sent to it came back (so the
+// handler it was in, a start handler too, has returned), and nothing posted,
+// fired or left to paint waits in its queue.
+inline bool caught_up(HWND window) {
+  SendMessage(window, MSG_QUERY_TEXT_LENGTH, 0, 0);
+  return HavePendingMessage(window) == 0;
+}
+
+// A click at the control's centre would reach it: the control shown, its
+// window's thread caught up, and the desktop finding its main window there.
+inline bool takes_clicks(HWND control, Point& centre) {
+  if (!shown(control) || !caught_up(control)) return false;
+  centre = centre_of(control);
+  const auto found =
+      static_cast<HWND>(SendMessage(desktop_window(), kDeskFindMainWindowAtPoint, centre.x, centre.y));
+  return found == GetMainWindowHandle(control);
+}
+
 // The live view is the user's: no prompt over it, in live mode, enabled.
 inline bool prompts_over() {
   return live_view() && !disk_question() && std::atomic_ref<int32_t>(output_view_mode.main_copy).load() == 0 &&
          IsWindowEnabled(live_view());
 }
 
-using testsupport::centre_of;
-using testsupport::popup_rect;
-
 // Once shown and painted: the live view's menu ("popup l t r b"), then the
 // main menu with the centre of its item ("mainmenu l t r b x y").
 inline void report_menus_down_to(int item) {
-  using namespace std::chrono_literals;
   Rect r{};
-  wait_for("popup", [&] { return popup_rect(r); });
-  std::this_thread::sleep_for(200ms);
+  wait_for("popup", [&] { return popup_rect(r) && caught_up(desktop_window()); });
   x11probe::report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
-  wait_for("main menu", [] { return shown(mainmenu_window); });
-  std::this_thread::sleep_for(200ms);
+  Point centre{};
+  wait_for("main menu", [&] { return shown(mainmenu_window) && takes_clicks(GetDlgItem(mainmenu_window, item), centre); });
   GetWindowRect(mainmenu_window, &r);
-  const Point centre = centre_of(GetDlgItem(mainmenu_window, item));
   x11probe::report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, centre.x, centre.y);
 }
 

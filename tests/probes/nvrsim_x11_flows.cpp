@@ -131,8 +131,8 @@ void report_prompts_until_live() {
     const HWND top = innermost_prompt(live_view());
     if (!top || GetNextChild(top, 0) == 0) continue;
     if (top != last) {
-      std::this_thread::sleep_for(100ms);  // its start handler done
-      if (innermost_prompt(live_view()) != top) continue;
+      // Told once its start handler is done and it has painted.
+      if (!caught_up(top) || innermost_prompt(live_view()) != top) continue;
       last = top;
       report_prompt(top);
       disk_question_seen = disk_question_seen || std::string(prompt_kind(top)) == "diskcheck";

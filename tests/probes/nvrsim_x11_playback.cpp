@@ -122,15 +122,13 @@ void follow_page(HWND page) {
       report("state %d %d %d %d\n", now[0], now[1], now[2], now[3]);
     }
     const HWND box = box_over(page);
-    if (box != last_box) {
-      if (box) {
-        std::this_thread::sleep_for(150ms);  // shown and painted
-        if (box_over(page) != box) continue;
-        const Point ok = centre_of(GetDlgItem(box, DLG_ID_OK));
+    // A box is told once a click on its OK would reach it.
+    Point ok{};
+    if (box != last_box && (!box || takes_clicks(GetDlgItem(box, DLG_ID_OK), ok))) {
+      if (box)
         report("box %d %d %s\n", ok.x, ok.y, box_text(box).c_str());
-      } else {
+      else
         report("nobox\n");
-      }
       last_box = box;
     }
     std::this_thread::sleep_for(10ms);
@@ -144,13 +142,19 @@ void watch_playback() {
   report("ready %lu 0 0 1024 768\n", x11probe::host_window());
   startup_prompts::Leaver leaver;
   wait_for("question", [&] { return leaver.step(live_view()); });
-  std::this_thread::sleep_for(100ms);
+  Point no{};
+  wait_for("question ready", [&] {
+    const HWND box = disk_question();
+    return box && takes_clicks(GetDlgItem(box, DLG_ID_NO), no);
+  });
   report_prompt(disk_question());
   wait_for("prompts", prompts_over);
   report("live\n");
   report_menus_down_to(kPlaybackItem);
-  wait_for("playback page", [] { return playback_page() != 0; });
-  std::this_thread::sleep_for(100ms);
+  wait_for("playback page", [] {
+    const HWND page = playback_page(), sidebar = get_playback_sidebar_page(main_output);
+    return page && caught_up(page) && shown(sidebar) && caught_up(sidebar);
+  });
   const HWND page = playback_page();
   Rect video{};
   get_playback_video_rect(main_output, &video);

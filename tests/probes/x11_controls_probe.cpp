@@ -19,6 +19,8 @@
 #include "support/startup_fakes.h"
 #include "support/test_app.h"
 #include "support/watchdog.h"
+#include "window/desktop.h"
+#include "window/window_access.h"
 
 namespace {
 
@@ -58,17 +60,20 @@ LRESULT value_of(HWND control, int id) {
   return SendMessage(control, MSG_BTN_GET_CHECK, 0, 0);
 }
 
-// The open message box's Yes button, once the box is up.
+// The open message box's Yes button, once a click there would reach it: the
+// button shown and the desktop finding the box at its centre.
 void report_box(HWND window) {
   HWND box = GetFirstHosted(window);
   HWND yes = box && box != HWND_INVALID ? GetDlgItem(box, DLG_ID_YES) : HWND_INVALID;
-  if (!yes || yes == HWND_INVALID) return;
-  KillTimer(window, kBoxTimer);
+  if (!yes || yes == HWND_INVALID || !IsWindowVisible(yes)) return;
   Rect r{};
   GetWindowRect(yes, &r);
   ClientToScreen(box, &r.left, &r.top);
   ClientToScreen(box, &r.right, &r.bottom);
-  report("box %d %d\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  if (static_cast<HWND>(SendMessage(desktop_window(), kDeskFindMainWindowAtPoint, x, y)) != box) return;
+  KillTimer(window, kBoxTimer);
+  report("box %d %d\n", x, y);
 }
 
 LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,7 @@
 #include "host/offscreen.h"
 #include "ime/soft_keyboard_window.h"
 #include "ptz/ptz_fixture.h"
+#include "support/input_waits.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class FolderKeyboardTest : public PtzDialogTest {
   void click(std::optional<Point> at) {
     if (!at) return;
     host_->inject_pointer(at->x, at->y);
-    std::this_thread::sleep_for(30ms);
+    testsupport::wait_for_pointer_at(*at);
     host_->inject_button(host::kButtonLeft, true);
     std::this_thread::sleep_for(30ms);
     host_->inject_button(host::kButtonLeft, false);

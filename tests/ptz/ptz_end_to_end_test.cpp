@@ -16,6 +16,7 @@
 #include "core/quick_toolbar.h"
 #include "host/offscreen.h"
 #include "ptz/ptz_fixture.h"
+#include "support/input_waits.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
 
@@ -142,13 +143,14 @@ TEST_F(PtzEndToEndTest, TheImageButtonOpensTheDialogAndCopyGivesTheTickedChannel
         with_inner_modal([&] { click_at(copy.x, copy.y); pump_inside(dialog, [] { return output_window_slots.copy_image == HWND_INVALID && copychan_result_mask != 0; }); },
                          [&](HWND c) {
                            pump_inside(c, [] { return true; });
-                           std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                           DWORD pressed = GetTickCount();  // the press on Copy came before
                            for (int id : {4192, 4193}) {
                              // Past the double-click time, so that each click counts alone.
-                             std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                             testsupport::wait_past_double_click(pressed);
                              const Point box = centre_of_child(c, id);
                              click_at(box.x, box.y);
                              pump_inside(c, [&] { return SendDlgItemMessage(c, id, MSG_BTN_GET_CHECK, 0, 0) == 1; });
+                             pressed = GetTickCount();
                            }
                            const Point ok = centre_of_child(c, 4097);
                            click_at(ok.x, ok.y);
