@@ -78,12 +78,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$top/tests/tsan.supp
 
-echo "== sanitized tests (ASan + UBSan); benchmarks built"
-phase "asan configure" configure build-test -DLUMGUI_SANITIZE=ON -DLUMGUI_WERROR=ON -DLUMGUI_BENCH=ON
+# The sanitized tree builds with clang, which compiles the test programs in
+# half the time GCC takes; the thread-sanitized tree builds the toolkit and
+# the application with GCC, so both compilers' warnings stay errors.
+echo "== sanitized tests (ASan + UBSan, clang); benchmarks built"
+CC=clang CXX=clang++ phase "asan configure" configure build-test -DLUMGUI_SANITIZE=ON -DLUMGUI_WERROR=ON -DLUMGUI_BENCH=ON
 phase "asan build" cmake --build build-test -j"$jobs"
 phase "asan ctest" ctest --test-dir build-test -j"$jobs" --output-on-failure --timeout 300
 
-echo "== threaded tests and stress tests (TSan)"
+echo "== threaded tests and stress tests (TSan, GCC)"
 phase "tsan configure" configure build-tsan -DLUMGUI_TSAN=ON -DLUMGUI_WERROR=ON
 phase "tsan build" cmake --build build-tsan -j"$jobs"
 phase "tsan ctest" ctest --test-dir build-tsan -j"$jobs" --output-on-failure --timeout 300

@@ -123,6 +123,9 @@ class X11Window : public X11Fixture, public ::testing::TestWithParam<bool> {
   void SetUp() override {
     if (!have_display()) GTEST_SKIP() << "DISPLAY is not set";
     open_window({.shared_memory = GetParam()});
+    // Until its first paint a new window shows what lay under it, which may
+    // be an earlier test's window.
+    ASSERT_TRUE(eventually([&] { return screen_shows(1, 1, kWidth - 2, kHeight - 2, 0); }));
   }
 };
 

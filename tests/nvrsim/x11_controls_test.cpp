@@ -27,8 +27,8 @@ using namespace std::chrono_literals;
 using x11screen::ProbeWindowTest;
 using testsupport::RgbPicture;
 
-constexpr auto kStartLimit = 60s;
-constexpr auto kInputLimit = 20s;
+using x11screen::kInputLimit;
+using x11screen::kStartLimit;
 constexpr int kPushId = 101, kAskId = 102, kCheckId = 103, kTrackId = 104, kSheetId = 105;
 
 using testsupport::number;

@@ -23,8 +23,8 @@ using x11screen::bin;
 using x11screen::settled;
 using x11screen::settled_with_caret;
 
-constexpr auto kStartLimit = 60s;
-constexpr auto kInputLimit = 20s;
+using x11screen::kInputLimit;
+using x11screen::kStartLimit;
 constexpr int kPlainId = 101, kDigitsId = 102, kAddressId = 103;
 
 class X11EditsTest : public ProbeWindowTest {

@@ -18,8 +18,8 @@ using namespace std::chrono_literals;
 using testsupport::number;
 using testsupport::ProbeProcess;
 
-constexpr auto kStartLimit = 60s;
-constexpr auto kInputLimit = 20s;
+using x11screen::kInputLimit;
+using x11screen::kStartLimit;
 
 using x11screen::bin;
 using x11screen::settled;

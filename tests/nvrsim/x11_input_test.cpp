@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lumgui.h"
+#include "nvrsim/x11_screen.h"
 #include "support/probe_process.h"
 #include "support/watchdog.h"
 
@@ -18,8 +19,8 @@ using namespace std::chrono_literals;
 
 // Start-up under the sanitizers loads fonts and pictures: it gets longer
 // than anything after it.
-constexpr auto kStartLimit = 60s;
-constexpr auto kInputLimit = 20s;
+using x11screen::kInputLimit;
+using x11screen::kStartLimit;
 
 using testsupport::have_display;
 using testsupport::number;

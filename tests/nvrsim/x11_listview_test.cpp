@@ -25,7 +25,7 @@ using testsupport::number;
 using x11screen::ProbeWindowTest;
 using x11screen::settled;
 
-constexpr auto kInputLimit = 20s;
+using x11screen::kInputLimit;
 constexpr int kTableId = 401, kTreeId = 402;
 
 struct ListState {

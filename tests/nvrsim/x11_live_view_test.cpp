@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 using testsupport::number;
 using testsupport::xdotool;
 
-constexpr auto kLimit = 60s;
+constexpr auto kLiveViewLimit = 60s;
 constexpr int kCursorBox = 32;
 
 // Pixels of the frame, outside the cursor's box at (x, y), that differ from
@@ -46,19 +46,19 @@ class X11LiveViewTest : public x11screen::ProbeWindowTest {
 
 TEST_F(X11LiveViewTest, NoThenTheLivePictureThenTheMenusDownToMaintenanceAndOut) {
   Watchdog watchdog(240s, "the X11 live view test");
-  auto box = probe_.next("box", kLimit);
+  auto box = probe_.next("box", kLiveViewLimit);
   ASSERT_TRUE(box && box->size() == 3) << probe_.seen();
   const int x = number(*box, 1), y = number(*box, 2);
   ASSERT_EQ(move(x, y), 0);
   ASSERT_EQ(click(1), 0);
-  ASSERT_TRUE(probe_.next("live", kLimit)) << probe_.seen();
+  ASSERT_TRUE(probe_.next("live", kLiveViewLimit)) << probe_.seen();
 
   EXPECT_EQ(differing_from_video(x11screen::settled(window_), x, y), 0)
       << "pixels outside the cursor that are not the live picture";
 
   ASSERT_EQ(move(512, 384), 0);
   ASSERT_EQ(click(3), 0);
-  auto popup = probe_.next("popup", kLimit);
+  auto popup = probe_.next("popup", kLiveViewLimit);
   ASSERT_TRUE(popup && popup->size() == 5) << probe_.seen();
   const Rect r{number(*popup, 1), number(*popup, 2), number(*popup, 3), number(*popup, 4)};
   EXPECT_EQ(r.left, 512);
@@ -69,7 +69,7 @@ TEST_F(X11LiveViewTest, NoThenTheLivePictureThenTheMenusDownToMaintenanceAndOut)
   // "Main menu", the first row under the popup's title band.
   ASSERT_EQ(move(r.left + 60, r.top + 56), 0);
   ASSERT_EQ(click(1), 0);
-  auto menu = probe_.next("mainmenu", kLimit);
+  auto menu = probe_.next("mainmenu", kLiveViewLimit);
   ASSERT_TRUE(menu && menu->size() == 7) << probe_.seen();
   const Rect menu_rect{number(*menu, 1), number(*menu, 2), number(*menu, 3), number(*menu, 4)};
   EXPECT_EQ((menu_rect.left + menu_rect.right) / 2, 512) << "centred";
@@ -78,26 +78,26 @@ TEST_F(X11LiveViewTest, NoThenTheLivePictureThenTheMenusDownToMaintenanceAndOut)
 
   ASSERT_EQ(move(number(*menu, 5), number(*menu, 6)), 0);
   ASSERT_EQ(click(1), 0);
-  auto maintenance = probe_.next("maintenance", kLimit);
+  auto maintenance = probe_.next("maintenance", kLiveViewLimit);
   ASSERT_TRUE(maintenance && maintenance->size() == 12) << probe_.seen();
   EXPECT_EQ(number(*maintenance, 3), 0) << "the open page's item is disabled";
   for (int i = 4; i < 8; ++i) EXPECT_EQ(number(*maintenance, i), number(*maintenance, i + 4)) << "page edge " << i - 4;
 
   ASSERT_EQ(xdotool("key Escape"), 0);
-  ASSERT_TRUE(probe_.next("back", kLimit)) << probe_.seen();
+  ASSERT_TRUE(probe_.next("back", kLiveViewLimit)) << probe_.seen();
   ASSERT_EQ(move(number(*menu, 5), number(*menu, 6)), 0);
   ASSERT_EQ(click(1), 0);
-  maintenance = probe_.next("maintenance", kLimit);
+  maintenance = probe_.next("maintenance", kLiveViewLimit);
   ASSERT_TRUE(maintenance && maintenance->size() == 12) << probe_.seen();
   const int exit_x = number(*maintenance, 1), exit_y = number(*maintenance, 2);
   ASSERT_EQ(move(exit_x, exit_y), 0);
   ASSERT_EQ(click(1), 0);
-  ASSERT_TRUE(probe_.next("closed", kLimit)) << probe_.seen();
+  ASSERT_TRUE(probe_.next("closed", kLiveViewLimit)) << probe_.seen();
   EXPECT_EQ(differing_from_video(x11screen::settled(window_), exit_x, exit_y), 0)
       << "pixels outside the cursor that are not the live picture once all closed";
 
   ASSERT_EQ(xdotool("windowclose " + x_window_), 0);
-  EXPECT_EQ(probe_.wait_exit(kLimit), 0) << probe_.seen();
+  EXPECT_EQ(probe_.wait_exit(kLiveViewLimit), 0) << probe_.seen();
 }
 
 }  // namespace

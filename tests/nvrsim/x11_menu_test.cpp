@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lumgui.h"
+#include "nvrsim/x11_screen.h"
 #include "support/png_read.h"
 #include "support/probe_process.h"
 #include "support/reference_picture.h"
@@ -25,8 +26,8 @@ using testsupport::number;
 using testsupport::ProbeProcess;
 using testsupport::xdotool;
 
-constexpr auto kStartLimit = 60s;
-constexpr auto kInputLimit = 20s;
+using x11screen::kInputLimit;
+using x11screen::kStartLimit;
 
 std::string program(const char* name) { return (std::filesystem::current_path() / name).string(); }
 

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 using testsupport::number;
 using testsupport::xdotool;
 
-constexpr auto kLimit = 60s;
+constexpr auto kPlaybackLimit = 60s;
 
 class X11PlaybackTest : public x11screen::ProbeWindowTest {
  protected:
@@ -109,31 +109,31 @@ bool same_colour(const uint8_t* a, const uint8_t* b) { return std::equal(a, a + 
 
 TEST_F(X11PlaybackTest, NumberKeyFourChannelsOfTheDayAndTheNextWindow) {
   Watchdog watchdog(240s, "the X11 playback test");
-  auto disk = probe_.next("prompt", kLimit);
+  auto disk = probe_.next("prompt", kPlaybackLimit);
   ASSERT_TRUE(disk && disk->size() >= 6 && disk->at(1) == "diskcheck") << probe_.seen();
   int x = 0, y = 0;
   ASSERT_TRUE(control_centre(*disk, 7, x, y)) << probe_.seen();  // No
   ASSERT_EQ(click_at(x, y), 0);
-  ASSERT_TRUE(probe_.next("live", kLimit)) << probe_.seen();
+  ASSERT_TRUE(probe_.next("live", kPlaybackLimit)) << probe_.seen();
 
   ASSERT_EQ(click_at(512, 384, 3), 0);
-  auto popup = probe_.next("popup", kLimit);
+  auto popup = probe_.next("popup", kPlaybackLimit);
   ASSERT_TRUE(popup && popup->size() == 5) << probe_.seen();
   // "Main menu", the first row under the popup's title band.
   ASSERT_EQ(click_at(number(*popup, 1) + 60, number(*popup, 2) + 56), 0);
-  auto menu = probe_.next("mainmenu", kLimit);
+  auto menu = probe_.next("mainmenu", kPlaybackLimit);
   ASSERT_TRUE(menu && menu->size() == 7) << probe_.seen();
   ASSERT_EQ(click_at(number(*menu, 5), number(*menu, 6)), 0);
 
-  auto playback = probe_.next("playback", kLimit);
+  auto playback = probe_.next("playback", kPlaybackLimit);
   ASSERT_TRUE(playback && playback->size() == 5) << probe_.seen();
   const Rect video{number(*playback, 1), number(*playback, 2), number(*playback, 3), number(*playback, 4)};
   ASSERT_GT(video.right - video.left, 0);
   ASSERT_GT(video.bottom - video.top, 0);
-  auto places_line = probe_.next("places", kLimit);
+  auto places_line = probe_.next("places", kPlaybackLimit);
   Places places{};
   ASSERT_TRUE(places_line && read_places(*places_line, places)) << probe_.seen();
-  ASSERT_TRUE(state_reaches({7, 0, 1, 1}, kLimit)) << "today plays, no channel yet: " << probe_.seen();
+  ASSERT_TRUE(state_reaches({7, 0, 1, 1}, kPlaybackLimit)) << "today plays, no channel yet: " << probe_.seen();
   const testsupport::RgbPicture opened = x11screen::crop(screen(), video);
   ASSERT_FALSE(opened.rgb.empty());
   const uint8_t* frame = opened.at(0, 0);
@@ -142,18 +142,18 @@ TEST_F(X11PlaybackTest, NumberKeyFourChannelsOfTheDayAndTheNextWindow) {
 
   // The recorder's digit 2; after a second without another digit the entry ends.
   ASSERT_EQ(key("super+2"), 0);
-  auto box = probe_.next("box", kLimit);
+  auto box = probe_.next("box", kPlaybackLimit);
   ASSERT_TRUE(box && box->size() >= 4) << probe_.seen();
   std::string text;
   for (size_t i = 3; i < box->size(); ++i) text += (i > 3 ? " " : "") + box->at(i);
   EXPECT_EQ(text, "A2 has no recordings today.");
   EXPECT_TRUE(testsupport::matches_reference_picture("x11_playback_no_recordings", screen()));
   ASSERT_EQ(click_at(number(*box, 1), number(*box, 2)), 0);
-  ASSERT_TRUE(probe_.next("nobox", kLimit)) << probe_.seen();
+  ASSERT_TRUE(probe_.next("nobox", kPlaybackLimit)) << probe_.seen();
 
   ASSERT_EQ(click_at(places.stop_x, places.stop_y), 0);
   for (int row = 0; row < 4; ++row) ASSERT_EQ(click_at(places.row_x[row], places.row_y[row]), 0);
-  ASSERT_TRUE(state_reaches({6, 4, 1, 0}, kLimit)) << "stopped, four channels ticked: " << probe_.seen();
+  ASSERT_TRUE(state_reaches({6, 4, 1, 0}, kPlaybackLimit)) << "stopped, four channels ticked: " << probe_.seen();
 
   // Two presses in quick succession; a loaded machine may deliver them too
   // far apart for a double click, which then only picks the same day again.
@@ -173,7 +173,7 @@ TEST_F(X11PlaybackTest, NumberKeyFourChannelsOfTheDayAndTheNextWindow) {
   EXPECT_EQ(other_than_black_and_frame(four_video), 0) << "nothing drawn in the windows";
 
   ASSERT_EQ(key("super+n"), 0);
-  ASSERT_TRUE(state_reaches({7, 4, 2, 1}, kLimit)) << "the next window: " << probe_.seen();
+  ASSERT_TRUE(state_reaches({7, 4, 2, 1}, kPlaybackLimit)) << "the next window: " << probe_.seen();
   const testsupport::RgbPicture next = screen();
   EXPECT_TRUE(testsupport::matches_reference_picture("x11_playback_next_window", next));
   const testsupport::RgbPicture next_video = x11screen::crop(next, video);
@@ -181,9 +181,9 @@ TEST_F(X11PlaybackTest, NumberKeyFourChannelsOfTheDayAndTheNextWindow) {
   EXPECT_TRUE(same_colour(next_video.at(half, 0), frame)) << "the frame on window 2";
 
   ASSERT_EQ(key("Escape"), 0);
-  ASSERT_TRUE(probe_.next("mainmenu", kLimit)) << probe_.seen();
+  ASSERT_TRUE(probe_.next("mainmenu", kPlaybackLimit)) << probe_.seen();
   ASSERT_EQ(xdotool("windowclose " + x_window_), 0);
-  EXPECT_EQ(probe_.wait_exit(kLimit), 0) << probe_.seen();
+  EXPECT_EQ(probe_.wait_exit(kPlaybackLimit), 0) << probe_.seen();
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 
 namespace x11screen {
 
+// How long a whole program may take to start, and to answer one input.
+inline constexpr std::chrono::seconds kStartLimit{60}, kInputLimit{20};
+
 inline std::string bin(const char* program) { return (std::filesystem::current_path() / program).string(); }
 
 // The part of a picture inside r (screen coordinates, which are the X
@@ -89,8 +92,6 @@ class ProbeWindowTest : public ::testing::Test {
   // Starts the program and reads its `controls` "control" lines and its
   // "ready" line.
   void start_probe(const char* program, int controls, const std::vector<std::string>& arguments = {}) {
-    using namespace std::chrono_literals;
-    constexpr auto kStartLimit = 60s;
     if (!testsupport::have_display()) GTEST_SKIP() << "DISPLAY is not set";
     ASSERT_TRUE(probe_.start(bin(program), arguments));
     for (int i = 0; i < controls; ++i) {

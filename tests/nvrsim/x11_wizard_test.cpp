@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using testsupport::number;
 using testsupport::xdotool;
 
-constexpr auto kLimit = 60s;
+constexpr auto kWizardLimit = 60s;
 constexpr int kLanguageList = 0x4000;
 constexpr int kNext = 0x1010;
 constexpr int kOldPassword = 0x4020;
@@ -50,7 +50,7 @@ class X11WizardTest : public x11screen::ProbeWindowTest {
   // The next prompt of this kind; others of the way (a step seen again as
   // its box goes) are passed over.
   std::optional<Prompt> prompt(const std::string& kind) {
-    while (auto line = probe_.next("prompt", kLimit)) {
+    while (auto line = probe_.next("prompt", kWizardLimit)) {
       if (line->size() < 6) return std::nullopt;
       if (line->at(1) == kind) return parse_prompt(*line);
     }
@@ -80,7 +80,7 @@ class X11WizardTest : public x11screen::ProbeWindowTest {
   // brings, and asks for the next step.
   void enter_password(const Prompt& step, const std::string& password) {
     ASSERT_EQ(click_control(step, kOldPassword), 0);
-    auto keyboard = probe_.next("keyboard", kLimit);
+    auto keyboard = probe_.next("keyboard", kWizardLimit);
     ASSERT_TRUE(keyboard) << probe_.seen();
     std::map<int, Point> keys;
     for (size_t i = 2; i + 2 < keyboard->size(); i += 3)
@@ -96,7 +96,7 @@ class X11WizardTest : public x11screen::ProbeWindowTest {
     const auto disk = prompt("diskcheck");
     ASSERT_TRUE(disk) << probe_.seen();
     ASSERT_EQ(click_control(*disk, kNo), 0);
-    ASSERT_TRUE(probe_.next("live", kLimit)) << probe_.seen();
+    ASSERT_TRUE(probe_.next("live", kWizardLimit)) << probe_.seen();
   }
 
   testsupport::TempDir tree_;
@@ -104,7 +104,7 @@ class X11WizardTest : public x11screen::ProbeWindowTest {
 
   void close_the_program() {
     ASSERT_EQ(xdotool("windowclose " + x_window_), 0);
-    EXPECT_EQ(probe_.wait_exit(kLimit), 0) << probe_.seen();
+    EXPECT_EQ(probe_.wait_exit(kWizardLimit), 0) << probe_.seen();
   }
 };
 
@@ -117,10 +117,10 @@ TEST_F(X11WizardTest, RussianThenThreeWrongPasswordsThenTheMenusDownToTheUsers) 
       "system_langsel_en", x11screen::with_reference_corners(x11screen::settled(language->rect), "system_langsel_en")));
 
   ASSERT_EQ(click_control(*language, kLanguageList), 0);
-  auto russian = probe_.next("droplist", kLimit);
+  auto russian = probe_.next("droplist", kWizardLimit);
   ASSERT_TRUE(russian && russian->size() == 3) << probe_.seen();
   ASSERT_EQ(click_at(Point{number(*russian, 1), number(*russian, 2)}), 0);
-  ASSERT_TRUE(probe_.next("chosen", kLimit)) << probe_.seen();
+  ASSERT_TRUE(probe_.next("chosen", kWizardLimit)) << probe_.seen();
   ASSERT_EQ(click_control(*language, kNext), 0);
 
   const auto guide = prompt("startguide");
@@ -141,20 +141,20 @@ TEST_F(X11WizardTest, RussianThenThreeWrongPasswordsThenTheMenusDownToTheUsers) 
   answer_no_to_the_disk_question();
 
   ASSERT_EQ(click_at(Point{512, 384}, 3), 0);
-  auto popup = probe_.next("popup", kLimit);
+  auto popup = probe_.next("popup", kWizardLimit);
   ASSERT_TRUE(popup && popup->size() == 5) << probe_.seen();
   // "Main menu", the first row under the popup's title band.
   ASSERT_EQ(click_at(Point{number(*popup, 1) + 60, number(*popup, 2) + 56}), 0);
-  auto menu = probe_.next("mainmenu", kLimit);
+  auto menu = probe_.next("mainmenu", kWizardLimit);
   ASSERT_TRUE(menu && menu->size() == 7) << probe_.seen();
   ASSERT_EQ(click_at(Point{number(*menu, 5), number(*menu, 6)}), 0);
-  auto system = probe_.next("systemmenu", kLimit);
+  auto system = probe_.next("systemmenu", kWizardLimit);
   ASSERT_TRUE(system && system->size() == 3) << probe_.seen();
   ASSERT_EQ(move_to(Point{1000, 600}), 0);  // the drawn cursor where the page is empty
   EXPECT_TRUE(testsupport::matches_reference_picture("system_menu_display_ru", x11screen::settled(window_)));
 
   ASSERT_EQ(click_at(Point{number(*system, 1), number(*system, 2)}), 0);
-  auto users = probe_.next("users", kLimit);
+  auto users = probe_.next("users", kWizardLimit);
   ASSERT_TRUE(users && users->size() == 2) << probe_.seen();
   EXPECT_EQ(number(*users, 1), 2) << "admin and guest";
   close_the_program();
