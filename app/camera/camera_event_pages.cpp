@@ -37,12 +37,10 @@ diagnosis_capability get_diagnosis_capability(int) { return diagnosis_capability
 
 namespace {
 
-using camera_dialog_items::checked;
 using camera_dialog_items::in_camera_range;
 using camera_dialog_items::kButtonStyle;
 using camera_dialog_items::kStatic;
 using camera_dialog_items::kStopBox;
-using camera_dialog_items::send;
 
 constexpr DWORD kCombo = 0x4800000b, kCheck = 0x48000003, kSpin = 0x48000001;
 constexpr DWORD kApplyButton = 0x4c008000, kPictureButton = 0x48008008;
@@ -79,7 +77,7 @@ struct VcaPage {
   static bool enabled(const Record& r) { return r.enable != 0; }
   static void set_enabled(Record& r, bool on) { r.enable = on ? 1 : 0; }
   static int first_camera(HWND tab) {
-    send(tab, kind.camera_id, MSG_CB_RESET_CONTENT);
+    send_item(tab, kind.camera_id, MSG_CB_RESET_CONTENT);
     return -1;  // no camera of this device offers VCA
   }
   static void start_record(int) { working() = Record{}; }
@@ -211,21 +209,21 @@ void show_kind_rows(HWND tab) {
   const diagnosis_capability& c = videodiagnosisset_capability;
   const diagnosis_config& r = videodiagnosisset_working;
   for (const KindRow& row : kKindRows) {
-    send(tab, row.id, MSG_BTN_SET_CHECK, (r.kinds & row.bit) ? 1 : 0);
-    send(tab, bar_of(row), MSG_TB_SET_RANGE, c.minimum, c.maximum);
-    send(tab, bar_of(row), MSG_TB_SET_POS, r.*row.sensitivity);
-    send(tab, spin_of(row), MSG_CB_SPIN_SET_RANGE, c.minimum, c.maximum);
-    send(tab, spin_of(row), MSG_CB_SPIN_SET_VALUE, r.*row.sensitivity);
+    send_item(tab, row.id, MSG_BTN_SET_CHECK, (r.kinds & row.bit) ? 1 : 0);
+    send_item(tab, bar_of(row), MSG_TB_SET_RANGE, c.minimum, c.maximum);
+    send_item(tab, bar_of(row), MSG_TB_SET_POS, r.*row.sensitivity);
+    send_item(tab, spin_of(row), MSG_CB_SPIN_SET_RANGE, c.minimum, c.maximum);
+    send_item(tab, spin_of(row), MSG_CB_SPIN_SET_VALUE, r.*row.sensitivity);
     const WPARAM on = (c.kinds & row.bit) ? 1 : 0;
-    for (int id : {row.id, bar_of(row), spin_of(row)}) send(tab, id, MSG_SET_ENABLED, on);
+    for (int id : {row.id, bar_of(row), spin_of(row)}) send_item(tab, id, MSG_SET_ENABLED, on);
   }
 }
 
 void read_kind_rows(HWND tab) {
   diagnosis_config& r = videodiagnosisset_working;
   for (const KindRow& row : kKindRows) {
-    r.kinds = checked(tab, row.id) ? (r.kinds | row.bit) : (r.kinds & ~row.bit);
-    r.*row.sensitivity = static_cast<uint8_t>(send(tab, bar_of(row), MSG_TB_GET_POS));
+    r.kinds = item_checked(tab, row.id) ? (r.kinds | row.bit) : (r.kinds & ~row.bit);
+    r.*row.sensitivity = static_cast<uint8_t>(send_item(tab, bar_of(row), MSG_TB_GET_POS));
   }
 }
 
@@ -234,10 +232,10 @@ void on_kind_row(HWND tab, const KindRow& row, int id, int code) {
     enable_apply_button(tab);
   } else if (id == bar_of(row)) {
     if (code == NOTIFY_TB_CHANGED) return;
-    send(tab, spin_of(row), MSG_CB_SPIN_SET_VALUE, static_cast<WPARAM>(send(tab, bar_of(row), MSG_TB_GET_POS)));
+    send_item(tab, spin_of(row), MSG_CB_SPIN_SET_VALUE, static_cast<WPARAM>(send_item(tab, bar_of(row), MSG_TB_GET_POS)));
     if (code == NOTIFY_TB_DRAG_END || code == NOTIFY_TB_KEY_MOVE) enable_apply_button(tab);
   } else if (code == NOTIFY_CB_CHANGED || code == NOTIFY_CB_BUTTON_UP || code == NOTIFY_CB_SPIN_KEY) {
-    send(tab, bar_of(row), MSG_TB_SET_POS, static_cast<WPARAM>(send(tab, spin_of(row), MSG_CB_SPIN_GET_VALUE)));
+    send_item(tab, bar_of(row), MSG_TB_SET_POS, static_cast<WPARAM>(send_item(tab, spin_of(row), MSG_CB_SPIN_GET_VALUE)));
     enable_apply_button(tab);
   }
 }
@@ -245,8 +243,8 @@ void on_kind_row(HWND tab, const KindRow& row, int id, int code) {
 void set_default_sensitivities(HWND tab) {
   for (const KindRow& row : kKindRows) {
     const uint8_t value = videodiagnosisset_capability.*row.fallback;
-    send(tab, bar_of(row), MSG_TB_SET_POS, value);
-    send(tab, spin_of(row), MSG_CB_SPIN_SET_VALUE, value);
+    send_item(tab, bar_of(row), MSG_TB_SET_POS, value);
+    send_item(tab, spin_of(row), MSG_CB_SPIN_SET_VALUE, value);
   }
   enable_apply_button(tab);
 }
@@ -258,7 +256,7 @@ constexpr bool is_diagnosis = std::is_same_v<Page, DiagnosisPage>;
 
 template <class Page>
 void show_record(HWND tab) {
-  send(tab, Page::kind.enable_id, MSG_BTN_SET_CHECK, Page::enabled(Page::working()) ? 1 : 0);
+  send_item(tab, Page::kind.enable_id, MSG_BTN_SET_CHECK, Page::enabled(Page::working()) ? 1 : 0);
   if constexpr (is_diagnosis<Page>) {
     videodiagnosisset_capability = get_diagnosis_capability(Page::camera());
     show_kind_rows(tab);
@@ -267,7 +265,7 @@ void show_record(HWND tab) {
 
 template <class Page>
 void read_page(HWND tab) {
-  Page::set_enabled(Page::working(), checked(tab, Page::kind.enable_id));
+  Page::set_enabled(Page::working(), item_checked(tab, Page::kind.enable_id));
   if constexpr (is_diagnosis<Page>) read_kind_rows(tab);
 }
 
@@ -302,7 +300,7 @@ int load(HWND tab, int camera) {
     return 0;
   }
   if (const int failed = Page::load_without_copy(camera); failed != 0) return failed;
-  send(tab, Page::kind.enable_id, MSG_BTN_SET_CHECK, 0);
+  send_item(tab, Page::kind.enable_id, MSG_BTN_SET_CHECK, 0);
   return 0;
 }
 
@@ -316,7 +314,7 @@ void start_event_page(HWND tab) {
   clear_pending<Page>();
   const int first = Page::first_camera(tab);
   Page::camera() = first;
-  if (first > 0) send(tab, Page::kind.camera_id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(first));
+  if (first > 0) send_item(tab, Page::kind.camera_id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(first));
   Page::start_record(first);
   show_record<Page>(tab);
   show_copy_button<Page>(tab, first);
@@ -325,7 +323,7 @@ void start_event_page(HWND tab) {
 template <class Page>
 void on_event_camera_changed(HWND tab, int code) {
   if (code != NOTIFY_CB_SEL_CHANGED) return;
-  const int chosen = static_cast<int>(send(tab, Page::kind.camera_id, MSG_CB_GET_CUR_VALUE));
+  const int chosen = static_cast<int>(send_item(tab, Page::kind.camera_id, MSG_CB_GET_CUR_VALUE));
   const int shown = Page::camera();
   if (!in_camera_range(chosen) || !in_camera_range(shown)) return;
   if (chosen != shown) {
@@ -353,14 +351,14 @@ void on_event_linkage(HWND tab) {
 template <class Page>
 void apply_event(HWND tab) {
   read_page<Page>(tab);
-  const int camera = static_cast<int>(send(tab, Page::kind.camera_id, MSG_CB_GET_CUR_VALUE));
+  const int camera = static_cast<int>(send_item(tab, Page::kind.camera_id, MSG_CB_GET_CUR_VALUE));
   Page::hand_on(camera, Page::working());
   for (int n = 1; n <= CAMERA_SLOTS; ++n) {
     const camera_event_pending<typename Page::Record>& entry = Page::pending()[n - 1];
     if (n != camera && entry.changed) Page::hand_on(n, entry.record);
   }
   clear_pending<Page>();
-  send(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 0);
+  send_item(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 0);
 }
 
 template <class Page>

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/device.h"
+#include "core/dialog_items.h"
 #include "lumgui.h"
 
 namespace camera_dialog_items {
@@ -24,16 +25,12 @@ constexpr int kLayoutGroup = 1;
 constexpr uint8_t kEmptyWindow = 255;
 
 inline HWND child(HWND dialog, int id) { return GetDlgItem(dialog, id); }
-inline LRESULT send(HWND dialog, int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return SendMessage(child(dialog, id), message, wParam, lParam);
-}
 inline void set_text(HWND dialog, int id, const char* text) {
-  send(dialog, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
+  send_item(dialog, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
 }
-inline bool checked(HWND dialog, int id) { return send(dialog, id, MSG_BTN_GET_CHECK) == 1; }
-inline int combo_value(HWND dialog, int id) { return static_cast<int>(send(dialog, id, MSG_CB_GET_CUR_VALUE)); }
+inline int combo_value(HWND dialog, int id) { return static_cast<int>(send_item(dialog, id, MSG_CB_GET_CUR_VALUE)); }
 inline void add_entry(HWND dialog, int id, int value, const char* text) {
-  send(dialog, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
+  send_item(dialog, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
 }
 
 inline bool in_camera_range(int camera) { return camera >= 1 && camera <= 17; }

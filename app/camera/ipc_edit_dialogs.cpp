@@ -33,7 +33,6 @@ using camera_dialog_items::kEditStyle;
 using camera_dialog_items::kEmptyWindow;
 using camera_dialog_items::kLayoutGroup;
 using camera_dialog_items::kPasswordStyle;
-using camera_dialog_items::send;
 using camera_dialog_items::set_text;
 
 constexpr char kAddSection[] = "addipccustom";
@@ -88,7 +87,7 @@ void place_in_layout(int free_channel) {
   }
 }
 
-void refresh_found_cameras(HWND dialog) { send(dialog, ADDIPC_LIST_ID, MSG_LV_DEL_ALL_ITEMS); }
+void refresh_found_cameras(HWND dialog) { send_item(dialog, ADDIPC_LIST_ID, MSG_LV_DEL_ALL_ITEMS); }
 
 // --- The add dialog --------------------------------------------------------
 
@@ -111,10 +110,10 @@ void add_start(HWND dialog) {
   const HWND cancel = create_bottom_button(dialog, kAddSection, "cancel", PAGE_ID_CANCEL, kButtonStyle);
 
   ipc_fill_protocol_combobox(ADDIPC_PROTOCOL_ID, dialog);
-  send(dialog, ADDIPC_PROTOCOL_ID, MSG_CB_SET_CUR_VALUE, 1);
+  send_item(dialog, ADDIPC_PROTOCOL_ID, MSG_CB_SET_CUR_VALUE, 1);
   set_number(dialog, ADDIPC_PORT_ID, kDefaultPort);
   ipc_fill_transport_combobox(ADDIPC_TRANSPORT_ID, dialog);
-  send(dialog, ADDIPC_TRANSPORT_ID, MSG_CB_SET_CUR_VALUE, 0);
+  send_item(dialog, ADDIPC_TRANSPORT_ID, MSG_CB_SET_CUR_VALUE, 0);
   set_text(dialog, ADDIPC_USER_ID, "admin");
   set_text(dialog, ADDIPC_PASSWORD_ID, "");
   refresh_found_cameras(dialog);
@@ -125,7 +124,7 @@ void reselect_after_managefac(HWND dialog, int id) {
   const int chosen = combo_value(dialog, id);
   open_managefac(dialog);
   ipc_fill_protocol_combobox(id, dialog);
-  send(dialog, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(chosen));
+  send_item(dialog, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(chosen));
 }
 
 ipc_channel_record record_from_fields(HWND dialog, int address_id, int port_id, int transport_id, int user_id,
@@ -216,14 +215,14 @@ void enable_rows(HWND dialog, bool enable) {
 }
 
 void fill_add_types(HWND dialog) {
-  send(dialog, IPCSET_ADDTYPE_ID, MSG_CB_RESET_CONTENT);
+  send_item(dialog, IPCSET_ADDTYPE_ID, MSG_CB_RESET_CONTENT);
   const struct {
     const char* key;
     int value;
   } types[] = {{"addtype_manual", kAddManual}, {"addtype_pnp", kAddPlugAndPlay}};
   for (const auto& type : types)
     if (const char* text = layout_caption(kEditSection, type.key))
-      send(dialog, IPCSET_ADDTYPE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(type.value),
+      send_item(dialog, IPCSET_ADDTYPE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(type.value),
            reinterpret_cast<LPARAM>(text));
 }
 
@@ -260,19 +259,19 @@ void edit_start(HWND dialog) {
   const bool custom = is_custom(record.protocol);
   if (with_add_type) {
     fill_add_types(dialog);
-    send(dialog, IPCSET_ADDTYPE_ID, MSG_CB_SET_CUR_VALUE, record.add_type);
+    send_item(dialog, IPCSET_ADDTYPE_ID, MSG_CB_SET_CUR_VALUE, record.add_type);
   }
   enable_rows(dialog, true);
   set_text(dialog, IPCSET_ADDRESS_ID, field_text(record.address).c_str());
   ipc_fill_protocol_combobox(IPCSET_PROTOCOL_ID, dialog);
-  send(dialog, IPCSET_PROTOCOL_ID, MSG_CB_SET_CUR_VALUE, record.protocol);
+  send_item(dialog, IPCSET_PROTOCOL_ID, MSG_CB_SET_CUR_VALUE, record.protocol);
   set_number(dialog, IPCSET_PORT_ID, custom ? 0 : record.management_port);
   if (custom || record.protocol == kProtocolWithoutPort) enable_labelled_control(dialog, 0, IPCSET_PORT_ID);
   ipc_fill_channel_number_combobox(dialog, IPCSET_CHANNEL_ID);
-  send(dialog, IPCSET_CHANNEL_ID, MSG_CB_SET_CUR_VALUE, custom ? 1 : record.channel_number);
+  send_item(dialog, IPCSET_CHANNEL_ID, MSG_CB_SET_CUR_VALUE, custom ? 1 : record.channel_number);
   if (custom) enable_labelled_control(dialog, 0, IPCSET_CHANNEL_ID);
   ipc_fill_transport_combobox(IPCSET_TRANSPORT_ID, dialog);
-  send(dialog, IPCSET_TRANSPORT_ID, MSG_CB_SET_CUR_VALUE, custom ? 0 : record.transport_protocol);
+  send_item(dialog, IPCSET_TRANSPORT_ID, MSG_CB_SET_CUR_VALUE, custom ? 0 : record.transport_protocol);
   if (custom) enable_labelled_control(dialog, 0, IPCSET_TRANSPORT_ID);
   set_text(dialog, IPCSET_USER_ID, field_text(record.user_name).c_str());
   set_text(dialog, IPCSET_PASSWORD_ID, "");
@@ -330,7 +329,7 @@ void addipccustom_on_protocol(HWND dialog, int protocol) {
   set_text(dialog, ADDIPC_USER_ID, protocol_default_user(protocol));
   if (is_custom(protocol) || protocol == kProtocolWithoutPort) enable_labelled_control(dialog, 0, ADDIPC_PORT_ID);
   if (is_custom(protocol)) {
-    send(dialog, ADDIPC_TRANSPORT_ID, MSG_CB_SET_CUR_VALUE, 0);
+    send_item(dialog, ADDIPC_TRANSPORT_ID, MSG_CB_SET_CUR_VALUE, 0);
     enable_labelled_control(dialog, 0, ADDIPC_TRANSPORT_ID);
   }
 }
@@ -341,37 +340,37 @@ void ipcameraset_on_protocol(HWND dialog, int protocol) {
   set_number(dialog, IPCSET_PORT_ID, protocol_default_port(protocol));
   if (is_custom(protocol) || protocol == kProtocolWithoutPort) enable_labelled_control(dialog, 0, IPCSET_PORT_ID);
   if (is_custom(protocol)) {
-    send(dialog, IPCSET_CHANNEL_ID, MSG_CB_SET_CUR_VALUE, 1);
+    send_item(dialog, IPCSET_CHANNEL_ID, MSG_CB_SET_CUR_VALUE, 1);
     enable_labelled_control(dialog, 0, IPCSET_CHANNEL_ID);
-    send(dialog, IPCSET_TRANSPORT_ID, MSG_CB_SET_CUR_VALUE, 0);
+    send_item(dialog, IPCSET_TRANSPORT_ID, MSG_CB_SET_CUR_VALUE, 0);
     enable_labelled_control(dialog, 0, IPCSET_TRANSPORT_ID);
   }
   set_text(dialog, IPCSET_USER_ID, protocol_default_user(protocol));
 }
 
 void ipc_fill_protocol_combobox(LPARAM id, HWND dialog) {
-  send(dialog, static_cast<int>(id), MSG_CB_RESET_CONTENT);
+  send_item(dialog, static_cast<int>(id), MSG_CB_RESET_CONTENT);
   for (ipc_protocol_name& entry : ipc_protocol_names) entry = ipc_protocol_name{};
   // The device supplies no protocol entries.
 }
 
 void ipc_fill_transport_combobox(LPARAM id, HWND dialog) {
-  send(dialog, static_cast<int>(id), MSG_CB_RESET_CONTENT);
+  send_item(dialog, static_cast<int>(id), MSG_CB_RESET_CONTENT);
   const struct {
     const char* key;
     int value;
   } transports[] = {{"transfer_prot_auto", 0}, {"transfer_prot_tcp", 6}, {"transfer_prot_udp", 5}};
   for (const auto& transport : transports)
     if (const char* text = layout_caption("typecfg", transport.key))
-      send(dialog, static_cast<int>(id), MSG_CB_ADD_STRING, static_cast<WPARAM>(transport.value),
+      send_item(dialog, static_cast<int>(id), MSG_CB_ADD_STRING, static_cast<WPARAM>(transport.value),
            reinterpret_cast<LPARAM>(text));
 }
 
 void ipc_fill_channel_number_combobox(HWND dialog, LPARAM id) {
-  send(dialog, static_cast<int>(id), MSG_CB_RESET_CONTENT);
+  send_item(dialog, static_cast<int>(id), MSG_CB_RESET_CONTENT);
   for (int n = 1; n <= 4; ++n) {
     const char text[2] = {static_cast<char>('0' + n), '\0'};
-    send(dialog, static_cast<int>(id), MSG_CB_ADD_STRING, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
+    send_item(dialog, static_cast<int>(id), MSG_CB_ADD_STRING, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
   }
 }
 

@@ -23,7 +23,6 @@ using camera_dialog_items::add_entry;
 using camera_dialog_items::combo_value;
 using camera_dialog_items::kButtonStyle;
 using camera_dialog_items::kComboStyle;
-using camera_dialog_items::send;
 using camera_dialog_items::set_text;
 
 constexpr char kManageFacSection[] = "managefac";
@@ -73,10 +72,10 @@ int read_number(HWND dialog, int id) {
   read_control_text(dialog, id, text, sizeof text);
   return std::atoi(text);
 }
-void enable_managefac_apply(HWND dialog, bool enable) { send(dialog, PAGE_ID_APPLY, MSG_SET_ENABLED, enable ? 1 : 0); }
-bool sub_checked(HWND dialog) { return send(dialog, MANAGEFAC_ENABLE_SUB_ID, MSG_BTN_GET_CHECK) != 0; }
+void enable_managefac_apply(HWND dialog, bool enable) { send_item(dialog, PAGE_ID_APPLY, MSG_SET_ENABLED, enable ? 1 : 0); }
+bool sub_checked(HWND dialog) { return send_item(dialog, MANAGEFAC_ENABLE_SUB_ID, MSG_BTN_GET_CHECK) != 0; }
 void enable_sub_row(HWND dialog, bool enable) {
-  for (int id : kSubControls) send(dialog, id, MSG_SET_ENABLED, enable ? 1 : 0);
+  for (int id : kSubControls) send_item(dialog, id, MSG_SET_ENABLED, enable ? 1 : 0);
 }
 
 void create_managefac_controls(HWND dialog) {
@@ -86,7 +85,7 @@ void create_managefac_controls(HWND dialog) {
   if (const ControlLayout* item = layout_item(kManageFacSection, "name")) {
     create_labelled_control(item->w, 0, "sledit", item->caption, 0x48000000, MANAGEFAC_NAME_ID, item->x, item->y,
                             item->h, dialog, 0);
-    send(dialog, MANAGEFAC_NAME_ID, MSG_EDIT_SET_LIMIT, 16);
+    send_item(dialog, MANAGEFAC_NAME_ID, MSG_EDIT_SET_LIMIT, 16);
   }
   for (const Field& field : kFields) {
     const ControlLayout* item = layout_item(kManageFacSection, field.key);
@@ -139,7 +138,7 @@ void start_managefac(HWND dialog) {
   create_managefac_controls(dialog);
   fill_lists(dialog);
   show_example(dialog);
-  send(dialog, MANAGEFAC_NO_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(custom_protocol_current));
+  send_item(dialog, MANAGEFAC_NO_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(custom_protocol_current));
   custom_protocol_show(dialog, custom_protocol_current);
 }
 
@@ -163,7 +162,7 @@ void on_number(HWND dialog) {
   if (chosen < 0 || chosen >= CUSTOM_PROTOCOLS) return;
   if (const int code = custom_protocol_save(dialog, custom_protocol_current, 1); code != 0) {
     custom_protocol_show_error(dialog, code);
-    send(dialog, MANAGEFAC_NO_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(custom_protocol_current));
+    send_item(dialog, MANAGEFAC_NO_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(custom_protocol_current));
     return;
   }
   custom_protocol_current = chosen;
@@ -232,14 +231,14 @@ void custom_protocol_show(HWND dialog, int index) {
   if (!custom_protocol_changed[index]) custom_protocol_table[index] = custom_protocol_record{};
   const custom_protocol_record& record = custom_protocol_table[index];
   set_text(dialog, MANAGEFAC_NAME_ID, field_text(record.name).c_str());
-  send(dialog, MANAGEFAC_TYPE_MAIN_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record.main_stream_type));
-  send(dialog, MANAGEFAC_PROTOCOL_MAIN_ID, MSG_CB_SET_CUR_VALUE, record.main_transport);
+  send_item(dialog, MANAGEFAC_TYPE_MAIN_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record.main_stream_type));
+  send_item(dialog, MANAGEFAC_PROTOCOL_MAIN_ID, MSG_CB_SET_CUR_VALUE, record.main_transport);
   set_unsigned(dialog, MANAGEFAC_PORT_MAIN_ID, record.main_port);
   set_text(dialog, MANAGEFAC_PATH_MAIN_ID, field_text(record.main_path).c_str());
-  send(dialog, MANAGEFAC_ENABLE_SUB_ID, MSG_BTN_SET_CHECK, record.sub_enabled ? 1 : 0);
+  send_item(dialog, MANAGEFAC_ENABLE_SUB_ID, MSG_BTN_SET_CHECK, record.sub_enabled ? 1 : 0);
   enable_sub_row(dialog, true);
-  send(dialog, MANAGEFAC_TYPE_SUB_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record.sub_stream_type));
-  send(dialog, MANAGEFAC_PROTOCOL_SUB_ID, MSG_CB_SET_CUR_VALUE, record.sub_transport);
+  send_item(dialog, MANAGEFAC_TYPE_SUB_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record.sub_stream_type));
+  send_item(dialog, MANAGEFAC_PROTOCOL_SUB_ID, MSG_CB_SET_CUR_VALUE, record.sub_transport);
   set_unsigned(dialog, MANAGEFAC_PORT_SUB_ID, record.sub_port);
   set_text(dialog, MANAGEFAC_PATH_SUB_ID, field_text(record.sub_path).c_str());
   if (!record.sub_enabled) enable_sub_row(dialog, false);

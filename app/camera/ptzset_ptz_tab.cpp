@@ -30,7 +30,6 @@ using camera_dialog_items::child;
 using camera_dialog_items::in_camera_range;
 using camera_dialog_items::kAllCorners;
 using camera_dialog_items::kDropDownStyle;
-using camera_dialog_items::send;
 
 constexpr int kPresetButtons = 17;
 constexpr int kPatrolsOffered = 4;
@@ -94,7 +93,7 @@ struct TabPictures {
 };
 TabPictures pictures{};
 
-void enable(HWND tab, int id, bool on) { send(tab, id, MSG_SET_ENABLED, on ? 1 : 0); }
+void enable(HWND tab, int id, bool on) { send_item(tab, id, MSG_SET_ENABLED, on ? 1 : 0); }
 
 void load_ptz_tab_pictures() {
   pictures = TabPictures{};
@@ -219,23 +218,23 @@ void init_ptz_tab_camera(HWND tab) {
   ptz_tab_state.camera = camera;
   ptz_tab_state.patrol = 1;
   ptz_tab_state.pattern = 1;
-  send(tab, PTZTAB_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(camera));
-  send(tab, PTZTAB_PRESET_SAVE_ID, MSG_BTN_SET_CHECK, 1);
-  send(tab, PTZTAB_PRESET_CALL_ID, MSG_BTN_SET_CHECK, 0);
-  send(tab, PTZTAB_SPEED_ID, MSG_TB_SET_RANGE, kSpeedMin, kSpeedMax);
+  send_item(tab, PTZTAB_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(camera));
+  send_item(tab, PTZTAB_PRESET_SAVE_ID, MSG_BTN_SET_CHECK, 1);
+  send_item(tab, PTZTAB_PRESET_CALL_ID, MSG_BTN_SET_CHECK, 0);
+  send_item(tab, PTZTAB_SPEED_ID, MSG_TB_SET_RANGE, kSpeedMin, kSpeedMax);
 }
 
 // "<caption> <n>" entries 1..count into a box; false without the caption.
 bool fill_numbered_box(HWND tab, int id, const char* key, int count) {
-  send(tab, id, MSG_CB_RESET_CONTENT);
+  send_item(tab, id, MSG_CB_RESET_CONTENT);
   const char* caption = layout_caption(PTZSET_SECTION, key);
   if (!caption) return false;
   for (int n = 1; n <= count; ++n) {
     char text[128];
     format_caption(text, sizeof text, "%s %d", "sd", caption, n);
-    send(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
+    send_item(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
   }
-  send(tab, id, MSG_CB_SET_CUR_VALUE, 1);
+  send_item(tab, id, MSG_CB_SET_CUR_VALUE, 1);
   enable(tab, id, true);
   return true;
 }
@@ -308,7 +307,7 @@ void move_keypoint(HWND tab, int step) {
   if (k < 1) return;
   if (!ptz_swap_keypoints(ptz_tab_state.camera, ptz_tab_state.patrol, k, k + step)) return;
   fill_keypoint_list(tab);
-  send(tab, PTZTAB_KEYPOINT_LIST_ID, MSG_LV_SELECT_ITEM, static_cast<WPARAM>(k + step - 1));
+  send_item(tab, PTZTAB_KEYPOINT_LIST_ID, MSG_LV_SELECT_ITEM, static_cast<WPARAM>(k + step - 1));
 }
 
 void clear_patrol_keypoints(HWND tab) {
@@ -334,7 +333,7 @@ void show_ptz_button_info(HWND tab, int id, int code) {
     else if (code == NOTIFY_TB_FOCUS_OUT)
       text = "";
   }
-  if (text) send(tab, PTZTAB_BUTTONINFO_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
+  if (text) send_item(tab, PTZTAB_BUTTONINFO_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 void on_ptz_pad_command(HWND tab, int id, int code) {
@@ -342,7 +341,7 @@ void on_ptz_pad_command(HWND tab, int id, int code) {
   if (id == PTZTAB_AUTO_ID && code == NOTIFY_BTN_PUSHED && in_camera_range(ptz_tab_state.camera))
     ptz_auto_bits ^= 1u << (ptz_tab_state.camera - 1);
   if (id == PTZTAB_SPEED_ID && code == NOTIFY_TB_CHANGED)
-    ptz_tab_state.speed = static_cast<int32_t>(send(tab, PTZTAB_SPEED_ID, MSG_TB_GET_POS));
+    ptz_tab_state.speed = static_cast<int32_t>(send_item(tab, PTZTAB_SPEED_ID, MSG_TB_GET_POS));
 }
 
 void bring_back(HWND window) {
@@ -389,7 +388,7 @@ void open_ptz_control_from_ptzset(HWND tab) {
   refresh_ptz_tab(tab);
   if (ptz_speed != ptz_tab_state.speed) {
     ptz_tab_state.speed = ptz_speed;
-    send(tab, PTZTAB_SPEED_ID, MSG_TB_SET_POS, static_cast<WPARAM>(ptz_tab_state.speed));
+    send_item(tab, PTZTAB_SPEED_ID, MSG_TB_SET_POS, static_cast<WPARAM>(ptz_tab_state.speed));
   }
 }
 
@@ -400,15 +399,15 @@ void on_presetmore_button(HWND tab) {
 }
 
 void on_ptz_camera_changed(HWND tab) {
-  const auto chosen = static_cast<int>(send(tab, PTZTAB_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
+  const auto chosen = static_cast<int>(send_item(tab, PTZTAB_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   if (!in_camera_range(chosen) || !in_camera_range(ptz_tab_state.camera)) return;
   ptz_tab_state.camera = chosen;
   refresh_ptz_tab(tab);
 }
 
 void select_preset_mode(HWND tab, int checked, int other) {
-  send(tab, checked, MSG_BTN_SET_CHECK, 1);
-  send(tab, other, MSG_BTN_SET_CHECK, 0);
+  send_item(tab, checked, MSG_BTN_SET_CHECK, 1);
+  send_item(tab, other, MSG_BTN_SET_CHECK, 0);
 }
 
 void on_ptztab_command(HWND tab, int id, int code) {
@@ -431,11 +430,11 @@ void on_ptztab_command(HWND tab, int id, int code) {
       return;
     case PTZTAB_PATTERN_ID:
       if (code == NOTIFY_CB_SEL_CHANGED)
-        ptz_tab_state.pattern = static_cast<int32_t>(send(tab, PTZTAB_PATTERN_ID, MSG_CB_GET_CUR_VALUE));
+        ptz_tab_state.pattern = static_cast<int32_t>(send_item(tab, PTZTAB_PATTERN_ID, MSG_CB_GET_CUR_VALUE));
       return;
     case PTZTAB_PATROL_ID:
       if (code != NOTIFY_CB_SEL_CHANGED) return;
-      ptz_tab_state.patrol = static_cast<int32_t>(send(tab, PTZTAB_PATROL_ID, MSG_CB_GET_CUR_VALUE));
+      ptz_tab_state.patrol = static_cast<int32_t>(send_item(tab, PTZTAB_PATROL_ID, MSG_CB_GET_CUR_VALUE));
       fill_keypoint_list(tab);
       return;
     case PTZTAB_PATROL_ADD_ID:
@@ -515,7 +514,7 @@ void refresh_ptz_tab(HWND tab) {
     ptz_tab_state.patrol = 1;
   }
   fill_keypoint_list(tab);
-  send(tab, PTZTAB_SPEED_ID, MSG_TB_SET_POS, static_cast<WPARAM>(ptz_tab_state.speed));
+  send_item(tab, PTZTAB_SPEED_ID, MSG_TB_SET_POS, static_cast<WPARAM>(ptz_tab_state.speed));
 }
 
 void fill_keypoint_list(HWND tab) {

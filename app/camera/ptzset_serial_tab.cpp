@@ -36,7 +36,6 @@ using camera_dialog_items::child;
 using camera_dialog_items::in_camera_range;
 using camera_dialog_items::kDropDownStyle;
 using camera_dialog_items::kEditStyle;
-using camera_dialog_items::send;
 
 constexpr int kPtzPort = 2;
 constexpr int kPtzFeature = 3;
@@ -46,7 +45,7 @@ constexpr int kAddressChars = 8;
 constexpr int kOwnProtocolNameless = 0;
 constexpr char kOwnProtocol[] = "quenlark";
 
-void enable_serial_apply(HWND tab) { send(tab, PTZSERIAL_APPLY_ID, MSG_SET_ENABLED, 1); }
+void enable_serial_apply(HWND tab) { send_item(tab, PTZSERIAL_APPLY_ID, MSG_SET_ENABLED, 1); }
 
 void create_ptz_serial_controls(HWND tab) {
   static constexpr struct {
@@ -101,12 +100,12 @@ void fill_protocol_box(HWND tab) {
 
 // The first box entry whose text equals name (case ignored); -1 for none.
 int box_index_of(HWND tab, const char* name) {
-  const auto count = static_cast<int>(send(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_COUNT));
+  const auto count = static_cast<int>(send_item(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_COUNT));
   for (int i = 0; i < count; ++i) {
     char text[64] = {};
-    const auto length = send(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_TEXT_LEN, static_cast<WPARAM>(i));
+    const auto length = send_item(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_TEXT_LEN, static_cast<WPARAM>(i));
     if (length < 0 || length >= static_cast<LRESULT>(sizeof text)) continue;
-    send(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_TEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    send_item(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_TEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
     if (strcasecmp(text, name) == 0) return i;
   }
   return -1;
@@ -130,7 +129,7 @@ void show_ptz_address_range(HWND tab) {
     else
       format_caption(text, sizeof text, caption, "dd", kAddressMax, 0);
   }
-  send(tab, PTZSERIAL_RANGE_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
+  send_item(tab, PTZSERIAL_RANGE_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 void show_protocol(HWND tab) {
@@ -140,13 +139,13 @@ void show_protocol(HWND tab) {
       char name[17];
       protocol_name(ptz_protocols.entries[i], name);
       if (const int index = box_index_of(tab, name); index >= 0)
-        send(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_SET_CUR_SEL, static_cast<WPARAM>(index));
+        send_item(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_SET_CUR_SEL, static_cast<WPARAM>(index));
       return;
     }
     return;
   }
   if (const int index = box_index_of(tab, kOwnProtocol); index >= 0) {
-    send(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_SET_CUR_SEL, static_cast<WPARAM>(index));
+    send_item(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_SET_CUR_SEL, static_cast<WPARAM>(index));
     if (const ptz_protocol_entry* own = protocol_named(kOwnProtocol))
       ptz_serial_working.protocol = static_cast<uint16_t>(own->id);
     get_output_session(main_output);
@@ -162,7 +161,7 @@ void show_ptz_serial_params(HWND tab) {
   show_protocol(tab);
   char address[16];
   std::snprintf(address, sizeof address, "%d", static_cast<int>(ptz_serial_working.address));
-  send(tab, PTZSERIAL_ADDRESS_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(address));
+  send_item(tab, PTZSERIAL_ADDRESS_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(address));
   const bool analog = ptz_serial_camera <= analog_count();
   for (int id = PTZSERIAL_BAUD_ID; id <= PTZSERIAL_FLOW_ID; ++id) enable_labelled_control(tab, analog ? 1 : 0, id);
   show_ptz_address_range(tab);
@@ -185,7 +184,7 @@ void init_ptz_serial_tab(HWND tab) {
   get_output_session(main_output);
   ptz_serial_working = ptz_serial_params{};
   for (ptz_serial_entry& entry : ptz_serial_pending) entry = ptz_serial_entry{};
-  send(tab, PTZSERIAL_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(camera));
+  send_item(tab, PTZSERIAL_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(camera));
   fill_baud_box(tab);
   for (int bits = 0; bits < 4; ++bits) {
     const char text[2] = {static_cast<char>('5' + bits), 0};
@@ -198,15 +197,15 @@ void init_ptz_serial_tab(HWND tab) {
   fill_caption_box(tab, PTZSERIAL_PARITY_ID, kParity);
   fill_caption_box(tab, PTZSERIAL_FLOW_ID, kFlow);
   fill_protocol_box(tab);
-  send(tab, PTZSERIAL_ADDRESS_ID, MSG_EDIT_SET_LIMIT, kAddressChars);
-  send(tab, PTZSERIAL_APPLY_ID, MSG_SET_ENABLED, 0);
+  send_item(tab, PTZSERIAL_ADDRESS_ID, MSG_EDIT_SET_LIMIT, kAddressChars);
+  send_item(tab, PTZSERIAL_APPLY_ID, MSG_SET_ENABLED, 0);
   show_for_analog_channel(PTZSERIAL_COPY_ID, camera, tab);
 }
 
 // The address field's value; an empty field reads 0.
 long read_address(HWND tab) {
   char text[129] = {};
-  send(tab, PTZSERIAL_ADDRESS_ID, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+  send_item(tab, PTZSERIAL_ADDRESS_ID, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
   return std::strtol(text, nullptr, 10);
 }
 
@@ -225,11 +224,11 @@ bool refuse_address(HWND tab) {
 }
 
 void read_protocol(HWND tab) {
-  const auto index = send(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_SELECT_EDIT_TEXT);
+  const auto index = send_item(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_SELECT_EDIT_TEXT);
   char text[64] = {};
-  const auto length = send(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_TEXT_LEN, static_cast<WPARAM>(index));
+  const auto length = send_item(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_TEXT_LEN, static_cast<WPARAM>(index));
   if (index < 0 || length < 0 || length >= static_cast<LRESULT>(sizeof text)) return;
-  send(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_TEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+  send_item(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_GET_TEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
   if (const ptz_protocol_entry* entry = protocol_named(text))
     ptz_serial_working.protocol = static_cast<uint16_t>(entry->id);
 }
@@ -254,11 +253,11 @@ void apply_pending(int shown_camera) {
 }
 
 void on_ptz_serial_camera_changed(HWND tab) {
-  const auto chosen = static_cast<int>(send(tab, PTZSERIAL_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
+  const auto chosen = static_cast<int>(send_item(tab, PTZSERIAL_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   const int old = ptz_serial_camera;
   if (!in_camera_range(chosen) || !in_camera_range(old)) return;
   if (chosen != old && apply_ptz_serial_params(tab, 1) == -2) {
-    send(tab, PTZSERIAL_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(old));
+    send_item(tab, PTZSERIAL_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(old));
     return;
   }
   ptz_serial_camera = chosen;
@@ -314,7 +313,7 @@ void on_serial_command(HWND tab, int id, int code) {
       copy_ptz_serial_params(tab);
       return;
     case PTZSERIAL_APPLY_ID:
-      if (apply_ptz_serial_params(tab, 0) == 0) send(tab, PTZSERIAL_APPLY_ID, MSG_SET_ENABLED, 0);
+      if (apply_ptz_serial_params(tab, 0) == 0) send_item(tab, PTZSERIAL_APPLY_ID, MSG_SET_ENABLED, 0);
       return;
     case PTZSERIAL_BACK_ID:
       close_ptz_dialog(main_output);
@@ -343,13 +342,13 @@ void read_line_boxes(HWND tab) {
 
 void resync_ptz_protocol_box(HWND tab) {
   if (!child(tab, PTZSERIAL_PROTOCOL_ID) || child(tab, PTZSERIAL_PROTOCOL_ID) == HWND_INVALID) return;
-  send(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_SELECT_EDIT_TEXT);
+  send_item(tab, PTZSERIAL_PROTOCOL_ID, MSG_CB_SELECT_EDIT_TEXT);
 }
 
 int apply_ptz_serial_params(HWND tab, int stash) {
   read_line_boxes(tab);
   read_protocol(tab);
-  const auto camera = static_cast<int>(send(tab, PTZSERIAL_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
+  const auto camera = static_cast<int>(send_item(tab, PTZSERIAL_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   const long address = read_address(tab);
   if (address < 0 || address > kAddressMax) {
     refuse_address(tab);

@@ -181,7 +181,7 @@ void fill_exception_output_list(HWND tab, uint32_t outputs) {
 
 void show_linkage(HWND tab, const alarm_linkage& linkage) {
   const uint32_t actions = linkage_actions(linkage);
-  for (const ExceptionActionBox& box : kActions) set_item_checked(tab, box.id, actions & box.bit);
+  for (const ExceptionActionBox& box : kActions) set_item_check(tab, box.id, actions & box.bit);
   fill_exception_output_list(tab, linkage_outputs(linkage));
   show_item(tab, EXCEPTIONSET_OUTPUT_LIST_ID, item_checked(tab, EXCEPTIONSET_ALARMOUT_ID));
 }
@@ -206,7 +206,7 @@ void exceptionset_fill(HWND tab) {
   if (has_event_hint_option()) {
     DeviceInfo info{};
     get_device_info(&info);
-    set_item_checked(tab, EXCEPTIONSET_EVENTHINT_ID, info.event_hint_enable != 0);
+    set_item_check(tab, EXCEPTIONSET_EVENTHINT_ID, info.event_hint_enable != 0);
     enable_labelled_control(tab, info.event_hint_enable ? 1 : 0, EXCEPTIONSET_EVENTSET_ID);
   }
   send_item(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_RESET_CONTENT);

@@ -379,10 +379,10 @@ void create_rule_tab(HWND tab) {
     fill_list_columns(columns, 2, tab, HANDLESET_OUTPUT_LIST_ID, kHandlesetSection);
   }
   const uint32_t actions = linkage_actions(handleset_linkage);
-  for (const HandleActionBox& box : kActionBoxes) set_item_checked(tab, box.id, actions & box.bit);
-  if (ftp) set_item_checked(tab, HANDLESET_FTP_ID, actions & LINK_FTP_SNAPSHOT);
+  for (const HandleActionBox& box : kActionBoxes) set_item_check(tab, box.id, actions & box.bit);
+  if (ftp) set_item_check(tab, HANDLESET_FTP_ID, actions & LINK_FTP_SNAPSHOT);
   fill_handleset_output_list(tab);
-  set_item_checked(tab, HANDLESET_TRIGGER_ID, actions & LINK_TRIGGER);
+  set_item_check(tab, HANDLESET_TRIGGER_ID, actions & LINK_TRIGGER);
   show_trigger_list(tab);
 }
 
@@ -454,8 +454,8 @@ void labelled_row(HWND tab, const char* key, const char* class_name, DWORD style
 void select_call(HWND tab, const PtzRow& chosen, bool on) {
   for (const PtzRow& row : kPtzRows) {
     const bool mine = &row == &chosen;
-    if (mine) set_item_checked(tab, row.check_id, on);
-    else if (on) set_item_checked(tab, row.check_id, false);
+    if (mine) set_item_check(tab, row.check_id, on);
+    else if (on) set_item_check(tab, row.check_id, false);
     if (mine || on) enable_labelled_control(tab, mine && on ? 1 : 0, row.number_id);
   }
 }
@@ -467,7 +467,7 @@ void show_ptz_camera(HWND tab, int camera) {
     send_item(tab, row.number_id, MSG_CB_SPIN_SET_RANGE, 1, row.maximum);
     const int value = std::clamp<int>(handleset_ptz_linkage[row.number][slot], 1, row.maximum);
     send_item(tab, row.number_id, MSG_CB_SPIN_SET_VALUE, static_cast<WPARAM>(value));
-    set_item_checked(tab, row.check_id, false);
+    set_item_check(tab, row.check_id, false);
     enable_labelled_control(tab, 0, row.number_id);
   }
   // One call at a time: the last flag set wins.

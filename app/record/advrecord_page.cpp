@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/dialog_items.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -13,7 +14,6 @@
 #include "core/rights.h"
 #include "core/page_framework.h"
 #include "record/record_menu.h"
-#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 advrecord_settings_record advrecord_settings{};
@@ -22,7 +22,6 @@ int usage_disk = -1;
 
 namespace {
 
-using record_dialog_items::send;
 
 constexpr char kAdvRecordSection[] = "advrecordset";
 constexpr int kQuietAnswer = 0x200226;
@@ -55,11 +54,11 @@ void fill_disks(HWND tab) {
   char text[64];
   for (int n = 1; n <= listed_esata_disks(); ++n) {
     std::snprintf(text, sizeof text, "%s%d", esata ? esata : "", n);
-    send(tab, ADV_DISK_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(23 + n), reinterpret_cast<LPARAM>(text));
+    send_item(tab, ADV_DISK_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(23 + n), reinterpret_cast<LPARAM>(text));
   }
   for (int n = 1; n <= listed_minisas_disks(); ++n) {
     std::snprintf(text, sizeof text, "%s%d", minisas ? minisas : "", n);
-    send(tab, ADV_DISK_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(25 + n), reinterpret_cast<LPARAM>(text));
+    send_item(tab, ADV_DISK_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(25 + n), reinterpret_cast<LPARAM>(text));
   }
   const bool pictures = device_caps.features & 0x80;
   const value_key_item usages[] = {{"sataforbackup", 0}, {"sataforrecord", 1}};
@@ -67,8 +66,8 @@ void fill_disks(HWND tab) {
   fill_value_combobox(2, pictures ? usages : usages_nopic, tab, ADV_USAGE_ID, kAdvRecordSection, 1);
   usage_disk = listed_esata_disks() ? ESATA_FIRST_NUMBER : listed_minisas_disks() ? MINISAS_FIRST_NUMBER : -1;
   if (usage_disk < 0) return;
-  send(tab, ADV_DISK_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(usage_disk));
-  send(tab, ADV_USAGE_ID, MSG_CB_SET_CUR_VALUE, disk_usage[usage_disk]);
+  send_item(tab, ADV_DISK_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(usage_disk));
+  send_item(tab, ADV_USAGE_ID, MSG_CB_SET_CUR_VALUE, disk_usage[usage_disk]);
 }
 
 void create_advrecord_tab(HWND tab) {
@@ -97,14 +96,14 @@ void create_advrecord_tab(HWND tab) {
   // The device keeps no record settings: the page starts from an empty record.
   get_output_session(current_output);
   advrecord_settings = advrecord_settings_record{};
-  send(tab, ADV_OVERWRITE_ID, MSG_BTN_SET_CHECK, advrecord_settings.overwrite);
+  send_item(tab, ADV_OVERWRITE_ID, MSG_BTN_SET_CHECK, advrecord_settings.overwrite);
   if (has_disks()) {
     for (int i = 0; i < ESATA_DISK_MAX + MINISAS_DISK_MAX; ++i)
       disk_usage[ESATA_FIRST_NUMBER + i] = advrecord_settings.usage[i];
     fill_disks(tab);
   }
   if (encryption) {
-    send(tab, ADV_AES_ENABLE_ID, MSG_BTN_SET_CHECK, advrecord_settings.encryption);
+    send_item(tab, ADV_AES_ENABLE_ID, MSG_BTN_SET_CHECK, advrecord_settings.encryption);
     // The stored password is never shown in clear.
     const std::string masked(std::strlen(advrecord_settings.password), '*');
     SetWindowText(GetDlgItem(tab, ADV_AES_PASSWORD_ID), masked.c_str());
@@ -114,9 +113,9 @@ void create_advrecord_tab(HWND tab) {
 
 void apply_advrecord(HWND tab) {
   if (GetDlgItem(tab, ADV_AES_ENABLE_ID))
-    advrecord_settings.encryption = send(tab, ADV_AES_ENABLE_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+    advrecord_settings.encryption = send_item(tab, ADV_AES_ENABLE_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
   get_output_session(current_output);
-  advrecord_settings.overwrite = send(tab, ADV_OVERWRITE_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+  advrecord_settings.overwrite = send_item(tab, ADV_OVERWRITE_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
   get_output_session(current_output);
   const int answer = 0;  // the simulated device accepts everything
   if (answer == 0) {
@@ -131,20 +130,20 @@ void advrecord_command(HWND tab, int id, int code) {
     case PAGE_ID_APPLY: apply_advrecord(tab); break;
     case PAGE_ID_CLOSE: close_record_menu(); break;
     case ADV_OVERWRITE_ID:
-      show_warning(tab, send(tab, id, MSG_BTN_GET_CHECK) == 1);
+      show_warning(tab, send_item(tab, id, MSG_BTN_GET_CHECK) == 1);
       InvalidateRect(tab, nullptr, 1);
       enable_child(tab, PAGE_ID_APPLY, true);
       break;
     case ADV_DISK_ID:
       if (code != NOTIFY_CB_SEL_CHANGED) break;
-      usage_disk = static_cast<int>(send(tab, id, MSG_CB_GET_CUR_VALUE));
+      usage_disk = static_cast<int>(send_item(tab, id, MSG_CB_GET_CUR_VALUE));
       if (usage_disk >= 0 && usage_disk < DISK_USAGE_SIZE)
-        send(tab, ADV_USAGE_ID, MSG_CB_SET_CUR_VALUE, disk_usage[usage_disk]);
+        send_item(tab, ADV_USAGE_ID, MSG_CB_SET_CUR_VALUE, disk_usage[usage_disk]);
       break;
     case ADV_USAGE_ID:
       if (code != NOTIFY_CB_SEL_CHANGED) break;
       if (usage_disk >= 0 && usage_disk < DISK_USAGE_SIZE)
-        disk_usage[usage_disk] = static_cast<uint8_t>(send(tab, id, MSG_CB_GET_CUR_VALUE));
+        disk_usage[usage_disk] = static_cast<uint8_t>(send_item(tab, id, MSG_CB_GET_CUR_VALUE));
       enable_child(tab, PAGE_ID_APPLY, true);
       break;
     case ADV_AES_ENABLE_ID: enable_child(tab, PAGE_ID_APPLY, true); break;
@@ -157,7 +156,7 @@ void draw_overwrite_warning(HWND tab) {
   const ControlLayout* pos = layout_item(kAdvRecordSection, "warn_pos");
   Bitmap picture{};
   const HWND warn = GetDlgItem(tab, ADV_WARN_ID);
-  if (pos && warn && send(tab, ADV_OVERWRITE_ID, MSG_BTN_GET_CHECK) != 1 &&
+  if (pos && warn && send_item(tab, ADV_OVERWRITE_ID, MSG_BTN_GET_CHECK) != 1 &&
       GetLayoutBitmap(kAdvRecordSection, "overwrite_warn_bmp", &picture)) {
     Rect r{};
     GetWindowRect(warn, &r);
@@ -173,8 +172,8 @@ void create_audio_tab(HWND tab) {
   create_shifted(tab, "audiorec_enable", "button", 0x48000003, AUDIO_ENABLE_ID, 0);
   create_shifted(tab, "camsel", "combobox", 0x4800000B, AUDIO_CAMERA_ID, 0);
   fill_record_camera_combobox(tab);
-  send(tab, AUDIO_CAMERA_ID, MSG_CB_SET_CUR_VALUE, 0);
-  send(tab, AUDIO_ENABLE_ID, MSG_BTN_SET_CHECK, 0);
+  send_item(tab, AUDIO_CAMERA_ID, MSG_CB_SET_CUR_VALUE, 0);
+  send_item(tab, AUDIO_ENABLE_ID, MSG_BTN_SET_CHECK, 0);
   enable_labelled_control(tab, 0, AUDIO_CAMERA_ID);
 }
 
@@ -200,7 +199,7 @@ void report_audio_failure(HWND tab, int answer) {
 void audio_command(HWND tab, int id, int code) {
   switch (id) {
     case AUDIO_ENABLE_ID:
-      enable_labelled_control(tab, send(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0, AUDIO_CAMERA_ID);
+      enable_labelled_control(tab, send_item(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0, AUDIO_CAMERA_ID);
       enable_child(tab, PAGE_ID_APPLY, true);
       break;
     case AUDIO_CAMERA_ID:

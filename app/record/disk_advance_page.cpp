@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/dialog_items.h"
 #include "core/copychan.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
@@ -15,7 +16,6 @@
 #include "core/rights.h"
 #include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/dialog_items.h"
 #include "lumgui/skin.h"
 #include "core/page_procs.h"
 
@@ -24,7 +24,6 @@ int32_t device_storage_mode = 1;
 
 namespace {
 
-using record_dialog_items::set_text;
 
 constexpr int kCameraId = 19793;
 constexpr int kRecQuotaId = 19794;
@@ -202,22 +201,22 @@ void show_channel_quota(HWND tab) {
   quota.quota_channel = static_cast<int32_t>(SendDlgItemMessage(tab, kCameraId, MSG_CB_GET_CUR_VALUE, 0, 0));
   char text[32];
   format_size_text(text, sizeof text, 0);
-  set_text(tab, kRecQuotaId, text);
-  if (picture_quota()) set_text(tab, kPicQuotaId, text);
-  set_text(tab, kTotalCapId, "0");
+  set_item_text(tab, kRecQuotaId, text);
+  if (picture_quota()) set_item_text(tab, kPicQuotaId, text);
+  set_item_text(tab, kTotalCapId, "0");
   const int index = std::clamp(quota.quota_channel - 1, 0, kQuotaChannels - 1);
   std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(quota.record[index].max_capacity / 1024));
-  set_text(tab, kMaxRecId, text);
+  set_item_text(tab, kMaxRecId, text);
   if (picture_quota()) {
     std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(quota.picture[index].max_capacity / 1024));
-    set_text(tab, kMaxPicId, text);
+    set_item_text(tab, kMaxPicId, text);
   }
 }
 
 void show_group_warning(HWND tab) {
   quota.group_warning_shown = quota.disk_group_shown > 0 ? 1 : 0;
   const ControlLayout* text = layout_item(DISK_ADVANCE_SECTION, "grouperr_readonly");
-  set_text(tab, kGroupWarnId, quota.group_warning_shown && text && text->caption ? text->caption : "");
+  set_item_text(tab, kGroupWarnId, quota.group_warning_shown && text && text->caption ? text->caption : "");
   Bitmap picture{};
   const ControlLayout* place = layout_item(DISK_ADVANCE_SECTION, "warn_bmp_pos");
   if (place && GetLayoutBitmap(DISK_ADVANCE_SECTION, "quota_warn_bmp", &picture)) {
@@ -247,9 +246,9 @@ void show_record_estimation(HWND tab) {
   const int current_seconds = 0;
   char text[16];
   std::snprintf(text, sizeof text, "%d", estimated_seconds / 86400);
-  set_text(tab, DAYS_NOW_ID, text);
+  set_item_text(tab, DAYS_NOW_ID, text);
   std::snprintf(text, sizeof text, "%d", estimated_seconds / 86400 - current_seconds / 86400);
-  set_text(tab, DAYS_ADDED_ID, text);
+  set_item_text(tab, DAYS_ADDED_ID, text);
 }
 
 void show_capacity_ratio(HWND tab) {
@@ -265,7 +264,7 @@ void show_capacity_ratio(HWND tab) {
     SendMessage(bar, MSG_SEG_SET_DIVIDER, 0, 0);
     if (segments == 3) SendMessage(bar, MSG_SEG_SET_DIVIDER, 100, 1);
   }
-  set_text(tab, RECORD_RATE_ID, "1792");
+  set_item_text(tab, RECORD_RATE_ID, "1792");
   show_record_estimation(tab);
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/dialog_items.h"
 #include "core/app_messages.h"
 #include "core/caption_format.h"
 #include "core/formatting.h"
@@ -18,7 +19,6 @@
 #include "core/disk_list.h"
 #include "record/disk_base_page.h"
 #include "record/disk_menu.h"
-#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 badtrack_block badtrack_map[BADTRACK_BLOCKS]{};
@@ -32,7 +32,6 @@ int32_t& disk_idle_lock() { return output_copy(output_idle_lock_enabled, main_ou
 
 namespace {
 
-using record_dialog_items::set_text;
 
 constexpr char kDetectSection[] = "disk_detect";
 constexpr int kMapSide = 64;
@@ -118,7 +117,7 @@ std::string status_text(int status) {
 void show_percent(HWND tab, int percent) {
   char text[160];
   std::snprintf(text, sizeof text, "%s %d%%", status_text(kRunning).c_str(), percent);
-  set_text(tab, DETECT_STATUS_ID, text);
+  set_item_text(tab, DETECT_STATUS_ID, text);
 }
 
 void mark_new_errors(const detect_status& status) {
@@ -144,8 +143,8 @@ void show_detect_status(HWND tab, int disk, const detect_status& status) {
   if (disk < 1) return;
   const bool own = status_disk(status) == disk;
   if (!own) {
-    set_text(tab, DETECT_STATUS_ID, status_text(0).c_str());
-    set_text(tab, DETECT_ERRORS_ID, "0");
+    set_item_text(tab, DETECT_STATUS_ID, status_text(0).c_str());
+    set_item_text(tab, DETECT_ERRORS_ID, "0");
   } else {
     if (status.status == kRunning) {
       // The percent stays within 0..100 whatever the device reports.
@@ -160,12 +159,12 @@ void show_detect_status(HWND tab, int disk, const detect_status& status) {
         show_percent(tab, percent);
       }
     } else {
-      set_text(tab, DETECT_STATUS_ID, status_text(status.status).c_str());
+      set_item_text(tab, DETECT_STATUS_ID, status_text(status.status).c_str());
     }
     if (status.error_count != detect_errors_shown) {
       char text[16];
       std::snprintf(text, sizeof text, "%d", status.error_count);
-      set_text(tab, DETECT_ERRORS_ID, text);
+      set_item_text(tab, DETECT_ERRORS_ID, text);
     }
   }
   if (detect_block_size == 0) detect_block_size = kSectorBytes;
@@ -191,10 +190,10 @@ void show_detect_disk(HWND tab, int number, const detect_status& status) {
   if (number < 1 || !find_disk(number, &disk)) return;
   char text[16];
   format_size_text(text, sizeof text, disk.capacity * DISK_MEGABYTE);
-  set_text(tab, DETECT_CAPACITY_ID, text);
+  set_item_text(tab, DETECT_CAPACITY_ID, text);
   detect_block_size = uint64_t{disk.capacity} * 256;
   format_size_text(text, sizeof text, static_cast<int64_t>(detect_block_size));
-  set_text(tab, DETECT_BLOCK_ID, text);
+  set_item_text(tab, DETECT_BLOCK_ID, text);
   show_detect_status(tab, number, status);
 }
 
@@ -270,7 +269,7 @@ void start_detection(HWND tab) {
   enable_child(tab, DETECT_PAUSE_ID, true);
   enable_child(tab, PAGE_ID_CANCEL, true);
   show_percent(tab, 0);
-  set_text(tab, DETECT_ERRORS_ID, "0");
+  set_item_text(tab, DETECT_ERRORS_ID, "0");
   invalidate_badtrack_area(tab, true);
 }
 
@@ -388,7 +387,7 @@ void init_detect_tab(HWND tab) {
                          reinterpret_cast<LPARAM>(item->caption));
   }
   SendDlgItemMessage(tab, DETECT_TYPE_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(detect_type), 0);
-  set_text(tab, DETECT_ERRORS_ID, "0");
+  set_item_text(tab, DETECT_ERRORS_ID, "0");
   show_detect_disk(tab, disk, status);
   enable_detect_controls(tab, disk, status);
   mark_shielded_blocks(disk);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/dialog_items.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
@@ -16,7 +17,6 @@
 #include "lumgui/skin.h"
 #include "record/disk_advance_page.h"
 #include "record/disk_base_page.h"
-#include "record/dialog_items.h"
 #include "core/disk_list.h"
 #include "core/page_procs.h"
 
@@ -26,8 +26,6 @@ int32_t nethd_added = 0;
 
 namespace {
 
-using record_dialog_items::checked;
-using record_dialog_items::set_check;
 
 constexpr char kLocal[] = "disk_localhdset";
 constexpr char kAdd[] = "disk_nethdadd";
@@ -161,12 +159,12 @@ void fill_local(HWND dialog) {
   std::snprintf(text, sizeof text, "%d", disk_number_of(local_disk));
   SetWindowText(GetDlgItem(dialog, 19760), text);
   const int attribute = disk_attribute(local_disk);
-  set_check(dialog, kAttrRw, attribute == 2);
-  set_check(dialog, kAttrReadOnly, attribute == 1);
-  set_check(dialog, kAttrRedundant, attribute == 0);
-  for (int i = 0; i < DISK_GROUPS; ++i) set_check(dialog, kFirstGroup + i, false);
+  set_item_check(dialog, kAttrRw, attribute == 2);
+  set_item_check(dialog, kAttrReadOnly, attribute == 1);
+  set_item_check(dialog, kAttrRedundant, attribute == 0);
+  for (int i = 0; i < DISK_GROUPS; ++i) set_item_check(dialog, kFirstGroup + i, false);
   if (local_disk.group >= 1 && local_disk.group <= DISK_GROUPS)
-    set_check(dialog, kFirstGroup + local_disk.group - 1, true);
+    set_item_check(dialog, kFirstGroup + local_disk.group - 1, true);
   set_capacity(dialog, local_disk);
 }
 
@@ -177,23 +175,23 @@ void start_local(HWND dialog) {
 }
 
 void localhdset_radio_group(HWND dialog, int id) {
-  if (!checked(dialog, id)) {
-    set_check(dialog, id, true);
+  if (!item_checked(dialog, id)) {
+    set_item_check(dialog, id, true);
   } else if (id == kAttrRedundant) {
-    set_check(dialog, kAttrRw, false);
-    set_check(dialog, kAttrReadOnly, false);
+    set_item_check(dialog, kAttrRw, false);
+    set_item_check(dialog, kAttrReadOnly, false);
   } else {
-    set_check(dialog, id == kAttrRw ? kAttrReadOnly : kAttrRw, false);
-    if (!local_virtual()) set_check(dialog, kAttrRedundant, false);
+    set_item_check(dialog, id == kAttrRw ? kAttrReadOnly : kAttrRw, false);
+    if (!local_virtual()) set_item_check(dialog, kAttrRedundant, false);
   }
   enable_child(dialog, PAGE_ID_APPLY, true);
 }
 
 void localhdset_group_select(HWND dialog, int id) {
-  if (checked(dialog, id)) {
-    for (int i = 0; i < DISK_GROUPS; ++i) set_check(dialog, kFirstGroup + i, false);
+  if (item_checked(dialog, id)) {
+    for (int i = 0; i < DISK_GROUPS; ++i) set_item_check(dialog, kFirstGroup + i, false);
   }
-  set_check(dialog, id, true);
+  set_item_check(dialog, id, true);
   enable_child(dialog, PAGE_ID_APPLY, true);
 }
 
@@ -208,10 +206,10 @@ bool another_writable_disk() {
 }
 
 int save_localhdset(HWND dialog) {
-  if (!local_virtual() && checked(dialog, kAttrRedundant) && !another_writable_disk()) return -1;
+  if (!local_virtual() && item_checked(dialog, kAttrRedundant) && !another_writable_disk()) return -1;
   int group = 0;
   for (int i = 0; i < DISK_GROUPS && group == 0; ++i) {
-    if (checked(dialog, kFirstGroup + i)) group = i + 1;
+    if (item_checked(dialog, kFirstGroup + i)) group = i + 1;
   }
   if (group != local_disk.group && ask_yes_no(kLocal, "hdgroupset", dialog) == DLG_ID_NO) return -2;
   return 0;

@@ -1,8 +1,8 @@
 #include "record/disk_esata_dialog.h"
-#include "record/dialog_items.h"
 
 #include <cstdio>
 
+#include "core/dialog_items.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
@@ -15,8 +15,6 @@ int32_t esata_disk = 24;
 
 namespace {
 
-using record_dialog_items::checked;
-using record_dialog_items::set_check;
 
 constexpr char kEsataSection[] = "esatausage";
 constexpr int kTitleId = 20992;
@@ -49,19 +47,19 @@ void start_esata(HWND dialog) {
     SetWindowText(GetDlgItem(dialog, kTitleId), text);
   }
   const int usage = stored_usage();
-  set_check(dialog, ESATA_BACKUP_ID, usage == 0);
-  set_check(dialog, record_box_id(), usage == 1);
+  set_item_check(dialog, ESATA_BACKUP_ID, usage == 0);
+  set_item_check(dialog, record_box_id(), usage == 1);
   if (const HWND cancel = GetDlgItem(dialog, PAGE_ID_CANCEL)) SetFocusChild(cancel);
 }
 
 // A click never leaves both boxes clear.
 void choose(HWND dialog, int id, int other) {
-  if (checked(dialog, id)) set_check(dialog, other, false);
-  set_check(dialog, id, true);
+  if (item_checked(dialog, id)) set_item_check(dialog, other, false);
+  set_item_check(dialog, id, true);
 }
 
 void esatausage_ok(HWND dialog) {
-  const int usage = checked(dialog, ESATA_BACKUP_ID) ? 0 : 1;
+  const int usage = item_checked(dialog, ESATA_BACKUP_ID) ? 0 : 1;
   if (usage != stored_usage()) get_output_session(main_output);
   const int answer = 0;  // the device accepts
   if (answer == 0) {

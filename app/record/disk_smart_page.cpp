@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/dialog_items.h"
 #include "core/disk_rows.h"
 #include "core/app_messages.h"
 #include "core/caption_format.h"
@@ -18,12 +19,10 @@
 #include "record/disk_detect_tab.h"
 #include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 namespace {
 
-using record_dialog_items::set_text;
 
 constexpr char kSmartSection[] = "disk_smartinfo";
 constexpr int kEnableId = 19808;
@@ -115,10 +114,10 @@ void create_smart_controls(HWND tab) {
 
 void show_smart_not_recognized(HWND tab) {
   const ControlLayout* item = layout_item(kSmartSection, "selftest_status_notrecognized");
-  set_text(tab, SMART_STATUS_ID, item && item->caption ? item->caption : "");
+  set_item_text(tab, SMART_STATUS_ID, item && item->caption ? item->caption : "");
   enable_labelled_control(tab, 0, SMART_TYPE_ID);
   enable_labelled_control(tab, 0, SMART_SELFTEST_ID);
-  for (int id = kTemperatureId; id <= kOverallId; ++id) set_text(tab, id, "");
+  for (int id = kTemperatureId; id <= kOverallId; ++id) set_item_text(tab, id, "");
   SendDlgItemMessage(tab, SMART_LIST_ID, MSG_LV_DEL_ALL_ITEMS, 0, 0);
 }
 
@@ -141,7 +140,7 @@ void show_selftest_status(HWND tab, const disk_smart_record& record) {
   } else {
     enable_labelled_control(tab, 0, SMART_TYPE_ID);
   }
-  set_text(tab, SMART_STATUS_ID, text);
+  set_item_text(tab, SMART_STATUS_ID, text);
   enable_labelled_control(tab, running ? 0 : 1, SMART_SELFTEST_ID);
 }
 
@@ -161,16 +160,16 @@ void show_smart_info(HWND tab, int disk) {
   if (device_request_result != 0) return;
   char text[128];
   std::snprintf(text, sizeof text, "%d", record.temperature);
-  set_text(tab, kTemperatureId, text);
+  set_item_text(tab, kTemperatureId, text);
   std::snprintf(text, sizeof text, "%d", record.time);
-  set_text(tab, kTimeId, text);
+  set_item_text(tab, kTimeId, text);
   static const value_key_item kSelf[] = {{"istatus_ok", 0}, {"istatus_error", -1}};
   static const value_key_item kOverall[] = {
       {"ismartstatus_functional", 1}, {"ismartstatus_badsectors", 2}, {"ismartstatus_fault", 3}};
   value_to_layout_text(text, kSelf, 2, kSmartSection, record.self_evaluation, sizeof text);
-  set_text(tab, kSelfEvaluationId, text);
+  set_item_text(tab, kSelfEvaluationId, text);
   value_to_layout_text(text, kOverall, 3, kSmartSection, record.overall_evaluation, sizeof text);
-  set_text(tab, kOverallId, text);
+  set_item_text(tab, kOverallId, text);
   fill_smart_attribute_list(GetDlgItem(tab, SMART_LIST_ID), record.info);
 }
 

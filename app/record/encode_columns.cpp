@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/dialog_items.h"
 #include "core/capabilities.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
@@ -12,7 +13,6 @@
 #include "core/page_framework.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
-#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 int custom_bitrate_flags[3] = {0, 0, 0};
@@ -20,7 +20,6 @@ bitrate_memory_entry bitrate_memory[3][ENCODE_CHANNELS];
 
 namespace {
 
-using record_dialog_items::send;
 
 constexpr int kListSize = 48;
 constexpr int kFirstMemoryListValue = 22;  // "1792"
@@ -31,7 +30,7 @@ const value_key_item kColumnQualities[] = {{"excellent", 0}, {"verygood", 1}, {"
                                            {"common", 3},    {"bad", 4},      {"verybad", 5}};
 
 void add(HWND tab, int id, int value, const char* text) {
-  send(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
+  send_item(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(text));
 }
 
 void add_entry(HWND tab, int id, const value_key_item& item) {
@@ -88,7 +87,7 @@ compression_params* column_block(int channel, int kind) {
 
 void fill_resolution_combobox(HWND tab, int channel, int kind, bool with_wd1) {
   const int box = column_id(kind, COL_RESOLUTION);
-  send(tab, box, MSG_CB_RESET_CONTENT);
+  send_item(tab, box, MSG_CB_RESET_CONTENT);
   cap_item list[kListSize];
   if (get_channel_resolutions(static_cast<uint32_t>(channel), list, stream_kind(kind)) != 0) {
     show_hint_box("commons", "getrecordhint", tab, BOX_STOP);
@@ -108,7 +107,7 @@ void fill_resolution_combobox(HWND tab, int channel, int kind, bool with_wd1) {
 
 void fill_framerate_combobox(HWND tab, int channel, int kind, int resolution) {
   const int box = column_id(kind, COL_FRAME_RATE);
-  send(tab, box, MSG_CB_RESET_CONTENT);
+  send_item(tab, box, MSG_CB_RESET_CONTENT);
   cap_item list[kListSize];
   if (get_channel_frame_rates(static_cast<uint32_t>(channel), list, stream_kind(kind), resolution) != 0) {
     show_hint_box("commons", "getrecordhint", tab, BOX_STOP);
@@ -123,7 +122,7 @@ void fill_framerate_combobox(HWND tab, int channel, int kind, int resolution) {
 
 void fill_ratemode_combobox(HWND tab, int channel, int kind, int resolution) {
   const int box = column_id(kind, COL_RATE_MODE);
-  send(tab, box, MSG_CB_RESET_CONTENT);
+  send_item(tab, box, MSG_CB_RESET_CONTENT);
   cap_item list[kListSize];
   if (get_channel_bitrates(static_cast<uint32_t>(channel), list, stream_kind(kind), resolution) == 0)
     add_entry(tab, box, value_key_item{"maxratemode_general", 0});
@@ -140,7 +139,7 @@ void fill_ratemode_combobox(HWND tab, int channel, int kind, int resolution) {
 void fill_ratelimit_combobox(HWND tab, int channel, int kind, int resolution) {
   const int box = column_id(kind, COL_RATE_LIST);
   ShowWindow(GetDlgItem(tab, box), SHOW_CMD_SHOW);
-  send(tab, box, MSG_CB_RESET_CONTENT);
+  send_item(tab, box, MSG_CB_RESET_CONTENT);
   cap_item list[kListSize];
   if (get_channel_bitrates(static_cast<uint32_t>(channel), list, stream_kind(kind), resolution) != 0) return;
   for (const cap_item& entry : list)
@@ -155,7 +154,7 @@ void show_ratelimit_or_custom(HWND tab, int kind) {
 
 void update_raterange_text(HWND tab, int channel, int kind) {
   int minimum = 0, maximum = 0;
-  const int resolution = static_cast<int>(send(tab, column_id(kind, COL_RESOLUTION), MSG_CB_GET_CUR_VALUE));
+  const int resolution = static_cast<int>(send_item(tab, column_id(kind, COL_RESOLUTION), MSG_CB_GET_CUR_VALUE));
   char text[48] = "";
   if (get_stream_bitrate_range(stream_kind(kind), channel, &maximum, &minimum, resolution))
     std::snprintf(text, sizeof text, "%d~%d(Kbps)", minimum, maximum);
@@ -166,7 +165,7 @@ void clear_stream_column(HWND tab, int kind) {
   ShowWindow(GetDlgItem(tab, custom_edit_id(kind)), SHOW_CMD_HIDE);
   ShowWindow(GetDlgItem(tab, column_id(kind, COL_RATE_LIST)), SHOW_CMD_SHOW);
   for (int offset = COL_STREAM; offset <= COL_RATE_LIST; ++offset)
-    send(tab, column_id(kind, offset), MSG_CB_RESET_CONTENT);
+    send_item(tab, column_id(kind, offset), MSG_CB_RESET_CONTENT);
   SetWindowText(GetDlgItem(tab, column_id(kind, COL_RANGE)), "");
 }
 
@@ -183,35 +182,35 @@ void fill_stream_column(HWND tab, int channel, int kind) {
   if (!block) return;
   if (kind == COLUMN_EVENT && channel > 16) block->stream_type = encode_records[channel].main_normal.stream_type;
   const int stream = column_id(kind, COL_STREAM);
-  send(tab, stream, MSG_CB_RESET_CONTENT);
+  send_item(tab, stream, MSG_CB_RESET_CONTENT);
   if (channel <= 16) add_entry(tab, stream, kStreamTypes[0]);
-  send(tab, stream, MSG_CB_SET_CUR_VALUE, block->stream_type);
+  send_item(tab, stream, MSG_CB_SET_CUR_VALUE, block->stream_type);
   const bool wd1 = kind != COLUMN_SUB && encode_records[channel].wd1;
   fill_resolution_combobox(tab, channel, kind, wd1);
-  send(tab, column_id(kind, COL_RESOLUTION), MSG_CB_SET_CUR_VALUE, block->resolution);
+  send_item(tab, column_id(kind, COL_RESOLUTION), MSG_CB_SET_CUR_VALUE, block->resolution);
   const int rate_type = column_id(kind, COL_RATE_TYPE);
-  send(tab, rate_type, MSG_CB_RESET_CONTENT);
+  send_item(tab, rate_type, MSG_CB_RESET_CONTENT);
   if (channel <= 16)
     for (const auto& item : kRateTypes) add_entry(tab, rate_type, item);
-  send(tab, rate_type, MSG_CB_SET_CUR_VALUE, block->bitrate_type);
+  send_item(tab, rate_type, MSG_CB_SET_CUR_VALUE, block->bitrate_type);
   const int quality = column_id(kind, COL_QUALITY);
   enable_child(tab, quality, true);
-  send(tab, quality, MSG_CB_RESET_CONTENT);
+  send_item(tab, quality, MSG_CB_RESET_CONTENT);
   for (const auto& item : kColumnQualities) add_entry(tab, quality, item);
-  send(tab, quality, MSG_CB_SET_CUR_VALUE, block->quality);
+  send_item(tab, quality, MSG_CB_SET_CUR_VALUE, block->quality);
   if (block->bitrate_type == 1) enable_child(tab, quality, false);
   fill_framerate_combobox(tab, channel, kind, block->resolution);
-  send(tab, column_id(kind, COL_FRAME_RATE), MSG_CB_SET_CUR_VALUE, block->frame_rate);
+  send_item(tab, column_id(kind, COL_FRAME_RATE), MSG_CB_SET_CUR_VALUE, block->frame_rate);
   char rate_text[32] = "";
   memory_index_flag(kind) = bitrate_to_text(block->video_bitrate, rate_text, sizeof rate_text) == 1 ? 1 : 0;
   fill_ratemode_combobox(tab, channel, kind, block->resolution);
-  send(tab, column_id(kind, COL_RATE_MODE), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(memory_index_flag(kind)));
+  send_item(tab, column_id(kind, COL_RATE_MODE), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(memory_index_flag(kind)));
   fill_ratelimit_combobox(tab, channel, kind, block->resolution);
   show_ratelimit_or_custom(tab, kind);
   if (memory_index_flag(kind))
     SetWindowText(GetDlgItem(tab, custom_edit_id(kind)), rate_text);
   else
-    send(tab, column_id(kind, COL_RATE_LIST), MSG_CB_SET_CUR_VALUE, block->video_bitrate);
+    send_item(tab, column_id(kind, COL_RATE_LIST), MSG_CB_SET_CUR_VALUE, block->video_bitrate);
   update_raterange_text(tab, channel, kind);
 }
 
@@ -220,7 +219,7 @@ int read_custom_bitrate(HWND tab, int channel, int kind, uint32_t* stored) {
   GetWindowText(GetDlgItem(tab, custom_edit_id(kind)), text, sizeof text);
   const long kbps = std::strtol(text, nullptr, 10);
   int minimum = 0, maximum = 0;
-  const int resolution = static_cast<int>(send(tab, column_id(kind, COL_RESOLUTION), MSG_CB_GET_CUR_VALUE));
+  const int resolution = static_cast<int>(send_item(tab, column_id(kind, COL_RESOLUTION), MSG_CB_GET_CUR_VALUE));
   if (get_stream_bitrate_range(stream_kind(kind), channel, &maximum, &minimum, resolution) &&
       (kbps < minimum || kbps > maximum)) {
     show_range_hint("encodeset", kind == COLUMN_SUB ? "sub_ratelimit" : "ratelimit_title", tab, minimum, maximum);
@@ -234,7 +233,7 @@ int read_custom_bitrate(HWND tab, int channel, int kind, uint32_t* stored) {
 // A box without a choice (an empty list) keeps the stored value.
 template <typename T>
 void read_choice(HWND tab, int id, T& field) {
-  const LRESULT value = send(tab, id, MSG_CB_GET_CUR_VALUE);
+  const LRESULT value = send_item(tab, id, MSG_CB_GET_CUR_VALUE);
   if (value >= 0) field = static_cast<T>(value);
 }
 
@@ -262,20 +261,20 @@ int mirror_target(int kind, int channel) {
 
 void mirror_value(HWND tab, int target_id, LRESULT value) {
   enable_child(tab, target_id, true);
-  send(tab, target_id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value));
+  send_item(tab, target_id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value));
   enable_child(tab, target_id, false);
 }
 
 void mirror_control(HWND tab, int kind, int channel, int offset) {
   const int target = mirror_target(kind, channel);
   if (!target) return;
-  mirror_value(tab, column_id(target, offset), send(tab, column_id(kind, offset), MSG_CB_GET_CUR_VALUE));
+  mirror_value(tab, column_id(target, offset), send_item(tab, column_id(kind, offset), MSG_CB_GET_CUR_VALUE));
 }
 
 void on_resolution_changed(HWND tab, int channel, int kind) {
-  const LRESULT resolution = send(tab, column_id(kind, COL_RESOLUTION), MSG_CB_GET_CUR_VALUE);
-  const LRESULT frame_rate = send(tab, column_id(kind, COL_FRAME_RATE), MSG_CB_GET_CUR_VALUE);
-  const LRESULT list_value = send(tab, column_id(kind, COL_RATE_LIST), MSG_CB_GET_CUR_VALUE);
+  const LRESULT resolution = send_item(tab, column_id(kind, COL_RESOLUTION), MSG_CB_GET_CUR_VALUE);
+  const LRESULT frame_rate = send_item(tab, column_id(kind, COL_FRAME_RATE), MSG_CB_GET_CUR_VALUE);
+  const LRESULT list_value = send_item(tab, column_id(kind, COL_RATE_LIST), MSG_CB_GET_CUR_VALUE);
   const int targets[2] = {kind, mirror_target(kind, channel)};
   char custom_text[16] = "";
   GetWindowText(GetDlgItem(tab, custom_edit_id(kind)), custom_text, sizeof custom_text);
@@ -284,11 +283,11 @@ void on_resolution_changed(HWND tab, int channel, int kind) {
     const bool mirrored = column != kind;
     if (mirrored) mirror_value(tab, column_id(column, COL_RESOLUTION), resolution);
     fill_framerate_combobox(tab, channel, column, static_cast<int>(resolution));
-    send(tab, column_id(column, COL_FRAME_RATE), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(frame_rate));
+    send_item(tab, column_id(column, COL_FRAME_RATE), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(frame_rate));
     fill_ratemode_combobox(tab, channel, column, static_cast<int>(resolution));
     if (mirrored) memory_index_flag(column) = memory_index_flag(kind);
-    send(tab, column_id(column, COL_RATE_MODE), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(memory_index_flag(column)));
-    memory_index_flag(column) = send(tab, column_id(column, COL_RATE_MODE), MSG_CB_GET_CUR_VALUE) == 1 ? 1 : 0;
+    send_item(tab, column_id(column, COL_RATE_MODE), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(memory_index_flag(column)));
+    memory_index_flag(column) = send_item(tab, column_id(column, COL_RATE_MODE), MSG_CB_GET_CUR_VALUE) == 1 ? 1 : 0;
     fill_ratelimit_combobox(tab, channel, column, static_cast<int>(resolution));
     show_ratelimit_or_custom(tab, column);
     if (memory_index_flag(column)) {
@@ -297,7 +296,7 @@ void on_resolution_changed(HWND tab, int channel, int kind) {
       if (!mirrored && block) bitrate_to_text(block->video_bitrate, text, sizeof text);
       SetWindowText(GetDlgItem(tab, custom_edit_id(column)), mirrored ? custom_text : text);
     } else {
-      send(tab, column_id(column, COL_RATE_LIST), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(list_value));
+      send_item(tab, column_id(column, COL_RATE_LIST), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(list_value));
     }
     update_raterange_text(tab, channel, column);
     if (mirrored) {
@@ -314,7 +313,7 @@ void switch_bitrate_mode(HWND tab, int channel, int kind, bool custom) {
   show_ratelimit_or_custom(tab, kind);
   const HWND edit = GetDlgItem(tab, custom_edit_id(kind));
   if (custom) {
-    memory->list_value = static_cast<uint32_t>(send(tab, column_id(kind, COL_RATE_LIST), MSG_CB_GET_CUR_VALUE));
+    memory->list_value = static_cast<uint32_t>(send_item(tab, column_id(kind, COL_RATE_LIST), MSG_CB_GET_CUR_VALUE));
     if (!memory->set) {
       memory->set = 1;
       char name[32] = "";
@@ -332,12 +331,12 @@ void switch_bitrate_mode(HWND tab, int channel, int kind, bool custom) {
       memory->set = 1;
       memory->list_value = kFirstMemoryListValue;
     }
-    send(tab, column_id(kind, COL_RATE_LIST), MSG_CB_SET_CUR_VALUE, memory->list_value);
+    send_item(tab, column_id(kind, COL_RATE_LIST), MSG_CB_SET_CUR_VALUE, memory->list_value);
   }
 }
 
 void on_ratemode_changed(HWND tab, int channel, int kind) {
-  const bool custom = send(tab, column_id(kind, COL_RATE_MODE), MSG_CB_GET_CUR_VALUE) != 0;
+  const bool custom = send_item(tab, column_id(kind, COL_RATE_MODE), MSG_CB_GET_CUR_VALUE) != 0;
   switch_bitrate_mode(tab, channel, kind, custom);
   if (const int target = mirror_target(kind, channel)) {
     mirror_value(tab, column_id(target, COL_RATE_MODE), custom ? 1 : 0);
@@ -352,7 +351,7 @@ void on_quality_or_framerate_changed(HWND tab, int channel, int kind, int offset
 }
 
 void on_ratetype_changed(HWND tab, int channel, int kind) {
-  const bool constant = send(tab, column_id(kind, COL_RATE_TYPE), MSG_CB_GET_CUR_VALUE) == 1;
+  const bool constant = send_item(tab, column_id(kind, COL_RATE_TYPE), MSG_CB_GET_CUR_VALUE) == 1;
   enable_child(tab, column_id(kind, COL_QUALITY), !constant);
   mirror_control(tab, kind, channel, COL_RATE_TYPE);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/dialog_items.h"
 #include "core/capabilities.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
@@ -18,7 +19,6 @@
 #include "core/copychan.h"
 #include "record/encode_columns.h"
 #include "record/record_menu.h"
-#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 encode_record encode_records[ENCODE_CHANNELS + 1];
@@ -26,7 +26,6 @@ int record_tab_channel = 1;
 
 namespace {
 
-using record_dialog_items::send;
 
 constexpr int kMaxExpiryDays = 60;
 
@@ -42,20 +41,20 @@ void recompute_parameter_sets(int channel) {
 }
 
 void fill_typecfg_box(HWND tab, int id, const value_key_item* table, int count, uint32_t value) {
-  send(tab, id, MSG_CB_RESET_CONTENT);
+  send_item(tab, id, MSG_CB_RESET_CONTENT);
   fill_value_combobox(count, table, tab, id, "typecfg", 1);
-  send(tab, id, MSG_CB_SET_CUR_VALUE, value);
+  send_item(tab, id, MSG_CB_SET_CUR_VALUE, value);
 }
 
 void apply_audio_rule(HWND tab, int channel) {
-  const bool video_only = send(tab, NORMAL_COLUMN_BASE + COL_STREAM, MSG_CB_GET_CUR_VALUE) == 1 &&
-                          send(tab, EVENT_COLUMN_BASE + COL_STREAM, MSG_CB_GET_CUR_VALUE) == 1;
+  const bool video_only = send_item(tab, NORMAL_COLUMN_BASE + COL_STREAM, MSG_CB_GET_CUR_VALUE) == 1 &&
+                          send_item(tab, EVENT_COLUMN_BASE + COL_STREAM, MSG_CB_GET_CUR_VALUE) == 1;
   if (encode_records[channel].parameter_sets == 0 || video_only) {
-    send(tab, ENCODE_AUDIO_ID, MSG_BTN_SET_CHECK, 0);
+    send_item(tab, ENCODE_AUDIO_ID, MSG_BTN_SET_CHECK, 0);
     enable_labelled_control(tab, 0, ENCODE_AUDIO_ID);
   } else {
     enable_labelled_control(tab, 1, ENCODE_AUDIO_ID);
-    send(tab, ENCODE_AUDIO_ID, MSG_BTN_SET_CHECK, encode_records[channel].audio);
+    send_item(tab, ENCODE_AUDIO_ID, MSG_BTN_SET_CHECK, encode_records[channel].audio);
   }
 }
 
@@ -95,16 +94,16 @@ void fill_record_options(HWND tab, int channel) {
   const encode_record& r = encode_records[channel];
   fill_typecfg_box(tab, ENCODE_PRE_ID, kPreRecord, 8, r.pre_record);
   fill_typecfg_box(tab, ENCODE_POST_ID, kPostRecord, 7, r.post_record);
-  send(tab, ENCODE_DAYS_ID, MSG_EDIT_SET_LIMIT, 4);
+  send_item(tab, ENCODE_DAYS_ID, MSG_EDIT_SET_LIMIT, 4);
   char days[16];
   std::snprintf(days, sizeof days, "%u", r.expiry_days);
   SetWindowText(GetDlgItem(tab, ENCODE_DAYS_ID), days);
-  send(tab, ENCODE_REDUNDANT_ID, MSG_BTN_SET_CHECK, r.redundant == 1 ? 1 : 0);
+  send_item(tab, ENCODE_REDUNDANT_ID, MSG_BTN_SET_CHECK, r.redundant == 1 ? 1 : 0);
   apply_audio_rule(tab, channel);
   fill_typecfg_box(tab, ENCODE_STREAM_ID, kRecordStreams, 2, r.record_stream);
   const bool wd1 = channel_supports_wd1(channel) != 0;
   show_labelled_control(wd1 ? SHOW_CMD_SHOW : SHOW_CMD_HIDE, tab, ENCODE_WD1_ID);
-  if (wd1) send(tab, ENCODE_WD1_ID, MSG_BTN_SET_CHECK, r.wd1 ? 1 : 0);
+  if (wd1) send_item(tab, ENCODE_WD1_ID, MSG_BTN_SET_CHECK, r.wd1 ? 1 : 0);
 }
 
 void show_record_channel(HWND tab, int channel) {
@@ -136,7 +135,7 @@ void create_encode_record_tab(HWND tab) {
     }
     std::snprintf(key, sizeof key, "ratelimit_%s", suffix);
     create_item_control(tab, ENCODESET_SECTION, key, "sledit", 0x40000000, custom_edit_id(kind));
-    send(tab, custom_edit_id(kind), MSG_EDIT_SET_LIMIT, 8);
+    send_item(tab, custom_edit_id(kind), MSG_EDIT_SET_LIMIT, 8);
     std::snprintf(key, sizeof key, "raterange_%s", suffix);
     create_item_control(tab, ENCODESET_SECTION, key, "static", 0x48000000, column_base(kind) + COL_RANGE);
   }
@@ -149,21 +148,21 @@ void create_encode_record_tab(HWND tab) {
   create_item_labelled(tab, ENCODESET_SECTION, "recstream", "combobox", 0x4800000B, ENCODE_STREAM_ID, 0x500000);
   create_item_labelled(tab, ENCODESET_SECTION, "enable_wd1", "button", 0x48000003, ENCODE_WD1_ID, 0x580000);
   record_tab_channel = fill_camera_combobox(tab, ENCODE_CAMERA_ID, -1);
-  send(tab, ENCODE_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record_tab_channel));
+  send_item(tab, ENCODE_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record_tab_channel));
   load_encode_record(record_tab_channel);
   show_record_channel(tab, record_tab_channel);
 }
 
 void on_encode_channel_changed(HWND tab) {
-  const int channel = static_cast<int>(send(tab, ENCODE_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
+  const int channel = static_cast<int>(send_item(tab, ENCODE_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   if (channel < 1 || channel > 17 || record_tab_channel < 1 || record_tab_channel > 17) return;
   if (save_stream_columns(tab) != 0) {
-    send(tab, ENCODE_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record_tab_channel));
+    send_item(tab, ENCODE_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record_tab_channel));
     return;
   }
   get_output_session(current_output);
   if (save_record_options(tab, record_tab_channel) != 0) {
-    send(tab, ENCODE_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record_tab_channel));
+    send_item(tab, ENCODE_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(record_tab_channel));
     return;
   }
   record_tab_channel = channel;
@@ -175,19 +174,19 @@ void on_encode_channel_changed(HWND tab) {
 void on_enable_wd1_clicked(HWND tab) {
   const int channel = record_tab_channel;
   if (!encode_channel_valid(channel)) return;
-  const bool checked = send(tab, ENCODE_WD1_ID, MSG_BTN_GET_CHECK) == 1;
+  const bool checked = send_item(tab, ENCODE_WD1_ID, MSG_BTN_GET_CHECK) == 1;
   for (int kind : {COLUMN_NORMAL, COLUMN_EVENT}) {
     const int box = column_id(kind, COL_RESOLUTION);
-    const LRESULT before = send(tab, box, MSG_CB_GET_CUR_VALUE);
+    const LRESULT before = send_item(tab, box, MSG_CB_GET_CUR_VALUE);
     const bool was_enabled = !(GetWindowStyle(GetDlgItem(tab, box)) & STYLE_DISABLED);
     fill_resolution_combobox(tab, channel, kind, checked);
     if (!checked && before == WD1_RESOLUTION) {
       enable_child(tab, box, true);
-      send(tab, box, MSG_CB_SET_CUR_SEL, 0);
+      send_item(tab, box, MSG_CB_SET_CUR_SEL, 0);
       enable_child(tab, box, was_enabled);
       on_resolution_changed(tab, channel, kind);
     } else {
-      send(tab, box, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(before));
+      send_item(tab, box, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(before));
     }
   }
   enable_child(tab, PAGE_ID_APPLY, true);
@@ -276,7 +275,7 @@ void encode_record_command(HWND tab, int id, int code) {
       break;
     case ENCODE_REDUNDANT_ID: enable_child(tab, PAGE_ID_APPLY, true); break;
     case ENCODE_AUDIO_ID:
-      if (encode_channel_valid(channel)) encode_records[channel].audio = send(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+      if (encode_channel_valid(channel)) encode_records[channel].audio = send_item(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
       enable_child(tab, PAGE_ID_APPLY, true);
       break;
     case ENCODE_WD1_ID: on_enable_wd1_clicked(tab); break;
@@ -328,8 +327,8 @@ int save_stream_columns(HWND tab) {
 int save_record_options(HWND tab, int channel) {
   if (!encode_channel_valid(channel)) return -1;
   encode_record& r = encode_records[channel];
-  r.pre_record = static_cast<uint32_t>(send(tab, ENCODE_PRE_ID, MSG_CB_GET_CUR_VALUE));
-  r.post_record = static_cast<uint32_t>(send(tab, ENCODE_POST_ID, MSG_CB_GET_CUR_VALUE));
+  r.pre_record = static_cast<uint32_t>(send_item(tab, ENCODE_PRE_ID, MSG_CB_GET_CUR_VALUE));
+  r.post_record = static_cast<uint32_t>(send_item(tab, ENCODE_POST_ID, MSG_CB_GET_CUR_VALUE));
   char text[65] = "";
   const int length = GetWindowText(GetDlgItem(tab, ENCODE_DAYS_ID), text, sizeof text);
   if (length > 0 && is_digits(text)) {
@@ -347,10 +346,10 @@ int save_record_options(HWND tab, int channel) {
       }
     }
   }
-  r.redundant = send(tab, ENCODE_REDUNDANT_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
-  r.audio = send(tab, ENCODE_AUDIO_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
-  r.record_stream = static_cast<uint8_t>(send(tab, ENCODE_STREAM_ID, MSG_CB_GET_CUR_VALUE));
-  if (channel_supports_wd1(channel)) r.wd1 = send(tab, ENCODE_WD1_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+  r.redundant = send_item(tab, ENCODE_REDUNDANT_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+  r.audio = send_item(tab, ENCODE_AUDIO_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+  r.record_stream = static_cast<uint8_t>(send_item(tab, ENCODE_STREAM_ID, MSG_CB_GET_CUR_VALUE));
+  if (channel_supports_wd1(channel)) r.wd1 = send_item(tab, ENCODE_WD1_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/dialog_items.h"
 #include "core/capabilities.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
@@ -14,7 +15,6 @@
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
 #include "record/record_menu.h"
-#include "record/dialog_items.h"
 #include "core/page_procs.h"
 
 encode_record substream_records[ENCODE_CHANNELS + 1];
@@ -24,7 +24,6 @@ int snapshot_tab_channel = 1;
 
 namespace {
 
-using record_dialog_items::send;
 
 const value_key_item kSnapshotQualities[] = {{"quality_high", 80}, {"quality_middle", 60}, {"quality_low", 40}};
 const value_key_item kIntervals[] = {{"interval_1", 1},       {"interval_2", 2},       {"interval_3", 3},
@@ -72,32 +71,32 @@ void create_sub_tab(HWND tab) {
   for (int i = 0; i < 7; ++i)
     create_item_labelled(tab, ENCODESET_SECTION, keys[i], "combobox", 0x4800000B, SUB_COLUMN_BASE + 1 + i, 0x500000);
   create_item_labelled(tab, ENCODESET_SECTION, "sub_ratelimit", "sledit", 0x40000000, SUB_CUSTOM_ID, 0x500000);
-  send(tab, SUB_CUSTOM_ID, MSG_EDIT_SET_LIMIT, 8);
+  send_item(tab, SUB_CUSTOM_ID, MSG_EDIT_SET_LIMIT, 8);
   create_item_labelled(tab, ENCODESET_SECTION, "sub_raterange", "static", 0x48000000, SUB_COLUMN_BASE + COL_RANGE,
                        0x580000);
   // One entry per analog camera; no channel at all without them.
-  send(tab, SUB_COLUMN_BASE, MSG_CB_RESET_CONTENT);
+  send_item(tab, SUB_COLUMN_BASE, MSG_CB_RESET_CONTENT);
   const char* analog = layout_caption("commons", "all_analog");
   for (int n = 1; n <= device_caps.analog_channels; ++n) {
     char text[64];
     std::snprintf(text, sizeof text, "%s %d", analog ? analog : "", n);
-    send(tab, SUB_COLUMN_BASE, MSG_CB_ADD_STRING, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
+    send_item(tab, SUB_COLUMN_BASE, MSG_CB_ADD_STRING, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
   }
   sub_tab_channel = device_caps.analog_channels ? 1 : -1;
-  send(tab, SUB_COLUMN_BASE, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(sub_tab_channel));
+  send_item(tab, SUB_COLUMN_BASE, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(sub_tab_channel));
   if (encode_channel_valid(sub_tab_channel)) show_sub_channel(tab, sub_tab_channel);
 }
 
 void on_sub_channel_changed(HWND tab) {
-  const int channel = static_cast<int>(send(tab, SUB_COLUMN_BASE, MSG_CB_GET_CUR_VALUE));
+  const int channel = static_cast<int>(send_item(tab, SUB_COLUMN_BASE, MSG_CB_GET_CUR_VALUE));
   if (channel < 1 || channel > 17 || sub_tab_channel < 1 || sub_tab_channel > 17) return;
   if (channel == 17) {
     show_hint_box("commons", "chan_not_sup", tab, BOX_INFORMATION);
-    send(tab, SUB_COLUMN_BASE, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(sub_tab_channel));
+    send_item(tab, SUB_COLUMN_BASE, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(sub_tab_channel));
     return;
   }
   if (save_sub_column(tab) != 0) {
-    send(tab, SUB_COLUMN_BASE, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(sub_tab_channel));
+    send_item(tab, SUB_COLUMN_BASE, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(sub_tab_channel));
     return;
   }
   get_output_session(current_output);
@@ -145,7 +144,7 @@ void sub_command(HWND tab, int id, int code) {
     switch (id - SUB_COLUMN_BASE) {
       case COL_RESOLUTION: on_resolution_changed(tab, channel, COLUMN_SUB); break;
       case COL_RATE_TYPE: {
-        const bool constant = send(tab, id, MSG_CB_GET_CUR_VALUE) == 1;
+        const bool constant = send_item(tab, id, MSG_CB_GET_CUR_VALUE) == 1;
         enable_labelled_control(tab, constant ? 0 : 1, SUB_COLUMN_BASE + COL_QUALITY);
         break;
       }
@@ -167,7 +166,7 @@ int snapshot_box(int column, int field) { return (column ? SNAPSHOT_EVENT_FIRST_
 void show_snapshot_column(HWND tab, int channel, int column) {
   if (!encode_channel_valid(channel)) return;
   const int resolution = snapshot_box(column, 0);
-  send(tab, resolution, MSG_CB_RESET_CONTENT);
+  send_item(tab, resolution, MSG_CB_RESET_CONTENT);
   cap_item list[16];
   if (channel > 16 || list_capture_resolutions(list) != 0) {
     show_hint_box("commons", "getcapturehint", tab, BOX_STOP);
@@ -175,14 +174,14 @@ void show_snapshot_column(HWND tab, int channel, int column) {
     for (const cap_item& entry : list)
       if (entry.id != -1) {
         char text[16];
-        send(tab, resolution, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.id),
+        send_item(tab, resolution, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.id),
              reinterpret_cast<LPARAM>(resolution_text(entry, text, sizeof text)));
       }
   }
   const snapshot_params& p = column ? snapshot_records[channel].event : snapshot_records[channel].normal;
-  send(tab, resolution, MSG_CB_SET_CUR_VALUE, p.resolution);
-  send(tab, snapshot_box(column, 1), MSG_CB_SET_CUR_VALUE, p.quality);
-  send(tab, snapshot_box(column, 2), MSG_CB_SET_CUR_VALUE, p.interval);
+  send_item(tab, resolution, MSG_CB_SET_CUR_VALUE, p.resolution);
+  send_item(tab, snapshot_box(column, 1), MSG_CB_SET_CUR_VALUE, p.quality);
+  send_item(tab, snapshot_box(column, 2), MSG_CB_SET_CUR_VALUE, p.interval);
 }
 
 void show_snapshot_channel(HWND tab, int channel) {
@@ -196,9 +195,9 @@ void save_snapshot_channel(HWND tab) {
   if (!encode_channel_valid(channel)) return;
   for (int column = 0; column < 2; ++column) {
     snapshot_params& p = column ? snapshot_records[channel].event : snapshot_records[channel].normal;
-    p.resolution = static_cast<uint8_t>(send(tab, snapshot_box(column, 0), MSG_CB_GET_CUR_VALUE));
-    p.quality = static_cast<uint8_t>(send(tab, snapshot_box(column, 1), MSG_CB_GET_CUR_VALUE));
-    p.interval = static_cast<uint32_t>(send(tab, snapshot_box(column, 2), MSG_CB_GET_CUR_VALUE));
+    p.resolution = static_cast<uint8_t>(send_item(tab, snapshot_box(column, 0), MSG_CB_GET_CUR_VALUE));
+    p.quality = static_cast<uint8_t>(send_item(tab, snapshot_box(column, 1), MSG_CB_GET_CUR_VALUE));
+    p.interval = static_cast<uint32_t>(send_item(tab, snapshot_box(column, 2), MSG_CB_GET_CUR_VALUE));
   }
   snapshot_records[channel].modified = 1;
 }
@@ -224,7 +223,7 @@ void create_encode_snapshot_tab(HWND tab) {
     }
   }
   snapshot_tab_channel = fill_camera_combobox(tab, SNAPSHOT_CAMERA_ID, -1);
-  send(tab, SNAPSHOT_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(snapshot_tab_channel));
+  send_item(tab, SNAPSHOT_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(snapshot_tab_channel));
   if (!encode_channel_valid(snapshot_tab_channel)) return;
   get_output_session(current_output);
   snapshot_records[snapshot_tab_channel].normal = snapshot_params{};
@@ -237,7 +236,7 @@ void create_encode_snapshot_tab(HWND tab) {
 }
 
 void on_snapshot_channel_changed(HWND tab) {
-  const int channel = static_cast<int>(send(tab, SNAPSHOT_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
+  const int channel = static_cast<int>(send_item(tab, SNAPSHOT_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   if (channel < 1 || channel > 17 || snapshot_tab_channel < 1 || snapshot_tab_channel > 17) return;
   save_snapshot_channel(tab);
   if (!snapshot_records[channel].modified) {

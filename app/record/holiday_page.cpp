@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/dialog_items.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
@@ -10,7 +11,6 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "record/record_menu.h"
-#include "record/dialog_items.h"
 #include "lumgui/listview.h"
 #include "core/page_procs.h"
 
@@ -19,7 +19,6 @@ int holiday_changed = 0;
 
 namespace {
 
-using record_dialog_items::send;
 
 constexpr char kListSection[] = "holidayset";
 constexpr char kEditSection[] = "holidayedit";
@@ -165,7 +164,7 @@ void create_list_tab(HWND tab) {
 void add_entries(HWND dialog, int id, const char* section, const char* const* keys, int count, int first_value) {
   for (int i = 0; i < count; ++i) {
     if (const char* caption = layout_caption(section, keys[i]))
-      send(dialog, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(first_value + i), reinterpret_cast<LPARAM>(caption));
+      send_item(dialog, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(first_value + i), reinterpret_cast<LPARAM>(caption));
   }
 }
 
@@ -200,7 +199,7 @@ void fill_edit_selectors(HWND dialog) {
   const char* const modes[] = {"by_date", "by_week", "by_mon"};
   for (int i = 0; i < 3; ++i) {
     if (const char* caption = layout_caption(kEditSection, modes[i]))
-      send(dialog, HOLIDAY_MODE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(3 - i), reinterpret_cast<LPARAM>(caption));
+      send_item(dialog, HOLIDAY_MODE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(3 - i), reinterpret_cast<LPARAM>(caption));
   }
   for (int id : {HOLIDAY_WEEK_FIRST_ID, HOLIDAY_WEEK_FIRST_ID + 3, HOLIDAY_MONTH_FIRST_ID, HOLIDAY_MONTH_FIRST_ID + 2})
     add_entries(dialog, id, "commons", kMonthKeys, 12, 0);
@@ -223,42 +222,42 @@ void show_mode_fields(HWND dialog, int mode) {
 }
 
 void set_date_field(HWND dialog, int id, const holiday_date& date) {
-  send(dialog, id, MSG_CB_DATE_SET_YEAR, static_cast<WPARAM>(date.year));
-  send(dialog, id, MSG_CB_DATE_SET_MONTH, static_cast<WPARAM>(date.month + 1));
-  send(dialog, id, MSG_CB_DATE_SET_DAY, static_cast<WPARAM>(date.day));
+  send_item(dialog, id, MSG_CB_DATE_SET_YEAR, static_cast<WPARAM>(date.year));
+  send_item(dialog, id, MSG_CB_DATE_SET_MONTH, static_cast<WPARAM>(date.month + 1));
+  send_item(dialog, id, MSG_CB_DATE_SET_DAY, static_cast<WPARAM>(date.day));
 }
 
 holiday_date date_field(HWND dialog, int id) {
-  return holiday_date{static_cast<int>(send(dialog, id, MSG_CB_DATE_GET_YEAR)),
-                      static_cast<int>(send(dialog, id, MSG_CB_DATE_GET_MONTH)) - 1,
-                      static_cast<int>(send(dialog, id, MSG_CB_DATE_GET_DAY))};
+  return holiday_date{static_cast<int>(send_item(dialog, id, MSG_CB_DATE_GET_YEAR)),
+                      static_cast<int>(send_item(dialog, id, MSG_CB_DATE_GET_MONTH)) - 1,
+                      static_cast<int>(send_item(dialog, id, MSG_CB_DATE_GET_DAY))};
 }
 
 void refill_days(HWND dialog, int month_id) {
-  const LRESULT month = send(dialog, month_id, MSG_CB_GET_CUR_VALUE);
+  const LRESULT month = send_item(dialog, month_id, MSG_CB_GET_CUR_VALUE);
   fill_month_days(static_cast<int>(month) + 1, GetDlgItem(dialog, month_id + 1));
-  send(dialog, month_id + 1, MSG_CB_SET_CUR_VALUE, 1);
+  send_item(dialog, month_id + 1, MSG_CB_SET_CUR_VALUE, 1);
 }
 
 void show_holiday(HWND dialog, const holiday_record& h) {
   char name[HOLIDAY_NAME_SIZE + 1];
   std::snprintf(name, sizeof name, "%.*s", HOLIDAY_NAME_SIZE, h.name);
-  send(dialog, HOLIDAY_NAME_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(name));
-  send(dialog, HOLIDAY_ENABLE_ID, MSG_BTN_SET_CHECK, h.enable ? 1 : 0);
+  send_item(dialog, HOLIDAY_NAME_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(name));
+  send_item(dialog, HOLIDAY_ENABLE_ID, MSG_BTN_SET_CHECK, h.enable ? 1 : 0);
   if (h.mode == HOLIDAY_NONE) return;
-  send(dialog, HOLIDAY_MODE_ID, MSG_CB_SET_CUR_VALUE, h.mode);
+  send_item(dialog, HOLIDAY_MODE_ID, MSG_CB_SET_CUR_VALUE, h.mode);
   show_mode_fields(dialog, h.mode);
   if (h.mode == HOLIDAY_BY_DATE) {
     set_date_field(dialog, HOLIDAY_START_DATE_ID, holiday_start_date(h));
     set_date_field(dialog, HOLIDAY_END_DATE_ID, holiday_end_date(h));
   } else if (h.mode == HOLIDAY_BY_WEEK) {
     const int bytes[6] = {0, 1, 2, 4, 5, 6};
-    for (int i = 0; i < 6; ++i) send(dialog, HOLIDAY_WEEK_FIRST_ID + i, MSG_CB_SET_CUR_VALUE, h.dates[bytes[i]]);
+    for (int i = 0; i < 6; ++i) send_item(dialog, HOLIDAY_WEEK_FIRST_ID + i, MSG_CB_SET_CUR_VALUE, h.dates[bytes[i]]);
   } else if (h.mode == HOLIDAY_BY_MONTH) {
     for (int i = 0; i < 4; i += 2) {
-      send(dialog, HOLIDAY_MONTH_FIRST_ID + i, MSG_CB_SET_CUR_VALUE, h.dates[i]);
+      send_item(dialog, HOLIDAY_MONTH_FIRST_ID + i, MSG_CB_SET_CUR_VALUE, h.dates[i]);
       fill_month_days(h.dates[i] + 1, GetDlgItem(dialog, HOLIDAY_MONTH_FIRST_ID + i + 1));
-      send(dialog, HOLIDAY_MONTH_FIRST_ID + i + 1, MSG_CB_SET_CUR_VALUE, h.dates[i + 1]);
+      send_item(dialog, HOLIDAY_MONTH_FIRST_ID + i + 1, MSG_CB_SET_CUR_VALUE, h.dates[i + 1]);
     }
   }
 }
@@ -267,11 +266,11 @@ void start_edit(HWND dialog) {
   holiday_changed = 0;
   create_edit_controls(dialog);
   SetFocusChild(GetDlgItem(dialog, PAGE_ID_CANCEL));
-  send(dialog, HOLIDAY_NAME_ID, MSG_EDIT_SET_LIMIT, HOLIDAY_NAME_SIZE);
+  send_item(dialog, HOLIDAY_NAME_ID, MSG_EDIT_SET_LIMIT, HOLIDAY_NAME_SIZE);
   fill_edit_selectors(dialog);
-  for (int id = HOLIDAY_WEEK_FIRST_ID; id <= HOLIDAY_MONTH_FIRST_ID; ++id) send(dialog, id, MSG_CB_SET_CUR_VALUE, 0);
+  for (int id = HOLIDAY_WEEK_FIRST_ID; id <= HOLIDAY_MONTH_FIRST_ID; ++id) send_item(dialog, id, MSG_CB_SET_CUR_VALUE, 0);
   refill_days(dialog, HOLIDAY_MONTH_FIRST_ID);
-  send(dialog, HOLIDAY_MONTH_FIRST_ID + 2, MSG_CB_SET_CUR_VALUE, 0);
+  send_item(dialog, HOLIDAY_MONTH_FIRST_ID + 2, MSG_CB_SET_CUR_VALUE, 0);
   refill_days(dialog, HOLIDAY_MONTH_FIRST_ID + 2);
   holiday_record holidays[HOLIDAY_COUNT];
   fetch_holiday_list(holidays, true);
@@ -281,20 +280,20 @@ void start_edit(HWND dialog) {
 holiday_record read_dialog(HWND dialog) {
   holiday_record h{};
   char name[HOLIDAY_NAME_SIZE] = "";
-  send(dialog, HOLIDAY_NAME_ID, MSG_QUERY_TEXT, sizeof name, reinterpret_cast<LPARAM>(name));
+  send_item(dialog, HOLIDAY_NAME_ID, MSG_QUERY_TEXT, sizeof name, reinterpret_cast<LPARAM>(name));
   name[sizeof name - 1] = '\0';
   std::memcpy(h.name, name, sizeof h.name);
-  h.enable = send(dialog, HOLIDAY_ENABLE_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
-  h.mode = static_cast<uint8_t>(send(dialog, HOLIDAY_MODE_ID, MSG_CB_GET_CUR_VALUE));
+  h.enable = send_item(dialog, HOLIDAY_ENABLE_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+  h.mode = static_cast<uint8_t>(send_item(dialog, HOLIDAY_MODE_ID, MSG_CB_GET_CUR_VALUE));
   if (h.mode == HOLIDAY_BY_DATE) {
     set_holiday_dates(h, date_field(dialog, HOLIDAY_START_DATE_ID), date_field(dialog, HOLIDAY_END_DATE_ID));
   } else if (h.mode == HOLIDAY_BY_WEEK) {
     const int bytes[6] = {0, 1, 2, 4, 5, 6};
     for (int i = 0; i < 6; ++i)
-      h.dates[bytes[i]] = static_cast<uint8_t>(send(dialog, HOLIDAY_WEEK_FIRST_ID + i, MSG_CB_GET_CUR_VALUE));
+      h.dates[bytes[i]] = static_cast<uint8_t>(send_item(dialog, HOLIDAY_WEEK_FIRST_ID + i, MSG_CB_GET_CUR_VALUE));
   } else if (h.mode == HOLIDAY_BY_MONTH) {
     for (int i = 0; i < 4; ++i)
-      h.dates[i] = static_cast<uint8_t>(send(dialog, HOLIDAY_MONTH_FIRST_ID + i, MSG_CB_GET_CUR_VALUE));
+      h.dates[i] = static_cast<uint8_t>(send_item(dialog, HOLIDAY_MONTH_FIRST_ID + i, MSG_CB_GET_CUR_VALUE));
   }
   return h;
 }
@@ -360,7 +359,7 @@ void edit_command(HWND dialog, int id, int code) {
     return;
   }
   if (id == HOLIDAY_MODE_ID && code == 1) {
-    show_mode_fields(dialog, static_cast<int>(send(dialog, id, MSG_CB_GET_CUR_VALUE)));
+    show_mode_fields(dialog, static_cast<int>(send_item(dialog, id, MSG_CB_GET_CUR_VALUE)));
   } else if ((id == HOLIDAY_MONTH_FIRST_ID || id == HOLIDAY_MONTH_FIRST_ID + 2) && code == 1) {
     refill_days(dialog, id);
   } else if (id == PAGE_ID_APPLY) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/dialog_items.h"
 #include "core/schedule_rows.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
@@ -12,13 +13,11 @@
 #include "core/page_procs.h"
 #include "core/schedule_day.h"
 #include "record/schedule_page.h"
-#include "record/dialog_items.h"
 
 int schedule_edit_day = 0;
 
 namespace {
 
-using record_dialog_items::send;
 
 struct EditKind {
   const char* section;
@@ -103,29 +102,29 @@ void create_controls(HWND dialog, const EditKind& kind) {
 }
 
 void fill_type_box(HWND dialog, const EditKind& kind, int control) {
-  send(dialog, control, MSG_CB_RESET_CONTENT);
+  send_item(dialog, control, MSG_CB_RESET_CONTENT);
   for (int i = 0; i < kind.type_count; ++i) {
     const char* caption = layout_caption("typecfg", kind.types[i].key_or_name);
     if (caption)
-      send(dialog, control, MSG_CB_ADD_STRING, static_cast<WPARAM>(kind.types[i].value),
+      send_item(dialog, control, MSG_CB_ADD_STRING, static_cast<WPARAM>(kind.types[i].value),
            reinterpret_cast<LPARAM>(caption));
   }
 }
 
 void fill_selectors(HWND dialog, const EditKind& kind) {
   const int day_box = id(kind, SCHEDULE_EDIT_DAY_ID);
-  send(dialog, day_box, MSG_CB_RESET_CONTENT);
+  send_item(dialog, day_box, MSG_CB_RESET_CONTENT);
   for (int d = 0; d < SCHEDULE_DAYS; ++d) {
     if (const char* caption = layout_caption("commons", kDayCaptions[d]))
-      send(dialog, day_box, MSG_CB_ADD_STRING, static_cast<WPARAM>(d), reinterpret_cast<LPARAM>(caption));
+      send_item(dialog, day_box, MSG_CB_ADD_STRING, static_cast<WPARAM>(d), reinterpret_cast<LPARAM>(caption));
   }
   fill_type_box(dialog, kind, id(kind, SCHEDULE_EDIT_TYPE_ID));
   for (int row = 0; row < SCHEDULE_SEGMENTS; ++row) fill_type_box(dialog, kind, row_type_id(kind, row));
   for (int row = 0; row < SCHEDULE_SEGMENTS; ++row) {
     const int time = row_time_id(kind, row);
-    send(dialog, time, MSG_CB_TIME_SET_FIELDS, 4);
-    send(dialog, time, MSG_CB_TIME_SET_FIELD0_RANGE, 0, 24);
-    send(dialog, time, MSG_CB_TIME_SET_FIELD2_RANGE, 0, 24);
+    send_item(dialog, time, MSG_CB_TIME_SET_FIELDS, 4);
+    send_item(dialog, time, MSG_CB_TIME_SET_FIELD0_RANGE, 0, 24);
+    send_item(dialog, time, MSG_CB_TIME_SET_FIELD2_RANGE, 0, 24);
   }
 }
 
@@ -138,21 +137,21 @@ void enable_rows(HWND dialog, const EditKind& kind, bool enable) {
 
 void show_day(HWND dialog, const EditKind& kind, int d) {
   const schedule_day day = read_shown_day(kind_of(kind), d);
-  send(dialog, id(kind, SCHEDULE_EDIT_ALLDAY_ID), MSG_BTN_SET_CHECK, day.all_day ? 1 : 0);
+  send_item(dialog, id(kind, SCHEDULE_EDIT_ALLDAY_ID), MSG_BTN_SET_CHECK, day.all_day ? 1 : 0);
   if (day.all_day)
-    send(dialog, id(kind, SCHEDULE_EDIT_TYPE_ID), MSG_CB_SET_CUR_VALUE, day.all_day_type);
+    send_item(dialog, id(kind, SCHEDULE_EDIT_TYPE_ID), MSG_CB_SET_CUR_VALUE, day.all_day_type);
   else
-    send(dialog, id(kind, SCHEDULE_EDIT_TYPE_ID), MSG_CB_SET_CUR_SEL, 0);
+    send_item(dialog, id(kind, SCHEDULE_EDIT_TYPE_ID), MSG_CB_SET_CUR_SEL, 0);
   for (int row = 0; row < SCHEDULE_SEGMENTS; ++row) {
     const schedule_segment& s = day.segments[row];
     const int time = row_time_id(kind, row);
-    send(dialog, time, MSG_CB_TIME_SET_FIELD, 1, s.start_hour);
-    send(dialog, time, MSG_CB_TIME_SET_FIELD1_RANGE, 0, s.start_hour == 24 ? 0 : 59);
-    send(dialog, time, MSG_CB_TIME_SET_FIELD, 2, s.start_minute);
-    send(dialog, time, MSG_CB_TIME_SET_FIELD, 3, s.stop_hour);
-    send(dialog, time, MSG_CB_TIME_SET_FIELD3_RANGE, 0, s.stop_hour == 24 ? 0 : 59);
-    send(dialog, time, MSG_CB_TIME_SET_FIELD, 4, s.stop_minute);
-    send(dialog, row_type_id(kind, row), MSG_CB_SET_CUR_VALUE, s.type);
+    send_item(dialog, time, MSG_CB_TIME_SET_FIELD, 1, s.start_hour);
+    send_item(dialog, time, MSG_CB_TIME_SET_FIELD1_RANGE, 0, s.start_hour == 24 ? 0 : 59);
+    send_item(dialog, time, MSG_CB_TIME_SET_FIELD, 2, s.start_minute);
+    send_item(dialog, time, MSG_CB_TIME_SET_FIELD, 3, s.stop_hour);
+    send_item(dialog, time, MSG_CB_TIME_SET_FIELD3_RANGE, 0, s.stop_hour == 24 ? 0 : 59);
+    send_item(dialog, time, MSG_CB_TIME_SET_FIELD, 4, s.stop_minute);
+    send_item(dialog, row_type_id(kind, row), MSG_CB_SET_CUR_VALUE, s.type);
   }
   enable_rows(dialog, kind, !day.all_day);
 }
@@ -160,9 +159,9 @@ void show_day(HWND dialog, const EditKind& kind, int d) {
 // The shown day from the dialog into the working copy; 0, or the check's code.
 int store_day(HWND dialog, const EditKind& kind) {
   schedule_day day = read_shown_day(kind_of(kind), schedule_edit_day);
-  if (send(dialog, id(kind, SCHEDULE_EDIT_ALLDAY_ID), MSG_BTN_GET_CHECK) == 1) {
+  if (send_item(dialog, id(kind, SCHEDULE_EDIT_ALLDAY_ID), MSG_BTN_GET_CHECK) == 1) {
     day.all_day = 1;
-    day.all_day_type = static_cast<uint8_t>(send(dialog, id(kind, SCHEDULE_EDIT_TYPE_ID), MSG_CB_GET_CUR_VALUE));
+    day.all_day_type = static_cast<uint8_t>(send_item(dialog, id(kind, SCHEDULE_EDIT_TYPE_ID), MSG_CB_GET_CUR_VALUE));
     write_shown_day(kind_of(kind), schedule_edit_day, day);
     return 0;
   }
@@ -176,7 +175,7 @@ int store_day(HWND dialog, const EditKind& kind) {
     s.start_minute = rows[row][1];
     s.stop_hour = rows[row][2];
     s.stop_minute = rows[row][3];
-    s.type = static_cast<uint8_t>(send(dialog, row_type_id(kind, row), MSG_CB_GET_CUR_VALUE));
+    s.type = static_cast<uint8_t>(send_item(dialog, row_type_id(kind, row), MSG_CB_GET_CUR_VALUE));
   }
   write_shown_day(kind_of(kind), schedule_edit_day, day);
   return 0;
@@ -230,7 +229,7 @@ void start_schedule_edit(HWND dialog, const EditKind& kind) {
   label_width_tenths = scale && scale->x >= 1 && scale->y >= 1 ? scale->x : 3;
   fill_selectors(dialog, kind);
   schedule_edit_day = 0;
-  send(dialog, id(kind, SCHEDULE_EDIT_DAY_ID), MSG_CB_SET_CUR_VALUE, 0);
+  send_item(dialog, id(kind, SCHEDULE_EDIT_DAY_ID), MSG_CB_SET_CUR_VALUE, 0);
   show_day(dialog, kind, 0);
 }
 
@@ -240,10 +239,10 @@ void schedule_edit_command(HWND dialog, const EditKind& kind, int control, int c
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   } else if (control == id(kind, SCHEDULE_EDIT_DAY_ID)) {
     if (code != 1) return;
-    const int day = static_cast<int>(send(dialog, control, MSG_CB_GET_CUR_VALUE));
+    const int day = static_cast<int>(send_item(dialog, control, MSG_CB_GET_CUR_VALUE));
     const int result = store_day(dialog, kind);
     if (result != 0) {
-      send(dialog, control, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(schedule_edit_day));
+      send_item(dialog, control, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(schedule_edit_day));
       show_schedule_rows_error(result, dialog);
       return;
     }
@@ -251,7 +250,7 @@ void schedule_edit_command(HWND dialog, const EditKind& kind, int control, int c
     schedule_edit_day = day;
     show_day(dialog, kind, day);
   } else if (control == id(kind, SCHEDULE_EDIT_ALLDAY_ID)) {
-    enable_rows(dialog, kind, send(dialog, control, MSG_BTN_GET_CHECK) != 1);
+    enable_rows(dialog, kind, send_item(dialog, control, MSG_BTN_GET_CHECK) != 1);
     enable_child(dialog, PAGE_ID_APPLY, true);
   } else if (control == id(kind, SCHEDULE_EDIT_TYPE_ID) ||
              (control >= row_time_id(kind, 0) && control <= row_type_id(kind, SCHEDULE_SEGMENTS - 1))) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/dialog_items.h"
 #include "lumgui.h"
 
 // A layout item's key and the value a list gives its caption.
@@ -14,13 +15,6 @@ struct Vocabulary {
 // Bytes in a megabyte, the unit of the disk sizes.
 constexpr int64_t kMegabyte = int64_t{1} << 20;
 
-// 1 when the button child is checked, else 0.
-int item_checked(HWND window, int id);
-void set_item_check(HWND window, int id, bool on);
-void enable_item(HWND window, int id, bool on);
-// The combobox child's current value.
-int item_value(HWND window, int id);
-void set_item_text(HWND window, int id, const char* text);
 // The tab's apply button.
 void set_apply_enabled(HWND tab, bool on);
 
