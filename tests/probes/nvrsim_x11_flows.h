@@ -20,5 +20,9 @@ void start_x11_wizard_watcher();
 // day started, the next window, Escape back to the main menu.
 void start_x11_playback_watcher();
 
+// The soak run (nvrsim_x11_soak.cpp): the prompts taken away, the windows
+// counted before the test's random input and again after SIGUSR1.
+void start_x11_soak_watcher();
+
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);

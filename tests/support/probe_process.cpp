@@ -48,12 +48,18 @@ std::optional<std::vector<std::string>> ProbeProcess::next(const std::string& ta
   for (;;) {
     std::optional<std::string> line = read_line(deadline);
     if (!line) return std::nullopt;
+    // The program beeps by writing BEL to the same output.
+    std::erase(*line, '\a');
     seen_ += *line + "\n";
     std::istringstream words(*line);
     std::vector<std::string> fields;
     for (std::string word; words >> word;) fields.push_back(word);
     if (!fields.empty() && fields[0] == tag) return fields;
   }
+}
+
+void ProbeProcess::signal(int number) {
+  if (pid_ > 0) kill(pid_, number);
 }
 
 int ProbeProcess::wait_exit(std::chrono::seconds limit) {

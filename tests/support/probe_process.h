@@ -24,6 +24,9 @@ class ProbeProcess {
   // none when the probe ends or goes quiet until the limit.
   std::optional<std::vector<std::string>> next(const std::string& tag, std::chrono::seconds limit);
 
+  // Sends the running probe a signal.
+  void signal(int number);
+
   // The exit status, or -1 when the probe did not end within the limit.
   int wait_exit(std::chrono::seconds limit);
 
