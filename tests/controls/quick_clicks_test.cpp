@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "controls/combobox_data.h"
 #include "controls/edit_fixture.h"
+#include "lumgui/combine.h"
 
 namespace {
 
@@ -14,12 +16,16 @@ constexpr WPARAM kLeftDown = 0x1000;
 
 class QuickClicksTest : public EditTest {
  protected:
-  // Posts the raw messages at the centre of the control, then dispatches.
-  void Clicks(HWND control, std::initializer_list<int> raw) {
+  // Posts the raw messages at the centre of the control (or of a rectangle
+  // of its client area), then dispatches.
+  void Clicks(HWND control, std::initializer_list<int> raw, const Rect* part = nullptr) {
     Rect r{};
-    GetWindowRect(control, &r);
+    if (part)
+      r = *part;
+    else
+      GetClientRect(control, &r);
     int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    ClientToScreen(main_, &x, &y);
+    ClientToScreen(control, &x, &y);
     for (int m : raw)
       PostMessage(main_, m, m == MSG_RAW_LEFT_RELEASED ? 0 : kLeftDown, MAKE_POINT_PARAM(x, y));
     Pump();
@@ -46,6 +52,21 @@ TEST_F(QuickClicksTest, ADoubleClickIsOneMorePressUnlessTheControlGivesItAMeanin
   Clicks(edit, {kPress, kRelease, kDouble, kRelease});
   EXPECT_EQ(Data(edit).selection_start, 0) << "an edit keeps the word its double click selected";
   EXPECT_EQ(Data(edit).selection_end, 5);
+
+  // A cell's list steps on its arrow, which lies inside the cell's own box.
+  HWND cell = Make("combine", 0, "Ch 1", Rect{250, 20, 370, 80}, 9);
+  for (const char* text : {"Off", "Low", "High", "Auto"}) SendMessage(cell, MSG_COMBINE_ADD_STRING, 0, LPARAM(text));
+  SendMessage(cell, MSG_COMBINE_SET_CUR, 0, 0);
+  HWND list = 0;
+  SendMessage(cell, MSG_COMBINE_GET_CHILD, 0, LPARAM(&list));
+  const Rect arrow = reinterpret_cast<ComboBoxData*>(GetWindowAdditionalData2(list))->first_arrow;
+  const LRESULT before = SendMessage(cell, MSG_COMBINE_GET_CUR, 0, 0);
+  Clicks(list, {kPress, kRelease}, &arrow);
+  const LRESULT once = SendMessage(cell, MSG_COMBINE_GET_CUR, 0, 0);
+  ASSERT_NE(once, before) << "a click steps";
+  Clicks(list, {kPress, kRelease, kDouble, kRelease}, &arrow);
+  EXPECT_EQ(SendMessage(cell, MSG_COMBINE_GET_CUR, 0, 0), (once + 2 * (once - before) + 4) % 4)
+      << "the arrow of a cell steps twice";
 }
 
 }  // namespace
