@@ -47,31 +47,39 @@ TEST_F(QuickClicksTest, AReleaseQueuedBehindItsPressReachesTheEditAfterIt) {
   }
 }
 
-// Where the double click lands, who hears the press it becomes, and where.
+// Where the double click lands, who hears the press it becomes, and how.
 TEST_F(QuickClicksTest, ADoubleClickNothingTakesIsOneMorePress) {
   HWND control = Control("probe", Rect{10, 10, 110, 60});
+  HWND list = Control("probe", Rect{200, 10, 300, 60});
+  SetAnswers(list, Answers{.locate = HIT_VERT_SCROLL_BAR});
   struct Case {
     const char* what;
     int raw;
     int x, y;  // the page's client coordinates
     HWND hears;
     int press;
+    WPARAM wParam;
     LPARAM at;
   };
   const Case cases[] = {
-      {"left, on a control", MSG_RAW_LEFT_DOUBLE_CLICK, 30, 20, control, MSG_LEFT_BUTTON_PRESSED,
+      {"left, on a control", MSG_RAW_LEFT_DOUBLE_CLICK, 30, 20, control, MSG_LEFT_BUTTON_PRESSED, kLeftHeld,
        MAKE_POINT_PARAM(20, 10)},
-      {"right, on a control", MSG_RAW_RIGHT_DOUBLE_CLICK, 30, 20, control, MSG_RIGHT_BUTTON_PRESSED,
+      {"right, on a control", MSG_RAW_RIGHT_DOUBLE_CLICK, 30, 20, control, MSG_RIGHT_BUTTON_PRESSED, kLeftHeld,
        MAKE_POINT_PARAM(20, 10)},
-      {"left, on the page", MSG_RAW_LEFT_DOUBLE_CLICK, 200, 150, page_, MSG_LEFT_BUTTON_PRESSED,
+      {"left, on the page", MSG_RAW_LEFT_DOUBLE_CLICK, 200, 150, page_, MSG_LEFT_BUTTON_PRESSED, kLeftHeld,
        MAKE_POINT_PARAM(200, 150)},
+      {"left, on a control's scroll bar", MSG_RAW_LEFT_DOUBLE_CLICK, 290, 20, list, MSG_FRAME_LEFT_PRESSED,
+       HIT_VERT_SCROLL_BAR, MAKE_POINT_PARAM(290, 20)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     message_log().clear();
     Raw(c.raw, kLeft + c.x, kTop + c.y, kLeftHeld);
-    EXPECT_TRUE(GotOnce(c.hears, c.press, kLeftHeld, c.at));
+    EXPECT_TRUE(GotOnce(c.hears, c.press, c.wParam, c.at));
   }
+  EXPECT_EQ(GetCapture(), page_) << "the scroll bar holds the pointer as on a press";
+  Post(MSG_LEFT_BUTTON_RELEASED, 0, MAKE_POINT_PARAM(kLeft + 290, kTop + 20));
+  EXPECT_EQ(GetCapture(), 0u);
 }
 
 }  // namespace

@@ -169,13 +169,15 @@ int press_of(int double_click) {
 
 // A double click that reaches here was given no meaning by the window it
 // came to; when no control of the window lies under it, it is one more
-// press of the window, as a second quick click on a key or a button is.
+// press of the window, as a second quick click on a key or a button is. On
+// a control's scroll bar it is one more press of the bar.
 void route_double_click(HWND window, int message, WPARAM wParam, LPARAM position, const Target& t) {
   if (t.held) return tell_focused_outside(window, message, t);
   if (!t.child) {
     SendMessage(window, press_of(message), wParam, position);
     return;
   }
+  if (is_scroll_bar_hit(t.hit)) return route_press(window, press_of(message), wParam, t);
   if (t.hit == HIT_CLIENT)
     PostMessage(t.child, message, wParam, client_point(t));
   else
