@@ -11,8 +11,6 @@
 //   clicked <id>             (the button)
 //   value <id> <value>       (the spin box)
 // F12 ends the program (status 0); a start that fails ends it with 2.
-#include <atomic>
-
 #include "controls/combobox_data.h"
 #include "probes/x11_probe.h"
 #include "support/watchdog.h"
