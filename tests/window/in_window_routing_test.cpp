@@ -122,7 +122,7 @@ TEST_F(InWindowRoutingTest, APressOnADisabledControlActsAsAPressOnNoControl) {
   Raw(MSG_RAW_LEFT_RELEASED, kLeft + 20, kTop + 30);
   Raw(MSG_RAW_LEFT_DOUBLE_CLICK, kLeft + 20, kTop + 30);
   EXPECT_EQ(Got(focused, MSG_FRAME_LEFT_RELEASED).size(), 1u);
-  EXPECT_EQ(Got(focused, MSG_FRAME_LEFT_DOUBLE_CLICK).size(), 1u);
+  EXPECT_EQ(Got(focused, MSG_FRAME_LEFT_PRESSED).size(), 1u) << "the double click is one more press elsewhere";
 }
 
 // A control that answers MSG_LOCATE_POINT with 1 or 3 lets the pointer

@@ -287,6 +287,9 @@ LRESULT CombineCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
       DestroyAllControls(c);
       DeleteControlRecord(c, d);
       return 0;
+    // A cell gives a double click no meaning: a quick second click on its
+    // list's arrows steps again.
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK:
     case MSG_LEFT_BUTTON_PRESSED: {
       if (value_form(c)) return 0;
       Rect edit{};
@@ -301,7 +304,6 @@ LRESULT CombineCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
       break;
     }
     case MSG_LEFT_BUTTON_RELEASED: return released(c, *d, w, l);
-    case MSG_LEFT_BUTTON_DOUBLE_CLICK:
     case MSG_POINTER_MOVED:
     case MSG_RIGHT_BUTTON_PRESSED:
     case MSG_RIGHT_BUTTON_DOUBLE_CLICK:

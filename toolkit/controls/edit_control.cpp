@@ -349,7 +349,7 @@ bool EditWindowMessage(HWND edit, EditData& d, int message, WPARAM w, LPARAM l, 
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: EditPress(edit, d, l); return false;
     case MSG_LEFT_BUTTON_RELEASED: EditNotify(edit, NOTIFY_EDIT_CLICKED); return false;
-    case MSG_LEFT_BUTTON_DOUBLE_CLICK: EditNotify(edit, NOTIFY_EDIT_DBLCLK); return false;
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK: EditNotify(edit, NOTIFY_EDIT_DBLCLK); return true;
     case MSG_KEY_PRESSED: return *answer = EditKey(edit, d, int(w)), true;
     case MSG_CHARACTER: return *answer = Character(edit, d, w), true;
     case MSG_SET_POINTER_SHAPE:

@@ -872,7 +872,7 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
       listbox_notify(lb, NOTIFY_LB_DBLCLK);
-      break;
+      return 0;
     case MSG_POINTER_MOVED:
       listbox_pointer_moved(lb, *d, listbox_x_of(l), listbox_y_of(l));
       break;

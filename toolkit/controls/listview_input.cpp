@@ -442,7 +442,10 @@ LRESULT ListViewInput(HWND window, ListViewData* d, int message, WPARAM wParam, 
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: left_press(window, d, lParam); break;
     case MSG_LEFT_BUTTON_RELEASED: left_release(window, d, lParam); break;
-    case MSG_LEFT_BUTTON_DOUBLE_CLICK: double_click(window, d, lParam); break;
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK:
+      double_click(window, d, lParam);
+      *handled = true;
+      return 0;
     case MSG_POINTER_MOVED: pointer_moved(window, d, lParam); break;
     case MSG_RIGHT_BUTTON_PRESSED:
     case MSG_RIGHT_BUTTON_RELEASED: right_button(window, d, message, wParam, lParam); break;

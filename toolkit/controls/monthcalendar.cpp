@@ -621,7 +621,7 @@ LRESULT MonthcalendarCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
       break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
       if (hits(geometry_of(c).grid, month_cal_x_of(l), month_cal_y_of(l))) NotifyParentEx(c, GetDlgCtrlID(c), NOTIFY_MC_DAY_ACTIVATED, 0);
-      break;
+      return 0;
     case MSG_KEY_PRESSED:
       month_cal_key(c, *d, int(w & 0xFFFF));
       break;

@@ -525,7 +525,8 @@ bool WindowMessage(HWND edit, SleditData& d, int message, WPARAM w, LPARAM l, LR
     case MSG_LEFT_BUTTON_PRESSED: SleditPress(edit, d, l); return false;
     case MSG_LEFT_BUTTON_RELEASED:
     case MSG_FRAME_LEFT_RELEASED: SleditRelease(edit, d); return false;
-    case MSG_LEFT_BUTTON_DOUBLE_CLICK: DoubleClick(edit, d); return false;
+    // Its own meaning: no further press that would undo the selection.
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK: DoubleClick(edit, d); return true;
     case MSG_POINTER_MOVED:
       if (GetCapture() == edit) Drag(edit, d, l);
       return true;

@@ -266,7 +266,7 @@ LRESULT StaticCtrlProc(HWND w, int message, WPARAM wParam, LPARAM lParam) {
       break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
       static_notify(w, NOTIFY_STATIC_DBLCLK);
-      break;
+      return 0;
     case MSG_LOCATE_POINT:
       return locate_point(w, int(wParam), int(lParam));
     case MSG_POINTER_ENTER_LEAVE:

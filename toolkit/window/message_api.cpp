@@ -518,6 +518,19 @@ void adopt(Message& entry, HWND control, HWND main_window, const std::vector<Way
   entry.lParam = MAKE_POINT_PARAM(PositionX(entry.lParam) + dx, PositionY(entry.lParam) + dy);
 }
 
+bool is_press_for(const Message& entry, HWND control) {
+  if (entry.window != control) return false;
+  switch (entry.message) {
+    case MSG_LEFT_BUTTON_PRESSED:
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK:
+    case MSG_RIGHT_BUTTON_PRESSED:
+    case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void AdoptQueuedPointerInput(HWND control) {
@@ -526,8 +539,16 @@ void AdoptQueuedPointerInput(HWND control) {
   const std::vector<WayStep> way = way_up(control, route.main_window);
   MessageQueue* queue = route.queue;
   QueueLock guard(queue);
-  for (int i = queue->read_index; i != queue->write_index; i = (i + 1) % queue->ring_size)
-    adopt(queue->ring[i], control, route.main_window, way);
+  // Input for the windows above the control that is queued ahead of a press
+  // still on its way to the control stays as it is: adopted, a release would
+  // reach the control before its press and leave it holding the pointer.
+  // Routed in turn, it follows the press.
+  bool past_press = false;
+  for (int i = queue->read_index; i != queue->write_index; i = (i + 1) % queue->ring_size) {
+    Message& entry = queue->ring[i];
+    past_press = past_press || is_press_for(entry, control);
+    if (past_press || entry.window == control) adopt(entry, control, route.main_window, way);
+  }
 }
 
 int ThrowAwayMessages(HWND window) {

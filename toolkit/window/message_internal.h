@@ -42,7 +42,8 @@ constexpr WPARAM kPointerRoutedOutside = 0x400;
 // captured input looks like: addressed to it, in screen coordinates, marked
 // kPointerRoutedOutside. So a release that followed its press closely still
 // reaches it as the release, however deep it sits. Presses keep their
-// client position.
+// client position, and input for the windows above the control stays as it
+// is while a press for the control still waits behind it.
 void AdoptQueuedPointerInput(HWND control);
 // The client pointer messages that a control holding the pointer gets as
 // captured input: releases, moves and wheel turns. Presses and double clicks

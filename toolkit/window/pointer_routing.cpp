@@ -96,14 +96,20 @@ Target find_target(HWND window, int x, int y) {
   return t;
 }
 
-// The control of window that holds the pointer, 0 when none.
+// The control inside window (at any depth) that holds the pointer, 0 when
+// none.
 HWND capturing_control_of(HWND window) {
   HWND capture = PointerCapture.load();
   if (!capture || capture == window || !IsControl(capture)) return 0;
-  return GetMainWindowHandle(capture) == window ? capture : 0;
+  HWND main = GetMainWindowHandle(capture);
+  for (HWND up = GetParent(capture); up && up != HWND_INVALID; up = GetParent(up)) {
+    if (up == window) return capture;
+    if (up == main) break;
+  }
+  return 0;
 }
 
-// The desktop handed window this input before a control of it took the
+// The desktop handed window this input before a control inside it took the
 // pointer, but it is routed only now: from here on the control hears it as
 // captured input (screen coordinates), as it hears what the desktop routes
 // to it directly. True when the control got it. A position in the window's
@@ -157,8 +163,21 @@ void route_press(HWND window, int message, WPARAM wParam, const Target& t) {
   HandOffKeyboardOnPress(t.child, message, keyboard_target);
 }
 
-void route_double_click(HWND window, int message, WPARAM wParam, const Target& t) {
-  if (!t.child) return tell_focused_outside(window, message, t);
+int press_of(int double_click) {
+  return double_click == MSG_LEFT_BUTTON_DOUBLE_CLICK ? MSG_LEFT_BUTTON_PRESSED : MSG_RIGHT_BUTTON_PRESSED;
+}
+
+// A double click that reaches here was given no meaning by the window it
+// came to; when no control of the window lies under it, it is one more
+// press of the window, as a second quick click on a key or a button is. On
+// a control's scroll bar it is one more press of the bar.
+void route_double_click(HWND window, int message, WPARAM wParam, LPARAM position, const Target& t) {
+  if (t.held) return tell_focused_outside(window, message, t);
+  if (!t.child) {
+    SendMessage(window, press_of(message), wParam, position);
+    return;
+  }
+  if (is_scroll_bar_hit(t.hit)) return route_press(window, press_of(message), wParam, t);
   if (t.hit == HIT_CLIENT)
     PostMessage(t.child, message, wParam, client_point(t));
   else
@@ -344,7 +363,7 @@ void RouteClientMouseMessage(HWND window, int message, WPARAM wParam, LPARAM lPa
       return route_press(window, message, wParam, t);
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
     case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
-      return route_double_click(window, message, wParam, t);
+      return route_double_click(window, message, wParam, lParam, t);
     case MSG_POINTER_MOVED:
       return route_move(window, wParam, t);
     case MSG_LEFT_BUTTON_RELEASED:
