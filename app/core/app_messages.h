@@ -23,6 +23,9 @@ constexpr int MSG_APP_WORKER_STEP = 0x81C;       // worker -> its progress dialo
 // The recorder key the host sends for Super + S; the live view opens the
 // string check tool on it.
 constexpr int KEY_CODE_STRING_CHECK = 210;
+// The recorder key the host sends for Super + M; the live view opens the
+// main menu on it, as its right-click menu's first item does.
+constexpr int KEY_CODE_MAIN_MENU = 211;
 
 constexpr int TIMER_DIGIT_ENTRY = 8192;
 constexpr int TIMER_SMART_REFRESH = 8193;

@@ -76,6 +76,14 @@ LRESULT paint(HWND window) {
   return 0;
 }
 
+// Only where a right click would offer the menu.
+void on_preview_menu_key(HWND window) {
+  if (get_output_view_mode(current_output) != VIEW_MODE_LIVE) return;
+  hide_toolbar_when_shown(window);
+  hide_tile_add_button(window);
+  on_preview_command(window, RMENU_MAINMENU);
+}
+
 // Handles the message; true when the default procedure is not to see it.
 bool handle_live_view(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -86,6 +94,7 @@ bool handle_live_view(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_RIGHT_BUTTON_RELEASED: on_preview_rbutton_up(window, lParam); return false;
     case MSG_KEY_PRESSED:
       if (wParam == KEY_CODE_STRING_CHECK) return PostMessage(window, MSG_APP_STRING_CHECK, 0, 0), true;
+      if (wParam == KEY_CODE_MAIN_MENU) return on_preview_menu_key(window), true;
       on_preview_digit_key(window, static_cast<int>(wParam));
       return false;
     case MSG_WHEEL_UP: on_preview_wheel_up(window); return false;

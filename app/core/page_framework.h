@@ -103,6 +103,9 @@ void fill_list_columns(const list_column_def* columns, int count, HWND parent, L
 // A row of count cells from consecutive 128-byte texts; the row handle, or
 // -1 when the list refused it.
 LRESULT list_add_row(HWND list, int value, int count, const char* texts);
+// Adds the row; with check_box its first cell's check box (a cell of
+// LVCF_CHECKBOX) toggles on a click. The row, or 0 or -1 when refused.
+LRESULT list_add_item(HWND list, ListViewItemInfo item, bool check_box);
 // Sort comparers for list columns: texts, size texts, decimal numbers, and
 // one that keeps the order. Cells are compared on their first 63 bytes.
 int compare_rows_text(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info);

@@ -71,6 +71,11 @@ LRESULT list_add_row(HWND list, int value, int count, const char* texts) {
   return row;
 }
 
+LRESULT list_add_item(HWND list, ListViewItemInfo item, bool check_box) {
+  if (check_box) item.flags |= LVIF_CHECK_BY_PRESS;
+  return SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+}
+
 int compare_rows_text(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info) {
   const std::string a = cell_text(list, row_a, info), b = cell_text(list, row_b, info);
   return std::strncmp(a.c_str(), b.c_str(), std::max(a.size(), b.size()));

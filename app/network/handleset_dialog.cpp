@@ -311,7 +311,7 @@ LRESULT add_output_row(HWND list, int n) {
   ListViewItemInfo item{};
   item.position = n;
   item.height = get_output_font_height(current_output) * 3 / 2;
-  const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+  const LRESULT row = list_add_item(list, item, true);
   if (row == -1 || row == 0) return 0;
   for (int column = 0; column < 2; ++column) {
     ListViewSubItemInfo cell{};

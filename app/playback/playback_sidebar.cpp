@@ -92,8 +92,7 @@ void add_channel_row(HWND list, int channel, bool with_play_picture) {
   ListViewItemInfo item{};
   item.position = channel - 1;
   item.height = get_output_font_height(current_output) * 3 / 2;
-  item.flags = with_play_picture ? 0 : LVIF_CHECK_BY_PRESS;
-  const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+  const LRESULT row = list_add_item(list, item, !with_play_picture);
   if (row == -1 || row == 0) return;
   channel_config config{};
   get_channel_config(&config, channel);

@@ -8,6 +8,7 @@
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
+#include "core/page_framework.h"
 #include "core/settings_getters.h"
 #include "playback/playback_common.h"
 
@@ -40,7 +41,7 @@ LRESULT add_row(HWND list, int position, bool checkable) {
   item.position = position;
   item.height = row_height();
   item.flags = checkable ? 0 : LVIF_NOT_CHECKABLE;
-  return SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+  return list_add_item(list, item, checkable);
 }
 
 // Column 0 of the result lists carries the row's check box.

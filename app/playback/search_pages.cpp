@@ -268,7 +268,7 @@ void fill_alarm_inputs(HWND tab) {
     ListViewItemInfo item{};
     item.position = input - 1;
     item.height = get_output_font_height(main_output) * 3 / 2;
-    const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+    const LRESULT row = list_add_item(list, item, true);
     if (row == -1 || row == 0) continue;
     for (int column = 0; column < 2; ++column) {
       ListViewSubItemInfo cell{};

@@ -66,12 +66,11 @@ void set_changing_cells(HWND list, LRESULT row, const disk_info& disk) {
 }
 
 void add_disk_row(HWND list, int index, const disk_info& disk) {
-  const uint32_t flags = init_offered() ? LVIF_CHECK_BY_PRESS : 0;
+  const uint32_t flags = init_offered() ? LVCF_CHECKBOX : 0;
   ListViewItemInfo item{};
   item.position = 0;
   item.height = get_output_font_height(current_output) * 3 / 2;
-  item.flags = flags;
-  const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+  const LRESULT row = list_add_item(list, item, flags != 0);
   if (row == 0 || row == -1) return;
   char text[64];
   std::snprintf(text, sizeof text, "%d", disk_number_of(disk));

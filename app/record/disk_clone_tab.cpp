@@ -61,8 +61,7 @@ void fill_clone_source_list(HWND tab) {
     ListViewItemInfo item{};
     item.position = 0;
     item.height = get_output_font_height(current_output) * 3 / 2;
-    item.flags = LVIF_CHECK_BY_PRESS;
-    const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+    const LRESULT row = list_add_item(list, item, true);
     if (row == 0 || row == -1) continue;
     char text[64];
     std::snprintf(text, sizeof text, "%d", disk_number_of(disk));

@@ -90,7 +90,7 @@ void add_minor_rows(HWND list, int major) {
     info.position = value;
     info.height = get_output_font_height(current_output) * 3 / 2;
     info.add_data = value;
-    const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&info));
+    const LRESULT row = list_add_item(list, info, true);
     if (row == 0 || row == -1) continue;
     const char* caption = layout_caption(LOGSEARCH_SECTION, item.key_or_name);
     char text[128];

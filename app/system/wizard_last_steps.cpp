@@ -156,11 +156,10 @@ void fill_startdisk_list(HWND step) {
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   disk_info disk{};
   if (first_disk(&disk)) {
-    const uint32_t flags = disk_init_offered() ? LVIF_CHECK_BY_PRESS : 0;
+    const uint32_t flags = disk_init_offered() ? LVCF_CHECKBOX : 0;
     ListViewItemInfo item{};
     item.height = get_output_font_height(current_output) * 3 / 2;
-    item.flags = flags;
-    const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
+    const LRESULT row = list_add_item(list, item, flags != 0);
     if (row != 0 && row != -1) {
       char text[64];
       std::snprintf(text, sizeof text, "%d", disk_number_of(disk));

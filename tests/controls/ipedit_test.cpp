@@ -37,6 +37,24 @@ TEST_F(IpeditTest, QueryTextNeverWritesPastItsBuffer) {
   EXPECT_EQ(out[16], '#');
 }
 
+TEST_F(IpeditTest, AnIpv4AddressAsksForTheKeyboardWithTheDot) {
+  struct Case {
+    DWORD style;
+    LRESULT wanted;
+  };
+  const Case cases[] = {
+      {IPEDIT_STYLE_IPV4, SOFT_KEYBOARD_NUMERIC},
+      {IPEDIT_STYLE_IPV4 | IPEDIT_STYLE_HOST_ADDRESS, SOFT_KEYBOARD_NUMERIC},
+      {IPEDIT_STYLE_MAC, SOFT_KEYBOARD_TEXT},
+      {IPEDIT_STYLE_IPV4 | IPEDIT_STYLE_READONLY, 2},
+  };
+  for (const Case& c : cases) {
+    HWND ip = Make("ipedit", c.style, "", {20, 20, 260, 48});
+    EXPECT_EQ(SendMessage(ip, MSG_QUERY_SOFT_KEYBOARD, 0, 0), c.wanted) << std::hex << c.style;
+    DestroyWindow(ip);
+  }
+}
+
 TEST_F(IpeditTest, MacFieldsTakeHexDigitsInLowerCase) {
   HWND mac = Make("ipedit", IPEDIT_STYLE_MAC, "", {20, 20, 300, 48});
   Type(FieldOf(mac, 0), "gA");

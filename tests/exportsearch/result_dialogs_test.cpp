@@ -251,6 +251,58 @@ TEST_F(ResultDialogTest, ARowPlaysInTheSmallWindow) {
   EXPECT_EQ(start_play_small(main_output), -1);
 }
 
+// A click on the row's check box, as the list gets it: the press at client
+// coordinates, the release on the screen.
+void click_check_box(HWND list, int row) {
+  const ListViewData* d = ListViewRecord(list);
+  ListViewItemInfo info{};
+  SendMessage(list, MSG_LV_GET_ITEM_INFO, static_cast<WPARAM>(SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, row, 0)),
+              reinterpret_cast<LPARAM>(&info));
+  int x = d->sv.scroll.left_margin + 2 + CheckBoxWidth() / 2;
+  int y = d->sv.scroll.top_margin + row * info.height + info.height / 2;
+  SendMessage(list, MSG_LEFT_BUTTON_PRESSED, 0, MAKE_POINT_PARAM(x, y));
+  ClientToScreen(list, &x, &y);
+  SendMessage(list, MSG_LEFT_BUTTON_RELEASED, 0, MAKE_POINT_PARAM(x, y));
+}
+
+TEST_F(ResultDialogTest, AClickOnARowsCheckBoxTogglesIt) {
+  Watchdog watchdog(std::chrono::seconds(60), "result check box clicks");
+  struct Case {
+    int kind;
+    HWND* window;
+    int list_id, total_id;
+    const char* section;
+    void (*open)(HWND);
+  };
+  const Case cases[] = {
+      {SEARCH_KIND_RECORD_FILES, &searchresult_window, SEARCHRESULT_LIST_ID, SEARCHRESULT_TOTAL_ID, "searchresult",
+       [](HWND host) { open_searchresult(host); }},
+      {SEARCH_KIND_PICTURE, &picresult_window, PICRESULT_LIST_ID, PICRESULT_TOTAL_ID, "picresult",
+       [](HWND host) { open_picresult(host); }},
+  };
+  set_search_found_count(1, main_output);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    output_search_state(main_output).kind = c.kind;
+    bool ran = false;
+    when([&c] { return *c.window != HWND_INVALID; },
+         [&] {
+           const HWND dialog = *c.window;
+           const HWND list = GetDlgItem(dialog, c.list_id);
+           click_check_box(list, 0);
+           EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 0, 0), 1);
+           EXPECT_EQ(text_of(dialog, c.total_id), total(c.section, 100));
+           click_check_box(list, 0);
+           EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 0, 0), 0);
+           EXPECT_EQ(text_of(dialog, c.total_id), total(c.section, 0));
+           ran = true;
+           SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+         });
+    c.open(page());
+    EXPECT_TRUE(ran);
+  }
+}
+
 TEST_F(ResultDialogTest, TheEventResultOpensEmptyAndAsksForCheckedEvents) {
   Watchdog watchdog(std::chrono::seconds(60), "event result");
   output_search_state(main_output).kind = SEARCH_KIND_EVENT;

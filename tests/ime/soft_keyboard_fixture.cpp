@@ -121,6 +121,10 @@ void SoftKeyboardTest::RemoteKey(int code) {
   SendMessage(keyboard_, MSG_SOFT_KEYBOARD_QUERY, 0, 0);  // the notifications it sent itself are done
 }
 
+void SoftKeyboardTest::HostKey(int code, LPARAM status) {
+  PostMessage(keyboard_, MSG_KEY_PRESSED, static_cast<WPARAM>(code), status);
+}
+
 int SoftKeyboardTest::Setting(int kind) {
   return static_cast<int>(SendMessage(keyboard_, MSG_SOFT_KEYBOARD_GET, static_cast<WPARAM>(kind), 0));
 }

@@ -61,6 +61,9 @@ class SoftKeyboardTest : public GuiSessionTest {
   void Press(int x, int y);
   void Release(int x, int y);
   void RemoteKey(int code);
+  // A key of the host's keyboard, posted as the desktop routes keys to the
+  // shown keyboard: its loop translates it into a character too.
+  void HostKey(int code, LPARAM status = 0);
   int Setting(int kind);
   void Set(int kind, int value);
 

@@ -317,6 +317,49 @@ TEST_F(SoftKeyboardTest, RemoteKeysMoveTheFocusAndPressKeys) {
   EXPECT_TRUE(Eventually([&] { return Hidden(); })) << "Enter under the focus hides";
 }
 
+TEST_F(SoftKeyboardTest, HostTypingGoesToTheTargetAsIfTypedHere) {
+  struct Case {
+    int keyboard;
+    std::vector<std::pair<int, LPARAM>> keys;  // code, key status
+    std::string text;
+  };
+  const Case cases[] = {
+      {KEYBOARD_EN, {{30, 0}, {48, KS_LEFT_SHIFT}, {2, 0}, {57, 0}, {52, 0}}, "aB1 ."},
+      {KEYBOARD_NUM, {{2, 0}, {11, 0}, {52, 0}, {30, 0}}, "10.a"},
+      {KEYBOARD_PUNCT, {{10, 0}, {3, KS_LEFT_SHIFT}}, "9@"},
+  };
+  StartKeyboard();
+  HWND field = Field(kFieldRect);
+  for (const Case& c : cases) {
+    Open(field, c.keyboard);
+    Take(field);
+    for (auto [code, status] : c.keys) HostKey(code, status);
+    EXPECT_EQ(WaitText(field, c.text.size()), c.text) << "keyboard " << c.keyboard;
+  }
+  HostKey(14);
+  HostKey(28);
+  HostKey(30);
+  std::vector<Delivered> got;
+  Eventually([&] {
+    for (const Delivered& d : Take(field)) got.push_back(d);
+    return !got.empty() && got.back().message == MSG_CHARACTER;
+  });
+  EXPECT_EQ(got, (std::vector<Delivered>{{MSG_KEY_PRESSED, 14, 0}, character('a')}))
+      << "Backspace goes as a key, Enter types nothing";
+}
+
+TEST_F(SoftKeyboardTest, HostLettersBuildThePinyinStroke) {
+  StartKeyboard(true);
+  HWND field = Field(kFieldRect);
+  Set(IME_SET_OUTPUT_MODE, IME_OUTPUT_RAW);
+  Open(field, KEYBOARD_PINYIN);
+  Take(field);
+  HostKey(49);  // n
+  HostKey(23);  // i
+  HostKey(57);  // space: the first candidate
+  EXPECT_EQ(WaitText(field, 2), "\xC4\xE3") << "the letters went to the stroke";
+}
+
 TEST_F(SoftKeyboardTest, EnterAndEscapeHide) {
   StartKeyboard();
   HWND field = Field(kFieldRect);

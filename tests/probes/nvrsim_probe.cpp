@@ -27,6 +27,8 @@
 //             configuration in the folder the second argument names: the
 //             windows counted around the test's random input
 //             (nvrsim_x11_soak.cpp)
+//   x11menukeys, x11typing on the X11 host, real steps: the main menu by its
+//             key, then a check list or the soft keyboard (nvrsim_x11_reckeys.cpp)
 // Built as nvrsim_x11_probe, the run without an argument is x11live. A
 // watcher that waits too long ends the program with status 4.
 #include <chrono>
@@ -46,6 +48,7 @@
 #include "lumgui.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"
+#include "probes/nvrsim_x11_reckeys.h"
 #include "probes/x11_probe.h"
 #include "support/png_read.h"
 #include "support/screen_area.h"
@@ -221,6 +224,11 @@ int main(int argc, char** argv) {
     make_private_resource_tree(file);
     startup_steps = startup_fakes::recording_real_steps();
     start_x11_soak_watcher();
+    return nvrsim_main();
+  }
+  if (mode == "x11menukeys" || mode == "x11typing") {
+    startup_steps = startup_fakes::recording_real_steps();
+    mode == "x11menukeys" ? start_x11_menu_keys_watcher() : start_x11_typing_watcher();
     return nvrsim_main();
   }
   if (mode == "live" || mode == "x11live") {

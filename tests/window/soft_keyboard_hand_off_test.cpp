@@ -69,7 +69,8 @@ class SoftKeyboardHandOffTest : public RoutingTest {
 
 // Each edit, pressed while the keyboard is hidden: whether it takes the
 // pointer (not inside a combo box), the kind-7 value it sends (none when
-// read-only), and the keyboard shown for it.
+// read-only; an address edit's from its own answer, its style bits meaning
+// other things), and the keyboard shown for it.
 TEST_F(SoftKeyboardHandOffTest, PressingAnEditHandsItThePointerAndTheKeyboard) {
   struct Case {
     const char* name;
@@ -79,11 +80,13 @@ TEST_F(SoftKeyboardHandOffTest, PressingAnEditHandsItThePointerAndTheKeyboard) {
     DWORD host_style;
     bool takes_pointer;
     std::vector<LPARAM> edit_kinds;
+    LRESULT answer = SOFT_KEYBOARD_TEXT;
   };
   const Case cases[] = {
       {"text entry", "sledit", 0x0200, nullptr, 0, true, {1}},
       {"plain", "sledit", 0, nullptr, 0, true, {0}},
-      {"ip edit", "ipedit", 0x0004, nullptr, 0, true, {1}},
+      {"ip edit wanting digits", "ipedit", 0, nullptr, 0, true, {1}, SOFT_KEYBOARD_NUMERIC},
+      {"ip edit wanting text", "ipedit", 0x0224, nullptr, 0, true, {0}},
       {"read-only", "sledit", kReadOnly | 0x0020, nullptr, 0, true, {}},
       {"in a combo box", "sledit", 0, "combobox", 0, false, {0}},
       {"in a combo box with bit 4", "sledit", 0, "combobox", 0x0004, false, {0}},
@@ -95,6 +98,7 @@ TEST_F(SoftKeyboardHandOffTest, PressingAnEditHandsItThePointerAndTheKeyboard) {
     const Rect edit_rect{5, 5, 105, 35};
     HWND host = c.host_class ? Control(c.host_class, host_rect, STYLE_VISIBLE | c.host_style) : 0;
     HWND edit = Edit(c.edit_class, edit_rect, c.style, host);
+    SetAnswers(edit, Answers{.soft_keyboard = c.answer});
     const Rect on_screen = OnScreen(edit_rect, host ? Point{host_rect.left, host_rect.top} : Point{0, 0});
     SetKeyboardState(5);
     message_log().clear();
@@ -110,7 +114,7 @@ TEST_F(SoftKeyboardHandOffTest, PressingAnEditHandsItThePointerAndTheKeyboard) {
     EXPECT_EQ(GetIMEStatus(1), 1);
     ImeTargetInfo info{};
     ASSERT_EQ(GetIMETargetInfo(&info), 0);
-    EXPECT_EQ(info.kind, SOFT_KEYBOARD_TEXT);
+    EXPECT_EQ(info.kind, c.answer);
     EXPECT_TRUE(EqualRect(&info.target_rect, &on_screen));
 
     ReleaseCapture();

@@ -465,7 +465,10 @@ bool IpeditHandle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, L
       SplitIntoFields(ipedit, d, reinterpret_cast<const char*>(l));
       return false;
     case MSG_SET_ENABLED: return *answer = IpeditSetEnabled(ipedit, d, w), true;
-    case MSG_QUERY_SOFT_KEYBOARD: return *answer = (style & IPEDIT_STYLE_READONLY) ? 2 : 1, true;
+    case MSG_QUERY_SOFT_KEYBOARD:
+      // An IPv4 address wants the keyboard with digits and the dot.
+      if (style & IPEDIT_STYLE_READONLY) return *answer = 2, true;
+      return *answer = Ipv4(style) ? SOFT_KEYBOARD_NUMERIC : SOFT_KEYBOARD_TEXT, true;
     case MSG_KEY_FOCUS_MARK:
       if (!(style & IPEDIT_STYLE_FLAT)) InvalidateRect(ipedit, nullptr, 1);
       return false;

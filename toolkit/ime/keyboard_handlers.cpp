@@ -93,10 +93,7 @@ int backspace_press(SoftKeyboard* kb, SoftKey* key, HWND window, WPARAM wParam, 
   return output_message(kb, MSG_CHARACTER, kDelete);
 }
 
-int type_character(SoftKeyboard* kb, SoftKey* key, HWND window, Typist typist) {
-  int c = key->character;
-  if (CapsState == CAPS_ON) c = std::toupper(c);
-  if (typist == Typist::kEnglish) return output_message(kb, MSG_CHARACTER, c);
+int add_to_stroke(SoftKeyboard* kb, HWND window, int c) {
   StrokeWindow* stroke = kb->stroke.get();
   if (!Typing.search || Typing.search == kb->method->associate) {
     stroke->text[0] = '\0';
@@ -109,6 +106,13 @@ int type_character(SoftKeyboard* kb, SoftKey* key, HWND window, Typist typist) {
   copy_stroke_to_keys(stroke);
   search_and_draw(kb, window);
   return KEY_OUTPUT_NONE;
+}
+
+int type_character(SoftKeyboard* kb, SoftKey* key, HWND window, Typist typist) {
+  int c = key->character;
+  if (CapsState == CAPS_ON) c = std::toupper(c);
+  if (typist == Typist::kEnglish) return output_message(kb, MSG_CHARACTER, c);
+  return add_to_stroke(kb, window, c);
 }
 
 int typing_release(SoftKeyboard* kb, SoftKey* key, HWND window, Typist typist) {
@@ -427,6 +431,22 @@ void pointer_moved(SoftKeyboard* kb, HWND window, int x, int y, KeyAction action
     mark_pressed(key, window);
 }
 
+// A character typed on the host's keyboard, as if typed on this one: PinYin
+// letters go to the stroke, space is the space key, the rest go to the
+// target. Backspace, Enter and Escape arrive as keys.
+int host_character(SoftKeyboard* kb, HWND window, WPARAM c, KeyAction action, Typist t) {
+  if (c < ' ' || c > '~') return KEY_OUTPUT_NONE;
+  if (action == typing_key && t == Typist::kPinyin && std::isalpha(static_cast<int>(c)))
+    return add_to_stroke(kb, window, static_cast<int>(c));
+  if (c == ' ') {
+    if (SoftKey* space = FindKeyByCode(kb, KEY_SPACE)) {
+      action(kb, space, window, 0, 0, true, t);
+      return action(kb, space, window, 0, 0, false, t);
+    }
+  }
+  return output_message(kb, MSG_CHARACTER, static_cast<int>(c));
+}
+
 int handle(SoftKeyboard* kb, HWND window, int message, WPARAM wParam, LPARAM lParam, KeyAction action, Typist t) {
   kb->output = KeyOutput{};
   const int x = point_x(lParam), y = point_y(lParam);
@@ -449,6 +469,8 @@ int handle(SoftKeyboard* kb, HWND window, int message, WPARAM wParam, LPARAM lPa
       return KEY_OUTPUT_NONE;
     case MSG_KEY_PRESSED:
       return handle_key_message(kb, window, wParam, lParam);
+    case MSG_CHARACTER:
+      return host_character(kb, window, wParam, action, t);
     default:
       return KEY_OUTPUT_NONE;
   }

@@ -307,7 +307,8 @@ LRESULT SoftKeyWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
       [[fallthrough]];
     case MSG_POINTER_MOVED:
     case MSG_FRAME_POINTER_MOVED:
-    case MSG_KEY_PRESSED: {
+    case MSG_KEY_PRESSED:
+    case MSG_CHARACTER: {
       SoftKeyboard* kb = data->current;
       const int kind = kb->handle_message(kb, window, message, wParam, lParam);
       return act_on_output(window, data, kind, message, wParam, lParam);

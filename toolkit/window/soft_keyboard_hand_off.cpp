@@ -43,6 +43,14 @@ void clear_keyboard_state() {
 
 bool is_edit(HWND control) { return IsControlOfClass(control, "sledit") || IsControlOfClass(control, "ipedit"); }
 
+// An address edit's style bits mean other things than an edit's: it says
+// itself which keyboard it wants.
+bool wants_numeric_keyboard(HWND edit, DWORD style) {
+  if (IsControlOfClass(edit, "ipedit"))
+    return CallWindowProcDirect(edit, MSG_QUERY_SOFT_KEYBOARD, 0, 0) == SOFT_KEYBOARD_NUMERIC;
+  return style & kEditNumeric;
+}
+
 // Property sheets and statics of kind 0xF leave the keyboard as it is.
 bool keeps_keyboard(HWND control) {
   if (IsControlOfClass(control, "propsheet")) return true;
@@ -60,7 +68,7 @@ void hand_to_edit(HWND edit, int message, HWND target) {
   if (!keyboard || !left) return;
   DWORD style = GetWindowStyle(edit);
   if (!(style & EDIT_STYLE_READONLY))
-    SendNotifyMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kSettingEditKind, (style & kEditNumeric) ? 1 : 0);
+    SendNotifyMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kSettingEditKind, wants_numeric_keyboard(edit, style) ? 1 : 0);
   if (!IsWindowVisible(keyboard))
     clear_keyboard_state();
   else if (!target || edit == target)

@@ -1,0 +1,186 @@
+// The recorder's keys and the host's typing in the whole program on the X11
+// host: the watchers say where things are and how they stand, the test
+// drives with real input. Both start with "ready", the disk question's
+// "prompt" and "live"; the test then opens the main menu with its key.
+//   menu keys run: "mainmenu l t r b x y" (Maintenance's centre),
+//     "maintenance x y" (its Log item), "minor <row 0 box x y> <row 1 box x
+//     y>" once the log search's minor types stand, and "checks <heading>
+//     <checked rows> <row 0> <row 1>" at first and on every change.
+//   typing run: "mainmenu l t r b x y" (System's centre), "systemmenu x y"
+//     (its Hot Spare item), "spare <enable x y> <address x y> <password x
+//     y>" (the address's first field), "keyboard <index> <x> <y>" whenever
+//     the soft keyboard shows (its client origin on the screen), "address
+//     <text>" and "password <text>" at first and on every change.
+#include "probes/nvrsim_x11_reckeys.h"
+
+#include <array>
+#include <string>
+#include <thread>
+
+#include "controls/listview_data.h"
+#include "core/mainmenu.h"
+#include "core/submenus.h"
+#include "lumgui/ime.h"
+#include "lumgui/listview.h"
+#include "probes/nvrsim_watch.h"
+#include "probes/nvrsim_x11_flows.h"
+#include "system/logsearch_page.h"
+#include "system/spareset_page.h"
+#include "system/systemmenu.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace nvrsim_watch;
+using x11probe::report;
+
+constexpr int kMaintenanceMenuItem = MAINMENU_FIRST_ID + 7, kSystemMenuItem = MAINMENU_FIRST_ID + 6;
+constexpr int kLogItem = MAINTENANCEMENU_FIRST_ID + 1, kHotSpareItem = SYSTEMMENU_FIRST_ITEM_ID + 7;
+constexpr LPARAM kFirstAddressField = 100;
+
+// The control of that id anywhere under root, or 0.
+HWND find_control(HWND root, LPARAM id) {
+  for (HWND child = GetNextChild(root, 0); child && child != HWND_INVALID; child = GetNextChild(root, child)) {
+    if (GetDlgCtrlID(child) == id) return child;
+    if (HWND inner = find_control(child, id)) return inner;
+  }
+  return 0;
+}
+
+void report_ready_and_live() {
+  wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
+  report("ready %lu 0 0 1024 768\n", x11probe::host_window());
+  startup_prompts::Leaver leaver;
+  wait_for("question", [&] { return leaver.step(live_view()); });
+  Point no{};
+  wait_for("question ready", [&] {
+    const HWND box = disk_question();
+    return box && takes_clicks(GetDlgItem(box, DLG_ID_NO), no);
+  });
+  report_prompt(disk_question());
+  wait_for("prompts", prompts_over);
+  report("live\n");
+}
+
+void report_main_menu(int item) {
+  Point centre{};
+  wait_for("main menu", [&] { return shown(mainmenu_window) && takes_clicks(GetDlgItem(mainmenu_window, item), centre); });
+  Rect r{};
+  GetWindowRect(mainmenu_window, &r);
+  report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, centre.x, centre.y);
+}
+
+void report_item(const char* name, const HWND& menu, int item) {
+  Point centre{};
+  wait_for(name, [&] { return shown(menu) && takes_clicks(GetDlgItem(menu, item), centre); });
+  report("%s %d %d\n", name, centre.x, centre.y);
+}
+
+// --- menu keys -------------------------------------------------------------
+
+// The centre of row's check box, the list scrolled to its top.
+Point check_box_centre(HWND list, int row) {
+  const ListViewData* d = ListViewRecord(list);
+  const int height = get_output_font_height(main_output) * 3 / 2;
+  int x = d->sv.scroll.left_margin + 2 + CheckBoxWidth() / 2, y = d->sv.scroll.top_margin + row * height + height / 2;
+  ClientToScreen(list, &x, &y);
+  return {x, y};
+}
+
+std::array<int, 4> checks_now(HWND list) {
+  const int rows = static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0));
+  int checked = 0;
+  for (int i = 0; i < rows; ++i) checked += SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, i, 0) == 1;
+  return {static_cast<int>(SendMessage(list, MSG_LV_GET_HEADER_CHECK, 0, 0)), checked,
+          static_cast<int>(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 0, 0)),
+          static_cast<int>(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 1, 0))};
+}
+
+void watch_menu_keys() {
+  report_ready_and_live();
+  report_main_menu(kMaintenanceMenuItem);
+  report_item("maintenance", maintenancemenu_window, kLogItem);
+  HWND list = 0;
+  wait_for("minor types", [&] {
+    list = shown(maintenancemenu_page) ? find_control(maintenancemenu_page, LOGSEARCH_MINOR_ID) : 0;
+    Point centre{};
+    return list && takes_clicks(list, centre) && SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0) > 1;
+  });
+  const Point first = check_box_centre(list, 0), second = check_box_centre(list, 1);
+  report("minor %d %d %d %d\n", first.x, first.y, second.x, second.y);
+  std::array<int, 4> last{-2, -2, -2, -2};
+  while (IsWindow(list)) {
+    if (const auto now = checks_now(list); now != last) {
+      last = now;
+      report("checks %d %d %d %d\n", now[0], now[1], now[2], now[3]);
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+// --- typing ----------------------------------------------------------------
+
+std::string text_of(HWND control) {
+  char text[64] = {};
+  SendMessage(control, MSG_QUERY_TEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+struct KeyboardState {
+  int index = -1;
+  int x = 0, y = 0;
+  bool operator==(const KeyboardState&) const = default;
+};
+
+// Shown and caught up, or nothing.
+KeyboardState keyboard_now() {
+  const HWND keyboard = SoftKeyboardWindow;
+  if (!shown(keyboard) || !caught_up(keyboard)) return {};
+  KeyboardState s;
+  s.index = static_cast<int>(SendMessage(keyboard, MSG_SOFT_KEYBOARD_GET, IME_SET_KEYBOARD, 0));
+  ClientToScreen(keyboard, &s.x, &s.y);
+  return s;
+}
+
+void follow_spare_page(HWND address, HWND password) {
+  KeyboardState keyboard;
+  std::string address_text = "-", password_text = "-";
+  while (IsWindow(address)) {
+    if (const KeyboardState now = keyboard_now(); !(now == keyboard)) {
+      keyboard = now;
+      if (now.index >= 0) report("keyboard %d %d %d\n", now.index, now.x, now.y);
+    }
+    for (auto [control, name, last] : {std::tuple{address, "address", &address_text},
+                                       std::tuple{password, "password", &password_text}}) {
+      if (std::string now = text_of(control); now != *last) {
+        *last = now;
+        report("%s %s\n", name, now.c_str());
+      }
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+void watch_typing() {
+  report_ready_and_live();
+  report_main_menu(kSystemMenuItem);
+  report_item("systemmenu", systemmenu_window, kHotSpareItem);
+  HWND enable = 0, address = 0, password = 0;
+  Point at{};
+  wait_for("hot spare page", [&] {
+    if (!shown(systemmenu_page)) return false;
+    enable = find_control(systemmenu_page, SPARESET_ENABLE);
+    address = find_control(systemmenu_page, SPARESET_IP);
+    password = find_control(systemmenu_page, SPARESET_PASSWORD);
+    return enable && address && password && takes_clicks(enable, at);
+  });
+  const Point field = centre_of(GetDlgItem(address, kFirstAddressField)), secret = centre_of(password);
+  report("spare %d %d %d %d %d %d\n", at.x, at.y, field.x, field.y, secret.x, secret.y);
+  follow_spare_page(address, password);
+}
+
+}  // namespace
+
+void start_x11_menu_keys_watcher() { std::thread(watch_menu_keys).detach(); }
+
+void start_x11_typing_watcher() { std::thread(watch_typing).detach(); }
