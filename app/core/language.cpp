@@ -32,7 +32,6 @@ void begin_language_switch() {
 void finish_language_switch() {
   char code[16];
   std::snprintf(code, sizeof code, "%d", app_device_info.language);
-  SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", code);
   SetValueToSysEtc("menuinfo", "language", code);
   leftmenu_reload_texts(get_leftmenu_window(main_output));
   leftmenu_reload_texts(get_leftmenu_window(aux_output));
