@@ -233,9 +233,13 @@ void take_over_old_records(const std::array<LogFont*, SYSLOGFONT_COUNT>& old_slo
   g_fonts.created.clear();
 }
 
+// A switch leaves the slots as they were (the records were kept), and then
+// writes none: every thread reads them without a lock.
 void fill_slots(const SystemFontSet& set) {
-  for (LogFont*& slot : g_SysLogFont) slot = set.chosen;
-  for (size_t i = 0; i < set.extras.size(); ++i) g_SysLogFont[kFirstExtraSlot + i] = set.extras[i];
+  std::array<LogFont*, SYSLOGFONT_COUNT> slots;
+  slots.fill(set.chosen);
+  std::copy(set.extras.begin(), set.extras.end(), slots.begin() + kFirstExtraSlot);
+  for (size_t i = 0; i < slots.size(); ++i) assign_changed(g_SysLogFont[i], slots[i]);
 }
 
 }  // namespace
