@@ -6,6 +6,7 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/quick_toolbar.h"
+#include "core/right_menus.h"
 
 int32_t language_switch_pending = 0;
 
@@ -32,8 +33,10 @@ void begin_language_switch() {
 void finish_language_switch() {
   char code[16];
   std::snprintf(code, sizeof code, "%d", app_device_info.language);
-  SetValueToEtcFile(ETCFILEPATH, "menuinfo", "language", code);
   SetValueToSysEtc("menuinfo", "language", code);
+  // The right-click menus are built from captions read once; the next click
+  // builds them from these.
+  load_right_menu_resources();
   leftmenu_reload_texts(get_leftmenu_window(main_output));
   leftmenu_reload_texts(get_leftmenu_window(aux_output));
   SetLangSwitchState(0);

@@ -3,7 +3,6 @@
 // commands.
 #include "core/app_messages.h"
 #include "core/device.h"
-#include "core/language.h"
 #include "core/live_view.h"
 #include "core/live_view_dialogs.h"
 #include "core/live_view_drawing.h"
@@ -188,10 +187,6 @@ void on_preview_double_click(HWND window, LPARAM) {
 
 void on_preview_rbutton_up(HWND window, LPARAM position) {
   last_right_click = point_of(position);
-  if (language_switch_pending) {
-    language_switch_pending = 0;
-    load_right_menu_resources();
-  }
   const int output = current_output;
   switch (get_output_view_mode(output)) {
     case VIEW_MODE_LIVE: track_right_menu(window, output, last_right_click); return;

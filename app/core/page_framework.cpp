@@ -47,10 +47,12 @@ const value_key_item* find_row(const value_key_item* table, int count, int value
 }
 
 int unknown_value_text(int value, char* out, int length) {
+  const char* unknown = layout_caption("commons", "unknown_value");
+  if (!unknown) unknown = "";
   if (is_rtl_language())
-    std::snprintf(out, static_cast<size_t>(length), "%d :%s", value, "Value Type Unknown");
+    std::snprintf(out, static_cast<size_t>(length), "%d :%s", value, unknown);
   else
-    std::snprintf(out, static_cast<size_t>(length), "%s: %d", "Unknown Type Value", value);
+    std::snprintf(out, static_cast<size_t>(length), "%s: %d", unknown, value);
   return -1;
 }
 

@@ -1,9 +1,9 @@
 #include "core/ip_channels.h"
 #include "core/right_menus.h"
 
-#include <cstdio>
 #include <string>
 
+#include "core/caption_format.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
@@ -147,13 +147,14 @@ void forget_right_menu_pictures() {
 }
 
 HMENU build_channel_submenu(int) {
+  const std::string format = right_menu_caption("channel_item");
   MenuItemInfo header{};
   header.type = MENU_TYPE_TEXT;
   header.type_data = const_cast<char*>("");
   HMENU menu = CreatePopupMenu(&header);
   for (int i = 0; i < device_caps.analog_channels; ++i) {
     char caption[32];
-    std::snprintf(caption, sizeof caption, "Channel%d", i + 1);
+    format_caption(caption, sizeof caption, format.c_str(), "d", i + 1);
     MenuItemInfo info{};
     info.type = MENU_TYPE_TEXT;
     info.id = RMENU_CHANNEL_FIRST + i;

@@ -92,9 +92,9 @@ void create_smart_controls(HWND tab) {
   }
   if (const ControlLayout* item = layout_item(kSmartSection, "temperature")) {
     char caption[160];
-    const bool code_page_unit = app_device_info.language == 10;
-    const char unit[] = {static_cast<char>(code_page_unit ? 0xED : 0xB0), 'C', 0};
-    format_caption(caption, sizeof caption, item->caption ? item->caption : "%s", "s", unit);
+    const ControlLayout* unit = layout_item(kSmartSection, "temperature_unit");
+    format_caption(caption, sizeof caption, item->caption ? item->caption : "%s", "s",
+                   unit && unit->caption ? unit->caption : "");
     create_labelled_row(tab, kSmartSection, "temperature", "static", 0x4800000D, kTemperatureId, 0x500000, 0x510000,
                         caption);
   }

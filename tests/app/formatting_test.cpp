@@ -66,7 +66,7 @@ TEST(FormattingTest, BitRates) {
   EXPECT_EQ(bitrate_to_text(0x80000000u | (3000u << 10), text, sizeof text), 1);
   EXPECT_STREQ(text, "3000");
   EXPECT_EQ(bitrate_to_text(40, text, sizeof text), -1);
-  EXPECT_STREQ(text, "Unknown Type Value: 40");
+  EXPECT_TRUE(std::string(text).ends_with(": 40")) << text << ": the words are the layout's, none here";
 }
 
 TEST(FormattingTest, CalendarArithmetic) {

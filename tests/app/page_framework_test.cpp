@@ -7,6 +7,7 @@
 #include "appsupport/app_fixture.h"
 #include "app/recording_control.h"
 #include "core/device.h"
+#include "core/language.h"
 #include "core/page_framework.h"
 
 namespace {
@@ -73,6 +74,32 @@ TEST_F(PageFrameworkTest, GroupsShowAndHideWithTheirLabel) {
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page(), 120 + 256)));
 }
 
+// The words come from the language's texts; a right-to-left language puts
+// the number first.
+TEST_F(PageFrameworkTest, AnUnknownValueIsNamedInTheLanguagesWords) {
+  const value_key_item table[] = {{"Off", 0}};
+  const struct {
+    int language;
+    const char* text;
+  } cases[] = {
+      {1, "Unknown Type Value: 7"},
+      {20, "\xbd\xd5\xd8\xd7\xd2\xd5\xe1\xe2\xdd\xde\xd5 \xd7\xdd\xd0\xe7\xd5\xdd\xd8\xd5: 7"},
+      {31, "7 :\xf2\xf8\xea \xee\xf1\xe5\xe2 \xec\xe0 \xe9\xe3\xe5\xf2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    app_device_info.language = c.language;
+    begin_language_switch();
+    finish_language_switch();
+    char text[64];
+    EXPECT_EQ(value_to_text(table, 1, 7, text, sizeof text), -1);
+    EXPECT_STREQ(text, c.text);
+  }
+  app_device_info.language = 1;
+  begin_language_switch();
+  finish_language_switch();
+}
+
 TEST_F(PageFrameworkTest, ValueTexts) {
   const value_key_item table[] = {{"Off", 0}, {"On", 1}, {"disk_status_idle", 5}};
   char text[64];
@@ -80,10 +107,6 @@ TEST_F(PageFrameworkTest, ValueTexts) {
   EXPECT_STREQ(text, "On");
   EXPECT_EQ(value_to_text(table, 3, 7, text, sizeof text), -1);
   EXPECT_STREQ(text, "Unknown Type Value: 7");
-  app_device_info.language = 31;
-  value_to_text(table, 3, 7, text, sizeof text);
-  EXPECT_STREQ(text, "7 :Value Type Unknown");
-  app_device_info.language = 1;
   char four[4];
   value_to_text(table, 3, 7, four, sizeof four);
   EXPECT_STREQ(four, "Unk");

@@ -2,6 +2,8 @@
 // page's close, which stops the timers of whichever tabs it has.
 #include "core/disk_rows.h"
 #include "core/app_messages.h"
+#include "core/device.h"
+#include "core/language.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "disks/disk_fixture.h"
@@ -84,6 +86,32 @@ TEST_F(SmartPageTest, TheSimulatedDiskShowsItsZeroRecord) {
   EXPECT_EQ(row_count(GetDlgItem(tab, SMART_LIST_ID)), 0);
   EXPECT_FALSE(IsTimerInstalled(tab, TIMER_SMART_REFRESH)) << "status 0 stops the refresh at once";
   EXPECT_EQ(idle_lock(), 1);
+}
+
+// The unit comes from the language's texts in its charset: a degree sign
+// byte of one charset is a letter in another.
+TEST_F(SmartPageTest, TheTemperatureUnitIsWrittenInTheLanguagesCharset) {
+  const struct {
+    int language;
+    const char* label;
+  } cases[] = {
+      {1, "Temperature (\xb0" "C)"},
+      {20, "\xc2\xd5\xdc\xdf\xd5\xe0\xd0\xe2\xe3\xe0\xd0 (\xd3\xe0\xd0\xd4. \xc1)"},  // "град. С"
+      {10, "Temperature (\xcd\xa7\xc8\xd2\xe0\xab\xc5\xe0\xab\xd5\xc2\xca)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    app_device_info.language = c.language;
+    begin_language_switch();
+    finish_language_switch();
+    const HWND tab = open_tab(0);
+    EXPECT_EQ(text_of(tab, 19813 + LABEL_ID_OFFSET), c.label);
+    SendMessage(maintenancemenu_page, MSG_CLOSE_REQUEST, 0, 0);
+    maintenancemenu_page = HWND_INVALID;
+  }
+  app_device_info.language = 1;
+  begin_language_switch();
+  finish_language_switch();
 }
 
 TEST_F(SmartPageTest, ARunningSelfTestKeepsTheRefreshUntilItEnds) {

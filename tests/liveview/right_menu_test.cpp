@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/device.h"
+#include "core/language.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
 #include "core/right_menus.h"
@@ -49,6 +50,11 @@ class RightMenuTest : public AppGuiTest {
     load_right_menu_resources();
   }
   void TearDown() override {
+    if (app_device_info.language != 1) {
+      app_device_info.language = 1;
+      begin_language_switch();
+      finish_language_switch();
+    }
     device_caps = saved_;
     for (HMENU menu : made_) DestroyMenu(menu);
     AppGuiTest::TearDown();
@@ -85,13 +91,23 @@ TEST_F(RightMenuTest, TheMainOutputsMenu) {
   EXPECT_EQ(ids_of(items_of(fewer[6].submenu)), (std::vector<int>{12432, 12433}));
 }
 
-TEST_F(RightMenuTest, TheChannelsOfTheDevice) {
-  const auto channels = items_of(keep(build_main_right_menu()))[1].submenu;
-  const auto items = items_of(channels);
-  ASSERT_EQ(items.size(), 16u);
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(items[i].id, 12336 + i);
-    EXPECT_EQ(items[i].caption, "Channel" + std::to_string(i + 1));
+TEST_F(RightMenuTest, TheChannelsOfTheDeviceInTheLanguagesWords) {
+  const struct {
+    int language;
+    const char* prefix;
+  } cases[] = {{1, "Channel"}, {20, "\xba\xd0\xdd\xd0\xdb "}};  // Russian "Канал "
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    app_device_info.language = c.language;
+    begin_language_switch();
+    finish_language_switch();
+    const auto channels = items_of(keep(build_main_right_menu()))[1].submenu;
+    const auto items = items_of(channels);
+    ASSERT_EQ(items.size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(items[i].id, 12336 + i);
+      EXPECT_EQ(items[i].caption, c.prefix + std::to_string(i + 1));
+    }
   }
 }
 

@@ -8,7 +8,7 @@
 
 // A copy of the resources' configuration beside links to the rest in root
 // (the caller's, who removes it), whose bin folder becomes the working
-// directory: what the run writes (a language switch) stays its own.
+// directory: a run that wrote the configuration would change only its own.
 void make_private_resource_tree(const std::string& root);
 
 // The start-up wizard run: the prompts as they come, then the menus down to

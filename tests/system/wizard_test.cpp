@@ -41,25 +41,6 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-// The value of [menuinfo] language, and the text without that line.
-std::string menuinfo_language(const std::string& text) {
-  const size_t section = text.find("[menuinfo]\n");
-  const size_t end = text.find("\n\n", section);
-  const size_t line = text.find("\nlanguage=", section);
-  if (section == std::string::npos || line == std::string::npos || line > end) return "";
-  const size_t value = line + std::string("\nlanguage=").size();
-  return text.substr(value, text.find('\n', value) - value);
-}
-
-std::string without_menuinfo_language(std::string text) {
-  const size_t section = text.find("[menuinfo]\n");
-  const size_t end = text.find("\n\n", section);
-  const size_t line = text.find("\nlanguage=", section);
-  if (section != std::string::npos && line != std::string::npos && line < end)
-    text.erase(line, text.find('\n', line + 1) - line);
-  return text;
-}
-
 class WizardTest : public SystemTest {
  protected:
   void SetUp() override {
@@ -122,7 +103,8 @@ TEST_F(WizardTest, NextWithNoLanguageChosenKeepsTheLanguage) {
   EXPECT_EQ(LangSwitchState.load(), 0);
 }
 
-// The configuration file is a copy, so that the build's tree stays as made.
+// The configuration file is a copy, so that a switch that wrote it would
+// leave the build's tree as made.
 class LanguageFileTest : public WizardTest {
  protected:
   void SetUp() override {
@@ -143,7 +125,7 @@ class LanguageFileTest : public WizardTest {
   std::string saved_path_, copy_;
 };
 
-TEST_F(LanguageFileTest, ANewLanguageIsStoredAndWrittenOnClose) {
+TEST_F(LanguageFileTest, ANewLanguageIsStoredInTheDeviceRecordAndNoFileIsWritten) {
   const std::string original = read_file(copy_);
   int switching = -1;
   then([&] {
@@ -160,9 +142,7 @@ TEST_F(LanguageFileTest, ANewLanguageIsStoredAndWrittenOnClose) {
   EXPECT_EQ(SystemInfo.language, 20);
   EXPECT_EQ(LangSwitchState.load(), 0) << "finished once the dialog closed";
   EXPECT_EQ(language_switch_pending, 0);
-  const std::string written = read_file(copy_);
-  EXPECT_EQ(menuinfo_language(written), "20") << "[menuinfo] language is the code in decimal";
-  EXPECT_EQ(without_menuinfo_language(written), without_menuinfo_language(original)) << "every other line is kept";
+  EXPECT_EQ(read_file(copy_), original) << "the configuration stays as made";
 }
 
 TEST_F(WizardTest, GuideCancelAsksAndYesEndsTheWizard) {

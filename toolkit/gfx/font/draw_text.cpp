@@ -208,6 +208,9 @@ int DrawTextEx2(HDC handle, const char* text, int length, Rect* rect, int indent
   length = TextLength(text, length);
   if (length < 1 || rect->left == rect->right || rect->top == rect->bottom) return -1;
   indent = std::max(indent, 0);
+  const bool wants_drawing = !(format & TEXTFMT_CALCRECT) && !line_info;
+  const bool drawing = wants_drawing && LockWindowDC(dc) != nullptr;
+  TextOutGuard text_out;  // the font's glyph state is shared by every thread's text
   const int line_height = LineHeight(dc);
   const int tab_stop = format & TEXTFMT_TABSTOP ? int(format >> 16) : dc->attributes[DCA_TAB_STOP];
   const bool rtl = IsRtlLanguage() && (format & (TEXTFMT_CENTER | TEXTFMT_RIGHT));
@@ -217,9 +220,6 @@ int DrawTextEx2(HDC handle, const char* text, int length, Rect* rect, int indent
   LogicalToScreen(dc, &box.right, &box.bottom);
   NormalizeRect(&box);
 
-  const bool wants_drawing = !(format & TEXTFMT_CALCRECT) && !line_info;
-  const bool drawing = wants_drawing && LockWindowDC(dc) != nullptr;
-  TextOutGuard text_out;  // the font's glyph state is shared by every thread's text
   const int size = dc->font->size;
   const int width = box.right - box.left;
   int y = box.top;

@@ -8,6 +8,7 @@
 #include "gfx/font/devfont_lists.h"
 #include "gfx/font/font_name.h"
 #include "gfx/font/logfont_binding.h"
+#include "gfx/font/text_internal.h"
 #include "lumgui/charset.h"
 #include "lumgui/gdi.h"
 
@@ -46,6 +47,8 @@ void take_bound_names_and_size(LogFont* font) {
 LogFont* NewLogFont(const char* type, const char* family, const char* charset, int style, int size,
                     int rotation) {
   if (style < 0) return nullptr;
+  // Binding reads system font 0, which a language switch remakes in place.
+  TextOutGuard text_out;
   std::unique_ptr<LogFont> font(new (std::nothrow) LogFont{});
   if (!font) return nullptr;
   copy_field(font->type, type && *type ? type : "*");
@@ -97,11 +100,13 @@ void DestroyLogFont(LogFont* font) {
 
 void GetLogFontInfo(HDC dc, LogFont* font) {
   if (!font) return;
+  TextOutGuard text_out;
   if (const LogFont* current = GetCurFont(dc)) *font = *current;
 }
 
 void GetFontMetrics(LogFont* font, FontMetrics* metrics) {
   if (!font || !metrics) return;
+  TextOutGuard text_out;
   DevFont* sb = font->single_byte_dev_font;
   DevFont* mb = font->multi_byte_dev_font;
   int ascent = sb->operations->Ascent(font, sb);
@@ -121,6 +126,7 @@ void GetFontMetrics(LogFont* font, FontMetrics* metrics) {
 void GetGlyphBitmap(LogFont* font, const char* text, int length, GlyphBitmap* glyph) {
   if (!font || !text || !glyph) return;
   if (length < 0) length = int(std::strlen(text));
+  TextOutGuard text_out;  // steps the font's glyph state, as drawing does
   const auto* bytes = reinterpret_cast<const uint8_t*>(text);
   DevFont* mb = font->multi_byte_dev_font;
   DevFont* dev = mb && mb->charset->FirstCharPos(bytes, length) == 0 ? mb : font->single_byte_dev_font;

@@ -51,7 +51,12 @@ DevFont* bind(LogFont* font, const DevFontList& list, DevFont* DevFont::*next, C
   return dev ? dev : nearest(font, list.head, next, charset_flag);
 }
 
-DevFont* system_font_0() { return g_SysLogFont[0] ? g_SysLogFont[0]->single_byte_dev_font : nullptr; }
+LogFont* font0_in_making = nullptr;
+
+DevFont* system_font_0() {
+  const LogFont* font0 = font0_in_making ? font0_in_making : g_SysLogFont[0];
+  return font0 ? font0->single_byte_dev_font : nullptr;
+}
 
 // The charset name a single-byte device font must carry: the font's own for
 // a single-byte charset, else the one system font 0 is drawn in.
@@ -65,6 +70,8 @@ bool single_byte_charset_name(const LogFont* font, const Charset* charset, char 
 }
 
 }  // namespace
+
+void SetSystemFont0InMaking(LogFont* font) { font0_in_making = font; }
 
 DevFont* MatchSingleByteDevFont(LogFont* font) {
   const Charset* charset = FindCharset(font->charset);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/font/charset_internal.h"
+#include "gfx/font/text_internal.h"
 
 namespace {
 
@@ -12,11 +13,15 @@ constexpr int kMaxCharBytes = 4;
 
 const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
 
+// A language switch replaces a system font's device fonts under the text
+// lock; the charsets themselves are never freed.
 const Charset* SingleByteCharsetOf(const LogFont* font) {
+  TextOutGuard text_out;
   return font && font->single_byte_dev_font ? font->single_byte_dev_font->charset : nullptr;
 }
 
 const Charset* MultiByteCharsetOf(const LogFont* font) {
+  TextOutGuard text_out;
   return font && font->multi_byte_dev_font ? font->multi_byte_dev_font->charset : nullptr;
 }
 

@@ -12,6 +12,8 @@
 #include "gfx/font/devfont_lists.h"
 #include "gfx/font/font_config.h"
 #include "gfx/font/font_name.h"
+#include "gfx/font/logfont_binding.h"
+#include "gfx/font/text_internal.h"
 #include "lumgui/charset.h"
 #include "lumgui/etc.h"
 
@@ -121,8 +123,8 @@ bool read_counts(Counts* counts) {
   return true;
 }
 
-// The configured entries the languages allow; entry 0 goes into slot 0 at
-// once, since the fonts made after it fall back on it.
+// The configured entries the languages allow; the fonts made after entry 0
+// fall back on it.
 bool create_configured_fonts(int language_code, int count, SystemFontSet* set) {
   const char* wanted = LangCharsetName(LangCodeToIndex(language_code));
   for (int entry = 0; entry < count; ++entry) {
@@ -137,7 +139,7 @@ bool create_configured_fonts(int language_code, int count, SystemFontSet* set) {
       return false;
     }
     set->created.push_back(font);
-    if (entry == 0) g_SysLogFont[0] = font;
+    if (entry == 0) SetSystemFont0InMaking(font);
     if (!set->chosen && std::strcmp(configured.charset, wanted) == 0) {
       set->chosen = font;
       set->chosen_entry = entry;
@@ -181,12 +183,28 @@ bool build_font_set(int language_code, SystemFontSet* set) {
   return create_extra_fonts(counts.extras, set);
 }
 
+// Only what differs is written: the size, which code outside the text lock
+// reads, stays the same from one language to the next.
+template <typename Field>
+void assign_changed(Field& to, const Field& from) {
+  if (std::memcmp(&to, &from, sizeof to) != 0) std::memcpy(&to, &from, sizeof to);
+}
+
 // The fresh font's content goes into the record holders know; the fresh
 // record is dropped without its device fonts, which now belong to `stable`.
 void move_into(LogFont* stable, LogFont*& fresh, std::vector<LogFont*>& created) {
   DeleteDevFontInstance(stable->single_byte_dev_font);
   DeleteDevFontInstance(stable->multi_byte_dev_font);
-  *stable = *fresh;
+  assign_changed(stable->type, fresh->type);
+  assign_changed(stable->family, fresh->family);
+  assign_changed(stable->charset, fresh->charset);
+  assign_changed(stable->style, fresh->style);
+  assign_changed(stable->size, fresh->size);
+  assign_changed(stable->rotation, fresh->rotation);
+  assign_changed(stable->multi_byte_scale, fresh->multi_byte_scale);
+  assign_changed(stable->single_byte_scale, fresh->single_byte_scale);
+  stable->single_byte_dev_font = fresh->single_byte_dev_font;
+  stable->multi_byte_dev_font = fresh->multi_byte_dev_font;
   std::replace(created.begin(), created.end(), fresh, stable);
   delete fresh;
   fresh = stable;
@@ -215,9 +233,13 @@ void take_over_old_records(const std::array<LogFont*, SYSLOGFONT_COUNT>& old_slo
   g_fonts.created.clear();
 }
 
+// A switch leaves the slots as they were (the records were kept), and then
+// writes none: every thread reads them without a lock.
 void fill_slots(const SystemFontSet& set) {
-  for (LogFont*& slot : g_SysLogFont) slot = set.chosen;
-  for (size_t i = 0; i < set.extras.size(); ++i) g_SysLogFont[kFirstExtraSlot + i] = set.extras[i];
+  std::array<LogFont*, SYSLOGFONT_COUNT> slots;
+  slots.fill(set.chosen);
+  std::copy(set.extras.begin(), set.extras.end(), slots.begin() + kFirstExtraSlot);
+  for (size_t i = 0; i < slots.size(); ++i) assign_changed(g_SysLogFont[i], slots[i]);
 }
 
 }  // namespace
@@ -237,14 +259,18 @@ bool SystemFontAvailable(uint64_t language_mask, int entry) {
 }
 
 int CreateSystemFonts(int language_code, uint64_t language_mask) {
+  // Other threads draw and measure with the slots' records while a language
+  // switch remakes them in place.
+  TextOutGuard text_out;
   g_language_mask = language_mask;
   std::array<LogFont*, SYSLOGFONT_COUNT> old_slots;
   std::copy(std::begin(g_SysLogFont), std::end(g_SysLogFont), old_slots.begin());
   SystemFontSet set;
-  if (!build_font_set(language_code, &set)) {
+  const bool built = build_font_set(language_code, &set);
+  SetSystemFont0InMaking(nullptr);
+  if (!built) {
     std::fprintf(stderr, "GDI: Error in creating system logical fonts!\n");
     destroy_all(set.created);
-    std::copy(old_slots.begin(), old_slots.end(), std::begin(g_SysLogFont));
     return 0;
   }
   if (!g_fonts.created.empty()) take_over_old_records(old_slots, &set);

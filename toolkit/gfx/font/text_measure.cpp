@@ -77,6 +77,7 @@ int TextLineStep(const DeviceContext* dc) {
 }
 
 int LargerAscent(LogFont* font) {
+  TextOutGuard lock;
   DevFont* single = font->single_byte_dev_font;
   int ascent = single->operations->Ascent(font, single);
   if (DevFont* multi = font->multi_byte_dev_font) ascent = std::max(ascent, multi->operations->Ascent(font, multi));
@@ -84,6 +85,7 @@ int LargerAscent(LogFont* font) {
 }
 
 int LargerDescent(LogFont* font) {
+  TextOutGuard lock;
   DevFont* single = font->single_byte_dev_font;
   int descent = single->operations->Descent(font, single);
   if (DevFont* multi = font->multi_byte_dev_font)
@@ -92,6 +94,7 @@ int LargerDescent(LogFont* font) {
 }
 
 int DefaultTabWidth(DeviceContext* dc, int tab_stop) {
+  TextOutGuard lock;
   DevFont* single = dc->font->single_byte_dev_font;
   return single->operations->AverageWidth(dc->font, single) * tab_stop;
 }
@@ -181,6 +184,7 @@ int GetFontMaxHeight(HDC handle) {
 int GetMaxFontWidth(HDC handle) {
   DeviceContext* dc = DCOrScreen(handle);
   if (!dc || !dc->font) return 0;
+  TextOutGuard lock;
   LogFont* font = dc->font;
   DevFont* single = font->single_byte_dev_font;
   int width = single->operations->MaxWidth(font, single);
