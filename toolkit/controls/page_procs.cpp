@@ -64,9 +64,7 @@ void Tab(HWND host, HWND focused, LPARAM status) {
   const bool previous = (status & kShiftKeys) != 0;
   HWND next = GetNextDlgTabItem(host, focused, previous);
   if (!next || next == focused) next = GetNextDlgGroupItem(host, focused, previous);
-  if (!next || next == focused) return;
-  if (IsPlainEdit(next)) SendMessage(next, MSG_KEY_FOCUS_MARK, 1, 0);
-  SetFocusChild(next);
+  FocusIfOther(next, focused);
 }
 
 LRESULT KeyPressed(HWND host, Host kind, WPARAM key, LPARAM status) {

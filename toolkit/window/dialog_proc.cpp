@@ -24,13 +24,13 @@ HWND focused_child(HWND dialog) {
   return focus == HWND_INVALID ? 0 : focus;
 }
 
-// A property sheet and controls that ask for every key, or for Enter and
-// Escape, get the keys the dialog would otherwise act on.
 bool is_property_sheet(HWND control) {
   const char* name = GetClassName(control);
   return name && strcasecmp(name, "propsheet") == 0;
 }
 
+// A property sheet and controls that ask for every key, or for Enter and
+// Escape, get the keys the dialog would otherwise act on.
 bool takes_keys_itself(HWND focus) {
   if (is_property_sheet(focus)) return true;
   return (DialogKeyHandling(focus) & (KEY_HANDLING_ALL_KEYS | KEY_HANDLING_ENTER_ESCAPE)) != 0;
