@@ -127,10 +127,16 @@ TEST_F(X11KeysTest, TheStartUpPromptsAreUsedWithTheKeysAlone) {
   ASSERT_EQ(focus(), kNext);
   ASSERT_EQ(press("Return"), 0);
 
-  ASSERT_TRUE(prompt("startpasswd")) << probe_.seen();
+  const auto password = prompt("startpasswd");
+  ASSERT_TRUE(password) << probe_.seen();
   ASSERT_EQ(focus(), kNext);
-  // Back past the disabled fields to the administrator's password.
-  for (int id : {kPrevious, kChangePassword, kOldPassword}) ASSERT_EQ(focus_after("shift+Tab"), id) << probe_.seen();
+  // A click brings the soft keyboard, which Tab leaves with the field.
+  ASSERT_EQ(click(password->controls.at(kOldPassword)), 0);
+  ASSERT_EQ(focus(), kOldPassword);
+  ASSERT_EQ(focus_after("Tab"), kChangePassword) << probe_.seen();
+  // Back past the disabled fields, then the password typed on the host.
+  for (int id : {kOldPassword, kCancel, kNext, kPrevious, kChangePassword, kOldPassword})
+    ASSERT_EQ(focus_after("shift+Tab"), id) << probe_.seen();
   ASSERT_EQ(type("70914"), 0);
   std::string typed;
   while (typed != "3730393134") {
