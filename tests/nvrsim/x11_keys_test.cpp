@@ -61,7 +61,12 @@ class X11KeysTest : public x11screen::ProbeWindowTest {
 
   int press(const std::string& key) { return xdotool("key --window " + x_window_ + " " + key); }
   int type(const std::string& text) { return xdotool("type --delay 100 " + text); }
+  // Two clicks at one place may read as a double click, and a synchronous
+  // move to where the pointer is waits for a motion that never comes: the
+  // pointer goes a few pixels aside first.
   int click(Point p) {
+    if (p.x == pointer_.x && p.y == pointer_.y && move(p.x + 5, p.y) != 0) return -1;
+    pointer_ = p;
     if (move(p.x, p.y) != 0) return -1;
     return xdotool("mousedown 1 sleep 0.2 mouseup 1");
   }
@@ -107,6 +112,7 @@ class X11KeysTest : public x11screen::ProbeWindowTest {
   }
 
   testsupport::TempDir tree_;
+  Point pointer_{-1, -1};
 };
 
 TEST_F(X11KeysTest, TheStartUpPromptsAreUsedWithTheKeysAlone) {
@@ -181,7 +187,8 @@ TEST_F(X11KeysTest, EscapeOnAMenuPagesDroppedListClosesOnlyTheList) {
   }
   ASSERT_TRUE(probe_.next("live", kStepLimit)) << probe_.seen();
 
-  ASSERT_EQ(move(512, 384), 0);
+  pointer_ = Point{512, 384};
+  ASSERT_EQ(move(pointer_.x, pointer_.y), 0);
   ASSERT_EQ(xdotool("mousedown 3 sleep 0.2 mouseup 3"), 0);
   auto popup = probe_.next("popup", kStepLimit);
   ASSERT_TRUE(popup && popup->size() == 5) << probe_.seen();
