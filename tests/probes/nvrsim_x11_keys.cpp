@@ -120,6 +120,7 @@ void report_prompts_until_live() {
       if (!caught_up(top) || innermost_over(live_view()) != top) continue;
       last = top;
       focus = HWND_INVALID;
+      for (ListState& list : lists) list = ListState{};
       report_prompt(top);
       disk_question_seen = disk_question_seen || disk_question() == top;
     }
