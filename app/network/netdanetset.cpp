@@ -44,7 +44,7 @@ LRESULT netdanetset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
     case MSG_ITEM_COMMAND: netdanetset_command(dialog, command_id(wParam), command_code(wParam)); return 0;
     default: break;
   }
-  return DefaultWindowProc(dialog, message, wParam, lParam);
+  return BaseDialogProc(dialog, message, wParam, lParam);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ bool wizard_common_message(HWND step, int message, WPARAM wParam, LPARAM lParam,
 LRESULT wizard_default(HWND step, int message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (wizard_common_message(step, message, wParam, lParam, &result)) return result;
-  return DefaultWindowProc(step, message, wParam, lParam);
+  return BaseDialogProc(step, message, wParam, lParam);
 }
 
 bool ask_leave_wizard(HWND step) { return ask_yes_no("commons", "guideexit", step) == 6; }

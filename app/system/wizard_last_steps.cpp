@@ -268,7 +268,7 @@ LRESULT startdisk_proc(HWND step, int message, WPARAM wParam, LPARAM lParam) {
       break;
     case MSG_KEY_PRESSED:
       list_key(step, STARTDISK_LIST, static_cast<int>(wParam));
-      break;
+      return step_default(step, message, wParam, lParam);
     case MSG_APP_DEVICE_NOTIFY:
       on_startdisk_notice(step, wParam, lParam);
       return 0;
@@ -374,7 +374,7 @@ LRESULT startcamera_proc(HWND step, int message, WPARAM wParam, LPARAM lParam) {
       break;
     case MSG_KEY_PRESSED:
       list_key(step, STARTCAMERA_LIST, static_cast<int>(wParam));
-      break;
+      return step_default(step, message, wParam, lParam);
     default:
       return step_default(step, message, wParam, lParam);
   }

@@ -29,6 +29,9 @@
 //             (nvrsim_x11_soak.cpp)
 //   x11menukeys, x11typing on the X11 host, real steps: the main menu by its
 //             key, then a check list or the soft keyboard (nvrsim_x11_reckeys.cpp)
+//   x11keys   on the X11 host, real steps, over a private copy of the
+//             configuration as x11wizard: the prompts and a menu page's list
+//             driven by keys (nvrsim_x11_keys.cpp)
 // Built as nvrsim_x11_probe, the run without an argument is x11live. A
 // watcher that waits too long ends the program with status 4.
 #include <chrono>
@@ -49,6 +52,7 @@
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"
 #include "probes/nvrsim_x11_reckeys.h"
+#include "probes/nvrsim_x11_keys.h"
 #include "probes/x11_probe.h"
 #include "support/png_read.h"
 #include "support/screen_area.h"
@@ -212,6 +216,13 @@ int main(int argc, char** argv) {
     make_private_resource_tree(file);
     startup_steps = startup_fakes::recording_real_steps();
     start_x11_wizard_watcher();
+    return nvrsim_main();
+  }
+  if (mode == "x11keys") {
+    if (file.empty()) return 2;
+    make_private_resource_tree(file);
+    startup_steps = startup_fakes::recording_real_steps();
+    start_x11_keys_watcher();
     return nvrsim_main();
   }
   if (mode == "x11playback") {

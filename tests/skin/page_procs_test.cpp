@@ -180,7 +180,6 @@ TEST_F(PageProcTest, AFocusedControlThatTakesTheKeysGetsThemThroughTheDefault) {
   };
   const Case cases[] = {
       {"all keys: Escape", KEY_HANDLING_ALL_KEYS, KEY_CODE_ESCAPE},
-      {"all keys: Tab", KEY_HANDLING_ALL_KEYS, KEY_CODE_TAB},
       {"Enter and Escape: Escape", KEY_HANDLING_ENTER_ESCAPE, KEY_CODE_ESCAPE},
       {"Enter and Escape: Down", KEY_HANDLING_ENTER_ESCAPE, KEY_CODE_DOWN},
       {"Tab: Tab", KEY_HANDLING_TAB, KEY_CODE_TAB},

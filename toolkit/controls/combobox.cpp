@@ -292,6 +292,7 @@ void layout(HWND cb, ComboBoxData& d) {
 void close_list(HWND cb, ComboBoxData& d, int outcome) {
   if (d.list) ShowWindow(d.list, SHOW_CMD_HIDE);
   d.state &= ~CB_STATE_OPEN;
+  ComboKeyHandling() = kComboIdle;
   ComboNotifyClosed(cb, outcome);
 }
 
@@ -307,6 +308,8 @@ void open_list(HWND cb, ComboBoxData& d) {
   ShowWindow(d.list, SHOW_CMD_SHOW);
   select_edit_prefix(d, ComboEditText(cb, d, 51));
   d.state |= CB_STATE_OPEN;
+  // However it opened, the open list takes Escape and Enter before the dialog.
+  ComboKeyHandling() = kComboListOpen;
   if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_DROPDOWN);
 }
 
@@ -541,25 +544,24 @@ LRESULT dropdown_key(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
     case KEY_CODE_ESCAPE:
       if (open) {
         close_list(cb, d, NOTIFY_CB_SELECT_CANCEL);
-        ComboKeyHandling() = kComboIdle;
         if (d.edit) SetFocusChild(d.edit);
       }
       break;
     case KEY_CODE_ENTER:
       if (open) {
         close_list(cb, d, NOTIFY_CB_SELECT_OK);
-        ComboKeyHandling() = kComboIdle;
         if (d.edit) SetFocusChild(d.edit);
         return 0;
       }
       open_list(cb, d);
-      ComboKeyHandling() = kComboListOpen;
       if (d.list) SetFocusChild(d.list);
       return 0;
     case KEY_CODE_UP:
     case KEY_CODE_DOWN:
     case kKeyPageUp:
     case kKeyPageDown:
+      // A list opened with the pointer leaves the focus on the edit.
+      if (open && d.list && GetFocusChild(cb) != d.list) return SendMessage(d.list, MSG_KEY_PRESSED, w, l);
       if (!open && d.list) {
         ShowWindow(d.list, SHOW_CMD_SHOW);
         SetFocusChild(d.list);
@@ -651,6 +653,7 @@ void focus_lost(HWND cb, ComboBoxData& d) {
 void floating_child_hidden(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   if (d.state & CB_STATE_OPEN) {
     d.state &= ~CB_STATE_OPEN;
+    if (d.list) ComboKeyHandling() = kComboIdle;
     ComboNotify(cb, NOTIFY_CB_SELECT_CANCEL);
     ComboNotify(cb, NOTIFY_CB_CLOSED);
     if (d.spinner) SendMessage(d.spinner, MSG_SPINTIME_REFRESH, 0, 0);

@@ -268,7 +268,9 @@ LRESULT set_current(HWND lb, ListBoxData& d, long long wanted) {
   // A disabled entry cannot be made current.
   if (d.entries[size_t(index)].state & LBE_DISABLED) return -4;
   int previous = d.current;
-  if (index != d.current) {
+  // The current entry scrolled out of view comes back into it as well.
+  const bool hidden = index < d.top || index >= d.top + std::max(d.visible_rows, 1);
+  if (index != d.current || (hidden && !grid(lb))) {
     d.top = grid(lb) ? 0 : top_showing(d, index);
     d.current = index;
     update_bars(lb, d);
@@ -381,6 +383,14 @@ struct Move {
   int top;
 };
 
+// The top index nearest the present one that shows `index`: the current
+// entry may have been scrolled out of view, or a step may skip disabled ones.
+int top_keeping(const ListBoxData& d, int index) {
+  if (index < d.top) return index;
+  if (d.visible_rows > 0 && index >= d.top + d.visible_rows) return index - d.visible_rows + 1;
+  return d.top;
+}
+
 // The next enabled entry in the direction, wrapping; the old one when none.
 int step_enabled(const ListBoxData& d, int from, int direction, bool* wrapped) {
   int i = from;
@@ -415,19 +425,13 @@ bool key_move(const ListBoxData& d, int key, Move* m) {
     case KEY_CODE_LEFT:
       if (d.current < 0) return false;
       m->current = step_enabled(d, d.current, -1, &wrapped);
-      if (wrapped)
-        m->top = last_top(d);
-      else if (m->current < d.top)
-        m->top = d.top - 1;
+      m->top = wrapped ? last_top(d) : top_keeping(d, m->current);
       return true;
     case KEY_CODE_DOWN:
     case KEY_CODE_RIGHT:
       if (d.current < 0) return false;
       m->current = step_enabled(d, d.current, 1, &wrapped);
-      if (wrapped)
-        m->top = 0;
-      else if (m->current >= d.top + d.visible_rows)
-        m->top = d.top + 1;
+      m->top = wrapped ? 0 : top_keeping(d, m->current);
       return true;
     case kListboxKeyPageUp:
       m->current = std::max(d.current - d.visible_rows, 0);

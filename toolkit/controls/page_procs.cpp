@@ -58,19 +58,28 @@ void FocusIfOther(HWND found, HWND focused) {
   if (found && found != focused) SetFocusChild(found);
 }
 
+// Tab leaves even a control that takes every other key, unless it asks for
+// Tab itself; without tab stops it walks the items the arrows walk.
+void Tab(HWND host, HWND focused, LPARAM status) {
+  const bool previous = (status & kShiftKeys) != 0;
+  HWND next = GetNextDlgTabItem(host, focused, previous);
+  if (!next || next == focused) next = GetNextDlgGroupItem(host, focused, previous);
+  FocusIfOther(next, focused);
+}
+
 LRESULT KeyPressed(HWND host, Host kind, WPARAM key, LPARAM status) {
   HWND focused = GetFocusChild(host);
   if (focused == HWND_INVALID) focused = 0;
   DWORD handling = KeyHandling(focused);
+  if (key == KEY_CODE_TAB && !(handling & KEY_HANDLING_TAB)) {
+    Tab(host, focused, status);
+    return 0;
+  }
   if (handling & (KEY_HANDLING_ALL_KEYS | KEY_HANDLING_ENTER_ESCAPE))
     return PassOn(host, MSG_KEY_PRESSED, key, status);
   switch (key) {
     case KEY_CODE_ESCAPE:
       Escape(host, kind);
-      return 0;
-    case KEY_CODE_TAB:
-      if (handling & KEY_HANDLING_TAB) break;
-      FocusIfOther(GetNextDlgTabItem(host, focused, (status & kShiftKeys) != 0), focused);
       return 0;
     case KEY_CODE_ENTER: {
       HWND button = (handling & KEY_HANDLING_PUSH_BUTTON) ? 0 : GetDlgDefPushButton(host);

@@ -44,6 +44,12 @@ bool keyboard_visible() {
   return keyboard && (GetWindowStyle(keyboard) & STYLE_VISIBLE);
 }
 
+void hide_soft_keyboard() {
+  HWND keyboard = desktop_state.soft_keyboard_window;
+  ShowWindow(keyboard, SHOW_CMD_HIDE);
+  SendNotifyMessage(keyboard, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
+}
+
 void hide_desktop_tip() {
   if (desktop_state.tip_window != HWND_INVALID) SendNotifyMessage(desktop_state.tip_window, MSG_TIP_HIDE, 0, 0);
 }
@@ -132,6 +138,9 @@ LRESULT route_to_active(int message, WPARAM code, LPARAM status) {
   }
   if (code == kKeyLeftAlt || code == kKeyRightAlt) return route_alt_key(message, code, status);
   if (desktop_state.alt_held) return route_with_alt(message, code, status);
+  // Tab leaves the field typed into on the soft keyboard: the keyboard goes
+  // and the window moves its focus.
+  if (press && code == kKeyTab && keyboard_visible()) hide_soft_keyboard();
   if (keyboard_visible()) return deliver_to_keyboard(message, code, status);
   return deliver(message, code, status);
 }
@@ -193,12 +202,6 @@ bool handle_power_key(int message) {
   if (Cursor* cursor = GetSystemCursor(0)) SetCursorEx(cursor, 0);
   if (HWND preview = PreviewWindowOrNone(CurrentOutput())) PostMessage(preview, MSG_ASK_SHUTDOWN, 0, 0);
   return true;
-}
-
-void hide_soft_keyboard() {
-  HWND keyboard = desktop_state.soft_keyboard_window;
-  ShowWindow(keyboard, SHOW_CMD_HIDE);
-  SendNotifyMessage(keyboard, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
 }
 
 }  // namespace

@@ -24,11 +24,15 @@ HWND focused_child(HWND dialog) {
   return focus == HWND_INVALID ? 0 : focus;
 }
 
+bool is_property_sheet(HWND control) {
+  const char* name = GetClassName(control);
+  return name && strcasecmp(name, "propsheet") == 0;
+}
+
 // A property sheet and controls that ask for every key, or for Enter and
 // Escape, get the keys the dialog would otherwise act on.
 bool takes_keys_itself(HWND focus) {
-  const char* name = GetClassName(focus);
-  if (name && strcasecmp(name, "propsheet") == 0) return true;
+  if (is_property_sheet(focus)) return true;
   return (DialogKeyHandling(focus) & (KEY_HANDLING_ALL_KEYS | KEY_HANDLING_ENTER_ESCAPE)) != 0;
 }
 
@@ -53,20 +57,29 @@ void move_in_group(HWND dialog, HWND focus, bool previous) {
   SetFocusChild(found);
 }
 
+// Tab leaves even a control that takes every other key (an edit typed into
+// on the soft keyboard, an open list), unless it asks for Tab itself.
+LRESULT tab(HWND dialog, HWND focus, WPARAM code, LPARAM status) {
+  if (focus && (is_property_sheet(focus) || (DialogKeyHandling(focus) & KEY_HANDLING_TAB)))
+    return main_default(dialog, MSG_KEY_PRESSED, code, status);
+  const bool previous = (status & (KS_LEFT_SHIFT | KS_RIGHT_SHIFT)) != 0;
+  HWND next = GetNextDlgTabItem(dialog, focus, previous);
+  // Without tab stops Tab walks the items the arrows walk.
+  if (!next || next == focus) next = GetNextDlgGroupItem(dialog, focus, previous);
+  if (!next || next == focus) return 0;
+  if (IsPlainEdit(next)) SendMessage(next, MSG_KEY_FOCUS_MARK, 1, 0);
+  SetFocusChild(next);
+  return 0;
+}
+
 LRESULT key_pressed(HWND dialog, WPARAM code, LPARAM status) {
   HWND focus = focused_child(dialog);
+  if (code == KEY_CODE_TAB) return tab(dialog, focus, code, status);
   if (focus && takes_keys_itself(focus)) return main_default(dialog, MSG_KEY_PRESSED, code, status);
   switch (code) {
     case KEY_CODE_ESCAPE:
       escape(dialog);
       return 0;
-    case KEY_CODE_TAB: {
-      if (focus && (DialogKeyHandling(focus) & KEY_HANDLING_TAB))
-        return main_default(dialog, MSG_KEY_PRESSED, code, status);
-      HWND next = GetNextDlgTabItem(dialog, focus, (status & (KS_LEFT_SHIFT | KS_RIGHT_SHIFT)) != 0);
-      if (next && next != focus) SetFocusChild(next);
-      return 0;
-    }
     case KEY_CODE_UP:
     case KEY_CODE_LEFT:
     case KEY_CODE_PREV_ITEM:

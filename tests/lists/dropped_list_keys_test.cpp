@@ -1,0 +1,142 @@
+// The keys of a dropped list: a list opened with the pointer takes Escape,
+// Enter and the arrows before the dialog does, every closing gives the
+// dialog its keys back, and the arrows and a new current entry keep that
+// entry in view.
+#include <string>
+#include <vector>
+
+#include "controls/combobox_data.h"
+#include "controls/listbox_data.h"
+#include "lists/lists_fixture.h"
+
+namespace liststest {
+namespace droppedkeys {
+namespace {
+
+class DroppedListKeysTest : public ListsTest {
+ protected:
+  HWND MakeCombo() {
+    HWND cb = Create("combobox", COMBOBOX_KIND_DROPDOWN | COMBOBOX_STYLE_NOTIFY, Rect{20, 20, 220, 46}, "", 9, 120);
+    EXPECT_NE(cb, HWND_INVALID);
+    for (const char* text : {"One", "Two", "Three"})
+      SendMessage(cb, MSG_CB_ADD_STRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessage(cb, MSG_CB_SET_CUR_SEL, 0, 0);
+    return cb;
+  }
+  static ComboBoxData& Record(HWND cb) { return *reinterpret_cast<ComboBoxData*>(GetWindowAdditionalData2(cb)); }
+  static LRESULT Answer(HWND cb) { return SendMessage(cb, MSG_QUERY_KEY_HANDLING, 0, 0); }
+  static void OpenWithThePointer(HWND cb) { Press(cb, 190, 10); }
+  static void ClickFirstRow(HWND, HWND list) {
+    const int h = int(SendMessage(list, MSG_LB_GET_ITEM_HEIGHT, 0, 0));
+    SendMessage(list, MSG_POINTER_MOVED, 0, LPARAM(h / 2) << 16 | 20);
+    Press(list, 20, h / 2);
+  }
+};
+
+TEST_F(DroppedListKeysTest, AListOpenedWithThePointerTakesTheArrowsAndEscape) {
+  HWND cb = MakeCombo();
+  SendMessage(cb, MSG_FOCUS_GAINED, 0, 0);
+  OpenWithThePointer(cb);
+  ASSERT_TRUE(IsWindowVisible(Record(cb).list));
+  EXPECT_EQ(Answer(cb), kComboListOpen) << "the dialog leaves Escape and the arrows to the box";
+  struct Step {
+    int key;
+    const char* shown;
+  };
+  for (const Step& s : {Step{KEY_CODE_DOWN, "Two"}, Step{KEY_CODE_DOWN, "Three"}, Step{KEY_CODE_UP, "Two"}}) {
+    Key(cb, s.key);
+    Pump();
+    EXPECT_EQ(Text(Record(cb).edit), s.shown);
+  }
+  ClearNotices();
+  Key(cb, KEY_CODE_ESCAPE);
+  EXPECT_FALSE(IsWindowVisible(Record(cb).list));
+  EXPECT_EQ(Answer(cb), kComboIdle);
+  const std::vector<int> told = Notices(cb);
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(std::vector<int>(told.begin(), told.begin() + 2),
+            (std::vector<int>{NOTIFY_CB_SELECT_CANCEL, NOTIFY_CB_CLOSED}));
+}
+
+TEST_F(DroppedListKeysTest, EveryClosingGivesTheDialogItsKeysBack) {
+  struct Case {
+    const char* name;
+    bool by_enter;
+    void (*close)(HWND cb, HWND list);
+  };
+  const Case cases[] = {
+      {"opened with Enter, a click in the list", true, ClickFirstRow},
+      {"opened with the pointer, a click in the list", false, ClickFirstRow},
+      {"the box loses the focus", false, [](HWND cb, HWND) { SendMessage(cb, MSG_FOCUS_LOST, 0, 0); }},
+      {"the toolkit hides the list", false,
+       [](HWND cb, HWND list) {
+         ShowWindow(list, SHOW_CMD_HIDE);
+         SendMessage(cb, MSG_FLOATING_CHILD_HIDDEN, 0, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND cb = MakeCombo();
+    SendMessage(cb, MSG_FOCUS_GAINED, 0, 0);
+    if (c.by_enter)
+      Key(cb, KEY_CODE_ENTER);
+    else
+      OpenWithThePointer(cb);
+    ASSERT_EQ(Answer(cb), kComboListOpen);
+    c.close(cb, Record(cb).list);
+    Pump();
+    EXPECT_FALSE(Record(cb).state & CB_STATE_OPEN);
+    EXPECT_EQ(Answer(cb), kComboIdle);
+    DestroyWindow(cb);
+  }
+}
+
+class ListInViewTest : public ListsTest {
+ protected:
+  // Twenty entries, five rows shown.
+  HWND MakeList() {
+    const int h = GetFontMaxHeight(0) + 2;
+    HWND lb = Create("listbox", 0, Rect{20, 20, 220, 20 + 5 * h + 2});
+    EXPECT_NE(lb, HWND_INVALID);
+    for (int i = 0; i < 20; ++i) {
+      const std::string text = "Entry " + std::to_string(i);
+      SendMessage(lb, MSG_LB_ADD_STRING, WPARAM(i + 1), reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    return lb;
+  }
+  static const ListBoxData& Record(HWND lb) { return *reinterpret_cast<ListBoxData*>(GetWindowAdditionalData2(lb)); }
+  static bool InView(HWND lb) {
+    const ListBoxData& d = Record(lb);
+    return d.current >= d.top && d.current < d.top + d.visible_rows;
+  }
+};
+
+TEST_F(ListInViewTest, TheCurrentEntryScrolledAwayComesBackIntoView) {
+  struct Case {
+    const char* name;
+    int scrolled_top;
+    void (*act)(HWND lb);
+    int current_after;
+  };
+  const Case cases[] = {
+      {"Down with the list scrolled above it", 0, [](HWND lb) { Key(lb, KEY_CODE_DOWN); }, 11},
+      {"Up with the list scrolled below it", 15, [](HWND lb) { Key(lb, KEY_CODE_UP); }, 9},
+      {"made current again", 0, [](HWND lb) { SendMessage(lb, MSG_LB_SET_CUR_SEL, 10, 0); }, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND lb = MakeList();
+    ASSERT_EQ(Record(lb).visible_rows, 5);
+    SendMessage(lb, MSG_LB_SET_CUR_SEL, 10, 0);
+    SendMessage(lb, MSG_VERT_SCROLL, SCROLL_THUMB_POSITION, c.scrolled_top);
+    ASSERT_EQ(Record(lb).top, c.scrolled_top);
+    c.act(lb);
+    EXPECT_EQ(Record(lb).current, c.current_after);
+    EXPECT_TRUE(InView(lb)) << "top " << Record(lb).top;
+    DestroyWindow(lb);
+  }
+}
+
+}  // namespace
+}  // namespace droppedkeys
+}  // namespace liststest
