@@ -88,6 +88,33 @@ TEST(DummyEngine, ProducesNothingAndItsWaitEndsWhenWoken) {
   dummy.terminate();
 }
 
+// While no input comes, each wait of the host window's engine ends after the
+// configured time-out and the desktop hears of it with the time-outs in a
+// row; pointer input starts the count again.
+TEST(InputTimeouts, RestingInputTimesOutAndThePointerRestartsTheCount) {
+  InputRig rig(InputConfig("300", 20000));
+  ASSERT_TRUE(rig.started());
+  auto counts = [&rig](size_t at_least) {
+    std::vector<WPARAM> seen;
+    for (const DesktopMessage& m : rig.take_timeouts(at_least)) {
+      EXPECT_EQ(m.lParam, 0);
+      seen.push_back(m.wParam);
+    }
+    return seen;
+  };
+  const std::vector<WPARAM> resting = counts(3);
+  ASSERT_GE(resting.size(), 3u);
+  for (size_t i = 0; i < resting.size(); ++i) EXPECT_EQ(resting[i], i + 1);
+
+  rig.host().inject_pointer(40, 50);
+  ASSERT_EQ(rig.take_all(), (std::vector<DesktopMessage>{{MSG_POINTER_MOVED, 0, At(40, 50)}}));
+  // Time-outs from before the move may still be on their way.
+  std::vector<WPARAM> after;
+  for (int i = 0; i < 50 && std::find(after.begin(), after.end(), WPARAM(1)) == after.end(); ++i)
+    for (WPARAM c : counts(1)) after.push_back(c);
+  EXPECT_NE(std::find(after.begin(), after.end(), WPARAM(1)), after.end()) << "the count starts again";
+}
+
 // The real start-up runs the event thread: the cursor stays at (0, 0) until
 // the host pointer moves inside the window, then follows it, and keys reach
 // the key state.
