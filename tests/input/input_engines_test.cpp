@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -113,6 +114,36 @@ TEST(InputTimeouts, RestingInputTimesOutAndThePointerRestartsTheCount) {
   for (int i = 0; i < 50 && std::find(after.begin(), after.end(), WPARAM(1)) == after.end(); ++i)
     for (WPARAM c : counts(1)) after.push_back(c);
   EXPECT_NE(std::find(after.begin(), after.end(), WPARAM(1)), after.end()) << "the count starts again";
+}
+
+// The start-up prompts (view mode 1) and the idle lock (11) hold the ticks
+// back; any other mode lets them through.
+TEST(InputTimeouts, ThePromptsAndTheIdleLockHoldTheTimeOutsBack) {
+  static std::atomic<int> mode{0};
+  AppServices services{};
+  services.get_output_view_mode = [](int) { return mode.load(); };
+  InstallAppServices(&services);
+  {
+    InputRig rig(InputConfig("300", 20000));
+    ASSERT_TRUE(rig.started());
+    const struct {
+      int mode;
+      bool ticks;
+    } cases[] = {{1, false}, {0, true}, {11, false}, {2, true}};
+    for (const auto& c : cases) {
+      mode = c.mode;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a time-out under way may still pass
+      rig.take_timeouts(0);
+      if (c.ticks) {
+        EXPECT_FALSE(rig.take_timeouts(1).empty()) << "mode " << c.mode;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // ten time-outs
+        EXPECT_TRUE(rig.take_timeouts(0).empty()) << "mode " << c.mode;
+      }
+    }
+  }
+  mode = 0;
+  InstallAppServices(nullptr);
 }
 
 // The real start-up runs the event thread: the cursor stays at (0, 0) until
