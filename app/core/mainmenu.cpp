@@ -171,7 +171,7 @@ bool channels_missing(ChannelTest test, int output) {
 
 void start_playback(HWND menu, int output) {
   ShowWindow(menu, SHOW_CMD_HIDE);
-  output_copy(output_view_mode, output) = VIEW_MODE_PLAYBACK;
+  set_output_view_mode(output, VIEW_MODE_PLAYBACK);
   output_copy(output_idle_lock_enabled, output) = 0;
   play_today(-1, output);
   if (output >= 0 && output <= 3) playback_opened_from_menu[output] = 1;

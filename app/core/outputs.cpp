@@ -1,6 +1,8 @@
 // Output ids and the per-output state pairs.
 #include "core/outputs.h"
 
+#include <atomic>
+
 #include "core/device.h"
 #include "core/live_view.h"
 #include "core/message_boxes.h"
@@ -57,17 +59,26 @@ void logout_output_if_required(int output) {
   output_copy(output_relogin_flag, output) = 1;
 }
 
+namespace {
+
+// The event thread and the desktop read the modes, and the output ids, while
+// pages set them.
+int32_t load(int32_t& word) { return std::atomic_ref<int32_t>(word).load(std::memory_order_relaxed); }
+void store(int32_t& word, int32_t value) { std::atomic_ref<int32_t>(word).store(value, std::memory_order_relaxed); }
+
+}  // namespace
+
 int set_output_view_mode(int output, int mode) {
-  if (output == main_output)
-    output_view_mode.main_copy = mode;
-  else if (output == aux_output)
-    output_view_mode.aux_copy = mode;
+  if (output == load(main_output))
+    store(output_view_mode.main_copy, mode);
+  else if (output == load(aux_output))
+    store(output_view_mode.aux_copy, mode);
   return output;
 }
 
 int get_output_view_mode(int output) {
-  if (output == main_output) return output_view_mode.main_copy;
-  if (output == aux_output) return output_view_mode.aux_copy;
+  if (output == load(main_output)) return load(output_view_mode.main_copy);
+  if (output == load(aux_output)) return load(output_view_mode.aux_copy);
   return 0;
 }
 

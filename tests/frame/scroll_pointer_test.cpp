@@ -144,20 +144,7 @@ TEST_F(ScrollPointer, AThumbDragEndsWhenTheButtonWentUpElsewhere) {
   EXPECT_TRUE(Take().empty()) << "the drag is over";
 }
 
-// Whether the default procedure repeats the auto-repeat message on idle
-// ticks yet; the scroll bars' part is to set and clear it.
-bool AutoRepeatRuns(HWND w) {
-  SetAutoRepeatMessage(w, MSG_VERT_SCROLL, 77, 0);
-  SendMessage(w, MSG_NO_INPUT_TICK, 0, 0);
-  PumpMessages(w);
-  SetAutoRepeatMessage(0, 0, 0, 0);
-  const std::vector<Scroll> got = ScrollsOf(w);
-  message_log().clear();
-  return !got.empty();
-}
-
 TEST_F(ScrollPointer, AHeldArrowRepeatsAndARefusedOneDoesNot) {
-  if (!AutoRepeatRuns(w)) GTEST_SKIP() << "the default procedure does not repeat messages on idle ticks yet";
   const auto tick = [&] {
     SendMessage(w, MSG_NO_INPUT_TICK, 0, 0);
     PumpMessages(w);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -86,6 +87,63 @@ TEST(DummyEngine, ProducesNothingAndItsWaitEndsWhenWoken) {
   EXPECT_EQ(dummy.wait_event(kInputPointer | kInputKeyboard, nullptr), 0);
   waker.join();
   dummy.terminate();
+}
+
+// While no input comes, each wait of the host window's engine ends after the
+// configured time-out and the desktop hears of it with the time-outs in a
+// row; pointer input starts the count again.
+TEST(InputTimeouts, RestingInputTimesOutAndThePointerRestartsTheCount) {
+  InputRig rig(InputConfig("300", 20000));
+  ASSERT_TRUE(rig.started());
+  auto counts = [&rig](size_t at_least) {
+    std::vector<WPARAM> seen;
+    for (const DesktopMessage& m : rig.take_timeouts(at_least)) {
+      EXPECT_EQ(m.lParam, 0);
+      seen.push_back(m.wParam);
+    }
+    return seen;
+  };
+  const std::vector<WPARAM> resting = counts(3);
+  ASSERT_GE(resting.size(), 3u);
+  for (size_t i = 0; i < resting.size(); ++i) EXPECT_EQ(resting[i], i + 1);
+
+  rig.host().inject_pointer(40, 50);
+  ASSERT_EQ(rig.take_all(), (std::vector<DesktopMessage>{{MSG_POINTER_MOVED, 0, At(40, 50)}}));
+  // Time-outs from before the move may still be on their way.
+  std::vector<WPARAM> after;
+  for (int i = 0; i < 50 && std::find(after.begin(), after.end(), WPARAM(1)) == after.end(); ++i)
+    for (WPARAM c : counts(1)) after.push_back(c);
+  EXPECT_NE(std::find(after.begin(), after.end(), WPARAM(1)), after.end()) << "the count starts again";
+}
+
+// The start-up prompts (view mode 1) and the idle lock (11) hold the ticks
+// back; any other mode lets them through.
+TEST(InputTimeouts, ThePromptsAndTheIdleLockHoldTheTimeOutsBack) {
+  static std::atomic<int> mode{0};
+  AppServices services{};
+  services.get_output_view_mode = [](int) { return mode.load(); };
+  InstallAppServices(&services);
+  {
+    InputRig rig(InputConfig("300", 20000));
+    ASSERT_TRUE(rig.started());
+    const struct {
+      int mode;
+      bool ticks;
+    } cases[] = {{1, false}, {0, true}, {11, false}, {2, true}};
+    for (const auto& c : cases) {
+      mode = c.mode;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a time-out under way may still pass
+      rig.take_timeouts(0);
+      if (c.ticks) {
+        EXPECT_FALSE(rig.take_timeouts(1).empty()) << "mode " << c.mode;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // ten time-outs
+        EXPECT_TRUE(rig.take_timeouts(0).empty()) << "mode " << c.mode;
+      }
+    }
+  }
+  mode = 0;
+  InstallAppServices(nullptr);
 }
 
 // The real start-up runs the event thread: the cursor stays at (0, 0) until

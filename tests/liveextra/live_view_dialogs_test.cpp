@@ -2,6 +2,8 @@
 // resolution confirmation, shutdown hint and small preview.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -21,6 +23,9 @@ namespace {
 
 constexpr int kOk = 4097;
 
+// The event thread reads the output ids while a test changes them.
+void set_main_output(int32_t output) { std::atomic_ref<int32_t>(main_output).store(output); }
+
 class LiveViewDialogsTest : public ToolbarTest {
  protected:
   void TearDown() override {
@@ -30,7 +35,7 @@ class LiveViewDialogsTest : public ToolbarTest {
     idle_handling_enabled = 1;
     EnableSwitchDispDev(1);
     output_copy(output_idle_lock_enabled, main_output) = 1;
-    main_output = 3;
+    set_main_output(3);
     ToolbarTest::TearDown();
   }
   static bool checked(HWND dialog, int id) { return SendDlgItemMessage(dialog, id, MSG_BTN_GET_CHECK, 0, 0) == 1; }
@@ -185,9 +190,9 @@ TEST_F(LiveViewDialogsTest, ResolutionOkSavesTheIdsTheMainOutputUses) {
     saved_vga_resolution = saved_hdmi_resolution = -1;
     device_caps.storage_flags = c.storage_flags;
     device_caps.display_flags = 0;
-    main_output = c.main;
+    set_main_output(c.main);
     with_modal([&] { open_resolution(live_view()); }, [&](HWND dialog) { command(dialog, kOk); });
-    main_output = 3;
+    set_main_output(3);
     EXPECT_EQ(saved_vga_resolution, c.expected_vga);
     EXPECT_EQ(saved_hdmi_resolution, c.expected_hdmi);
   }

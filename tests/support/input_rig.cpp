@@ -15,13 +15,14 @@ struct DesktopLog {
   std::mutex lock;
   std::condition_variable arrived;
   std::vector<DesktopMessage> messages;
+  std::vector<DesktopMessage> timeouts;  // kept apart: they come whenever input rests
 };
 DesktopLog g_log;
 
 LRESULT LogDesktopProc(HWND, int message, WPARAM wParam, LPARAM lParam) {
   {
     std::lock_guard guard(g_log.lock);
-    g_log.messages.push_back({message, wParam, lParam});
+    (message == MSG_DESK_INPUT_TIMEOUT ? g_log.timeouts : g_log.messages).push_back({message, wParam, lParam});
   }
   g_log.arrived.notify_all();
   return 0;
@@ -35,11 +36,11 @@ bool IsMarker(const DesktopMessage& m, int message) {
 
 }  // namespace
 
-std::string InputConfig(const std::string& dblclicktime) {
+std::string InputConfig(const std::string& dblclicktime, int timeoutusec) {
   std::string mouse = "[mouse]\nmou_scale=3\n";
   if (!dblclicktime.empty()) mouse += "dblclicktime=" + dblclicktime + "\n";
   return "[system]\ngal_engine=windib\nial_engine=Win\nmdev=/dev/mouse\nmtype=imps2\n" + mouse +
-         "[event]\ntimeoutusec=300000\nrepeatusec=50000\n";
+         "[event]\ntimeoutusec=" + std::to_string(timeoutusec) + "\nrepeatusec=50000\n";
 }
 
 InputRig::InputRig(const std::string& config) {
@@ -56,6 +57,7 @@ InputRig::InputRig(const std::string& config) {
   {
     std::lock_guard guard(g_log.lock);
     g_log.messages.clear();
+    g_log.timeouts.clear();
   }
   CreateThreadMap();
   std::binary_semaphore desktop_ready(0);
@@ -91,6 +93,12 @@ std::vector<DesktopMessage> InputRig::take(size_t count) {
   std::unique_lock guard(g_log.lock);
   g_log.arrived.wait_for(guard, std::chrono::seconds(5), [count] { return g_log.messages.size() >= count; });
   return std::exchange(g_log.messages, {});
+}
+
+std::vector<DesktopMessage> InputRig::take_timeouts(size_t count) {
+  std::unique_lock guard(g_log.lock);
+  g_log.arrived.wait_for(guard, std::chrono::seconds(5), [count] { return g_log.timeouts.size() >= count; });
+  return std::exchange(g_log.timeouts, {});
 }
 
 std::vector<DesktopMessage> InputRig::take_all() {

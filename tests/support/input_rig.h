@@ -28,7 +28,7 @@ inline std::ostream& operator<<(std::ostream& out, const DesktopMessage& m) {
 
 // The [system], [mouse] and [event] sections as the generated file has them;
 // an empty dblclicktime leaves the key out.
-std::string InputConfig(const std::string& dblclicktime = "300");
+std::string InputConfig(const std::string& dblclicktime = "300", int timeoutusec = 300000);
 
 class InputRig {
  public:
@@ -49,6 +49,8 @@ class InputRig {
   // release of a key no test uses follow it through the queue, and what
   // arrives before them is the answer. The marker key leaves no key held.
   std::vector<DesktopMessage> take_all();
+  // The same for the input time-outs, which the other two never return.
+  std::vector<DesktopMessage> take_timeouts(size_t count);
   static constexpr int kMarkerKey = 250;
 
  private:

@@ -486,11 +486,15 @@ HWND DesktopRemoveWindow(WindowFields* w) {
   return current_active();
 }
 
+// Only what names this window: a bubble tip hidden by a press must leave the
+// pressed window its release.
 void DesktopResetPointerFor(WindowFields* w) {
   HWND self = handle_of(w);
-  desktop_state.pointer_owner = 0;
-  desktop_state.under_pointer = 0;
-  desktop_state.held_buttons = 0;
+  if (desktop_state.pointer_owner == self) {
+    desktop_state.pointer_owner = 0;
+    desktop_state.held_buttons = 0;
+  }
+  if (desktop_state.under_pointer == self) desktop_state.under_pointer = 0;
   if (PointerCapture.load() == self) PointerCapture.store(0);
   {
     WindowsWriteLock guard;

@@ -7,6 +7,7 @@
 
 #include "config/etc_value.h"
 #include "lumgui/cursor.h"
+#include "lumgui/desktop.h"
 #include "lumgui/timer.h"
 #include "window/input_engine.h"
 #include "window/message_internal.h"
@@ -55,6 +56,7 @@ struct Assembler {
   uint32_t modifiers = 0;              // KS_ bits of the modifier keys held
   bool locked[kLockCount] = {};
   bool armed[kLockCount] = {};
+  int timeouts = 0;                    // time-outs in a row since the last pointer input
 } state;
 
 // Read from any thread without a lock.
@@ -123,6 +125,7 @@ bool is_wheel_event(int code) { return code == kWheelToward || code == kWheelAwa
 
 // -1: no pointer event, 1: out holds one.
 int fetch_pointer(LowLevelEvent* out) {
+  state.timeouts = 0;
   int x = 0, y = 0, buttons = 0;
   UpdateCursorPosition(&x, &y, &buttons);
   const int old = g_buttons.load(std::memory_order_relaxed);
@@ -301,9 +304,12 @@ int FetchInputEvent(int which, LowLevelEvent* out) {
     key_count = engine->update_keyboard();
     if (key_count <= 0) which &= ~kInputKeyboard;
   }
-  // A time-out makes no event while the wait has a time-out value, and it
-  // always has one.
-  if (which == 0) return 0;
+  // The idle ticks (held scroll arrows and keys, a dragged window catching
+  // up with a resting pointer) live on the time-out events.
+  if (which == 0) {
+    *out = LowLevelEvent{kEventTimeout, ++state.timeouts, 0, 0, 0, 0, 0};
+    return 1;
+  }
   if ((which & kInputPointer) && fetch_pointer(out) > 0) return 1;
   if (which & kInputKeyboard) return fetch_keys(key_count, out);
   return 0;
@@ -316,6 +322,8 @@ void ParseLowLevelEvent(const LowLevelEvent* event) {
   } else if (event->type == kEventKey) {
     if (const int message = key_message(event->code))
       post_to_desktop(message, WPARAM(event->x), LPARAM(uint32_t(event->y)));
+  } else if (event->type == kEventTimeout && IsOutputViewModeNot1Or11()) {
+    post_to_desktop(MSG_DESK_INPUT_TIMEOUT, WPARAM(event->count), 0);
   }
 }
 

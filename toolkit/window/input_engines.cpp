@@ -116,9 +116,20 @@ int WinUpdateKeyboard() {
 
 const uint8_t* WinGetKeyState() { return win.keys; }
 
-int WinWaitEvent(int, const timeval*) {
-  if (host::Backend* backend = win.backend) return backend->wait_input(-1);
-  win.idle.wait();
+// Whole milliseconds, rounded up: a time-out below one must not become a
+// wait that returns at once. -1 without a time-out.
+int timeout_ms(const timeval* timeout) {
+  if (!timeout) return -1;
+  return int(timeout->tv_sec * 1000 + (timeout->tv_usec + 999) / 1000);
+}
+
+int WinWaitEvent(int, const timeval* timeout) {
+  const int limit = timeout_ms(timeout);
+  if (host::Backend* backend = win.backend) return backend->wait_input(limit);
+  if (limit < 0)
+    win.idle.wait();
+  else
+    win.idle.wait_for(std::chrono::milliseconds(limit));
   return 0;
 }
 
