@@ -54,6 +54,13 @@ LRESULT StepProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// The event thread reads the modes while the test runs: set them as the
+// pages do.
+void clear_view_modes() {
+  set_output_view_mode(main_output, VIEW_MODE_LIVE);
+  set_output_view_mode(aux_output, VIEW_MODE_LIVE);
+}
+
 }  // namespace
 
 void ExportSearchTest::SetUp() {
@@ -67,7 +74,7 @@ void ExportSearchTest::SetUp() {
   reset_search_state_store();
   reset_playback_store();
   reset_result_slots();
-  output_view_mode = OutputPair{0, 0};
+  clear_view_modes();
   output_idle_lock_enabled = OutputPair{1, 1};
   exportmenu_window = HWND_INVALID;
   exportmenu_page = HWND_INVALID;
@@ -81,7 +88,7 @@ void ExportSearchTest::TearDown() {
   DestroyAndCleanUp(step_window);
   step_window = HWND_INVALID;
   searching_worker_hold = nullptr;
-  output_view_mode = OutputPair{0, 0};
+  clear_view_modes();
   output_idle_lock_enabled = OutputPair{1, 1};
   exportmenu_window = HWND_INVALID;
   exportmenu_page = HWND_INVALID;
