@@ -45,15 +45,7 @@ void report_toolbar() {
 }
 
 void watch() {
-  wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
-  report("ready %lu 0 0 1024 768\n", x11probe::host_window());
-  startup_prompts::Leaver leaver;
-  wait_for("question", [&] { return leaver.step(live_view()); });
-  Point no{};
-  wait_for("question ready", [&] {
-    const HWND box = disk_question();
-    return box && takes_clicks(GetDlgItem(box, DLG_ID_NO), no);
-  });
+  const Point no = report_ready_then_question();
   report("box %d %d\n", no.x, no.y);
   wait_for("prompts", prompts_over);
   report("live\n");

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "core/live_view.h"
@@ -70,6 +71,40 @@ inline bool takes_clicks(HWND control, Point& centre) {
 inline bool prompts_over() {
   return live_view() && !disk_question() && std::atomic_ref<int32_t>(output_view_mode.main_copy).load() == 0 &&
          IsWindowEnabled(live_view());
+}
+
+// The innermost shown window over host: a prompt, or a box over a prompt.
+inline HWND innermost_shown(HWND host) {
+  if (!host) return 0;
+  for (HWND w = GetFirstHosted(host); w && w != HWND_INVALID; w = GetNextHosted(host, w)) {
+    if (!IsWindowVisible(w)) continue;
+    const HWND inner = innermost_shown(w);
+    return inner ? inner : w;
+  }
+  return 0;
+}
+
+// What a control holds, asked on its own thread.
+inline std::string text_of(HWND control) {
+  char text[128] = {};
+  SendMessage(control, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// Says the program's X window is ready ("ready <X window> 0 0 w h"), leaves
+// the prompts before the disk question, and gives the centre of the
+// question's No once a click there would reach it.
+inline Point report_ready_then_question() {
+  wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
+  x11probe::report("ready %lu 0 0 1024 768\n", x11probe::host_window());
+  startup_prompts::Leaver leaver;
+  wait_for("question", [&] { return leaver.step(live_view()); });
+  Point no{};
+  wait_for("question ready", [&] {
+    const HWND box = disk_question();
+    return box && takes_clicks(GetDlgItem(box, DLG_ID_NO), no);
+  });
+  return no;
 }
 
 // Once shown and painted: the live view's menu ("popup l t r b"), then the

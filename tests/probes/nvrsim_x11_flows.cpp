@@ -40,17 +40,6 @@ constexpr int kRussian = 20;
 constexpr int kSystemItem = MAINMENU_FIRST_ID + 6;
 constexpr int kUserItem = SYSTEMMENU_FIRST_ITEM_ID + 6;
 
-// The innermost shown window over host: a step, or a box over a step.
-HWND innermost_prompt(HWND host) {
-  if (!host) return 0;
-  for (HWND w = GetFirstHosted(host); w && w != HWND_INVALID; w = GetNextHosted(host, w)) {
-    if (!IsWindowVisible(w)) continue;
-    const HWND inner = innermost_prompt(w);
-    return inner ? inner : w;
-  }
-  return 0;
-}
-
 const char* prompt_kind(HWND w) {
   static constexpr const char* kSteps[] = {"langsel", "startguide", "startpasswd", "starttime", "startnetset"};
   for (const char* section : kSteps)
@@ -128,11 +117,11 @@ void report_prompts_until_live() {
   while (!disk_question_seen || !prompts_over()) {
     std::this_thread::sleep_for(5ms);
     report_keyboard(keyboard);
-    const HWND top = innermost_prompt(live_view());
+    const HWND top = innermost_shown(live_view());
     if (!top || GetNextChild(top, 0) == 0) continue;
     if (top != last) {
       // Told once its start handler is done and it has painted.
-      if (!caught_up(top) || innermost_prompt(live_view()) != top) continue;
+      if (!caught_up(top) || innermost_shown(live_view()) != top) continue;
       last = top;
       report_prompt(top);
       disk_question_seen = disk_question_seen || std::string(prompt_kind(top)) == "diskcheck";

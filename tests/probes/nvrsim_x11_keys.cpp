@@ -38,22 +38,6 @@ using x11probe::report;
 
 constexpr int kSystemItem = MAINMENU_FIRST_ID + 6;
 
-HWND innermost_over(HWND host) {
-  if (!host) return 0;
-  for (HWND w = GetFirstHosted(host); w && w != HWND_INVALID; w = GetNextHosted(host, w)) {
-    if (!IsWindowVisible(w)) continue;
-    const HWND inner = innermost_over(w);
-    return inner ? inner : w;
-  }
-  return 0;
-}
-
-std::string text_of(HWND control) {
-  char text[128] = {};
-  SendMessage(control, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
 std::string hex(const std::string& bytes) {
   if (bytes.empty()) return "-";
   std::string out;
@@ -114,10 +98,10 @@ void report_prompts_until_live() {
   bool disk_question_seen = false;
   while (!disk_question_seen || !prompts_over()) {
     std::this_thread::sleep_for(5ms);
-    const HWND top = innermost_over(live_view());
+    const HWND top = innermost_shown(live_view());
     if (!top || GetNextChild(top, 0) == 0) continue;
     if (top != last) {
-      if (!caught_up(top) || innermost_over(live_view()) != top) continue;
+      if (!caught_up(top) || innermost_shown(live_view()) != top) continue;
       last = top;
       focus = HWND_INVALID;
       for (ListState& list : lists) list = ListState{};

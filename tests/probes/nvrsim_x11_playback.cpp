@@ -138,15 +138,7 @@ void follow_page(HWND page) {
 // Leaves the language dialog and the wizard by messages; the disk question
 // and what follows are the test's.
 void watch_playback() {
-  wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
-  report("ready %lu 0 0 1024 768\n", x11probe::host_window());
-  startup_prompts::Leaver leaver;
-  wait_for("question", [&] { return leaver.step(live_view()); });
-  Point no{};
-  wait_for("question ready", [&] {
-    const HWND box = disk_question();
-    return box && takes_clicks(GetDlgItem(box, DLG_ID_NO), no);
-  });
+  report_ready_then_question();
   report_prompt(disk_question());
   wait_for("prompts", prompts_over);
   report("live\n");

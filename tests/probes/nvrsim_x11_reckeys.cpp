@@ -48,15 +48,7 @@ HWND find_control(HWND root, LPARAM id) {
 }
 
 void report_ready_and_live() {
-  wait_for("live view", [] { return live_view() != 0 && x11probe::host_window() != 0; });
-  report("ready %lu 0 0 1024 768\n", x11probe::host_window());
-  startup_prompts::Leaver leaver;
-  wait_for("question", [&] { return leaver.step(live_view()); });
-  Point no{};
-  wait_for("question ready", [&] {
-    const HWND box = disk_question();
-    return box && takes_clicks(GetDlgItem(box, DLG_ID_NO), no);
-  });
+  report_ready_then_question();
   report_prompt(disk_question());
   wait_for("prompts", prompts_over);
   report("live\n");
@@ -119,12 +111,6 @@ void watch_menu_keys() {
 }
 
 // --- typing ----------------------------------------------------------------
-
-std::string text_of(HWND control) {
-  char text[64] = {};
-  SendMessage(control, MSG_QUERY_TEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
-}
 
 struct KeyboardState {
   int index = -1;

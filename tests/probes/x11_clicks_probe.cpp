@@ -121,21 +121,11 @@ int main() {
   }
   SetIMEStatus(IME_SET_OUTPUT_MODE, IME_OUTPUT_RAW);
   SetIMEStatus(2, 1);
-  HWND window = x11probe::open_main_window(MainWindowCreateInfo{
-      STYLE_VISIBLE, 0, "clicks", 0, 0, 0, 0, ProbeProc, kWindowRect.left, kWindowRect.top, kWindowRect.right,
-      kWindowRect.bottom, WinElementColors[WE_bkc_caption_disabled], 0});
+  const HWND window = x11probe::run_main_window(
+      MainWindowCreateInfo{STYLE_VISIBLE, 0, "clicks", 0, 0, 0, 0, ProbeProc, kWindowRect.left, kWindowRect.top,
+                           kWindowRect.right, kWindowRect.bottom, WinElementColors[WE_bkc_caption_disabled], 0},
+      add_controls, kReadyMessage);
   if (window == HWND_INVALID) return 2;
-  if (!add_controls(window)) {
-    report("no controls\n");
-    TerminateGUI(0);
-    return 2;
-  }
-  PostMessage(window, kReadyMessage, 0, 0);
-  Message msg;
-  while (GetMessage(&msg, window)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
   pthread_t thread = GetMainWinThread(keyboard);
   SendMessage(keyboard, MSG_CLOSE_REQUEST, 0, 0);
   pthread_join(thread, nullptr);

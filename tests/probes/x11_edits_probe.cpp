@@ -78,22 +78,11 @@ bool add_controls(HWND window) {
 int main() {
   Watchdog watchdog(std::chrono::seconds(180), "the X11 edits probe");
   if (!x11probe::start_toolkit()) return 2;
-  HWND window = x11probe::open_main_window(MainWindowCreateInfo{
-      STYLE_VISIBLE, 0, "edits", 0, 0, 0, 0, ProbeProc, kWindowRect.left, kWindowRect.top, kWindowRect.right,
-      kWindowRect.bottom, WinElementColors[WE_bkc_caption_disabled], 0});
+  const HWND window = x11probe::run_main_window(
+      MainWindowCreateInfo{STYLE_VISIBLE, 0, "edits", 0, 0, 0, 0, ProbeProc, kWindowRect.left, kWindowRect.top,
+                           kWindowRect.right, kWindowRect.bottom, WinElementColors[WE_bkc_caption_disabled], 0},
+      add_controls, kReadyMessage);
   if (window == HWND_INVALID) return 2;
-  if (!add_controls(window)) {
-    report("no controls\n");
-    TerminateGUI(0);
-    return 2;
-  }
-  PostMessage(window, kReadyMessage, 0, 0);
-  // Keys become characters here: the fields are typed into.
-  Message msg;
-  while (GetMessage(&msg, window)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
   if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);
   TerminateGUI(0);
   return 0;

@@ -155,19 +155,16 @@ int main() {
     TerminateGUI(0);
     return 2;
   }
-  HWND window = x11probe::open_main_window(MainWindowCreateInfo{
-      STYLE_VISIBLE | STYLE_BORDER | STYLE_VSCROLL, 0, "idle", 0, 0, 0, 0, ProbeProc, kWindowRect.left,
-      kWindowRect.top, kWindowRect.right, kWindowRect.bottom, WinElementColors[WE_bkc_caption_disabled], 0});
+  const HWND window = x11probe::run_main_window(
+      MainWindowCreateInfo{STYLE_VISIBLE | STYLE_BORDER | STYLE_VSCROLL, 0, "idle", 0, 0, 0, 0, ProbeProc,
+                           kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom,
+                           WinElementColors[WE_bkc_caption_disabled], 0},
+      [](HWND w) {
+        ScrollInfo bar{sizeof(ScrollInfo), SCROLLINFO_RANGE | SCROLLINFO_PAGE | SCROLLINFO_POS, 0, 100, kScrollPage, 0};
+        return add_controls(w) && SetScrollInfo(w, SCROLLBAR_VERT, &bar, 1);
+      },
+      kReadyMessage);
   if (window == HWND_INVALID) return 2;
-  ScrollInfo bar{sizeof(ScrollInfo), SCROLLINFO_RANGE | SCROLLINFO_PAGE | SCROLLINFO_POS, 0, 100, kScrollPage, 0};
-  if (!add_controls(window) || !SetScrollInfo(window, SCROLLBAR_VERT, &bar, 1)) {
-    report("no controls\n");
-    TerminateGUI(0);
-    return 2;
-  }
-  PostMessage(window, kReadyMessage, 0, 0);
-  Message msg;
-  while (GetMessage(&msg, window)) DispatchMessage(&msg);
   close_helper(SoftKeyboardWindow);
   close_helper(tip);
   if (DestroyMainWindow(window)) MainWindowThreadCleanup(window);

@@ -53,6 +53,29 @@ inline HWND open_main_window(MainWindowCreateInfo info) {
   return window;
 }
 
+// Opens the probe's main window with the controls add_controls puts in it,
+// posts it ready_message and runs its loop until it quits; HWND_INVALID
+// (reported, the toolkit ended) when the window or a control could not be
+// made.
+template <typename AddControls>
+inline HWND run_main_window(const MainWindowCreateInfo& info, AddControls add_controls, int ready_message) {
+  HWND window = open_main_window(info);
+  if (window == HWND_INVALID) return window;
+  if (!add_controls(window)) {
+    report("no controls\n");
+    TerminateGUI(0);
+    return HWND_INVALID;
+  }
+  PostMessage(window, ready_message, 0, 0);
+  // Keys become characters here: the fields are typed into.
+  Message msg;
+  while (GetMessage(&msg, window)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return window;
+}
+
 // A control a probe puts in its main window.
 struct ControlSpec {
   const char* class_name;
