@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct Ink {
   int width = 0, height = 0;
   std::vector<bool> on;
   bool operator==(const Ink&) const = default;
+  friend void PrintTo(const Ink& ink, std::ostream* out) { *out << ink.width << " x " << ink.height << " ink"; }
 };
 
 template <typename IsInk>
