@@ -64,9 +64,12 @@ def _glyph_extent(data, tables, glyph):
     return y_min, y_max
 
 
-def fitted(data, codec, origin):
+def fitted(data, codec, smallest_size, origin):
     """The face's bytes with hhea's ascender and descender set to the ink of the
-    glyphs the single-byte charset's codec maps bytes 0x20 to 0xFF to."""
+    glyphs the single-byte charset's codec maps bytes 0x20 to 0xFF to. The
+    toolkit's descent is one pixel short of a fractional descender's ink, so
+    the descender goes one pixel further at the smallest size, and so at
+    every size."""
     tables = _tables(data)
     glyph = _cmap_format4(data, tables) if b"cmap" in tables else None
     if not glyph or not all(tag in tables for tag in (b"hhea", b"head", b"loca", b"glyf")):
@@ -76,7 +79,8 @@ def fitted(data, codec, origin):
     if not extents:
         raise SourceError(*origin, "the face maps none of its charset's characters")
     ascender = max(top for _, top in extents)
-    descender = min(0, min(bottom for bottom, _ in extents))
+    units_per_em = struct.unpack_from(">H", data, tables[b"head"][0] + 18)[0]
+    descender = min(0, min(bottom for bottom, _ in extents)) - -(-units_per_em // smallest_size)
     out = bytearray(data)
     struct.pack_into(">hh", out, tables[b"hhea"][0] + 4, ascender, descender)
     return bytes(out)

@@ -279,7 +279,8 @@ def files(sources, rasteriser=None):
     plan = load(sources)
     copies = {face.file_name: face.path.read_bytes() for face in plan.faces.values()}
     thai = plan.faces["thai"]
-    copies[thai.file_name] = facelines.fitted(copies[thai.file_name], CHARSETS[_charset(THAI)].codec, thai.origin)
+    copies[thai.file_name] = facelines.fitted(copies[thai.file_name], CHARSETS[_charset(THAI)].codec,
+                                              min((plan.height,) + plan.extras), thai.origin)
     cjk = plan.faces["cjk"]
     digest = hashlib.sha256(copies[cjk.file_name]).hexdigest()
     tool = _rasteriser(rasteriser)
