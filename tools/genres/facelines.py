@@ -3,9 +3,9 @@
 The toolkit takes a face's ascent and descent from its horizontal header
 (hhea), and every row, caption and list entry is as tall as that line. A face
 may declare a line much taller than any glyph the tree draws with it (the
-thai face leaves room for marks stacked three high, which a single-byte
-charset never asks for); its copy then declares the highest and lowest ink
-of the glyphs its charset maps, so rows are as tall as the text needs.
+thai face's is half as tall again as its Thai glyphs with their marks); its
+copy then declares the highest and lowest ink of the glyphs its charset
+maps, so rows are as tall as the text needs.
 """
 import struct
 
@@ -74,13 +74,14 @@ def fitted(data, codec, smallest_size, origin):
     glyph = _cmap_format4(data, tables) if b"cmap" in tables else None
     if not glyph or not all(tag in tables for tag in (b"hhea", b"head", b"loca", b"glyf")):
         raise SourceError(*origin, "the face has no Unicode cmap or no outlines whose extent could be read")
-    text = bytes(range(0x20, 0x100)).decode(codec, errors="ignore")
-    extents = [e for e in (_glyph_extent(data, tables, glyph(ord(c))) for c in text if glyph(ord(c))) if e]
+    glyphs = {glyph(ord(c)) for c in bytes(range(0x20, 0x100)).decode(codec, errors="ignore")} - {0}
+    extents = [e for e in (_glyph_extent(data, tables, g) for g in glyphs) if e]
     if not extents:
         raise SourceError(*origin, "the face maps none of its charset's characters")
     ascender = max(top for _, top in extents)
     units_per_em = struct.unpack_from(">H", data, tables[b"head"][0] + 18)[0]
-    descender = min(0, min(bottom for bottom, _ in extents)) - -(-units_per_em // smallest_size)
+    one_pixel = -(-units_per_em // smallest_size)  # at the smallest size, rounded up
+    descender = min(0, min(bottom for bottom, _ in extents)) - one_pixel
     out = bytearray(data)
     struct.pack_into(">hh", out, tables[b"hhea"][0] + 4, ascender, descender)
     return bytes(out)
