@@ -5,6 +5,8 @@
 
 constexpr DWORD kPushButton = 0x48008000;
 constexpr DWORD kDropList = 0x4800000B;
+// A drop list of languages, each name drawn in its own script.
+constexpr DWORD kLanguageList = kDropList | COMBOBOX_STYLE_LANGUAGES;
 constexpr DWORD kCheckBox = 0x49000003;
 constexpr DWORD kStaticStyle = 0x48000000;
 constexpr DWORD kPassword = 0x48000020;

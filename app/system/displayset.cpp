@@ -184,7 +184,7 @@ void create_display_general(HWND tab) {
   resolution_change_pending = 0;
 
   display_bottom_buttons(tab, "base_apply", "base_close");
-  row(tab, "language", "combobox", kDropList, DISPLAYSET_LANGUAGE, 0);
+  row(tab, "language", "combobox", kLanguageList, DISPLAYSET_LANGUAGE, 0);
   int shift = 0, extra = 0, gap = 0;
   if (cvbs_output_count() > 0)
     row(tab, "outtype", "combobox", kDropList, DISPLAYSET_OUTTYPE, 0);

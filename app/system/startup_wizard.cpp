@@ -30,7 +30,7 @@ void create_button(HWND dialog, const char* section, const char* key, int id) {
 
 void create_langsel_controls(HWND dialog) {
   if (const ControlLayout* item = layout_item("langsel", "language"))
-    create_labelled_control(item->w, 0, "combobox", item->caption ? item->caption : "", kDropList,
+    create_labelled_control(item->w, 0, "combobox", item->caption ? item->caption : "", kLanguageList,
                             kLanguageListId, item->x, item->y, item->h, dialog, 0);
   create_button(dialog, "langsel", "guide_nextstep", WIZARD_NEXT_ID);
   create_button(dialog, "langsel", "guide_cancel", DLG_ID_CANCEL);

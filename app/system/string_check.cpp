@@ -39,8 +39,6 @@ namespace {
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kRowWidth = 784;
 constexpr int kTextMax = 1023;
-constexpr int kLastAutoLanguageIndex = 28;
-constexpr int kSkippedLanguage = 2;
 constexpr int kStringCheckViewMode = 19;
 constexpr int kPlainPixelModes = 16;
 constexpr DWORD kHidden = STYLE_VISIBLE;  // taken off for controls created hidden
@@ -216,6 +214,14 @@ void restart_in_language(HWND dialog, int code) {
   string_check_item = 0;
 }
 
+// The first language index after this one that the language list offers; -1
+// when none is left.
+int next_offered_language(int index) {
+  for (int next = index + 1; next < LANGUAGE_NAME_COUNT; ++next)
+    if (LanguageMask >> next & 1) return next;
+  return -1;
+}
+
 void automatic_step(HWND dialog) {
   if (string_check_item < string_check_item_count - 1) {
     ++string_check_item;
@@ -227,14 +233,12 @@ void automatic_step(HWND dialog) {
     show_item(dialog);
     return;
   }
-  const int index = LangCodeToIndex(app_device_info.language);
-  if (index > kLastAutoLanguageIndex) {
+  const int next = next_offered_language(LangCodeToIndex(app_device_info.language));
+  if (next < 0) {
     KillTimer(dialog, TIMER_STRING_CHECK);
     return;
   }
-  int code = LangIndexToCode(index + 1);
-  if (code == kSkippedLanguage) code = LangIndexToCode(LangCodeToIndex(kSkippedLanguage) + 1);
-  restart_in_language(dialog, code);
+  restart_in_language(dialog, LangIndexToCode(next));
 }
 
 // ---- screenshots ------------------------------------------------------------------
@@ -313,7 +317,7 @@ void create_string_check_controls(HWND dialog) {
   make(dialog, "combobox", "", kDropList, STRING_CHECK_INTERVAL_ID, 8 + L, 10, kRowWidth - L, 30);
   create_labelled_control(kRowWidth, 0, "button", "Check all string", kCheckBox, STRING_CHECK_ALL_ID, 8, 40, 30,
                           dialog, 0);
-  create_labelled_control(kRowWidth, 0, "combobox", "Language", kDropList, STRING_CHECK_LANGUAGE_ID, 8, 70, 30,
+  create_labelled_control(kRowWidth, 0, "combobox", "Language", kLanguageList, STRING_CHECK_LANGUAGE_ID, 8, 70, 30,
                           dialog, 0);
   create_labelled_control(kRowWidth, 0, "combobox", "Windows", kDropList & ~kHidden, STRING_CHECK_WINDOWS_ID, 8,
                           100, 30, dialog, 0);

@@ -12,7 +12,7 @@
 
 constexpr int LANGUAGE_NAME_COUNT = 30;
 
-// Bit i for each available language index (only bits 0 to 29 are ever set).
+// Bit i for each language index offered (only bits 0 to 29 are ever set).
 extern uint64_t LanguageMask;
 // The display name of each language index, malloc'd; null where none was
 // read. Indexes 0 and 1 always have one once LoadLanguageNames succeeded.
@@ -22,10 +22,12 @@ extern char* LanguageNames[LANGUAGE_NAME_COUNT];
 // switch and clears it once its menus are rebuilt.
 extern std::atomic<int> LangSwitchState;
 
-// Builds LanguageMask, fills the application's copy of the device
-// information (with the defaults of an empty record) and, when the
-// configured language is not available, falls back to English (code 1) and
-// writes the copy back to the stored record. Runs first at start-up.
+// Builds LanguageMask from the available indexes that have texts (English,
+// and each language whose string file names it), fills the application's
+// copy of the device information (with the defaults of an empty record)
+// and, when the configured language is not in the mask, falls back to
+// English (code 1) and writes the copy back to the stored record. Runs
+// first at start-up.
 void InitLanguageSupport();
 // 1 for index 0 and 2 to 29; 0 for index 1 and every other value. The
 // string files are not consulted.

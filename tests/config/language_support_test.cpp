@@ -1,11 +1,15 @@
 // The languages offered and the language the device starts in, over a
-// simulated device record whose reads and writes are counted.
+// simulated device record whose reads and writes are counted and string
+// files of the test's own.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "lumgui.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -42,27 +46,44 @@ class LanguageSupportTest : public testing::Test {
       return &session;
     };
     InstallAppServices(&services);
+    std::filesystem::create_directories(dir_.file("guiRes/tarsaRes/string"));
+    std::filesystem::create_directories(dir_.file("bin"));
+    cwd_.emplace(dir_.file("bin"));
+    // Russian and Thai name themselves; Bulgarian's file holds texts but no name.
+    string_file(2, "Russkij\n[winsCaptions]\n");
+    string_file(3, "[winsCaptions]\nCaption\n");
+    string_file(24, "Thai\n[winsCaptions]\n");
   }
   void TearDown() override {
+    cwd_.reset();
     InstallAppServices(nullptr);
     LanguageMask = saved_mask_;
   }
 
+  void string_file(int index, const std::string& text) {
+    testsupport::write_file(dir_.file("guiRes/tarsaRes/string/gui_value" + std::to_string(index) + ".cfg"), text);
+  }
+
   uint64_t saved_mask_ = 0;
+  testsupport::TempDir dir_;
+  std::optional<testsupport::ScopedChdir> cwd_;
 };
 
-TEST_F(LanguageSupportTest, OnlyEnglishAndTheStringFileLanguagesAreAvailable) {
+TEST_F(LanguageSupportTest, OnlyEnglishAndTheLanguagesWhoseStringFileNamesThemAreOffered) {
   const struct {
     int index;
     int available;
   } cases[] = {{-1, 0}, {0, 1}, {1, 0}, {2, 1}, {17, 1}, {29, 1}, {30, 0}, {31, 0}, {64, 0}};
   for (const auto& c : cases) EXPECT_EQ(IsLanguageAvailable(c.index), c.available) << "index " << c.index;
+  string_file(30, "Hebrew\n[winsCaptions]\n");
   InitLanguageSupport();
-  EXPECT_EQ(LanguageMask, 0x3FFFFFFDu) << "indexes 0 and 2 to 29";
+  EXPECT_EQ(LanguageMask, (1u << 0) | (1u << 2) | (1u << 24))
+      << "English, Russian and Thai: no file, a file without a name and an index never available are left out";
 }
 
-// Codes without a language of their own fall back to English, and only then
-// is the stored record written, with the defaults of an empty record.
+// Codes without a language of their own or without texts fall back to
+// English, and only then is the stored record written, with the defaults of
+// an empty record.
 TEST_F(LanguageSupportTest, AnUnavailableLanguageFallsBackToEnglishAndIsStored) {
   const struct {
     int stored;
@@ -74,7 +95,9 @@ TEST_F(LanguageSupportTest, AnUnavailableLanguageFallsBackToEnglishAndIsStored) 
       {31, 1, true},   // Hebrew (index 30)
       {1, 1, false},   // English
       {20, 20, false}, // Russian (index 2)
-      {29, 29, false}, // index 29
+      {10, 10, false}, // Thai (index 24)
+      {21, 1, true},   // Bulgarian (index 3): its string file names no language
+      {29, 1, true},   // index 29: no string file
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("stored code " + std::to_string(c.stored));

@@ -10,8 +10,10 @@
 
 #include "font/font_fixture.h"
 #include "gfx/font/devfont_lists.h"
+#include "gfx/font/font_name.h"
 #include "gfx/font/truetype_font.h"
 #include "lumgui/charset.h"
+#include "lumgui/etc.h"
 
 #include FT_OUTLINE_H
 
@@ -224,6 +226,37 @@ TEST_F(TrueTypeTest, InstanceMetricsAndWidths) {
     EXPECT_EQ(ops.CharWidth(&font_, i, reinterpret_cast<const uint8_t*>(c.character), 1), reference.GlyphWidth(glyph))
         << c.character;
   }
+}
+
+// The tree's Thai face at the system height: every glyph of its charset,
+// marks above and below included, stands inside the line the font gives
+// rows and captions, and the line is no taller than the glyphs need.
+TEST_F(TrueTypeTest, TheTreesThaiFaceTakesTheLineItsGlyphsNeed) {
+  constexpr char kTreeConfig[] = "../guiRes/tarsaRes/conf/1024x768.cfg";  // as the program finds it
+  char name[128] = {}, file[256] = {};
+  ASSERT_EQ(GetValueFromEtcFile(kTreeConfig, "truetypefonts", "name1", name, sizeof name), 0);
+  ASSERT_EQ(GetValueFromEtcFile(kTreeConfig, "truetypefonts", "fontfile1", file, sizeof file), 0);
+  ASSERT_TRUE(std::string(name).ends_with("ISO8859-11")) << name;
+  UseConfig(tt_config(1, tt_entry(0, name, file)));
+  ASSERT_EQ(LoadTrueTypeFonts(0), 1);
+  DevFont* dev = SingleByteDevFonts.head;
+  ASSERT_NE(dev, nullptr);
+  Instance instance = MakeInstance(dev, fontGetHeightFromName(name));
+  ASSERT_TRUE(instance);
+  DevFont* i = instance.get();
+  const int ascent = i->operations->Ascent(&font_, i), descent = i->operations->Descent(&font_, i);
+  int top = 0, bottom = 0;
+  for (int byte = 0x21; byte <= 0xFB; ++byte) {
+    if (byte >= 0x7F && byte <= 0xA0) continue;
+    const char character[] = {static_cast<char>(byte), '\0'};
+    const Box box = CharBox(i, character);
+    if (box.width <= 0 || box.height <= 0) continue;
+    EXPECT_GE(box.y, -ascent) << "byte " << byte << " reaches above the line";
+    EXPECT_LE(box.y + box.height, descent) << "byte " << byte << " reaches below the line";
+    top = std::min(top, box.y), bottom = std::max(bottom, box.y + box.height);
+  }
+  EXPECT_LE(ascent + descent - (bottom - top), 2)
+      << "a line of " << ascent << " + " << descent << " for glyphs from " << top << " to " << bottom;
 }
 
 TEST_F(TrueTypeTest, GlyphsBeyondTheWidthTableMeasureAsTheAverage) {

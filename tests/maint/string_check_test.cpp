@@ -200,8 +200,17 @@ TEST_F(StringCheckTest, StepsStopAtTheFirstAndLastItem) {
   });
 }
 
+// The last language the lists offer; the check must not go on to an index
+// beyond it, which has no texts.
+int last_offered_index() {
+  for (int index = LANGUAGE_NAME_COUNT - 1; index > 0; --index)
+    if (LanguageMask >> index & 1) return index;
+  return 0;
+}
+
 TEST_F(StringCheckTest, TheAutomaticCheckEndsAfterTheLastLanguage) {
-  app_device_info.language = LangIndexToCode(29);
+  ASSERT_LT(last_offered_index(), LANGUAGE_NAME_COUNT - 1) << "the last index offered has none with texts after it";
+  app_device_info.language = LangIndexToCode(last_offered_index());
   with_tool([&](HWND tool) {
     send_to(tool, STRING_CHECK_AUTO_ID, MSG_BTN_SET_CHECK, 1);
     command(tool, STRING_CHECK_AUTO_ID);

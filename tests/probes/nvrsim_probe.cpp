@@ -23,6 +23,10 @@
 //             user list (nvrsim_x11_flows.cpp)
 //   x11playback on the X11 host, real steps: the playback page from the
 //             main menu, four channels played, back (nvrsim_x11_playback.cpp)
+//   x11languages on the X11 host, real steps, over a private copy of the
+//             configuration in the folder the second argument names, where
+//             the names drawn alone go too: the language lists
+//             (nvrsim_x11_languages.cpp)
 //   x11soak   on the X11 host, real steps, over a private copy of the
 //             configuration in the folder the second argument names: the
 //             windows counted around the test's random input
@@ -228,6 +232,13 @@ int main(int argc, char** argv) {
   if (mode == "x11playback") {
     startup_steps = startup_fakes::recording_real_steps();
     start_x11_playback_watcher();
+    return nvrsim_main();
+  }
+  if (mode == "x11languages") {
+    if (file.empty()) return 2;
+    make_private_resource_tree(file);
+    startup_steps = startup_fakes::recording_real_steps();
+    start_x11_languages_watcher(file);
     return nvrsim_main();
   }
   if (mode == "x11soak") {

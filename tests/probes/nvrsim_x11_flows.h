@@ -20,6 +20,11 @@ void start_x11_wizard_watcher();
 // day started, the next window, Escape back to the main menu.
 void start_x11_playback_watcher();
 
+// The language lists run (nvrsim_x11_languages.cpp): the language dialog's
+// list, the prompts left, then the display page's list in each language the
+// test applies; the names drawn alone are written into folder.
+void start_x11_languages_watcher(const std::string& folder);
+
 // The soak run (nvrsim_x11_soak.cpp): the prompts taken away, the windows
 // counted before the test's random input and again after SIGUSR1.
 void start_x11_soak_watcher();

@@ -666,7 +666,8 @@ class GeneratedLanguagesAndFonts(unittest.TestCase):
         self.assertEqual((names[2], names[17], names[24], names[30]), ("Русский", "日本語", "ไทย", "עברית"))
 
     def test_every_named_font_file_exists(self):
-        faces = {face.file_name: face.path for face in genres.fonts.load(TOP / "guiRes").faces.values()}
+        plan = genres.fonts.load(TOP / "guiRes")
+        faces = {face.file_name: face.path for face in plan.faces.values()}
         for section in ("rawbitmapfonts", "truetypefonts"):
             entries = self.main[section]
             for i in range(int(entries["font_number"])):
@@ -675,9 +676,25 @@ class GeneratedLanguagesAndFonts(unittest.TestCase):
                     data = path.read_bytes()
                     if section == "truetypefonts":
                         self.assertIn(data[:4], (b"\x00\x01\x00\x00", b"true", b"ttcf"))
-                        self.assertEqual(data, faces[path.name].read_bytes(), "a plain copy of the package's file")
+                        original = faces[path.name].read_bytes()
+                        if path.name == plan.faces["thai"].file_name:
+                            self.assert_line_fitted(data, original)
+                        else:
+                            self.assertEqual(data, original, "a plain copy of the package's file")
                     else:
                         RawFont(entries[f"name{i}"].decode(), data)
+
+    def assert_line_fitted(self, data, original):
+        """The thai face's copy: the package's file with a shorter line in hhea."""
+        count = struct.unpack_from(">H", original, 4)[0]
+        hhea = next(struct.unpack_from(">I", original, 12 + 16 * i + 8)[0] for i in range(count)
+                    if original[12 + 16 * i:16 + 16 * i] == b"hhea")
+        self.assertEqual(data[:hhea + 4] + data[hhea + 8:], original[:hhea + 4] + original[hhea + 8:],
+                         "only the ascender and descender change")
+        ascender, descender = struct.unpack_from(">hh", data, hhea + 4)
+        declared_ascender, declared_descender = struct.unpack_from(">hh", original, hhea + 4)
+        self.assertTrue(0 < ascender < declared_ascender and declared_descender < descender <= 0,
+                        (ascender, descender, declared_ascender, declared_descender))
 
     def sizes(self):
         """The system fonts' height, then the extra sizes."""

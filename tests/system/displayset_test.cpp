@@ -195,6 +195,30 @@ TEST_F(DisplaysetTest, GeneralApplyStoresTheLanguageAndANewResolution) {
   EXPECT_EQ(resolution_change_pending, 1);
 }
 
+// Whatever the language in use, the closed language box shows a chosen name
+// in that language's own charset, and only languages with texts are listed.
+TEST_F(DisplaysetTest, TheLanguageBoxShowsEachNameInItsOwnCharset) {
+  with_menu([&](HWND) {
+    const HWND general = tab_of(systemmenu_page, 0);
+    const HWND box = GetDlgItem(general, DISPLAYSET_LANGUAGE);
+    const HWND edit = GetDlgItem(box, COMBOBOX_EDIT_ID);
+    ASSERT_TRUE(edit);
+    EXPECT_LT(SendMessage(box, MSG_CB_FIND_STRING_EXACT, static_cast<WPARAM>(-1), LPARAM("Default String")), 0);
+    const struct {
+      int index;
+      const char* charset;
+    } cases[] = {{2, "ISO8859-5"}, {5, "ISO8859-7"}, {15, "UTF-8"}, {17, "JISX0208-1"}, {24, "ISO8859-11"},
+                 {10, "ISO8859-1"}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE("language index " + std::to_string(c.index));
+      SendMessage(box, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(c.index + 1), 0);
+      ASSERT_EQ(SendMessage(box, MSG_CB_GET_CUR_VALUE, 0, 0), c.index + 1) << "offered";
+      const auto charset = [&] { return std::string(GetWindowFont(edit)->charset); };
+      EXPECT_TRUE(pump_until([&] { return charset() == c.charset; })) << charset();
+    }
+  });
+}
+
 // A fresh device stores 0 for the video standard and both resolutions, which
 // the lists do not offer: they show their first entries, and an apply of
 // another field keeps the stored values and asks for no resolution change.

@@ -1,9 +1,11 @@
 // Which languages the device offers, and the language the device starts in.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/app_services.h"
 #include "config/language_codes.h"
+#include "config/language_strings.h"
 #include "lumgui/language.h"
 
 uint64_t LanguageMask = 0;
@@ -25,6 +27,16 @@ void apply_defaults(DeviceInfo* info) {
   if (info->device_number == 0) info->device_number = 255;
 }
 
+// English has the layout's texts; any other language needs a string file
+// that names it, or choosing it would switch to a language without texts.
+bool has_texts(int index) {
+  if (index == 0) return true;
+  char path[LAYOUT_PATH_MAX];
+  layout::string_file_path(index, path);
+  std::string name;
+  return layout::read_display_name(path, &name) > 0;
+}
+
 bool available(int code) { return (LanguageMask >> LangCodeToIndex(code)) & 1; }
 
 // The stored record, as the current output's session sees it.
@@ -42,7 +54,7 @@ int IsLanguageAvailable(int index) { return index == 0 || (index >= 2 && index <
 void InitLanguageSupport() {
   LanguageMask = 0;
   for (int index = 0; index < LANGUAGE_NAME_COUNT; ++index)
-    if (IsLanguageAvailable(index)) LanguageMask |= uint64_t{1} << index;
+    if (IsLanguageAvailable(index) && has_texts(index)) LanguageMask |= uint64_t{1} << index;
   DeviceInfo& info = *App().device_info;
   read_stored_info(&info);
   apply_defaults(&info);

@@ -601,8 +601,10 @@ void paint_row(HWND lb, HDC dc, const ListBoxData& d, const ListBoxEntry& e, int
     x += picture_width(e) + 2;
   }
   if (style & LISTBOX_STYLE_LANGUAGES) {
+    // Centred by its own font, whose script may stand taller than the list's.
     LogFont* font = language_font(e.value);
     SelectFont(dc, font ? font : GetWindowFont(lb));
+    font_size = GetFontHeight(dc);
   }
   TextOutLen(dc, x + 2, y + (h - font_size) / 2, e.text.c_str(), int(e.text.size()));
 }

@@ -9,6 +9,8 @@ tied to is available, so the entries are laid out here:
   charset of the language table but Thai's, and in UTF-8.
 - TrueType entry 1 (Thai): the thai face in Thai's charset. It shares the
   latin face's family, so a system font asked for in Thai's charset finds it.
+  Its copy declares the line its Thai glyphs take (facelines.py), not the
+  one twice as tall that the face declares.
 - TrueType entry 2 (language 26, the UTF-8 language without a script of its
   own): the cjk face in UTF-8; the toolkit gives that language the last
   multi-byte font.
@@ -32,7 +34,7 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
 
-from . import glyphorder
+from . import facelines, glyphorder
 from .errors import SourceError
 from .languages import CHARSETS, LANGUAGES
 from .source import parse_file
@@ -276,6 +278,9 @@ def _render(tool, face, digest, font):
 def files(sources, rasteriser=None):
     plan = load(sources)
     copies = {face.file_name: face.path.read_bytes() for face in plan.faces.values()}
+    thai = plan.faces["thai"]
+    copies[thai.file_name] = facelines.fitted(copies[thai.file_name], CHARSETS[_charset(THAI)].codec,
+                                              min((plan.height,) + plan.extras), thai.origin)
     cjk = plan.faces["cjk"]
     digest = hashlib.sha256(copies[cjk.file_name]).hexdigest()
     tool = _rasteriser(rasteriser)
