@@ -16,9 +16,6 @@
 
 pthread_mutex_t OutputSwitchLock;
 pthread_mutex_t SwitchRequestLock;
-// Recursive, since text drawing measures while it holds it; made once and
-// kept across start-ups, as text is also drawn without a started toolkit.
-pthread_mutex_t TextOutLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 pthread_mutex_t GlyphLoadLock;
 
 StartupSteps startup_steps = real_startup_steps();
