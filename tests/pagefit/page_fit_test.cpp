@@ -116,7 +116,9 @@ Build build_of(std::string_view page, const ControlLayout& item) {
       {{"disk_smartinfo", "smart_selftest"}, Build::kLabelled},
       {{"managefac", "port_main"}, Build::kNotShown},
   };
-  auto found = builds.find({page, item.name});
+  const std::string_view key = item.name;
+  if (key.ends_with("all_analog") || key.ends_with("all_ipc")) return Build::kCheckBox;  // a camera grid's toggles
+  auto found = builds.find({page, key});
   if (found == builds.end() && std::string_view(item.class_name) == "button") found = builds.find({page, "*"});
   return found == builds.end() ? Build::kConvention : found->second;
 }
