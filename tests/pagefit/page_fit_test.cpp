@@ -50,6 +50,7 @@ constexpr int kRowHeight = 40;
 constexpr int kLabelInset = 12;
 constexpr int kButtonInset = 4;
 constexpr int kCheckRoom = 24;  // the box and the gap after it
+constexpr int kListInset = 8;   // a drop-down list's text inset and the gap before its arrow
 
 struct Finding {
   std::string page, control, language, kind;
@@ -122,6 +123,19 @@ Build build_of(std::string_view page, const ControlLayout& item) {
   if (found == builds.end() && std::string_view(item.class_name) == "button") found = builds.find({page, "*"});
   return found == builds.end() ? Build::kConvention : found->second;
 }
+// Drop-down lists whose entries are texts of the same page, which a page
+// fills in at run time; each entry must fit beside the arrow.
+struct ListEntries {
+  std::string_view page;
+  std::vector<std::string_view> lists, entries;
+};
+const std::vector<ListEntries>& list_entries() {
+  static const std::vector<ListEntries> lists = {
+      {"displayset", {"start_turn", "end_turn"}, {"1st", "2nd", "3rd", "4th", "last"}},
+  };
+  return lists;
+}
+
 bool is_row(const ControlLayout& item) {
   return item.w >= kRowWidth && item.h <= kRowHeight && !placed_at_run_time(item) && !is_sentence(item.caption);
 }
@@ -212,6 +226,22 @@ class PageFitTest : public testing::Test {
     }
   }
 
+  void check_list_entries(const std::string& language, std::vector<Finding>& findings) const {
+    for (const ListEntries& list : list_entries()) {
+      for (std::string_view key : list.lists) {
+        ControlLayout* box = nullptr;
+        ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(key).c_str(), &box), 1) << key;
+        for (std::string_view entry_key : list.entries) {
+          ControlLayout* entry = nullptr;
+          ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(entry_key).c_str(), &entry), 1);
+          const int pixels = text_width(entry->caption) - (box->w - box->h - kListInset);
+          if (pixels > 0)
+            findings.push_back({std::string(list.page), std::string(key) + ":" + entry->name, language, "caption", pixels});
+        }
+      }
+    }
+  }
+
   // Overlaps and controls outside the dialog: the same in every language.
   void check_places(std::vector<Finding>& findings) const {
     const int frame = WinMainMetrics[MWM_border];
@@ -273,6 +303,7 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
     const std::string code = std::to_string(LangIndexToCode(index));
     ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
     check_captions(language_name(index), findings);
+    check_list_entries(language_name(index), findings);
   }
   const std::set<std::string> known = known_findings();
   const auto listed = [&known](const Finding& f) {
