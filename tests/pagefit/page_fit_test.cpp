@@ -9,13 +9,16 @@
 // The layout says what the pages hold, not how each page builds its
 // controls, so the check models the menus' conventions:
 // - a captioned item as wide as a row (kRowWidth and up, at most kRowHeight
-//   high) is a labelled row: its caption goes to a label over the row's first
-//   tenths (commons' tarsa_ctrl_scale), which cuts the text kLabelInset short
-//   of its edge, and the row's control takes the rest;
-// - a push button centres its caption between its edges;
+//   high, not a sentence) is a labelled row: its caption goes to a label over
+//   the row's first tenths (commons' tarsa_ctrl_scale), which cuts the text
+//   kLabelInset short of its edge, and the row's control takes the rest;
+// - a push button centres its caption between its edges; a square button
+//   shows a picture and its caption as a tip;
 // - a static wraps its caption at word breaks;
-// - tab titles, window captions and combo box entries ("hint" kinds, placed
-//   at run time) are not measured.
+// - build_of names the items the pages build otherwise, list_entries the
+//   drop-down lists filled with the page's texts;
+// - tab titles, window captions, formats ("%") and items placed at run time
+//   are not measured for width.
 #include <gtest/gtest.h>
 
 #include <algorithm>
