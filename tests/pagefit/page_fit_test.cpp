@@ -105,9 +105,10 @@ bool is_sentence(std::string_view caption) {
 }
 // Where a page builds an item otherwise than the convention: a check box or
 // option button with its caption beside the box across the row, a labelled
-// row narrower than a row, or an edit field whose caption is never shown.
+// row narrower than a row, a title across the row, or an edit field whose
+// caption is never shown.
 // "*" stands for every button of the page.
-enum class Build { kConvention, kCheckBox, kLabelled, kNotShown };
+enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown };
 Build build_of(std::string_view page, const ControlLayout& item) {
   static const std::map<std::pair<std::string_view, std::string_view>, Build> builds = {
       {{"disk_advance", "diskmode_enable"}, Build::kCheckBox},
@@ -118,6 +119,8 @@ Build build_of(std::string_view page, const ControlLayout& item) {
       {{"previewstrategy", "*"}, Build::kCheckBox},
       {{"userright", "*"}, Build::kCheckBox},
       {{"disk_smartinfo", "smart_selftest"}, Build::kLabelled},
+      {{"disk_advance", "clonedst"}, Build::kTitle},
+      {{"disk_smartinfo", "info"}, Build::kTitle},
       {{"managefac", "port_main"}, Build::kNotShown},
   };
   const std::string_view key = item.name;
@@ -187,7 +190,8 @@ class PageFitTest : public testing::Test {
     const Build build = build_of(page, item);
     if (build == Build::kNotShown) return 0;
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
-    if (build == Build::kLabelled || is_row(item)) return std::max(0, width - (item.w * label_tenths_ / 10 - kLabelInset));
+    const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item));
+    if (labelled) return std::max(0, width - (item.w * label_tenths_ / 10 - kLabelInset));
     if (cls == "button") return std::max(0, width - (item.w - kButtonInset));
     if (cls != "static" || width <= item.w) return 0;
     Rect box{0, 0, item.w, item.h};
@@ -199,22 +203,14 @@ class PageFitTest : public testing::Test {
 
   // Whether every character of the caption is one of the font's charsets'.
   static bool shows(const char* caption) {
-    const int length = static_cast<int>(std::strlen(caption));
-    std::vector<uint16_t> codes(static_cast<size_t>(length) + 1);
-    const int count = MBS2WCS(g_SysLogFont[kControlFont], codes.data(), caption, length, length + 1);
-    if (count < 0) return false;
-    std::vector<int> positions(static_cast<size_t>(length) + 1);
-    if (GetTextMCharInfo(g_SysLogFont[kControlFont], caption, length, positions.data()) != count) return false;
-    for (int i = 0; i < count; ++i) {
-      const char first = caption[positions[static_cast<size_t>(i)]];
-      if ((codes[static_cast<size_t>(i)] == '?' && first != '?') || (codes[static_cast<size_t>(i)] == '^' && first != '^'))
-        return false;
+    for (const char* at = caption; *at;) {
+      uint16_t code = 0;
+      const int bytes = MB2WC(g_SysLogFont[kControlFont], &code, at, static_cast<int>(std::strlen(at)));
+      if (bytes <= 0) return false;                                    // a byte neither charset takes
+      if ((code == '?' || code == '^') && *at != code) return false;  // no such character, or malformed
+      at += bytes;
     }
-    const int end = count ? positions[static_cast<size_t>(count - 1)] +
-                                GetFirstMCharLen(g_SysLogFont[kControlFont], caption + positions[static_cast<size_t>(count - 1)],
-                                                 length - positions[static_cast<size_t>(count - 1)])
-                          : 0;
-    return end == length;
+    return true;
   }
 
   void check_captions(const std::string& language, std::vector<Finding>& findings) const {
@@ -238,8 +234,8 @@ class PageFitTest : public testing::Test {
           ControlLayout* entry = nullptr;
           ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(entry_key).c_str(), &entry), 1);
           const int pixels = text_width(entry->caption) - (box->w - box->h - kListInset);
-          if (pixels > 0)
-            findings.push_back({std::string(list.page), std::string(key) + ":" + entry->name, language, "caption", pixels});
+          const std::string control = std::string(key) + ":" + entry->name;
+          if (pixels > 0) findings.push_back({std::string(list.page), control, language, "caption", pixels});
         }
       }
     }
