@@ -1,0 +1,328 @@
+// Every page of the generated layout, in English and in every offered
+// language with a string file, measured with the toolkit's own fonts: a
+// caption wider than its control leaves room for, visible sibling controls
+// that overlap, a control outside its dialog's client area, and a caption the
+// language's charset cannot show. Each finding fails the test unless
+// known_findings.txt beside this file lists it; a listed finding that no
+// longer occurs fails it too, so the list only shrinks.
+//
+// The layout says what the pages hold, not how each page builds its
+// controls, so the check models the menus' conventions:
+// - a captioned item as wide as a row (kRowWidth and up, at most kRowHeight
+//   high, not a sentence) is a labelled row: its caption goes to a label over
+//   the row's first tenths (commons' tarsa_ctrl_scale), which cuts the text
+//   kLabelInset short of its edge, and the row's control takes the rest;
+// - a push button centres its caption between its edges; a square button
+//   shows a picture and its caption as a tip;
+// - a static wraps its caption at word breaks;
+// - build_of names the items the pages build otherwise, list_entries the
+//   drop-down lists filled with the page's texts;
+// - tab titles, window captions, formats ("%") and items placed at run time
+//   are not measured for width.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/language_codes.h"
+#include "config/layout_store.h"
+#include "gfx/font/font_system.h"
+#include "lumgui.h"
+#include "support/dc_screen.h"
+#include "support/test_app.h"
+#include "window/language_switch_ops.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kStringDir = "../guiRes/tarsaRes/string";
+constexpr uint64_t kOffered = 0x3FFFFFFD;  // English and indexes 2 to 29
+constexpr int kControlFont = 5;
+constexpr int kRowWidth = 280;
+constexpr int kRowHeight = 40;
+constexpr int kLabelInset = 12;
+constexpr int kButtonInset = 4;
+constexpr int kCheckRoom = 24;  // the box and the gap after it
+constexpr int kListInset = 8;   // a drop-down list's text inset and the gap before its arrow
+
+struct Finding {
+  std::string page, control, language, kind;
+  int pixels = 0;
+  std::string key() const { return page + " " + control + " " + language + " " + kind; }
+};
+
+std::string language_name(int index) { return index == 0 ? "en" : "lang" + std::to_string(index); }
+
+// Language indexes whose string file the tree holds and the toolkit offers.
+std::vector<int> offered_languages() {
+  std::vector<int> indexes{0};
+  const std::regex name("gui_value([0-9]+)\\.cfg");
+  for (const auto& entry : fs::directory_iterator(kStringDir)) {
+    std::smatch m;
+    const std::string file = entry.path().filename().string();
+    if (std::regex_match(file, m, name) && IsLanguageAvailable(std::stoi(m[1]))) indexes.push_back(std::stoi(m[1]));
+  }
+  std::sort(indexes.begin(), indexes.end());
+  return indexes;
+}
+
+// "page control language kind" per line, language "*" for any; '#' starts a
+// comment.
+std::set<std::string> known_findings() {
+  std::set<std::string> known;
+  std::ifstream in(fs::path(__FILE__).parent_path() / "known_findings.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string page, control, language, kind;
+    if (words >> page >> control >> language >> kind) known.insert(page + " " + control + " " + language + " " + kind);
+  }
+  return known;
+}
+
+bool is_text_only(std::string_view cls) { return cls.starts_with("hint"); }
+bool is_window(const ControlLayout& item) {
+  return std::string_view(item.class_name) == "window" || std::string_view(item.name).starts_with("win_");
+}
+bool is_tab_title(const ControlLayout& item) { return std::string_view(item.name).starts_with("tab_"); }
+bool has_caption(const ControlLayout& item) { return item.caption && *item.caption; }
+// Items at the top edge are placed at run time: the bottom buttons, column
+// headers and the contents of tabs.
+bool placed_at_run_time(const ControlLayout& item) { return item.y == 0; }
+bool is_sentence(std::string_view caption) {
+  return !caption.empty() && std::string_view(".?!").find(caption.back()) != std::string_view::npos;
+}
+// Where a page builds an item otherwise than the convention: a check box or
+// option button with its caption beside the box across the row, a labelled
+// row narrower than a row, a title across the row, or an edit field whose
+// caption is never shown.
+// "*" stands for every button of the page.
+enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown };
+Build build_of(std::string_view page, const ControlLayout& item) {
+  static const std::map<std::pair<std::string_view, std::string_view>, Build> builds = {
+      {{"disk_advance", "diskmode_enable"}, Build::kCheckBox},
+      {{"disk_smartinfo", "enable"}, Build::kCheckBox},
+      {{"startdiskmode", "enable"}, Build::kCheckBox},
+      {{"displayset", "automode"}, Build::kCheckBox},
+      {{"outmodeset", "*"}, Build::kCheckBox},
+      {{"previewstrategy", "*"}, Build::kCheckBox},
+      {{"userright", "*"}, Build::kCheckBox},
+      {{"disk_smartinfo", "smart_selftest"}, Build::kLabelled},
+      {{"disk_advance", "clonedst"}, Build::kTitle},
+      {{"disk_smartinfo", "info"}, Build::kTitle},
+      {{"managefac", "port_main"}, Build::kNotShown},
+  };
+  const std::string_view key = item.name;
+  if (key.ends_with("all_analog") || key.ends_with("all_ipc")) return Build::kCheckBox;  // a camera grid's toggles
+  auto found = builds.find({page, key});
+  if (found == builds.end() && std::string_view(item.class_name) == "button") found = builds.find({page, "*"});
+  return found == builds.end() ? Build::kConvention : found->second;
+}
+// Drop-down lists whose entries are texts of the same page, which a page
+// fills in at run time; each entry must fit beside the arrow.
+struct ListEntries {
+  std::string_view page;
+  std::vector<std::string_view> lists, entries;
+};
+const std::vector<ListEntries>& list_entries() {
+  static const std::vector<ListEntries> lists = {
+      {"displayset", {"start_turn", "end_turn"}, {"1st", "2nd", "3rd", "4th", "last"}},
+  };
+  return lists;
+}
+
+bool is_row(const ControlLayout& item) {
+  return item.w >= kRowWidth && item.h <= kRowHeight && !placed_at_run_time(item) && !is_sentence(item.caption);
+}
+// A square button shows a picture; its caption is the tip.
+bool is_picture_button(const ControlLayout& item) {
+  return std::string_view(item.class_name) == "button" && item.w <= item.h + kButtonInset * 2;
+}
+bool placed(const ControlLayout& item) {
+  return !is_text_only(item.class_name) && !is_window(item) && !is_tab_title(item) && item.w > 0 && item.h > 0;
+}
+
+class PageFitTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_language_ = test_app::device_info().language;
+    test_app::device_info().language = 1;
+    ASSERT_EQ(LoadSystemEtc(), 1) << "the generated configuration";
+    ASSERT_EQ(InitFontSystem(kOffered), 1);
+    ASSERT_EQ(LoadMainWinMetrics(), 1);
+    InstallLanguageSwitchOps();
+    ASSERT_EQ(LoadLayout(), 1);
+    UnloadSystemEtc();
+    store_ = layout::loaded_store();
+    ControlLayout* scale = nullptr;
+    if (GetControlLayout("commons", "tarsa_ctrl_scale", &scale) == 1 && scale->x >= 1 && scale->y >= 1)
+      label_tenths_ = scale->x;
+  }
+  void TearDown() override {
+    SetLangSwitchState(0);
+    FreeLayout();
+    TerminateFontSystem();
+    test_app::device_info().language = saved_language_;
+  }
+
+  static int text_width(const char* text) {
+    SelectFont(HDC(0), g_SysLogFont[kControlFont]);
+    Size size{};
+    GetTextExtent(HDC(0), text, -1, &size);
+    return size.cx;
+  }
+
+  // The caption's overflow in pixels; 0 when it fits.
+  int overflow(std::string_view page, const ControlLayout& item) const {
+    const std::string_view cls = item.class_name;
+    const int width = text_width(item.caption);
+    const Build build = build_of(page, item);
+    if (build == Build::kNotShown) return 0;
+    if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
+    const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item));
+    if (labelled) return std::max(0, width - (item.w * label_tenths_ / 10 - kLabelInset));
+    if (cls == "button") return std::max(0, width - (item.w - kButtonInset));
+    if (cls != "static" || width <= item.w) return 0;
+    Rect box{0, 0, item.w, item.h};
+    SelectFont(HDC(0), g_SysLogFont[kControlFont]);
+    DrawText(HDC(0), item.caption, -1, &box, TEXTFMT_WORDBREAK | TEXTFMT_CALCRECT);
+    if (box.right - box.left <= item.w && box.bottom - box.top <= item.h) return 0;
+    return std::max(width - item.w, box.bottom - box.top - item.h);
+  }
+
+  // Whether every character of the caption is one of the font's charsets'.
+  static bool shows(const char* caption) {
+    for (const char* at = caption; *at;) {
+      uint16_t code = 0;
+      const int bytes = MB2WC(g_SysLogFont[kControlFont], &code, at, static_cast<int>(std::strlen(at)));
+      if (bytes <= 0) return false;                                    // a byte neither charset takes
+      if ((code == '?' || code == '^') && *at != code) return false;  // no such character, or malformed
+      at += bytes;
+    }
+    return true;
+  }
+
+  void check_captions(const std::string& language, std::vector<Finding>& findings) const {
+    for (size_t page = 0; page < store_->LayoutWindowNames.size(); ++page) {
+      const std::string& key = store_->LayoutWindowNames[page];
+      for (const ControlLayout& item : store_->page_controls(static_cast<int>(page))) {
+        if (!has_caption(item)) continue;
+        if (!shows(item.caption)) findings.push_back({key, item.name, language, "charset", 0});
+        if (!placed(item) || is_picture_button(item) || std::strchr(item.caption, '%')) continue;
+        if (const int pixels = overflow(key, item)) findings.push_back({key, item.name, language, "caption", pixels});
+      }
+    }
+  }
+
+  void check_list_entries(const std::string& language, std::vector<Finding>& findings) const {
+    for (const ListEntries& list : list_entries()) {
+      for (std::string_view key : list.lists) {
+        ControlLayout* box = nullptr;
+        ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(key).c_str(), &box), 1) << key;
+        for (std::string_view entry_key : list.entries) {
+          ControlLayout* entry = nullptr;
+          ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(entry_key).c_str(), &entry), 1);
+          const int pixels = text_width(entry->caption) - (box->w - box->h - kListInset);
+          const std::string control = std::string(key) + ":" + entry->name;
+          if (pixels > 0) findings.push_back({std::string(list.page), control, language, "caption", pixels});
+        }
+      }
+    }
+  }
+
+  // Overlaps and controls outside the dialog: the same in every language.
+  void check_places(std::vector<Finding>& findings) const {
+    const int frame = WinMainMetrics[MWM_border];
+    const int client_h_cut = WinMainMetrics[MWM_captiony] + 2 * frame;
+    for (size_t page = 0; page < store_->LayoutWindowNames.size(); ++page) {
+      const std::string& key = store_->LayoutWindowNames[page];
+      const std::span<ControlLayout> items = store_->page_controls(static_cast<int>(page));
+      const ControlLayout* dialog = nullptr;
+      bool tabs = false;
+      for (const ControlLayout& item : items) {
+        if (!dialog && std::string_view(item.name).starts_with("win_") && std::string_view(item.class_name) != "area")
+          dialog = &item;
+        tabs = tabs || is_tab_title(item);
+      }
+      for (const ControlLayout& item : items) {
+        if (!dialog || !placed(item) || placed_at_run_time(item)) continue;
+        const int right = item.x + item.w - (dialog->w - 2 * frame);
+        const int bottom = item.y + item.h - (dialog->h - client_h_cut);
+        if (std::max(right, bottom) > 0) findings.push_back({key, item.name, "-", "outside", std::max(right, bottom)});
+      }
+      // Controls of different tabs share their places; pages without a dialog
+      // stack panels that are shown one at a time.
+      if (tabs || !dialog) continue;
+      for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size(); ++j) {
+          if (const int pixels = overlap(items[i], items[j]))
+            findings.push_back({key, std::string(items[i].name) + "/" + items[j].name, "-", "overlap", pixels});
+        }
+      }
+    }
+  }
+
+  // The smaller extent of two controls' shared area; 0 when they do not share
+  // one, stand on the same place (one or the other is shown) or one holds
+  // the other (a frame or group around it).
+  static int overlap(const ControlLayout& a, const ControlLayout& b) {
+    if (!placed(a) || !placed(b) || placed_at_run_time(a) || placed_at_run_time(b)) return 0;
+    if (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) return 0;
+    const auto holds = [](const ControlLayout& outer, const ControlLayout& inner) {
+      return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+             inner.y + inner.h <= outer.y + outer.h;
+    };
+    if (holds(a, b) || holds(b, a)) return 0;
+    const int w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const int h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? std::min(w, h) : 0;
+  }
+
+  layout::LayoutStore* store_ = nullptr;
+  int label_tenths_ = 3;
+  int32_t saved_language_ = 0;
+  MemoryScreen screen_{32};
+};
+
+TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
+  std::vector<Finding> findings;
+  check_places(findings);
+  for (int index : offered_languages()) {
+    const std::string code = std::to_string(LangIndexToCode(index));
+    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    check_captions(language_name(index), findings);
+    check_list_entries(language_name(index), findings);
+  }
+  const std::set<std::string> known = known_findings();
+  const auto listed = [&known](const Finding& f) {
+    return known.count(f.key()) || known.count(f.page + " " + f.control + " * " + f.kind);
+  };
+  std::set<std::string> seen;
+  std::map<std::string, int> per_language;
+  for (const Finding& f : findings) {
+    seen.insert(f.key());
+    seen.insert(f.page + " " + f.control + " * " + f.kind);
+    ++per_language[f.language];
+    if (!listed(f))
+      ADD_FAILURE() << f.page << " " << f.control << " " << f.language << " " << f.kind << ": " << f.pixels
+                    << " px";
+  }
+  for (const std::string& entry : known)
+    if (!seen.count(entry)) ADD_FAILURE() << "listed but no longer found: " << entry;
+  if (HasFailure()) {
+    for (const auto& [language, count] : per_language) std::cout << language << ": " << count << " findings\n";
+  }
+}
+
+}  // namespace
