@@ -324,4 +324,15 @@ TEST_F(PreviewsetViewTest, ViewTabAsPainted) {
   forget_result_pager_bitmaps();
 }
 
+// Stepping the pages leaves the tab as a whole repaint draws it: the page
+// text is written over its erased place, not over the last one.
+TEST_F(PreviewsetViewTest, SteppingPagesLeavesWhatAWholeRepaintDraws) {
+  with_view_tab([&](HWND tab) {
+    for (int page = 2; page <= 3; ++page) click(tab, PREVIEWSET_ORDER_NEXT);
+    const testsupport::RgbPicture stepped = screen();
+    InvalidateRect(tab, nullptr, TRUE);
+    EXPECT_TRUE(screen().rgb == stepped.rgb);
+  });
+}
+
 }  // namespace
