@@ -3,6 +3,7 @@
 #include "core/capabilities.h"
 #include "core/device.h"
 #include "core/channel_grid.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "lumgui/skin.h"
@@ -55,9 +56,7 @@ void erase_copychan_background(HWND dialog, HDC dc, const Rect* update) {
     frame = *update;
   }
   if (update) {
-    Rect clip = *update;
-    ScreenToClient(dialog, &clip.left, &clip.top);
-    ScreenToClient(dialog, &clip.right, &clip.bottom);
+    const Rect clip = update_rect_in_client(dialog, *update);
     IncludeClipRect(dc, &clip);
   }
   DrawSkinFrame(GetWindowElementColorEx(dialog, WE_bkc_control_normal), &frame, dc, 0, 0x90011, TRUE);

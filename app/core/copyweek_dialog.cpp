@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/channel_grid.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "core/page_procs.h"
@@ -91,9 +92,7 @@ void erase_copyweek_background(HWND dialog, HDC dc, const Rect* update) {
   const bool own = dc == 0;
   if (own) dc = GetClientDC(dialog);
   if (update) {
-    Rect clip = *update;
-    ScreenToClient(dialog, &clip.left, &clip.top);
-    ScreenToClient(dialog, &clip.right, &clip.bottom);
+    const Rect clip = update_rect_in_client(dialog, *update);
     IncludeClipRect(dc, &clip);
   }
   Rect client{};

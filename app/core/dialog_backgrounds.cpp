@@ -2,12 +2,18 @@
 
 #include "core/menu_layout.h"
 
+Rect update_rect_in_client(HWND window, const Rect& update) {
+  if (!IsMainWindow(window)) return update;
+  Rect r = update;
+  ScreenToClient(window, &r.left, &r.top);
+  ScreenToClient(window, &r.right, &r.bottom);
+  return r;
+}
+
 EraseDC::EraseDC(HWND window, HDC given, const Rect* update) : dc_(given), owned_(given == 0) {
   if (owned_) dc_ = GetClientDC(window);
   if (!dc_ || !update) return;
-  Rect clip = *update;
-  ScreenToClient(window, &clip.left, &clip.top);
-  ScreenToClient(window, &clip.right, &clip.bottom);
+  const Rect clip = update_rect_in_client(window, *update);
   IncludeClipRect(dc_, &clip);
 }
 

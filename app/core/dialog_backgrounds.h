@@ -6,8 +6,13 @@
 
 constexpr int DIALOG_BAND_HEIGHT = 50;
 
+// The update rectangle of an erase message in the window's client
+// coordinates: a main window's arrives in screen coordinates, a control's
+// (a tab page, a side-bar page) already in its own client coordinates.
+Rect update_rect_in_client(HWND window, const Rect& update);
+
 // The DC an erase message brought, or a client DC of the window for the
-// time of the drawing; an update rectangle in screen coordinates limits it.
+// time of the drawing; the update rectangle, when given, limits it.
 class EraseDC {
  public:
   EraseDC(HWND window, HDC given, const Rect* update);

@@ -7,6 +7,7 @@
 
 #include "core/app_messages.h"
 #include "core/app_startup.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
@@ -134,9 +135,7 @@ void start_format_dialog(HWND dialog) {
 void erase_format_background(HWND dialog, HDC given, const Rect* update) {
   const HDC dc = given ? given : GetClientDC(dialog);
   if (update) {
-    Rect clip = *update;
-    ScreenToClient(dialog, &clip.left, &clip.top);
-    ScreenToClient(dialog, &clip.right, &clip.bottom);
+    const Rect clip = update_rect_in_client(dialog, *update);
     IncludeClipRect(dc, &clip);
   }
   Rect client{};

@@ -8,6 +8,7 @@
 
 #include "core/app_messages.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/live_view_drawing.h"
 #include "core/live_view_menus.h"
@@ -242,9 +243,7 @@ void erase_preview_background(HWND window, HDC dc, const Rect* update) {
   const HDC target = dc ? dc : own;
   if (!target) return;
   if (update) {
-    Rect clip = *update;
-    ScreenToClient(window, &clip.left, &clip.top);
-    ScreenToClient(window, &clip.right, &clip.bottom);
+    const Rect clip = update_rect_in_client(window, *update);
     ClipRectIntersect(target, &clip);
   }
   draw_video_picture(target);

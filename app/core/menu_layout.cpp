@@ -1,5 +1,6 @@
 #include "core/menu_layout.h"
 
+#include "core/dialog_backgrounds.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
 
@@ -34,9 +35,7 @@ MenuEraseDC::MenuEraseDC(HWND menu, WPARAM given_dc, LPARAM screen_rect)
   if (owned_) dc_ = GetClientDC(menu);
   const auto* given = reinterpret_cast<const Rect*>(screen_rect);
   if (!dc_ || !given) return;
-  Rect clip = *given;
-  ScreenToClient(menu, &clip.left, &clip.top);
-  ScreenToClient(menu, &clip.right, &clip.bottom);
+  const Rect clip = update_rect_in_client(menu, *given);
   IncludeClipRect(dc_, &clip);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/dialog_backgrounds.h"
 #include "core/mainmenu.h"
 #include "core/device.h"
 #include "core/outputs.h"
@@ -248,10 +249,7 @@ void erase_playback_page(const Rect* update, HWND window, int output, HDC given)
   GetClientRect(window, &client);
   Rect clip = client;
   if (update) {
-    // The update rectangle comes in screen coordinates.
-    Rect local = *update;
-    ScreenToClient(window, &local.left, &local.top);
-    ScreenToClient(window, &local.right, &local.bottom);
+    const Rect local = update_rect_in_client(window, *update);
     IncludeClipRect(dc, &local);
     IntersectRect(&clip, &client, &local);
   }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/dialog_backgrounds.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
@@ -556,10 +557,7 @@ void on_sidebar_channel_check(HWND page, int output, int row, int checked) {
 int erase_sidebar_background(const Rect* update, HWND window, HDC given) {
   const HDC dc = given ? given : GetClientDC(window);
   if (update) {
-    // The update rectangle comes in screen coordinates; the clip is the client's.
-    Rect local = *update;
-    ScreenToClient(window, &local.left, &local.top);
-    ScreenToClient(window, &local.right, &local.bottom);
+    const Rect local = update_rect_in_client(window, *update);
     IncludeClipRect(dc, &local);
   }
   Rect client{};

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/channel_grid.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
@@ -280,9 +281,7 @@ LRESULT userright_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       Rect client{};
       GetClientRect(dialog, &client);
       if (lParam) {
-        Rect r = *reinterpret_cast<const Rect*>(lParam);
-        ScreenToClient(dialog, &r.left, &r.top);
-        ScreenToClient(dialog, &r.right, &r.bottom);
+        const Rect r = update_rect_in_client(dialog, *reinterpret_cast<const Rect*>(lParam));
         IncludeClipRect(dc, &r);
       }
       SetBrushColor(dc, RGB2Pixel(dc, 34, 34, 34));

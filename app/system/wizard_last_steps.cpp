@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/dialog_backgrounds.h"
 #include "core/ip_channels.h"
 #include "core/app_messages.h"
 #include "core/layout_text.h"
@@ -79,9 +80,7 @@ void erase_startdiskmode_background(HWND step, HDC given, const Rect* update) {
   const HDC dc = given ? given : GetClientDC(step);
   if (!dc) return;
   if (update) {
-    Rect clip = *update;
-    ScreenToClient(step, &clip.left, &clip.top);
-    ScreenToClient(step, &clip.right, &clip.bottom);
+    const Rect clip = update_rect_in_client(step, *update);
     IncludeClipRect(dc, &clip);
   }
   Rect client{};

@@ -324,4 +324,30 @@ TEST_F(PreviewsetViewTest, ViewTabAsPainted) {
   forget_result_pager_bitmaps();
 }
 
+// Stepping the pages leaves the tab as a whole repaint draws it: the page
+// text is written over its erased place, not over the last one.
+TEST_F(PreviewsetViewTest, SteppingPagesLeavesWhatAWholeRepaintDraws) {
+  with_view_tab([&](HWND tab) {
+    for (int page = 2; page <= 3; ++page) click(tab, PREVIEWSET_ORDER_NEXT);
+    const testsupport::RgbPicture stepped = screen();
+    InvalidateRect(tab, nullptr, TRUE);
+    EXPECT_TRUE(screen().rgb == stepped.rgb);
+  });
+}
+
+// A bubble tip closing over the page buttons gives back what it covered:
+// the buttons and the tab's background around them.
+TEST_F(PreviewsetViewTest, ATipClosedOverThePageButtonsLeavesThemAsTheyWere) {
+  with_view_tab([&](HWND tab) {
+    const testsupport::RgbPicture before = screen();
+    Rect prev = rect_of(GetDlgItem(tab, PREVIEWSET_ORDER_PREV));
+    ClientToScreen(tab, &prev.left, &prev.top);
+    const HWND tip = MakeMainWindow(Rect{prev.left - 70, prev.top - 30, prev.left + 60, prev.top + 12});
+    settle();
+    ShowWindow(tip, SHOW_CMD_HIDE);
+    DestroyAndCleanUp(tip);
+    EXPECT_TRUE(screen().rgb == before.rgb);
+  });
+}
+
 }  // namespace

@@ -91,4 +91,24 @@ TEST_F(NetsetPicturesTest, NetworkDetectionTabs) {
   }
 }
 
+// A window closed over the e-mail tab, as the soft keyboard closes over the
+// disabled interval box, gives back what it covered and nothing else
+// changes: the box keeps the arrow that lay beside the covered part.
+TEST_F(NetsetPicturesTest, AWindowClosedOverTheEmailTabLeavesItAsItWas) {
+  with_netset([&](HWND page) {
+    SendDlgItemMessage(page, 4101, MSG_PS_SET_ACTIVE_INDEX, 4, 0);
+    const HWND tab = static_cast<HWND>(SendDlgItemMessage(page, 4101, MSG_PS_GET_PAGE, 4, 0));
+    const testsupport::RgbPicture before = shot(page);
+    Rect box{};
+    GetWindowRect(GetDlgItem(tab, 20358), &box);
+    ClientToScreen(tab, &box.left, &box.top);
+    ClientToScreen(tab, &box.right, &box.bottom);
+    const HWND cover = MakeMainWindow(Rect{box.left, box.top - 40, box.left + 300, box.bottom + 40});
+    settle();
+    ShowWindow(cover, SHOW_CMD_HIDE);
+    DestroyAndCleanUp(cover);
+    EXPECT_TRUE(shot(page).rgb == before.rgb);
+  });
+}
+
 }  // namespace

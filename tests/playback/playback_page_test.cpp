@@ -311,7 +311,9 @@ namespace {
 
 using PlaybackFaultsTest = PlaybackPageTest;
 
-TEST_F(PlaybackFaultsTest, SideBarEraseTakesItsUpdateRectangleFromTheScreen) {
+// A page is a control: its erase message brings the update rectangle in the
+// page's own client coordinates, not the screen's.
+TEST_F(PlaybackFaultsTest, SideBarEraseTakesItsUpdateRectangleInTheClientArea) {
   run_page([&](HWND dialog) {
     const HWND sidebar = static_cast<HWND>(SendDlgItemMessage(dialog, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, 0, 0));
     const HWND list = GetDlgItem(sidebar, ID_SIDEBAR_LIST);
@@ -320,10 +322,7 @@ TEST_F(PlaybackFaultsTest, SideBarEraseTakesItsUpdateRectangleFromTheScreen) {
     const HDC dc = GetClientDC(sidebar);
     SetBrushColor(dc, RGB2Pixel(dc, 0, 0, 0));
     FillBox(dc, 0, 0, 200, 150);
-    // A 10 x 10 square at client (50, 50), given in screen coordinates.
-    int x = 50, y = 50;
-    ClientToScreen(sidebar, &x, &y);
-    const Rect update{x, y, x + 10, y + 10};
+    const Rect update{50, 50, 60, 60};
     erase_sidebar_background(&update, sidebar, dc);
     uint8_t r = 0, g = 0, b = 0;
     Pixel2RGB(dc, GetPixel(dc, 55, 55), &r, &g, &b);

@@ -258,4 +258,26 @@ TEST_F(FileManageTest, FromTheTagListTheListComesBackAtThePlayedRow) {
   });
 }
 
+// A box closed over a tab, as the delete question closes, gives back what it
+// covered and nothing else changes, on every tab.
+TEST_F(FileManageTest, ABoxClosedOverATabLeavesItAsItWas) {
+  run_dialog([&](HWND dialog) {
+    Rect area{};
+    GetWindowRect(dialog, &area);
+    const auto settled = [&] { return testsupport::steady_screen_area(area, [&] { PumpMessages(dialog); }); };
+    const int middle_x = (area.left + area.right) / 2, middle_y = (area.top + area.bottom) / 2;
+    for (int index = 0; index < 4; ++index) {
+      SCOPED_TRACE(index);
+      show_tab(dialog, index);
+      const testsupport::RgbPicture before = settled();
+      const HWND cover = MakeMainWindow(Rect{middle_x - 200, middle_y - 60, middle_x + 200, middle_y + 60});
+      PumpMessages(dialog);
+      ShowWindow(cover, SHOW_CMD_HIDE);
+      DestroyAndCleanUp(cover);
+      EXPECT_TRUE(settled().rgb == before.rgb);
+    }
+  });
+}
+
 }  // namespace
+

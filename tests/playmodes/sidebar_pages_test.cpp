@@ -25,6 +25,7 @@
 #include "playback/sidebar_pages.h"
 #include "playback/tag_search.h"
 #include "playmodes/playmodes_fixture.h"
+#include "support/screen_area.h"
 
 namespace {
 
@@ -248,6 +249,40 @@ TEST_F(SidebarPagesTest, DeviceFilesAreEmptyAndLockedWhilePlaying) {
     EXPECT_FALSE(enabled(page, ID_DEVICE_NAME));
     EXPECT_FALSE(enabled(page, ID_DEVICE_REFRESH));
     set_play_state(PLAY_STATE_STOPPED, 3);
+  });
+}
+
+// What a combo box's pop-up covered on the page comes back once it closes:
+// the page's background, frames and labels as well as the controls.
+TEST_F(SidebarPagesTest, AClosedPopUpLeavesTheSearchPageAsItWas) {
+  run_page([&](HWND dialog) {
+    choose_mode(dialog, ID_MENU_EVENT);
+    const HWND page = sidebar_page(dialog, kSheet, 1);
+    Rect bar{};
+    GetWindowRect(GetDlgItem(dialog, kSheet), &bar);
+    ClientToScreen(dialog, &bar.left, &bar.top);
+    ClientToScreen(dialog, &bar.right, &bar.bottom);
+    const auto settled = [&] { return testsupport::steady_screen_area(bar, [&] { PumpMessages(dialog); }); };
+    const testsupport::RgbPicture before = settled();
+    struct Case {
+      const char* what;
+      int combo;
+    } const cases[] = {{"the start date's calendar", DATETIME_FROM_LABEL + 1},
+                       {"the start time's spinner", DATETIME_FROM_LABEL + 2},
+                       {"the type list", ID_EVENT_TYPE}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const HWND combo = GetDlgItem(page, c.combo);
+      HWND popup = 0;
+      for (HWND child = GetNextChild(combo, 0); child && child != HWND_INVALID; child = GetNextChild(combo, child))
+        if (GetWindowExStyle(child) & EXSTYLE_FLOATING) popup = child;
+      ASSERT_TRUE(popup);
+      ShowWindow(popup, SHOW_CMD_SHOW);
+      PumpMessages(dialog);
+      ASSERT_TRUE(IsWindowVisible(popup));
+      ShowWindow(popup, SHOW_CMD_HIDE);
+      EXPECT_TRUE(settled().rgb == before.rgb);
+    }
   });
 }
 

@@ -680,11 +680,16 @@ void clear_arrow_column(HWND cb, HDC dc, const Rect& a) {
     FillBox(dc, a.left, a.top, a.right - a.left, a.bottom - a.top);
     return;
   }
-  // A DC of its own: the erase narrows its clipping to the column.
+  // A DC of its own: the erase narrows its clipping to the column. It clears
+  // only what this paint redraws, or an arrow outside the paint's clipping
+  // would be cleared and never drawn again.
+  Rect painted{}, column{};
+  GetBoundsRect(dc, &painted);
+  if (!IntersectRect(&column, &a, &painted)) return;
   if (style & COMBOBOX_STYLE_FLAT_ERASE)
-    EraseFlatBackground(cb, 0, &a);
+    EraseFlatBackground(cb, 0, &column);
   else
-    EraseFramedBackground(cb, 0, &a);
+    EraseFramedBackground(cb, 0, &column);
 }
 
 void combobox_paint(HWND cb, HDC dc, const ComboBoxData& d) {
