@@ -157,6 +157,14 @@ void draw_video_picture(HDC dc) {
   if (GetLayoutBitmap("startmenu", "video_bmp", &video)) FillBoxWithBitmap(dc, 0, 0, 0, 0, &video);
 }
 
+// Where the GUI is drawn in the see-through key colour the recorder shows
+// its video; here that is the live view's picture.
+void show_video_picture_under_key_colour(HWND window) {
+  Rect area{};
+  GetWindowRect(window, &area);
+  SetVideoLayerBitmap(&video_bitmap, area.left, area.top);
+}
+
 Rect tile_rect_of(int window) {
   Rect tile{};
   get_toolbar_and_tile_rect(nullptr, &tile, window);
@@ -211,6 +219,7 @@ void on_preview_create(HWND window) {
   create_add_camera_button(GetPreviewWindow(aux_output));
   GetLayoutBitmap("startmenu", "video_bmp", &video_bitmap);
   GetLayoutBitmap("startmenu", "video_small_bmp", &video_small_bitmap);
+  show_video_picture_under_key_colour(window);
   // Last: the prompts run whenever this thread waits on a send, and the
   // toolbar's creation sends to every control it makes.
   start_live_view_startup_thread(window);
@@ -224,6 +233,7 @@ void on_preview_close(HWND window) {
   ExcludeWindowExStyle(window, EXSTYLE_PREVIEW);
   DestroyMainWindow(window);
   forget_live_view_pictures();
+  SetVideoLayerBitmap(nullptr, 0, 0);
   PostQuitMessage(window);
 }
 
