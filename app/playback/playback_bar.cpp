@@ -341,7 +341,7 @@ void show_mode_tool_buttons(HWND window, int mode) {
 }
 
 void show_normal_controls(int show_command, HWND window) {
-  show_bar_range(window, ID_VOICE_OFF, ID_DIGITAL_ZOOM, show_command);
+  show_bar_range(window, ID_VOICE_OFF, ID_CLIP_STOP, show_command);
   show_bar_range(window, ID_PLAY_BACKWARD, ID_NEXT, show_command);
   for (int id : {int{ID_RECORD_DURATION}, int{ID_TIME_BAR}, int{ID_LEGEND_NORMAL}, int{ID_LEGEND_EVENT}, int{ID_VOLUME}}) {
     show_bar_item(window, id, show_command != 0);

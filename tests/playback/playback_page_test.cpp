@@ -129,6 +129,24 @@ TEST_F(PlaybackPageTest, NoSpeedTextShowsAtNormalSpeedInAnyMode) {
   });
 }
 
+// The voice button of the normal bar, whichever of its pair is up, leaves
+// with the bar when another mode brings its own.
+TEST_F(PlaybackPageTest, TheOtherBarsLeaveNoVoiceButton) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    const HWND voice = GetDlgItem(dialog, ID_VOICE_ON);
+    ASSERT_NE(voice, HWND_INVALID);
+    for (int mode : {int{PLAY_MODE_SMART}, int{PLAY_MODE_DEVICE_FILES}, int{PLAY_MODE_PICTURE_SEARCH}}) {
+      switch_playback_mode(3, dialog, PLAY_MODE_NORMAL);
+      PumpMessages(dialog);
+      ASSERT_TRUE(IsWindowVisible(voice));
+      switch_playback_mode(3, dialog, mode);
+      PumpMessages(dialog);
+      EXPECT_FALSE(IsWindowVisible(voice)) << "mode " << mode;
+    }
+  });
+}
+
 TEST_F(PlaybackPageTest, FirstPlaybackIsQueuedOnlyWhenOpenedForAChannel) {
   struct Case {
     int from_menu;
