@@ -373,13 +373,15 @@ HMENU create_mode_popup_menu() {
     if (i == 5 && !picture_item) break;
     const ControlLayout* item = playback_item(main_output, "playback", kKeys[i]);
     MenuItemInfo info{};
-    info.type = MENU_TYPE_TEXT;
     info.id = ID_MENU_NORMAL + i;
     info.type_data = const_cast<char*>(item && item->caption ? item->caption : "");
     info.picture = mode_menu_picture(i);
+    // A plain text item would leave its picture undrawn.
+    info.type = info.picture ? MENU_TYPE_BITMAP_TEXT : MENU_TYPE_TEXT;
     InsertMenuItem(menu, 1000, MENU_BY_POSITION, &info);
   }
-  return menu;
+  // The menu has no title: kept, its empty head would draw as a blank band.
+  return StripPopupHead(menu);
 }
 
 void redraw_time_bar(int output, HWND window) {
