@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "host/video_layer.h"
+
 namespace host {
 
 struct FrameFormat {
@@ -81,7 +83,13 @@ class Backend {
   // nobody waits.
   void interrupt();
 
+  // Places a picture in the frame's format (rows pitch bytes apart) in the
+  // video layer at (x, y) and shows the frame again; null pixels empty it.
+  void set_video_layer(int x, int y, int width, int height, const uint8_t* pixels, int pitch);
+
  protected:
+  const VideoLayer& video_layer() const { return video_layer_; }
+
   // Input sources of the back ends (any thread). A plain move carries the
   // button value of the last press or release (a wheel turn is not held);
   // consecutive plain moves fold into one queued transition.
@@ -101,6 +109,7 @@ class Backend {
   std::deque<Queued> input_queue_;
   bool interrupted_ = false;
   int held_buttons_ = 0;  // button value of the last posted press or release
+  VideoLayer video_layer_;
 };
 
 // Creates the back end named by name, or by LUMGUI_HOST when name is null

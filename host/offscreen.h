@@ -42,6 +42,8 @@ class OffscreenBackend : public Backend {
 
   uint32_t pixel(int x, int y) const;  // raw pixel value
   std::vector<uint8_t> rgb() const;    // the frame as RGB bytes, rows top-down
+  // The frame as a display shows it over the video layer, as RGB bytes.
+  std::vector<uint8_t> shown_rgb() const;
   bool save_png(const std::string& path, std::string& error) const;
   std::vector<PaletteEntry> palette() const;
 

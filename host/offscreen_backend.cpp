@@ -89,6 +89,14 @@ std::vector<uint8_t> OffscreenBackend::rgb() const {
   return frame_to_rgb(format_, frame_.data(), colors.data());
 }
 
+std::vector<uint8_t> OffscreenBackend::shown_rgb() const {
+  if (frame_.empty()) return {};
+  std::vector<uint8_t> shown(frame_.size());
+  video_layer().show(format_, frame_.data(), shown.data(), 0, 0, format_.width, format_.height);
+  auto colors = palette();
+  return frame_to_rgb(format_, shown.data(), colors.data());
+}
+
 bool OffscreenBackend::save_png(const std::string& path, std::string& error) const {
   return write_png(path, format_.width, format_.height, rgb(), error);
 }

@@ -184,7 +184,6 @@ bool X11Backend::create_image(std::string& error) {
   format_.rmask = uint32_t(x_->visual->red_mask);
   format_.gmask = uint32_t(x_->visual->green_mask);
   format_.bmask = uint32_t(x_->visual->blue_mask);
-  key_pixel_ = format_.rmask | format_.bmask;  // (255, 0, 255)
   return true;
 }
 
@@ -402,40 +401,15 @@ struct UntrackedReads {
 #endif
 };
 
-// Turns the key colour black in a row of the X image.
-template <int Bytes>
-void blacken_key_pixels(uint8_t* row, int count, uint32_t colour_bits, uint32_t key) {
-  for (int x = 0; x < count; ++x, row += Bytes) {
-    uint32_t value = 0;
-    std::memcpy(&value, row, Bytes);
-    if ((value & colour_bits) != key) continue;
-    value &= ~colour_bits;
-    std::memcpy(row, &value, Bytes);
-  }
-}
-
 }  // namespace
 
-// The frame is a GUI layer over the recorder's video layer, which this host
-// leaves empty: the see-through key colour shows as black. Reading the frame
-// while drawing threads write it is the display's scan-out, as on the device;
-// a torn rectangle is sent again with the next update of its area.
+// Reading the frame while drawing threads write it is the display's
+// scan-out, as on the device; a torn rectangle is sent again with the next
+// update of its area.
 void X11Backend::copy_to_screen(const Rect& r) {
-  const int bytes = format_.bytes_per_pixel, pitch = format_.pitch;
-  const uint32_t colour_bits = format_.rmask | format_.gmask | format_.bmask;
-  auto* screen = reinterpret_cast<uint8_t*>(x_->image->data);
   [[maybe_unused]] const UntrackedReads scan_out;
-  for (int y = r.y; y < r.y + r.height; ++y) {
-    const size_t start = size_t(y) * pitch + size_t(r.x) * bytes;
-    uint8_t* row = screen + start;
-    std::memcpy(row, frame_.data() + start, size_t(r.width) * bytes);
-    if (bytes == 4)
-      blacken_key_pixels<4>(row, r.width, colour_bits, key_pixel_);
-    else if (bytes == 3)
-      blacken_key_pixels<3>(row, r.width, colour_bits, key_pixel_);
-    else
-      blacken_key_pixels<2>(row, r.width, colour_bits, key_pixel_);
-  }
+  video_layer().show(format_, frame_.data(), reinterpret_cast<uint8_t*>(x_->image->data), r.x, r.y, r.width,
+                     r.height);
 }
 
 void X11Backend::push(const std::vector<Rect>& rects) {

@@ -1,8 +1,8 @@
 // The X11 back end: a window titled "LumGUI" whose client area shows the
 // frame buffer through an XImage in the screen's format (shared memory when
-// the server offers it), key-colour pixels as black. One thread of the back
-// end owns the X connection: it reads input, answers Expose and pushes the
-// gathered update rectangles.
+// the server offers it), the video layer under key-colour pixels. One thread
+// of the back end owns the X connection: it reads input, answers Expose and
+// pushes the gathered update rectangles.
 #pragma once
 #include <condition_variable>
 #include <mutex>
@@ -59,7 +59,6 @@ class X11Backend : public Backend {
   FrameFormat format_;
   uint8_t* pixels_ = nullptr;
   std::vector<uint8_t> frame_;         // what the toolkit draws, in the image's format
-  uint32_t key_pixel_ = 0;             // the see-through key colour in that format
   std::vector<uint8_t> plain_pixels_;  // the X image when shared memory is not used
   bool shm_attached_ = false;
   unsigned long window_ = 0;

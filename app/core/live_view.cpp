@@ -166,6 +166,17 @@ Rect tile_rect_of(int window) {
 
 }  // namespace
 
+// Where the GUI is drawn in the see-through key colour the recorder shows
+// its video: the live view's picture stands for it, and while the main output
+// plays back there is none, since the simulated device has no recordings.
+void show_video_layer_for_view_mode(int mode) {
+  Bitmap video{};
+  if (mode == VIEW_MODE_PLAYBACK || !GetLayoutBitmap("startmenu", "video_bmp", &video))
+    SetVideoLayerBitmap(nullptr, 0, 0);
+  else
+    SetVideoLayerBitmap(&video, 0, 0);
+}
+
 int screen_width() { return ScreenSurface ? ScreenSurface->width : 0; }
 int screen_height() { return ScreenSurface ? ScreenSurface->height : 0; }
 
@@ -212,6 +223,7 @@ void on_preview_create(HWND window) {
   create_add_camera_button(GetPreviewWindow(aux_output));
   GetLayoutBitmap("startmenu", "video_bmp", &video_bitmap);
   GetLayoutBitmap("startmenu", "video_small_bmp", &video_small_bitmap);
+  show_video_layer_for_view_mode(get_output_view_mode(main_output));
   // Last: the prompts run whenever this thread waits on a send, and the
   // toolbar's creation sends to every control it makes.
   start_live_view_startup_thread(window);
@@ -225,6 +237,7 @@ void on_preview_close(HWND window) {
   ExcludeWindowExStyle(window, EXSTYLE_PREVIEW);
   DestroyMainWindow(window);
   forget_live_view_pictures();
+  SetVideoLayerBitmap(nullptr, 0, 0);
   PostQuitMessage(window);
 }
 

@@ -50,6 +50,8 @@ void stop_live_view_threads();
 // MSG_ERASE_BACKGROUND: 'video_bmp' over the client area (dc 0: a client DC
 // of its own; update, in screen coordinates, clips when given).
 void erase_preview_background(HWND window, HDC dc, const Rect* update);
+// Fills the display's video layer as the main output's view mode has it.
+void show_video_layer_for_view_mode(int mode);
 void paint_preview(HWND window, HDC dc);
 
 // -1 while the output plays back (other than instant playback); else 1,

@@ -69,9 +69,11 @@ void store(int32_t& word, int32_t value) { std::atomic_ref<int32_t>(word).store(
 }  // namespace
 
 int set_output_view_mode(int output, int mode) {
-  if (output == load(main_output))
+  if (output == load(main_output)) {
+    const bool was_playback = load(output_view_mode.main_copy) == VIEW_MODE_PLAYBACK;
     store(output_view_mode.main_copy, mode);
-  else if (output == load(aux_output))
+    if (was_playback != (mode == VIEW_MODE_PLAYBACK)) show_video_layer_for_view_mode(mode);
+  } else if (output == load(aux_output))
     store(output_view_mode.aux_copy, mode);
   return output;
 }

@@ -341,7 +341,7 @@ void show_mode_tool_buttons(HWND window, int mode) {
 }
 
 void show_normal_controls(int show_command, HWND window) {
-  show_bar_range(window, ID_VOICE_OFF, ID_DIGITAL_ZOOM, show_command);
+  show_bar_range(window, ID_VOICE_OFF, ID_CLIP_STOP, show_command);
   show_bar_range(window, ID_PLAY_BACKWARD, ID_NEXT, show_command);
   for (int id : {int{ID_RECORD_DURATION}, int{ID_TIME_BAR}, int{ID_LEGEND_NORMAL}, int{ID_LEGEND_EVENT}, int{ID_VOLUME}}) {
     show_bar_item(window, id, show_command != 0);
@@ -373,13 +373,15 @@ HMENU create_mode_popup_menu() {
     if (i == 5 && !picture_item) break;
     const ControlLayout* item = playback_item(main_output, "playback", kKeys[i]);
     MenuItemInfo info{};
-    info.type = MENU_TYPE_TEXT;
     info.id = ID_MENU_NORMAL + i;
     info.type_data = const_cast<char*>(item && item->caption ? item->caption : "");
     info.picture = mode_menu_picture(i);
+    // A plain text item would leave its picture undrawn.
+    info.type = info.picture ? MENU_TYPE_BITMAP_TEXT : MENU_TYPE_TEXT;
     InsertMenuItem(menu, 1000, MENU_BY_POSITION, &info);
   }
-  return menu;
+  // The menu has no title: kept, its empty head would draw as a blank band.
+  return StripPopupHead(menu);
 }
 
 void redraw_time_bar(int output, HWND window) {

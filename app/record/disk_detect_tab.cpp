@@ -352,12 +352,12 @@ void create_detect_controls(HWND tab) {
   plain(tab, "pause", "button", 0x48008000, DETECT_PAUSE_ID, 0x500000);
   plain(tab, "resume", "button", 0x40008000, DETECT_RESUME_ID, 0x500000);
   plain(tab, "cancel", "button", 0x48008000, PAGE_ID_CANCEL, 0x500000);
-  const int font = get_output_font_height(main_output);
+  // The caption centres itself in the item's height, as the square is.
   const std::pair<const char*, int> kLegends[] = {{"color_success", 20124}, {"color_fail", 20125}, {"color_shield", 20126}};
   for (const auto& [key, id] : kLegends) {
     if (const ControlLayout* item = layout_item(kDetectSection, key))
-      CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0xF00020, id, item->x + 22,
-                     item->y + (item->h - font) / 2, item->w, item->h, tab, 0);
+      CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0xF00020, id, item->x + 22, item->y,
+                     item->w, item->h, tab, 0);
   }
 }
 

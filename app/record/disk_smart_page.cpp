@@ -87,6 +87,10 @@ void create_smart_controls(HWND tab) {
   const HWND start =
       create_labelled_row(tab, kSmartSection, "smart_selftest", "button", 0x4900000A, SMART_SELFTEST_ID, 0x500000, 0);
   if (start != HWND_INVALID) {
+    // The normal face too (a picture button's own picture over the first
+    // pair's background): without it the button draws nothing at rest.
+    SetWindowAdditionalData(start, reinterpret_cast<LPARAM>(&smart_pictures.handle));
+    set_picture_pair(start, &smart_pictures.handle, 1);
     set_picture_pair(start, &smart_pictures.handle, 2);
     set_picture_pair(start, &smart_pictures.disabled, 3);
   }

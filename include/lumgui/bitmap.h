@@ -139,3 +139,8 @@ BOOL BitmapDDAScaler2(void* context, const Bitmap* source, int width, int height
 // Into the destination's own pixels and size; TRUE for an empty
 // destination, FALSE for different pixel sizes.
 BOOL ScaleBitmap(Bitmap* destination, const Bitmap* source);
+
+// Shows the bitmap (in the screen's pixel format) in the display's video
+// layer at (x, y), where the screen's see-through key colour lets it show;
+// null leaves the layer black.
+void SetVideoLayerBitmap(const Bitmap* bitmap, int x, int y);

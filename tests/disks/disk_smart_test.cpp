@@ -1,5 +1,7 @@
 // The S.M.A.R.T. page: the attribute rows, the self-test refresh and the
 // page's close, which stops the timers of whichever tabs it has.
+#include <cstring>
+
 #include "core/disk_rows.h"
 #include "core/app_messages.h"
 #include "core/device.h"
@@ -72,6 +74,27 @@ TEST_F(SmartPageTest, AttributeRowsJudgeTheValueAgainstItsThreshold) {
     EXPECT_EQ(cell_text(list, row, 7), rows[row].raw) << row;
     for (int column = 0; column < 8; ++column) EXPECT_EQ(cell_colour(list, row, column), rows[row].colour) << row;
   }
+}
+
+// Neither focused nor disabled, the self-test button still shows its picture.
+TEST_F(SmartPageTest, TheSelfTestButtonShowsItsPictureAtRest) {
+  const HWND tab = open_tab(0);
+  const HWND start = GetDlgItem(tab, SMART_SELFTEST_ID);
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(IsWindowEnabled(start));
+  ASSERT_NE(GetFocusChild(tab), start);
+  Bitmap handle{};
+  ASSERT_TRUE(GetLayoutBitmap("disk_smartinfo", "handle_bmp", &handle));
+  ASSERT_EQ(handle.bytes_per_pixel, 4);
+  ASSERT_NE(handle.alpha_format, nullptr);
+  uint32_t v = 0;
+  std::memcpy(&v, handle.pixels + handle.height / 2 * handle.pitch + handle.width / 2 * 4, 4);
+  const PixelFormat& f = *handle.alpha_format;
+  const uint32_t centre = (v & f.red_mask) >> f.red_shift << 16 | (v & f.green_mask) >> f.green_shift << 8 |
+                          (v & f.blue_mask) >> f.blue_shift;
+  Rect box{};
+  GetClientRect(start, &box);
+  EXPECT_TRUE(pump_until([&] { return count_pixels(start, box, centre) > 0; }));
 }
 
 TEST_F(SmartPageTest, TheSimulatedDiskShowsItsZeroRecord) {

@@ -3,6 +3,7 @@
 // range and steps. Typing into the edit waits for the real edit class.
 #include "controls/combobox_data.h"
 #include "lists/lists_fixture.h"
+#include "support/screen_area.h"
 
 namespace liststest {
 namespace {
@@ -176,6 +177,47 @@ TEST_F(ComboboxTest, AClickInTheOpenListChoosesTheEntryAndCloses) {
   EXPECT_FALSE(IsWindowVisible(list));
   EXPECT_EQ(told, (std::vector<int>{NOTIFY_CB_SELECT_OK, NOTIFY_CB_CLOSED, NOTIFY_CB_SEL_CHANGED}));
   EXPECT_EQ(SendMessage(cb, MSG_CB_GET_CUR_VALUE, 0, 0), 3);
+}
+
+// The arrow's inside, clear of the focus frame, as the screen shows it.
+testsupport::RgbPicture arrow_of(HWND cb, const ComboBoxData& d) {
+  Rect a = d.first_arrow;
+  ClientToScreen(cb, &a.left, &a.top);
+  ClientToScreen(cb, &a.right, &a.bottom);
+  return testsupport::screen_area(Rect{a.left + 2, a.top + 2, a.right - 2, a.bottom - 2});
+}
+
+TEST_F(ComboboxTest, TheArrowIsLitOnlyWhileTheListIsOpen) {
+  struct Case {
+    const char* how;
+    void (*close)(HWND cb);
+  };
+  const Case cases[] = {
+      {"Enter", [](HWND cb) { Key(cb, KEY_CODE_ENTER); }},
+      {"Escape", [](HWND cb) { Key(cb, KEY_CODE_ESCAPE); }},
+  };
+  const DWORD style = COMBOBOX_KIND_DROPDOWN;
+  HWND untouched = MakeCombo(style, Rect{10, 90, 190, 116});
+  Add(untouched, 1, "One");
+  SendMessage(untouched, MSG_CB_SET_CUR_SEL, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    HWND cb = MakeCombo(style, Rect{10, 10, 190, 36});
+    Add(cb, 1, "One");
+    SendMessage(cb, MSG_CB_SET_CUR_SEL, 0, 0);
+    Repaint();
+    const testsupport::RgbPicture at_rest = arrow_of(untouched, Record(untouched));
+    ASSERT_EQ(arrow_of(cb, Record(cb)).rgb, at_rest.rgb);
+    Press(cb, 100, 10);
+    ASSERT_TRUE(IsWindowVisible(Record(cb).list));
+    Repaint();
+    EXPECT_NE(arrow_of(cb, Record(cb)).rgb, at_rest.rgb) << "lit while open";
+    c.close(cb);
+    ASSERT_FALSE(IsWindowVisible(Record(cb).list));
+    Repaint();
+    EXPECT_EQ(arrow_of(cb, Record(cb)).rgb, at_rest.rgb);
+    DestroyWindow(cb);
+  }
 }
 
 TEST_F(ComboboxTest, ABoxIsAsTallAsAnEditField) {

@@ -3,6 +3,9 @@
 // live window and its keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/app_messages.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
@@ -184,6 +187,39 @@ TEST_F(QuickToolbarTest, ToolbarWithItsInformationLineLooksAsItsReference) {
   const uint8_t* under = shot.at(5, shot.height - 2);
   EXPECT_TRUE(under[0] == 255 && under[1] == 0 && under[2] == 255);
   EXPECT_TRUE(testsupport::matches_reference_picture("liveextra_toolbar_info", shot));
+}
+
+}  // namespace
+
+namespace {
+
+// On the recorder the strip's key colour lets the video through; here the
+// live view's picture stands for it.
+TEST_F(QuickToolbarTest, TheStripShowsTheLiveViewPictureThroughItsKeyColour) {
+  settle();
+  const Rect r = rect_of(toolbar());
+  const testsupport::RgbPicture drawn = testsupport::screen_area(r);
+  const testsupport::RgbPicture shown = testsupport::shown_screen_area(r);
+  Bitmap video{};
+  ASSERT_TRUE(GetLayoutBitmap("startmenu", "video_bmp", &video));
+  ASSERT_EQ(video.bytes_per_pixel, 4);
+  int keyed = 0;
+  for (int y = 0; y < drawn.height; ++y) {
+    for (int x = 0; x < drawn.width; ++x) {
+      const uint8_t* d = drawn.at(x, y);
+      const uint8_t* s = shown.at(x, y);
+      if (!(d[0] == 255 && d[1] == 0 && d[2] == 255)) {
+        ASSERT_TRUE(std::equal(d, d + 3, s)) << x << ", " << y;
+        continue;
+      }
+      ++keyed;
+      uint32_t v = 0;
+      std::memcpy(&v, video.pixels + size_t(r.top + y) * video.pitch + size_t(r.left + x) * 4, 4);
+      const uint8_t picture[3] = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+      ASSERT_TRUE(std::equal(picture, picture + 3, s)) << x << ", " << y;
+    }
+  }
+  EXPECT_GE(keyed, drawn.width * drawn.height / 2);
 }
 
 }  // namespace

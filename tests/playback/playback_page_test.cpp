@@ -13,6 +13,7 @@
 #include "lumgui/listview.h"
 #include "lumgui/monthcalendar.h"
 #include "playback/playback_bar.h"
+#include "playback/playback_commands.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_page.h"
 #include "playback/playback_sidebar.h"
@@ -23,6 +24,7 @@
 #include "core/smart_condition.h"
 #include "playback/time_bar.h"
 #include "support/screen_area.h"
+#include "window/menu_records.h"
 
 namespace {
 
@@ -126,6 +128,38 @@ TEST_F(PlaybackPageTest, NoSpeedTextShowsAtNormalSpeedInAnyMode) {
         EXPECT_TRUE(!IsWindowVisible(text) || shown[0] == 0) << "mode " << mode << ", text " << id << ": " << shown;
       }
     }
+  });
+}
+
+// The voice button of the normal bar, whichever of its pair is up, leaves
+// with the bar when another mode brings its own.
+TEST_F(PlaybackPageTest, TheOtherBarsLeaveNoVoiceButton) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    const HWND voice = GetDlgItem(dialog, ID_VOICE_ON);
+    ASSERT_NE(voice, HWND_INVALID);
+    for (int mode : {int{PLAY_MODE_SMART}, int{PLAY_MODE_DEVICE_FILES}, int{PLAY_MODE_PICTURE_SEARCH}}) {
+      switch_playback_mode(3, dialog, PLAY_MODE_NORMAL);
+      PumpMessages(dialog);
+      ASSERT_TRUE(IsWindowVisible(voice));
+      switch_playback_mode(3, dialog, mode);
+      PumpMessages(dialog);
+      EXPECT_FALSE(IsWindowVisible(voice)) << "mode " << mode;
+    }
+  });
+}
+
+// The mode menu opens on its first mode, each row with the mode's picture.
+TEST_F(PlaybackPageTest, TheModeMenuShowsItsPicturesWithoutATitleBand) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    on_mode_button(3, dialog);
+    PumpMessages(dialog);
+    const MenuTrackRecord* shown = DesktopFirstTrackedMenu();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(testsupport::matches_reference_picture("playback_mode_menu", testsupport::screen_area(shown->rect)));
+    SendMessage(dialog, MSG_KEY_PRESSED, 1, 0);
+    PumpMessages(dialog);
   });
 }
 

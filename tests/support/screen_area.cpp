@@ -8,12 +8,14 @@
 
 namespace testsupport {
 
-RgbPicture screen_area(const Rect& r) {
+namespace {
+
+RgbPicture area_of(const Rect& r, bool shown) {
   auto* frame = host::OffscreenBackend::active();
   std::vector<uint8_t> rgb;
   {
     std::lock_guard guard(ScreenLockMain);
-    rgb = frame->rgb();
+    rgb = shown ? frame->shown_rgb() : frame->rgb();
   }
   const int pitch = frame->format().width * 3;
   RgbPicture picture{r.right - r.left, r.bottom - r.top, {}};
@@ -23,6 +25,11 @@ RgbPicture screen_area(const Rect& r) {
   }
   return picture;
 }
+
+}  // namespace
+
+RgbPicture screen_area(const Rect& r) { return area_of(r, false); }
+RgbPicture shown_screen_area(const Rect& r) { return area_of(r, true); }
 
 RgbPicture steady_screen_area(const Rect& r, const std::function<void()>& serve) {
   RgbPicture last;

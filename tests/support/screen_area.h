@@ -10,6 +10,8 @@ namespace testsupport {
 
 // The area in screen coordinates; it must lie inside the frame.
 RgbPicture screen_area(const Rect& r);
+// The same area as the display shows it, the video layer under key colour.
+RgbPicture shown_screen_area(const Rect& r);
 
 // The area once two reads, each after serve (which lets what waits be
 // served and painted), agree; the last read after a hundred tries.

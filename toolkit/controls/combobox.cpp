@@ -289,9 +289,18 @@ void layout(HWND cb, ComboBoxData& d) {
 
 // ---- opening and closing -----------------------------------------------------------------
 
+// The drop-down's arrow is lit only while its list is open; a lit arrow on a
+// closed box looks like a second focus.
+void set_arrow_hot(HWND cb, ComboBoxData& d, bool hot) {
+  if (bool(d.state & CB_STATE_ARROW_HOT) == hot) return;
+  d.state ^= CB_STATE_ARROW_HOT;
+  InvalidateRect(cb, &d.first_arrow, TRUE);
+}
+
 void close_list(HWND cb, ComboBoxData& d, int outcome) {
   if (d.list) ShowWindow(d.list, SHOW_CMD_HIDE);
   d.state &= ~CB_STATE_OPEN;
+  set_arrow_hot(cb, d, false);
   ComboKeyHandling() = kComboIdle;
   ComboNotifyClosed(cb, outcome);
 }
@@ -308,6 +317,7 @@ void open_list(HWND cb, ComboBoxData& d) {
   ShowWindow(d.list, SHOW_CMD_SHOW);
   select_edit_prefix(d, ComboEditText(cb, d, 51));
   d.state |= CB_STATE_OPEN;
+  if (ComboKind(cb) == COMBOBOX_KIND_DROPDOWN) set_arrow_hot(cb, d, true);
   // However it opened, the open list takes Escape and Enter before the dialog.
   ComboKeyHandling() = kComboListOpen;
   if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_DROPDOWN);
@@ -503,6 +513,7 @@ LRESULT combobox_press(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
         d.state &= ~CB_STATE_OPEN;
       else
         open_list(cb, d);
+      set_arrow_hot(cb, d, d.state & CB_STATE_OPEN);
       return 0;
     case COMBOBOX_KIND_DATE: ComboDatePress(cb, d); return 0;
     case COMBOBOX_KIND_TIME: ComboTimePress(cb, d); return 0;
@@ -653,6 +664,7 @@ void focus_lost(HWND cb, ComboBoxData& d) {
 void floating_child_hidden(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   if (d.state & CB_STATE_OPEN) {
     d.state &= ~CB_STATE_OPEN;
+    if (ComboKind(cb) == COMBOBOX_KIND_DROPDOWN) set_arrow_hot(cb, d, false);
     if (d.list) ComboKeyHandling() = kComboIdle;
     ComboNotify(cb, NOTIFY_CB_SELECT_CANCEL);
     ComboNotify(cb, NOTIFY_CB_CLOSED);

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "lumgui/bitmap.h"
+
 namespace {
 
 const int kClientWidth = 1024;
@@ -144,3 +146,13 @@ void WindibClientSize(DisplayDevice* device, int* width, int* height) {
 }
 
 void SetWindibBackendFactory(WindibBackendFactory factory) { backend_factory = factory; }
+
+void SetVideoLayerBitmap(const Bitmap* bitmap, int x, int y) {
+  host::Backend* backend = WindibBackend(CurrentVideoDevice);
+  if (!backend) return;
+  if (!bitmap || !bitmap->pixels || bitmap->bytes_per_pixel != backend->format().bytes_per_pixel) {
+    backend->set_video_layer(0, 0, 0, 0, nullptr, 0);
+    return;
+  }
+  backend->set_video_layer(x, y, int(bitmap->width), int(bitmap->height), bitmap->pixels, int(bitmap->pitch));
+}
