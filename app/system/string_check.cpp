@@ -328,7 +328,8 @@ void create_string_check_controls(HWND dialog) {
   const int e = aux ? 24 : 30;
   const ControlTemplate child{"static", kStaticStyle, 0, 0, 764, 280, 0, "", 0, 0};
   ScrollWndCreateInfo info{nullptr, 1, &child, 0};
-  make(dialog, "scrollwnd", "", 0x404C000C, STRING_CHECK_AREA_ID, 8, 198 - e, kRowWidth, e + 280,
+  // Shown, or no caption the tool checks would ever appear.
+  make(dialog, "scrollwnd", "", 0x404C000C | STYLE_VISIBLE, STRING_CHECK_AREA_ID, 8, 198 - e, kRowWidth, e + 280,
        reinterpret_cast<LPARAM>(&info));
   make(dialog, "button", "Start", kPushButton, STRING_CHECK_START_ID, 270, bottom, 120, 30);
   make(dialog, "button", "Stop", kPushButton & ~kHidden, STRING_CHECK_STOP_ID, 270, bottom, 120, 30);
@@ -467,6 +468,8 @@ LRESULT string_check_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
     case MSG_RIGHT_BUTTON_PRESSED:
       take_shot();
       return 0;
+    case MSG_RIGHT_BUTTON_RELEASED:
+      return 0;  // the right click is the screenshot's, not the page's Escape
     case MSG_CLOSE_REQUEST:
       close_string_check(dialog);
       return 0;

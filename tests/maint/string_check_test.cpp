@@ -99,6 +99,22 @@ TEST_F(StringCheckTest, ShotNamesStayPlainFileNames) {
   }
 }
 
+TEST_F(StringCheckTest, TheDescriptionShowsAndARightClickKeepsTheToolOpen) {
+  with_tool([&](HWND tool) {
+    const HWND area = GetDlgItem(tool, STRING_CHECK_AREA_ID);
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(IsWindowVisible(area));
+    const HWND text = static_cast<HWND>(SendMessage(area, MSG_SW_GET_CHILD, 0, 0));
+    ASSERT_TRUE(text && text != HWND_INVALID);
+    EXPECT_TRUE(IsWindowVisible(text));
+    EXPECT_NE(shown(tool), "");
+    SendMessage(tool, MSG_RIGHT_BUTTON_PRESSED, 0, 0);
+    SendMessage(tool, MSG_RIGHT_BUTTON_RELEASED, 0, 0);
+    PumpMessages(tool);
+    EXPECT_EQ(string_check_dialog[current_output], tool) << "the right click closed the tool";
+  });
+}
+
 TEST_F(StringCheckTest, TheThirdShotOfDisplaysetInGermanIsABmpOfTheFrame) {
   with_tool([&](HWND tool) {
     const int displayset = window_index("displayset");
