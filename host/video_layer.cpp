@@ -60,10 +60,6 @@ void VideoLayer::show(const FrameFormat& frame, const uint8_t* pixels, uint8_t* 
   }
 }
 
-}  // namespace host
-
-namespace host {
-
 void Backend::set_video_layer(int x, int y, int width, int height, const uint8_t* pixels, int pitch) {
   const FrameFormat f = format();
   video_layer_.set(f, x, y, width, height, pixels, pitch);

@@ -44,11 +44,7 @@ class X11ClicksTest : public x11screen::ProbeWindowTest {
   // Presses and releases at once, times over with 80 ms between the clicks:
   // from the second on they arrive as double clicks or presses by turns.
   int click(Point p, int times = 1) {
-    // A synchronous move to where the pointer is waits for a motion that
-    // never comes.
-    if (p.x == pointer_.x && p.y == pointer_.y && move(p.x + 5, p.y) != 0) return -1;
-    pointer_ = p;
-    if (move(p.x, p.y) != 0) return -1;
+    if (move_to(p) != 0) return -1;
     return xdotool("click --repeat " + std::to_string(times) + " --delay 80 1");
   }
   int key_press(const std::string& keys) { return xdotool("key " + keys); }
@@ -85,7 +81,7 @@ class X11ClicksTest : public x11screen::ProbeWindowTest {
     EXPECT_EQ(probe_.wait_exit(30s), 0) << probe_.seen();
   }
 
-  Point arrow_{}, keyboard_{}, pointer_{-1, -1};
+  Point arrow_{}, keyboard_{};
 };
 
 // The edit lets go of the pointer with the release of the click that gave it

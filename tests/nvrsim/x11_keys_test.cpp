@@ -61,15 +61,6 @@ class X11KeysTest : public x11screen::ProbeWindowTest {
 
   int press(const std::string& key) { return xdotool("key --window " + x_window_ + " " + key); }
   int type(const std::string& text) { return xdotool("type --delay 100 " + text); }
-  // Two clicks at one place may read as a double click, and a synchronous
-  // move to where the pointer is waits for a motion that never comes: the
-  // pointer goes a few pixels aside first.
-  int click(Point p) {
-    if (p.x == pointer_.x && p.y == pointer_.y && move(p.x + 5, p.y) != 0) return -1;
-    pointer_ = p;
-    if (move(p.x, p.y) != 0) return -1;
-    return xdotool("mousedown 1 sleep 0.2 mouseup 1");
-  }
 
   // The id the focus moved to next; -1 when it did not move.
   int focus() {
@@ -112,7 +103,6 @@ class X11KeysTest : public x11screen::ProbeWindowTest {
   }
 
   testsupport::TempDir tree_;
-  Point pointer_{-1, -1};
 };
 
 TEST_F(X11KeysTest, TheStartUpPromptsAreUsedWithTheKeysAlone) {
@@ -137,7 +127,7 @@ TEST_F(X11KeysTest, TheStartUpPromptsAreUsedWithTheKeysAlone) {
   ASSERT_TRUE(password) << probe_.seen();
   ASSERT_EQ(focus(), kNext);
   // A click brings the soft keyboard, which Tab leaves with the field.
-  ASSERT_EQ(click(password->controls.at(kOldPassword)), 0);
+  ASSERT_EQ(click_at(password->controls.at(kOldPassword)), 0);
   ASSERT_EQ(focus(), kOldPassword);
   ASSERT_EQ(focus_after("Tab"), kChangePassword) << probe_.seen();
   // Back past the disabled fields, then the password typed on the host.
@@ -157,7 +147,7 @@ TEST_F(X11KeysTest, TheStartUpPromptsAreUsedWithTheKeysAlone) {
   const auto time = prompt("starttime");
   ASSERT_TRUE(time) << probe_.seen();
   ASSERT_EQ(focus(), kNext);
-  ASSERT_EQ(click(time->controls.at(kZoneList)), 0);
+  ASSERT_EQ(click_at(time->controls.at(kZoneList)), 0);
   ASSERT_EQ(focus(), kZoneList);
   const auto dropped = list();
   ASSERT_TRUE(dropped) << probe_.seen();
@@ -183,24 +173,22 @@ TEST_F(X11KeysTest, EscapeOnAMenuPagesDroppedListClosesOnlyTheList) {
                                      std::pair{"leave", kYes}, std::pair{"diskcheck", kNo}}) {
     const auto p = prompt(kind);
     ASSERT_TRUE(p && p->controls.contains(button)) << kind << "\n" << probe_.seen();
-    ASSERT_EQ(click(p->controls.at(button)), 0);
+    ASSERT_EQ(click_at(p->controls.at(button)), 0);
   }
   ASSERT_TRUE(probe_.next("live", kStepLimit)) << probe_.seen();
 
-  pointer_ = Point{512, 384};
-  ASSERT_EQ(move(pointer_.x, pointer_.y), 0);
-  ASSERT_EQ(xdotool("mousedown 3 sleep 0.2 mouseup 3"), 0);
+  ASSERT_EQ(click_at(Point{512, 384}, 3), 0);
   auto popup = probe_.next("popup", kStepLimit);
   ASSERT_TRUE(popup && popup->size() == 5) << probe_.seen();
-  ASSERT_EQ(click(Point{number(*popup, 1) + 60, number(*popup, 2) + 56}), 0);
+  ASSERT_EQ(click_at(Point{number(*popup, 1) + 60, number(*popup, 2) + 56}), 0);
   auto menu = probe_.next("mainmenu", kStepLimit);
   ASSERT_TRUE(menu && menu->size() == 7) << probe_.seen();
-  ASSERT_EQ(click(Point{number(*menu, 5), number(*menu, 6)}), 0);
+  ASSERT_EQ(click_at(Point{number(*menu, 5), number(*menu, 6)}), 0);
   auto combo = probe_.next("combo", kStepLimit);
   ASSERT_TRUE(combo && combo->size() == 5) << probe_.seen();
   const std::string before = combo->at(4);
 
-  ASSERT_EQ(click(Point{number(*combo, 2), number(*combo, 3)}), 0);
+  ASSERT_EQ(click_at(Point{number(*combo, 2), number(*combo, 3)}), 0);
   const auto dropped = list();
   ASSERT_TRUE(dropped) << probe_.seen();
   walk_the_list(*dropped);

@@ -84,17 +84,6 @@ class X11LanguageListTest : public x11screen::ProbeWindowTest {
   // The run switches languages in a configuration of its own.
   void SetUp() override { start_probe("nvrsim_x11_probe", 0, {"x11languages", tree_.path()}); }
 
-  int move_to(Point p) {
-    if (p.x == pointer_.x && p.y == pointer_.y)
-      if (int status = move(p.x + 5, p.y)) return status;
-    pointer_ = p;
-    return move(p.x, p.y);
-  }
-  int click_at(Point p, int button = 1) {
-    if (int status = move_to(p)) return status;
-    // Held long enough for the input thread, which samples the buttons, to see it.
-    return xdotool("mousedown " + std::to_string(button) + " sleep 0.2 mouseup " + std::to_string(button));
-  }
   std::optional<Point> point_at(const char* tag, size_t x_word) {
     auto line = probe_.next(tag, kStepLimit);
     if (!line || line->size() < x_word + 2) return std::nullopt;
@@ -173,7 +162,6 @@ class X11LanguageListTest : public x11screen::ProbeWindowTest {
   }
 
   testsupport::TempDir tree_;
-  Point pointer_{-1, -1};
 };
 
 TEST_F(X11LanguageListTest, EveryNameShowsInItsOwnScriptInEnglishRussianJapaneseAndThai) {

@@ -112,10 +112,27 @@ class ProbeWindowTest : public ::testing::Test {
   // Outside the main window, out of its pictures.
   int park_pointer() { return move(window_.right + 40, window_.bottom + 40); }
 
+  // A synchronous move to where the pointer already is waits for a motion
+  // that never comes, and a second click there may read as a double click:
+  // the pointer goes a few pixels aside first.
+  int move_to(Point p) {
+    if (p.x == pointer_.x && p.y == pointer_.y)
+      if (int status = move(p.x + 5, p.y)) return status;
+    pointer_ = p;
+    return move(p.x, p.y);
+  }
+  int click_at(Point p, int button = 1) {
+    if (int status = move_to(p)) return status;
+    // Held long enough for the input thread, which samples the buttons, to see it.
+    return testsupport::xdotool("mousedown " + std::to_string(button) + " sleep 0.2 mouseup " +
+                                std::to_string(button));
+  }
+
   testsupport::ProbeProcess probe_;
   std::map<int, Rect> controls_;
   std::string x_window_;
   Rect window_{};
+  Point pointer_{-1, -1};  // where move_to left the pointer
 
  private:
   static Rect rect_at(const std::vector<std::string>& f) {

@@ -52,20 +52,6 @@ class WizardRun : public x11screen::ProbeWindowTest {
     return std::nullopt;
   }
 
-  // A synchronous move to where the pointer already is waits for a motion
-  // that never comes, and a second click there may read as a double click:
-  // the pointer goes a few pixels aside first.
-  int move_to(Point p) {
-    if (p.x == pointer_.x && p.y == pointer_.y)
-      if (int status = move(p.x + 5, p.y)) return status;
-    pointer_ = p;
-    return move(p.x, p.y);
-  }
-  int click_at(Point p, int button = 1) {
-    if (int status = move_to(p)) return status;
-    // Held long enough for the input thread, which samples the buttons, to see it.
-    return xdotool("mousedown " + std::to_string(button) + " sleep 0.2 mouseup " + std::to_string(button));
-  }
   int click_control(const Prompt& p, int id) {
     const auto control = p.controls.find(id);
     return control == p.controls.end() ? -1 : click_at(control->second);
@@ -95,7 +81,6 @@ class WizardRun : public x11screen::ProbeWindowTest {
   }
 
   testsupport::TempDir tree_;
-  Point pointer_{-1, -1};
 
   void close_the_program() {
     ASSERT_EQ(xdotool("windowclose " + x_window_), 0);

@@ -509,11 +509,12 @@ LRESULT combobox_press(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
       return ComboSpinProc(cb, d, MSG_LEFT_BUTTON_PRESSED, WPARAM(direction), l, &handled);
     }
     case COMBOBOX_KIND_DROPDOWN:
-      if (d.state & CB_STATE_OPEN)
+      if (d.state & CB_STATE_OPEN) {
         d.state &= ~CB_STATE_OPEN;
-      else
+        set_arrow_hot(cb, d, false);
+      } else {
         open_list(cb, d);
-      set_arrow_hot(cb, d, d.state & CB_STATE_OPEN);
+      }
       return 0;
     case COMBOBOX_KIND_DATE: ComboDatePress(cb, d); return 0;
     case COMBOBOX_KIND_TIME: ComboTimePress(cb, d); return 0;
