@@ -33,6 +33,31 @@ class DroppedListKeysTest : public ListsTest {
   }
 };
 
+// A date box's calendar and a time box's spinner drop down as a list does:
+// while shown the box takes Escape, which closes only them.
+TEST_F(DroppedListKeysTest, EscapeClosesOnlyADroppedCalendarOrSpinner) {
+  struct Case {
+    const char* name;
+    int kind;
+    HWND ComboBoxData::*dropped;
+  };
+  for (const Case& c : {Case{"date", COMBOBOX_KIND_DATE, &ComboBoxData::calendar},
+                        Case{"time", COMBOBOX_KIND_TIME, &ComboBoxData::spinner}}) {
+    HWND cb = Create("combobox", c.kind | COMBOBOX_STYLE_NOTIFY, Rect{20, 20, 220, 46}, "", 9, 120);
+    ASSERT_NE(cb, HWND_INVALID) << c.name;
+    SendMessage(cb, MSG_FOCUS_GAINED, 0, 0);
+    const Rect arrow = Record(cb).first_arrow;
+    Press(cb, (arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+    const HWND dropped = Record(cb).*c.dropped;
+    ASSERT_TRUE(dropped && IsWindowVisible(dropped)) << c.name;
+    EXPECT_EQ(Answer(cb), kComboListOpen) << c.name << ": the dialog leaves Escape to the box";
+    Key(cb, KEY_CODE_ESCAPE);
+    EXPECT_FALSE(IsWindowVisible(dropped)) << c.name;
+    EXPECT_EQ(Answer(cb), kComboIdle) << c.name << ": closed, the box gives the dialog its keys back";
+    DestroyWindow(cb);
+  }
+}
+
 TEST_F(DroppedListKeysTest, AListOpenedWithThePointerTakesTheArrowsAndEscape) {
   HWND cb = MakeCombo();
   SendMessage(cb, MSG_FOCUS_GAINED, 0, 0);

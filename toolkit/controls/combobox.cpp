@@ -666,7 +666,7 @@ void floating_child_hidden(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   if (d.state & CB_STATE_OPEN) {
     d.state &= ~CB_STATE_OPEN;
     if (ComboKind(cb) == COMBOBOX_KIND_DROPDOWN) set_arrow_hot(cb, d, false);
-    if (d.list) ComboKeyHandling() = kComboIdle;
+    if (d.list || ComboKeyHandling() == kComboListOpen) ComboKeyHandling() = kComboIdle;
     ComboNotify(cb, NOTIFY_CB_SELECT_CANCEL);
     ComboNotify(cb, NOTIFY_CB_CLOSED);
     if (d.spinner) SendMessage(d.spinner, MSG_SPINTIME_REFRESH, 0, 0);

@@ -169,9 +169,21 @@ void repair_date(HWND cb, ComboBoxData& d) {
     ComboSetEditText(cb, d, calendar_text(d));
 }
 
+// While its calendar or spinner shows, the box takes Escape and Enter before
+// the dialog, as an open list does; closed, it gives them back.
+void set_dropped(ComboBoxData& d, bool shown) {
+  if (shown) {
+    d.state |= CB_STATE_OPEN;
+    ComboKeyHandling() = kComboListOpen;
+    return;
+  }
+  d.state &= ~CB_STATE_OPEN;
+  if (ComboKeyHandling() == kComboListOpen) ComboKeyHandling() = kComboIdle;
+}
+
 void hide_drop_down(ComboBoxData& d, HWND child) {
   if (child) ShowWindow(child, SHOW_CMD_HIDE);
-  d.state &= ~CB_STATE_OPEN;
+  set_dropped(d, false);
 }
 
 // ---- stepping a date field ---------------------------------------------------
@@ -370,7 +382,7 @@ void ComboDateCreated(HWND cb, ComboBoxData& d) {
 
 void ComboDatePress(HWND cb, ComboBoxData& d) {
   if (d.state & CB_STATE_OPEN) {
-    d.state &= ~CB_STATE_OPEN;
+    set_dropped(d, false);
     return;
   }
   if (!d.calendar) return;
@@ -384,7 +396,7 @@ void ComboDatePress(HWND cb, ComboBoxData& d) {
   } else {
     ComboSetEditText(cb, d, calendar_text(d));
   }
-  d.state |= CB_STATE_OPEN;
+  set_dropped(d, true);
   if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_DROPDOWN);
 }
 
@@ -519,12 +531,12 @@ LRESULT ComboDateProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
 void ComboTimePress(HWND cb, ComboBoxData& d) {
   if (!d.spinner) return;
   if (d.state & CB_STATE_OPEN) {
-    d.state &= ~CB_STATE_OPEN;
+    set_dropped(d, false);
     refresh_spinner(d);
     return;
   }
   apply_time(cb, d);
-  d.state |= CB_STATE_OPEN;
+  set_dropped(d, true);
   ShowWindow(d.spinner, SHOW_CMD_SHOW);
 }
 
