@@ -18,7 +18,7 @@ TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / "tools"))
 
 import genres  # noqa: E402
-from genres import cfg, cursors, icons, pinyin, skin, tables  # noqa: E402
+from genres import cfg, cursors, icons, pages, pinyin, skin, tables  # noqa: E402
 
 
 def parse_cfg(data):
@@ -820,6 +820,66 @@ class GeneratedLanguagesAndFonts(unittest.TestCase):
                 with self.assertRaises(genres.SourceError) as caught:
                     genres.generate(src, out)
                 self.assertIn("names no language of a string file", str(caught.exception))
+
+
+class LanguageTexts(unittest.TestCase):
+    """Texts translated once for every place, what counts as English left in a language, and the build
+    that stops for a finished language still showing English."""
+
+    def russian(self, src, report=None):
+        built = dict(genres.stringfiles.files(src, report))
+        return dict(read_string_file(built["string/gui_value2.cfg"])[1])
+
+    def caption(self, sections, page, control):
+        by_key = {p.key: p for p in pages.load_pages(TOP / "guiRes")}
+        index = [c.key for c in by_key[page].controls].index(control)
+        return sections[page][index].decode("iso8859_5")
+
+    def test_a_text_translates_everywhere_and_a_control_line_says_more(self):
+        with SourceCopy() as src:
+            (src / "lang/ru.lang").write_text((src / "lang/ru.lang").read_text(encoding="utf-8") +
+                                              "\n[texts]\n# shared\nClose = Закрыть всё\n", encoding="utf-8")
+            sections = self.russian(src)
+        self.assertEqual(self.caption(sections, "displayset", "base_close"), "Закрыть", "its own line wins")
+        closes = [c.decode("iso8859_5") for page in sections.values() for c in page]
+        self.assertGreater(closes.count("Закрыть всё"), 10, "every other Close")
+        self.assertNotIn("Close", closes)
+
+    def test_fallbacks_are_counted_and_stop_a_finished_language(self):
+        with SourceCopy() as src:
+            lines = []
+            self.russian(src, lines.append)
+            count = int(re.search(r"ru: (\d+) captions fall back", lines[0]).group(1))
+            missing = genres.stringfiles.missing_texts(src, "ru")
+            self.assertIn("Apply", missing, "a text shown in English is on the to-do list")
+            self.assertFalse({"OK", "PPPoE", "17", ":00"} & set(missing), "terms that stay and numbers")
+            with open(src / "lang/ru.lang", "a", encoding="utf-8") as f:
+                f.write("\n[texts]\n" + "".join(f"{t} = перевод {i}\n" for i, t in enumerate(missing[:3])))
+            lines.clear()
+            self.russian(src, lines.append)
+            self.assertLess(int(re.search(r"ru: (\d+)", lines[0]).group(1)), count)
+            edit(src / "lang/unfinished.txt", "\nru\n", "\n")
+            with self.assertRaises(genres.SourceError) as caught:
+                self.russian(src)
+            self.assertIn("captions fall back to English", str(caught.exception))
+            self.assertIn("ru.lang", str(caught.exception))
+
+    def test_faults_of_the_texts_section_name_their_line(self):
+        cases = (  # (lines, words the message must hold)
+            ("Nothing like this = Ничего", "no caption has this English text"),
+            ("Apply = Применить\nApply = Принять", "given twice"),
+            ("Apply =", "empty"),
+            ("Apply", "expected 'English text = translation'"),
+            ("Apply = Zastosuj ł", "cannot hold"),
+        )
+        for lines, words in cases:
+            with self.subTest(lines=lines), SourceCopy() as src:
+                with open(src / "lang/ru.lang", "a", encoding="utf-8") as f:
+                    f.write("\n[texts]\n" + lines + "\n")
+                with self.assertRaises(genres.SourceError) as caught:
+                    self.russian(src)
+                self.assertIn(words, str(caught.exception))
+                self.assertIn("ru.lang", str(caught.exception))
 
 
 ARROW_TOP_ROW = "X...............................\n"

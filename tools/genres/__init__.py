@@ -17,7 +17,6 @@ from .errors import SourceError
 
 OUTPUTS = (
     cfg.files,
-    stringfiles.files,
     cursors.files,
     pictures.files,
     pinyin.files,
@@ -42,10 +41,12 @@ def _write_if_changed(path, data):
         raise
 
 
-def generate(sources, out, rasteriser=None):
-    """Writes the tree; 'rasteriser' is the raw font tool (default: $LUMGUI_RAWFONT)."""
+def generate(sources, out, rasteriser=None, report=None):
+    """Writes the tree; 'rasteriser' is the raw font tool (default: $LUMGUI_RAWFONT); 'report' takes
+    the lines worth telling the person who builds (languages still falling back to English)."""
     sources, out = Path(sources), Path(out)
-    outputs = OUTPUTS + (partial(fonts.files, rasteriser=rasteriser), partial(softkeys.files, rasteriser=rasteriser))
+    outputs = OUTPUTS + (partial(stringfiles.files, report=report), partial(fonts.files, rasteriser=rasteriser),
+                         partial(softkeys.files, rasteriser=rasteriser))
     built = [file for files in outputs for file in files(sources)]
     for name, data in built:
         _write_if_changed(out / name, data)

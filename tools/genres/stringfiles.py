@@ -21,19 +21,32 @@ The translations come from guiRes/lang/<tag>.lang, UTF-8:
     [commons]
     OK = ОК
 
-[winsCaptions] is keyed by page key, a page's section by control key. What
-is not translated there is written in English, so every page of the layout
-has its lines in every string file.
+[winsCaptions] is keyed by page key, a page's section by control key.
+[texts] translates an English text wherever it stands, one line per text:
+
+    [texts]
+    Apply = Применить
+
+A control or window line says more than [texts] for its own place. What is
+translated nowhere is written in English, so every page of the layout has its
+lines in every string file. Texts that stay as they are in every language
+(terms such as DHCP, numbers) are listed in lang/unchanged.txt; any other
+English text left in a language is a fallback, counted and reported. A
+language named in lang/unfinished.txt may fall back; any other stops the
+build.
 """
 from .errors import SourceError
 from .languages import BY_TAG, LAYOUT_LANGUAGES, STRING_FILE_LANGUAGES
 from .pages import load_pages
-from .source import parse_file
+from .source import parse_text
 
 DIR = "string"
 LANG_DIR = "lang"
 WINDOW_SECTION = "winsCaptions"
 NAME_SECTION = "Language"
+TEXTS_SECTION = "texts"
+UNCHANGED_FILE = "unchanged.txt"
+UNFINISHED_FILE = "unfinished.txt"
 MAX_WINDOW_CAPTION = 127
 MAX_LINE = 1023
 _STOPS = b"=#;"
@@ -85,7 +98,9 @@ class Translation:
         self.name = None
         self.windows = {}    # page key: bytes
         self.controls = {}   # (page key, control key): bytes
-        for section in parse_file(path):
+        self.texts = {}      # English text: bytes
+        english = _english_texts(pages)
+        for section in self._read_sections(english):
             if section.name is not None:
                 raise SourceError(path, section.line, f"unexpected section [{section.title}]")
             if section.kind == NAME_SECTION:
@@ -99,6 +114,39 @@ class Translation:
                 raise SourceError(path, section.line, f"[{section.kind}]: no page has this key")
         if self.name is None:
             raise SourceError(path, None, f"missing section [{NAME_SECTION}] with the language's own name")
+
+    def _read_sections(self, english):
+        """The keyed sections; [texts], whose keys are free text, is read here on its own."""
+        lines = _read_source(self.path).splitlines()
+        keyed = []
+        in_texts = False
+        for number, raw in enumerate(lines, start=1):
+            line = raw.strip()
+            if line.startswith("["):
+                in_texts = line == f"[{TEXTS_SECTION}]"
+                if in_texts:
+                    keyed.append("")
+                    continue
+            if in_texts and line and line[0] not in "#;":
+                self._read_text_line(line, number, english)
+                keyed.append("")
+            else:
+                keyed.append(raw)
+        return parse_text("\n".join(keyed), self.path)
+
+    def _read_text_line(self, line, number, english):
+        source, sep, text = (part.strip() for part in line.partition("="))
+        where = (self.path, number)
+        if not sep or not source:
+            raise SourceError(*where, f"[{TEXTS_SECTION}]: expected 'English text = translation', found '{line}'")
+        if source not in english:
+            raise SourceError(*where, f"[{TEXTS_SECTION}] '{source}': no caption has this English text")
+        if source in self.texts:
+            raise SourceError(*where, f"[{TEXTS_SECTION}] '{source}' given twice")
+        if not text:
+            raise SourceError(*where, f"[{TEXTS_SECTION}] '{source}': empty; leave the line out to keep the "
+                                      "English text")
+        self.texts[source] = _encoded(self.language, text, MAX_LINE, where)
 
     def _text(self, section, key, limit):
         text = section.value(key)
@@ -124,30 +172,71 @@ class Translation:
             self.controls[page.key, key] = self._text(section, key, MAX_LINE)
 
 
+def _read_source(path):
+    try:
+        return path.read_bytes().decode("utf-8")
+    except OSError as e:
+        raise SourceError(path, None, f"cannot read: {e.strerror}") from None
+    except UnicodeDecodeError as e:
+        raise SourceError(path, None, f"not UTF-8 text (byte {e.start})") from None
+
+
 def _english(page_text):
     return page_text.decode(LAYOUT_LANGUAGES[0].codec)
 
 
-def _fallback(language, caption, limit, where):
-    hint = f" (the English text, for want of a translation in {LANG_DIR}/{language.tag}.lang)"
-    return _encoded(language, _english(caption), limit, where, hint)
+def _english_texts(pages):
+    texts = {_english(page.captions[0]) for page in pages}
+    texts.update(_english(c.captions[0]) for page in pages for c in page.controls if c.captions is not None)
+    return texts
 
 
-def build(translation, pages):
-    language = translation.language
+def _listed_lines(path):
+    """The lines of a list file, blanks around them dropped, without comments and empty lines."""
+    if not path.exists():
+        return []
+    lines = (line.strip() for line in _read_source(path).splitlines())
+    return [line for line in lines if line and line[0] not in "#;"]
+
+
+class Fallbacks:
+    """The English texts a language shows for want of a translation."""
+
+    def __init__(self, unchanged):
+        self.unchanged = unchanged
+        self.texts = []
+
+    def note(self, english):
+        if english in self.unchanged or not any(c.isalpha() for c in english):
+            return
+        self.texts.append(english)
+
+
+def _caption(translation, keyed, english, limit, where, fallbacks):
+    if keyed is not None:
+        return keyed
+    if english in translation.texts:
+        return translation.texts[english]
+    fallbacks.note(english)
+    hint = f" (the English text, for want of a translation in {LANG_DIR}/{translation.language.tag}.lang)"
+    return _encoded(translation.language, english, limit, where, hint)
+
+
+def build(translation, pages, fallbacks=None):
+    fallbacks = fallbacks or Fallbacks(set())
     lines = [translation.name, b"[" + WINDOW_SECTION.encode() + b"]"]
     for page in pages:
-        caption = translation.windows.get(page.key)
-        if caption is None:
-            caption = _fallback(language, page.captions[0], MAX_WINDOW_CAPTION, (page.path, None))
-        lines.append(caption)
+        lines.append(_caption(translation, translation.windows.get(page.key), _english(page.captions[0]),
+                              MAX_WINDOW_CAPTION, (page.path, None), fallbacks))
     for page in pages:
         lines.append(b"[" + page.key.encode("ascii") + b"]")
         for control in page.controls:
-            caption = translation.controls.get((page.key, control.key))
-            if caption is None and control.captions is not None:
-                caption = _fallback(language, control.captions[0], MAX_LINE, (page.path, control.line))
-            lines.append(caption or b"")
+            keyed = translation.controls.get((page.key, control.key))
+            if keyed is None and control.captions is None:
+                lines.append(b"")
+                continue
+            lines.append(_caption(translation, keyed, _english(control.captions[0]), MAX_LINE,
+                                  (page.path, control.line), fallbacks))
     return b"\n".join(lines) + b"\n"
 
 
@@ -156,6 +245,49 @@ def load_translations(sources, pages):
     return sorted(translations, key=lambda t: t.language.index)
 
 
-def files(sources):
+def _unfinished_tags(sources, translations):
+    path = sources / LANG_DIR / UNFINISHED_FILE
+    tags = _listed_lines(path)
+    known = {t.language.tag for t in translations}
+    for tag in tags:
+        if tag not in known:
+            raise SourceError(path, None, f"'{tag}' has no {LANG_DIR}/{tag}.lang")
+    return set(tags)
+
+
+def _report(translation, fallbacks, unfinished, sources, report):
+    tag = translation.language.tag
+    count = len(fallbacks.texts)
+    if count and tag not in unfinished:
+        shown = ", ".join(f"'{t}'" for t in sorted(set(fallbacks.texts))[:5])
+        raise SourceError(sources / LANG_DIR / f"{tag}.lang", None,
+                          f"{count} captions fall back to English ({shown}...); translate them, list them in "
+                          f"{LANG_DIR}/{UNCHANGED_FILE} when they stay as they are in every language, or name "
+                          f"'{tag}' in {LANG_DIR}/{UNFINISHED_FILE}")
+    if report and tag in unfinished:
+        report(f"{tag}: {count} captions fall back to English")
+
+
+def files(sources, report=None):
+    """The string files; 'report' takes one line per unfinished language with its fallback count."""
     pages = load_pages(sources)
-    return [(file_name(t.language), build(t, pages)) for t in load_translations(sources, pages)]
+    translations = load_translations(sources, pages)
+    unfinished = _unfinished_tags(sources, translations)
+    unchanged = set(_listed_lines(sources / LANG_DIR / UNCHANGED_FILE))
+    built = []
+    for translation in translations:
+        fallbacks = Fallbacks(unchanged)
+        built.append((file_name(translation.language), build(translation, pages, fallbacks)))
+        _report(translation, fallbacks, unfinished, sources, report)
+    return built
+
+
+def missing_texts(sources, tag):
+    """The distinct English texts a language still shows, in page order: a translator's to-do list."""
+    pages = load_pages(sources)
+    translation = next((t for t in load_translations(sources, pages) if t.language.tag == tag), None)
+    if translation is None:
+        raise SourceError(sources / LANG_DIR, None, f"no {tag}.lang")
+    fallbacks = Fallbacks(set(_listed_lines(sources / LANG_DIR / UNCHANGED_FILE)))
+    build(translation, pages, fallbacks)
+    return list(dict.fromkeys(fallbacks.texts))
