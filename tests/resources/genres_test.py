@@ -837,8 +837,7 @@ class LanguageTexts(unittest.TestCase):
 
     def test_a_text_translates_everywhere_and_a_control_line_says_more(self):
         with SourceCopy() as src:
-            (src / "lang/ru.lang").write_text((src / "lang/ru.lang").read_text(encoding="utf-8") +
-                                              "\n[texts]\n# shared\nClose = Закрыть всё\n", encoding="utf-8")
+            edit(src / "lang/ru.lang", "\nClose = Закрыть\n", "\nClose = Закрыть всё\n")
             sections = self.russian(src)
         self.assertEqual(self.caption(sections, "displayset", "base_close"), "Закрыть", "its own line wins")
         closes = [c.decode("iso8859_5") for page in sections.values() for c in page]
@@ -847,22 +846,21 @@ class LanguageTexts(unittest.TestCase):
 
     def test_fallbacks_are_counted_and_stop_a_finished_language(self):
         with SourceCopy() as src:
-            lines = []
-            self.russian(src, lines.append)
-            count = int(re.search(r"ru: (\d+) captions fall back", lines[0]).group(1))
-            missing = genres.stringfiles.missing_texts(src, "ru")
-            self.assertIn("Apply", missing, "a text shown in English is on the to-do list")
-            self.assertFalse({"OK", "PPPoE", "17", ":00"} & set(missing), "terms that stay and numbers")
-            with open(src / "lang/ru.lang", "a", encoding="utf-8") as f:
-                f.write("\n[texts]\n" + "".join(f"{t} = перевод {i}\n" for i, t in enumerate(missing[:3])))
-            lines.clear()
-            self.russian(src, lines.append)
-            self.assertLess(int(re.search(r"ru: (\d+)", lines[0]).group(1)), count)
-            edit(src / "lang/unfinished.txt", "\nru\n", "\n")
+            russian = src / "lang/ru.lang"
+            head, texts = russian.read_text(encoding="utf-8").split("\n[texts]\n")
+            dropped = [line.split(" = ")[0] for line in texts.splitlines()[:3]]
+            russian.write_text(head + "\n[texts]\n" + "\n".join(texts.splitlines()[3:]) + "\n", encoding="utf-8")
             with self.assertRaises(genres.SourceError) as caught:
                 self.russian(src)
             self.assertIn("captions fall back to English", str(caught.exception))
             self.assertIn("ru.lang", str(caught.exception))
+            with open(src / "lang/unfinished.txt", "a", encoding="utf-8") as f:
+                f.write("ru\n")
+            lines = []
+            self.russian(src, lines.append)
+            self.assertIn("ru: ", "".join(lines), "an unfinished language reports its count")
+            self.assertEqual(genres.stringfiles.missing_texts(src, "ru"), dropped,
+                             "only the dropped texts: terms that stay and numbers are no fallbacks")
 
     def test_faults_of_the_texts_section_name_their_line(self):
         cases = (  # (lines, words the message must hold)
@@ -871,15 +869,17 @@ class LanguageTexts(unittest.TestCase):
             ("Apply =", "empty"),
             ("Apply", "expected 'English text = translation'"),
             ("Apply = Zastosuj ł", "cannot hold"),
+            ("Total: %s = Всего", "conversions"),
+            ("%s must be between %s and %s. = %s от %d до %s", "conversions"),
         )
         for lines, words in cases:
             with self.subTest(lines=lines), SourceCopy() as src:
-                with open(src / "lang/ru.lang", "a", encoding="utf-8") as f:
+                with open(src / "lang/bg.lang", "a", encoding="utf-8") as f:
                     f.write("\n[texts]\n" + lines + "\n")
                 with self.assertRaises(genres.SourceError) as caught:
                     self.russian(src)
                 self.assertIn(words, str(caught.exception))
-                self.assertIn("ru.lang", str(caught.exception))
+                self.assertIn("bg.lang", str(caught.exception))
 
 
 ARROW_TOP_ROW = "X...............................\n"

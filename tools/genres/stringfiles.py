@@ -35,6 +35,8 @@ English text left in a language is a fallback, counted and reported. A
 language named in lang/unfinished.txt may fall back; any other stops the
 build.
 """
+import re
+
 from .errors import SourceError
 from .languages import BY_TAG, LAYOUT_LANGUAGES, STRING_FILE_LANGUAGES
 from .pages import load_pages
@@ -72,6 +74,17 @@ def _why_unreadable(data, limit):
     return None
 
 
+_CONVERSION = re.compile(r"%[-+ #0]*(?:\d+|\*)?(?:\.(?:\d+|\*))?(?:hh|h|ll|l|z)?[diouxXeEfgGcsp%]")
+
+
+def _check_conversions(english, text, where):
+    """A translation takes the values its English text is formatted with, in the same order."""
+    wanted, found = _CONVERSION.findall(english), _CONVERSION.findall(text)
+    if wanted != found:
+        raise SourceError(*where, f"'{text}' has the conversions {found or 'none'} where the English "
+                                  f"'{english}' has {wanted or 'none'}")
+
+
 def _encoded(language, text, limit, where, hint=""):
     """The text in the language's charset; 'where' is (path, line) of its source."""
     try:
@@ -105,7 +118,7 @@ class Translation:
                 raise SourceError(path, section.line, f"unexpected section [{section.title}]")
             if section.kind == NAME_SECTION:
                 section.check_keys(["name"], ["name"])
-                self.name = self._text(section, "name", MAX_LINE)
+                self.name = self._text(section, "name", MAX_LINE, None)
             elif section.kind == WINDOW_SECTION:
                 self._read_windows(section, by_key)
             elif section.kind in by_key:
@@ -146,30 +159,34 @@ class Translation:
         if not text:
             raise SourceError(*where, f"[{TEXTS_SECTION}] '{source}': empty; leave the line out to keep the "
                                       "English text")
+        _check_conversions(source, text, where)
         self.texts[source] = _encoded(self.language, text, MAX_LINE, where)
 
-    def _text(self, section, key, limit):
+    def _text(self, section, key, limit, english_caption):
         text = section.value(key)
         where = (self.path, section.entries[key].line)
         if not text:
             raise SourceError(*where, f"[{section.kind}] {key}: empty; leave the line out to keep the English text")
+        if english_caption is not None:
+            _check_conversions(_english(english_caption), text, where)
         return _encoded(self.language, text, limit, where)
 
     def _read_windows(self, section, by_key):
         for key, entry in section.entries.items():
             if key not in by_key:
                 raise SourceError(self.path, entry.line, f"[{WINDOW_SECTION}] {key}: no page has this key")
-            self.windows[key] = self._text(section, key, MAX_WINDOW_CAPTION)
+            self.windows[key] = self._text(section, key, MAX_WINDOW_CAPTION, by_key[key].captions[0])
 
     def _read_controls(self, section, page):
-        keys = {control.key for control in page.controls}
+        keys = {control.key: control for control in page.controls}
         for key, entry in section.entries.items():
             if key not in keys:
                 raise SourceError(self.path, entry.line, f"[{page.key}] {key}: the page has no such control")
             if key.startswith(_LAYOUT_ONLY_PREFIXES):
                 raise SourceError(self.path, entry.line, f"[{page.key}] {key}: keeps its layout caption "
                                                          "in every language")
-            self.controls[page.key, key] = self._text(section, key, MAX_LINE)
+            captions = keys[key].captions
+            self.controls[page.key, key] = self._text(section, key, MAX_LINE, captions and captions[0])
 
 
 def _read_source(path):
@@ -234,6 +251,10 @@ def build(translation, pages, fallbacks=None):
             keyed = translation.controls.get((page.key, control.key))
             if keyed is None and control.captions is None:
                 lines.append(b"")
+                continue
+            if control.key.startswith(_LAYOUT_ONLY_PREFIXES):
+                lines.append(_encoded(translation.language, _english(control.captions[0]), MAX_LINE,
+                                      (page.path, control.line)))
                 continue
             lines.append(_caption(translation, keyed, _english(control.captions[0]), MAX_LINE,
                                   (page.path, control.line), fallbacks))
