@@ -108,7 +108,13 @@ bool is_sentence(std::string_view caption) {
 // row narrower than a row, a title across the row, or an edit field whose
 // caption is never shown.
 // "*" stands for every button of the page.
-enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown };
+enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown, kMenuItem };
+// A side menu's picture item: its picture on the left, the arrow of the
+// chosen item on the right.
+constexpr int kMenuItemRoom = 61;
+bool is_side_menu(std::string_view page) {
+  return page != "mainmenu" && page != "rightmenu" && page != "leftmenu" && page.ends_with("menu");
+}
 Build build_of(std::string_view page, const ControlLayout& item) {
   static const std::map<std::pair<std::string_view, std::string_view>, Build> builds = {
       {{"disk_advance", "diskmode_enable"}, Build::kCheckBox},
@@ -120,10 +126,12 @@ Build build_of(std::string_view page, const ControlLayout& item) {
       {{"userright", "*"}, Build::kCheckBox},
       {{"disk_smartinfo", "smart_selftest"}, Build::kLabelled},
       {{"disk_advance", "clonedst"}, Build::kTitle},
+      {{"cameraset", "analogstatus"}, Build::kTitle},
       {{"disk_smartinfo", "info"}, Build::kTitle},
       {{"managefac", "port_main"}, Build::kNotShown},
   };
   const std::string_view key = item.name;
+  if (is_side_menu(page) && std::string_view(item.class_name) == "button" && key != "exit") return Build::kMenuItem;
   if (key.ends_with("all_analog") || key.ends_with("all_ipc")) return Build::kCheckBox;  // a camera grid's toggles
   auto found = builds.find({page, key});
   if (found == builds.end() && std::string_view(item.class_name) == "button") found = builds.find({page, "*"});
@@ -190,6 +198,7 @@ class PageFitTest : public testing::Test {
     const Build build = build_of(page, item);
     if (build == Build::kNotShown) return 0;
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
+    if (build == Build::kMenuItem) return std::max(0, width - (item.w - kMenuItemRoom));
     const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item));
     if (labelled) return std::max(0, width - (item.w * label_tenths_ / 10 - kLabelInset));
     if (cls == "button") return std::max(0, width - (item.w - kButtonInset));
