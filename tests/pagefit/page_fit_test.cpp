@@ -134,7 +134,9 @@ Build build_of(std::string_view page, const ControlLayout& item) {
   if (is_side_menu(page) && std::string_view(item.class_name) == "button" && key != "exit") return Build::kMenuItem;
   if (key.ends_with("all_analog") || key.ends_with("all_ipc")) return Build::kCheckBox;  // a camera grid's toggles
   auto found = builds.find({page, key});
-  if (found == builds.end() && std::string_view(item.class_name) == "button") found = builds.find({page, "*"});
+  // A page's own choices, not its dialog buttons below them.
+  const bool choice = std::string_view(item.class_name) == "button" && !placed_at_run_time(item) && item.h <= 30;
+  if (found == builds.end() && choice) found = builds.find({page, "*"});
   return found == builds.end() ? Build::kConvention : found->second;
 }
 // Drop-down lists whose entries are texts of the same page, which a page
