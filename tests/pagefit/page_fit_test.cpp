@@ -108,7 +108,7 @@ bool is_sentence(std::string_view caption) {
 // row narrower than a row, a title across the row, or an edit field whose
 // caption is never shown.
 // "*" stands for every button of the page.
-enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown, kMenuItem };
+enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown, kMenuItem, kUnderPicture };
 // A side menu's picture item: its picture on the left, the arrow of the
 // chosen item on the right.
 constexpr int kMenuItemRoom = 61;
@@ -132,6 +132,7 @@ Build build_of(std::string_view page, const ControlLayout& item) {
   };
   const std::string_view key = item.name;
   if (is_side_menu(page) && std::string_view(item.class_name) == "button" && key != "exit") return Build::kMenuItem;
+  if (page == "mainmenu" && std::string_view(item.class_name) == "button" && key != "exit") return Build::kUnderPicture;
   if (key.ends_with("all_analog") || key.ends_with("all_ipc")) return Build::kCheckBox;  // a camera grid's toggles
   auto found = builds.find({page, key});
   // A page's own choices, not its dialog buttons below them.
@@ -201,6 +202,7 @@ class PageFitTest : public testing::Test {
     if (build == Build::kNotShown) return 0;
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
     if (build == Build::kMenuItem) return std::max(0, width - (item.w - kMenuItemRoom));
+    if (build == Build::kUnderPicture) return std::max(0, width - item.w);
     const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item));
     if (labelled) return std::max(0, width - (item.w * label_tenths_ / 10 - kLabelInset));
     if (cls == "button") return std::max(0, width - (item.w - kButtonInset));
@@ -230,7 +232,8 @@ class PageFitTest : public testing::Test {
       for (const ControlLayout& item : store_->page_controls(static_cast<int>(page))) {
         if (!has_caption(item)) continue;
         if (!shows(item.caption)) findings.push_back({key, item.name, language, "charset", 0});
-        if (!placed(item) || is_picture_button(item) || std::strchr(item.caption, '%')) continue;
+        const bool tip_only = is_picture_button(item) && build_of(key, item) != Build::kUnderPicture;
+        if (!placed(item) || tip_only || std::strchr(item.caption, '%')) continue;
         if (const int pixels = overflow(key, item)) findings.push_back({key, item.name, language, "caption", pixels});
       }
     }
