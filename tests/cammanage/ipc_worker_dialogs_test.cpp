@@ -154,8 +154,11 @@ TEST_F(IpcWorkerTest, AReadPasswordLeavesNoCopyOnTheStack) {
            [&](HWND dialog) {
              type(dialog, IPCDSCV_PASSWORD_ID, "Pw4Stack");
              ASSERT_FALSE(stack_below_holds("Pw4Stack")) << "typing left it: nothing to tell";
-             EXPECT_EQ(ipcdscvset_save(dialog), 0);
-             EXPECT_FALSE(stack_below_holds("Pw4Stack"));
+             // Looked at before anything else runs at that depth.
+             const int saved = ipcdscvset_save(dialog);
+             const bool left = stack_below_holds("Pw4Stack");
+             EXPECT_EQ(saved, 0);
+             EXPECT_FALSE(left);
              command(dialog, PAGE_ID_CANCEL);
            });
 }

@@ -216,11 +216,15 @@ TEST_F(SleditTest, ATypedPasswordIsLeftNowhereAfterItIsDeletedOrFreed) {
   const char* first_block = Data(edit).text.get();
   const size_t first_size = Data(edit).buffer_size;
   ASSERT_EQ(first_size, 32u);
-  for (size_t i = 0; i < secret.size(); ++i) Type(edit, "\b");
+  // "PASSWORD" selected and deleted: what followed it moves down.
+  SendMessage(edit, MSG_EDIT_SET_CARET_POS, 0, 24);
+  SendMessage(edit, MSG_EDIT_SELECT_TO, 0, 16);
+  Type(edit, "\b");
+  ASSERT_EQ(Data(edit).text_length, 20);
   EXPECT_EQ(Data(edit).text.get(), first_block) << "deleting kept the block";
-  EXPECT_FALSE(BlockHolds(first_block, first_size, "SSWORD")) << "deleted characters stay in the buffer";
+  EXPECT_FALSE(BlockHolds(first_block, first_size, "ORD")) << "deleted characters stay in the buffer";
   Type(edit, secret + std::string(10, 'y'));
-  ASSERT_EQ(Data(edit).buffer_size, 64u);
+  ASSERT_EQ(Data(edit).buffer_size, 64u) << "42 bytes";
   const char* second_block = Data(edit).text.get();
   DestroyWindow(edit);
 #ifdef LUMGUI_KEEPS_FREED_BLOCKS
