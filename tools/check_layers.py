@@ -72,6 +72,8 @@ MENU_OPENERS = {
 SHARED_HEADERS = {
     # The linkage dialog of the camera's event pages.
     "network/handleset_dialog.h": {"camera"},
+    # Typed texts read and wiped again: the camera dialogs' passwords.
+    "network/field_buffer.h": {"camera"},
     # The network and alarm pages the system menu lists.
     "network/network_pages.h": {"system"},
     # The NIC form of the wizard's network step.

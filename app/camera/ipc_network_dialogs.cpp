@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/camera_records.h"
+#include "network/field_buffer.h"
 #include "camera/ipc_cameras.h"
 #include "camera/dialog_items.h"
 #include "lumgui/combobox.h"
@@ -119,10 +120,8 @@ void pwd_created(HWND tab) {
 
 // The device's answer to a password change.
 int save_password(HWND tab) {
-  char old_password[17], new_password[17], confirm[17];
-  read_control_text(tab, IPCADV_OLD_ID, old_password, sizeof old_password);
-  read_control_text(tab, IPCADV_NEW_ID, new_password, sizeof new_password);
-  read_control_text(tab, IPCADV_CONFIRM_ID, confirm, sizeof confirm);
+  const FieldBuffer<16> old_password(tab, IPCADV_OLD_ID), new_password(tab, IPCADV_NEW_ID),
+      confirm(tab, IPCADV_CONFIRM_ID);
   return kPasswordDenied;
 }
 
@@ -266,14 +265,14 @@ int open_ipcadvset(int channel, HWND host) {
 }
 
 int ipcdscvset_save(HWND dialog) {
-  char address[129], mask[129], port[16], password[17];
+  char address[129], mask[129], port[16];
   read_control_text(dialog, IPCDSCV_ADDRESS_ID, address, sizeof address);
   if (std::strcmp(address, kEmptyAddress) != 0 && !address_accepted(address)) return kAddressRejected;
   read_control_text(dialog, IPCDSCV_MASK_ID, mask, sizeof mask);
   if (std::strcmp(mask, kEmptyAddress) != 0 && !address_accepted(mask)) return kMaskRejected;
   read_control_text(dialog, IPCDSCV_PORT_ID, port, sizeof port);
-  read_control_text(dialog, IPCDSCV_PASSWORD_ID, password, sizeof password);
-  return sim_return_ok(address, mask, std::atoi(port), password);
+  const FieldBuffer<16> password(dialog, IPCDSCV_PASSWORD_ID);
+  return sim_return_ok(address, mask, std::atoi(port), password.text);
 }
 
 void ipcdscvset_show_error(HWND dialog, int code) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/allday_record.h"
+#include "core/caption_format.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -370,6 +371,6 @@ void report_manualrecord_failures(HWND owner, uint64_t switched_on, uint64_t fai
   char channels[256];
   format_channel_mask(sizeof channels, static_cast<uint32_t>(failed), static_cast<uint32_t>(failed >> 32), channels);
   char text[512];
-  std::snprintf(text, sizeof text, format, channels);
+  format_caption(text, sizeof text, format, "s", channels);
   show_text_box(text, owner, BOX_INFORMATION);
 }

@@ -4,19 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/device.h"
 #include "core/language.h"
 #include "core/live_view.h"
+#include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/rights.h"
 #include "lumgui/scrollwnd.h"
 #include "system/displayset.h"
 #include "core/page_handlers.h"
@@ -243,39 +247,94 @@ void automatic_step(HWND dialog) {
 
 // ---- screenshots ------------------------------------------------------------------
 
-bool make_private_folder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) == 0) return true;
-  if (errno != EEXIST) return false;
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// A folder nobody else can change: the user's or root's, writable by no
+// one else; on the way, root's sticky folders such as /tmp pass too, since
+// no one can replace an entry of ours there. The shot folder is the user's.
+bool folder_trusted(int fd, bool shot_folder) {
   struct stat st{};
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+  if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const bool mine = st.st_uid == geteuid();
+  if (!mine && (shot_folder || st.st_uid != 0)) return false;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  return !shot_folder && st.st_uid == 0 && (st.st_mode & S_ISVTX);
 }
 
-bool make_folder_chain(const std::string& folder) {
-  for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Opens (making what is missing) the folder at the absolute path one name
+// at a time, following no link; an invalid descriptor when any step is
+// missing, linked or not trusted.
+Descriptor open_shot_folder(const std::string& path) {
+  if (path.empty() || path[0] != '/') return Descriptor{};
+  Descriptor folder(open("/", O_DIRECTORY | O_RDONLY | O_CLOEXEC));
+  if (!folder || !folder_trusted(folder.get(), false)) return Descriptor{};
+  constexpr int kFlags = O_DIRECTORY | O_NOFOLLOW | O_RDONLY | O_CLOEXEC;
+  for (size_t at = 1; at < path.size();) {
+    const size_t end = std::min(path.find('/', at), path.size());
+    const std::string name = path.substr(at, end - at);
+    at = end + 1;
+    if (name.empty()) continue;
+    if (name == "." || name == "..") return Descriptor{};
+    int next = openat(folder.get(), name.c_str(), kFlags);
+    if (next < 0 && errno == ENOENT && (mkdirat(folder.get(), name.c_str(), 0700) == 0 || errno == EEXIST))
+      next = openat(folder.get(), name.c_str(), kFlags);
+    folder = Descriptor(next);
+    if (!folder || !folder_trusted(folder.get(), at >= path.size())) return Descriptor{};
   }
-  return make_private_folder(folder);
+  return folder;
 }
 
 // Written under a fresh name that no link can stand at, then renamed over
 // the final name (which replaces a link there rather than following it).
-bool save_screen(Bitmap* screen, const std::string& folder, const std::string& name) {
-  if (!make_folder_chain(folder)) return false;
-  const std::string final_path = folder + "/" + name;
-  const std::string temp_path = folder + "/." + name + "." + std::to_string(getpid()) + ".tmp.bmp";
-  const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+// The file is named through the open folder, so the path cannot be turned
+// elsewhere while it is written.
+bool save_screen(Bitmap* screen, int folder, const std::string& name) {
+  const std::string temp = "." + name + "." + std::to_string(getpid()) + ".tmp.bmp";
+  const int fd = openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
+  const std::string temp_path = "/proc/self/fd/" + std::to_string(folder) + "/" + temp;
   struct stat opened{}, named{};
   bool ok = SaveBitmapToFile(HDC{}, screen, temp_path.c_str()) == 0 && fstat(fd, &opened) == 0 &&
-            lstat(temp_path.c_str(), &named) == 0 && opened.st_ino == named.st_ino && fsync(fd) == 0;
+            fstatat(folder, temp.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_ino == named.st_ino &&
+            fsync(fd) == 0;
   close(fd);
-  ok = ok && rename(temp_path.c_str(), final_path.c_str()) == 0;
-  if (!ok) unlink(temp_path.c_str());
+  ok = ok && renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+  if (!ok) unlinkat(folder, temp.c_str(), 0);
   return ok;
 }
 
-void take_shot() {
+bool shoot_screen(int folder, const std::string& name) {
+  Bitmap screen{};
+  if (!InitBitmap(HDC{}, static_cast<uint32_t>(screen_width()), static_cast<uint32_t>(screen_height()), 0, nullptr,
+                  &screen))
+    return false;
+  SurfaceRect all{0, 0, screen_width(), screen_height()};
+  {
+    std::lock_guard guard(current_output == main_output ? ScreenLockMain : ScreenLockAux);
+    GetBoxFromSurface(ScreenSurface, &all, &screen);
+  }
+  const bool saved = save_screen(&screen, folder, name);
+  UnloadBitmap(&screen);
+  return saved;
+}
+
+void take_shot(HWND dialog) {
   ++string_check_shot;
   const std::string name = string_check_shot_name(app_device_info.language,
                                                   string_check_window >= 0 && string_check_window < window_count()
@@ -283,18 +342,8 @@ void take_shot() {
                                                       : "",
                                                   string_check_shot);
   if (device_caps.pixel_mode >= kPlainPixelModes) return;
-  Bitmap screen{};
-  if (!InitBitmap(HDC{}, static_cast<uint32_t>(screen_width()), static_cast<uint32_t>(screen_height()), 0, nullptr,
-                  &screen))
-    return;
-  SurfaceRect all{0, 0, screen_width(), screen_height()};
-  {
-    std::lock_guard guard(current_output == main_output ? ScreenLockMain : ScreenLockAux);
-    GetBoxFromSurface(ScreenSurface, &all, &screen);
-  }
-  if (!save_screen(&screen, string_check_shot_folder(), name))
-    std::fprintf(stderr, "string check: cannot save %s\n", name.c_str());
-  UnloadBitmap(&screen);
+  const Descriptor folder = open_shot_folder(string_check_shot_folder());
+  if (!folder || !shoot_screen(folder.get(), name)) show_hint_box("commons", "shotfailed", dialog, BOX_INFORMATION);
 }
 
 // ---- dialog -----------------------------------------------------------------------
@@ -466,7 +515,7 @@ LRESULT string_check_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
       if (static_cast<int>(wParam) == TIMER_STRING_CHECK) automatic_step(dialog);
       return 0;
     case MSG_RIGHT_BUTTON_PRESSED:
-      take_shot();
+      take_shot(dialog);
       return 0;
     case MSG_RIGHT_BUTTON_RELEASED:
       return 0;  // the right click is the screenshot's, not the page's Escape
@@ -526,7 +575,7 @@ std::string substitute_placeholders(const char* caption) {
 std::string string_check_shot_folder() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return std::string(data) + "/nvrsim";
   const char* home = std::getenv("HOME");
-  return std::string(home && home[0] == '/' ? home : "/tmp") + "/.local/share/nvrsim";
+  return home && home[0] == '/' ? std::string(home) + "/.local/share/nvrsim" : std::string();
 }
 
 std::string string_check_shot_name(int language, const char* window, int shot) {
@@ -542,6 +591,11 @@ std::string string_check_shot_name(int language, const char* window, int shot) {
 }
 
 int open_string_check() {
+  // It stores the device's language and writes files: the display page's right.
+  if (!user_has_right(RIGHT_LOCAL_PARAM, -1)) {
+    show_no_permission(GetPreviewWindow(current_output));
+    return -1;
+  }
   int result = 0;
   do {
     reopen_after_close = false;

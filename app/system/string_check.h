@@ -39,10 +39,12 @@ extern char string_check_items[STRING_CHECK_MAX_ITEMS][STRING_CHECK_KEY_SIZE];
 extern HWND string_check_dialog[4];
 
 // Runs the tool until Cancel (reopening it after each language change); 0.
+// A user without the right to change settings is told so instead; -1.
 int open_string_check();
 // The caption with every "%d", "%s" and "%x" replaced by test strings.
 std::string substitute_placeholders(const char* caption);
-// Where the shots go: $XDG_DATA_HOME/nvrsim, else ~/.local/share/nvrsim.
+// Where the shots go: $XDG_DATA_HOME/nvrsim, else ~/.local/share/nvrsim;
+// empty when neither is an absolute path (no shot is taken then).
 std::string string_check_shot_folder();
 // The shot's file name: language name, page name made safe, number.
 std::string string_check_shot_name(int language, const char* window, int shot);

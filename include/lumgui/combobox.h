@@ -58,7 +58,7 @@
 #define MSG_CB_GET_ITEM_HEIGHT 0xF154
 #define MSG_CB_IS_POINTER_IN_DROP 0xF157
 #define MSG_CB_FIND_STRING_EXACT 0xF158
-#define MSG_CB_SPIN_SET_FORMAT 0xF162     // l printf format of one integer
+#define MSG_CB_SPIN_SET_FORMAT 0xF162     // l format with one "%d" or "%i" (a width allowed); else -3
 #define MSG_CB_SPIN_SET_RANGE 0xF163      // w minimum, l maximum
 #define MSG_CB_SPIN_GET_RANGE 0xF164      // w int*, l int*
 #define MSG_CB_SPIN_SET_VALUE 0xF165

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "appsupport/layout_patch.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/language.h"
@@ -169,10 +170,25 @@ TEST_F(ManualRecordTest, SwitchingOnReportsNoFailureBox) {
   EXPECT_FALSE(box.shown) << "the buttons switch nothing that could fail";
 }
 
-TEST_F(ManualRecordTest, FailedChannelsAreNamed) {
-  const SeenBox box = catch_box([&] { report_manualrecord_failures(page(), 0x3, 0x10002); });
-  ASSERT_TRUE(box.shown);
-  EXPECT_TRUE(box.has("Recording could not be started on: A2 D1 "));
+TEST_F(ManualRecordTest, FailedChannelsAreNamedUnderAnyTranslation) {
+  LayoutPatch caption("manualrecord", "manualrecord_err_chan");
+  ASSERT_TRUE(caption.found());
+  struct Case {
+    const char* caption;  // nullptr: the layout's own
+    const char* shown;
+  } cases[] = {
+      {nullptr, "Recording could not be started on: A2 D1 "},
+      {"Failed: %-4s|", "Failed: A2 D1 |"},
+      // A translation with other conversions is shown as it stands.
+      {"%s%s%s%s%n", "%s%s%s%s%n"},
+      {"%d channels", "%d channels"},
+  };
+  for (const Case& c : cases) {
+    if (c.caption) caption.set_caption(c.caption);
+    const SeenBox box = catch_box([&] { report_manualrecord_failures(page(), 0x3, 0x10002); });
+    ASSERT_TRUE(box.shown) << c.shown;
+    EXPECT_TRUE(box.has(c.shown)) << c.shown;
+  }
 }
 
 TEST_F(ManualRecordTest, AllDayAsksAndTellsTheKind) {

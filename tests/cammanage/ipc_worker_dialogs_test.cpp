@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "camera/ipc_cameras.h"
 #include "cammanage_fixture.h"
@@ -133,6 +134,33 @@ TEST_F(IpcWorkerTest, AChannelBeyondTheLastHidesBothPages) {
                SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
              });
   }
+}
+
+// Whether the stack below the caller's frame still holds text: what the
+// calls it made, which have returned, left in their frames.
+__attribute__((noinline, no_sanitize("address"))) bool stack_below_holds(const char* text) {
+  volatile char below[32768];
+  const size_t n = std::strlen(text);
+  for (size_t i = 0; i + n <= sizeof below; ++i) {
+    size_t j = 0;
+    while (j < n && below[i + j] == text[j]) ++j;
+    if (j == n) return true;
+  }
+  return false;
+}
+
+TEST_F(IpcWorkerTest, AReadPasswordLeavesNoCopyOnTheStack) {
+  in_modal([&] { open_ipcdscvset(1, page()); },
+           [&](HWND dialog) {
+             type(dialog, IPCDSCV_PASSWORD_ID, "Pw4Stack");
+             ASSERT_FALSE(stack_below_holds("Pw4Stack")) << "typing left it: nothing to tell";
+             // Looked at before anything else runs at that depth.
+             const int saved = ipcdscvset_save(dialog);
+             const bool left = stack_below_holds("Pw4Stack");
+             EXPECT_EQ(saved, 0);
+             EXPECT_FALSE(left);
+             command(dialog, PAGE_ID_CANCEL);
+           });
 }
 
 TEST_F(IpcWorkerTest, TheFoundCameraDialog) {

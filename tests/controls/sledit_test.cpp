@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 #include <string>
+#include <string_view>
 
 #include "controls/edit_fixture.h"
 
@@ -180,6 +181,56 @@ TEST_F(SleditTest, APasswordStoresPrintableBytesAndShowsItsCharacter) {
   second = {second.left + 20, second.top + 60, second.left + 220, second.top + 88};
   EXPECT_EQ(Capture(first).rgb, Capture(second).rgb) << "xyz drawn as ***";
   EXPECT_EQ(SendMessage(password, MSG_FONT_ABOUT_TO_CHANGE, 0, 0), -1);
+}
+
+bool BlockHolds(const char* bytes, size_t size, std::string_view needle) {
+  return std::string_view(bytes, size).find(needle) != std::string_view::npos;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMGUI_KEEPS_FREED_BLOCKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMGUI_KEEPS_FREED_BLOCKS 1
+#endif
+
+// A copy of a freed block's bytes. The address sanitizer keeps freed blocks
+// unused for a while and writes only their first bytes; without it the
+// block may be in use again, and nothing is looked at.
+#ifdef LUMGUI_KEEPS_FREED_BLOCKS
+__attribute__((no_sanitize("address"))) std::string FreedBlockBytes(const char* block, size_t size) {
+  std::string copy(size, '\0');
+  for (size_t i = 0; i < size; ++i) copy[i] = static_cast<const volatile char*>(block)[i];
+  return copy;
+}
+#endif
+
+TEST_F(SleditTest, ATypedPasswordIsLeftNowhereAfterItIsDeletedOrFreed) {
+  // The sanitizer writes over the first bytes of a freed block: the secret
+  // stands after them.
+  const std::string head(16, 'x'), secret = "PASSWORD1234";
+  HWND edit = Field(EDIT_STYLE_PASSWORD);
+  Type(edit, head + secret);
+  const char* first_block = Data(edit).text.get();
+  const size_t first_size = Data(edit).buffer_size;
+  ASSERT_EQ(first_size, 32u);
+  // "PASSWORD" selected and deleted: what followed it moves down.
+  SendMessage(edit, MSG_EDIT_SET_CARET_POS, 0, 24);
+  SendMessage(edit, MSG_EDIT_SELECT_TO, 0, 16);
+  Type(edit, "\b");
+  ASSERT_EQ(Data(edit).text_length, 20);
+  EXPECT_EQ(Data(edit).text.get(), first_block) << "deleting kept the block";
+  EXPECT_FALSE(BlockHolds(first_block, first_size, "ORD")) << "deleted characters stay in the buffer";
+  Type(edit, secret + std::string(10, 'y'));
+  ASSERT_EQ(Data(edit).buffer_size, 64u) << "42 bytes";
+  const char* second_block = Data(edit).text.get();
+  DestroyWindow(edit);
+#ifdef LUMGUI_KEEPS_FREED_BLOCKS
+  EXPECT_FALSE(BlockHolds(FreedBlockBytes(first_block, first_size).data(), first_size, "SSWORD")) << "the outgrown buffer";
+  EXPECT_FALSE(BlockHolds(FreedBlockBytes(second_block, 64).data(), 64, "SSWORD")) << "the buffer of the destroyed field";
+#endif
 }
 
 TEST_F(SleditTest, ADigitsFieldTakesDigitsOnly) {

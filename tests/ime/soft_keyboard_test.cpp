@@ -395,8 +395,10 @@ TEST_F(SoftKeyboardTest, PinyinTypesLettersAndChoosesCandidates) {
 
   Click(LetterKey('n'));
   Click(LetterKey('i'));
+  testing::internal::CaptureStdout();
   Click(kSpaceKey);
   EXPECT_EQ(Take(field), (std::vector<Delivered>{character(0xE3C4)})) << "space sends the first candidate";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "what is typed is nobody else's to read";
   Click(LetterKey('n'));
   Click(LetterKey('i'));
   Click(Point{8, 9});  // the first cell of the candidate line

@@ -282,6 +282,26 @@ TEST_F(SpinComboTest, ANewRangePullsTheShownValueIn) {
   EXPECT_EQ(Shown(cb), "15") << "a value outside changes nothing";
 }
 
+TEST_F(SpinComboTest, AFormatMustReadAndWriteExactlyOneInteger) {
+  HWND cb = MakeCombo(COMBOBOX_KIND_SPIN);
+  struct Case {
+    const char* format;
+    LRESULT result;
+    const char* shown;  // of 7 afterwards
+  } cases[] = {
+      {"%02d", 0, "07"},   {"Ch %i", 0, "Ch 7"}, {"%d%%", 0, "7%"},  {"%s", -3, "7"},  {"%d %d", -3, "7"},
+      {"%ld", -3, "7"},    {"%n%d", -3, "7"},    {"%*d", -3, "7"},   {"%-3d", -3, "7"}, {"%.2d", -3, "7"},
+      {"value", -3, "7"},  {"%", -3, "7"},       {"%d%", -3, "7"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(SendMessage(cb, MSG_CB_SPIN_SET_FORMAT, 0, reinterpret_cast<LPARAM>("%d")), 0);
+    EXPECT_EQ(SendMessage(cb, MSG_CB_SPIN_SET_FORMAT, 0, reinterpret_cast<LPARAM>(c.format)), c.result) << c.format;
+    SendMessage(cb, MSG_CB_SPIN_SET_VALUE, 7, 0);
+    EXPECT_EQ(Shown(cb), c.shown) << c.format;
+    EXPECT_EQ(SendMessage(cb, MSG_CB_SPIN_GET_VALUE, 0, 0), 7) << c.format;
+  }
+}
+
 TEST_F(SpinComboTest, HoldingTheFirstArrowRepeatsPageSteps) {
   HWND cb = MakeCombo(COMBOBOX_KIND_SPIN | COMBOBOX_STYLE_NOTIFY);
   SendMessage(cb, MSG_CB_SPIN_SET_VALUE, 10, 0);

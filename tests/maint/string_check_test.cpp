@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/device.h"
 #include "core/outputs.h"
+#include "core/rights.h"
 #include "lumgui/combobox.h"
 #include "lumgui/scrollwnd.h"
 #include "lumgui/timer.h"
@@ -32,10 +34,14 @@ class StringCheckTest : public MaintPageTest {
     data_home_ = pattern;
     setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
     language_ = app_device_info.language;
+    if (const char* home = std::getenv("HOME")) home_ = home;
   }
   void TearDown() override {
     app_device_info.language = language_;
+    log_in_as(0);
+    set_user_table_override(nullptr);
     unsetenv("XDG_DATA_HOME");
+    if (home_) setenv("HOME", home_->c_str(), 1);
     std::error_code ignored;
     fs::remove_all(data_home_, ignored);
     MaintPageTest::TearDown();
@@ -66,8 +72,22 @@ class StringCheckTest : public MaintPageTest {
   }
   std::string folder() const { return data_home_ + "/nvrsim"; }
 
+  // Files in the folder, temporary ones included.
+  static int entries_in(const std::string& path) {
+    std::error_code ignored;
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(path, ignored)) ++entries;
+    return entries;
+  }
+  // The box a right click in the tool brings up; "<no box>" when the shot
+  // was taken.
+  std::string shot_box(HWND tool) {
+    return box_text([&] { SendMessage(tool, MSG_RIGHT_BUTTON_PRESSED, 0, 0); });
+  }
+
   std::string data_home_;
   int language_ = 1;
+  std::optional<std::string> home_;
 };
 
 TEST_F(StringCheckTest, PlaceholdersBecomeVisibleTestStrings) {
@@ -183,6 +203,82 @@ TEST_F(StringCheckTest, ShotsStayInTheFolderAndFollowNoPlantedLink) {
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder())) ++entries;
   EXPECT_EQ(entries, 2) << "no temporary file is left";
   fs::remove_all(outside);
+}
+
+TEST_F(StringCheckTest, AShotGoesOnlyIntoAFolderNoOneElseCanChange) {
+  char outside_pattern[] = "/tmp/nvrsim-elsewhere-XXXXXX";
+  ASSERT_TRUE(mkdtemp(outside_pattern));
+  const std::string elsewhere = outside_pattern;
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;  // with XDG_DATA_HOME = data_home_
+    std::string written_to;         // empty: refused with a box
+  } cases[] = {
+      {"a fresh folder", [] {}, folder()},
+      {"a folder anyone can write",
+       [&] {
+         ASSERT_EQ(mkdir(folder().c_str(), 0700), 0);
+         ASSERT_EQ(chmod(folder().c_str(), 0777), 0);
+       },
+       ""},
+      {"a folder its group can write",
+       [&] {
+         ASSERT_EQ(mkdir(folder().c_str(), 0700), 0);
+         ASSERT_EQ(chmod(folder().c_str(), 0770), 0);
+       },
+       ""},
+      {"a link to a private folder",
+       [&] { ASSERT_EQ(symlink(elsewhere.c_str(), folder().c_str()), 0); },
+       ""},
+      {"a link on the way",
+       [&] {
+         ASSERT_EQ(symlink(elsewhere.c_str(), (data_home_ + "/via").c_str()), 0);
+         setenv("XDG_DATA_HOME", (data_home_ + "/via").c_str(), 1);
+       },
+       ""},
+      {"a folder on the way that others can write",
+       [&] {
+         ASSERT_EQ(chmod(data_home_.c_str(), 0777), 0);
+       },
+       ""},
+      {"no absolute home",
+       [&] {
+         unsetenv("XDG_DATA_HOME");
+         setenv("HOME", "relative/home", 1);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data_home_);
+    fs::remove_all(elsewhere);
+    ASSERT_EQ(mkdir(data_home_.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
+    c.arrange();
+    with_tool([&](HWND tool) {
+      EXPECT_EQ(shot_box(tool), c.written_to.empty() ? caption("commons", "shotfailed") : "<no box>");
+    });
+    if (home_) setenv("HOME", home_->c_str(), 1);
+    EXPECT_EQ(entries_in(elsewhere), 0);
+    EXPECT_EQ(entries_in(folder()), c.written_to.empty() ? 0 : 1);
+  }
+  EXPECT_EQ(caption("commons", "shotfailed"), "Cannot save the screenshot.");
+  fs::remove_all(elsewhere);
+}
+
+TEST_F(StringCheckTest, OpensOnlyForAUserWhoMayChangeSettings) {
+  static UserRecord users[USER_COUNT]{};
+  users[0].rights = ~0u;
+  users[1].rights = ~uint32_t{RIGHT_LOCAL_PARAM};
+  set_user_table_override(users);
+  log_in_as(1);
+  EXPECT_EQ(box_text([] { EXPECT_EQ(open_string_check(), -1); }), caption("commons", "permission"));
+  EXPECT_EQ(string_check_dialog[current_output], HWND_INVALID);
+  users[1].rights = RIGHT_LOCAL_PARAM;
+  bool opened = false;
+  with_tool([&](HWND) { opened = true; });
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(StringCheckTest, StepsStopAtTheFirstAndLastItem) {

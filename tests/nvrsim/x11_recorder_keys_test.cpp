@@ -4,10 +4,14 @@
 // box clears it, the row key (Super + C) sets it again and the all-rows key
 // (Super + A) toggles every row. On the hot spare page the address opens
 // the keyboard with the dot, the host's digits, the keyboard's dot and the
-// host's letters land in the address and the password.
+// host's letters land in the address and the password. The string check
+// tool's key opens it, and a right click on it tells, in a box that stays,
+// that the screenshot cannot be saved where no home folder is known.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,14 +42,20 @@ class X11RecorderKeysTest : public x11screen::ProbeWindowTest {
   int key(const std::string& keys) { return xdotool("key --window " + x_window_ + " " + keys); }
   int type(const std::string& text) { return xdotool("type --delay 150 " + text); }
 
-  // No to the disk question, then the main menu by its key: the centre of
-  // the item the probe names.
-  void open_main_menu(int& x, int& y) {
+  // No to the disk question, by a click, until the live view is the user's.
+  void answer_disk_question_no() {
     auto disk = probe_.next("prompt", kLimit);
     ASSERT_TRUE(disk && disk->size() >= 9 && disk->at(1) == "diskcheck") << probe_.seen();
+    int x = 0, y = 0;
     ASSERT_TRUE(control_centre(*disk, 7, x, y)) << probe_.seen();  // No
     ASSERT_EQ(click_at(x, y), 0);
     ASSERT_TRUE(probe_.next("live", kLimit)) << probe_.seen();
+  }
+
+  // No to the disk question, then the main menu by its key: the centre of
+  // the item the probe names.
+  void open_main_menu(int& x, int& y) {
+    ASSERT_NO_FATAL_FAILURE(answer_disk_question_no());
     ASSERT_EQ(key("super+m"), 0);
     auto menu = probe_.next("mainmenu", kLimit);
     ASSERT_TRUE(menu && menu->size() == 7) << "the menu key opens the main menu: " << probe_.seen();
@@ -137,6 +147,38 @@ TEST_F(X11RecorderKeysTest, HostTypingAndTheAddressKeyboardsDot) {
   ASSERT_TRUE(probe_.next("keyboard", kLimit)) << "the keyboard serves the password: " << probe_.seen();
   ASSERT_EQ(type("Ab1"), 0);
   EXPECT_TRUE(reaches("password", {"Ab1"})) << "the host's letters and digits land in the password: " << probe_.seen();
+  close();
+}
+
+// Sets an environment variable (unsets it for nullptr) for the scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(X11RecorderKeysTest, AScreenshotThatCannotBeSavedIsTold) {
+  Watchdog watchdog(240s, "the X11 string check screenshot test");
+  const ScopedVariable home("HOME", "relative"), data("XDG_DATA_HOME", nullptr);
+  start("x11shot");
+  ASSERT_NO_FATAL_FAILURE(answer_disk_question_no());
+  ASSERT_EQ(key("super+s"), 0);
+  auto tool = probe_.next("stringcheck", kLimit);
+  ASSERT_TRUE(tool && tool->size() == 3) << probe_.seen();
+  ASSERT_EQ(move(number(*tool, 1), number(*tool, 2)), 0);
+  ASSERT_EQ(xdotool("mousedown 3 sleep 0.2 mouseup 3"), 0);
+  EXPECT_TRUE(reaches("box", {"shotfailed"})) << probe_.seen();
+  ASSERT_EQ(key("Return"), 0);
+  EXPECT_TRUE(reaches("closed", {"1"})) << "OK leaves the tool open: " << probe_.seen();
   close();
 }
 

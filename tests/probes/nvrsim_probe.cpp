@@ -248,9 +248,14 @@ int main(int argc, char** argv) {
     start_x11_soak_watcher();
     return nvrsim_main();
   }
-  if (mode == "x11menukeys" || mode == "x11typing") {
+  if (mode == "x11menukeys" || mode == "x11typing" || mode == "x11shot") {
     startup_steps = startup_fakes::recording_real_steps();
-    mode == "x11menukeys" ? start_x11_menu_keys_watcher() : start_x11_typing_watcher();
+    if (mode == "x11menukeys")
+      start_x11_menu_keys_watcher();
+    else if (mode == "x11typing")
+      start_x11_typing_watcher();
+    else
+      start_x11_shot_watcher();
     return nvrsim_main();
   }
   if (mode == "live" || mode == "x11live") {

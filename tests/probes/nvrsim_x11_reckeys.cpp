@@ -11,6 +11,9 @@
 //     y>" (the address's first field), "keyboard <index> <x> <y>" whenever
 //     the soft keyboard shows (its client origin on the screen), "address
 //     <text>" and "password <text>" at first and on every change.
+//   screenshot run: "stringcheck x y" once the string check tool (opened
+//     by its key) stands, a free spot of it; "box <shotfailed|other>" for a
+//     box over it; "closed <tool shown>" once the box is gone.
 #include "probes/nvrsim_x11_reckeys.h"
 
 #include <array>
@@ -26,6 +29,7 @@
 #include "probes/nvrsim_x11_flows.h"
 #include "system/logsearch_page.h"
 #include "system/spareset_page.h"
+#include "system/string_check.h"
 #include "system/systemmenu.h"
 
 namespace {
@@ -165,7 +169,31 @@ void watch_typing() {
   follow_spare_page(address, password);
 }
 
+void watch_shot() {
+  report_ready_and_live();
+  HWND tool = 0;
+  wait_for("string check", [&] {
+    tool = string_check_dialog[main_output];
+    return shown(tool) && caught_up(tool);
+  });
+  Rect client{};
+  GetClientRect(tool, &client);
+  Point spot{client.left + 20, client.bottom - 25};  // beside Start, on no control
+  ClientToScreen(tool, &spot.x, &spot.y);
+  report("stringcheck %d %d\n", spot.x, spot.y);
+  HWND box = 0;
+  wait_for("box", [&] {
+    box = innermost_shown(tool);
+    return box && caught_up(box);
+  });
+  report("box %s\n", startup_prompts::shows_text(box, "commons", "shotfailed") ? "shotfailed" : "other");
+  wait_for("box closed", [&] { return !shown(box) && caught_up(tool); });
+  report("closed %d\n", shown(tool) ? 1 : 0);
+}
+
 }  // namespace
+
+void start_x11_shot_watcher() { std::thread(watch_shot).detach(); }
 
 void start_x11_menu_keys_watcher() { std::thread(watch_menu_keys).detach(); }
 

@@ -9,3 +9,7 @@ void start_x11_menu_keys_watcher();
 // The main menu by its key, the system menu's hot spare page: its address
 // and password fields and the soft keyboard serving them.
 void start_x11_typing_watcher();
+
+// The string check tool by its key, a right click on it, the box that tells
+// a screenshot could not be saved.
+void start_x11_shot_watcher();

@@ -3,6 +3,7 @@
 // painting the stepped list kind shares.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "controls/combobox_data.h"
 #include "controls/control_conventions.h"
@@ -31,6 +32,20 @@ int shown_value(HWND cb, const ComboBoxData& d) {
   int value = 0;
   if (std::sscanf(text.c_str(), d.spin_format.c_str(), &value) != 1) return 0;
   return value;
+}
+
+// Both sscanf into one int and snprintf of one int read the spin format, so
+// it holds exactly one "%d" or "%i", with at most a width ("%02d").
+bool reads_one_int(const char* format) {
+  int conversions = 0;
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') continue;
+    if (*++p == '%') continue;
+    p += std::strspn(p, "0123456789");
+    if (*p != 'd' && *p != 'i') return false;
+    ++conversions;
+  }
+  return conversions == 1;
 }
 
 std::string formatted(const ComboBoxData& d, int value) {
@@ -145,7 +160,7 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
   }
   switch (message) {
     case MSG_CB_SPIN_SET_FORMAT:
-      if (!l) return -3;
+      if (!l || !reads_one_int(reinterpret_cast<const char*>(l))) return -3;
       d.spin_format = reinterpret_cast<const char*>(l);
       return 0;
     case MSG_CB_SPIN_SET_RANGE: {

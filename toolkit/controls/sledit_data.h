@@ -1,6 +1,7 @@
 // The single-line edit's private record and the operations its procedure,
 // painter and soft-keyboard hand-off share.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +12,14 @@ struct LogFont;
 
 // Message words carrying signed numbers.
 inline long SignedWord(uintptr_t word) { return static_cast<long>(word); }
+
+// Frees an edit's text wiped: no typed text, a password above all, is left
+// behind in freed memory.
+struct SleditWipedDelete {
+  size_t size = 0;
+  void operator()(char* text) const;
+};
+using SleditBuffer = std::unique_ptr<char[], SleditWipedDelete>;
 
 struct SleditData {
   uint32_t status = 0;  // kSleditFocused, kSleditOverwrite
@@ -24,7 +33,7 @@ struct SleditData {
   int text_y = 0;
   int left_margin = 6, top_margin = 1, right_margin = 2, bottom_margin = 1;
   uint32_t block_size = 32;
-  std::unique_ptr<char[]> text;
+  SleditBuffer text;
   int text_length = 0;
   uint32_t buffer_step = 32;
   uint32_t buffer_size = 0;
@@ -62,6 +71,8 @@ bool SleditResizeBuffer(SleditData& d, int n);
 // Stores text as the whole content (cut to the limit); false without memory,
 // which leaves the field empty.
 bool SleditStoreText(SleditData& d, const char* text, int n);
+// Zeroes the buffer from the text's end on: what a deletion left there.
+void SleditWipeTail(SleditData& d);
 // Cuts the text to the limit at a character boundary, keeping caret and
 // selection inside it; true when it was cut.
 bool SleditCutToLimit(HWND edit, SleditData& d, int limit);

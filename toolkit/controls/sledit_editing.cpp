@@ -31,6 +31,7 @@ void RemoveSelection(HWND edit, SleditData& d) {
   const int start = d.selection_start, end = d.selection_end;
   std::memmove(d.text.get() + start, d.text.get() + end, size_t(d.text_length - end + 1));
   d.text_length -= end - start;
+  SleditWipeTail(d);
   d.caret = d.selection_start = d.selection_end = start;
   if (!SleditEditingReadOnly(edit)) ShowCaret(edit);
 }
@@ -70,6 +71,7 @@ bool DeleteBytes(HWND edit, SleditData& d, int n) {
   if (GetEditHostKind(edit) == EDIT_HOST_COMBOBOX_KIND1 && (last == '-' || last == ':')) return false;
   std::memmove(text + d.caret - n, text + d.caret, size_t(d.text_length - d.caret));
   d.text_length -= n;
+  SleditWipeTail(d);
   SleditResizeBuffer(d, d.text_length);
   return true;
 }

@@ -20,6 +20,16 @@ LRESULT SleditKeyHandling = EDIT_KEYS_NORMAL;
 
 SleditData* SleditOf(HWND edit) { return ControlRecord<SleditData>(edit); }
 
+void SleditWipedDelete::operator()(char* text) const {
+  explicit_bzero(text, size);
+  delete[] text;
+}
+
+void SleditWipeTail(SleditData& d) {
+  if (d.text && d.buffer_size > uint32_t(d.text_length))
+    explicit_bzero(d.text.get() + d.text_length, d.buffer_size - uint32_t(d.text_length));
+}
+
 uint32_t SleditBufferSizeFor(const SleditData& d, int n) {
   const uint32_t block = d.block_size ? d.block_size : 32;
   return (uint32_t(n + 1) / block + 1) * block;
@@ -28,7 +38,7 @@ uint32_t SleditBufferSizeFor(const SleditData& d, int n) {
 bool SleditResizeBuffer(SleditData& d, int n) {
   const uint32_t size = SleditBufferSizeFor(d, n);
   if (size == d.buffer_size && d.text) return true;
-  std::unique_ptr<char[]> fresh(new (std::nothrow) char[size]);
+  SleditBuffer fresh(new (std::nothrow) char[size], SleditWipedDelete{size});
   if (!fresh) return false;
   const int kept = d.text ? std::min<int>(d.text_length, int(size) - 1) : 0;
   if (kept > 0) std::memcpy(fresh.get(), d.text.get(), size_t(kept));
@@ -66,7 +76,7 @@ bool SleditCutToLimit(HWND edit, SleditData& d, int limit) {
   if (d.text_length <= limit) return false;
   const int cut = BoundaryAtOrBefore(d, limit);
   d.text_length = cut;
-  d.text[cut] = 0;
+  SleditWipeTail(d);
   SleditResizeBuffer(d, cut);
   d.caret = std::min(d.caret, cut);
   d.selection_start = std::min(d.selection_start, cut);

@@ -1,6 +1,5 @@
 // Delivering typed text to the target window: single bytes, two-byte codes
 // as they are, or UTF-8 sequences.
-#include <cstdio>
 #include <cstring>
 
 #include "ime/soft_keyboard_window.h"
@@ -69,7 +68,6 @@ void ImeSendDoubleByteCodes(HWND target, const char* text, int length) {
     }
     if (i + 1 >= length) return;
     const WPARAM code = static_cast<WPARAM>(bytes[i + 1]) << 8 | bytes[i];
-    std::printf("send local zhcn/zhtw code, wDByte = %x\n", static_cast<unsigned>(code));
     post_character(target, code, 0);
     i += 2;
   }

@@ -2,6 +2,7 @@
 // the typing state every keyboard shares.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "ime/soft_keyboards.h"
 #include "ime/typing_state.h"
@@ -169,6 +170,21 @@ void FreePinyinKeyboard(SoftKeyboard* kb) {
   FreeImeTables();
 }
 
+namespace {
+
+// Short of memory the keyboard is not made; the program goes on without it.
+bool init_keyboard(size_t index, int (*init)(SoftKeyboard*)) {
+  try {
+    SoftKeyboards[index] = std::make_unique<SoftKeyboard>();
+    return init(SoftKeyboards[index].get()) == 0;
+  } catch (const std::bad_alloc&) {
+    std::printf("Out of memory for the soft keyboard.\n");
+    return false;
+  }
+}
+
+}  // namespace
+
 SoftKeyboard* CreateSoftKeyboards() {
   using Init = int (*)(SoftKeyboard*);
   struct Step {
@@ -182,8 +198,7 @@ SoftKeyboard* CreateSoftKeyboards() {
       {InitPinyinKeyboard, "error for initalize PinYin-keyboard.\n"},
   };
   for (size_t i = 0; i < KEYBOARD_COUNT; ++i) {
-    SoftKeyboards[i] = std::make_unique<SoftKeyboard>();
-    if (steps[i].init(SoftKeyboards[i].get()) != 0) {
+    if (!init_keyboard(i, steps[i].init)) {
       std::printf("%s", steps[i].failure);
       return nullptr;
     }

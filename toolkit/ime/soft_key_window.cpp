@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <semaphore>
 
 #include "ime/soft_keyboards.h"
@@ -235,8 +236,8 @@ LRESULT get_setting(ImeWindowData* data, WPARAM kind) {
 }
 
 LRESULT on_created(HWND window) {
-  auto data = std::make_unique<ImeWindowData>();
-  SoftKeyboard* en = CreateSoftKeyboards();
+  std::unique_ptr<ImeWindowData> data(new (std::nothrow) ImeWindowData);
+  SoftKeyboard* en = data ? CreateSoftKeyboards() : nullptr;
   if (!en) {
     std::printf("Soft Key Window init failed\n");
     DestroySoftKeyboards();

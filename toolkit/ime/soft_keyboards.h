@@ -148,6 +148,8 @@ extern SoftKeyboardTable SoftKeyboards;
 extern int CapsState;
 
 // Window side.
+// The EN keyboard; nullptr after printing why (a picture missing, memory
+// short), with what was made left for DestroySoftKeyboards. Never throws.
 SoftKeyboard* CreateSoftKeyboards();
 void DestroySoftKeyboards();
 void ResetSoftKeyboardInput();
