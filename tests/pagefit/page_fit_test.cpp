@@ -153,8 +153,10 @@ const std::vector<ListEntries>& list_entries() {
   return lists;
 }
 
-bool is_row(const ControlLayout& item) {
-  return item.w >= kRowWidth && item.h <= kRowHeight && !placed_at_run_time(item) && !is_sentence(item.caption);
+// Whether a control holds a sentence is read off its English caption: other
+// scripts end sentences with marks of their own, or none.
+bool is_row(const ControlLayout& item, bool sentence) {
+  return item.w >= kRowWidth && item.h <= kRowHeight && !placed_at_run_time(item) && !sentence;
 }
 // A square button shows a picture; its caption is the tip.
 bool is_picture_button(const ControlLayout& item) {
@@ -203,7 +205,8 @@ class PageFitTest : public testing::Test {
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
     if (build == Build::kMenuItem) return std::max(0, width - (item.w - kMenuItemRoom));
     if (build == Build::kUnderPicture) return std::max(0, width - item.w);
-    const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item));
+    const bool sentence = english_sentences_.contains(std::string(page) + " " + item.name);
+    const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item, sentence));
     if (labelled) return std::max(0, width - (item.w * label_tenths_ / 10 - kLabelInset));
     if (cls == "button") return std::max(0, width - (item.w - kButtonInset));
     if (cls != "static" || width <= item.w) return 0;
@@ -305,6 +308,14 @@ class PageFitTest : public testing::Test {
 
   layout::LayoutStore* store_ = nullptr;
   int label_tenths_ = 3;
+  void note_english_sentences() {
+    for (size_t page = 0; page < store_->LayoutWindowNames.size(); ++page)
+      for (const ControlLayout& item : store_->page_controls(static_cast<int>(page)))
+        if (has_caption(item) && is_sentence(item.caption))
+          english_sentences_.insert(store_->LayoutWindowNames[page] + " " + item.name);
+  }
+
+  std::set<std::string> english_sentences_;
   int32_t saved_language_ = 0;
   MemoryScreen screen_{32};
 };
@@ -315,6 +326,7 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
   for (int index : offered_languages()) {
     const std::string code = std::to_string(LangIndexToCode(index));
     ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    if (index == 0) note_english_sentences();
     check_captions(language_name(index), findings);
     check_list_entries(language_name(index), findings);
   }
