@@ -4,6 +4,7 @@
 // indexes agree with its count, and every phrase reads as text of at most
 // 128 bytes or as "error".
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ void CheckTable(const ImeTable& table) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The reader reports each refused table on standard output.
+  static FILE* const quiet = std::freopen("/dev/null", "w", stdout);
+  if (!quiet) std::abort();
   static const fuzz_scratch::Directory scratch("pinyin");
   static const std::string tab = scratch.file("fuzz.tab");
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -2,8 +2,6 @@
 // refuses the file, or every printable Latin-1 character and a few others
 // get a box within the glyph reach of an instance at a small and a large
 // size, upright and turned, and render inside that box.
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +13,6 @@
 #include "gfx/font/devfont_lists.h"
 #include "gfx/font/truetype_font.h"
 #include "lumgui/etc.h"
-
-// The lock the start-up code otherwise provides.
-pthread_mutex_t GlyphLoadLock = PTHREAD_MUTEX_INITIALIZER;
 
 namespace {
 
@@ -43,13 +38,15 @@ struct InstanceDeleter {
   void operator()(DevFont* dev) const { dev->operations->DeleteInstance(dev); }
 };
 
+// Reads the last byte of each rendering at once: a rendering stays valid only
+// until the next one.
 void CheckRendered(DevFont* dev, LogFont* font, int width, int height) {
   uint16_t scale = 0;
   int pitch = 0;
-  const uint8_t* mono = dev->operations->CharBitmap(font, dev, nullptr, 0, &scale);
-  const uint8_t* grey = dev->operations->CharPixmap(font, dev, nullptr, 0, &pitch, &scale);
   unsigned sum = 0;
+  const uint8_t* mono = dev->operations->CharBitmap(font, dev, nullptr, 0, &scale);
   if (mono && width && height) sum += mono[size_t((width + 7) / 8) * size_t(height) - 1];
+  const uint8_t* grey = dev->operations->CharPixmap(font, dev, nullptr, 0, &pitch, &scale);
   if (grey && width && height) {
     if (pitch < width) std::abort();
     sum += grey[size_t(pitch) * size_t(height - 1) + size_t(width - 1)];
