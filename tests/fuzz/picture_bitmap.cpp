@@ -1,7 +1,7 @@
 // Pictures of any content loaded as bitmaps of a 32-bit screen, whole and
 // scaled: the first byte picks the file type, the next two the scaled width
 // and height (0 leaves the scaled load out), the rest is the file. A load
-// answers a bitmap whose every row can be read, or a code, and never reads
+// answers a bitmap whose pixels are all there, or a code, and never reads
 // or writes outside what it was given.
 #include <cstdint>
 #include <cstdlib>
@@ -23,19 +23,16 @@ struct Screen {
   }
 };
 
-// Reads every pixel row, so that a bitmap shorter than its record is seen.
-void ReadRows(const Bitmap& bitmap) {
-  if (bitmap.pitch < bitmap.width * 4) std::abort();
-  uint32_t sum = 0;
-  for (uint32_t y = 0; y < bitmap.height; ++y) {
-    const uint8_t* row = bitmap.pixels + size_t(y) * bitmap.pitch;
-    sum += row[0] + row[bitmap.width * 4 - 1];
-  }
-  g_sink = g_sink + sum;
+// Reads the first and the last byte of the pixels the record describes, so
+// that a block shorter than its record is seen.
+void ReadEnds(const Bitmap& bitmap) {
+  if (bitmap.pitch < bitmap.width * 4 || !bitmap.width || !bitmap.height) std::abort();
+  const uint8_t* last = bitmap.pixels + size_t(bitmap.height - 1) * bitmap.pitch + bitmap.width * 4 - 1;
+  g_sink = g_sink + bitmap.pixels[0] + *last;
 }
 
 void Check(int result, Bitmap& bitmap) {
-  if (result == PICERR_OK) ReadRows(bitmap);
+  if (result == PICERR_OK) ReadEnds(bitmap);
   UnloadBitmap(&bitmap);
 }
 

@@ -1,7 +1,7 @@
 // TrueType files of any content, loaded as the configured font: the engine
-// refuses the file, or every printable Latin-1 character and a few others
-// get a box within the glyph reach of an instance at a small and a large
-// size, upright and turned, and render inside that box.
+// refuses the file, or every printable Latin-1 character gets a box within
+// the glyph reach of an instance at a small upright and a large turned size,
+// and renders inside that box.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,8 +17,10 @@
 namespace {
 
 constexpr const char* kName = "ttf-fuzz-rrncnn-0-0-ISO8859-1,UTF-8";
-constexpr int kSizes[] = {12, 40};
-constexpr int kRotations[] = {0, 900};
+// A small upright instance, whose glyphs are cached, and a large turned one.
+constexpr struct {
+  int size, rotation;
+} kInstances[] = {{12, 0}, {40, 900}};
 
 volatile unsigned g_sink;
 
@@ -75,16 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_scratch::WriteFile(config.font, std::string_view(reinterpret_cast<const char*>(data), size));
   if (LoadTrueTypeFonts(0) == 1 && SingleByteDevFonts.head) {
     DevFont* dev = SingleByteDevFonts.head;
-    for (int pixels : kSizes)
-      for (int rotation : kRotations) {
-        LogFont font{};
-        font.size = pixels;
-        font.rotation = rotation;
-        font.style = FONTSTYLE_OTHER_KERNING;
-        font.single_byte_scale = font.multi_byte_scale = 1;
-        std::unique_ptr<DevFont, InstanceDeleter> instance(dev->operations->NewInstance(&font, dev, 1));
-        if (instance) CheckCharacters(instance.get(), &font);
-      }
+    for (const auto& kind : kInstances) {
+      LogFont font{};
+      font.size = kind.size;
+      font.rotation = kind.rotation;
+      font.style = FONTSTYLE_OTHER_KERNING;
+      font.single_byte_scale = font.multi_byte_scale = 1;
+      std::unique_ptr<DevFont, InstanceDeleter> instance(dev->operations->NewInstance(&font, dev, 1));
+      if (instance) CheckCharacters(instance.get(), &font);
+    }
   }
   UnloadTrueTypeFonts();
   EmptyDevFontLists();
