@@ -101,6 +101,17 @@ TEST_F(ImeEngineTest, ACountPastTheFileAllocatesNothingForIt) {
   EXPECT_LT(*largest, 1u << 20) << "bytes allocated at once";
 }
 
+// The PinYin keyboard loading a refused table goes on with the built-in method alone.
+TEST_F(ImeEngineTest, ARefusedTableLeavesOnlyTheBuiltInMethod) {
+  FixtureTable t = twelve_of("ab");
+  t.entry_count = 0x7FFFFFFF;
+  EXPECT_EQ(load(t), 0);
+  EXPECT_EQ(ImeTableInSlot(1), nullptr);
+  ASSERT_NE(ImeTableInSlot(CurrentImeTableSlot()), nullptr);
+  EXPECT_STREQ(ImeTableInSlot(CurrentImeTableSlot())->name, "IntCode");
+  EXPECT_EQ(list("ab", 0).next, -1) << "no candidates without the table";
+}
+
 TEST_F(ImeEngineTest, ATableWithoutPhrasesNeedsNoPhraseFiles) {
   FixtureTable t = twelve_of("ab");
   t.phrase_files = false;
