@@ -261,5 +261,7 @@ int BlitSurfaceClipped(Surface* src, SurfaceRect* srcrect, Surface* dst, Surface
 int BlitSurfaceUnclipped(Surface* src, SurfaceRect* srcrect, Surface* dst, SurfaceRect* dstrect);
 // Fills within the clip rectangle of the buffer chosen by the output id.
 int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, uint32_t pixel, int output);
+// Row pitch and byte size of a box buffer; 0 (and a pitch of 0) for a box
+// whose pitch or size does not fit 32 bits.
 uint32_t GetBoxBufferSize(const Surface* surface, uint32_t width, uint32_t height, uint32_t* pitch);
 Surface* ConvertSurface(Surface* source, const PixelFormat* format, uint32_t flags);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "bitmap/bitmap_support.h"
@@ -141,6 +142,26 @@ TEST_F(BlockCopyTest, ReadingABoxBackIntoABitmap) {
   EXPECT_EQ(t.Get(2, 1), WideCode(15, 16));
   EXPECT_FALSE(GetBitmapFromDC(client, 0, 0, 0, 2, &t.bitmap)) << "empty box";
   ReleaseDC(client);
+}
+
+// A box whose far edge passes the int range, or whose buffer would not fit
+// 32 bits, is refused before anything is allocated or written.
+TEST_F(BlockCopyTest, ReadingBackABoxTooLargeIsRefused) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const struct {
+    int x, y, w, h;
+  } cases[] = {{0, 0, 65536, 65536}, {0, 0, kMax, 1}, {10, 0, kMax, 1}, {0, 10, 1, kMax}, {-10, -10, kMax, kMax}};
+  for (const auto& c : cases) {
+    Bitmap b{};
+    EXPECT_FALSE(GetBitmapFromDC(0, c.x, c.y, c.w, c.h, &b)) << c.x << "," << c.y << " " << c.w << " x " << c.h;
+    EXPECT_EQ(b.pixels, nullptr);
+    UnloadBitmap(&b);
+  }
+  // Copies between DCs whose spans pass the int range copy nothing.
+  screen.Fill(0x123456);
+  BitBlt(0, 0, 0, 8, 8, 0, kMax - 4, 0, 0);
+  BitBlt(0, kMax - 4, 0, 8, 8, 0, 0, 0, 0);
+  EXPECT_EQ(screen.Pixel(0, 0), 0x123456u);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // kerning, measured against FreeType's own rendering of the same glyphs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "font/font_fixture.h"
+#include "font/tiny_truetype.h"
 #include "gfx/font/devfont_lists.h"
 #include "gfx/font/font_name.h"
 #include "gfx/font/truetype_font.h"
@@ -82,7 +84,7 @@ class Reference {
   }
   int GlyphWidth(unsigned glyph) {
     EXPECT_EQ(FT_Load_Glyph(face_, glyph, FT_LOAD_NO_BITMAP), 0);
-    return TrueTypeGlyphWidth(face_->glyph->outline);
+    return TrueTypeGlyphWidth(face_->glyph->outline, std::max(face_->size->metrics.x_ppem, face_->size->metrics.y_ppem));
   }
 
  private:
@@ -324,6 +326,41 @@ TEST_F(TrueTypeTest, AGlyphThatIsNotLoadedRendersNothing) {
   EXPECT_EQ(space.height, 0);
   EXPECT_NE(instance->operations->CharBitmap(&font_, instance.get(), nullptr, 0, &scale), nullptr)
       << "an empty glyph is a glyph";
+}
+
+// A glyph whose outline spans a thousand ems gets a box reaching a few ems
+// from the pen, is rendered whole inside it, and is not kept in the cache;
+// a glyph of ordinary size is kept.
+TEST_F(TrueTypeTest, GlyphBoxesReachAFewEmsAndOnlyOrdinaryGlyphsAreCached) {
+  const struct {
+    const char* name;
+    tinyfont::Points contour;
+    int width;
+    bool cached;
+  } cases[] = {
+      {"ordinary", {{0, 0}, {64, 0}, {64, 64}, {0, 64}}, 16, true},
+      {"a thousand ems", {{-16000, -16000}, {16000, -16000}, {16000, 16000}, {-16000, 16000}},
+       2 * TRUETYPE_MAX_GLYPH_REACH_EMS * 16, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteFile("tiny.ttf", tinyfont::TrueTypeFile(c.contour, 64));
+    UseConfig(tt_config(1, tt_entry(0, kLatinName, path)));
+    ASSERT_EQ(LoadTrueTypeFonts(0), 1);
+    Instance instance = MakeInstance(SingleByteDevFonts.head, 16);
+    ASSERT_TRUE(instance);
+    const Box box = CharBox(instance.get(), "A");
+    EXPECT_EQ(box.width, c.width);
+    EXPECT_EQ(box.height, c.width);
+    for (bool grey : {false, true}) {
+      const auto pixels = Rendered(instance.get(), box, grey);
+      EXPECT_EQ(pixels.size(), size_t(box.width) * size_t(box.height)) << "the square covers its box";
+    }
+    EXPECT_EQ(static_cast<TrueTypeInstance*>(instance->data)->glyph_cache.size(), c.cached ? 1u : 0u);
+    instance.reset();
+    UnloadTrueTypeFonts();
+    EmptyDevFontLists();
+  }
 }
 
 TEST_F(TrueTypeTest, RotationTurnsTheBoxAndThePenAdvance) {

@@ -9,8 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace fuzz_scratch {
+
+// Replaces the file at path with the bytes.
+inline void WriteFile(const std::string& path, std::string_view bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
+    std::abort();
+}
 
 class File {
  public:
@@ -28,8 +36,7 @@ class File {
   const std::string& path() const { return path_; }
   // Replaces the file's content; its path.
   const char* Write(const uint8_t* data, size_t size) const {
-    FILE* file = std::fopen(path_.c_str(), "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+    WriteFile(path_, std::string_view(reinterpret_cast<const char*>(data), size));
     return path_.c_str();
   }
 

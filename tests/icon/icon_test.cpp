@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "lumgui.h"
 #include "lumgui/icon.h"
@@ -202,6 +203,13 @@ TEST_F(IconRecord, CreateIconExTakesOnlyMultiplesOf16) {
     IconPtr icon(CreateIconEx(0, c.width, c.height, rows.data(), rows.data(), 4, nullptr));
     EXPECT_EQ(icon != nullptr, c.made) << c.width << " x " << c.height;
   }
+}
+
+// Sizes whose images would not fit 32 bits are refused before the rows are read.
+TEST_F(IconRecord, CreateIconExRefusesSizesItsImagesCannotHold) {
+  const std::vector<uint8_t> rows(64, 0);
+  for (const auto& [width, height] : {std::pair{65536, 65536}, {1 << 30, 16}})
+    EXPECT_EQ(CreateIconEx(0, width, height, rows.data(), rows.data(), 1, nullptr), nullptr) << width << " x " << height;
 }
 
 TEST_F(IconRecord, AStaleDeviceContextMakesNoIcon) {

@@ -9,6 +9,7 @@
 #include "gfx/image/picture_types.h"
 #include "image/loader_support.h"
 #include "lumgui.h"
+#include "support/allocation_watch.h"
 
 namespace {
 
@@ -169,6 +170,22 @@ TEST(PngFile, BrokenFilesFailWithoutEndingTheProcess) {
   testing::internal::CaptureStderr();
   for (const Case& c : cases) EXPECT_EQ(Loaded(c.bytes, "png").result(), c.result) << c.name;
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A width past the loaders' side limit is refused as the header is read,
+// before the library allocates rows for it.
+TEST(PngFile, AWidthPastTheLimitIsRefusedBeforeRowsAreAllocated) {
+  PngFile f;
+  f.width = 100000;
+  f.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
+  f.bit_depth = 16;
+  f.rows = {std::vector<uint8_t>(size_t(f.width) * 8)};
+  const std::string bytes = f.bytes();
+  int result = 0;
+  const auto largest = testsupport::LargestAllocationDuring([&] { result = Loaded(bytes, "png").result(); });
+  EXPECT_EQ(result, PICERR_INIT);
+  if (!largest) GTEST_SKIP() << "allocations are seen only under the address sanitizer";
+  EXPECT_LT(*largest, 64u * 1024) << "bytes allocated at once";
 }
 
 TEST(PngFile, CheckTakesTheSignature) {

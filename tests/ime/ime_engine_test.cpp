@@ -6,6 +6,7 @@
 
 #include "ime/ime_fixture_tables.h"
 #include "lumgui.h"
+#include "support/allocation_watch.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ TEST_F(ImeEngineTest, HeaderFaultsAreRefused) {
       {"first-entry index passes the count", [](FixtureTable& t) { t.patches.push_back({272 + 2 * 63, 200}); }},
       {"entries the file lacks", [](FixtureTable& t) { t.dropped_entry_bytes = 12; }},
       {"count above the file", [](FixtureTable& t) { t.entry_count = 14; }},
+      // A count whose entries would not fit in memory at all.
+      {"count of 2^31 - 1", [](FixtureTable& t) { t.entry_count = 0x7FFFFFFF; }},
       {"phrases without files", [](FixtureTable& t) {
          t.phrases = {"ab"};
          t.phrase_files = false;
@@ -87,6 +90,26 @@ TEST_F(ImeEngineTest, HeaderFaultsAreRefused) {
     EXPECT_EQ(open(t), nullptr) << c.name;
   }
   EXPECT_NE(open(twelve_of("ab")), nullptr) << "the unspoilt table";
+}
+
+// A count the file cannot hold is refused before anything is allocated for it.
+TEST_F(ImeEngineTest, ACountPastTheFileAllocatesNothingForIt) {
+  FixtureTable t = twelve_of("ab");
+  t.entry_count = 0x04000000;  // 805 MB of entries in a file of 2.6 KB
+  const auto largest = testsupport::LargestAllocationDuring([&] { EXPECT_EQ(open(t), nullptr); });
+  if (!largest) GTEST_SKIP() << "allocations are seen only under the address sanitizer";
+  EXPECT_LT(*largest, 1u << 20) << "bytes allocated at once";
+}
+
+// The PinYin keyboard loading a refused table goes on with the built-in method alone.
+TEST_F(ImeEngineTest, ARefusedTableLeavesOnlyTheBuiltInMethod) {
+  FixtureTable t = twelve_of("ab");
+  t.entry_count = 0x7FFFFFFF;
+  EXPECT_EQ(load(t), 0);
+  EXPECT_EQ(ImeTableInSlot(1), nullptr);
+  ASSERT_NE(ImeTableInSlot(CurrentImeTableSlot()), nullptr);
+  EXPECT_STREQ(ImeTableInSlot(CurrentImeTableSlot())->name, "IntCode");
+  EXPECT_EQ(list("ab", 0).next, -1) << "no candidates without the table";
 }
 
 TEST_F(ImeEngineTest, ATableWithoutPhrasesNeedsNoPhraseFiles) {

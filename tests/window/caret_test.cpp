@@ -2,6 +2,9 @@
 // the desktop's blink tick.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "host/offscreen.h"
 #include "support/gui_session.h"
 #include "window/caret.h"
@@ -89,6 +92,14 @@ TEST_F(CaretTest, CreationMakesAnEvenBlockCentredAndASecondCreationKeepsIt) {
   EXPECT_EQ(GetCaretBlinkTime(window_), 100);
   EXPECT_EQ(DestroyCaret(window_), 1);
   EXPECT_EQ(GetCaretBlinkTime(window_), 0);
+}
+
+// A caret whose buffers would not fit the sizes they are kept in is not made.
+TEST_F(CaretTest, ACaretTooLargeForItsBuffersIsRefused) {
+  for (const auto& [width, height] : {std::pair{65536, 65536}, {std::numeric_limits<int>::max(), 2}}) {
+    EXPECT_EQ(CreateCaret(window_, nullptr, width, height), 0) << width << " x " << height;
+    EXPECT_EQ(ShowCaret(window_), 0) << "no caret was kept";
+  }
 }
 
 TEST_F(CaretTest, PositionsGoToEvenScreenCoordinatesTwoPixelsLower) {

@@ -1,6 +1,8 @@
 // The input-method table files: reading and checking a ".tab" file, its
 // phrases, and the slots of the loaded tables.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -58,7 +60,19 @@ const char* header_fault(const ImeTable& t) {
   return nullptr;
 }
 
+long size_of(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+  long size = std::ftell(file);
+  return size < 0 ? 0 : size;
+}
+
+// The count is checked against what the file holds before anything is
+// allocated for it: a corrupt count must not ask for gigabytes.
 bool read_entries(std::FILE* file, ImeTable* t) {
+  const long here = std::ftell(file);
+  const long size = size_of(file);
+  if (here < 0 || std::fseek(file, here, SEEK_SET) != 0) return false;
+  if (uint64_t(t->entry_count) * IME_ENTRY_SIZE > uint64_t(std::max(size - here, 0L))) return false;
   std::vector<uint8_t> bytes(static_cast<size_t>(t->entry_count) * IME_ENTRY_SIZE);
   for (size_t done = 0; done < bytes.size();) {
     size_t piece = std::min(kReadPiece, bytes.size() - done);
@@ -74,12 +88,6 @@ bool read_entries(std::FILE* file, ImeTable* t) {
 }
 
 ImeFile open_read(const std::string& path) { return ImeFile(std::fopen(path.c_str(), "rb")); }
-
-long size_of(std::FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
-  long size = std::ftell(file);
-  return size < 0 ? 0 : size;
-}
 
 bool read_at(std::FILE* file, long offset, void* out, size_t length) {
   return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(out, 1, length, file) == length;

@@ -4,6 +4,8 @@
 #include "window/caret.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -24,26 +26,31 @@ Caret* caret_of(HWND window) {
   return w ? w->caret : nullptr;
 }
 
-int row_pitch(int width, int bits_per_pixel, int bytes_per_pixel) {
-  int bytes = bits_per_pixel == 1 ? (width + 7) / 8 : bits_per_pixel == 4 ? (width + 1) / 2 : width * bytes_per_pixel;
-  return (bytes + 3) & ~3;
+int64_t row_pitch(int width, int bits_per_pixel, int bytes_per_pixel) {
+  const int64_t w = width;
+  const int64_t bytes = bits_per_pixel == 1 ? (w + 7) / 8 : bits_per_pixel == 4 ? (w + 1) / 2 : w * bytes_per_pixel;
+  return (bytes + 3) & ~int64_t{3};
 }
 
+// A caret whose buffers would pass the int sizes it is kept in is refused,
+// as one whose memory cannot be had.
 bool allocate_buffers(Caret& c, int width, int height) {
   int bits = GetGDCapability(0, GDCAP_BITSPP);
   int bytes = GetGDCapability(0, GDCAP_BPP);
+  const int64_t pitch = row_pitch(width, bits, bytes);
+  if (pitch * height > std::numeric_limits<int>::max()) return false;
   Bitmap& b = c.drawing;
   b.type = 0;
   b.bits_per_pixel = static_cast<uint8_t>(bits);
   b.bytes_per_pixel = static_cast<uint8_t>(bytes);
   b.width = static_cast<uint32_t>(width);
   b.height = static_cast<uint32_t>(height);
-  b.pitch = static_cast<uint32_t>(row_pitch(width, bits, bytes));
-  c.size = static_cast<int>(b.pitch) * height;
+  b.pitch = static_cast<uint32_t>(pitch);
+  c.size = static_cast<int>(pitch * height);
   try {
     c.saved.assign(c.size, 0);
     c.image.assign(c.size, 0);
-    if (GetOutputPixelMode() > 4) c.yuv.assign(width * height + 2 * (width / 2) * (height / 2), 0);
+    if (GetOutputPixelMode() > 4) c.yuv.assign(size_t(width) * height + 2 * (size_t(width / 2) * (height / 2)), 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -72,8 +79,8 @@ void save_background(Caret& c) {
   const uint8_t invert = c.drawing.bits_per_pixel < 8 ? 0x0F : 0xFF;
   // A picture in another format may hold fewer bytes than the caret: past
   // its end the saved pixels show unchanged.
-  int picture_bytes = 0;
-  if (c.picture && c.picture->pixels) picture_bytes = static_cast<int>(c.picture->pitch * c.picture->height);
+  int64_t picture_bytes = 0;
+  if (c.picture && c.picture->pixels) picture_bytes = int64_t(c.picture->pitch) * c.picture->height;
   for (int i = 0; i < c.size; ++i) {
     uint8_t with = !c.picture ? invert : i < picture_bytes ? c.picture->pixels[i] : 0;
     c.image[i] = c.saved[i] ^ with;

@@ -1,5 +1,6 @@
 // TrueType device fonts and their per-logical-font instances: sizes,
 // rotation, metrics, the width table, glyph boxes, advances and kerning.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -49,9 +50,11 @@ bool load_outline(FT_Face face, int glyph) {
          face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
 }
 
+int em_pixels(FT_Size size) { return std::max(size->metrics.x_ppem, size->metrics.y_ppem); }
+
 int glyph_width_or(FT_Face face, int glyph, int fallback_glyph) {
   if (load_outline(face, glyph) || load_outline(face, fallback_glyph))
-    return TrueTypeGlyphWidth(face->glyph->outline);
+    return TrueTypeGlyphWidth(face->glyph->outline, em_pixels(face->size));
   return 0;
 }
 
@@ -222,7 +225,8 @@ bool cached_box(TrueTypeInstance* instance, int* left, int* top) {
 }
 
 void keep_box(TrueTypeInstance* instance, int left, int top) {
-  if (is_rotated(instance)) return;
+  const int limit = TRUETYPE_MAX_CACHED_GLYPH_EMS * std::max(em_pixels(instance->size), 1);
+  if (is_rotated(instance) || instance->box_width > limit || instance->box_height > limit) return;
   if (instance->glyph_cache.size() >= TRUETYPE_GLYPH_CACHE_SIZE) instance->glyph_cache.clear();
   CachedGlyph& glyph = instance->glyph_cache[instance->current_glyph];
   glyph.box_x = instance->box_x;
@@ -264,8 +268,7 @@ int char_box(LogFont* font, DevFont* dev, const uint8_t* character, int length, 
     } else {
       px += int(kern / 64);
     }
-    FT_BBox box;
-    FT_Outline_Get_CBox(&outline, &box);
+    const FT_BBox box = TrueTypeGlyphBox(outline, em_pixels(instance->size));
     instance->box_x = box.xMin & ~FT_Pos(63);
     instance->box_y = box.yMin & ~FT_Pos(63);
     instance->box_width = ceil_pixels(box.xMax) - floor_pixels(box.xMin);
@@ -375,8 +378,15 @@ FT_Pos TrueTypeKerning(TrueTypeInstance* instance) {
   return (kern.x + 32) & ~FT_Pos(63);
 }
 
-int TrueTypeGlyphWidth(const FT_Outline& outline) {
+FT_BBox TrueTypeGlyphBox(const FT_Outline& outline, int em) {
   FT_BBox box;
   FT_Outline_Get_CBox(&outline, &box);
+  const FT_Pos reach = FT_Pos{TRUETYPE_MAX_GLYPH_REACH_EMS} * std::max(em, 1) * 64;
+  for (FT_Pos* edge : {&box.xMin, &box.yMin, &box.xMax, &box.yMax}) *edge = std::clamp(*edge, -reach, reach);
+  return box;
+}
+
+int TrueTypeGlyphWidth(const FT_Outline& outline, int em) {
+  const FT_BBox box = TrueTypeGlyphBox(outline, em);
   return ceil_pixels(box.xMax) - floor_pixels(box.xMin);
 }

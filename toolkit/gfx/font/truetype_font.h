@@ -98,8 +98,16 @@ bool SetUpTrueTypeFace(TrueTypeFaceRecord* record);
 // The rounded kerning value (26.6) of the previous and the current glyph; 0
 // without a previous glyph or a listed pair. Under GlyphLoadLock.
 FT_Pos TrueTypeKerning(TrueTypeInstance* instance);
-// Box width of a glyph's outline in whole pixels.
-int TrueTypeGlyphWidth(const FT_Outline& outline);
+// A glyph box reaches at most this many ems from the pen, so that a corrupt
+// outline cannot ask for a box of gigabytes; glyphs wider or taller than the
+// cache limit are rendered each time they are drawn and never kept.
+constexpr int TRUETYPE_MAX_GLYPH_REACH_EMS = 4;
+constexpr int TRUETYPE_MAX_CACHED_GLYPH_EMS = 2;
+// The outline's control box (26.6) with each edge brought within the reach
+// above for an em of em_pixels.
+FT_BBox TrueTypeGlyphBox(const FT_Outline& outline, int em_pixels);
+// Box width of a glyph's outline in whole pixels, within that reach.
+int TrueTypeGlyphWidth(const FT_Outline& outline, int em_pixels);
 // Renders the instance's current glyph into the shared render buffer: one
 // bit per pixel with pitch (width + 7) / 8, or grey bytes with the width
 // rounded up to 4; null when no glyph is loaded or rendering fails.

@@ -289,8 +289,8 @@ int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap)
   if (!IntersectSurfaceRect(rect, &whole, &inside) || !buffer.pixels) return 0;
   if (!bitmap->pitch || !bitmap->pixels) {
     uint32_t pitch;
-    uint32_t size = GetBoxBufferSize(surface, bitmap->width, bitmap->height, &pitch);
-    auto* pixels = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+    const uint32_t size = GetBoxBufferSize(surface, bitmap->width, bitmap->height, &pitch);
+    auto* pixels = size ? static_cast<uint8_t*>(std::malloc(size)) : nullptr;
     if (!pixels) {
       std::fputs("Out of memory\n", stderr);
       return -1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "gfx/gal/blit_choice.h"
 #include "gfx/gal/surface_rect.h"
@@ -222,14 +223,19 @@ int BlitSurfaceUnclipped(Surface* src, SurfaceRect* srcrect, Surface* dst, Surfa
 }
 
 uint32_t GetBoxBufferSize(const Surface* surface, uint32_t width, uint32_t height, uint32_t* pitch) {
-  uint32_t row = width * surface->format->bytes_per_pixel;
+  uint64_t row = uint64_t(width) * surface->format->bytes_per_pixel;
   if (surface->format->bits_per_pixel == 1)
     row = (row + 7) >> 3;
   else if (surface->format->bits_per_pixel == 4)
     row = (row + 1) >> 1;
-  uint32_t row_pitch = (row + 3) & ~3u;
-  if (pitch) *pitch = row_pitch;
-  return row_pitch * height;
+  const uint64_t row_pitch = (row + 3) & ~uint64_t{3};
+  const uint64_t size = row_pitch * height;
+  // A box whose size does not fit the 32-bit result gets 0, which callers
+  // take as a refusal rather than a small block to write a big box into.
+  constexpr uint64_t kMax = std::numeric_limits<uint32_t>::max();
+  const bool fits = row_pitch <= kMax && size <= kMax;
+  if (pitch) *pitch = fits ? uint32_t(row_pitch) : 0;
+  return fits ? uint32_t(size) : 0;
 }
 
 namespace {

@@ -62,8 +62,8 @@ BOOL InitBitmap(HDC handle, uint32_t width, uint32_t height, uint32_t pitch, uin
     if (pitch < row_bytes) return FALSE;
   } else {
     // Sizes whose block does not fit the 32-bit pitch and size are refused.
-    if (((row_bytes + 3) & ~uint64_t(3)) * height > std::numeric_limits<uint32_t>::max()) return FALSE;
     const uint32_t size = GetBoxBufferSize(dc->surface, width, height, &pitch);
+    if (size == 0) return FALSE;
     pixels = static_cast<uint8_t*>(std::malloc(size));
     if (!pixels) return FALSE;
     if (IsYuvBitmapMode()) {

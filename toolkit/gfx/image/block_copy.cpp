@@ -2,6 +2,7 @@
 // device context back into a bitmap.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "gfx/gdi/clipped_runs.h"
 #include "gfx/gdi/dc_internal.h"
@@ -12,11 +13,19 @@ namespace {
 int DeviceWidth(const DeviceContext* dc) { return dc->device_rect.right - dc->device_rect.left; }
 int DeviceHeight(const DeviceContext* dc) { return dc->device_rect.bottom - dc->device_rect.top; }
 
-// Window DCs address the surface from their device rectangle's corner.
-void ToSurface(const DeviceContext* dc, int* x, int* y) {
-  if (dc->dc_kind != DC_KIND_WINDOW) return;
-  *x += dc->device_rect.left;
-  *y += dc->device_rect.top;
+// position + size into *end; false when the sum leaves the int range.
+bool SpanEnd(int position, int size, int* end) {
+  const int64_t sum = int64_t(position) + size;
+  if (sum < std::numeric_limits<int>::min() || sum > std::numeric_limits<int>::max()) return false;
+  *end = int(sum);
+  return true;
+}
+
+// Window DCs address the surface from their device rectangle's corner; false
+// when a point so moved leaves the int range.
+bool ToSurface(const DeviceContext* dc, int* x, int* y) {
+  if (dc->dc_kind != DC_KIND_WINDOW) return true;
+  return SpanEnd(*x, dc->device_rect.left, x) && SpanEnd(*y, dc->device_rect.top, y);
 }
 
 // A source read from the screen surface while drawing elsewhere keeps the
@@ -77,7 +86,7 @@ void PutStretchedLine(void* context, const void* line, int r) {
 
 // Cuts a position and size to [0, limit): false when nothing is left.
 bool FitSpan(int* position, int* size, int limit) {
-  const int start = std::max(*position, 0), end = std::min(*position + *size, limit);
+  const int start = std::max(*position, 0), end = int(std::min<int64_t>(int64_t(*position) + *size, limit));
   if (start >= end) return false;
   *position = start;
   *size = end - start;
@@ -93,9 +102,14 @@ void BitBlt(HDC src_handle, int sx, int sy, int sw, int sh, HDC dst_handle, int 
   if (!dst) return;
   if (sw <= 0) sw = DeviceWidth(src);
   if (sh <= 0) sh = DeviceHeight(src);
-  ToSurface(src, &sx, &sy);
-  ToSurface(dst, &dx, &dy);
-  const Rect from{sx, sy, sx + sw, sy + sh}, to{dx, dy, dx + sw, dy + sh};
+  Rect from{sx, sy, 0, 0}, to{dx, dy, 0, 0};
+  if (!ToSurface(src, &from.left, &from.top) || !ToSurface(dst, &to.left, &to.top) ||
+      !SpanEnd(from.left, sw, &from.right) || !SpanEnd(from.top, sh, &from.bottom) ||
+      !SpanEnd(to.left, sw, &to.right) || !SpanEnd(to.top, sh, &to.bottom)) {
+    UnlockWindowDC(dst);
+    return;
+  }
+  sx = from.left, sy = from.top, dx = to.left, dy = to.top;
   const bool same_surface = src->surface == dst->surface;
   if (same_surface)
     GetBoundRect(&dst->operation_rect, &from, &to);
@@ -137,8 +151,7 @@ void StretchBlt(HDC src_handle, int sx, int sy, int sw, int sh, HDC dst_handle, 
   };
   sw = fit(sx, sw, DeviceWidth(src)), sh = fit(sy, sh, DeviceHeight(src));
   dw = fit(dx, dw, DeviceWidth(dst)), dh = fit(dy, dh, DeviceHeight(dst));
-  ToSurface(src, &sx, &sy);
-  ToSurface(dst, &dx, &dy);
+  if (!ToSurface(src, &sx, &sy) || !ToSurface(dst, &dx, &dy)) return finish();
   // A window reaching past the screen: only the part of the source on its
   // surface is read.
   if (!FitSpan(&sx, &sw, src->surface->width) || !FitSpan(&sy, &sh, src->surface->height)) return finish();
@@ -178,13 +191,13 @@ void StretchBlt(HDC src_handle, int sx, int sy, int sw, int sh, HDC dst_handle, 
 
 BOOL GetBitmapFromDC(HDC handle, int x, int y, int w, int h, Bitmap* bitmap) {
   DeviceContext* dc = DCFromHandle(handle);
-  if (!dc || !dc->surface || !bitmap) return FALSE;
+  int x0 = x, y0 = y, x1, y1;
+  if (!dc || !dc->surface || !bitmap || !SpanEnd(x, w, &x1) || !SpanEnd(y, h, &y1)) return FALSE;
   const bool window = dc->dc_kind == DC_KIND_WINDOW && dc->clip_info;
   if (window) {
     DCWindows().lock_clip(dc->clip_info);
     RegenerateDCClipRegion(dc, false);
   }
-  int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
   LogicalToScreen(dc, &x0, &y0);
   LogicalToScreen(dc, &x1, &y1);
   Rect corners{x0, y0, x1, y1};

@@ -66,6 +66,7 @@ Icon* CreateIconEx(HDC dc, int width, int height, const uint8_t* and_bits, const
   if (!record || !record->surface) return nullptr;
   uint32_t pitch = 0;
   const uint32_t bytes = GetBoxBufferSize(record->surface, uint32_t(width), uint32_t(height), &pitch);
+  if (bytes == 0 && width > 0 && height > 0) return nullptr;
   auto* icon = static_cast<Icon*>(std::calloc(1, sizeof(Icon)));
   if (!icon) return nullptr;
   icon->width = width;

@@ -86,7 +86,7 @@ void DrawIconBox(DeviceContext* dc, const SurfaceRect& box, const Icon* icon) {
   const uint32_t bytes = GetBoxBufferSize(dc->surface, uint32_t(box.w), uint32_t(box.h), &pitch);
   // An icon made for another pixel size would be read past its rows.
   GetBoxBufferSize(dc->surface, uint32_t(icon->width), uint32_t(icon->height), &icon_pitch);
-  if (icon_pitch != uint32_t(icon->pitch)) return;
+  if (bytes == 0 || icon_pitch != uint32_t(icon->pitch)) return;
   Buffer buffer = AllocBuffer(bytes);
   BoxImages images;
   if (!buffer || !PrepareImages(dc, icon, box, pitch, &images)) return;

@@ -191,7 +191,9 @@ int PrepareBitmapForPicture(HDC dc, const MyBitmap* picture, Bitmap* bitmap, Col
   const uint64_t pitch = (DeviceRowBytes(f, uint32_t(picture->width)) + 3) & ~uint64_t{3};
   const uint64_t bytes = whole ? pitch * uint32_t(picture->height) : pitch;
   if (pitch > UINT32_MAX || bytes > SIZE_MAX) return PICERR_NO_MEMORY;
-  bitmap->pixels = static_cast<uint8_t*>(std::malloc(std::max<size_t>(size_t(bytes), 1)));
+  // Zeroed: rows a picture whose data ends early never reaches are black,
+  // not leftovers of the heap.
+  bitmap->pixels = static_cast<uint8_t*>(std::calloc(std::max<size_t>(size_t(bytes), 1), 1));
   if (!bitmap->pixels) return PICERR_NO_MEMORY;
   bitmap->pitch = uint32_t(pitch);
   bitmap->width = uint32_t(picture->width);
@@ -339,7 +341,8 @@ int ZoomBitmapFromMem(HDC dc, Bitmap* bitmap, const void* data, size_t size, con
   bitmap->height = uint32_t(height);
   const uint32_t size_needed =
       GetBoxBufferSize(DCFromHandle(dc)->surface, bitmap->width, bitmap->height, &bitmap->pitch);
-  bitmap->pixels = allocate ? static_cast<uint8_t*>(std::malloc(std::max<uint32_t>(size_needed, 1))) : callers_pixels;
+  // A size whose block does not fit 32 bits is refused like one that cannot be had.
+  bitmap->pixels = !size_needed ? nullptr : allocate ? static_cast<uint8_t*>(std::malloc(size_needed)) : callers_pixels;
   if (!bitmap->pixels) {
     ReleasePictureBitmap(&loaded);
     ReleasePictureBitmap(bitmap);

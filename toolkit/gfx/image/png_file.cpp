@@ -78,6 +78,9 @@ bool ReadHeader(PngState& state, RWStream* stream, uint32_t& flags) {
   return PngGuarded(state.png, [&] {
     png_set_read_fn(state.png, stream, ReadFromStream);
     png_set_sig_bytes(state.png, 8);
+    // The library refuses a header beyond the loaders' limit itself, before
+    // it allocates anything for the rows.
+    png_set_user_limits(state.png, png_uint_32(kMaxPictureSide), png_uint_32(kMaxPictureSide));
     png_read_info(state.png, state.info);
     const bool alpha = AskForRgb(state.png, state.info);
     flags = alpha ? PICFLAG_ALPHA_CHANNEL | PICFLAG_FLOW_DOWN | PICORDER_RGBA : PICFLAG_FLOW_DOWN | PICORDER_RGB;
