@@ -7,13 +7,14 @@
 // screen (the empty video layer under the key colour) but for the frame.
 // Over the same four windows: digital zoom waits for a window, zooms the one
 // clicked, and a right click or Escape gives the page back; double clicks in
-// full screen enlarge a window and bring the page back; one click opens the
-// mode menu.
+// full screen enlarge a window and bring the page back; a quick click opens
+// the mode menu, which stays.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "nvrsim/x11_screen.h"
 #include "support/reference_picture.h"
@@ -85,19 +86,23 @@ class X11PlaybackTest : public x11screen::ProbeWindowTest {
     return false;
   }
   // Until the probe's "view" line is the wanted one: page shown, digital
-  // zoom, zoom window, controls hidden, enlarged.
+  // zoom, zoom window, controls hidden, enlarged (the play mode not asked).
   bool view_reaches(const std::vector<int>& wanted, std::chrono::seconds limit) {
     while (auto line = probe_.next("view", limit)) {
-      if (line->size() != 6) return false;
+      if (line->size() != 7) return false;
       std::vector<int> now;
-      for (size_t i = 1; i < 6; ++i) now.push_back(number(*line, i));
+      for (size_t i = 1; i <= wanted.size(); ++i) now.push_back(number(*line, i));
       if (now == wanted) return true;
     }
     return false;
   }
-  bool menu_reaches(int shown, std::chrono::seconds limit) {
-    while (auto line = probe_.next("menu", limit))
-      if (line->size() == 2 && number(*line, 1) == shown) return true;
+  // Until a popup menu is up (its rectangle in menu) or, for shown false, gone.
+  bool menu_reaches(bool shown, std::chrono::seconds limit, Rect* menu = nullptr) {
+    while (auto line = probe_.next("menu", limit)) {
+      if (number(*line, 1) != (shown ? 1 : 0)) continue;
+      if (menu && line->size() == 6) *menu = Rect{number(*line, 2), number(*line, 3), number(*line, 4), number(*line, 5)};
+      return true;
+    }
     return false;
   }
   // A double click at (x, y), tried again while the view does not become
@@ -237,12 +242,11 @@ TEST_F(X11PlaybackTest, NumberKeyFourChannelsOfTheDayAndTheNextWindow) {
 // The digital zoom tool, full screen and the mode button, each as a person
 // uses them over four playing windows. The page's view is reported as
 // (page shown, zoom: 1 asked for, 2 on a window; zoom window, controls
-// hidden, enlarged).
+// hidden, enlarged, play mode).
 TEST_F(X11PlaybackTest, ZoomFullScreenAndTheModeMenuGiveThePageBack) {
   Watchdog watchdog(240s, "the X11 playback zoom test");
   ASSERT_NO_FATAL_FAILURE(open_playback_page());
   ASSERT_NO_FATAL_FAILURE(start_four_windows());
-  ASSERT_TRUE(view_reaches({1, 0, 0, 0, 0}, kPlaybackLimit)) << probe_.seen();
   constexpr int kZoom = 0, kHide = 1, kMode = 2;
   // The live view's full-screen layout of four: window 2 top right, 3 bottom left.
   constexpr int kWindow2X = 768, kWindow2Y = 192, kWindow3X = 256, kWindow3Y = 576;
@@ -264,10 +268,17 @@ TEST_F(X11PlaybackTest, ZoomFullScreenAndTheModeMenuGiveThePageBack) {
   EXPECT_TRUE(double_click_reaches(kWindow3X, kWindow3Y, {0, 0, 0, 1, 1})) << "window 3 enlarged: " << probe_.seen();
   EXPECT_TRUE(double_click_reaches(kWindow3X, kWindow3Y, {1, 0, 0, 0, 0})) << "the page back: " << probe_.seen();
 
-  ASSERT_EQ(click_tool(kMode), 0);
-  EXPECT_TRUE(menu_reaches(1, std::chrono::seconds(10))) << "the mode menu opens at once: " << probe_.seen();
-  ASSERT_EQ(key("Escape"), 0);
-  EXPECT_TRUE(menu_reaches(0, kPlaybackLimit)) << probe_.seen();
+  // A quick click, as a person clicks, right after the pointer came onto the
+  // button: the menu opens and stays while the button's tip comes due (it
+  // shows at the tip window's next 400 ms tick), so its Event item is there
+  // to be clicked a second later.
+  ASSERT_EQ(point_at(tools_[2 * kMode], tools_[2 * kMode + 1]), 0);
+  ASSERT_EQ(xdotool("click 1"), 0);
+  Rect menu{};
+  ASSERT_TRUE(menu_reaches(true, std::chrono::seconds(10), &menu)) << "the mode menu opens: " << probe_.seen();
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(click_at(menu.left + 60, menu.top + 52), 0);  // "Event", the second 32-pixel row
+  EXPECT_TRUE(view_reaches({1, 0, 0, 0, 0, 5}, kPlaybackLimit)) << "event playback chosen: " << probe_.seen();
 
   ASSERT_EQ(key("Escape"), 0);
   ASSERT_TRUE(probe_.next("mainmenu", kPlaybackLimit)) << probe_.seen();

@@ -10,8 +10,9 @@
 //   "state <play state> <window channels> <selected window> <pause shown>"
 //     at first and on every change
 //   "view <page shown> <digital zoom> <zoom window> <controls hidden>
-//     <enlarged>" at first and on every change
-//   "menu <shown>" whether a popup menu is up, at first and on every change
+//     <enlarged> <play mode>" at first and on every change
+//   "menu <shown> [l t r b]" whether a popup menu is up and where, at first
+//     and on every change
 //   "box <ok x y> <text>" a message box over the page; "nobox" once it went
 //   "mainmenu" Escape has left the page
 // The clocks stand still at 2026-03-14 10:20:30 UTC, so that the calendar,
@@ -101,10 +102,10 @@ std::array<int, 4> play_state_now(HWND page) {
           shown(GetDlgItem(page, ID_PAUSE)) ? 1 : 0};
 }
 
-std::array<int, 5> view_now(HWND page) {
+std::array<int, 6> view_now(HWND page) {
   const int o = main_output;
-  return {shown(page) ? 1 : 0, get_digital_zoom(o), playback_zoom_window[o], get_controls_hidden_flag(o),
-          get_enlarged_window_flag(o)};
+  return {shown(page) ? 1 : 0,         get_digital_zoom(o),       playback_zoom_window[o],
+          get_controls_hidden_flag(o), get_enlarged_window_flag(o), get_playback_mode(o)};
 }
 
 // The first shown window the page hosts, or one of those hosts.
@@ -130,7 +131,7 @@ std::string box_text(HWND box) {
 // Reports state changes and boxes until Escape has left the page.
 void follow_page(HWND page) {
   std::array<int, 4> last{-1, -1, -1, -1};
-  std::array<int, 5> last_view{-1, -1, -1, -1, -1};
+  std::array<int, 6> last_view{-1, -1, -1, -1, -1, -1};
   int last_menu = -1;
   HWND last_box = 0;
   while (get_output_playback_window(main_output) == page) {
@@ -140,12 +141,15 @@ void follow_page(HWND page) {
     }
     if (const auto now = view_now(page); now != last_view) {
       last_view = now;
-      report("view %d %d %d %d %d\n", now[0], now[1], now[2], now[3], now[4]);
+      report("view %d %d %d %d %d %d\n", now[0], now[1], now[2], now[3], now[4], now[5]);
     }
     Rect menu{};
-    if (const int now = popup_rect(menu) ? 1 : 0; now != last_menu) {
+    if (const int now = popup_rect(menu) && caught_up(desktop_window()) ? 1 : 0; now != last_menu) {
       last_menu = now;
-      report("menu %d\n", now);
+      if (now)
+        report("menu 1 %d %d %d %d\n", menu.left, menu.top, menu.right, menu.bottom);
+      else
+        report("menu 0\n");
     }
     const HWND box = box_over(page);
     // A box is told once a click on its OK would reach it.
