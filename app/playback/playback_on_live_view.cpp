@@ -17,8 +17,9 @@ constexpr int kZoomCursor = 19;
 bool playing_or_paused(int state) { return state == PLAY_STATE_PLAYING || state == PLAY_STATE_PAUSED; }
 
 void select_window_at(int output, HWND live_view, Point p) {
-  const int hit = playback_window_at_point(get_playback_channels(nullptr, output), output, p.x, p.y);
-  if (hit < 1 || hit > playback_pair(output).channel_count) return;
+  const int count = playback_pair(output).channel_count;
+  const int hit = playback_window_at_point(count, output, p.x, p.y);
+  if (hit < 1 || hit > count) return;
   if (hit != get_selected_playback_window(output)) select_playback_window(hit, output, live_view);
 }
 
