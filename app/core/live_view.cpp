@@ -504,11 +504,3 @@ void window_rect_in_layout(int layout, int window, Rect* rect, int cells, int ce
   }
   grid_cell_rect(rect, cell, cells, cw, ch, last_w, last_h);
 }
-
-int no_windows_over_live_view(int output) {
-  const HWND live_view = GetPreviewWindow(output);
-  for (HWND w = GetNextMainWindow(0); w && w != HWND_INVALID; w = GetNextMainWindow(w)) {
-    if (w != live_view && IsWindowVisible(w) && GetWindowOutput(w) == output) return 0;
-  }
-  return 1;
-}

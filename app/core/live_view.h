@@ -93,8 +93,6 @@ void window_rect_in_layout(int layout, int window, Rect* rect, int cells, int ce
                            int last_h);
 void grid_cell_rect(Rect* rect, int cell, int cells, int cell_w, int cell_h, int last_w, int last_h);
 
-// 1 when no visible main window but the live view is on the output.
-int no_windows_over_live_view(int output);
 // The screen's width and height.
 int screen_width();
 int screen_height();

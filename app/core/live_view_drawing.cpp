@@ -394,7 +394,8 @@ int start_digital_zoom(HWND live_view) {
 void start_digital_zoom_on_tile(int window_number, int output, HWND live_view) {
   if (output >= 0 && output <= 3) playback_zoom_window[output] = window_number;
   set_zoom_overview_rect(output, 3 * W() / 4 - 8, 3 * H() / 4 - 2, W(), H());
-  set_digital_zoom(0, output);
+  // The zoom stays on, so that the right click and Escape still end it.
+  set_digital_zoom(DIGITAL_ZOOM_ON_WINDOW, output);
   start_zoom_rect();
   repaint_overview(live_view, output);
 }

@@ -64,6 +64,8 @@ extern int32_t ptz_drag_direction_value;
 
 // 0, or -1 when the current output's selected window is -2.
 int start_digital_zoom(HWND live_view);
+// Zooms playback window window_number of the output: the output's zoom is
+// then DIGITAL_ZOOM_ON_WINDOW until playback leaves it.
 void start_digital_zoom_on_tile(int window_number, int output, HWND live_view);
 void reset_zoom_drag();
 void reset_preview_area_state();

@@ -68,10 +68,6 @@ void forget_playback_pictures() { forget_playback_bitmaps(); }
 
 void draw_playback_selection_frame(int output, HDC dc, HWND live_view) { draw_selection_frame(output, dc, live_view); }
 
-void restore_playback_controls(int output) {
-  if (get_controls_hidden_flag(output)) show_playback_controls(output);
-}
-
 void stop_playback_on_language_change(int output) {
   if (get_play_state(output) != PLAY_STATE_STOPPED) set_play_state(PLAY_STATE_STOPPED, output);
   stop_playback(output, get_output_playback_window(output));

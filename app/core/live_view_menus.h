@@ -35,7 +35,14 @@ void load_playback_pictures();
 void forget_playback_pictures();
 // The selected playback window's frame over the live view.
 void draw_playback_selection_frame(int output, HDC dc, HWND live_view);
-// A right click in playback brings back the controls the output hid.
-void restore_playback_controls(int output);
+// The live view's pointer and Escape in playback (view mode 9) while the
+// playback page stands aside for full screen or digital zoom; defined by
+// playback (playback_on_live_view.cpp). The press picks the window to zoom or
+// selects one; the right click leaves the zoom or brings back hidden
+// controls; Escape leaves the zoom (true when it did).
+void playback_press_on_live_view(int output, HWND live_view, LPARAM position);
+void playback_double_click_on_live_view(int output, HWND live_view, LPARAM position);
+void playback_right_click_on_live_view(int output);
+bool playback_escape_on_live_view(int output);
 // Stops the playback of the output before a language change.
 void stop_playback_on_language_change(int output);

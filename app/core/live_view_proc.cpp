@@ -94,6 +94,9 @@ bool handle_live_view(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_KEY_PRESSED:
       if (wParam == KEY_CODE_STRING_CHECK) return PostMessage(window, MSG_APP_STRING_CHECK, 0, 0), true;
       if (wParam == KEY_CODE_MAIN_MENU) return on_preview_menu_key(window), true;
+      if (wParam == KEY_CODE_ESCAPE && get_output_view_mode(current_output) == VIEW_MODE_PLAYBACK &&
+          playback_escape_on_live_view(current_output))
+        return true;
       on_preview_digit_key(window, static_cast<int>(wParam));
       return false;
     case MSG_WHEEL_UP: on_preview_wheel_up(window); return false;
@@ -127,12 +130,13 @@ void on_preview_lbutton_down(HWND window, LPARAM position) {
   PointerDragFlag = 1;
   const int output = current_output;
   if (on_drawing_lbutton_down(window, position)) return;
+  if (get_output_view_mode(output) == VIEW_MODE_PLAYBACK) return playback_press_on_live_view(output, window, position);
   if (get_output_view_mode(output) != VIEW_MODE_LIVE) return;
   const Point p = point_of(position);
   Rect hint{};
   GetEventHintRect(output, &hint);
   if (app_device_info.event_hint_enable && point_in_rect(&hint, p.y, p.x)) {
-    if (no_windows_over_live_view(output) && !preview_region_visible(output)) open_alarm_exception_dialog(window);
+    if (IsNoWinsOnPreview(output) && !preview_region_visible(output)) open_alarm_exception_dialog(window);
     return;
   }
   if (valid_output_index(output)) {
@@ -178,11 +182,14 @@ void on_preview_lbutton_up(HWND window, LPARAM position) {
   if (valid_output_index(output)) preview_pressed_flag[output] = 0;
 }
 
-void on_preview_double_click(HWND window, LPARAM) {
+void on_preview_double_click(HWND window, LPARAM position) {
   const int output = current_output;
   const int mode = get_output_view_mode(output);
-  if (mode == VIEW_MODE_LIVE && refresh_preview_config_if_idle(output) != TILE_NO_CAMERA) preview_double_click = 1;
-  (void)window;
+  if (mode == VIEW_MODE_PLAYBACK) {
+    playback_double_click_on_live_view(output, window, position);
+  } else if (mode == VIEW_MODE_LIVE && refresh_preview_config_if_idle(output) != TILE_NO_CAMERA) {
+    preview_double_click = 1;
+  }
 }
 
 void on_preview_rbutton_up(HWND window, LPARAM position) {
@@ -192,7 +199,7 @@ void on_preview_rbutton_up(HWND window, LPARAM position) {
     case VIEW_MODE_LIVE: track_right_menu(window, output, last_right_click); return;
     case VIEW_MODE_DIGITAL_ZOOM: leave_digital_zoom(window); return;
     case VIEW_MODE_PTZ: on_drawing_rbutton_up(window); return;
-    case VIEW_MODE_PLAYBACK: restore_playback_controls(output); return;
+    case VIEW_MODE_PLAYBACK: playback_right_click_on_live_view(output); return;
     default: return;
   }
 }
@@ -269,8 +276,7 @@ void on_preview_timer(HWND window, int id) {
     KillTimer(window, TIMER_PTZ_REOPEN);
     ptz_reopen_pending = 0;
     const int output = current_output;
-    if (get_output_view_mode(output) == VIEW_MODE_LIVE && no_windows_over_live_view(output))
-      reopen_ptz_control(output, window);
+    if (get_output_view_mode(output) == VIEW_MODE_LIVE && IsNoWinsOnPreview(output)) reopen_ptz_control(output, window);
   }
 }
 
@@ -321,9 +327,16 @@ void reopen_ptz_control(int output, HWND) {
   const HWND live_view = GetPreviewWindow(output);
   if (!user_has_right(RIGHT_LOCAL_PTZ, 1)) {
     show_no_permission(live_view);
-  } else {
-    set_output_view_mode(output, VIEW_MODE_PTZ);
+    recheck_login(output);
+    return;
   }
+  set_output_view_mode(output, VIEW_MODE_PTZ);
+  HWND toolbar = get_leftmenu_window(output);
+  if (!is_live(toolbar)) {
+    toolbar = open_leftmenu(live_view, output);
+    if (is_live(toolbar)) ShowWindow(toolbar, SHOW_CMD_HIDE);
+  }
+  open_ptzstatus_from_preview(output, toolbar);
   recheck_login(output);
 }
 

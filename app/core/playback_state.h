@@ -33,6 +33,14 @@ enum PlayState {
   PLAY_STATE_ENDED = 9,
 };
 
+// Digital zoom of an output: asked for with several windows, the live view
+// waits for the window to zoom; running once a window is zoomed.
+enum DigitalZoom {
+  DIGITAL_ZOOM_OFF = 0,
+  DIGITAL_ZOOM_REQUESTED = 1,
+  DIGITAL_ZOOM_ON_WINDOW = 2,
+};
+
 constexpr int RECORD_SPAN_MAX = 4000;
 constexpr int RECORD_EXTENT_COUNT = 96;
 

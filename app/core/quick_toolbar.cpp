@@ -242,8 +242,7 @@ void open_ptz(HWND toolbar, int output) {
   leftmenu_hide();
   set_output_view_mode(output, VIEW_MODE_PTZ);
   output_copy(ptz_opened_from, output) = 1;
-  open_ptzstatus(output, GetPreviewWindow(current_output));
-  open_ptzplay(toolbar);
+  open_ptzstatus_from_preview(output, toolbar);
 }
 
 void open_colorset(int output) {

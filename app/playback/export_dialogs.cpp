@@ -19,6 +19,8 @@
 int32_t export_source = EXPORT_SOURCE_RECORD_RESULTS;
 int32_t export_options_confirmed = 0;
 int32_t export_include_player = 0;
+int32_t export_clip_flag = 0;
+int32_t export_picture_flag = 0;
 int32_t export_result = 0;
 HWND exporting_window = HWND_INVALID;
 
@@ -208,12 +210,11 @@ int check_of(HWND dialog, int id) {
 
 void set_check(HWND dialog, int id, int state) { SendDlgItemMessage(dialog, id, MSG_BTN_SET_CHECK, state, 0); }
 
-// The two boxes are a pair: exactly one is checked.
+// The two boxes are a pair: exactly one is checked. The clicked box has
+// already turned itself; its partner takes the opposite state.
 void toggle_pair(HWND dialog, int id) {
-  const int state = check_of(dialog, id);
   const int other = id == EXPORT_CHILD_VIDEOLOG_ID ? EXPORT_CHILD_PLAYER_ID : EXPORT_CHILD_VIDEOLOG_ID;
-  set_check(dialog, id, state ? 0 : 1);
-  set_check(dialog, other, state);
+  set_check(dialog, other, check_of(dialog, id) == 1 ? 0 : 1);
 }
 
 void child_start(HWND dialog) {
@@ -235,7 +236,7 @@ LRESULT export_child_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == EXPORT_CHILD_VIDEOLOG_ID || id == EXPORT_CHILD_PLAYER_ID) {
-        toggle_pair(dialog, id);
+        if ((wParam >> 16) == NOTIFY_BTN_CLICKED) toggle_pair(dialog, id);
       } else if (id == PAGE_ID_OK) {
         export_options_confirmed = 1;
         export_include_player = check_of(dialog, EXPORT_CHILD_PLAYER_ID) == 1 ? 1 : 0;

@@ -25,6 +25,11 @@ constexpr int EXPORT_RESULT_NO_SPACE = 0x300091;
 
 extern int32_t export_options_confirmed;
 extern int32_t export_include_player;
+// The exporting dialog's marks for a clip and a picture cut during playback,
+// which an export service would set; cutting a new clip or taking a snapshot
+// clears them.
+extern int32_t export_clip_flag;
+extern int32_t export_picture_flag;
 extern int32_t export_result;
 // The open 'exporting' dialog, HWND_INVALID when none.
 extern HWND exporting_window;

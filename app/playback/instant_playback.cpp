@@ -17,6 +17,7 @@
 #include "core/app_messages.h"
 #include "core/playback_state.h"
 #include "core/search_state.h"
+#include "core/window_basics.h"
 #include "playback/time_bar.h"
 #include "playback/playback_common.h"
 
@@ -170,8 +171,6 @@ void close_instant_window(HWND window, int output) {
 }
 
 bool in_grip(Point p) { return p.x >= 0 && p.x < grip_width() && p.y >= 0 && p.y < grip_height(); }
-
-Point point_of(LPARAM position) { return Point{POINT_PARAM_X(position), POINT_PARAM_Y(position)}; }
 
 void on_left_press(HWND window, LPARAM position) {
   const Point p = point_of(position);

@@ -15,6 +15,7 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/number_keys.h"
+#include "playback/export_dialogs.h"
 #include "playback/file_manage.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_controls.h"
@@ -26,6 +27,8 @@
 #include "playback/smart_search.h"
 #include "playback/tag_dialogs.h"
 #include "playback/playback_page.h"
+#include "playback/playback_on_live_view.h"
+#include "core/live_view_drawing.h"
 #include "playback/playback_window.h"
 #include "core/result_slots.h"
 #include "playback/sidebar_pages.h"
@@ -120,6 +123,7 @@ void set_clip_recording(HWND window, int output, int start) {
   if (output != main_output || get_digital_zoom(output)) return;
   if (start) {
     if (playback_stopped(output) || state(output) == PLAY_STATE_ENDED) return;
+    export_clip_flag = 0;
     const int code = start_clip();
     if (code != 0) {
       show_clip_error(window, code);
@@ -142,7 +146,9 @@ void on_clip_stop_button(int output, HWND window) {
   focus_playback_control(window, ID_CLIP_START);
 }
 
-void on_snapshot_button(int, HWND) {}
+void on_snapshot_button(int output, HWND) {
+  if ((device_caps.features & kFeatureSnapshot) && !playback_stopped(output)) export_picture_flag = 0;
+}
 
 void on_lock_button(int output, HWND window) {
   if (!playback_stopped(output)) info_box_with_number(window, "lockfile_err_exceed", 0);
@@ -185,8 +191,12 @@ void on_digital_zoom_button(int output, HWND) {
   SetCursor(GetSystemCursor(19));
   show_playback_window(output, 0);
   set_playback_video_rect(output, 1);
-  // One window zooms at once in the live view; several wait for a tile.
-  set_digital_zoom(1, output);
+  // A single window zooms at once; with several the live view waits for a pick.
+  if (get_playback_channels(nullptr, output) <= 1) {
+    start_digital_zoom_on_tile(1, output, GetPreviewWindow(current_output));
+  } else {
+    set_digital_zoom(DIGITAL_ZOOM_REQUESTED, output);
+  }
 }
 
 void on_smart_search_button(int output, HWND) {
@@ -392,16 +402,12 @@ void on_time_bar_notify(WPARAM notification, int output, HWND window) {
   }
 }
 
-void on_escape_key(int output, HWND window) {
+void on_escape_key(int output, HWND) {
   if (get_digital_zoom(output)) {
-    set_digital_zoom(0, output);
-    SetCursor(GetSystemCursor(0));
-    show_playback_window(output, 1);
-    set_playback_video_rect(output, 0);
-    return;
+    leave_playback_zoom(output);
+  } else if (!get_control_key_mode(output)) {
+    close_playback_window(output);
   }
-  (void)window;
-  if (!get_control_key_mode(output)) close_playback_window(output);
 }
 
 void on_enter_key(int output, HWND window) {

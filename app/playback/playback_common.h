@@ -16,6 +16,8 @@ inline constexpr DWORD kResultListStyle = 0x484C4000;
 inline constexpr DWORD kResultListExStyle = 0x90011;
 inline constexpr DWORD kResultStaticStyle = 0x48000000;
 inline constexpr uint32_t kFeatureDrawFrame = 0x40;
+// Time-bar thumbnails, snapshots and the file management's picture tab.
+inline constexpr uint32_t kFeatureSnapshot = 0x80;
 inline constexpr int kKeyLock = 151;
 inline constexpr int kKeyToggleRow = 154;
 inline constexpr int kKeyToggleAll = 155;

@@ -39,3 +39,7 @@ int IsOutputHeldWindow(HWND window);
 int IsOutputViewModeNot1Or11();
 // 1 when the output's mode is one of 2, 4, 6, 7, 8, 9, 10 and 13.
 int IsOutputViewModeListed(int output);
+// 1 when no visible main window but a preview window is on the output and
+// its mode is not one IsOutputViewModeListed names; else 0. Any thread but
+// one the desktop waits on.
+int IsNoWinsOnPreview(int output);

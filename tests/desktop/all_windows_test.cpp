@@ -68,6 +68,19 @@ TEST_F(AllWindowsTest, AnInputTimeOutTicksEveryMainWindowOnce) {
   }
 }
 
+TEST_F(AllWindowsTest, NothingStandsOnThePreviewOnlyWithThePageHiddenAndTheModeUnlisted) {
+  const int output = test_app::main_output();
+  EXPECT_EQ(IsNoWinsOnPreview(output), 0) << "the page stands on it";
+  ShowWindow(page_, SHOW_CMD_HIDE);
+  Settle();
+  EXPECT_EQ(IsNoWinsOnPreview(output), 1) << "the topmost menu and the hidden page do not count";
+  for (const int mode : {2, 9, 10, 13}) {
+    TestApplication::SetViewMode(output, mode);
+    EXPECT_EQ(IsNoWinsOnPreview(output), 0) << "mode " << mode;
+  }
+  TestApplication::SetViewMode(output, 0);
+}
+
 TEST_F(AllWindowsTest, ALanguageChangeClosesTheMenusAndResetsBothOutputs) {
   TestApplication::SetViewMode(test_app::main_output(), 4);
   TestApplication::SetViewMode(test_app::aux_output(), 9);

@@ -34,6 +34,11 @@ class ExportDialogTest : public ExportSearchTest {
     open_export(page());
     EXPECT_TRUE(ran);
   }
+  // A pointer click on the control, handled with what it notified.
+  bool click_handled(HWND control) {
+    const HWND dialog = GetMainWindowHandle(control);
+    return click(control) && pump_until([&] { return GetCapture() != control && HavePendingMessage(dialog) == 0; });
+  }
   static void expect_buttons_after_attempt(HWND dialog) {
     EXPECT_TRUE(visible(dialog, EXPORT_NEW_ID));
     EXPECT_TRUE(visible(dialog, EXPORT_FORMAT_ID));
@@ -59,13 +64,21 @@ TEST_F(ExportDialogTest, TheRecordExportAsksForOptionsFirst) {
            auto checked = [child](int id) { return SendDlgItemMessage(child, id, MSG_BTN_GET_CHECK, 0, 0); };
            EXPECT_EQ(checked(EXPORT_CHILD_VIDEOLOG_ID), 1);
            EXPECT_EQ(checked(EXPORT_CHILD_PLAYER_ID), 0);
-           command(child, EXPORT_CHILD_VIDEOLOG_ID);
-           EXPECT_EQ(checked(EXPORT_CHILD_VIDEOLOG_ID), 0);
-           EXPECT_EQ(checked(EXPORT_CHILD_PLAYER_ID), 1);
-           command(child, EXPORT_CHILD_VIDEOLOG_ID);
-           EXPECT_EQ(checked(EXPORT_CHILD_VIDEOLOG_ID), 1);
-           EXPECT_EQ(checked(EXPORT_CHILD_PLAYER_ID), 0);
            EXPECT_EQ(focus_of(child), GetDlgItem(child, PAGE_ID_CANCEL));
+           // Clicked with the pointer, each box turns and its partner follows.
+           struct Click {
+             int box, videolog, player;
+           };
+           const Click clicks[] = {{EXPORT_CHILD_PLAYER_ID, 0, 1},   {EXPORT_CHILD_PLAYER_ID, 1, 0},
+                                   {EXPORT_CHILD_VIDEOLOG_ID, 0, 1}, {EXPORT_CHILD_VIDEOLOG_ID, 1, 0},
+                                   {EXPORT_CHILD_VIDEOLOG_ID, 0, 1}, {EXPORT_CHILD_PLAYER_ID, 1, 0}};
+           int step = 0;
+           for (const Click& c : clicks) {
+             ASSERT_TRUE(click_handled(GetDlgItem(child, c.box))) << "click " << step;
+             EXPECT_EQ(checked(EXPORT_CHILD_VIDEOLOG_ID), c.videolog) << "click " << step;
+             EXPECT_EQ(checked(EXPORT_CHILD_PLAYER_ID), c.player) << "click " << step;
+             ++step;
+           }
            command(child, PAGE_ID_CANCEL);
          });
     command(dialog, EXPORT_START_ID);
@@ -76,9 +89,9 @@ TEST_F(ExportDialogTest, TheRecordExportAsksForOptionsFirst) {
 
     // Options confirmed with the player: the progress dialog at 0 % with only Cancel.
     when([dialog] { return over(dialog) != 0 && exporting_window == HWND_INVALID; },
-         [dialog] {
+         [this, dialog] {
            const HWND child = over(dialog);
-           command(child, EXPORT_CHILD_PLAYER_ID);
+           EXPECT_TRUE(click_handled(GetDlgItem(child, EXPORT_CHILD_PLAYER_ID)));
            command(child, PAGE_ID_OK);
          });
     when([] { return exporting_window != HWND_INVALID; },

@@ -8,6 +8,7 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/number_keys.h"
+#include "playback/export_dialogs.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_page.h"
@@ -166,6 +167,35 @@ TEST_F(PlaybackKeysTest, StopOnAStoppedOutputChangesNothing) {
   set_clip_flag(1, 3);
   stop_playback(3, page());
   EXPECT_EQ(playback_pair(3).clip, 1);
+}
+
+TEST_F(PlaybackKeysTest, ASnapshotOrANewClipClearsItsExportMark) {
+  const uint32_t features = device_caps.features;
+  struct Case {
+    bool snapshot_offered;
+    int state;
+    int picture_mark;  // afterwards
+  };
+  const Case cases[] = {{true, PLAY_STATE_PLAYING, 0}, {true, PLAY_STATE_STOPPED, 1}, {false, PLAY_STATE_PLAYING, 1}};
+  for (const Case& c : cases) {
+    device_caps.features = c.snapshot_offered ? features | 0x80 : features & ~0x80u;
+    set_play_state(c.state, 3);
+    export_picture_flag = 1;
+    on_snapshot_button(3, page());
+    EXPECT_EQ(export_picture_flag, c.picture_mark) << "offered " << c.snapshot_offered << ", state " << c.state;
+  }
+  device_caps.features = features;
+  export_picture_flag = 0;
+
+  // The simulated device refuses the clip; its mark is cleared before it asks.
+  playing(1);
+  export_clip_flag = 1;
+  const Seen seen = box_of([&] {
+    on_clip_start_button(3, page());
+    return 0;
+  });
+  EXPECT_TRUE(seen.has(caption_of("commons", "permission")));
+  EXPECT_EQ(export_clip_flag, 0);
 }
 
 TEST_F(PlaybackKeysTest, EveryStartGetsHandleZeroAndNoRecordings) {

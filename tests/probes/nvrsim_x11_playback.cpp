@@ -5,8 +5,14 @@
 //   "playback <video l t r b>" the page up
 //   "places <stop x y> <row x y>... <day x y>" the centres of Stop, of the
 //     side bar's first four channel rows and of the calendar's current day
+//   "tools <zoom x y> <hide x y> <mode x y>" the centres of the digital
+//     zoom, hide-controls and mode buttons
 //   "state <play state> <window channels> <selected window> <pause shown>"
 //     at first and on every change
+//   "view <page shown> <digital zoom> <zoom window> <controls hidden>
+//     <enlarged> <play mode>" at first and on every change
+//   "menu <shown> [l t r b]" whether a popup menu is up and where, at first
+//     and on every change
 //   "box <ok x y> <text>" a message box over the page; "nobox" once it went
 //   "mainmenu" Escape has left the page
 // The clocks stand still at 2026-03-14 10:20:30 UTC, so that the calendar,
@@ -17,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "core/live_view_drawing.h"
 #include "core/mainmenu.h"
 #include "core/settings_getters.h"
 #include "lumgui/monthcalendar.h"
@@ -84,12 +91,21 @@ void report_places(HWND page) {
   for (int row = 0; row < kTickedRows; ++row) add(row_centre(list, row));
   add(day_centre(calendar));
   report("%s\n", line.c_str());
+  line = "tools";
+  for (int id : {ID_DIGITAL_ZOOM, ID_HIDE_CONTROLS, ID_MODE_NORMAL}) add(centre_of(GetDlgItem(page, id)));
+  report("%s\n", line.c_str());
 }
 
 std::array<int, 4> play_state_now(HWND page) {
   const int o = main_output;
   return {get_play_state(o), get_playback_channel_slots(o, nullptr), get_selected_playback_window(o),
           shown(GetDlgItem(page, ID_PAUSE)) ? 1 : 0};
+}
+
+std::array<int, 6> view_now(HWND page) {
+  const int o = main_output;
+  return {shown(page) ? 1 : 0,         get_digital_zoom(o),       playback_zoom_window[o],
+          get_controls_hidden_flag(o), get_enlarged_window_flag(o), get_playback_mode(o)};
 }
 
 // The first shown window the page hosts, or one of those hosts.
@@ -115,11 +131,25 @@ std::string box_text(HWND box) {
 // Reports state changes and boxes until Escape has left the page.
 void follow_page(HWND page) {
   std::array<int, 4> last{-1, -1, -1, -1};
+  std::array<int, 6> last_view{-1, -1, -1, -1, -1, -1};
+  int last_menu = -1;
   HWND last_box = 0;
-  while (playback_page() == page) {
+  while (get_output_playback_window(main_output) == page) {
     if (const auto now = play_state_now(page); now != last) {
       last = now;
       report("state %d %d %d %d\n", now[0], now[1], now[2], now[3]);
+    }
+    if (const auto now = view_now(page); now != last_view) {
+      last_view = now;
+      report("view %d %d %d %d %d %d\n", now[0], now[1], now[2], now[3], now[4], now[5]);
+    }
+    Rect menu{};
+    if (const int now = popup_rect(menu) && caught_up(desktop_window()) ? 1 : 0; now != last_menu) {
+      last_menu = now;
+      if (now)
+        report("menu 1 %d %d %d %d\n", menu.left, menu.top, menu.right, menu.bottom);
+      else
+        report("menu 0\n");
     }
     const HWND box = box_over(page);
     // A box is told once a click on its OK would reach it.

@@ -97,6 +97,20 @@ TEST_F(PtzControlTest, TheToolbarOpensThePanelOnCameraOneAtSpeedFour) {
   EXPECT_EQ(get_quick_toolbar_shown(main_output), 0);
 }
 
+TEST_F(PtzControlTest, TheReopenOfAnIdleLiveViewOpensThePanel) {
+  set_output_view_mode(main_output, VIEW_MODE_LIVE);
+  const bool seen = with_modal([&] { reopen_ptz_control(main_output, live_view()); },
+                               [&](HWND dialog) {
+                                 EXPECT_EQ(get_output_view_mode(main_output), VIEW_MODE_PTZ);
+                                 EXPECT_EQ(ptz_dialog_window, dialog);
+                                 EXPECT_NE(get_ptz_status_window(main_output), HWND_INVALID) << "with its status window";
+                                 SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+                               });
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(get_output_view_mode(main_output), VIEW_MODE_LIVE);
+  EXPECT_EQ(ptz_dialog_window, HWND_INVALID);
+}
+
 TEST_F(PtzControlTest, FromTheSettingsThePanelTakesTheirSpeedAndOffersNoSettingsButton) {
   ptz_tab_state.speed = 6;
   output_copy(ptz_opened_from, main_output) = 2;

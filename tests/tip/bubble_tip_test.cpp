@@ -9,6 +9,8 @@
 
 #include "support/watchdog.h"
 #include "tip/tip_fixture.h"
+#include "base/app_services.h"
+#include "lumgui/menu.h"
 #include "window/desktop.h"
 #include "window/timer_internal.h"
 
@@ -176,6 +178,30 @@ TEST_F(TipTest, TheTipGoesAtTheFirstTickAfterItsControlIsHiddenOrGone) {
     EXPECT_FALSE(Shown()) << "the request is spent";
     if (!destroy) DestroyWindow(control);
   }
+}
+
+TEST_F(TipTest, ATipThatComesDueOverAnOpenPopupMenuStaysHiddenAndTheMenuOpen) {
+  TipAnswer answer;
+  HWND control = Control(Rect{400, 300, 520, 330}, &answer);
+  // Asked for as the pointer came onto a button whose click then opened a menu.
+  Request(control, Point{450, 315});
+  MenuItemInfo header{};
+  header.type_data = const_cast<char*>("Menu");
+  HMENU menu = CreatePopupMenu(&header);
+  MenuItemInfo item{};
+  item.id = 1;
+  item.type_data = const_cast<char*>("Item");
+  ASSERT_EQ(InsertMenuItem(menu, 1, 1, &item), 0);
+  ASSERT_EQ(TrackPopupMenu(menu, 0, 100, 100, host_), 0);
+  ASSERT_TRUE(IsMenuPopup(CurrentOutput()));
+  Tick();
+  EXPECT_FALSE(Shown());
+  EXPECT_TRUE(IsMenuPopup(CurrentOutput())) << "the menu stays open";
+  SendMessage(__gui_hwnd_desktop, MSG_DESK_CLOSE_MENU, 0, 0);
+  Tick();
+  EXPECT_FALSE(Shown()) << "the request was spent";
+  DestroyMenu(menu);
+  DestroyWindow(control);
 }
 
 TEST_F(TipTest, ThePointerComingOntoTheTipHidesIt) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <semaphore>
 
+#include "base/app_services.h"
 #include "lumgui/bubble_tip.h"
 #include "lumgui/cursor.h"
 #include "lumgui/draw.h"
@@ -12,6 +13,7 @@
 #include "lumgui/gal.h"
 #include "lumgui/gdi.h"
 #include "lumgui/message.h"
+#include "lumgui/menu.h"
 #include "lumgui/metrics.h"
 #include "lumgui/paint.h"
 #include "lumgui/text.h"
@@ -161,7 +163,9 @@ LRESULT on_show_request(HWND control, LPARAM point) {
 
 LRESULT on_tick(HWND tip) {
   TipRecord& r = *g_tip.record;
-  if (!r.wanted || !IsWindowVisible(r.control))
+  // A tip asked for just before a click opened a popup menu would close
+  // that menu as it shows (showing a window closes the tracked menus).
+  if (!r.wanted || !IsWindowVisible(r.control) || IsMenuPopup(CurrentOutput()))
     hide_tip(tip);
   else if (!IsWindowVisible(tip))
     show_tip(tip, r);

@@ -50,11 +50,16 @@ inline constexpr int kDeskFindMainWindowAtPoint = 268;
 // changes as it draws the popups with them, and makes the visible regions
 // those of the windows now listed; internal to the toolkit.
 inline constexpr int kDeskOutputSwitched = 269;
+// Asks the desktop thread whether a visible main window other than a preview
+// window stands in output wParam's list: 1 when one does; internal.
+inline constexpr int kDeskWindowsOverPreview = 270;
 
 // Desktop thread only.
 HWND FindMainWindowAtPoint(int x, int y);
 // The procedure of the desktop window.
 LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam);
+// kDeskWindowsOverPreview's answer.
+LRESULT DesktopWindowsOverPreview(int output);
 
 // Raise reasons.
 // Key codes of the two Alt keys.

@@ -49,6 +49,17 @@ LRESULT DesktopBroadcast(int message, WPARAM wParam, LPARAM lParam) {
   return posts;
 }
 
+LRESULT DesktopWindowsOverPreview(int output) {
+  for (const WindowFields* w : DesktopOutputMainWindows(output))
+    if ((w->style & STYLE_VISIBLE) && !(w->ex_style & EXSTYLE_PREVIEW)) return 1;
+  return 0;
+}
+
+int IsNoWinsOnPreview(int output) {
+  if (IsOutputViewModeListed(output)) return 0;
+  return SendMessage(desktop_window(), kDeskWindowsOverPreview, static_cast<WPARAM>(output), 0) == 0 ? 1 : 0;
+}
+
 int CloseAllWinsByChangeLang() {
   int current = CurrentOutput();
   int other = OtherOutput(current);

@@ -216,6 +216,8 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
       return as_result(DesktopNextMainWindow(static_cast<HWND>(wParam)));
     case kDeskFindMainWindowAtPoint:
       return as_result(FindMainWindowAtPoint(static_cast<int>(wParam), static_cast<int>(lParam)));
+    case kDeskWindowsOverPreview:
+      return DesktopWindowsOverPreview(static_cast<int>(wParam));
     case kDeskOutputSwitched:
       SelectFont(0, reinterpret_cast<LogFont*>(lParam));
       DesktopRecomputeAll();
