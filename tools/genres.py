@@ -2,6 +2,7 @@
 """Writes the resource tree (guiRes/tarsaRes) from the readable sources in guiRes/.
 
 Usage: genres.py --src <repo>/guiRes --out <build>/guiRes/tarsaRes --rasteriser <build>/bin/rawfont
+                 [--credential-tool <build>/bin/credential]
 A fault in a source stops the build with its file, line and reason.
 """
 import argparse
@@ -18,9 +19,10 @@ def main():
     parser.add_argument("--src", required=True, help="the source folder guiRes/")
     parser.add_argument("--out", required=True, help="the resource tree to write")
     parser.add_argument("--rasteriser", help="the raw font tool (tools/rawfont.cpp) the build makes")
+    parser.add_argument("--credential-tool", help="the built-in credential tool (tools/credential.cpp) the build makes")
     args = parser.parse_args()
     try:
-        genres.generate(args.src, args.out, args.rasteriser)
+        genres.generate(args.src, args.out, args.rasteriser, args.credential_tool)
     except genres.SourceError as e:
         print(f"genres: error: {e}", file=sys.stderr)
         return 1

@@ -70,21 +70,25 @@ void set_metrics(TrueTypeInstance* instance) {
   instance->height = instance->ascent - instance->descent;
 }
 
-// Widths of the glyphs 0 to the last glyph index (at most 255). The average
-// is their mean for a face of fewer than 256 glyphs; a larger face has no
-// entry for glyph 256, so that glyph is measured like the others.
-void set_widths(TrueTypeInstance* instance) {
+// Under GlyphLoadLock with the instance's size active.
+int measure_width(TrueTypeInstance* instance, int glyph) {
+  const int width = glyph_width_or(instance->face->face, glyph, 0);
+  instance->widths[glyph].store(uint16_t(width + 1), std::memory_order_relaxed);
+  return width;
+}
+
+// The average width: the mean of all glyphs for a face of fewer than 256
+// glyphs (which measures them all now); a larger face has no entry for
+// glyph 256, so that glyph is measured like the others.
+void set_average_width(TrueTypeInstance* instance) {
   FT_Face face = instance->face->face;
-  const int last = instance->face->last_glyph_index;
-  int64_t sum = 0;
-  for (int glyph = 0; glyph <= last; ++glyph) {
-    instance->widths[glyph] = uint16_t(glyph_width_or(face, glyph, 0));
-    sum += instance->widths[glyph];
-  }
-  if (face->num_glyphs >= 256)
+  if (face->num_glyphs >= 256) {
     instance->average_width = glyph_width_or(face, 256, 0);
-  else
-    instance->average_width = face->num_glyphs > 0 ? int(sum / face->num_glyphs) : 0;
+    return;
+  }
+  int64_t sum = 0;
+  for (int glyph = 0; glyph <= instance->face->last_glyph_index; ++glyph) sum += measure_width(instance, glyph);
+  instance->average_width = face->num_glyphs > 0 ? int(sum / face->num_glyphs) : 0;
 }
 
 bool set_size(TrueTypeInstance* instance, int pixels) {
@@ -132,7 +136,7 @@ DevFont* new_instance(LogFont* font, const DevFont* dev, TrueTypeFaceRecord* fac
       return nullptr;
     }
     set_metrics(instance.get());
-    set_widths(instance.get());
+    set_average_width(instance.get());
   }
   copy->charset = charset;
   copy->operations = &TrueTypeInstanceOps;
@@ -170,10 +174,24 @@ int glyph_index(const DevFont* dev, const uint8_t* character, int length) {
   return int(FT_Get_Char_Index(instance_of(dev)->face->face, code));
 }
 
+// glyph_index through the instance's memo; under TextOutLock.
+int remembered_glyph_index(const DevFont* dev, const uint8_t* character, int length) {
+  if (!character || length < 1) return 0;
+  const uint16_t code = dev->charset->ToUcs2(character, length);
+  TrueTypeInstance::IndexMemo& memo = instance_of(dev)->index_memo[code & 0xFF];
+  if (memo.code_plus_one != uint32_t(code) + 1)
+    memo = {uint32_t(code) + 1, int(FT_Get_Char_Index(instance_of(dev)->face->face, code))};
+  return memo.glyph;
+}
+
 int char_width(LogFont*, DevFont* dev, const uint8_t* character, int length) {
-  const TrueTypeInstance* instance = instance_of(dev);
+  TrueTypeInstance* instance = instance_of(dev);
   const int glyph = glyph_index(dev, character, length);
-  return glyph < int(instance->widths.size()) ? instance->widths[glyph] : instance->average_width;
+  if (glyph >= int(instance->widths.size())) return instance->average_width;
+  if (glyph > instance->face->last_glyph_index) return 0;
+  if (const uint16_t known = instance->widths[glyph].load(std::memory_order_relaxed)) return known - 1;
+  GlyphLoadGuard lock;
+  return FT_Activate_Size(instance->size) == 0 ? measure_width(instance, glyph) : 0;
 }
 
 int average_width(LogFont*, DevFont* dev) { return instance_of(dev)->average_width; }
@@ -185,6 +203,7 @@ int descent(LogFont*, DevFont* dev) { return -instance_of(dev)->descent; }
 void begin_output(LogFont*, DevFont* dev) {
   TrueTypeInstance* instance = instance_of(dev);
   instance->previous_glyph = instance->current_glyph = -1;
+  instance->current_cached = nullptr;
 }
 
 // Loads the glyph at the instance's size and keeps its outline and advance;
@@ -211,6 +230,7 @@ bool cached_box(TrueTypeInstance* instance, int* left, int* top) {
   const auto found = instance->glyph_cache.find(instance->current_glyph);
   if (found == instance->glyph_cache.end()) return false;
   const CachedGlyph& glyph = found->second;
+  instance->current_cached = &found->second;
   instance->box_x = glyph.box_x;
   instance->box_y = glyph.box_y;
   instance->box_width = glyph.width;
@@ -225,6 +245,7 @@ void keep_box(TrueTypeInstance* instance, int left, int top) {
   if (is_rotated(instance)) return;
   if (instance->glyph_cache.size() >= TRUETYPE_GLYPH_CACHE_SIZE) instance->glyph_cache.clear();
   CachedGlyph& glyph = instance->glyph_cache[instance->current_glyph];
+  instance->current_cached = &glyph;
   glyph.box_x = instance->box_x;
   glyph.box_y = instance->box_y;
   glyph.width = instance->box_width;
@@ -246,7 +267,8 @@ int char_box(LogFont* font, DevFont* dev, const uint8_t* character, int length, 
   int px = x ? *x : 0;
   int py = y ? *y : 0;
   instance->glyph_loaded = instance->outline_loaded = false;
-  instance->current_glyph = glyph_index(dev, character, length);
+  instance->current_glyph = remembered_glyph_index(dev, character, length);
+  instance->current_cached = nullptr;
   int left = 0, top = 0;
   if (cached_box(instance, &left, &top)) {
     px += int(pair_kerning(font, instance) / 64);
@@ -297,11 +319,7 @@ void char_advance(LogFont*, DevFont* dev, int* x, int* y) {
 // The current glyph rendered, from the cache when it was rendered before.
 const uint8_t* rendered_glyph(LogFont* font, TrueTypeInstance* instance, bool grey, int* pitch) {
   if (!instance->glyph_loaded) return nullptr;
-  CachedGlyph* kept = nullptr;
-  if (!is_rotated(instance)) {
-    const auto found = instance->glyph_cache.find(instance->current_glyph);
-    if (found != instance->glyph_cache.end()) kept = &found->second;
-  }
+  CachedGlyph* kept = is_rotated(instance) ? nullptr : instance->current_cached;
   if (kept && (grey ? kept->has_grey : kept->has_mono)) {
     *pitch = grey ? kept->grey_pitch : kept->mono_pitch;
     return grey ? kept->grey.data() : kept->mono.data();

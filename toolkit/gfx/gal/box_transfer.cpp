@@ -124,10 +124,103 @@ void BlendRows(const PixelFormat* dst_format, int dst_pitch, uint8_t* dst, const
   }
 }
 
+// ---- Per-pixel alpha between formats of whole-byte channels -------------------------
+// Skins and icons: a 32-bit source with 8-bit colour and alpha, a 32-bit
+// destination whose colour bytes sit at the source's, shifted by whole bytes.
+// Two pixels at a time, one channel per 16-bit lane, with the generic
+// blend's exact rounding: d + (a * (s - d)) / 255 truncates towards d.
+
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+typedef uint8_t Lanes8 __attribute__((vector_size(8)));
+
+// floor(n / 255) for every n up to 255 * 255.
+inline Lanes16 DivideBy255(Lanes16 n) { return (n + 1 + (n >> 8)) >> 8; }
+
+struct ByteChannels {
+  int shift;  // source colour bits to shift right to meet the destination's (negative: left)
+  int alpha_shift;
+  uint32_t colour_bits, alpha_bits;
+  bool threshold;
+
+  uint32_t Align(uint32_t v) const { return shift >= 0 ? v >> shift : v << -shift; }
+  uint32_t Alpha(uint32_t v) const {
+    const uint32_t a = (v >> alpha_shift) & 0xFF;
+    return threshold ? (a >= 127 ? 255 : 0) : a;
+  }
+};
+
+bool WholeByteChannel(uint32_t mask, uint8_t shift, uint8_t loss) {
+  return loss == 0 && shift % 8 == 0 && mask == 0xFFu << shift;
+}
+
+// The channels when both formats qualify; false otherwise.
+bool ByteChannelsOf(const PixelFormat* src, const PixelFormat* dst, ByteChannels* out) {
+  if (src->bytes_per_pixel != 4 || dst->bytes_per_pixel != 4) return false;
+  if (!WholeByteChannel(src->alpha_mask, src->alpha_shift, src->alpha_loss)) return false;
+  const int shift = src->red_shift - dst->red_shift;
+  if (src->green_shift - dst->green_shift != shift || src->blue_shift - dst->blue_shift != shift) return false;
+  for (const PixelFormat* f : {src, dst})
+    if (!WholeByteChannel(f->red_mask, f->red_shift, f->red_loss) ||
+        !WholeByteChannel(f->green_mask, f->green_shift, f->green_loss) ||
+        !WholeByteChannel(f->blue_mask, f->blue_shift, f->blue_loss))
+      return false;
+  out->shift = shift;
+  out->alpha_shift = src->alpha_shift;
+  out->colour_bits = dst->red_mask | dst->green_mask | dst->blue_mask;
+  out->alpha_bits = Layout(dst).AlphaBits(dst->alpha_mask ? 255 : 0);
+  return true;
+}
+
+Lanes16 Widen(uint64_t pair) {
+  Lanes8 bytes;
+  std::memcpy(&bytes, &pair, 8);
+  return __builtin_convertvector(bytes, Lanes16);
+}
+
+uint64_t Narrow(Lanes16 lanes) {
+  const Lanes8 bytes = __builtin_convertvector(lanes, Lanes8);
+  uint64_t pair;
+  std::memcpy(&pair, &bytes, 8);
+  return pair;
+}
+
+// The blend of two source pixels (aligned to the destination) over two destination pixels.
+uint64_t BlendPair(uint64_t src, uint64_t dst, uint16_t a0, uint16_t a1) {
+  const Lanes16 s = Widen(src), d = Widen(dst);
+  const Lanes16 a{a0, a0, a0, a0, a1, a1, a1, a1};
+  const Lanes16 up = (s - d) & Lanes16(s > d), down = (d - s) & Lanes16(d > s);
+  return Narrow(d + DivideBy255(a * up) - DivideBy255(a * down));
+}
+
+void BlendByteRows(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uint8_t* src, int src_pitch, int w,
+                   int rows) {
+  const uint64_t colour = c.colour_bits | uint64_t(c.colour_bits) << 32;
+  const uint64_t alpha = c.alpha_bits | uint64_t(c.alpha_bits) << 32;
+  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
+    for (int x = 0; x < w; x += 2) {
+      const int n = std::min(2, w - x);  // the last pixel of an odd row goes alone
+      uint32_t s[2] = {}, d[2] = {};
+      std::memcpy(s, src + 4 * x, 4 * n);
+      std::memcpy(d, dst + 4 * x, 4 * n);
+      const uint64_t blended =
+          BlendPair(c.Align(s[0]) | uint64_t(c.Align(s[1])) << 32, d[0] | uint64_t(d[1]) << 32,
+                    uint16_t(c.Alpha(s[0])), uint16_t(c.Alpha(s[1])));
+      const uint64_t out = (blended & colour) | alpha;
+      std::memcpy(dst + 4 * x, &out, 4 * n);
+    }
+  }
+}
+
 int BlendBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
              int output, AlphaFrom from, bool keyed) {
   const PixelFormat* df = surface->format;
   const int pitch = ChooseSurfaceBuffer(surface, output).pitch;
+  ByteChannels channels;
+  if (from != AlphaFrom::kConst && !keyed && ByteChannelsOf(bitmap->alpha_format, df, &channels)) {
+    channels.threshold = from == AlphaFrom::kPixelThreshold;
+    BlendByteRows(channels, pitch, dst, src, int(bitmap->pitch), w, rows);
+    return 0;
+  }
   switch (df->bytes_per_pixel) {
     case 2: BlendRows<2>(df, pitch, dst, src, w, rows, bitmap, from, keyed); return 0;
     case 3: BlendRows<3>(df, pitch, dst, src, w, rows, bitmap, from, keyed); return 0;

@@ -74,7 +74,8 @@ inline void Store16(uint8_t* at, Bytes16 v) { std::memcpy(at, &v, 16); }
 
 // Fills n >= 16 x K bytes K x 16 bytes at a time. A step takes whole pixels,
 // and so starts where the pattern starts; the last one ends at the row's
-// end, overlapping the one before.
+// end, overlapping the one before. K = 4 repeats the first 16 bytes, which
+// holds for pixels of 1, 2 and 4 bytes only.
 template <int K>
 inline void FillInSteps(uint8_t* dst, size_t n, const uint8_t* pattern) {
   constexpr size_t kStep = 16 * K;
@@ -83,6 +84,7 @@ inline void FillInSteps(uint8_t* dst, size_t n, const uint8_t* pattern) {
     Store16(at, a);
     if constexpr (K > 1) Store16(at + 16, b);
     if constexpr (K > 2) Store16(at + 32, c);
+    if constexpr (K > 3) Store16(at + 48, a);
   };
   size_t done = 0;
   for (; done + kStep <= n; done += kStep) put(dst + done);
@@ -98,7 +100,9 @@ inline void FillRow(uint8_t* dst, size_t n, const uint8_t* pattern, int bytes) {
       std::memcpy(dst, pattern, n);
     return;
   }
-  if (n >= 32)
+  if (n >= 64)
+    FillInSteps<4>(dst, n, pattern);
+  else if (n >= 32)
     FillInSteps<2>(dst, n, pattern);
   else if (n >= 16)
     FillInSteps<1>(dst, n, pattern);

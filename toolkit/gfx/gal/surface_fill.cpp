@@ -10,8 +10,9 @@
 
 namespace {
 
-// Rows of the pixel's low bytes, low byte first: short rows each from a
-// pattern, long ones copied from the first.
+// Rows of the pixel's low bytes, low byte first, each written from a pattern
+// held in registers: copying row 0 into the others would read it back for
+// every row and double the memory traffic.
 void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, int bytes_per_pixel) {
   const size_t row_bytes = size_t(width) * bytes_per_pixel;
   if (bytes_per_pixel == 1) {
@@ -20,15 +21,7 @@ void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, in
   }
   uint8_t pattern[rowbytes::kPatternBytes];
   rowbytes::MakeFillPattern(pattern, pixel, bytes_per_pixel);
-  rowbytes::FillRow(row, row_bytes, pattern, bytes_per_pixel);
-  const bool long_rows = row_bytes >= rowbytes::kLibraryCopyFrom;
-  for (int y = 1; y < height; ++y) {
-    uint8_t* next = row + size_t(y) * pitch;
-    if (long_rows)
-      std::memcpy(next, row, row_bytes);
-    else
-      rowbytes::FillRow(next, row_bytes, pattern, bytes_per_pixel);
-  }
+  for (int y = 0; y < height; ++y, row += pitch) rowbytes::FillRow(row, row_bytes, pattern, bytes_per_pixel);
 }
 
 // Y for every pixel of the area; one chroma row for every second pixel row
