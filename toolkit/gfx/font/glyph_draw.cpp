@@ -293,11 +293,10 @@ void DrawBitRows(uint8_t* pixels, int pitch, const GlyphShape& g, const Rect& gl
     uint8_t* origin = pixels + ptrdiff_t(y) * pitch + ptrdiff_t(glyph_left + shift) * Bytes;
     const int left = left_edge - glyph_left - shift, right = right_edge - glyph_left - shift;
     for (int b = 0; b < row_bytes; ++b) {
-      unsigned byte = bits[b] & (b == row_bytes - 1 ? last_byte_bits : 0xFF);
-      while (byte) {
-        const int i = std::countl_zero(uint8_t(byte));
-        byte &= ~(0x80u >> i);
-        const int x = 8 * b + i;
+      // Lowest set bit first: clearing it is short work, so the next bit
+      // does not wait on finding this one's column.
+      for (unsigned byte = bits[b] & (b == row_bytes - 1 ? last_byte_bits : 0xFF); byte; byte &= byte - 1) {
+        const int x = 8 * b + 7 - std::countr_zero(byte);
         if (!Cut || (x >= left && x < right)) Store<Bytes>(origin + ptrdiff_t(x) * Bytes, text);
         if (shape.bold && (!Cut || (x + 1 >= left && x + 1 < right)))
           Store<Bytes>(origin + ptrdiff_t(x + 1) * Bytes, text);

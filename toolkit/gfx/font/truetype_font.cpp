@@ -174,14 +174,16 @@ int glyph_index(const DevFont* dev, const uint8_t* character, int length) {
   return int(FT_Get_Char_Index(instance_of(dev)->face->face, code));
 }
 
-// glyph_index through the instance's memo; under TextOutLock.
-int remembered_glyph_index(const DevFont* dev, const uint8_t* character, int length) {
-  if (!character || length < 1) return 0;
+// The character's memo entry, made when missing; under TextOutLock.
+TrueTypeInstance::IndexMemo& remembered_glyph(const DevFont* dev, const uint8_t* character, int length) {
+  static TrueTypeInstance::IndexMemo no_character;
+  no_character = {};
+  if (!character || length < 1) return no_character;
   const uint16_t code = dev->charset->ToUcs2(character, length);
   TrueTypeInstance::IndexMemo& memo = instance_of(dev)->index_memo[code & 0xFF];
   if (memo.code_plus_one != uint32_t(code) + 1)
-    memo = {uint32_t(code) + 1, int(FT_Get_Char_Index(instance_of(dev)->face->face, code))};
-  return memo.glyph;
+    memo = {uint32_t(code) + 1, int(FT_Get_Char_Index(instance_of(dev)->face->face, code)), nullptr};
+  return memo;
 }
 
 int char_width(LogFont*, DevFont* dev, const uint8_t* character, int length) {
@@ -225,12 +227,15 @@ bool load_glyph(LogFont* font, TrueTypeInstance* instance, FT_Pos* kern) {
 }
 
 // The glyph's box from the cache; false when it is not kept there.
-bool cached_box(TrueTypeInstance* instance, int* left, int* top) {
+bool cached_box(TrueTypeInstance* instance, TrueTypeInstance::IndexMemo& memo, int* left, int* top) {
   if (is_rotated(instance)) return false;
-  const auto found = instance->glyph_cache.find(instance->current_glyph);
-  if (found == instance->glyph_cache.end()) return false;
-  const CachedGlyph& glyph = found->second;
-  instance->current_cached = &found->second;
+  if (!memo.cached) {
+    const auto found = instance->glyph_cache.find(instance->current_glyph);
+    if (found == instance->glyph_cache.end()) return false;
+    memo.cached = &found->second;
+  }
+  const CachedGlyph& glyph = *memo.cached;
+  instance->current_cached = memo.cached;
   instance->box_x = glyph.box_x;
   instance->box_y = glyph.box_y;
   instance->box_width = glyph.width;
@@ -241,11 +246,14 @@ bool cached_box(TrueTypeInstance* instance, int* left, int* top) {
   return true;
 }
 
-void keep_box(TrueTypeInstance* instance, int left, int top) {
+void keep_box(TrueTypeInstance* instance, TrueTypeInstance::IndexMemo& memo, int left, int top) {
   if (is_rotated(instance)) return;
-  if (instance->glyph_cache.size() >= TRUETYPE_GLYPH_CACHE_SIZE) instance->glyph_cache.clear();
+  if (instance->glyph_cache.size() >= TRUETYPE_GLYPH_CACHE_SIZE) {
+    instance->glyph_cache.clear();
+    for (TrueTypeInstance::IndexMemo& entry : instance->index_memo) entry.cached = nullptr;
+  }
   CachedGlyph& glyph = instance->glyph_cache[instance->current_glyph];
-  instance->current_cached = &glyph;
+  instance->current_cached = memo.cached = &glyph;
   glyph.box_x = instance->box_x;
   glyph.box_y = instance->box_y;
   glyph.width = instance->box_width;
@@ -267,10 +275,11 @@ int char_box(LogFont* font, DevFont* dev, const uint8_t* character, int length, 
   int px = x ? *x : 0;
   int py = y ? *y : 0;
   instance->glyph_loaded = instance->outline_loaded = false;
-  instance->current_glyph = remembered_glyph_index(dev, character, length);
+  TrueTypeInstance::IndexMemo& memo = remembered_glyph(dev, character, length);
+  instance->current_glyph = memo.glyph;
   instance->current_cached = nullptr;
   int left = 0, top = 0;
-  if (cached_box(instance, &left, &top)) {
+  if (cached_box(instance, memo, &left, &top)) {
     px += int(pair_kerning(font, instance) / 64);
   } else {
     FT_Pos kern = 0;
@@ -294,7 +303,7 @@ int char_box(LogFont* font, DevFont* dev, const uint8_t* character, int length, 
     instance->box_height = ceil_pixels(box.yMax) - floor_pixels(box.yMin);
     left = floor_pixels(box.xMin);
     top = ceil_pixels(box.yMax);
-    keep_box(instance, left, top);
+    keep_box(instance, memo, left, top);
   }
   instance->glyph_loaded = true;
   if (x) *x = px + left;

@@ -75,11 +75,13 @@ struct TrueTypeInstance {
   bool outline_loaded;  // the outline of current_glyph is in `outline`
   std::unordered_map<int, CachedGlyph> glyph_cache;
   CachedGlyph* current_cached = nullptr;  // current_glyph's entry in the cache, if kept
-  // Recent characters' glyph indices, by the character's low bits: a text
-  // measures and then draws each of its characters. Under TextOutLock.
+  // Recent characters' glyph indices and cache entries, by the character's
+  // low bits: a text measures and then draws each of its characters. Under
+  // TextOutLock.
   struct IndexMemo {
     uint32_t code_plus_one;  // 0: empty
     int glyph;
+    CachedGlyph* cached;  // null until kept
   };
   std::array<IndexMemo, 256> index_memo{};
 };

@@ -127,7 +127,7 @@ void BlendRows(const PixelFormat* dst_format, int dst_pitch, uint8_t* dst, const
 // ---- Per-pixel alpha between formats of whole-byte channels -------------------------
 // Skins and icons: a 32-bit source with 8-bit colour and alpha, a 32-bit
 // destination whose colour bytes sit at the source's, shifted by whole bytes.
-// Two pixels at a time, one channel per 16-bit lane, with the generic
+// Four pixels at a time, one channel per 16-bit lane, with the generic
 // blend's exact rounding: d + (a * (s - d)) / 255 truncates towards d.
 
 typedef uint16_t Lanes16 __attribute__((vector_size(16)));
@@ -141,12 +141,6 @@ struct ByteChannels {
   int alpha_shift;
   uint32_t colour_bits, alpha_bits;
   bool threshold;
-
-  uint32_t Align(uint32_t v) const { return shift >= 0 ? v >> shift : v << -shift; }
-  uint32_t Alpha(uint32_t v) const {
-    const uint32_t a = (v >> alpha_shift) & 0xFF;
-    return threshold ? (a >= 127 ? 255 : 0) : a;
-  }
 };
 
 bool WholeByteChannel(uint32_t mask, uint8_t shift, uint8_t loss) {
@@ -171,44 +165,73 @@ bool ByteChannelsOf(const PixelFormat* src, const PixelFormat* dst, ByteChannels
   return true;
 }
 
-Lanes16 Widen(uint64_t pair) {
-  Lanes8 bytes;
-  std::memcpy(&bytes, &pair, 8);
-  return __builtin_convertvector(bytes, Lanes16);
-}
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 
-uint64_t Narrow(Lanes16 lanes) {
-  const Lanes8 bytes = __builtin_convertvector(lanes, Lanes8);
-  uint64_t pair;
-  std::memcpy(&pair, &bytes, 8);
-  return pair;
-}
-
-// The blend of two source pixels (aligned to the destination) over two destination pixels.
-uint64_t BlendPair(uint64_t src, uint64_t dst, uint16_t a0, uint16_t a1) {
-  const Lanes16 s = Widen(src), d = Widen(dst);
-  const Lanes16 a{a0, a0, a0, a0, a1, a1, a1, a1};
+// d + a * (s - d) / 255 in every lane, truncated towards d.
+Lanes16 BlendLanes(Lanes16 s, Lanes16 d, Lanes16 a) {
   const Lanes16 up = (s - d) & Lanes16(s > d), down = (d - s) & Lanes16(d > s);
-  return Narrow(d + DivideBy255(a * up) - DivideBy255(a * down));
+  return d + DivideBy255(a * up) - DivideBy255(a * down);
+}
+
+template <bool Threshold>
+Pixels4 AlphaOf(Pixels4 v, int alpha_shift) {
+  const Pixels4 a = (v >> alpha_shift) & 0xFF;
+  if constexpr (Threshold) return Pixels4(a >= 127) & 255;
+  return a;
+}
+
+// Four pixels: source and destination widened to one channel per 16-bit
+// lane, two pixels to a vector.
+template <bool Threshold>
+Pixels4 BlendFour(const ByteChannels& c, Pixels4 s, Pixels4 d) {
+  const Pixels4 a = AlphaOf<Threshold>(s, c.alpha_shift);
+  const Pixels4 aligned = c.shift >= 0 ? s >> c.shift : s << -c.shift;
+  const Lanes16 alpha_pairs = Lanes16(a * 0x00010001u);
+  const Lanes16 a_low = __builtin_shufflevector(alpha_pairs, alpha_pairs, 0, 0, 0, 0, 2, 2, 2, 2);
+  const Lanes16 a_high = __builtin_shufflevector(alpha_pairs, alpha_pairs, 4, 4, 4, 4, 6, 6, 6, 6);
+  const Bytes16 sb = Bytes16(aligned), db = Bytes16(d);
+  auto low = [](Bytes16 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Lanes16); };
+  auto high = [](Bytes16 v) {
+    return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Lanes16);
+  };
+  const Lanes8 out_low = __builtin_convertvector(BlendLanes(low(sb), low(db), a_low), Lanes8);
+  const Lanes8 out_high = __builtin_convertvector(BlendLanes(high(sb), high(db), a_high), Lanes8);
+  const Bytes16 out =
+      __builtin_shufflevector(out_low, out_high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  return (Pixels4(out) & c.colour_bits) | c.alpha_bits;
+}
+
+template <bool Threshold>
+void BlendByteRowsOf(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uint8_t* src, int src_pitch, int w,
+                     int rows) {
+  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      Pixels4 s, d;
+      std::memcpy(&s, src + 4 * x, 16);
+      std::memcpy(&d, dst + 4 * x, 16);
+      const Pixels4 out = BlendFour<Threshold>(c, s, d);
+      std::memcpy(dst + 4 * x, &out, 16);
+    }
+    // The last one to three pixels, padded to four.
+    if (x < w) {
+      const size_t bytes = 4 * size_t(w - x);
+      Pixels4 s{}, d{};
+      std::memcpy(&s, src + 4 * x, bytes);
+      std::memcpy(&d, dst + 4 * x, bytes);
+      const Pixels4 out = BlendFour<Threshold>(c, s, d);
+      std::memcpy(dst + 4 * x, &out, bytes);
+    }
+  }
 }
 
 void BlendByteRows(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uint8_t* src, int src_pitch, int w,
                    int rows) {
-  const uint64_t colour = c.colour_bits | uint64_t(c.colour_bits) << 32;
-  const uint64_t alpha = c.alpha_bits | uint64_t(c.alpha_bits) << 32;
-  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
-    for (int x = 0; x < w; x += 2) {
-      const int n = std::min(2, w - x);  // the last pixel of an odd row goes alone
-      uint32_t s[2] = {}, d[2] = {};
-      std::memcpy(s, src + 4 * x, 4 * n);
-      std::memcpy(d, dst + 4 * x, 4 * n);
-      const uint64_t blended =
-          BlendPair(c.Align(s[0]) | uint64_t(c.Align(s[1])) << 32, d[0] | uint64_t(d[1]) << 32,
-                    uint16_t(c.Alpha(s[0])), uint16_t(c.Alpha(s[1])));
-      const uint64_t out = (blended & colour) | alpha;
-      std::memcpy(dst + 4 * x, &out, 4 * n);
-    }
-  }
+  if (c.threshold)
+    BlendByteRowsOf<true>(c, dst_pitch, dst, src, src_pitch, w, rows);
+  else
+    BlendByteRowsOf<false>(c, dst_pitch, dst, src, src_pitch, w, rows);
 }
 
 int BlendBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
