@@ -101,64 +101,59 @@ const FontCase kCases[] = {
     {"*", "hei", "GB2312-0", kChineseCaption, "raw Chinese"},
 };
 
-void BM_TextOut40(benchmark::State& state) {
+// The font case of the benchmark's first argument; null (the benchmark
+// skipped) when the fonts are not there or the frame is not 32-bit where the
+// benchmark copies into it itself.
+const FontCase* StartCase(benchmark::State& state, bool copies_itself) {
   if (!StartFonts()) {
     state.SkipWithError("fonts not loaded");
-    return;
+    return nullptr;
   }
-  const FontCase& c = kCases[state.range(0)];
-  LogFont* font = CreateLogFont(c.type, c.family, c.charset, 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
+  if (copies_itself && ScreenSurface->format->bytes_per_pixel != 4) {
+    state.SkipWithError("the copy is written for a 32-bit screen");
+    return nullptr;
+  }
+  return &kCases[state.range(0)];
+}
+
+LogFont* MakeFont(const FontCase& c) {
+  return CreateLogFont(c.type, c.family, c.charset, 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
+}
+
+// Arguments: the font case; 1 to draw with a new instance of the font each
+// time, so that every glyph is new.
+void BM_TextOut40(benchmark::State& state) {
+  const FontCase* c = StartCase(state, false);
+  if (!c) return;
+  const bool new_font = state.range(1) != 0;
+  LogFont* font = MakeFont(*c);
   if (!font) {
     state.SkipWithError("font does not bind");
     return;
   }
   LogFont* previous = SelectFont(HDC(0), font);
-  const std::string text = Encode(font, c.caption);
+  const std::string text = Encode(font, c->caption);
   const int glyphs = GetTextMCharInfo(font, text.data(), int(text.size()), nullptr);
   SetTextColor(HDC(0), 0xFFFFFF);
   SetBkMode(HDC(0), BM_TRANSPARENT);
   int row = 0;
   for (auto _ : state) {
+    if (new_font) {
+      SelectFont(HDC(0), previous);
+      DestroyLogFont(font);
+      font = MakeFont(*c);
+      SelectFont(HDC(0), font);
+    }
     benchmark::DoNotOptimize(TextOutLen(HDC(0), 8, 8 + (row & 31) * 20, text.data(), int(text.size())));
     ++row;
   }
   state.SetItemsProcessed(state.iterations() * glyphs);
-  state.SetLabel(std::string(c.label) + ", " + std::to_string(glyphs) + " glyphs");
+  state.SetLabel(std::string(c->label) + ", " + std::to_string(glyphs) + " glyphs" +
+                 (new_font ? ", new font instance" : ""));
   SelectFont(HDC(0), previous);
   DestroyLogFont(font);
 }
-BENCHMARK(BM_TextOut40)->DenseRange(0, 3);
-
-// Every glyph new: a new instance of the TrueType font for each drawing.
-void BM_TextOut40NewFont(benchmark::State& state) {
-  if (!StartFonts()) {
-    state.SkipWithError("fonts not loaded");
-    return;
-  }
-  const FontCase& c = kCases[state.range(0)];
-  LogFont* probe = CreateLogFont(c.type, c.family, c.charset, 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
-  if (!probe) {
-    state.SkipWithError("font does not bind");
-    return;
-  }
-  const std::string text = Encode(probe, c.caption);
-  const int glyphs = GetTextMCharInfo(probe, text.data(), int(text.size()), nullptr);
-  DestroyLogFont(probe);
-  SetTextColor(HDC(0), 0xFFFFFF);
-  SetBkMode(HDC(0), BM_TRANSPARENT);
-  int row = 0;
-  for (auto _ : state) {
-    LogFont* font = CreateLogFont(c.type, c.family, c.charset, 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
-    LogFont* previous = SelectFont(HDC(0), font);
-    benchmark::DoNotOptimize(TextOutLen(HDC(0), 8, 8 + (row & 31) * 20, text.data(), int(text.size())));
-    SelectFont(HDC(0), previous);
-    DestroyLogFont(font);
-    ++row;
-  }
-  state.SetItemsProcessed(state.iterations() * glyphs);
-  state.SetLabel(std::string(c.label) + ", new font instance");
-}
-BENCHMARK(BM_TextOut40NewFont)->DenseRange(0, 1);
+BENCHMARK(BM_TextOut40)->ArgsProduct({{0, 1, 2, 3}, {0}})->Args({0, 1})->Args({1, 1});
 
 // ---- FreeType alone ----------------------------------------------------------------
 
@@ -209,15 +204,9 @@ void* ZeroedRealloc(FT_Memory, long, long size, void* block) { return std::reall
 FT_MemoryRec_ ZeroedMemory{nullptr, ZeroedAlloc, ZeroedFree, ZeroedRealloc};
 
 void BM_FreeTypeCached40(benchmark::State& state) {
-  if (!StartFonts()) {
-    state.SkipWithError("fonts not loaded");
-    return;
-  }
-  if (ScreenSurface->format->bytes_per_pixel != 4) {
-    state.SkipWithError("the copy is written for a 32-bit screen");
-    return;
-  }
-  const FontCase& c = kCases[state.range(0)];
+  const FontCase* found = StartCase(state, true);
+  if (!found) return;
+  const FontCase& c = *found;
   std::string file = TrueTypeFile(int(state.range(0)));
   const std::vector<FT_ULong> codes = CodePoints(c.caption);
   FT_Library library = nullptr;
@@ -258,15 +247,9 @@ void BM_FreeTypeCached40(benchmark::State& state) {
 BENCHMARK(BM_FreeTypeCached40)->DenseRange(0, 1);
 
 void BM_FreeTypeDirect40(benchmark::State& state) {
-  if (!StartFonts()) {
-    state.SkipWithError("fonts not loaded");
-    return;
-  }
-  if (ScreenSurface->format->bytes_per_pixel != 4) {
-    state.SkipWithError("the copy is written for a 32-bit screen");
-    return;
-  }
-  const FontCase& c = kCases[state.range(0)];
+  const FontCase* found = StartCase(state, true);
+  if (!found) return;
+  const FontCase& c = *found;
   const std::vector<FT_ULong> codes = CodePoints(c.caption);
   FT_Library library = nullptr;
   FT_Face face = nullptr;
