@@ -47,7 +47,7 @@ def generate(sources, out, rasteriser=None, credential_tool=None):
     the one that makes the built-in accounts' credential (default: $LUMGUI_CREDENTIAL_TOOL)."""
     sources, out = Path(sources), Path(out)
     outputs = OUTPUTS + (partial(fonts.files, rasteriser=rasteriser), partial(softkeys.files, rasteriser=rasteriser),
-                         partial(credential.files, tool=credential_tool, out=out))
+                         partial(credential.files, tool=credential_tool))
     built = [file for files in outputs for file in files(sources)]
     for name, data in built:
         _write_if_changed(out / name, data)

@@ -1,10 +1,9 @@
 """The built-in accounts' credential (conf/builtin_credential).
 
 Made by the credential tool the build makes (tools/credential.cpp), so that
-the program need not hash the shipped password at every start. The tool
-keeps the credential already in the tree while it is still good, so the
-file changes only when the password or the hashing limits do. Without the
-tool no file is written and the program makes the credential itself.
+the program need not hash the shipped password at every start; the same on
+every generation. Without the tool no file is written and the program makes
+the credential itself.
 """
 import os
 import subprocess
@@ -15,15 +14,13 @@ NAME = "conf/builtin_credential"
 TOOL_ENV = "LUMGUI_CREDENTIAL_TOOL"
 
 
-def files(sources, tool=None, out=None):
+def files(sources, tool=None):
     tool = tool or os.environ.get(TOOL_ENV)
     if not tool:
         return []
     if not os.access(tool, os.X_OK):
         raise SourceError(tool, None, "the credential tool is missing: build the target 'credential'")
-    previous = out / NAME if out else None
-    kept = previous.read_bytes() if previous and previous.is_file() else b""
-    done = subprocess.run([tool], input=kept, capture_output=True, check=False)
+    done = subprocess.run([tool], stdin=subprocess.DEVNULL, capture_output=True, check=False)
     if done.returncode != 0 or not done.stdout.startswith(b"$argon2"):
         reason = done.stderr.decode(errors="replace").strip() or "no credential"
         raise SourceError(tool, None, f"making the built-in credential failed: {reason}")

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Rows of the pixel's low bytes, low byte first, each written from a pattern
-// held in registers: copying row 0 into the others would read it back for
+// Rows of the pixel's low bytes, low byte first, each written from the
+// pattern in registers: copying row 0 into the others would read it back for
 // every row and double the memory traffic.
 void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, int bytes_per_pixel) {
   const size_t row_bytes = size_t(width) * bytes_per_pixel;
@@ -21,7 +21,8 @@ void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, in
   }
   uint8_t pattern[rowbytes::kPatternBytes];
   rowbytes::MakeFillPattern(pattern, pixel, bytes_per_pixel);
-  for (int y = 0; y < height; ++y, row += pitch) rowbytes::FillRow(row, row_bytes, pattern, bytes_per_pixel);
+  const rowbytes::PatternRegs regs(pattern);
+  for (int y = 0; y < height; ++y, row += pitch) rowbytes::FillRow(row, row_bytes, regs, bytes_per_pixel);
 }
 
 // Y for every pixel of the area; one chroma row for every second pixel row
