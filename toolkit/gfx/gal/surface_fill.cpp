@@ -1,7 +1,9 @@
 // Rectangle fills of surfaces, for every pixel size, and of the planar
 // buffers of the YUV display modes.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 #include "gfx/gal/row_bytes.h"
 #include "gfx/gal/surface_buffer.h"
@@ -17,6 +19,15 @@ void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, in
   const size_t row_bytes = size_t(width) * bytes_per_pixel;
   if (bytes_per_pixel == 1) {
     for (int y = 0; y < height; ++y, row += pitch) std::memset(row, int(pixel & 0xFF), row_bytes);
+    return;
+  }
+  // Long rows of 4-byte pixels go to the C library's wide-character fill,
+  // which uses the widest stores the processor has, as memset does.
+  if (bytes_per_pixel == 4 && row_bytes >= rowbytes::kLibraryCopyFrom && reinterpret_cast<uintptr_t>(row) % 4 == 0 &&
+      pitch % 4 == 0) {
+    static_assert(sizeof(wchar_t) == 4);
+    for (int y = 0; y < height; ++y, row += pitch)
+      std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), size_t(width));
     return;
   }
   uint8_t pattern[rowbytes::kPatternBytes];
