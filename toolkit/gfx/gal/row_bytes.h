@@ -116,6 +116,10 @@ inline void FillAligned(uint8_t* dst, size_t n, Bytes16 v) {
   Store16(end - 16, v);
 }
 
+// Rows from this length on are long enough for the aligned fill to pay for
+// its ends; the boxes of controls are shorter.
+constexpr size_t kAlignedFillFrom = 256;
+
 // A row of one pixel value repeated, n bytes of whole pixels of 1 to 4 bytes.
 inline void FillRow(uint8_t* dst, size_t n, const PatternRegs& p, int bytes) {
   if (bytes == 3) {
@@ -125,9 +129,9 @@ inline void FillRow(uint8_t* dst, size_t n, const PatternRegs& p, int bytes) {
       std::memcpy(dst, &p, n);
     return;
   }
-  if (n >= 64 && reinterpret_cast<uintptr_t>(dst) % bytes == 0)
+  if (n >= kAlignedFillFrom && reinterpret_cast<uintptr_t>(dst) % bytes == 0)
     FillAligned(dst, n, p.a);
-  else if (n >= 64)
+  else if (n >= kAlignedFillFrom)
     FillInSteps<4>(dst, n, p);
   else if (n >= 32)
     FillInSteps<2>(dst, n, p);
