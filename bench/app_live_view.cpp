@@ -349,7 +349,13 @@ void BM_LanguageSwitchWithMenusOpen(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MainToFirstLiveFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Each start is a whole start-up and shutdown: single runs, enough of them for a stable median.
+BENCHMARK(BM_MainToFirstLiveFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RightReleaseToPopup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_ClickToQuickToolbar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ToolbarDragRestStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);

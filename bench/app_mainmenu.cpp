@@ -48,6 +48,12 @@ void BM_OpenMainMenuToPainted(benchmark::State& state) {
     return;
   }
   Pump(host);
+  // The first opening also makes the built-in accounts' credentials, a
+  // one-time cost that is not the menu's.
+  PostMessage(host, kMeasure, 0, 0);
+  open_mainmenu(host);
+  InvalidateRect(host, nullptr, 1);
+  Pump(host);
   for (auto _ : state) {
     started = Clock::now();
     PostMessage(host, kMeasure, 0, 0);

@@ -1,5 +1,8 @@
 // Glyphs per second of TextOutLen for a 40-character caption, with TrueType
-// and raw bitmap fonts, Latin and Chinese, on the screen DC. The fonts are the
+// and raw bitmap fonts, Latin and Chinese, on the screen DC, beside FreeType
+// alone on the same font files: its own glyph cache with a plain copy of the
+// one-bit rows, and rendering every glyph afresh (against the toolkit drawing
+// with a new font instance, whose glyphs are all new). The fonts are the
 // resource tree's (run from the build tree's bin folder, as the program
 // does) plus a generated 8 x 16 Latin raw font. The screen is the host's
 // off-screen frame buffer when it can be opened, else a memory surface.
@@ -7,9 +10,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_CACHE_H
+#include FT_MODULE_H
 
 #include "gfx/font/devfont_lists.h"
 #include "gfx/font/raw_font.h"
@@ -92,33 +101,182 @@ const FontCase kCases[] = {
     {"*", "hei", "GB2312-0", kChineseCaption, "raw Chinese"},
 };
 
-void BM_TextOut40(benchmark::State& state) {
+// The font case of the benchmark's first argument; null (the benchmark
+// skipped) when the fonts are not there or the frame is not 32-bit where the
+// benchmark copies into it itself.
+const FontCase* StartCase(benchmark::State& state, bool copies_itself) {
   if (!StartFonts()) {
     state.SkipWithError("fonts not loaded");
-    return;
+    return nullptr;
   }
-  const FontCase& c = kCases[state.range(0)];
-  LogFont* font = CreateLogFont(c.type, c.family, c.charset, 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
+  if (copies_itself && ScreenSurface->format->bytes_per_pixel != 4) {
+    state.SkipWithError("the copy is written for a 32-bit screen");
+    return nullptr;
+  }
+  return &kCases[state.range(0)];
+}
+
+LogFont* MakeFont(const FontCase& c) {
+  return CreateLogFont(c.type, c.family, c.charset, 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
+}
+
+// Arguments: the font case; 1 to draw with a new instance of the font each
+// time, so that every glyph is new.
+void BM_TextOut40(benchmark::State& state) {
+  const FontCase* c = StartCase(state, false);
+  if (!c) return;
+  const bool new_font = state.range(1) != 0;
+  LogFont* font = MakeFont(*c);
   if (!font) {
     state.SkipWithError("font does not bind");
     return;
   }
   LogFont* previous = SelectFont(HDC(0), font);
-  const std::string text = Encode(font, c.caption);
+  const std::string text = Encode(font, c->caption);
   const int glyphs = GetTextMCharInfo(font, text.data(), int(text.size()), nullptr);
   SetTextColor(HDC(0), 0xFFFFFF);
   SetBkMode(HDC(0), BM_TRANSPARENT);
   int row = 0;
   for (auto _ : state) {
+    if (new_font) {
+      SelectFont(HDC(0), previous);
+      DestroyLogFont(font);
+      font = MakeFont(*c);
+      SelectFont(HDC(0), font);
+    }
     benchmark::DoNotOptimize(TextOutLen(HDC(0), 8, 8 + (row & 31) * 20, text.data(), int(text.size())));
     ++row;
   }
   state.SetItemsProcessed(state.iterations() * glyphs);
-  state.SetLabel(std::string(c.label) + ", " + std::to_string(glyphs) + " glyphs");
+  state.SetLabel(std::string(c->label) + ", " + std::to_string(glyphs) + " glyphs" +
+                 (new_font ? ", new font instance" : ""));
   SelectFont(HDC(0), previous);
   DestroyLogFont(font);
 }
-BENCHMARK(BM_TextOut40)->DenseRange(0, 3);
+BENCHMARK(BM_TextOut40)->ArgsProduct({{0, 1, 2, 3}, {0}})->Args({0, 1})->Args({1, 1});
+
+// ---- FreeType alone ----------------------------------------------------------------
+
+// The font files of the TrueType cases, from the screen configuration.
+std::string TrueTypeFile(int font_case) {
+  char path[256] = {};
+  GetValueFromEtc(hSysEtc, "truetypefonts", font_case == 0 ? "fontfile0" : "fontfile2", path, sizeof path);
+  return path;
+}
+
+std::vector<FT_ULong> CodePoints(const char* utf8) {
+  const Charset* source = FindCharset("UTF-8");
+  const auto* at = reinterpret_cast<const uint8_t*>(utf8);
+  int left = int(std::strlen(utf8));
+  std::vector<FT_ULong> codes;
+  while (left > 0) {
+    const int n = std::max(source->CharLength(at, left), 1);
+    codes.push_back(source->ToUcs2(at, n));
+    at += n;
+    left -= n;
+  }
+  return codes;
+}
+
+// One-bit rows onto the 32-bit screen, set bits in the text colour: the
+// plain copy a program on FreeType alone would do.
+void CopyMonoRows(const uint8_t* bits, int pitch, int width, int rows, int x, int y) {
+  auto* frame = static_cast<uint8_t*>(ScreenSurface->pixels);
+  for (int r = 0; r < rows; ++r) {
+    if (y + r < 0 || y + r >= ScreenSurface->height) continue;
+    auto* line = reinterpret_cast<uint32_t*>(frame + size_t(y + r) * ScreenSurface->pitch);
+    const uint8_t* row = bits + ptrdiff_t(r) * pitch;
+    for (int i = 0; i < width; ++i)
+      if ((row[i >> 3] & (0x80 >> (i & 7))) && x + i >= 0 && x + i < ScreenSurface->width) line[x + i] = 0xFFFFFF;
+  }
+}
+
+FT_Error OpenFace(FTC_FaceID id, FT_Library library, FT_Pointer, FT_Face* face) {
+  return FT_New_Face(library, static_cast<const char*>(id), 0, face);
+}
+
+// The cache manager of this FreeType leaves its weight count unset: on
+// reused heap memory it would flush every glyph at once. Its library gets
+// zeroed blocks.
+void* ZeroedAlloc(FT_Memory, long size) { return std::calloc(1, size_t(size)); }
+void ZeroedFree(FT_Memory, void* block) { std::free(block); }
+void* ZeroedRealloc(FT_Memory, long, long size, void* block) { return std::realloc(block, size_t(size)); }
+FT_MemoryRec_ ZeroedMemory{nullptr, ZeroedAlloc, ZeroedFree, ZeroedRealloc};
+
+void BM_FreeTypeCached40(benchmark::State& state) {
+  const FontCase* found = StartCase(state, true);
+  if (!found) return;
+  const FontCase& c = *found;
+  std::string file = TrueTypeFile(int(state.range(0)));
+  const std::vector<FT_ULong> codes = CodePoints(c.caption);
+  FT_Library library = nullptr;
+  FTC_Manager manager = nullptr;
+  FTC_SBitCache sbits = nullptr;
+  FTC_CMapCache cmaps = nullptr;
+  if (FT_New_Library(&ZeroedMemory, &library)) {
+    state.SkipWithError("FreeType not started");
+    return;
+  }
+  FT_Add_Default_Modules(library);
+  if (FTC_Manager_New(library, 0, 0, 0, OpenFace, nullptr, &manager) || FTC_SBitCache_New(manager, &sbits) ||
+      FTC_CMapCache_New(manager, &cmaps)) {
+    FT_Done_Library(library);
+    state.SkipWithError("FreeType cache not made");
+    return;
+  }
+  const auto id = static_cast<FTC_FaceID>(file.data());
+  FTC_ImageTypeRec type{id, 16, 16, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP};
+  int row = 0;
+  for (auto _ : state) {
+    int pen = 8;
+    const int baseline = 8 + (row & 31) * 20 + 13;
+    for (FT_ULong code : codes) {
+      FTC_SBit sbit = nullptr;
+      const FT_UInt glyph = FTC_CMapCache_Lookup(cmaps, id, -1, code);
+      if (FTC_SBitCache_Lookup(sbits, &type, glyph, &sbit, nullptr) || !sbit) continue;
+      CopyMonoRows(sbit->buffer, sbit->pitch, sbit->width, sbit->height, pen + sbit->left, baseline - sbit->top);
+      pen += sbit->xadvance;
+    }
+    ++row;
+  }
+  FTC_Manager_Done(manager);
+  FT_Done_Library(library);
+  state.SetItemsProcessed(state.iterations() * int64_t(codes.size()));
+  state.SetLabel(std::string(c.label) + ", FreeType glyph cache and a plain copy");
+}
+BENCHMARK(BM_FreeTypeCached40)->DenseRange(0, 1);
+
+void BM_FreeTypeDirect40(benchmark::State& state) {
+  const FontCase* found = StartCase(state, true);
+  if (!found) return;
+  const FontCase& c = *found;
+  const std::vector<FT_ULong> codes = CodePoints(c.caption);
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&library) || FT_New_Face(library, TrueTypeFile(int(state.range(0))).c_str(), 0, &face) ||
+      FT_Set_Pixel_Sizes(face, 16, 16)) {
+    state.SkipWithError("FreeType face not opened");
+    return;
+  }
+  int row = 0;
+  for (auto _ : state) {
+    int pen = 8;
+    const int baseline = 8 + (row & 31) * 20 + 13;
+    for (FT_ULong code : codes) {
+      if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP)) continue;
+      const FT_GlyphSlot slot = face->glyph;
+      CopyMonoRows(slot->bitmap.buffer, slot->bitmap.pitch, int(slot->bitmap.width), int(slot->bitmap.rows),
+                   pen + slot->bitmap_left, baseline - slot->bitmap_top);
+      pen += int(slot->advance.x >> 6);
+    }
+    ++row;
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  state.SetItemsProcessed(state.iterations() * int64_t(codes.size()));
+  state.SetLabel(std::string(c.label) + ", FreeType rendering every glyph and a plain copy");
+}
+BENCHMARK(BM_FreeTypeDirect40)->DenseRange(0, 1);
 
 }  // namespace
 

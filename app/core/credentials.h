@@ -26,3 +26,10 @@ int make_credential(const char* password, char* out);
 bool credential_matches(const char* credential, const char* password);
 // The program uses the interactive work limits; tests the minimum ones.
 void use_minimum_credential_limits(bool minimum);
+bool minimum_credential_limits();
+// Whether the text is a credential made with the limits in use now; reads
+// only the text, so it costs no hashing.
+bool credential_is_current(const char* credential);
+
+// The built-in accounts' password as the device ships.
+constexpr char BUILTIN_ACCOUNT_PASSWORD[] = "70914";

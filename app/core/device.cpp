@@ -24,10 +24,23 @@ DeviceInfo g_stored_info = {};
 
 constexpr char kDefaultDeviceName[] = "Zizidado Raz OZI";
 
-char g_default_password[USER_PASSWORD_SIZE + 1] = "70914";
+struct PasswordField {
+  char text[USER_PASSWORD_SIZE + 1];
+};
+
+constexpr PasswordField shipped_password() {
+  PasswordField field{};
+  for (int i = 0; BUILTIN_ACCOUNT_PASSWORD[i] && i < USER_PASSWORD_SIZE; ++i) field.text[i] = BUILTIN_ACCOUNT_PASSWORD[i];
+  return field;
+}
+
+PasswordField g_default_password_field = shipped_password();
+char (&g_default_password)[USER_PASSWORD_SIZE + 1] = g_default_password_field.text;
 // The built-in accounts' credential, made once per default password. A
 // credential made ahead is written by its worker alone until it is waited for
-// under the lock.
+// under the lock. For the password as shipped the resource tree holds one,
+// made when the tree was generated: making it here would take the hashing's
+// whole memory limit at every start.
 std::mutex g_credential_lock;
 char g_default_credential[USER_CREDENTIAL_SIZE] = {};
 bool g_credential_made = false;
@@ -40,10 +53,28 @@ void wait_for_credential_ahead() {
   g_credential_made = true;
 }
 
+constexpr char kStoredCredential[] = "../guiRes/tarsaRes/conf/builtin_credential";
+
+// The stored credential when the default password is the shipped one and the
+// file holds a credential of the limits in use; with the lock held.
+bool load_stored_credential() {
+  if (std::strcmp(g_default_password, BUILTIN_ACCOUNT_PASSWORD) != 0) return false;
+  std::FILE* file = std::fopen(kStoredCredential, "rb");
+  if (!file) return false;
+  char text[USER_CREDENTIAL_SIZE + 1] = {};
+  const size_t length = std::fread(text, 1, USER_CREDENTIAL_SIZE, file);
+  std::fclose(file);
+  text[std::strcspn(text, "\n")] = '\0';
+  if (length == 0 || !credential_is_current(text)) return false;
+  std::memcpy(g_default_credential, text, USER_CREDENTIAL_SIZE);
+  g_credential_made = true;
+  return true;
+}
+
 void copy_default_credential(char* out) {
   std::lock_guard<std::mutex> hold(g_credential_lock);
   wait_for_credential_ahead();
-  if (!g_credential_made) {
+  if (!g_credential_made && !load_stored_credential()) {
     make_credential(g_default_password, g_default_credential);
     g_credential_made = true;
   }
@@ -245,7 +276,7 @@ int get_device_config(DeviceConfig* out) {
 
 void make_default_credential_ahead() {
   std::lock_guard<std::mutex> hold(g_credential_lock);
-  if (g_credential_made || g_credential_ahead.valid()) return;
+  if (g_credential_made || g_credential_ahead.valid() || load_stored_credential()) return;
   g_credential_ahead = std::async(std::launch::async, [] { make_credential(g_default_password, g_default_credential); });
 }
 

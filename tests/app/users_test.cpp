@@ -7,6 +7,7 @@
 #include <string>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,25 @@ TEST(UserTableTest, AdminGuestAndThirtyEmptyRecords) {
   const UserRecord zero{};
   for (int i = 2; i < USER_COUNT; ++i) EXPECT_EQ(std::memcmp(&table[i], &zero, sizeof zero), 0) << "record " << i;
   EXPECT_EQ(get_user_table(nullptr), 0);
+}
+
+// The shipped password's credential comes made from the resource tree (no
+// hashing at start-up), made with the interactive limits a person's own
+// password gets.
+TEST(UserTableTest, TheShippedPasswordTakesTheResourceTreesCredential) {
+  use_minimum_credential_limits(false);
+  set_default_account_password(BUILTIN_ACCOUNT_PASSWORD);
+  std::ifstream file("../guiRes/tarsaRes/conf/builtin_credential");
+  std::string stored;
+  std::getline(file, stored);
+  ASSERT_FALSE(stored.empty());
+  UserRecord table[USER_COUNT];
+  ASSERT_EQ(get_user_table(table), 0);
+  EXPECT_EQ(std::string(table[0].password), stored);
+  EXPECT_EQ(std::string(table[1].password), stored);
+  EXPECT_TRUE(credential_is_current(table[0].password));
+  EXPECT_TRUE(credential_matches(table[0].password, "70914"));
+  use_minimum_credential_limits(true);
 }
 
 // The password is a setting: both accounts take a credential of it, cut to

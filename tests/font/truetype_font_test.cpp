@@ -230,6 +230,25 @@ TEST_F(TrueTypeTest, InstanceMetricsAndWidths) {
   }
 }
 
+// Widths are measured when first asked for: two instances of one face made
+// before either measures, asked in turn, each answer at its own size.
+TEST_F(TrueTypeTest, WidthsAskedLaterAreMeasuredAtTheirInstancesSize) {
+  DevFont* dev = LoadDejaVu();
+  ASSERT_NE(dev, nullptr);
+  Instance large = MakeInstance(dev, 32), small = MakeInstance(dev, 12);
+  ASSERT_TRUE(large);
+  ASSERT_TRUE(small);
+  Reference large_reference(32), small_reference(12);
+  for (const char* character : {"W", "i", "m", "W"}) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(character);
+    const unsigned glyph = FT_Get_Char_Index(large_reference.face(), uint8_t(*character));
+    EXPECT_EQ(large->operations->CharWidth(&font_, large.get(), bytes, 1), large_reference.GlyphWidth(glyph))
+        << character;
+    EXPECT_EQ(small->operations->CharWidth(&font_, small.get(), bytes, 1), small_reference.GlyphWidth(glyph))
+        << character;
+  }
+}
+
 // The tree's Thai face at the system height: every glyph of its charset,
 // marks above and below included, stands inside the line the font gives
 // rows and captions, and the line is no taller than the glyphs need.

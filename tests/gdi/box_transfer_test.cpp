@@ -117,6 +117,76 @@ TEST(PutBox, PixelAlphaBlendsWithTruncation) {
   }
 }
 
+// Whole rows of skin pixels over a 32-bit screen, for source channel orders
+// the fast path takes and one it leaves to the generic blend: every pixel as
+// the blend d + a * (s - d) / 255 (truncated) gives, the odd last pixel of a
+// row too, and nothing outside the box.
+TEST(PutBox, PixelAlphaRowsBlendEachChannelForEveryLayout) {
+  struct Masks {
+    uint32_t r, g, b, a;
+  };
+  struct Case {
+    const char* name;
+    Masks source;
+    uint32_t screen_alpha;
+    bool threshold;
+  } cases[] = {
+      {"RGBA", {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}, 0, false},
+      {"ARGB", {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 0, false},
+      {"ARGB over a screen with alpha", {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 0xFF000000, false},
+      {"RGBA at a threshold", {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}, 0, true},
+      {"ABGR", {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}, 0, false},
+  };
+  constexpr int kW = 9, kH = 5, kBoxW = 7, kBoxH = 3;
+  for (const Case& c : cases) {
+    Canvas canvas(32, kW, kH, c.screen_alpha);
+    OwnedBitmap bitmap(4, kBoxW, kBoxH);
+    bitmap.alpha_format = AllocPixelFormat(32, c.source.r, c.source.g, c.source.b, c.source.a);
+    bitmap.type = BMF_PIXEL_ALPHA;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    std::vector<uint32_t> before(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        before[size_t(y) * kW + x] = next() & 0x00FFFFFF;
+        std::memcpy(static_cast<uint8_t*>(canvas.surface->pixels) + y * canvas.surface->pitch + 4 * x,
+                    &before[size_t(y) * kW + x], 4);
+      }
+    for (int y = 0; y < kBoxH; ++y)
+      for (int x = 0; x < kBoxW; ++x) {
+        const uint32_t kind = next() % 3, alpha = kind == 0 ? 0 : kind == 1 ? 255 : next() & 0xFF;
+        const uint32_t colour = next() & 0x00FFFFFF;
+        uint32_t v = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+          const uint32_t mask = channel == 0 ? c.source.r : channel == 1 ? c.source.g : c.source.b;
+          v |= ((colour >> (16 - 8 * channel)) & 0xFF) * (mask & -mask);
+        }
+        bitmap.Set(x, y, v | alpha * (c.source.a & -c.source.a));
+      }
+    SurfaceRect at{1, 1, kBoxW, kBoxH};
+    ASSERT_EQ(PutBoxToSurface(canvas.surface, &at, &bitmap, MainOutput(), c.threshold ? 1 : 0), 0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t old = before[size_t(y) * kW + x];
+        uint32_t expected = old;
+        if (x >= 1 && x <= kBoxW && y >= 1 && y <= kBoxH) {
+          const uint32_t v = bitmap.Get(x - 1, y - 1);
+          int a = int((v & c.source.a) / (c.source.a & -c.source.a));
+          if (c.threshold) a = a >= 127 ? 255 : 0;
+          expected = c.screen_alpha;
+          const uint32_t masks[3] = {c.source.r, c.source.g, c.source.b};
+          for (int channel = 0; channel < 3; ++channel) {
+            const int s = int((v & masks[channel]) / (masks[channel] & -masks[channel]));
+            const int d = int((old >> (16 - 8 * channel)) & 0xFF);
+            expected |= uint32_t(d + a * (s - d) / 255) << (16 - 8 * channel);
+          }
+        }
+        EXPECT_EQ(canvas.At(x, y), expected) << c.name << " at " << x << "," << y;
+      }
+    FreePixelFormat(bitmap.alpha_format);
+  }
+}
+
 TEST(PutBox, ConstAlphaZeroKeepsColourAndWritesAlphaZero) {
   Canvas canvas(32, 1, 1, 0xFF000000);
   canvas.Fill(0xFF204060);

@@ -18,7 +18,7 @@ TOP = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / "tools"))
 
 import genres  # noqa: E402
-from genres import cfg, cursors, icons, pages, pinyin, skin, tables  # noqa: E402
+from genres import cfg, credential, cursors, icons, pages, pinyin, skin, tables  # noqa: E402
 
 
 def parse_cfg(data):
@@ -120,6 +120,15 @@ class GeneratedFile(unittest.TestCase):
             self.assertEqual((Path(out) / cfg.NAME).read_bytes(), first)
             leftovers = [p.name for p in Path(out).rglob(".*") if p.name != ".stamp"]
             self.assertEqual(leftovers, [], "no temporary file is left behind")
+
+
+class GeneratedCredential(unittest.TestCase):
+    @unittest.skipUnless(os.environ.get(credential.TOOL_ENV), f"needs {credential.TOOL_ENV}")
+    def test_the_built_in_credential_is_interactive_argon2id_and_the_same_each_time(self):
+        first = credential.files(TOP / "guiRes")
+        self.assertEqual([name for name, _ in first], [credential.NAME])
+        self.assertRegex(first[0][1].decode(), r"^\$argon2id\$v=19\$m=65536,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}\n$")
+        self.assertEqual(credential.files(TOP / "guiRes"), first)
 
 
 class GeneratedCursors(unittest.TestCase):

@@ -50,7 +50,7 @@ const DCFontHooks kFontHooks = {
 
 }  // namespace
 
-TextTest::TextTest() {
+TextTest::TextTest(int depth) : screen(depth, kWidth, kHeight) {
   SetDCFontHooks(&kFontHooks);
   const std::string name = "rbf-fixed-rrncnn-8-16-ISO8859-1";
   const std::string path = dir_.file("fixed-8x16.bin");

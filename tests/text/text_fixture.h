@@ -38,7 +38,7 @@ class TextTest : public ::testing::Test {
   static constexpr int kWidth = 160, kHeight = 96;
   static constexpr uint32_t kGround = 0x000000, kInk = 0xFFFFFF, kPaper = 0x2040A0;
 
-  TextTest();
+  explicit TextTest(int depth = 32);
   ~TextTest() override;
 
   // A logical font on the generated raw font with the given style letters.
@@ -49,7 +49,7 @@ class TextTest : public ::testing::Test {
   PixelSet DrawnIn(const Rect& area) const;
 
   testsupport::TempDir dir_;
-  MemoryScreen screen{32, kWidth, kHeight};
+  MemoryScreen screen;
   RawFontRecord record_{};
   DevFont dev_{};
   std::vector<LogFont*> fonts_;

@@ -12,7 +12,7 @@ from pathlib import Path
 
 from functools import partial
 
-from . import cfg, cursors, fonts, pictures, pinyin, softkeys, stringfiles
+from . import cfg, credential, cursors, fonts, pictures, pinyin, softkeys, stringfiles
 from .errors import SourceError
 
 OUTPUTS = (
@@ -41,12 +41,13 @@ def _write_if_changed(path, data):
         raise
 
 
-def generate(sources, out, rasteriser=None, report=None):
-    """Writes the tree; 'rasteriser' is the raw font tool (default: $LUMGUI_RAWFONT); 'report' takes
-    the lines worth telling the person who builds (languages still falling back to English)."""
+def generate(sources, out, rasteriser=None, credential_tool=None, report=None):
+    """Writes the tree; 'rasteriser' is the raw font tool (default: $LUMGUI_RAWFONT), 'credential_tool'
+    the one that makes the built-in accounts' credential (default: $LUMGUI_CREDENTIAL_TOOL); 'report'
+    takes the lines worth telling the person who builds (languages still falling back to English)."""
     sources, out = Path(sources), Path(out)
     outputs = OUTPUTS + (partial(stringfiles.files, report=report), partial(fonts.files, rasteriser=rasteriser),
-                         partial(softkeys.files, rasteriser=rasteriser))
+                         partial(softkeys.files, rasteriser=rasteriser), partial(credential.files, tool=credential_tool))
     built = [file for files in outputs for file in files(sources)]
     for name, data in built:
         _write_if_changed(out / name, data)

@@ -2,11 +2,13 @@
 // the DC's pixel format (emboldened, slanted, grey, mirrored), copied into
 // the glyph box over the clip rectangles; and the underline and strike-out.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "gfx/font/text_internal.h"
+#include "gfx/gal/surface_buffer.h"
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui/bitmap.h"
 #include "lumgui/gal.h"
@@ -221,6 +223,20 @@ bool Outlined(const DeviceContext* dc, const LogFont* font) {
          dc->attributes[DCA_BACKGROUND_COLOR] != dc->attributes[DCA_TEXT_COLOR];
 }
 
+// A one-bit glyph's unset pixels are keyed out when the background does not
+// show through them; the key differs from the text colour.
+struct MonoKey {
+  bool keyed;
+  uint32_t pixel;
+};
+
+MonoKey MonoKeyOf(const DeviceContext* dc, const GlyphShape& g) {
+  const uint32_t ground = uint32_t(dc->attributes[DCA_BACKGROUND_COLOR]);
+  const uint32_t text = uint32_t(dc->attributes[DCA_TEXT_COLOR]);
+  const bool transparent = dc->attributes[DCA_BACKGROUND_MODE] == BM_TRANSPARENT;
+  return {transparent || g.slant || ground == SysPixelIndex[SYSCOLOR_TRANSPARENT], ground == text ? ground ^ 1 : ground};
+}
+
 // Fills the glyph buffer and its copy mode; false when the buffer cannot grow.
 bool FillGlyphBuffer(DeviceContext* dc, const LogFont* font, const GlyphShape& g) {
   if (!g.grey && Smoothed(dc, font)) return SmoothGlyph(dc, g);
@@ -240,12 +256,96 @@ bool FillGlyphBuffer(DeviceContext* dc, const LogFont* font, const GlyphShape& g
     }
     return true;
   }
-  const bool keyed = transparent || g.slant || ground == SysPixelIndex[SYSCOLOR_TRANSPARENT];
-  const uint32_t key = ground == text ? ground ^ 1 : ground;
-  ExpandMonoGlyph(g, keyed ? key : ground, text);
-  if (keyed) {
+  const MonoKey key = MonoKeyOf(dc, g);
+  ExpandMonoGlyph(g, key.keyed ? key.pixel : ground, text);
+  if (key.keyed) {
     GlyphBuffer.type = BMF_COLOR_KEY;
-    GlyphBuffer.color_key = key;
+    GlyphBuffer.color_key = key.pixel;
+  }
+  return true;
+}
+
+// ---- One-bit glyphs drawn straight from their rows -------------------------------
+// The common case, a plain glyph copied: its set bits become text pixels in
+// the surface and nothing else is touched. An opaque background was filled
+// over the whole cell before, which is what the unset pixels of the expanded
+// glyph would have put there.
+
+bool DrawsDirect(const DeviceContext* dc, const LogFont* font, const GlyphShape& g) {
+  return !g.grey && g.scale == 1 && dc->raster_operation == RASTER_COPY && !Smoothed(dc, font) &&
+         !Outlined(dc, font) && !(font->style & (FONTSTYLE_FLIP_HORZ | FONTSTYLE_FLIP_VERT));
+}
+
+// Row by row, set bit by set bit; columns outside [left, right) of the row's
+// pixels are checked only when the part cuts the glyph.
+template <int Bytes, bool Cut>
+void DrawBitRows(uint8_t* pixels, int pitch, const GlyphShape& g, const Rect& glyph, const Rect& part,
+                 uint32_t text) {
+  // Locals: the pixel stores go through byte pointers, which could alias the
+  // shape and would make the compiler read it again after every store.
+  const GlyphShape shape = g;
+  const int row_bytes = (shape.width + 7) / 8;
+  const uint8_t last_byte_bits = uint8_t(0xFF00 >> (shape.width - 8 * (row_bytes - 1)));
+  const int top = glyph.top, glyph_left = glyph.left, left_edge = part.left, right_edge = part.right;
+  for (int y = part.top; y < part.bottom; ++y) {
+    const int row = y - top, shift = RowShift(shape, row);
+    const uint8_t* bits = shape.bits + size_t(row) * shape.pitch;
+    uint8_t* origin = pixels + ptrdiff_t(y) * pitch + ptrdiff_t(glyph_left + shift) * Bytes;
+    const int left = left_edge - glyph_left - shift, right = right_edge - glyph_left - shift;
+    for (int b = 0; b < row_bytes; ++b) {
+      // Lowest set bit first: clearing it is short work, so the next bit
+      // does not wait on finding this one's column.
+      for (unsigned byte = bits[b] & (b == row_bytes - 1 ? last_byte_bits : 0xFF); byte; byte &= byte - 1) {
+        const int x = 8 * b + 7 - std::countr_zero(byte);
+        if (!Cut || (x >= left && x < right)) Store<Bytes>(origin + ptrdiff_t(x) * Bytes, text);
+        if (shape.bold && (!Cut || (x + 1 >= left && x + 1 < right)))
+          Store<Bytes>(origin + ptrdiff_t(x + 1) * Bytes, text);
+      }
+    }
+  }
+}
+
+template <int Bytes>
+void DrawBitsInto(uint8_t* pixels, int pitch, const GlyphShape& g, const Rect& glyph, const Rect& part,
+                  uint32_t text) {
+  if (part.left == glyph.left && part.right == glyph.right)
+    DrawBitRows<Bytes, false>(pixels, pitch, g, glyph, part, text);
+  else
+    DrawBitRows<Bytes, true>(pixels, pitch, g, glyph, part, text);
+}
+
+// Cuts r to other; false when nothing is left.
+bool Meet(Rect* r, const Rect& other) {
+  r->left = std::max(r->left, other.left);
+  r->top = std::max(r->top, other.top);
+  r->right = std::min(r->right, other.right);
+  r->bottom = std::min(r->bottom, other.bottom);
+  return r->left < r->right && r->top < r->bottom;
+}
+
+// False when the glyph needs the glyph buffer.
+bool DrawGlyphDirect(DeviceContext* dc, const LogFont* font, const GlyphShape& g, const Rect& glyph) {
+  if (!DrawsDirect(dc, font, g)) return false;
+  const SurfaceBuffer buffer = ChooseSurfaceBuffer(dc->surface, dc->output);
+  YuvPlanes planes;
+  const int bytes = dc->surface->format->bytes_per_pixel;
+  if (!buffer.pixels || LayoutOfBuffer(buffer, &planes) != BufferLayout::kPixels || bytes < 1 || bytes > 4)
+    return false;
+  const MonoKey key = MonoKeyOf(dc, g);
+  dc->color_key = key.keyed ? key.pixel : 0;
+  const uint32_t text = uint32_t(dc->attributes[DCA_TEXT_COLOR]);
+  // The glyph's pixels that the operation may touch and the buffer holds.
+  Rect reach = glyph;
+  if (!Meet(&reach, dc->operation_rect) || !Meet(&reach, {0, 0, buffer.width, buffer.height})) return true;
+  for (const ClipRect* c = dc->effective_clip.head; c; c = c->next) {
+    Rect part = reach;
+    if (!Meet(&part, c->rect)) continue;
+    switch (bytes) {
+      case 1: DrawBitsInto<1>(buffer.pixels, buffer.pitch, g, glyph, part, text); break;
+      case 2: DrawBitsInto<2>(buffer.pixels, buffer.pitch, g, glyph, part, text); break;
+      case 3: DrawBitsInto<3>(buffer.pixels, buffer.pitch, g, glyph, part, text); break;
+      default: DrawBitsInto<4>(buffer.pixels, buffer.pitch, g, glyph, part, text); break;
+    }
   }
   return true;
 }
@@ -307,7 +407,7 @@ void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, in
       dc->current_pixel = uint32_t(dc->attributes[DCA_BACKGROUND_COLOR]);
       FillBoxInClipRects(dc, {cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top});
     }
-    if (FillGlyphBuffer(dc, font, g)) {
+    if (!DrawGlyphDirect(dc, font, g, glyph) && FillGlyphBuffer(dc, font, g)) {
       if (font->style & FONTSTYLE_FLIP_HORZ) MirrorGlyphRows();
       int top = glyph.top;
       if (font->style & FONTSTYLE_FLIP_VERT) {

@@ -39,8 +39,8 @@ int MeasuredCharWidth(const uint8_t* character, LogFont* font, DevFont* dev, int
   return width + (NeedsBoldColumn(font, dev) ? 1 : 0);
 }
 
-bool CachedWidthOf(uint8_t code, const LogFont* font, int* width) {
-  std::shared_lock lock(CharWidthCacheLock);
+// With CharWidthCacheLock held.
+bool HeldCachedWidthOf(uint8_t code, const LogFont* font, int* width) {
   for (int slot = 0; slot < 10; ++slot) {
     const LogFont* sys = g_SysLogFont[slot];
     if (!sys || sys->size != font->size) continue;
@@ -50,6 +50,19 @@ bool CachedWidthOf(uint8_t code, const LogFont* font, int* width) {
     return true;
   }
   return false;
+}
+
+bool CachedWidthOf(uint8_t code, const LogFont* font, int* width) {
+  std::shared_lock lock(CharWidthCacheLock);
+  return HeldCachedWidthOf(code, font, width);
+}
+
+// A whole text measured under TextOutLock takes the cache's lock once, not
+// per character; the order, TextOutLock first, is the cache rebuild's.
+int WidthWithCacheHeld(const uint8_t* character, LogFont* font, DevFont* dev, int length) {
+  int width = 0;
+  if (dev->operations->CharBox && length == 1 && HeldCachedWidthOf(character[0], font, &width)) return width;
+  return MeasuredCharWidth(character, font, dev, length);
 }
 
 }  // namespace
@@ -138,8 +151,9 @@ void MeasureTextExtent(const uint8_t* text, LogFont* font, DeviceContext* dc, in
   size->cy = font->size + dc->attributes[DCA_ABOVE_LINE_EXTRA] + dc->attributes[DCA_BELOW_LINE_EXTRA];
   size->cx = 0;
   DevFont* dev = nullptr;
+  std::shared_lock widths(CharWidthCacheLock);
   for (int n; (n = NextTextChar(font, text, length, &dev)) > 0; text += n, length -= n)
-    size->cx += GetCachedCharWidth(text, font, dev, n) + dc->attributes[DCA_CHAR_EXTRA];
+    size->cx += WidthWithCacheHeld(text, font, dev, n) + dc->attributes[DCA_CHAR_EXTRA];
 }
 
 void MeasureTabbedTextExtent(DeviceContext* dc, LogFont* font, int tab_width, const uint8_t* text, int length,

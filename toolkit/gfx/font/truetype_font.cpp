@@ -73,21 +73,25 @@ void set_metrics(TrueTypeInstance* instance) {
   instance->height = instance->ascent - instance->descent;
 }
 
-// Widths of the glyphs 0 to the last glyph index (at most 255). The average
-// is their mean for a face of fewer than 256 glyphs; a larger face has no
-// entry for glyph 256, so that glyph is measured like the others.
-void set_widths(TrueTypeInstance* instance) {
+// Under GlyphLoadLock with the instance's size active.
+int measure_width(TrueTypeInstance* instance, int glyph) {
+  const int width = glyph_width_or(instance->face->face, glyph, 0);
+  instance->widths[glyph].store(uint16_t(width + 1), std::memory_order_relaxed);
+  return width;
+}
+
+// The average width: the mean of all glyphs for a face of fewer than 256
+// glyphs (which measures them all now); a larger face has no entry for
+// glyph 256, so that glyph is measured like the others.
+void set_average_width(TrueTypeInstance* instance) {
   FT_Face face = instance->face->face;
-  const int last = instance->face->last_glyph_index;
-  int64_t sum = 0;
-  for (int glyph = 0; glyph <= last; ++glyph) {
-    instance->widths[glyph] = uint16_t(glyph_width_or(face, glyph, 0));
-    sum += instance->widths[glyph];
-  }
-  if (face->num_glyphs >= 256)
+  if (face->num_glyphs >= 256) {
     instance->average_width = glyph_width_or(face, 256, 0);
-  else
-    instance->average_width = face->num_glyphs > 0 ? int(sum / face->num_glyphs) : 0;
+    return;
+  }
+  int64_t sum = 0;
+  for (int glyph = 0; glyph <= instance->face->last_glyph_index; ++glyph) sum += measure_width(instance, glyph);
+  instance->average_width = face->num_glyphs > 0 ? int(sum / face->num_glyphs) : 0;
 }
 
 bool set_size(TrueTypeInstance* instance, int pixels) {
@@ -135,7 +139,7 @@ DevFont* new_instance(LogFont* font, const DevFont* dev, TrueTypeFaceRecord* fac
       return nullptr;
     }
     set_metrics(instance.get());
-    set_widths(instance.get());
+    set_average_width(instance.get());
   }
   copy->charset = charset;
   copy->operations = &TrueTypeInstanceOps;
@@ -173,10 +177,26 @@ int glyph_index(const DevFont* dev, const uint8_t* character, int length) {
   return int(FT_Get_Char_Index(instance_of(dev)->face->face, code));
 }
 
+// The character's memo entry, made when missing; under TextOutLock.
+TrueTypeInstance::IndexMemo& remembered_glyph(const DevFont* dev, const uint8_t* character, int length) {
+  static TrueTypeInstance::IndexMemo no_character;
+  no_character = {};
+  if (!character || length < 1) return no_character;
+  const uint16_t code = dev->charset->ToUcs2(character, length);
+  TrueTypeInstance::IndexMemo& memo = instance_of(dev)->index_memo[code & 0xFF];
+  if (memo.code_plus_one != uint32_t(code) + 1)
+    memo = {uint32_t(code) + 1, int(FT_Get_Char_Index(instance_of(dev)->face->face, code)), nullptr};
+  return memo;
+}
+
 int char_width(LogFont*, DevFont* dev, const uint8_t* character, int length) {
-  const TrueTypeInstance* instance = instance_of(dev);
+  TrueTypeInstance* instance = instance_of(dev);
   const int glyph = glyph_index(dev, character, length);
-  return glyph < int(instance->widths.size()) ? instance->widths[glyph] : instance->average_width;
+  if (glyph >= int(instance->widths.size())) return instance->average_width;
+  if (glyph > instance->face->last_glyph_index) return 0;
+  if (const uint16_t known = instance->widths[glyph].load(std::memory_order_relaxed)) return known - 1;
+  GlyphLoadGuard lock;
+  return FT_Activate_Size(instance->size) == 0 ? measure_width(instance, glyph) : 0;
 }
 
 int average_width(LogFont*, DevFont* dev) { return instance_of(dev)->average_width; }
@@ -188,6 +208,7 @@ int descent(LogFont*, DevFont* dev) { return -instance_of(dev)->descent; }
 void begin_output(LogFont*, DevFont* dev) {
   TrueTypeInstance* instance = instance_of(dev);
   instance->previous_glyph = instance->current_glyph = -1;
+  instance->current_cached = nullptr;
 }
 
 // Loads the glyph at the instance's size and keeps its outline and advance;
@@ -209,11 +230,15 @@ bool load_glyph(LogFont* font, TrueTypeInstance* instance, FT_Pos* kern) {
 }
 
 // The glyph's box from the cache; false when it is not kept there.
-bool cached_box(TrueTypeInstance* instance, int* left, int* top) {
+bool cached_box(TrueTypeInstance* instance, TrueTypeInstance::IndexMemo& memo, int* left, int* top) {
   if (is_rotated(instance)) return false;
-  const auto found = instance->glyph_cache.find(instance->current_glyph);
-  if (found == instance->glyph_cache.end()) return false;
-  const CachedGlyph& glyph = found->second;
+  if (!memo.cached) {
+    const auto found = instance->glyph_cache.find(instance->current_glyph);
+    if (found == instance->glyph_cache.end()) return false;
+    memo.cached = &found->second;
+  }
+  const CachedGlyph& glyph = *memo.cached;
+  instance->current_cached = memo.cached;
   instance->box_x = glyph.box_x;
   instance->box_y = glyph.box_y;
   instance->box_width = glyph.width;
@@ -224,11 +249,15 @@ bool cached_box(TrueTypeInstance* instance, int* left, int* top) {
   return true;
 }
 
-void keep_box(TrueTypeInstance* instance, int left, int top) {
+void keep_box(TrueTypeInstance* instance, TrueTypeInstance::IndexMemo& memo, int left, int top) {
   const int limit = TRUETYPE_MAX_CACHED_GLYPH_EMS * std::max(em_pixels(instance->size), 1);
   if (is_rotated(instance) || instance->box_width > limit || instance->box_height > limit) return;
-  if (instance->glyph_cache.size() >= TRUETYPE_GLYPH_CACHE_SIZE) instance->glyph_cache.clear();
+  if (instance->glyph_cache.size() >= TRUETYPE_GLYPH_CACHE_SIZE) {
+    instance->glyph_cache.clear();
+    for (TrueTypeInstance::IndexMemo& entry : instance->index_memo) entry.cached = nullptr;
+  }
   CachedGlyph& glyph = instance->glyph_cache[instance->current_glyph];
+  instance->current_cached = memo.cached = &glyph;
   glyph.box_x = instance->box_x;
   glyph.box_y = instance->box_y;
   glyph.width = instance->box_width;
@@ -250,9 +279,11 @@ int char_box(LogFont* font, DevFont* dev, const uint8_t* character, int length, 
   int px = x ? *x : 0;
   int py = y ? *y : 0;
   instance->glyph_loaded = instance->outline_loaded = false;
-  instance->current_glyph = glyph_index(dev, character, length);
+  TrueTypeInstance::IndexMemo& memo = remembered_glyph(dev, character, length);
+  instance->current_glyph = memo.glyph;
+  instance->current_cached = nullptr;
   int left = 0, top = 0;
-  if (cached_box(instance, &left, &top)) {
+  if (cached_box(instance, memo, &left, &top)) {
     px += int(pair_kerning(font, instance) / 64);
   } else {
     FT_Pos kern = 0;
@@ -275,7 +306,7 @@ int char_box(LogFont* font, DevFont* dev, const uint8_t* character, int length, 
     instance->box_height = ceil_pixels(box.yMax) - floor_pixels(box.yMin);
     left = floor_pixels(box.xMin);
     top = ceil_pixels(box.yMax);
-    keep_box(instance, left, top);
+    keep_box(instance, memo, left, top);
   }
   instance->glyph_loaded = true;
   if (x) *x = px + left;
@@ -300,11 +331,7 @@ void char_advance(LogFont*, DevFont* dev, int* x, int* y) {
 // The current glyph rendered, from the cache when it was rendered before.
 const uint8_t* rendered_glyph(LogFont* font, TrueTypeInstance* instance, bool grey, int* pitch) {
   if (!instance->glyph_loaded) return nullptr;
-  CachedGlyph* kept = nullptr;
-  if (!is_rotated(instance)) {
-    const auto found = instance->glyph_cache.find(instance->current_glyph);
-    if (found != instance->glyph_cache.end()) kept = &found->second;
-  }
+  CachedGlyph* kept = is_rotated(instance) ? nullptr : instance->current_cached;
   if (kept && (grey ? kept->has_grey : kept->has_mono)) {
     *pitch = grey ? kept->grey_pitch : kept->mono_pitch;
     return grey ? kept->grey.data() : kept->mono.data();

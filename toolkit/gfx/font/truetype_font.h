@@ -8,6 +8,7 @@
 // caller serialises (text output holds TextOutLock).
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
@@ -61,7 +62,9 @@ struct TrueTypeInstance {
   int height;
   int ascent;
   int descent;  // negative: the offset below the baseline
-  std::array<uint16_t, 256> widths;
+  // Widths of the glyphs 0 to 255 plus one, measured when first asked for
+  // (0: not yet): a face has thousands of glyphs and a text uses a few.
+  std::array<std::atomic<uint16_t>, 256> widths;
   GlyphOutline outline;
   bool glyph_loaded;  // the outline and box belong to current_glyph
   int current_glyph;  // -1 none
@@ -71,6 +74,16 @@ struct TrueTypeInstance {
   int previous_glyph;  // for kerning; -1 none
   bool outline_loaded;  // the outline of current_glyph is in `outline`
   std::unordered_map<int, CachedGlyph> glyph_cache;
+  CachedGlyph* current_cached = nullptr;  // current_glyph's entry in the cache, if kept
+  // Recent characters' glyph indices and cache entries, by the character's
+  // low bits: a text measures and then draws each of its characters. Under
+  // TextOutLock.
+  struct IndexMemo {
+    uint32_t code_plus_one;  // 0: empty
+    int glyph;
+    CachedGlyph* cached;  // null until kept
+  };
+  std::array<IndexMemo, 256> index_memo{};
 };
 
 // Device fonts as loaded: data is their TrueTypeFaceRecord, and only

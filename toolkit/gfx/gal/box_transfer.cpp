@@ -124,10 +124,126 @@ void BlendRows(const PixelFormat* dst_format, int dst_pitch, uint8_t* dst, const
   }
 }
 
+// ---- Per-pixel alpha between formats of whole-byte channels -------------------------
+// Skins and icons: a 32-bit source with 8-bit colour and alpha, a 32-bit
+// destination whose colour bytes sit at the source's, shifted by whole bytes.
+// Four pixels at a time, one channel per 16-bit lane, with the generic
+// blend's exact rounding: d + (a * (s - d)) / 255 truncates towards d.
+
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+typedef uint8_t Lanes8 __attribute__((vector_size(8)));
+
+// floor(n / 255) for every n up to 255 * 255.
+inline Lanes16 DivideBy255(Lanes16 n) { return (n + 1 + (n >> 8)) >> 8; }
+
+struct ByteChannels {
+  int shift;  // source colour bits to shift right to meet the destination's (negative: left)
+  int alpha_shift;
+  uint32_t colour_bits, alpha_bits;
+  bool threshold;
+};
+
+bool WholeByteChannel(uint32_t mask, uint8_t shift, uint8_t loss) {
+  return loss == 0 && shift % 8 == 0 && mask == 0xFFu << shift;
+}
+
+// The channels when both formats qualify; false otherwise.
+bool ByteChannelsOf(const PixelFormat* src, const PixelFormat* dst, ByteChannels* out) {
+  if (src->bytes_per_pixel != 4 || dst->bytes_per_pixel != 4) return false;
+  if (!WholeByteChannel(src->alpha_mask, src->alpha_shift, src->alpha_loss)) return false;
+  const int shift = src->red_shift - dst->red_shift;
+  if (src->green_shift - dst->green_shift != shift || src->blue_shift - dst->blue_shift != shift) return false;
+  for (const PixelFormat* f : {src, dst})
+    if (!WholeByteChannel(f->red_mask, f->red_shift, f->red_loss) ||
+        !WholeByteChannel(f->green_mask, f->green_shift, f->green_loss) ||
+        !WholeByteChannel(f->blue_mask, f->blue_shift, f->blue_loss))
+      return false;
+  out->shift = shift;
+  out->alpha_shift = src->alpha_shift;
+  out->colour_bits = dst->red_mask | dst->green_mask | dst->blue_mask;
+  out->alpha_bits = Layout(dst).AlphaBits(dst->alpha_mask ? 255 : 0);
+  return true;
+}
+
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+// d + a * (s - d) / 255 in every lane, truncated towards d.
+Lanes16 BlendLanes(Lanes16 s, Lanes16 d, Lanes16 a) {
+  const Lanes16 up = (s - d) & Lanes16(s > d), down = (d - s) & Lanes16(d > s);
+  return d + DivideBy255(a * up) - DivideBy255(a * down);
+}
+
+template <bool Threshold>
+Pixels4 AlphaOf(Pixels4 v, int alpha_shift) {
+  const Pixels4 a = (v >> alpha_shift) & 0xFF;
+  if constexpr (Threshold) return Pixels4(a >= 127) & 255;
+  return a;
+}
+
+// Four pixels: source and destination widened to one channel per 16-bit
+// lane, two pixels to a vector.
+template <bool Threshold>
+Pixels4 BlendFour(const ByteChannels& c, Pixels4 s, Pixels4 d) {
+  const Pixels4 a = AlphaOf<Threshold>(s, c.alpha_shift);
+  const Pixels4 aligned = c.shift >= 0 ? s >> c.shift : s << -c.shift;
+  const Lanes16 alpha_pairs = Lanes16(a * 0x00010001u);
+  const Lanes16 a_low = __builtin_shufflevector(alpha_pairs, alpha_pairs, 0, 0, 0, 0, 2, 2, 2, 2);
+  const Lanes16 a_high = __builtin_shufflevector(alpha_pairs, alpha_pairs, 4, 4, 4, 4, 6, 6, 6, 6);
+  const Bytes16 sb = Bytes16(aligned), db = Bytes16(d);
+  auto low = [](Bytes16 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Lanes16); };
+  auto high = [](Bytes16 v) {
+    return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Lanes16);
+  };
+  const Lanes8 out_low = __builtin_convertvector(BlendLanes(low(sb), low(db), a_low), Lanes8);
+  const Lanes8 out_high = __builtin_convertvector(BlendLanes(high(sb), high(db), a_high), Lanes8);
+  const Bytes16 out =
+      __builtin_shufflevector(out_low, out_high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  return (Pixels4(out) & c.colour_bits) | c.alpha_bits;
+}
+
+template <bool Threshold>
+void BlendByteRowsOf(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uint8_t* src, int src_pitch, int w,
+                     int rows) {
+  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      Pixels4 s, d;
+      std::memcpy(&s, src + 4 * x, 16);
+      std::memcpy(&d, dst + 4 * x, 16);
+      const Pixels4 out = BlendFour<Threshold>(c, s, d);
+      std::memcpy(dst + 4 * x, &out, 16);
+    }
+    // The last one to three pixels, padded to four.
+    if (x < w) {
+      const size_t bytes = 4 * size_t(w - x);
+      Pixels4 s{}, d{};
+      std::memcpy(&s, src + 4 * x, bytes);
+      std::memcpy(&d, dst + 4 * x, bytes);
+      const Pixels4 out = BlendFour<Threshold>(c, s, d);
+      std::memcpy(dst + 4 * x, &out, bytes);
+    }
+  }
+}
+
+void BlendByteRows(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uint8_t* src, int src_pitch, int w,
+                   int rows) {
+  if (c.threshold)
+    BlendByteRowsOf<true>(c, dst_pitch, dst, src, src_pitch, w, rows);
+  else
+    BlendByteRowsOf<false>(c, dst_pitch, dst, src, src_pitch, w, rows);
+}
+
 int BlendBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
              int output, AlphaFrom from, bool keyed) {
   const PixelFormat* df = surface->format;
   const int pitch = ChooseSurfaceBuffer(surface, output).pitch;
+  ByteChannels channels;
+  if (from != AlphaFrom::kConst && !keyed && ByteChannelsOf(bitmap->alpha_format, df, &channels)) {
+    channels.threshold = from == AlphaFrom::kPixelThreshold;
+    BlendByteRows(channels, pitch, dst, src, int(bitmap->pitch), w, rows);
+    return 0;
+  }
   switch (df->bytes_per_pixel) {
     case 2: BlendRows<2>(df, pitch, dst, src, w, rows, bitmap, from, keyed); return 0;
     case 3: BlendRows<3>(df, pitch, dst, src, w, rows, bitmap, from, keyed); return 0;

@@ -72,38 +72,73 @@ inline Bytes16 Load16(const uint8_t* at) {
 
 inline void Store16(uint8_t* at, Bytes16 v) { std::memcpy(at, &v, 16); }
 
+// A fill pattern held in three registers. Rows take it from there, not from
+// memory: every row of a box has the same low address bits, and a load from
+// a stack buffer that shares them would wait on the row's stores.
+struct PatternRegs {
+  Bytes16 a, b, c;
+  explicit PatternRegs(const uint8_t* pattern) : a(Load16(pattern)), b(Load16(pattern + 16)), c(Load16(pattern + 32)) {}
+};
+
 // Fills n >= 16 x K bytes K x 16 bytes at a time. A step takes whole pixels,
 // and so starts where the pattern starts; the last one ends at the row's
-// end, overlapping the one before.
+// end, overlapping the one before. K = 4 repeats the first 16 bytes, which
+// holds for pixels of 1, 2 and 4 bytes only.
 template <int K>
-inline void FillInSteps(uint8_t* dst, size_t n, const uint8_t* pattern) {
+inline void FillInSteps(uint8_t* dst, size_t n, const PatternRegs& p) {
   constexpr size_t kStep = 16 * K;
-  const Bytes16 a = Load16(pattern), b = Load16(pattern + 16), c = Load16(pattern + 32);
   auto put = [&](uint8_t* at) {
-    Store16(at, a);
-    if constexpr (K > 1) Store16(at + 16, b);
-    if constexpr (K > 2) Store16(at + 32, c);
+    Store16(at, p.a);
+    if constexpr (K > 1) Store16(at + 16, p.b);
+    if constexpr (K > 2) Store16(at + 32, p.c);
+    if constexpr (K > 3) Store16(at + 48, p.a);
   };
   size_t done = 0;
   for (; done + kStep <= n; done += kStep) put(dst + done);
   if (done < n) put(dst + n - kStep);
 }
 
+// n >= 16 bytes of a value whose 16 bytes are the same at every offset of
+// whole pixels (pixels of 1, 2 or 4 bytes, the row starting on a whole
+// pixel): the inner stores fall on 16-byte boundaries, so none splits over two
+// cache lines; the first and the last cover the ends.
+inline void FillAligned(uint8_t* dst, size_t n, Bytes16 v) {
+  uint8_t* const end = dst + n;
+  Store16(dst, v);
+  uint8_t* at = dst + (16 - (reinterpret_cast<uintptr_t>(dst) & 15));
+  for (; at + 64 <= end; at += 64) {
+    Store16(at, v);
+    Store16(at + 16, v);
+    Store16(at + 32, v);
+    Store16(at + 48, v);
+  }
+  for (; at + 16 <= end; at += 16) Store16(at, v);
+  Store16(end - 16, v);
+}
+
+// Rows from this length on are long enough for the aligned fill to pay for
+// its ends; the boxes of controls are shorter.
+constexpr size_t kAlignedFillFrom = 256;
+
 // A row of one pixel value repeated, n bytes of whole pixels of 1 to 4 bytes.
-inline void FillRow(uint8_t* dst, size_t n, const uint8_t* pattern, int bytes) {
+inline void FillRow(uint8_t* dst, size_t n, const PatternRegs& p, int bytes) {
   if (bytes == 3) {
     if (n >= 48)
-      FillInSteps<3>(dst, n, pattern);
+      FillInSteps<3>(dst, n, p);
     else
-      std::memcpy(dst, pattern, n);
+      std::memcpy(dst, &p, n);
     return;
   }
-  if (n >= 32)
-    FillInSteps<2>(dst, n, pattern);
+  if (n >= kAlignedFillFrom && reinterpret_cast<uintptr_t>(dst) % bytes == 0)
+    FillAligned(dst, n, p.a);
+  else if (n >= kAlignedFillFrom)
+    FillInSteps<4>(dst, n, p);
+  else if (n >= 32)
+    FillInSteps<2>(dst, n, p);
   else if (n >= 16)
-    FillInSteps<1>(dst, n, pattern);
+    FillInSteps<1>(dst, n, p);
   else
-    std::memcpy(dst, pattern, n);
+    std::memcpy(dst, &p.a, n);
 }
 
 }  // namespace rowbytes

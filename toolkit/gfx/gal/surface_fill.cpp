@@ -1,7 +1,9 @@
 // Rectangle fills of surfaces, for every pixel size, and of the planar
 // buffers of the YUV display modes.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 #include "gfx/gal/row_bytes.h"
 #include "gfx/gal/surface_buffer.h"
@@ -10,25 +12,28 @@
 
 namespace {
 
-// Rows of the pixel's low bytes, low byte first: short rows each from a
-// pattern, long ones copied from the first.
+// Rows of the pixel's low bytes, low byte first, each written from the
+// pattern in registers: copying row 0 into the others would read it back for
+// every row and double the memory traffic.
 void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, int bytes_per_pixel) {
   const size_t row_bytes = size_t(width) * bytes_per_pixel;
   if (bytes_per_pixel == 1) {
     for (int y = 0; y < height; ++y, row += pitch) std::memset(row, int(pixel & 0xFF), row_bytes);
     return;
   }
+  // Long rows of 4-byte pixels go to the C library's wide-character fill,
+  // which uses the widest stores the processor has, as memset does.
+  if (bytes_per_pixel == 4 && row_bytes >= rowbytes::kLibraryCopyFrom && reinterpret_cast<uintptr_t>(row) % 4 == 0 &&
+      pitch % 4 == 0) {
+    static_assert(sizeof(wchar_t) == 4);
+    for (int y = 0; y < height; ++y, row += pitch)
+      std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), size_t(width));
+    return;
+  }
   uint8_t pattern[rowbytes::kPatternBytes];
   rowbytes::MakeFillPattern(pattern, pixel, bytes_per_pixel);
-  rowbytes::FillRow(row, row_bytes, pattern, bytes_per_pixel);
-  const bool long_rows = row_bytes >= rowbytes::kLibraryCopyFrom;
-  for (int y = 1; y < height; ++y) {
-    uint8_t* next = row + size_t(y) * pitch;
-    if (long_rows)
-      std::memcpy(next, row, row_bytes);
-    else
-      rowbytes::FillRow(next, row_bytes, pattern, bytes_per_pixel);
-  }
+  const rowbytes::PatternRegs regs(pattern);
+  for (int y = 0; y < height; ++y, row += pitch) rowbytes::FillRow(row, row_bytes, regs, bytes_per_pixel);
 }
 
 // Y for every pixel of the area; one chroma row for every second pixel row
