@@ -138,6 +138,11 @@ TEST_F(IpcWorkerTest, AChannelBeyondTheLastHidesBothPages) {
 
 // Whether the stack below the caller's frame still holds text: what the
 // calls it made, which have returned, left in their frames.
+// Reading what returned calls left behind is the point, so the compiler's
+// warning about an uninitialised array does not apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 __attribute__((noinline, no_sanitize("address"))) bool stack_below_holds(const char* text) {
   volatile char below[32768];
   const size_t n = std::strlen(text);
@@ -148,6 +153,7 @@ __attribute__((noinline, no_sanitize("address"))) bool stack_below_holds(const c
   }
   return false;
 }
+#pragma GCC diagnostic pop
 
 TEST_F(IpcWorkerTest, AReadPasswordLeavesNoCopyOnTheStack) {
   in_modal([&] { open_ipcdscvset(1, page()); },

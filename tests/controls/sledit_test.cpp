@@ -225,7 +225,7 @@ TEST_F(SleditTest, ATypedPasswordIsLeftNowhereAfterItIsDeletedOrFreed) {
   EXPECT_FALSE(BlockHolds(first_block, first_size, "ORD")) << "deleted characters stay in the buffer";
   Type(edit, secret + std::string(10, 'y'));
   ASSERT_EQ(Data(edit).buffer_size, 64u) << "42 bytes";
-  const char* second_block = Data(edit).text.get();
+  [[maybe_unused]] const char* second_block = Data(edit).text.get();
   DestroyWindow(edit);
 #ifdef LUMGUI_KEEPS_FREED_BLOCKS
   EXPECT_FALSE(BlockHolds(FreedBlockBytes(first_block, first_size).data(), first_size, "SSWORD")) << "the outgrown buffer";

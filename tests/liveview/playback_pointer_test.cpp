@@ -63,7 +63,9 @@ TEST_F(PlaybackPointerTest, APressPicksTheWindowToZoomOrSaysWhyNot) {
     box_seen = false;
     with_live_box([&] { send(MSG_LEFT_BUTTON_PRESSED, c.x, c.y); }, DLG_ID_OK);
     EXPECT_EQ(box_seen, c.box != nullptr) << c.name;
-    if (c.box) EXPECT_TRUE(box_says(c.box)) << c.name;
+    if (c.box) {
+      EXPECT_TRUE(box_says(c.box)) << c.name;
+    }
     EXPECT_EQ(get_digital_zoom(main_output), c.zoom) << c.name;
     EXPECT_EQ(playback_zoom_window[main_output], c.zoom_window) << c.name;
   }

@@ -29,7 +29,9 @@ TEST_F(SoftKeyboardMemoryTest, AnyFailedAllocationLeavesNoKeyboardAndTheProgramR
     }
     // A failure inside a table load leaves the keyboard without PinYin
     // candidates; any other leaves no keyboard, and says so.
-    if (!made) EXPECT_NE(printed.find("error for initalize"), std::string::npos) << count << ": " << printed;
+    if (!made) {
+      EXPECT_NE(printed.find("error for initalize"), std::string::npos) << count << ": " << printed;
+    }
   }
   EXPECT_GT(count, 0);
   EXPECT_LT(count, kEnough);
