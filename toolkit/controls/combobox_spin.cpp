@@ -109,7 +109,7 @@ LRESULT spin_key(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   const int key = int(w & 0xFFFF);
   if (key == KEY_CODE_ENTER || key == KEY_CODE_ESCAPE) ComboSpinSettle(cb, d);
   if (ComboAnswerKey(key)) return 0;
-  switch (int(w & 0xFFFF)) {
+  switch (key) {
     case KEY_CODE_UP:
       SendMessage(cb, MSG_CB_SPIN_LINE, 0, 0);
       ComboNotify(cb, NOTIFY_CB_SPIN_KEY);
@@ -218,6 +218,7 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
       spin_step(cb, d, w != 0, message == MSG_CB_SPIN_LINE ? d.line_step : d.page_step);
       return DefaultControlProc(cb, message, w, l);
     case MSG_CB_SPIN_CLEAR:
+      d.spin_typing = false;
       ComboSetEditText(cb, d, "");
       return 0;
     case MSG_QUERY_TEXT_LENGTH:
