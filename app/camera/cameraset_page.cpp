@@ -226,14 +226,16 @@ void on_imex_command(HWND tab, int id, int code) {
       open_newfolder(tab);
       EnableWindow(cameramenu_window, TRUE);
       break;
+    // The simulated device has no removable device to read a settings file
+    // from or write one to: say so rather than claim a transfer.
     case CAMERASET_IMPORT_ID:
       get_output_session(current_output);
-      show_hint_box(kCameraSetSection, "importsuccess", tab, BOX_INFORMATION);
+      show_hint_box(kCameraSetSection, "import_nodevice", tab, BOX_INFORMATION);
       break;
     case CAMERASET_EXPORT_ID:
       set_busy_cursor(true);
       get_output_session(current_output);
-      show_hint_box(kCameraSetSection, "exportsuccess", tab, BOX_INFORMATION);
+      show_hint_box(kCameraSetSection, "export_nodevice", tab, BOX_INFORMATION);
       set_busy_cursor(false);
       break;
     case PAGE_ID_CLOSE:

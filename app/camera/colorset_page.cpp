@@ -93,7 +93,7 @@ void create_colorset_controls(HWND tab) {
 void set_fixed_capability() {
   colorset_capability = image_capability{};
   for (CapIndex index : {kBrightness, kContrast, kSaturation, kSharpness, kHue})
-    colorset_capability.entries[index].supported = 1;
+    colorset_capability.entries[index] = {1, SIMULATED_IMAGE_MAXIMUM, SIMULATED_IMAGE_MINIMUM, SIMULATED_IMAGE_STEP};
 }
 
 void set_image_ranges() {

@@ -7,6 +7,7 @@
 #include "camera/dialog_items.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
+#include "core/address_check.h"
 #include "core/ip_channels.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -144,13 +145,26 @@ ipc_channel_record record_from_fields(HWND dialog, int address_id, int port_id, 
   return record;
 }
 
-bool address_given(HWND dialog, int id) {
+// The typed address is an IPv4 address or a host name, and an enabled port
+// field (port_id 0: none checked) holds a port: a camera is never kept under
+// an address or port that cannot reach it.
+bool address_and_port_valid(HWND dialog, const char* section, int address_id, int port_id) {
   char text[64];
-  read_control_text(dialog, id, text, sizeof text);
-  if (text[0]) return true;
-  show_valid_wanted_hint("cameraset", "ipaddr", dialog);
-  SetFocusChild(child(dialog, id));
-  return false;
+  read_control_text(dialog, address_id, text, sizeof text);
+  if (!is_host_name_or_ipv4(text)) {
+    show_valid_wanted_hint("cameraset", "ipaddr", dialog);
+    SetFocusChild(child(dialog, address_id));
+    return false;
+  }
+  if (port_id == 0) return true;
+  const HWND port = child(dialog, port_id);
+  read_control_text(dialog, port_id, text, sizeof text);
+  if (IsWindowEnabled(port) && !is_number_in_range(text, 1, 65535)) {
+    show_range_hint_port(0, dialog, section, "mgport");
+    SetFocusChild(port);
+    return false;
+  }
+  return true;
 }
 
 void add_camera(HWND dialog) {
@@ -159,7 +173,7 @@ void add_camera(HWND dialog) {
     show_hint_box("cameraset", "addmax_hint", dialog, BOX_INFORMATION);
     return;
   }
-  if (!address_given(dialog, ADDIPC_ADDRESS_ID)) return;
+  if (!address_and_port_valid(dialog, kAddSection, ADDIPC_ADDRESS_ID, ADDIPC_PORT_ID)) return;
   ipc_channel_record record =
       record_from_fields(dialog, ADDIPC_ADDRESS_ID, ADDIPC_PORT_ID, ADDIPC_TRANSPORT_ID, ADDIPC_USER_ID,
                          ADDIPC_PASSWORD_ID, combo_value(dialog, ADDIPC_PROTOCOL_ID));
@@ -285,7 +299,9 @@ void edit_ok(HWND dialog) {
     close_dialog(dialog, 1);
     return;
   }
-  if (!address_given(dialog, IPCSET_ADDRESS_ID)) return;
+  // The simulated device hands its cameras over with port 0, which the
+  // edit keeps: only the address is checked here.
+  if (!address_and_port_valid(dialog, kEditSection, IPCSET_ADDRESS_ID, 0)) return;
   ipc_channel_record record = record_from_fields(dialog, IPCSET_ADDRESS_ID, IPCSET_PORT_ID, IPCSET_TRANSPORT_ID,
                                                  IPCSET_USER_ID, IPCSET_PASSWORD_ID, ipcameraset_protocol);
   record.channel_number = static_cast<uint8_t>(combo_value(dialog, IPCSET_CHANNEL_ID));

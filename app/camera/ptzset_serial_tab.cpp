@@ -55,7 +55,7 @@ void create_ptz_serial_controls(HWND tab) {
                {"stop", PTZSERIAL_STOP_ID},     {"check", PTZSERIAL_PARITY_ID}, {"control", PTZSERIAL_FLOW_ID},
                {"protocol", PTZSERIAL_PROTOCOL_ID}};
   for (const auto& row : kRows) create_item_labelled(tab, PTZSET_SECTION, row.key, "combobox", kDropDownStyle, row.id);
-  create_item_labelled(tab, PTZSET_SECTION, "address", "sledit", kEditStyle, PTZSERIAL_ADDRESS_ID);
+  create_item_labelled(tab, PTZSET_SECTION, "address", "sledit", kEditStyle | EDIT_STYLE_DIGITS, PTZSERIAL_ADDRESS_ID);
   create_item_control(tab, PTZSET_SECTION, "addrrange", "static", 0x48000000, PTZSERIAL_RANGE_ID);
   create_bottom_button(tab, PTZSET_SECTION, "copy", PTZSERIAL_COPY_ID, 0x48008000, kBottomButtonExStyle);
   create_bottom_button(tab, PTZSET_SECTION, "apply", PTZSERIAL_APPLY_ID, 0x4c008000, kBottomButtonExStyle);

@@ -101,8 +101,8 @@ int format_size_text(char* out, size_t length, int64_t bytes) {
   return 0;
 }
 
-int format_size_text_kb(char* out, int64_t bytes) {
-  copy_out(out, 128, grouped(bytes / kKiB, "KB"));
+int format_size_text_kb(char* out, int64_t kilobytes) {
+  copy_out(out, 128, grouped(kilobytes, "KB"));
   return 0;
 }
 

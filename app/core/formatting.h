@@ -27,8 +27,9 @@ int days_in_month(int month, int year);
 // "1,234,567KB": KB up to 100,000 KB, MB up to 100,000,000 KB, else GB;
 // 0 bytes read "0MB". Returns 0.
 int format_size_text(char* out, size_t length, int64_t bytes);
-// The bytes as grouped KB in a 128-byte text.
-int format_size_text_kb(char* out, int64_t bytes);
+// A size counted in KB (as record files give theirs) as grouped KB in a
+// 128-byte text.
+int format_size_text_kb(char* out, int64_t kilobytes);
 // The reverse: the last two characters are the unit (KB, MB, GB, else 0);
 // a text shorter than its unit is 0. Returns 0; -1 for null arguments.
 int parse_size_text(const char* text, int64_t* value);

@@ -74,10 +74,16 @@ uint8_t* value_of(Feature f, camera_settings& values) {
   }
 }
 
-// The simulated device offers the first five features, every range 0.
+// The simulated device offers the first five features.
 void load_simulated_features() {
   for (int i = 0; i < IMAGE_FEATURES; ++i) image_features[i] = image_feature_entry{};
-  for (Feature f : {BRIGHTNESS, CONTRAST, SATURATION, SHARPNESS, HUE}) image_features[f].shown = 1;
+  for (Feature f : {BRIGHTNESS, CONTRAST, SATURATION, SHARPNESS, HUE}) {
+    image_feature_entry& feature = image_features[f];
+    feature.shown = 1;
+    feature.minimum = SIMULATED_IMAGE_MINIMUM;
+    feature.maximum = SIMULATED_IMAGE_MAXIMUM;
+    feature.step = SIMULATED_IMAGE_STEP;
+  }
 }
 
 void keep_working_values(int channel) {

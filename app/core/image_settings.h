@@ -42,6 +42,9 @@ struct image_feature_entry {
   uint8_t step, reserved2[3];
 };
 constexpr int IMAGE_FEATURES = 7;
+// The range the simulated device gives each image feature it offers: one
+// that a slider and a number box can both show.
+constexpr uint8_t SIMULATED_IMAGE_MINIMUM = 0, SIMULATED_IMAGE_MAXIMUM = 100, SIMULATED_IMAGE_STEP = 1;
 
 extern camera_settings image_working_values;
 extern image_kept_copy image_kept_copies[IMAGE_KEPT_SLOTS];

@@ -93,11 +93,10 @@ void start_selection(HWND dialog, const SelectionDialog& d) {
   set_output_view_mode(output, d.view_mode);
   dialog_drag = DragRecord{};
   get_output_session(output);
+  // The strategy chosen last stays the device's until another is chosen.
   if (is_outmode(d)) {
     outmode_working_copy = DeviceInfo{};
     get_device_info(&outmode_working_copy);
-  } else {
-    preview_strategy_value = 1;
   }
   create_selection_controls(dialog, d);
   if (HWND cancel = GetDlgItem(dialog, kSelectionCancel)) SetFocusChild(cancel);

@@ -88,6 +88,6 @@ void get_datetime_from_row(HWND parent, int is_from, int64_t* time) {
   parts.tm_hour = static_cast<int>(SendMessage(clock, MSG_CB_TIME_GET_FIELD, 1, 0));
   parts.tm_min = static_cast<int>(SendMessage(clock, MSG_CB_TIME_GET_FIELD, 2, 0));
   parts.tm_sec = static_cast<int>(SendMessage(clock, MSG_CB_TIME_GET_FIELD, 3, 0));
-  parts.tm_isdst = -1;
-  *time = static_cast<int64_t>(mktime(&parts));
+  // Days, searches and playback all count in UTC: a host zone must not shift a typed time.
+  *time = static_cast<int64_t>(timegm(&parts));
 }

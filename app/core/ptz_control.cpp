@@ -9,6 +9,7 @@
 #include "core/layout_text.h"
 #include "core/live_view.h"
 #include "core/live_view_drawing.h"
+#include "core/live_view_handlers.h"
 #include "core/live_view_menus.h"
 #include "core/message_boxes.h"
 #include "core/number_keys.h"
@@ -307,10 +308,29 @@ void on_ptz_close(HWND dialog) {
   }
 }
 
+// The panel holds the keys over the live view, so it takes the typed
+// channel number the live view would: a camera that exists becomes the one
+// steered, any other is told.
+void act_on_typed_channel(int number) {
+  if (number == DIGIT_NONE) return;
+  const int output = current_output;
+  const HWND live_view = GetPreviewWindow(output);
+  if (check_channel_exists(live_view, number, output) == 1) show_chan_not_supported(live_view, number);
+}
+
+bool on_key(HWND dialog, int key) {
+  if (!is_digit_entry_key(key)) return false;
+  const int number = digit_key_input(dialog, key);
+  if (number != DIGIT_NONE) {
+    digit_key_reset(dialog);
+    act_on_typed_channel(number);
+  }
+  return true;
+}
+
 void on_timer(HWND dialog, int id) {
   if (id == TIMER_DIGIT_ENTRY) {
-    KillTimer(dialog, TIMER_DIGIT_ENTRY);
-    digit_key_reset(dialog);
+    act_on_typed_channel(digit_key_expire(dialog));
   } else if (id == TIMER_PTZ_HOLD) {
     zoom_held = 0;
     direction_held = 0;
@@ -379,6 +399,9 @@ LRESULT ptzplay_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_APP_PTZ_HIDE: on_hide(dialog); return 0;
     case MSG_APP_PTZ_SHOW: on_show(dialog); return 0;
     case MSG_TIMER_FIRED: on_timer(dialog, static_cast<int>(wParam)); return 0;
+    case MSG_KEY_PRESSED:
+      if (on_key(dialog, static_cast<int>(wParam))) return 0;
+      break;
     case MSG_CLOSE_REQUEST: on_ptz_close(dialog); return 0;
     case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;

@@ -417,6 +417,11 @@ void file_export_command(const FileTab& tab, HWND page, int id) {
                         : tab.kind == SEARCH_KIND_LOCKED_FILES ? "searchresult"
                                                                 : "picresult";
   const char* key = tab.kind == SEARCH_KIND_FILE_PICTURES ? "export_err_nopic" : "export_err_nofile";
+  // An empty list has nothing to check: asking for a check would mislead.
+  if (item_count() <= 0 && tab.kind != SEARCH_KIND_CLIPS) {
+    section = kFileManageSection;
+    key = tab.kind == SEARCH_KIND_FILE_PICTURES ? "pic_export_none" : "lockfile_export_none";
+  }
   if (all) {
     set_system_cursor(13);
     set_system_cursor(0);

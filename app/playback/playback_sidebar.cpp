@@ -325,7 +325,8 @@ int32_t* record_day_states(int output) {
   return sidebar_store().day_states[output >= 0 && output <= 3 ? output : std::clamp(current_output, 0, 3)];
 }
 
-int device_sync_play_max() { return 0; }
+// As many channels as the playback layout shows windows at once.
+int device_sync_play_max() { return device_caps.max_sync_playback; }
 
 void reset_sidebar_store() { sidebar_store() = SidebarStore{}; }
 

@@ -231,6 +231,15 @@ int open_playback_for_channel(int channel, int output) {
   return open_playback_aux(GetPreviewWindow(output)) == HWND_INVALID ? -1 : 0;
 }
 
+namespace {
+
+// Playback of an event or tag starts the pre-event seconds before it, but
+// never before 1970: times are carried as unsigned 32-bit words on the way
+// to the time bar.
+int64_t pre_event_start(int64_t time) { return std::max<int64_t>(0, time - pre_event_seconds); }
+
+}  // namespace
+
 void play_event_from_list(int output, HWND window) {
   const HWND playback = get_output_playback_window(output);
   const HWND owner = window == get_playback_sidebar_page(output) ? playback : owner_window(window, output);
@@ -238,7 +247,7 @@ void play_event_from_list(int output, HWND window) {
   playback_result_position = result_slot_at(kEventSlot).selected;
   select_result_item(playback_result_position, kEventSlot, output);
   const event_record event = read_sidebar_event(playback_result_position);
-  set_search_time_range(output, event.start - pre_event_seconds, event_play_end_time(event));
+  set_search_time_range(output, pre_event_start(event.start), event_play_end_time(event));
   if (has_play_right_on_channels(event.channel_mask)) {
     stop_playback(output, playback);
     open_selectchan(owner);
@@ -290,7 +299,7 @@ void play_tag_from_list(int output, HWND window) {
   const tag_record tag = read_tag_record(playback_result_position);
   const int32_t list[MAX_CHANNEL_LIST] = {tag.channel};
   set_search_channels(list, 1, output);
-  set_search_time_range(output, tag.time - pre_event_seconds, tag_play_end_time(tag));
+  set_search_time_range(output, pre_event_start(tag.time), tag_play_end_time(tag));
   if (const int r = mark_search_done(output); r != 0 && show_search_error(owner, r) != 0) return;
   if (const int r = search_and_start_playback(output, PLAY_KIND_TAG); r != 0) {
     show_playback_error(owner, r, output);

@@ -41,7 +41,8 @@ constexpr int kKeyPlay = 150;
 constexpr int kRecordSlot = 0;
 constexpr int kEventResultSlot = 1;
 constexpr int kPictureResultSlot = 3;
-constexpr int kResultSize = 100;
+constexpr int kResultSize = 100;  // KB
+constexpr int64_t kKiB = 1024;
 
 result_selection selection{};
 std::string refused_names;
@@ -52,10 +53,11 @@ HWND create_result_bottom_button(HWND dialog, const char* section, const char* k
   return create_bottom_button(dialog, section, key, id, kButtonStyle, kBottomButtonExStyle);
 }
 
-void set_total_text(HWND dialog, int id, const char* section) {
+// Record files count their sizes in KB, pictures in bytes.
+void set_total_text(HWND dialog, int id, const char* section, int64_t unit_bytes) {
   const char* format = layout_caption(section, "totalsize");
   char size[64] = "", text[256] = "";
-  format_size_text(size, sizeof size, selection.total);
+  format_size_text(size, sizeof size, selection.total * unit_bytes);
   if (format) format_caption(text, sizeof text, format, "s", size);
   SendDlgItemMessage(dialog, id, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(text));
 }
@@ -249,7 +251,7 @@ void select_record_page(HWND dialog, bool on) {
     const record_file_item file = record_file(r);
     select_one(r, on, file.channel, file.size);
   }
-  set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec);
+  set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec, kKiB);
 }
 
 LRESULT on_record_list(HWND list, LPARAM, int code, DWORD) {
@@ -263,7 +265,7 @@ LRESULT on_record_list(HWND list, LPARAM, int code, DWORD) {
   } else if (code == NOTIFY_LV_ITEM_CHECKED || code == NOTIFY_LV_ITEM_UNCHECKED) {
     const record_file_item file = record_file(r);
     select_one(r, code == NOTIFY_LV_ITEM_CHECKED, file.channel, file.size);
-    set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec);
+    set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec, kKiB);
   } else if (code == NOTIFY_LV_ALL_CHECKED || code == NOTIFY_LV_ALL_UNCHECKED) {
     select_record_page(dialog, code == NOTIFY_LV_ALL_CHECKED);
   } else if (code == NOTIFY_LV_CELL_CLICKED + 4) {
@@ -317,7 +319,7 @@ void record_start(HWND dialog) {
   }
   if (create_result_bottom_button(dialog, kRec, "cancel", PAGE_ID_CANCEL) != HWND_INVALID)
     SetFocusChild(GetDlgItem(dialog, PAGE_ID_CANCEL));
-  set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec);
+  set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec, kKiB);
   show_record_page(main_output, dialog, 0, 0);
 }
 
@@ -331,7 +333,8 @@ void record_command(HWND dialog, int id, int code, WPARAM command) {
     export_source = EXPORT_SOURCE_RECORD_RESULTS;
     open_export(dialog);
   } else if (id == SEARCHRESULT_EXPORT_ID) {
-    show_hint_box(kRec, "export_err_nofile", dialog, BOX_INFORMATION);
+    // With files checked the export fails for want of a device to write to.
+    show_hint_box(kRec, selection.count > 0 ? "export_nodevice" : "export_err_nofile", dialog, BOX_INFORMATION);
   }
 }
 
@@ -351,7 +354,7 @@ bool record_key(HWND dialog, int key) {
     if (output_search_state(main_output).kind != SEARCH_KIND_RECORD_FILES) return true;
     const record_file_item file = record_file(r);
     select_one(r, result_lists::toggle_highlighted(list), file.channel, file.size);
-    set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec);
+    set_total_text(dialog, SEARCHRESULT_TOTAL_ID, kRec, kKiB);
   } else if (key == kKeyToggleAll) {
     if (output_search_state(main_output).kind != SEARCH_KIND_RECORD_FILES) return true;
     const LRESULT state = SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
@@ -612,7 +615,7 @@ void select_picture_page(HWND dialog, bool on) {
   const int first = result_page_first_index(kPictureResultSlot);
   const int rows = result_page_rows(kPictureResultSlot, result_count());
   for (int r = first; r < first + rows; ++r) select_one(r, on, picture_mark(r), picture_at(r).size);
-  set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult);
+  set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult, 1);
 }
 
 LRESULT on_picture_list(HWND list, LPARAM, int code, DWORD) {
@@ -623,7 +626,7 @@ LRESULT on_picture_list(HWND list, LPARAM, int code, DWORD) {
     show_picture_details(dialog);
   } else if (code == NOTIFY_LV_ITEM_CHECKED || code == NOTIFY_LV_ITEM_UNCHECKED) {
     select_one(r, code == NOTIFY_LV_ITEM_CHECKED, picture_mark(r), picture_at(r).size);
-    set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult);
+    set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult, 1);
   } else if (code == NOTIFY_LV_ALL_CHECKED || code == NOTIFY_LV_ALL_UNCHECKED) {
     select_picture_page(dialog, code == NOTIFY_LV_ALL_CHECKED);
   }
@@ -660,7 +663,7 @@ void picture_start(HWND dialog) {
   }
   if (create_result_bottom_button(dialog, kPicResult, "cancel", PAGE_ID_CANCEL) != HWND_INVALID)
     SetFocusChild(GetDlgItem(dialog, PAGE_ID_CANCEL));
-  set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult);
+  set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult, 1);
   show_picture_page(main_output, dialog, 0, 0);
 }
 
@@ -690,7 +693,7 @@ bool picture_key(HWND dialog, int key) {
       show_hint_box("commons", "itemselect", dialog, BOX_INFORMATION);
     } else {
       select_one(r, result_lists::toggle_highlighted(list), picture_mark(r), picture_at(r).size);
-      set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult);
+      set_total_text(dialog, PICRESULT_TOTAL_ID, kPicResult, 1);
     }
     return true;
   }

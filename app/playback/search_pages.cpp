@@ -154,7 +154,18 @@ void erase_tab(HWND tab, HDC given, const Rect* update, const char* frame_key, i
   if (frame_key) draw_channel_frame(tab, dc.get(), section, frame_key, grid_bottom);
 }
 
+// A range that ends before it starts finds nothing: say so rather than search.
+bool time_range_valid(HWND tab) {
+  int64_t start = 0, end = 0;
+  get_datetime_from_row(tab, 1, &start);
+  get_datetime_from_row(tab, 0, &end);
+  if (start <= end) return true;
+  show_hint_box("typecfg", "export_err_time", tab, BOX_INFORMATION);
+  return false;
+}
+
 void run_search(HWND tab, int kind, void (*store)(HWND tab)) {
+  if (!time_range_valid(tab)) return;
   const int o = main_output;
   output_search_state(o).kind = kind;
   SetCursorEx(GetSystemCursor(13), 0);

@@ -578,11 +578,19 @@ void fill_sidebar_alarm_input_list(int, HWND list) {
   for (int input = 1; input <= device_caps.alarm_inputs; ++input) {
     alarm_in_config config{};
     if (get_alarm_in_config(&config, 0, 0, 0, input - 1) != 0) continue;
-    const LRESULT row = add_result_row(list, input - 1);
-    if (!row) continue;
+    ListViewItemInfo item{};
+    item.position = input - 1;
+    item.height = get_output_font_height(current_output) * 3 / 2;
+    const LRESULT row = list_add_item(list, item, true);
+    if (row == -1 || row == 0) continue;
     char text[128] = "";
     std::snprintf(text, sizeof text, "%s<-%d", local ? local : "", input);
-    set_text_cell(list, row, 0, text);
+    // The search takes the ticked inputs, so each row carries its check box.
+    ListViewSubItemInfo cell{};
+    cell.flags = LVCF_CHECKBOX;
+    cell.text = text;
+    cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
+    SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
   }
   SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
 }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "core/formatting.h"
 
@@ -32,8 +33,10 @@ TEST(FormattingTest, SizesInGroupsOfThreeDigits) {
   format_size_text(small, sizeof small, 90 * MiB);
   EXPECT_STREQ(small, "92,") << "cut to the caller's length";
   char kb[128];
-  format_size_text_kb(kb, 1234567 * KiB);
-  EXPECT_STREQ(kb, "1,234,567KB");
+  for (const auto& [kilobytes, text] : {std::pair<int64_t, const char*>{1234567, "1,234,567KB"}, {100, "100KB"}, {0, "0KB"}}) {
+    format_size_text_kb(kb, kilobytes);
+    EXPECT_STREQ(kb, text) << kilobytes << " KB";
+  }
 }
 
 TEST(FormattingTest, SizeTextsReadBack) {

@@ -2,8 +2,10 @@
 // channels, and the date-time rows of search pages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <string>
 
 #include "appsupport/app_fixture.h"
 #include "core/device.h"
@@ -78,7 +80,7 @@ TEST_F(PagePartsTest, AnAnalogOnlyControlIsDisabledOrHiddenForOtherChannels) {
   device_caps.analog_channels = analog_before;
 }
 
-TEST_F(PagePartsTest, DateTimeRowsReadBackTheLocalTimeTheyShow) {
+TEST_F(PagePartsTest, DateTimeRowsReadBackTheTimeTheyShowWhateverTheHostZone) {
   const datetime_row_desc from{page(), "coresample", "from_date", "from_time", 0, 0, 1};
   EXPECT_EQ(create_datetime_row(&from, "from_label", 40), 66) << "the row takes the label's height";
   for (int id : {DATETIME_FROM_LABEL, DATETIME_FROM_LABEL + 1, DATETIME_FROM_LABEL + 2})
@@ -94,15 +96,20 @@ TEST_F(PagePartsTest, DateTimeRowsReadBackTheLocalTimeTheyShow) {
   SendMessage(date_box, MSG_CB_DATE_SET_MONTH, 2, 0);
   SendMessage(date_box, MSG_CB_DATE_SET_DAY, 29, 0);
   SendMessage(GetDlgItem(page(), DATETIME_FROM_LABEL + 2), MSG_CB_TIME_SET_FIELD, 2, 30);
-  int64_t read = 0;
-  get_datetime_from_row(page(), 1, &read);
-  struct tm expected {};
-  expected.tm_year = 124;
-  expected.tm_mon = 1;
-  expected.tm_mday = 29;
-  expected.tm_min = 30;
-  expected.tm_isdst = -1;
-  EXPECT_EQ(read, static_cast<int64_t>(mktime(&expected))) << "2024-02-29 00:30:00 local";
+  // The same clock as the day ranges of playback and search, on a host east and west of UTC.
+  const std::string zone_before = std::getenv("TZ") ? std::getenv("TZ") : "";
+  for (const char* zone : {"UTC0", "JST-9", "EST5EDT"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    int64_t read = 0;
+    get_datetime_from_row(page(), 1, &read);
+    EXPECT_EQ(read, 1709166600) << "2024-02-29 00:30:00 with the host in " << zone;
+  }
+  if (zone_before.empty())
+    unsetenv("TZ");
+  else
+    setenv("TZ", zone_before.c_str(), 1);
+  tzset();
 
   const datetime_row_desc missing{page(), "coresample", "from_date", "from_time", 0, 0, 0};
   EXPECT_EQ(create_datetime_row(&missing, "no_such_label", 40), 40);

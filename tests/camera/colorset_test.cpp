@@ -60,12 +60,25 @@ TEST_F(ColorsetTest, AHiddenRowLiftsTheRowsBelowByItsHeight) {
   EXPECT_EQ(rect_of(tab_, COLORSET_SHARPNESS_ID + 1).top, layout_item("colorset", "sharpness_spin")->y - height);
 }
 
-TEST_F(ColorsetTest, AnEmptyRangeLeavesTheTrackbarItsOwnAndTheSpinZero) {
-  EXPECT_EQ(send_to(tab_, COLORSET_BRIGHTNESS_ID, MSG_TB_GET_MAX), 10) << "0..0 is refused";
+// The slider and the number box of a row never contradict each other: both
+// take the device's range, and either one moved shows in the other.
+TEST_F(ColorsetTest, TheSliderAndTheNumberBoxOfARowStayInStep) {
+  for (int id : {COLORSET_BRIGHTNESS_ID, COLORSET_CONTRAST_ID, COLORSET_SATURATION_ID, COLORSET_HUE_ID,
+                 COLORSET_SHARPNESS_ID}) {
+    int low = -1, high = -1;
+    send_to(tab_, id + 1, MSG_CB_SPIN_GET_RANGE, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(low, send_to(tab_, id, MSG_TB_GET_MIN)) << id;
+    EXPECT_EQ(high, send_to(tab_, id, MSG_TB_GET_MAX)) << id;
+    EXPECT_GT(high, low) << id << ": a range the page can use";
+  }
   release_trackbar(COLORSET_BRIGHTNESS_ID, 5);
   EXPECT_EQ(colorset_working.image.brightness, 5);
-  EXPECT_EQ(send_to(tab_, COLORSET_BRIGHTNESS_ID + 1, MSG_CB_SPIN_GET_VALUE), 0) << "the spin box keeps 0..0";
+  EXPECT_EQ(send_to(tab_, COLORSET_BRIGHTNESS_ID + 1, MSG_CB_SPIN_GET_VALUE), 5) << "the box shows the slider";
   EXPECT_TRUE(enabled(tab_, PAGE_ID_APPLY));
+  send_to(tab_, COLORSET_CONTRAST_ID + 1, MSG_CB_SPIN_SET_VALUE, 60);
+  command(tab_, COLORSET_CONTRAST_ID + 1, NOTIFY_CB_SPIN_KEY);
+  EXPECT_EQ(send_to(tab_, COLORSET_CONTRAST_ID, MSG_TB_GET_POS), 60) << "the slider shows the box";
+  EXPECT_EQ(colorset_working.image.contrast, 60);
   send_to(tab_, COLORSET_HUE_ID, MSG_TB_SET_POS, 7);
   command(tab_, COLORSET_HUE_ID, NOTIFY_TB_DRAGGING);
   EXPECT_EQ(colorset_working.image.hue, 0) << "dragging stores nothing";

@@ -114,6 +114,19 @@ TEST_F(PtzsetTest, TheAddressTakesZeroTo255AndARefusalKeepsTheCamera) {
   EXPECT_FALSE(ptz_serial_pending[0].changed) << "nothing stored";
 }
 
+TEST_F(PtzsetTest, TheAddressTakesOnlyTypedDigits) {
+  const HWND tab = open_serial();
+  ASSERT_NE(tab, HWND_INVALID);
+  set_address(tab, "");
+  const HWND field = GetDlgItem(tab, PTZSERIAL_ADDRESS_ID);
+  for (const char c : std::string("a1b2-3")) SendMessage(field, MSG_CHARACTER, static_cast<WPARAM>(c), 0);
+  char shown[16] = {};
+  GetWindowText(field, shown, sizeof shown);
+  EXPECT_STREQ(shown, "123");
+  EXPECT_EQ(apply_ptz_serial_params(tab, 0), 0);
+  EXPECT_EQ(ptz_serial_working.address, 123);
+}
+
 TEST_F(PtzsetTest, AnUnsetProtocolShowsTheMakersOwnAndTakesItsId) {
   const HWND tab = open_serial();
   char shown[64] = {};

@@ -136,14 +136,14 @@ std::map<std::string, std::filesystem::file_time_type> working_folder_files() {
   return files;
 }
 
-TEST_F(CamerasetTest, ImportAndExportOnlyShowTheirMessages) {
+TEST_F(CamerasetTest, ImportAndExportSayThatNoDeviceWasThere) {
   open_page();
   const HWND tab = sheet_page(page_window_, 2);
   EXPECT_EQ(row_count(tab, CAMERASET_DEVLIST_ID), 0);
   EXPECT_EQ(send_to(tab, CAMERASET_DEVICE_ID, MSG_CB_GET_COUNT), 0) << "no backup device";
   const auto before = working_folder_files();
-  EXPECT_TRUE(shows(box_of([&] { command(tab, CAMERASET_IMPORT_ID); }), "cameraset", "importsuccess"));
-  EXPECT_TRUE(shows(box_of([&] { command(tab, CAMERASET_EXPORT_ID); }), "cameraset", "exportsuccess"));
+  EXPECT_TRUE(shows(box_of([&] { command(tab, CAMERASET_IMPORT_ID); }), "cameraset", "import_nodevice"));
+  EXPECT_TRUE(shows(box_of([&] { command(tab, CAMERASET_EXPORT_ID); }), "cameraset", "export_nodevice"));
   EXPECT_EQ(working_folder_files(), before) << "no file written";
 }
 

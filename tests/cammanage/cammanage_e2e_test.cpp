@@ -114,7 +114,7 @@ TEST_F(CamManageEndToEndTest, AnalogIpAndImportExportTabs) {
             exported = texts_of(box);
             answer(box, DLG_ID_OK);
           }});
-      EXPECT_TRUE(shows(exported, "cameraset", "exportsuccess"));
+      EXPECT_TRUE(shows(exported, "cameraset", "export_nodevice"));
     });
     if (mainmenu_window != HWND_INVALID) SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
   });

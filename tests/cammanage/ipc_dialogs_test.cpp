@@ -82,6 +82,34 @@ TEST_F(IpcDialogTest, AnEmptyAddressIsRefusedWithTheFocusOnIt) {
   }
 }
 
+TEST_F(IpcDialogTest, AnAddressOrPortThatReachesNoCameraIsRefused) {
+  struct Case {
+    const char* address;
+    const char* port;
+    bool address_refused, port_refused;
+  } const cases[] = {
+      {"abc.999.1.1", "8000", true, false}, {"192.168.1.256", "8000", true, false},
+      {"192.168.1.70", "81239", false, true}, {"192.168.1.70", "0", false, true},
+      {"192.168.1.70", "", false, true},     {"camera-7.local", "554", false, false},
+  };
+  for (const Case& c : cases) {
+    ipc_last_record = ipc_channel_record{};
+    in_modal([&] { open_addipccustom(page()); },
+             [&](HWND dialog) {
+               type(dialog, ADDIPC_ADDRESS_ID, c.address);
+               type(dialog, ADDIPC_PORT_ID, c.port);
+               const std::vector<std::string> texts = box_of([&] { command(dialog, ADDIPC_ADD_ID); });
+               EXPECT_EQ(shows(texts, "cameraset", "ipaddr"), c.address_refused) << c.address << ":" << c.port;
+               EXPECT_EQ(!texts.empty() && !c.address_refused, c.port_refused) << c.address << ":" << c.port;
+               if (c.address_refused) EXPECT_TRUE(focused(dialog, ADDIPC_ADDRESS_ID)) << c.address;
+               if (c.port_refused) EXPECT_TRUE(focused(dialog, ADDIPC_PORT_ID)) << c.port;
+               command(dialog, PAGE_ID_CANCEL);
+             });
+    EXPECT_EQ(field_text(ipc_last_record.address).empty(), c.address_refused || c.port_refused)
+        << c.address << ":" << c.port << " kept only when both are sound";
+  }
+}
+
 TEST_F(IpcDialogTest, AnAddClearsOnlyThePassword) {
   in_modal([&] { open_addipccustom(page()); },
            [&](HWND dialog) {

@@ -81,6 +81,7 @@ TEST_F(ResultDialogTest, TheRecordResultListsOneFileAndCountsItOnce) {
          const HWND list = GetDlgItem(dialog, SEARCHRESULT_LIST_ID);
          ASSERT_EQ(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0), 1);
          EXPECT_EQ(cell(list, 0, 0), "A1");
+         EXPECT_EQ(cell(list, 0, 2), "100KB") << "the file's size is counted in KB";
          EXPECT_EQ(text_of(dialog, PAGER_LABEL_ID), label(1, 1, 1));
          for (int id = PAGER_FIRST_ID; id <= PAGER_GO_ID; ++id) EXPECT_FALSE(enabled(dialog, id)) << id;
          EXPECT_EQ(focus_of(dialog), GetDlgItem(dialog, PAGE_ID_CANCEL));
@@ -89,7 +90,10 @@ TEST_F(ResultDialogTest, TheRecordResultListsOneFileAndCountsItOnce) {
          SetFocusChild(list);
          key(dialog, kKeyToggleRow);
          EXPECT_EQ(current_result_selection().count, 1);
-         EXPECT_EQ(text_of(dialog, SEARCHRESULT_TOTAL_ID), total("searchresult", 100));
+         EXPECT_EQ(text_of(dialog, SEARCHRESULT_TOTAL_ID), total("searchresult", 100 * 1024));
+         EXPECT_TRUE(has(box_after(dialog, [&] { command(dialog, SEARCHRESULT_EXPORT_ID); }), "searchresult",
+                         "export_nodevice"))
+             << "a checked file is not exported for want of a device";
          key(dialog, kKeyToggleAll);  // the whole page on: the row is counted once
          EXPECT_EQ(current_result_selection().count, 1);
          EXPECT_EQ(current_result_selection().total, 100);
@@ -273,12 +277,13 @@ TEST_F(ResultDialogTest, AClickOnARowsCheckBoxTogglesIt) {
     int list_id, total_id;
     const char* section;
     void (*open)(HWND);
+    int64_t first_bytes;  // the first result's size: a record file counts KB, a picture bytes
   };
   const Case cases[] = {
       {SEARCH_KIND_RECORD_FILES, &searchresult_window, SEARCHRESULT_LIST_ID, SEARCHRESULT_TOTAL_ID, "searchresult",
-       [](HWND host) { open_searchresult(host); }},
+       [](HWND host) { open_searchresult(host); }, 100 * 1024},
       {SEARCH_KIND_PICTURE, &picresult_window, PICRESULT_LIST_ID, PICRESULT_TOTAL_ID, "picresult",
-       [](HWND host) { open_picresult(host); }},
+       [](HWND host) { open_picresult(host); }, 100},
   };
   set_search_found_count(1, main_output);
   for (const Case& c : cases) {
@@ -291,7 +296,7 @@ TEST_F(ResultDialogTest, AClickOnARowsCheckBoxTogglesIt) {
            const HWND list = GetDlgItem(dialog, c.list_id);
            click_check_box(list, 0);
            EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 0, 0), 1);
-           EXPECT_EQ(text_of(dialog, c.total_id), total(c.section, 100));
+           EXPECT_EQ(text_of(dialog, c.total_id), total(c.section, c.first_bytes));
            click_check_box(list, 0);
            EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 0, 0), 0);
            EXPECT_EQ(text_of(dialog, c.total_id), total(c.section, 0));

@@ -2,6 +2,10 @@
 // each shows, the event page's type groups, and the close button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -99,6 +103,36 @@ TEST_F(SearchPageTest, TheRecordSearchStoresItsChannelsFiltersAndRange) {
   EXPECT_EQ(record_condition.chosen[1], 0);
   EXPECT_EQ(record_condition.chosen[16], 1);
   EXPECT_TRUE(IsWindowEnabled(menu_)) << "the menu is enabled again";
+}
+
+TEST_F(SearchPageTest, ARangeThatEndsBeforeItStartsIsRefusedWithoutASearch) {
+  Watchdog watchdog(std::chrono::seconds(60), "reversed ranges");
+  struct Case {
+    const char* page;
+    HWND (*opener)(HWND);
+    int search_id;
+  } const cases[] = {{"records", open_search_gen_page, SEARCH_GEN_SEARCH_ID},
+                     {"events", open_search_event_page, SEARCH_EVENT_SEARCH_ID},
+                     {"pictures", open_search_pic_page, SEARCH_PIC_SEARCH_ID}};
+  for (const Case& c : cases) {
+    const HWND tab = open(c.opener);
+    ASSERT_TRUE(live(tab)) << c.page;
+    // The same day, from 12:00:00 to 11:00:00.
+    SendDlgItemMessage(tab, DATETIME_FROM_LABEL + 2, MSG_CB_TIME_SET_FIELD, 1, 12);
+    SendDlgItemMessage(tab, DATETIME_TO_LABEL + 2, MSG_CB_TIME_SET_FIELD, 1, 11);
+    output_search_state(main_output).kind = -1;
+    std::vector<std::string> texts;
+    in_modal([&] { command(tab, c.search_id); },
+             [&](HWND box) {
+               texts = texts_of(box);
+               SendMessage(box, MSG_CLOSE_REQUEST, 0, 0);
+             });
+    EXPECT_NE(std::find(texts.begin(), texts.end(), layout_caption("typecfg", "export_err_time")), texts.end())
+        << c.page;
+    EXPECT_EQ(get_search_kind(main_output), -1) << c.page << ": nothing searched";
+    SendMessage(exportmenu_page, MSG_CLOSE_REQUEST, 0, 0);
+    pump();
+  }
 }
 
 TEST_F(SearchPageTest, WithoutTheDrawFrameFeatureThereIsNoRecordMode) {

@@ -1,6 +1,7 @@
 // Typing into combo boxes as a person does: keys injected through the
 // off-screen host reach the real single-line edit inside the box, which the
 // box reads back, steps and repairs.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -128,6 +129,41 @@ TEST_F(RealEditComboTest, HomeAndUpStepTheHourOfATimeBox) {
   Press(KEY_CODE_ENTER);
   ASSERT_TRUE(Answers(cb, kComboIdle));
   EXPECT_EQ(SendMessage(cb, MSG_CB_TIME_GET_FIELD, 1, 0), 9);
+}
+
+// A number box takes typed digits as a person expects of it: a number past
+// the maximum stops at it, Backspace takes a digit back, and the number
+// settles into the range on Enter, telling the page once.
+TEST_F(RealEditComboTest, DigitsTypedIntoASpinBoxSettleInItsRange) {
+  struct Case {
+    const char* what;
+    const char* keys;  // digits, or 'b' for Backspace
+    const char* typed;
+    LRESULT value;
+    const char* settled;
+  } cases[] = {
+      {"the largest", "256", "256", 256, "256"},
+      {"a number past the maximum stops at it", "2579", "256", 256, "256"},
+      {"Backspace", "25b0", "20", 20, "20"},
+      {"Backspace into the shown value", "b", "1", 18, "18"},
+      {"below the minimum", "5", "5", 18, "18"},
+  };
+  for (const Case& c : cases) {
+    HWND cb = MakeFocusedCombo(COMBOBOX_KIND_SPIN | COMBOBOX_STYLE_NOTIFY);
+    SendMessage(cb, MSG_CB_SPIN_SET_RANGE, 18, 256);
+    SendMessage(cb, MSG_CB_SPIN_SET_VALUE, 18, 0);
+    ClearNotices();
+    for (const char* k = c.keys; *k; ++k) Press(*k == 'b' ? KEY_CODE_BACKSPACE : kKeyDigit[*k - '0']);
+    EXPECT_TRUE(Shows(cb, c.typed)) << c.what << ": " << Text(EditOf(cb));
+    EXPECT_EQ(SendMessage(cb, MSG_CB_SPIN_GET_VALUE, 0, 0), c.value) << c.what;
+    Press(KEY_CODE_ENTER);
+    ASSERT_TRUE(Answers(cb, kComboEditing)) << c.what << ": Enter reached the box";
+    EXPECT_TRUE(Shows(cb, c.settled)) << c.what << ": " << Text(EditOf(cb));
+    const std::vector<int> notices = Notices(cb);
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), NOTIFY_CB_CHANGED), c.value != 18 ? 1 : 0) << c.what;
+    SendMessage(cb, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
+    DestroyWindow(cb);
+  }
 }
 
 }  // namespace

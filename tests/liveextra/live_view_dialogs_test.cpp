@@ -73,13 +73,13 @@ TEST_F(LiveViewDialogsTest, OutputModeSoftIsStoredInAllFourBlocks) {
   EXPECT_EQ(output_window_slots.output_mode, HWND_INVALID);
 }
 
-TEST_F(LiveViewDialogsTest, StrategyOpensOnRealTimeAndEscapeClosesOnlyInItsMode) {
+TEST_F(LiveViewDialogsTest, StrategyOpensOnTheChosenOneAndEscapeClosesOnlyInItsMode) {
   preview_strategy_value = 5;
-  bool realtime = false, survived_escape = false;
+  bool fluency = false, survived_escape = false;
   const bool seen = with_modal([&] { notify(TB_ID_STRATEGY, NOTIFY_BTN_CLICKED); },
                                [&](HWND dialog) {
-                                 realtime = checked(dialog, STRATEGY_ID_REALTIME) &&
-                                            !checked(dialog, STRATEGY_ID_FLUENCY);
+                                 fluency = checked(dialog, STRATEGY_ID_FLUENCY) &&
+                                           !checked(dialog, STRATEGY_ID_REALTIME);
                                  set_output_view_mode(main_output, VIEW_MODE_DIGITAL_ZOOM);
                                  SendMessage(dialog, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
                                  survived_escape = IsWindow(dialog) && output_window_slots.strategy == dialog;
@@ -87,7 +87,7 @@ TEST_F(LiveViewDialogsTest, StrategyOpensOnRealTimeAndEscapeClosesOnlyInItsMode)
                                  SendMessage(dialog, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
                                });
   ASSERT_TRUE(seen);
-  EXPECT_TRUE(realtime);
+  EXPECT_TRUE(fluency) << "the strategy in use is the one shown";
   EXPECT_TRUE(survived_escape);
   EXPECT_EQ(get_output_view_mode(main_output), VIEW_MODE_LIVE);
   EXPECT_EQ(output_window_slots.strategy, HWND_INVALID);
@@ -102,6 +102,13 @@ TEST_F(LiveViewDialogsTest, StrategyOpensOnRealTimeAndEscapeClosesOnlyInItsMode)
                command(dialog, kOk);
              });
   EXPECT_EQ(preview_strategy_value, 3);
+  bool balanced = false;
+  with_modal([&] { open_previewstrategy(live_view()); },
+             [&](HWND dialog) {
+               balanced = checked(dialog, STRATEGY_ID_BALANCED) && !checked(dialog, STRATEGY_ID_REALTIME);
+               command(dialog, DLG_ID_CANCEL);
+             });
+  EXPECT_TRUE(balanced) << "reopened on the strategy chosen last";
 }
 
 TEST_F(LiveViewDialogsTest, PtzStatusStandsNearTheLowerLeftCorner) {

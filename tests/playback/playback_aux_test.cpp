@@ -269,13 +269,14 @@ TEST_F(AuxPlaybackTest, TheSideBarServesTheAuxiliaryOutput) {
   EXPECT_EQ(get_sidebar_year(aux_output), 2025);
   EXPECT_EQ(get_sidebar_month(main_output), 0) << "the main output's calendar state is its own";
 
-  // The synchronous-play buttons act on the auxiliary output: stopped, the
-  // device allows 0 channels, so "max" unchecks every row.
+  // The synchronous-play buttons act on the auxiliary output: stopped,
+  // "max" ticks as many channels as the page shows windows.
   SendMessage(opened, MSG_ITEM_COMMAND, ID_STOP, 0);
   EXPECT_EQ(get_play_state(aux_output), PLAY_STATE_STOPPED);
   SendMessage(page, MSG_ITEM_COMMAND, ID_SYNC_MAX, 0);
-  for (int row = 0; row < 18; ++row) EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0), 0) << row;
-  EXPECT_EQ(get_playback_channel_slots(aux_output, nullptr), 0);
+  for (int row = 0; row < 18; ++row)
+    EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0), row < device_caps.max_sync_playback) << row;
+  EXPECT_EQ(get_playback_channel_slots(aux_output, nullptr), device_caps.max_sync_playback);
 }
 
 TEST_F(AuxPlaybackTest, TheSideBarStandsAtTheRightEdgeOfTheRectangleBetweenTheBars) {

@@ -193,14 +193,16 @@ TEST_F(PlaybackPageTest, WithoutItsRectItemThePageHasNoSize) {
   EXPECT_EQ(without.h, 0);
 }
 
-TEST_F(PlaybackPageTest, SideBarChoosesChannelsOnlyWhileStopped) {
+TEST_F(PlaybackPageTest, SideBarTicksChannelsUpToTheWindowsThePageShows) {
   run_page([&](HWND dialog) {
     const HWND sidebar = sync_page(dialog);
     const HWND list = GetDlgItem(sidebar, ID_SIDEBAR_LIST);
-    // Checking a channel while playing is undone: the device allows no more.
+    // A channel ticked while playing joins the playing ones.
+    const int playing = get_playback_channel_slots(3, nullptr);
     SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, 3, 0);
     on_sidebar_channel_check(sidebar, 3, 3, 1);
-    EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 3, 0), 0);
+    EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 3, 0), 1);
+    EXPECT_EQ(get_playback_channel_slots(3, nullptr), playing + 1);
     set_play_state(PLAY_STATE_PAUSED, 3);
     SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, 4, 0);
     on_sidebar_channel_check(sidebar, 3, 4, 1);
@@ -210,9 +212,11 @@ TEST_F(PlaybackPageTest, SideBarChoosesChannelsOnlyWhileStopped) {
     SendMessage(dialog, MSG_ITEM_COMMAND, ID_STOP, 0);
     EXPECT_EQ(get_play_state(3), PLAY_STATE_STOPPED);
     for (int row = 0; row < 4; ++row) SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, row, 0);
+    // "All" ticks as many channels as the page shows windows.
     SendMessage(sidebar, MSG_ITEM_COMMAND, ID_SYNC_MAX, 0);
-    for (int row = 0; row < 18; ++row) EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0), 0) << row;
-    EXPECT_EQ(get_playback_channel_slots(3, nullptr), 0);
+    for (int row = 0; row < 18; ++row)
+      EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, row, 0), row < device_caps.max_sync_playback) << row;
+    EXPECT_EQ(get_playback_channel_slots(3, nullptr), device_caps.max_sync_playback);
   });
 }
 

@@ -164,11 +164,11 @@ TEST_F(FileManageTest, ExportButtonsTellThereIsNothingAndCheckTheBackupRight) {
       {0, ID_FM_CLIP_EXPORT_ALL, false, "clip_export", "export_err_nofile"},
       {0, ID_FM_CLIP_EXPORT, true, "clip_export", "export_err_nofile"},
       {0, ID_FM_CLIP_EXPORT, false, "commons", "permission"},
-      {1, ID_FM_PIC_EXPORT_ALL, false, "picresult", "export_err_nopic"},
-      {1, ID_FM_PIC_EXPORT, true, "picresult", "export_err_nopic"},
+      {1, ID_FM_PIC_EXPORT_ALL, false, "filemanage", "pic_export_none"},
+      {1, ID_FM_PIC_EXPORT, true, "filemanage", "pic_export_none"},
       {1, ID_FM_PIC_EXPORT, false, "commons", "permission"},
-      {2, ID_FM_LOCKFILE_EXPORT_ALL, false, "searchresult", "export_err_nofile"},
-      {2, ID_FM_LOCKFILE_EXPORT, false, "searchresult", "export_err_nofile"},
+      {2, ID_FM_LOCKFILE_EXPORT_ALL, false, "filemanage", "lockfile_export_none"},
+      {2, ID_FM_LOCKFILE_EXPORT, false, "filemanage", "lockfile_export_none"},
   };
   run_dialog([&](HWND dialog) {
     for (const Case& c : cases) {

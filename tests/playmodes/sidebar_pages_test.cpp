@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "controls/listview_data.h"
 #include "lumgui/combobox.h"
 #include "lumgui/edit.h"
 #include "lumgui/listview.h"
@@ -102,6 +103,28 @@ TEST_F(SidebarPagesTest, EventTypesShowTheirSources) {
   });
 }
 
+// The alarm inputs are ticked for the search like the channels: each row
+// shows the same check box at its left as a channel row does.
+TEST_F(SidebarPagesTest, AlarmInputRowsShowTheirCheckBoxesAsChannelRowsDo) {
+  run_page([&](HWND dialog) {
+    choose_mode(dialog, ID_MENU_EVENT);
+    const HWND page = sidebar_page(dialog, kSheet, 1);
+    const auto first_box = [&](int type, int list_id) {
+      show_event_source_list(type, page);
+      const HWND list = GetDlgItem(page, list_id);
+      const int height = get_output_font_height(current_output) * 3 / 2;
+      int x = 0, y = 0;
+      ClientToScreen(list, &x, &y);
+      const Rect box{x, y, x + 2 + CheckBoxWidth() + 2, y + height};
+      return testsupport::steady_screen_area(box, [&] { PumpMessages(dialog); });
+    };
+    const testsupport::RgbPicture channel = first_box(EVENT_TYPE_MOTION, ID_SIDEBAR_LIST);
+    const testsupport::RgbPicture input = first_box(EVENT_TYPE_ALARM_IN, ID_SIDEBAR_ALARMIN_LIST);
+    ASSERT_FALSE(channel.rgb.empty());
+    EXPECT_TRUE(input.rgb == channel.rgb) << "the first alarm input's row starts with a ticked check box";
+  });
+}
+
 TEST_F(SidebarPagesTest, EventSearchShowsAnEmptyResultPageAndBackReturns) {
   run_page([&](HWND dialog) {
     choose_mode(dialog, ID_MENU_EVENT);
@@ -174,8 +197,10 @@ TEST_F(SidebarPagesTest, TagSearchListsOneTagThatPlays) {
     EXPECT_EQ(post_event_seconds, 30);
     int64_t start = 0, end = 0;
     get_search_time_range(&start, &end, 3);
-    EXPECT_EQ(start, -30);
+    EXPECT_EQ(start, 0) << "the tag at 1970-01-01 00:00:00 plays from there, not 30 s before 1970";
     EXPECT_EQ(end, 30);
+    PumpMessages(dialog);
+    EXPECT_EQ(playback_table(3).time_cursor, 0) << "the cursor on the tag's day, at its start";
     EXPECT_TRUE(columns_fit_a_full_page(list));
 
     command(result, ID_TAGRESULT_BACK);

@@ -3,6 +3,8 @@
 // the wheel, Escape, and the copy to other channels.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/copy_and_folder_dialogs.h"
 #include "core/image_settings.h"
 #include "core/channel_grid.h"
@@ -115,10 +117,15 @@ TEST_F(ImageSettingsTest, NightZeroesTheValuesAndKeepsDefoggingWhichDefaultReset
 
 TEST_F(ImageSettingsTest, ADraggedThumbShowsInTheSpinBoxAndIsStoredWhenReleased) {
   int shown_while_dragging = -1, stored_while_dragging = -1, stored_after = -1, stored_by_key = -1;
+  std::pair<int, int> range_of_box, range_of_slider;
   const bool seen = with_image(5, [&](HWND dialog) {
-    // The simulated device reports empty ranges, which leave the spin box at
-    // 0..0; a device with stored values gives it room.
-    SendDlgItemMessage(dialog, IMAGE_ID_BRIGHTNESS + 1, MSG_CB_SPIN_SET_RANGE, 0, 100);
+    // Both controls of a row take the device's range.
+    int low = -1, high = -1;
+    SendDlgItemMessage(dialog, IMAGE_ID_BRIGHTNESS + 1, MSG_CB_SPIN_GET_RANGE, reinterpret_cast<WPARAM>(&low),
+                       reinterpret_cast<LPARAM>(&high));
+    range_of_box = {low, high};
+    range_of_slider = {static_cast<int>(SendDlgItemMessage(dialog, IMAGE_ID_BRIGHTNESS, MSG_TB_GET_MIN, 0, 0)),
+                       static_cast<int>(SendDlgItemMessage(dialog, IMAGE_ID_BRIGHTNESS, MSG_TB_GET_MAX, 0, 0))};
     SendDlgItemMessage(dialog, IMAGE_ID_BRIGHTNESS, MSG_TB_SET_POS, 3, 0);
     command(dialog, IMAGE_ID_BRIGHTNESS, NOTIFY_TB_DRAGGING);
     shown_while_dragging = spin(dialog, IMAGE_ID_BRIGHTNESS);
@@ -131,6 +138,8 @@ TEST_F(ImageSettingsTest, ADraggedThumbShowsInTheSpinBoxAndIsStoredWhenReleased)
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   });
   ASSERT_TRUE(seen);
+  EXPECT_EQ(range_of_box, range_of_slider);
+  EXPECT_GT(range_of_box.second, range_of_box.first) << "a range the dialog can use";
   EXPECT_EQ(shown_while_dragging, 3);
   EXPECT_EQ(stored_while_dragging, 0);
   EXPECT_EQ(stored_after, 3);

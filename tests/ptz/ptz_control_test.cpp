@@ -32,8 +32,15 @@ class PtzControlTest : public PtzDialogTest {
   bool with_panel(const std::function<void(HWND)>& inside) {
     return with_modal([&] { notify(TB_ID_PTZ, NOTIFY_BTN_CLICKED); }, inside);
   }
-  void type_channel(int channel) {
-    if (check_channel_exists(live_view(), channel, main_output) == 1) show_chan_not_supported(live_view(), channel);
+  // Panel keys (131-139 the digits 1-9, 140 the 0) typed while the panel has
+  // the keys: two digits end the entry, one ends it with the pause.
+  static void type_channel(HWND panel, int channel) {
+    const auto key = [panel](int digit) {
+      SendMessage(panel, MSG_KEY_PRESSED, static_cast<WPARAM>(digit == 0 ? 140 : 130 + digit), 0);
+    };
+    if (channel >= 10) key(channel / 10);
+    key(channel % 10);
+    if (channel < 10) SendMessage(panel, MSG_TIMER_FIRED, TIMER_DIGIT_ENTRY, 0);
   }
   static bool visible(HWND window) { return window != HWND_INVALID && IsWindow(window) && IsWindowVisible(window); }
 };
@@ -253,13 +260,13 @@ TEST_F(PtzControlTest, RightToLeftButtonsCarryNoTextAndTheSpeedHasNoLabel) {
   EXPECT_EQ(camera_row, "A1  ");
 }
 
-TEST_F(PtzControlTest, ATypedChannelBecomesTheCameraAndAMissingOneShowsAHint) {
+TEST_F(PtzControlTest, AChannelTypedOnThePanelBecomesTheCameraAndAMissingOneShowsAHint) {
   int camera = -1, camera_after_missing = -1;
   bool back_after_box = false;
   const bool seen = with_panel([&](HWND dialog) {
-    type_channel(3);
+    type_channel(dialog, 3);
     camera = ptz_control_camera;
-    with_live_box([&] { type_channel(18); }, 0);
+    with_live_box([&] { type_channel(dialog, 18); }, 0);
     camera_after_missing = ptz_control_camera;
     back_after_box = IsWindowVisible(dialog) && IsWindowEnabled(dialog);
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);

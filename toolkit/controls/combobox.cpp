@@ -656,6 +656,7 @@ void focus_lost(HWND cb, ComboBoxData& d) {
   if (kind == COMBOBOX_KIND_DROPDOWN && (d.state & CB_STATE_OPEN)) close_list(cb, d, NOTIFY_CB_SELECT_CANCEL);
   if (kind == COMBOBOX_KIND_DATE) ComboDateFocusLost(cb, d);
   if (kind == COMBOBOX_KIND_TIME) ComboTimeFocusLost(cb, d);
+  if (kind == COMBOBOX_KIND_SPIN) ComboSpinSettle(cb, d);
   ClearSoftKeyboardState();
   if (d.edit) IncludeWindowStyle(d.edit, EDIT_STYLE_READONLY);
   SendMessage(cb, MSG_KEY_FOCUS_MARK, 0, 0);

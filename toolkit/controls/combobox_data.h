@@ -33,6 +33,11 @@ struct ComboBoxData {
   int32_t spin_minimum = 0, spin_maximum = 100;
   int32_t line_step = 1, page_step = 5;
   std::string spin_format;
+  // The digits typed into a spin box since its value was last settled; the
+  // first digit replaces the shown value.
+  std::string spin_typed;
+  bool spin_typing = false;
+  int32_t spin_before_typing = 0;
 };
 
 // The answer all combo boxes give to MSG_QUERY_KEY_HANDLING.
@@ -57,6 +62,9 @@ bool PointIn(const Rect& r, int x, int y);
 // The kinds' own handling; *handled says whether the message was theirs.
 LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled);
 void ComboSpinLayout(HWND cb, ComboBoxData& d);
+// Ends typing into a spin box: the typed number, held to the range, is shown
+// (and notified when it changed).
+void ComboSpinSettle(HWND cb, ComboBoxData& d);
 void ComboSpinPaint(HWND cb, HDC dc, const ComboBoxData& d);
 LRESULT ComboDateProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled);
 LRESULT ComboTimeProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "controls/combobox_data.h"
 #include "controls/control_conventions.h"
@@ -62,7 +63,38 @@ void show_selected_value(HWND cb, const ComboBoxData& d, int value) {
   if (!had) ExcludeWindowStyle(d.edit, EDIT_STYLE_SELECT_ON_SET);
 }
 
+int in_range(const ComboBoxData& d, long long value) {
+  return int(std::clamp<long long>(value, d.spin_minimum, d.spin_maximum));
+}
+
+// Digits build a number that stops at the maximum; Backspace takes the
+// last digit back.
+void spin_character(HWND cb, ComboBoxData& d, WPARAM c) {
+  const bool backspace = c == 127 || c == 8;
+  if (!backspace && (c < '0' || c > '9')) return;
+  if (!d.spin_typing) {
+    d.spin_before_typing = shown_value(cb, d);
+    d.spin_typed = backspace ? std::to_string(d.spin_before_typing) : "";
+    d.spin_typing = true;
+  }
+  if (backspace) {
+    if (!d.spin_typed.empty()) d.spin_typed.pop_back();
+  } else {
+    std::string longer = d.spin_typed == "0" ? "" : d.spin_typed;
+    longer += char(c);
+    d.spin_typed = std::stoll(longer) > d.spin_maximum ? std::to_string(d.spin_maximum) : longer;
+  }
+  ComboSetEditText(cb, d, d.spin_typed);
+}
+
+// The value the spin box stands for: while typing, the typed number held to the range.
+int settled_value(HWND cb, const ComboBoxData& d) {
+  if (!d.spin_typing) return shown_value(cb, d);
+  return in_range(d, d.spin_typed.empty() ? d.spin_minimum : std::stoll(d.spin_typed));
+}
+
 void spin_step(HWND cb, ComboBoxData& d, bool down, int amount) {
+  ComboSpinSettle(cb, d);
   const int old = shown_value(cb, d);
   long long value = down ? static_cast<long long>(old) - amount : static_cast<long long>(old) + amount;
   if (GetWindowStyle(cb) & COMBOBOX_STYLE_WRAP) {
@@ -88,9 +120,11 @@ void highlight(HWND cb, ComboBoxData& d, int x, int y) {
 int spin_x_of(LPARAM l) { return int(int16_t(l & 0xFFFF)); }
 int spin_y_of(LPARAM l) { return int(int16_t((l >> 16) & 0xFFFF)); }
 
-LRESULT spin_key(HWND cb, WPARAM w, LPARAM l) {
-  if (ComboAnswerKey(int(w & 0xFFFF))) return 0;
-  switch (int(w & 0xFFFF)) {
+LRESULT spin_key(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
+  const int key = int(w & 0xFFFF);
+  if (key == KEY_CODE_ENTER || key == KEY_CODE_ESCAPE) ComboSpinSettle(cb, d);
+  if (ComboAnswerKey(key)) return 0;
+  switch (key) {
     case KEY_CODE_UP:
       SendMessage(cb, MSG_CB_SPIN_LINE, 0, 0);
       ComboNotify(cb, NOTIFY_CB_SPIN_KEY);
@@ -152,7 +186,7 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
         SendMessage(cb, MSG_CB_SPIN_LINE, message == MSG_WHEEL_DOWN ? 0 : 1, 0);
       return 0;
     }
-    case MSG_KEY_PRESSED: return spin_key(cb, w, l);
+    case MSG_KEY_PRESSED: return spin_key(cb, d, w, l);
   }
   if (!number) {
     *handled = false;
@@ -179,9 +213,13 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
       return 0;
     case MSG_CB_SPIN_SET_VALUE:
       if (int(w) < d.spin_minimum || int(w) > d.spin_maximum) return -3;
+      d.spin_typing = false;
       ComboSetEditText(cb, d, formatted(d, int(w)));
       return 0;
-    case MSG_CB_SPIN_GET_VALUE: return shown_value(cb, d);
+    case MSG_CB_SPIN_GET_VALUE: return settled_value(cb, d);
+    case MSG_CHARACTER:
+      spin_character(cb, d, w);
+      return 0;
     case MSG_CB_SPIN_SET_STEPS:
       if (w) d.line_step = int(w);
       if (l) d.page_step = int(l);
@@ -195,6 +233,7 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
       spin_step(cb, d, w != 0, message == MSG_CB_SPIN_LINE ? d.line_step : d.page_step);
       return DefaultControlProc(cb, message, w, l);
     case MSG_CB_SPIN_CLEAR:
+      d.spin_typing = false;
       ComboSetEditText(cb, d, "");
       return 0;
     case MSG_QUERY_TEXT_LENGTH:
@@ -203,6 +242,18 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
   }
   *handled = false;
   return 0;
+}
+
+void ComboSpinSettle(HWND cb, ComboBoxData& d) {
+  if (!d.spin_typing) return;
+  const int value = settled_value(cb, d);
+  d.spin_typing = false;
+  d.spin_typed.clear();
+  show_selected_value(cb, d, value);
+  if (value == d.spin_before_typing) return;
+  // As a step by the arrow keys tells it.
+  if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_CHANGED);
+  ComboNotify(cb, NOTIFY_CB_SPIN_KEY);
 }
 
 void ComboSpinLayout(HWND cb, ComboBoxData& d) {
