@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the sanitized unit, pixel and
-# whole-program tests; the thread-sanitized stress tests and threaded unit
+# whole-program tests; the toolkit's unit tests and a few application suites
+# once more in a plain Release build, where freed memory is handed out again
+# at once (the sanitizer holds it back, which hides a test that counts on an
+# address staying unused); the thread-sanitized stress tests and threaded unit
 # tests (message queues and timers, host back ends, device contexts, stock
-# pictures); and a
-# short run of each fuzz target over its seed corpus.
+# pictures); and a short run of each fuzz target over its seed corpus.
 #
 # Each tree compiles only what it runs: the sanitized tree the toolkit, the
 # application, all tests and the benchmarks (built, not run, so they keep
@@ -85,6 +87,18 @@ echo "== sanitized tests (ASan + UBSan, clang); benchmarks built"
 CC=clang CXX=clang++ phase "asan configure" configure build-test -DLUMGUI_SANITIZE=ON -DLUMGUI_WERROR=ON -DLUMGUI_BENCH=ON
 phase "asan build" cmake --build build-test -j"$jobs"
 phase "asan ctest" ctest --test-dir build-test -j"$jobs" --output-on-failure --timeout 300
+
+echo "== unit tests in a plain Release build (clang)"
+# The toolkit's own suites and the application suites that hold windows'
+# handles across a close; the other application suites, the whole-program
+# tests and the benchmarks would double the build for little more.
+release_areas=(base bitmap blit charset config controls desktop draw font frame gal gdi host icon image ime
+  input keyboard layout lists menu message pagefit paint region resources skin startup sysres text tip window
+  record system maint)
+CC=clang CXX=clang++ phase "release configure" configure build-release -DCMAKE_BUILD_TYPE=Release -DLUMGUI_WERROR=ON
+phase "release build" cmake --build build-release -j"$jobs" --target "${release_areas[@]/#/test_}"
+release_tests=$(IFS='|'; echo "^(${release_areas[*]})(_display)?\$")
+phase "release ctest" ctest --test-dir build-release -j"$jobs" --output-on-failure --timeout 300 -R "$release_tests"
 
 echo "== threaded tests and stress tests (TSan, GCC)"
 phase "tsan configure" configure build-tsan -DLUMGUI_TSAN=ON -DLUMGUI_WERROR=ON

@@ -112,6 +112,7 @@ struct DeviceContext {
   int32_t buffer_pitch;
   std::mutex* screen_lock;
   int32_t cursor_erased;  // the cursor guard erased the cursor
+  HDC handle;             // given on registration; never names a later record
 };
 
 extern DeviceContext ScreenDC;

@@ -21,10 +21,11 @@ typedef uintptr_t LPARAM;
 // A window procedure's answer: pointer-sized, since many answers are handles.
 typedef intptr_t LRESULT;
 
-// A window handle is the address of a window record; 0 is no window.
+// A window handle names one window record for as long as it lives, and no
+// record after it; 0 is no window.
 typedef uintptr_t HWND;
 #define HWND_INVALID ((HWND)-1)
-// A device-context handle; 0 is the screen.
+// A device-context handle, named the same way; 0 is the screen.
 typedef uintptr_t HDC;
 
 // Positions in pointer messages: lParam = y << 16 | x, 16 bits each.

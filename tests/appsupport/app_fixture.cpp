@@ -146,6 +146,8 @@ void AppGuiTest::TearDownTestSuite() {
 }
 
 void AppGuiTest::SetUp() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  watchdog_.emplace(std::chrono::seconds(300), std::string(test->test_suite_name()) + "." + test->name());
   ASSERT_TRUE(session_->started());
   ShowCursor(0);  // kept out of the pictures
   page_ = MakeMainWindow(kPageRect, STYLE_VISIBLE, 0, PageProc);
@@ -161,6 +163,7 @@ void AppGuiTest::TearDown() {
   page_command_handler() = nullptr;
   DestroyAndCleanUp(page_);
   ShowCursor(1);
+  watchdog_.reset();
 }
 
 int AppGuiTest::with_box(const std::function<int()>& call, const std::function<void(HWND box)>& inside) {

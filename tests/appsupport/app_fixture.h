@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/gui_session.h"
 #include "support/reference_picture.h"
+#include "support/watchdog.h"
 
 // The model's counts and every other capability default; outputs 3/1/3 and
 // the application's table installed. Puts the device information back to
@@ -60,4 +62,6 @@ class AppGuiTest : public ::testing::Test {
  private:
   static inline GuiSession* session_ = nullptr;
   HWND page_ = 0;
+  // A modal loop that nothing ends stops the program with the test's name.
+  std::optional<Watchdog> watchdog_;
 };

@@ -85,7 +85,7 @@ TEST_F(EditHostTest, NoHostForMainWindowsInvalidHandlesAndStaleParents) {
   EXPECT_EQ(GetEditHostKind(HWND_INVALID), 0);
 
   HWND edit = EditIn(&combobox, 0);
-  ControlWindow* host = static_cast<ControlWindow*>(reinterpret_cast<ControlWindow*>(edit)->parent);
+  ControlWindow* host = static_cast<ControlWindow*>(registered_window(edit)->parent);
   windows.Destroy(host);
   EXPECT_EQ(GetEditHostKind(edit), 0) << "a destroyed host is no host";
 }

@@ -144,6 +144,28 @@ TEST_F(CursorTest, DrawingAcrossTheCursorLeavesItOnTop) {
   ExpectScreen([](int, int y) { return y == 12 ? 0x0000FFu : kFill; }, "what the cursor kept beneath");
 }
 
+// A destroyed cursor leaves the screen, and neither a second destroy nor
+// setting it again reads or frees its memory.
+TEST_F(CursorTest, ADestroyedCursorIsGoneFromTheScreenAndRefusedAfterwards) {
+  PointerTo(10, 8);
+  auto left = [](int x, int) { return x < 16; };
+  auto right = [](int x, int) { return x >= 16; };
+  Cursor* shown = CreateCursorFromMasks(0, 0, 32, 32, MonoRows(right).data(), MonoRows(left).data(), 1);
+  ASSERT_NE(shown, nullptr);
+  SetDefaultCursor(shown);
+  SetCursor(shown);
+  ExpectScreen([](int x, int y) { return WithCursor(x, y, 10, 8, kGround); }, "shown");
+  DestroyCursor(shown);
+  EXPECT_EQ(GetCurrentCursor(), nullptr);
+  EXPECT_EQ(GetDefaultCursor(), nullptr);
+  ExpectScreen([](int, int) { return kGround; }, "the destroyed cursor is erased");
+  DestroyCursor(shown);
+  EXPECT_EQ(SetCursor(shown), nullptr);
+  EXPECT_EQ(GetCurrentCursor(), nullptr);
+  PointerTo(20, 20);
+  ExpectScreen([](int, int) { return kGround; }, "nothing is drawn after a refused set");
+}
+
 TEST_F(CursorTest, SetCursorExAnswersThePreviousCursorOrDefault) {
   Cursor* a = HalfWhite();
   Cursor* b = HalfWhite(3, 3);

@@ -210,6 +210,24 @@ TEST_F(LogFontTest, CreatesFromNamesAndRecords) {
   DestroyLogFont(nullptr);
 }
 
+// A destroyed font leaves the DCs that had it selected; a second destroy and
+// a later selection of it are refused.
+TEST_F(LogFontTest, ADestroyedFontLeavesTheDCsThatHadItAndIsRefusedAfterwards) {
+  AddRawFont(raw_name("fixed", 8, 12, "ISO8859-1"));
+  LogFont* font = create("rbf", "fixed", "ISO8859-1", 12).release();
+  ASSERT_TRUE(font);
+  HDC memory = CreateMemDC(16, 16, 32, 0, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+  ASSERT_NE(memory, 0u);
+  SelectFont(memory, font);
+  ASSERT_EQ(GetCurFont(memory), font);
+  DestroyLogFont(font);
+  EXPECT_NE(GetCurFont(memory), font);
+  DestroyLogFont(font);
+  EXPECT_EQ(SelectFont(memory, font), nullptr);
+  EXPECT_NE(GetCurFont(memory), font);
+  DeleteMemDC(memory);
+}
+
 TEST_F(LogFontTest, LogFontInfoCopiesTheDCsFont) {
   AddRawFont(raw_name("fixed", 8, 12, "ISO8859-1"));
   LogFontPtr font = create("rbf", "fixed", "ISO8859-1", 12);

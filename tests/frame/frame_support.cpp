@@ -50,7 +50,7 @@ int FrameTest::CaptionHeight() {
   return caption ? static_cast<int>(caption->height) : 0;
 }
 
-WindowFields* Record(HWND window) { return reinterpret_cast<WindowFields*>(window); }
+WindowFields* Record(HWND window) { return static_cast<WindowFields*>(registered_window(window)); }
 
 void FrameMessage(HWND window, int message, int x, int y) {
   WindowFields* w = Record(window);

@@ -421,9 +421,10 @@ TEST_F(WindowClipTest, ReleaseDropsTheLocalClipping) {
   HDC dc = GetClientDC(Handle(main));
   Rect outside{100, 100, 110, 110};
   ClipRectIntersect(dc, &outside);
+  const DeviceContext* record = DCFromHandle(dc);
   ReleaseDC(dc);
   HDC again = GetClientDC(Handle(main));
-  ASSERT_EQ(again, dc) << "the pool hands the same record back";
+  ASSERT_EQ(DCFromHandle(again), record) << "the pool hands the same record back";
   Rect bounds;
   GetBoundsRect(again, &bounds);
   EXPECT_TRUE(EqualRect(&bounds, &kNoBounds));

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "support/window_records.h"
+#include "gfx/gdi/dc_internal.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
 
@@ -131,28 +132,57 @@ TEST_F(DCHandleTest, CallsRefuseHandlesThatNameNoDC) {
   ExpectScreenUntouched("after the refused calls");
   EXPECT_FALSE(TestWindows::ClipLocked(main));
 
-  // The pool gave the released record back once: 16 distinct DCs, then none.
+  // The pool hands its 16 records out again, then none; the record that was
+  // released comes back under a new handle, and the old one stays refused.
   std::set<HDC> taken;
   for (int i = 0; i < 16; ++i) taken.insert(GetDC(Handle(main)));
   EXPECT_EQ(taken.size(), 16u);
   EXPECT_FALSE(taken.count(0));
   EXPECT_EQ(GetDC(Handle(main)), 0u);
-  EXPECT_TRUE(taken.count(released));
-  EXPECT_TRUE(Live(released)) << "handed out again, the record is live again";
+  EXPECT_FALSE(taken.count(released));
+  EXPECT_FALSE(Live(released));
+  for (const Call& c : kCalls) EXPECT_EQ(c.run(released), c.refused) << c.name << " on the released handle";
   for (HDC dc : taken) ReleaseDC(dc);
 }
 
-// 0 and the screen DC's own address name the screen, which no release or
+// A private or memory DC made after one was deleted may sit at the same
+// address; the deleted handle names neither it nor anything after it.
+TEST_F(DCHandleTest, DeletedHandlesStayRefusedWhenRecordsAreMadeAgain) {
+  const struct {
+    const char* name;
+    HDC (*make)(HWND window);
+    void (*remove)(HDC dc);
+  } kinds[] = {
+      {"private", CreatePrivateDC, DeletePrivateDC},
+      {"memory", [](HWND) { return CreateMemDC(8, 8, 32, 0, 0xFF0000, 0x00FF00, 0x0000FF, 0); }, DeleteMemDC},
+  };
+  for (const auto& kind : kinds) {
+    HDC first = kind.make(Handle(main));
+    kind.remove(first);
+    for (int round = 0; round < 8; ++round) {
+      HDC next = kind.make(Handle(main));
+      ASSERT_NE(next, 0u) << kind.name;
+      EXPECT_NE(next, first) << kind.name;
+      EXPECT_FALSE(Live(first)) << kind.name;
+      EXPECT_EQ(GetRasterOperation(first), -1) << kind.name;
+      kind.remove(first);
+      EXPECT_TRUE(Live(next)) << kind.name << ": a second delete of the old handle leaves the new DC";
+      kind.remove(next);
+    }
+  }
+}
+
+// 0 and the screen DC's handle name the screen, which no release or
 // deletion takes away.
 TEST_F(DCHandleTest, TheScreenDCOutlivesEveryDeleter) {
-  for (HDC screen_dc : {HDC(0), reinterpret_cast<HDC>(&ScreenDC)})
+  for (HDC screen_dc : {HDC(0), HandleOf(&ScreenDC)})
     for (const Deleter& d : kDeleters) {
       d.run(screen_dc);
       EXPECT_TRUE(Live(screen_dc)) << d.name << " on " << screen_dc;
       EXPECT_EQ(GetGDCapability(screen_dc, GDCAP_BPP), 4) << d.name << " on " << screen_dc;
     }
   SetBrushColor(0, 0xFFFFFF);
-  FillBox(reinterpret_cast<HDC>(&ScreenDC), 1, 2, 3, 4);
+  FillBox(HandleOf(&ScreenDC), 1, 2, 3, 4);
   EXPECT_EQ(screen.Pixel(1, 2), 0xFFFFFFu);
   EXPECT_EQ(screen.Pixel(3, 5), 0xFFFFFFu);
 }

@@ -4,6 +4,7 @@
 
 #include "support/window_records.h"
 #include "gfx/gdi/pooled_dc.h"
+#include "gfx/gdi/dc_internal.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
 
@@ -25,8 +26,10 @@ TEST_F(DCPoolTest, SeventeenthDCIsRefusedAndAReleasedRecordIsReused) {
   }
   EXPECT_EQ(GetDC(Handle(main)), 0u);
   EXPECT_EQ(GetClientDC(Handle(main)), 0u);
+  const DeviceContext* record = DCFromHandle(taken[5]);
   ReleaseDC(taken[5]);
-  EXPECT_EQ(GetClientDC(Handle(main)), taken[5]);
+  taken[5] = GetClientDC(Handle(main));
+  EXPECT_EQ(DCFromHandle(taken[5]), record);
   for (HDC dc : taken) ReleaseDC(dc);
 }
 
@@ -45,6 +48,7 @@ TEST_F(DCPoolTest, ToolkitDrawingSkipsWhenNoDCCanBeHad) {
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) ASSERT_EQ(screen.Pixel(x, y), black) << x << "," << y;
 
+  const DeviceContext* record = DCFromHandle(taken.back());
   ReleaseDC(taken.back());
   {
     PooledDC dc = PooledDC::Client(Handle(main));
@@ -55,7 +59,8 @@ TEST_F(DCPoolTest, ToolkitDrawingSkipsWhenNoDCCanBeHad) {
   EXPECT_EQ(screen.Pixel(10, 12), 0xFFFFFFu);
   EXPECT_EQ(screen.Pixel(37, 37), 0xFFFFFFu);
   EXPECT_EQ(screen.Pixel(9, 12), black) << "outside the client area";
-  EXPECT_EQ(GetClientDC(Handle(main)), taken.back()) << "the scope gave its record back";
+  taken.back() = GetClientDC(Handle(main));
+  EXPECT_EQ(DCFromHandle(taken.back()), record) << "the scope gave its record back";
   for (HDC dc : taken) ReleaseDC(dc);
 }
 
@@ -116,7 +121,7 @@ TEST_F(DCPoolTest, TextColourRebuildsTheAlphaTable) {
   HDC dc = GetClientDC(Handle(main));
   SetBkColor(dc, 0x000000);
   SetTextColor(dc, 0xF0F0F0);
-  const DeviceContext* record = reinterpret_cast<DeviceContext*>(dc);
+  const DeviceContext* record = DCFromHandle(dc);
   EXPECT_EQ(record->text_alpha[0], 0u);
   EXPECT_EQ(record->text_alpha[1], 0x0F0F0Fu);
   EXPECT_EQ(record->text_alpha[15], 0xE1E1E1u);

@@ -193,6 +193,22 @@ TEST_F(IconRecord, SizesAndNulls) {
   DrawIcon(0, 0, 0, 0, 0, nullptr);
 }
 
+// A destroyed icon is refused by every call, a second destroy included.
+TEST_F(IconRecord, ADestroyedIconIsRefused) {
+  const std::vector<uint8_t> rows(64, 0);
+  Icon* icon = CreateIconEx(0, 16, 16, rows.data(), rows.data(), 1, nullptr);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DestroyIcon(icon));
+  int w = -1, h = -1;
+  EXPECT_FALSE(GetIconSize(icon, &w, &h));
+  EXPECT_EQ(w, -1);
+  SetBrushColor(0, 0x123456);
+  FillBox(0, 0, 0, 16, 16);
+  DrawIcon(0, 0, 0, 0, 0, icon);
+  EXPECT_EQ(screen.Pixel(3, 3), 0x123456u) << "nothing drawn";
+}
+
 TEST_F(IconRecord, CreateIconExTakesOnlyMultiplesOf16) {
   const std::vector<uint8_t> rows(64 * 64, 0);
   const struct {

@@ -125,7 +125,7 @@ std::string PlayModesTest::page_info_of(int count, int page, int pages) {
     item.position = row;
     SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   }
-  const auto* record = reinterpret_cast<const WindowFields*>(list);
+  const auto* record = static_cast<const WindowFields*>(registered_window(list));
   if (record->vscroll.status & 2) return ::testing::AssertionFailure() << "no vertical scroll bar";
   if (!(record->hscroll.status & 2)) return ::testing::AssertionFailure() << "a horizontal scroll bar";
   int total = 0;

@@ -25,10 +25,10 @@ Rect Quadrant(int i) {
 
 // Draws through pooled DCs of the window and its control with every kind of
 // operation, until its count is done.
-void Draw(HWND main, HWND control, uint32_t colour, int seed) {
+void Draw(HWND main, const std::atomic<HWND>& control, uint32_t colour, int seed) {
   std::mt19937 random(seed);
   for (int i = 0; i < kDrawsPerThread; ++i) {
-    HWND target = random() % 2 ? main : control;
+    HWND target = random() % 2 ? main : control.load();
     HDC dc = random() % 2 ? GetClientDC(target) : GetDC(target);
     if (!dc) continue;  // the pool is shared with the other threads
     SetBrushColor(dc, colour);
@@ -57,9 +57,10 @@ void Draw(HWND main, HWND control, uint32_t colour, int seed) {
 }
 
 // The desktop's part: visible regions change inside each quadrant while the
-// drawing goes on, and a control leaves and rejoins the registry.
+// drawing goes on, and a control leaves and rejoins the registry under a
+// new handle.
 void ChangeRegions(std::array<MainWindow*, kWindows> mains, ControlWindow* wanderer,
-                   const std::atomic<bool>& stop) {
+                   std::atomic<HWND>& wanderer_handle, const std::atomic<bool>& stop) {
   std::mt19937 random(7);
   while (!stop.load()) {
     int i = int(random() % kWindows);
@@ -72,6 +73,7 @@ void ChangeRegions(std::array<MainWindow*, kWindows> mains, ControlWindow* wande
       unregister_window(wanderer);
       std::this_thread::yield();
       register_window(wanderer);
+      wanderer_handle.store(Handle(wanderer));
     }
   }
 }
@@ -89,10 +91,12 @@ TEST(DCStress, DrawingThreadsStayInsideRegionsThatChangeUnderThem) {
   }
 
   std::atomic<bool> stop{false};
-  std::thread desktop(ChangeRegions, mains, controls[0], std::cref(stop));
+  std::array<std::atomic<HWND>, kWindows> control_handles;
+  for (int i = 0; i < kWindows; ++i) control_handles[i].store(Handle(controls[i]));
+  std::thread desktop(ChangeRegions, mains, controls[0], std::ref(control_handles[0]), std::cref(stop));
   std::vector<std::thread> drawers;
   for (int i = 0; i < kWindows; ++i)
-    drawers.emplace_back(Draw, Handle(mains[i]), Handle(controls[i]), kColours[i], i + 1);
+    drawers.emplace_back(Draw, Handle(mains[i]), std::cref(control_handles[i]), kColours[i], i + 1);
   for (std::thread& t : drawers) t.join();
   stop = true;
   desktop.join();

@@ -23,7 +23,7 @@ class FakeWindows {
   // A main window of the thread that owns record.
   HWND main_window(const GuiThreadRecord* thread, WNDPROC proc, int output = 3);
   HWND control(HWND parent, WNDPROC proc);
-  WindowRecord& record(HWND window) { return *reinterpret_cast<WindowRecord*>(window); }
+  WindowRecord& record(HWND window) { return *registered_window(window); }
   // What DestroyMainWindow does to the record: it stays, no longer live.
   void mark_destroyed(HWND window) { record(window).type = kWindowDestroyed; }
 

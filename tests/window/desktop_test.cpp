@@ -31,7 +31,7 @@ class DesktopTest : public GuiSessionTest {
   std::vector<HWND> windows_;
 };
 
-WindowClipInfo* clip_of(HWND w) { return reinterpret_cast<WindowFields*>(w)->clip_info; }
+WindowClipInfo* clip_of(HWND w) { return static_cast<WindowFields*>(registered_window(w))->clip_info; }
 
 struct RegionSnapshot {
   std::vector<Rect> rects;

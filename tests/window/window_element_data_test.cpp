@@ -126,7 +126,7 @@ TEST_F(WindowElementDataTest, ExtendedStyleIsReplacedOnMainWindowsAndControlsOnl
   HWND desktop = Desktop();
   for (HWND window : {HWND{0}, HWND_INVALID, desktop, Destroyed(), Unregistered()})
     EXPECT_EQ(SetWindowExStyle(window, EXSTYLE_PREVIEW), 0) << window;
-  EXPECT_EQ(reinterpret_cast<WindowRecord*>(desktop)->ex_style, 0u);
+  EXPECT_EQ(registered_window(desktop)->ex_style, 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "lumgui/text.h"
 #include "support/gui_session.h"
 #include "window/desktop.h"
 #include "window/menu_records.h"
@@ -137,7 +138,7 @@ TEST_F(WindowManagerTest, PendingSendsToADestroyedWindowAnswerMinusTwo) {
   });
   sending.get_future().wait();
   // Wait until the send is queued; this thread never serves it.
-  MessageQueue* queue = reinterpret_cast<WindowRecord*>(w)->queue;
+  MessageQueue* queue = registered_window(w)->queue;
   for (bool queued = false; !queued; std::this_thread::yield()) {
     pthread_mutex_lock(&queue->lock);
     queued = queue->sync_head != nullptr;
@@ -194,6 +195,60 @@ TEST_F(WindowManagerTest, FontsAndMoves) {
   ClientToScreen(c, &x, &y);
   EXPECT_EQ(x, 150);
   EXPECT_EQ(y, 55);
+  DestroyAndCleanUp(w);
+}
+
+// A new window may take the memory of one destroyed before it; the old
+// handle names neither it nor any later one.
+TEST_F(WindowManagerTest, ADestroyedWindowsHandleNeverNamesALaterWindow) {
+  HWND host = MakeMainWindow(Rect{0, 0, 300, 200});
+  const struct {
+    const char* kind;
+    HWND (*make)(HWND host);
+    void (*destroy)(HWND window);
+  } kinds[] = {
+      {"main window", [](HWND) { return MakeMainWindow(Rect{10, 10, 100, 80}); }, DestroyAndCleanUp},
+      {"control", [](HWND h) { return CreateWindowEx("LOGGED", "old", STYLE_VISIBLE, 0, 7, 5, 5, 40, 20, h, 0); },
+       [](HWND c) { DestroyWindow(c); }},
+  };
+  for (const auto& kind : kinds) {
+    std::vector<HWND> gone;
+    for (int round = 0; round < 50; ++round) {
+      HWND window = kind.make(host);
+      ASSERT_NE(window, HWND_INVALID) << kind.kind;
+      for (HWND old : gone) ASSERT_NE(window, old) << kind.kind << " in round " << round;
+      kind.destroy(window);
+      gone.push_back(window);
+      HWND next = kind.make(host);
+      EXPECT_FALSE(IsWindow(window)) << kind.kind << " in round " << round;
+      EXPECT_EQ(SendMessage(window, MSG_FIRST_APP_MESSAGE, 0, 0), -1) << kind.kind;
+      EXPECT_EQ(GetWindowCaption(window), nullptr) << kind.kind;
+      EXPECT_EQ(SetWindowFont(window, g_SysLogFont[3]), nullptr) << kind.kind;
+      kind.destroy(next);
+    }
+  }
+  DestroyAndCleanUp(host);
+}
+
+// A font destroyed while windows and DCs have it leaves them with system
+// font 1, and their text is drawn with that.
+TEST_F(WindowManagerTest, ADestroyedFontLeavesTheWindowsAndDCsThatHadIt) {
+  HWND w = MakeMainWindow(Rect{0, 0, 300, 200});
+  HWND c = CreateWindowEx("LOGGED", "text", STYLE_VISIBLE, 0, 1, 5, 5, 40, 20, w, 0);
+  LogFont* font = CreateLogFontIndirect(g_SysLogFont[3]);
+  ASSERT_NE(font, nullptr);
+  SetWindowFont(c, font);
+  SetWindowFont(w, font);
+  HDC dc = GetClientDC(w);
+  SelectFont(dc, font);
+  DestroyLogFont(font);
+  EXPECT_EQ(GetWindowFont(c), g_SysLogFont[1]);
+  EXPECT_EQ(GetWindowFont(w), g_SysLogFont[1]);
+  EXPECT_EQ(GetCurFont(dc), g_SysLogFont[1]);
+  TextOutLen(dc, 2, 2, "After", -1);
+  EXPECT_EQ(SetWindowFont(c, font), nullptr) << "a destroyed font is refused";
+  EXPECT_EQ(GetWindowFont(c), g_SysLogFont[1]);
+  ReleaseDC(dc);
   DestroyAndCleanUp(w);
 }
 

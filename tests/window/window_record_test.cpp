@@ -7,7 +7,7 @@
 namespace {
 
 LRESULT answer_with_style(HWND window, int message, WPARAM, LPARAM) {
-  auto* record = reinterpret_cast<WindowRecord*>(window);
+  auto* record = registered_window(window);
   return message == MSG_FIRST_APP_MESSAGE ? static_cast<int>(record->style & 0xFFFF) : 0;
 }
 
@@ -73,6 +73,24 @@ TEST_F(WindowRecordTest, OnlyLiveRecordsAreValid) {
   unregister_window(&control_);
   EXPECT_EQ(SendMessage(handle_of(&control_), MSG_FIRST_APP_MESSAGE, 0, 0), -1);
   register_window(&control_);
+}
+
+// A record registered again at the same address, as a new window in the
+// memory of a destroyed one is, answers only to its new handle.
+TEST_F(WindowRecordTest, ARecordRegisteredAgainAnswersOnlyToItsNewHandle) {
+  HWND first = handle_of(&control_);
+  for (int round = 0; round < 3; ++round) {
+    const HWND old = handle_of(&control_);
+    unregister_window(&control_);
+    register_window(&control_);
+    const HWND now = handle_of(&control_);
+    EXPECT_NE(now, old);
+    EXPECT_NE(now, first);
+    EXPECT_EQ(SendMessage(old, MSG_FIRST_APP_MESSAGE, 0, 0), -1) << "round " << round;
+    EXPECT_EQ(SendMessage(now, MSG_FIRST_APP_MESSAGE, 0, 0), 0x22);
+    EXPECT_FALSE(IsWindow(old));
+  }
+  EXPECT_EQ(SendMessage(first, MSG_FIRST_APP_MESSAGE, 0, 0), -1);
 }
 
 }  // namespace

@@ -518,8 +518,8 @@ Layout LayOut(HWND button, const Rect& c) {
 
 SkinPair SkinPairOf(HWND button, int state) {
   WindowsWriteLock guard;
-  auto* w = reinterpret_cast<WindowFields*>(button);
-  if (button == 0 || button == HWND_INVALID || !is_live_locked(w) || state < 1 || state > 3) return SkinPair{};
+  auto* w = static_cast<WindowFields*>(live_locked(button));
+  if (!w || state < 1 || state > 3) return SkinPair{};
   const SkinBitmaps& pair = w->skin_bitmaps[state - 1];
   return SkinPair{pair.foreground, pair.background};
 }

@@ -95,7 +95,7 @@ int FillRectWithBitmapStrip(const Rect* rect, const Bitmap* bitmap, HDC dc) {
 
 void SelectControlFontByExStyle(HWND control) {
   WindowsWriteLock guard;
-  auto* w = reinterpret_cast<WindowFields*>(control);
-  if (control == 0 || control == HWND_INVALID || !is_live_locked(w) || w->kind != kKindControl) return;
+  auto* w = static_cast<WindowFields*>(live_locked(control));
+  if (!w || w->kind != kKindControl) return;
   w->font = FontForExStyle(w->ex_style);
 }

@@ -100,8 +100,8 @@ void child_clicked(WindowFields* w, WPARAM hit) {
   HWND old = 0;
   {
     WindowsWriteLock guard;
-    auto* parent = reinterpret_cast<WindowFields*>(c.parent);
-    if (!is_live_locked(parent) || parent->focused_child == w) return;
+    auto* parent = static_cast<WindowFields*>(live_locked(c.parent));
+    if (!parent || parent->focused_child == w) return;
     old = handle_of(parent->focused_child);
     parent->focused_child = w;
   }

@@ -35,7 +35,7 @@ bool is_enabled(HWND window) { return !(GetWindowStyle(window) & STYLE_DISABLED)
 
 // A window of the desktop's lists stays allocated while the desktop thread
 // runs: it leaves the lists on this thread before its record goes.
-WindowFields* listed(HWND window) { return reinterpret_cast<WindowFields*>(window); }
+WindowFields* listed(HWND window) { return static_cast<WindowFields*>(registered_window(window)); }
 
 void show_default_cursor() {
   if (Cursor* cursor = GetDefaultCursor()) SetCursorEx(cursor, 0);

@@ -157,7 +157,8 @@ HMENU SetMenu(HWND window, HMENU bar) {
   HMENU old = 0;
   {
     WindowsWriteLock guard;
-    auto* w = reinterpret_cast<WindowFields*>(window);
+    auto* w = static_cast<WindowFields*>(live_locked(window));
+    if (!w) return 0;
     old = w->menu;
     w->menu = bar;
   }

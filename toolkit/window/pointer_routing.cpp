@@ -56,10 +56,9 @@ bool is_scroll_bar_hit(int hit) { return hit >= 16 && hit <= 31; }
 
 void set_hover(HWND window, HWND child) {
   WindowsWriteLock guard;
-  auto* w = reinterpret_cast<WindowFields*>(window);
-  auto* c = reinterpret_cast<WindowRecord*>(child);
-  if (!is_live_locked(w)) return;
-  w->hover_child = c && is_live_locked(c) ? c : nullptr;
+  auto* w = static_cast<WindowFields*>(live_locked(window));
+  if (!w) return;
+  w->hover_child = live_locked(child);
 }
 
 // Where a client pointer message goes: the child under the point (none for a

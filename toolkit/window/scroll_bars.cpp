@@ -42,8 +42,8 @@ Rect bar_rect(const Frame& f, const BarRef& ref) { return ref.horizontal ? f.hba
 template <class Change>
 bool change_bar(HWND window, const BarRef& ref, Change change) {
   WindowsWriteLock guard;
-  auto* w = reinterpret_cast<WindowFields*>(window);
-  if (!is_live_locked(w)) return false;
+  auto* w = static_cast<WindowFields*>(live_locked(window));
+  if (!w) return false;
   change(w->*ref.field);
   return true;
 }

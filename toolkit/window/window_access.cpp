@@ -2,6 +2,7 @@
 #include "window/window_access.h"
 
 #include "base/app_services.h"
+#include "base/handle_table.h"
 #include "lumgui/preview.h"
 #include "window/desktop.h"
 #include "window/window_record.h"
@@ -15,9 +16,16 @@ namespace {
 // The registry lock never takes another lock, so it may be taken inside a
 // queue lock.
 std::shared_mutex g_registry_lock;
+// By address, for the links between records.
 std::unordered_set<const WindowRecord*>& live_records() {
   static std::unordered_set<const WindowRecord*> records;
   return records;
+}
+// By handle; slot 0 is the desktop's.
+constexpr HWND kDesktopHandle = HandleTable<WindowRecord>::make(0, 1);
+HandleTable<WindowRecord>& window_handles() {
+  static HandleTable<WindowRecord> handles(1);
+  return handles;
 }
 
 // A main-window record in static storage whose clip info is the desktop's
@@ -27,6 +35,7 @@ struct DesktopWindow : MainWindow {
     kind = kKindDesktop;
     caption = const_cast<char*>("THE DESKTOP WINDOW");
     InitClipRgn(&own_clip_info.rgn, &ClipRectHeap);
+    handle = kDesktopHandle;
   }
 };
 DesktopWindow g_desktop;
@@ -46,9 +55,8 @@ HWND listed_preview_window(int output) {
 
 // Only under the registry lock.
 const WindowRecord* registered(HWND window) {
-  if (window == 0 || window == HWND_INVALID) return nullptr;
-  auto* record = reinterpret_cast<const WindowRecord*>(window);
-  return live_records().count(record) ? record : nullptr;
+  if (window == kDesktopHandle) return live_records().count(&g_desktop) ? &g_desktop : nullptr;
+  return window_handles().find(window);
 }
 
 const WindowRecord* live(HWND window) {
@@ -71,19 +79,25 @@ WindowsWriteLock::~WindowsWriteLock() { g_registry_lock.unlock(); }
 WindowsReadLock::WindowsReadLock() { g_registry_lock.lock_shared(); }
 WindowsReadLock::~WindowsReadLock() { g_registry_lock.unlock_shared(); }
 
-bool is_live_locked(const WindowRecord* record) { return live(handle_of(record)) != nullptr; }
+bool is_live_locked(const WindowRecord* record) {
+  return record && live_records().count(record) && record->type == kWindowLive;
+}
+
+WindowRecord* live_locked(HWND window) { return const_cast<WindowRecord*>(live(window)); }
 
 WindowOutputQueries window_output_queries = {device_is_dual_output, listed_on_current_output,
                                              listed_preview_window, SwitchDispDev};
 
 void register_window(WindowRecord* record) {
   std::unique_lock guard(g_registry_lock);
-  live_records().insert(record);
+  if (!live_records().insert(record).second) return;
+  record->handle = window_handles().add(record);
 }
 
 void unregister_window(WindowRecord* record) {
   std::unique_lock guard(g_registry_lock);
-  live_records().erase(record);
+  if (!live_records().erase(record)) return;
+  window_handles().remove(record->handle);
 }
 
 void mark_window_destroyed(WindowRecord* record) {
@@ -96,6 +110,19 @@ WindowRecord* destroyed_main_window(HWND window) {
   const WindowRecord* record = registered(window);
   bool destroyed = record && record->type == kWindowDestroyed && record->kind == kKindMainWindow;
   return destroyed ? const_cast<WindowRecord*>(record) : nullptr;
+}
+
+void replace_window_font(const LogFont* gone, LogFont* replacement) {
+  std::unique_lock guard(g_registry_lock);
+  for (const WindowRecord* record : live_records()) {
+    auto* fields = static_cast<WindowFields*>(const_cast<WindowRecord*>(record));
+    if (fields->font == gone) fields->font = replacement;
+  }
+}
+
+WindowRecord* registered_window(HWND window) {
+  std::shared_lock guard(g_registry_lock);
+  return const_cast<WindowRecord*>(registered(window));
 }
 
 bool window_route(HWND window, WindowRoute* route, bool allow_destroyed) {
@@ -155,7 +182,7 @@ bool take_window_switch_pending(HWND window) {
   return const_cast<WindowRecord*>(record)->switch_pending.exchange(0) != 0;
 }
 
-const HWND __gui_hwnd_desktop = handle_of(&g_desktop);
+const HWND __gui_hwnd_desktop = kDesktopHandle;
 
 HWND desktop_window() { return handle_of(&g_desktop); }
 

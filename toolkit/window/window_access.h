@@ -38,11 +38,15 @@ struct WindowRecord {
   std::atomic<int> needs_paint{0};  // the invalid region is not empty
   LPARAM invalid_region = 0;        // what MSG_DRAW_CLIENT carries
   std::atomic<int> switch_pending{0};
+  // Given on registration and kept after: once the record leaves the
+  // registry no later record answers to it.
+  HWND handle = 0;
 };
 
-inline HWND handle_of(const WindowRecord* record) { return reinterpret_cast<HWND>(record); }
+inline HWND handle_of(const WindowRecord* record) { return record ? record->handle : 0; }
 
 // Registry of records: a handle is read only while its record is registered.
+// Each registration gives the record a handle that no record had before.
 void register_window(WindowRecord* record);
 void unregister_window(WindowRecord* record);
 // A destroyed main window stays registered, no longer live, until its
@@ -50,6 +54,9 @@ void unregister_window(WindowRecord* record);
 void mark_window_destroyed(WindowRecord* record);
 // The record of a main window that is destroyed but not yet cleaned up.
 WindowRecord* destroyed_main_window(HWND window);
+// The registered record, live or destroyed but not yet cleaned up; null for
+// a handle that names none.
+WindowRecord* registered_window(HWND window);
 
 // Holds the registry for writing: links between records and the fields that
 // other threads read under LiveWindow change only under it. Take no other
@@ -73,6 +80,9 @@ class WindowsReadLock {
 };
 // True for a registered live record; only under one of the locks.
 bool is_live_locked(const WindowRecord* record);
+// The registered live record the handle names, or null; only under one of
+// the locks.
+WindowRecord* live_locked(HWND window);
 
 // Holds the registry for reading while a record's fields are read; empty for
 // a handle that is not a live window. Take no other registry call inside.
@@ -130,6 +140,9 @@ bool window_belongs_to(HWND window, HWND main);
 bool window_has_any_output_style(HWND window);
 // Reads and clears a live main window's switch-pending flag.
 bool take_window_switch_pending(HWND window);
+
+// Every registered window whose font is gone takes replacement instead.
+void replace_window_font(const LogFont* gone, LogFont* replacement);
 
 // The handles of a window's children (sibling order) and of the main
 // windows it hosts, taken under the registry so that the caller can act on

@@ -9,6 +9,7 @@
 #include "lumgui/font.h"
 #include "lumgui/metrics.h"
 #include "lumgui/paint.h"
+#include "gfx/gdi/dc_internal.h"
 #include "window/control_classes.h"
 #include "window/default_procs.h"
 #include "window/desktop.h"
@@ -27,8 +28,8 @@ T read_window(HWND window, T none, Read read) {
 template <class T, class Member>
 T replace_field(HWND window, T none, Member member, T value) {
   WindowsWriteLock guard;
-  auto* w = reinterpret_cast<WindowFields*>(window);
-  if (window == 0 || window == HWND_INVALID || !is_live_locked(w) || w->kind == kKindDesktop) return none;
+  auto* w = static_cast<WindowFields*>(live_locked(window));
+  if (!w || w->kind == kKindDesktop) return none;
   T old = w->*member;
   w->*member = value;
   return old;
@@ -113,7 +114,7 @@ LogFont* GetWindowFont(HWND window) {
 }
 
 LogFont* SetWindowFont(HWND window, LogFont* font) {
-  if (!IsWindow(window)) return nullptr;
+  if (!IsWindow(window) || (font && !IsLiveLogFont(font))) return nullptr;
   if (!font) font = g_SysLogFont[1];
   if (SendMessage(window, MSG_FONT_ABOUT_TO_CHANGE, 0, reinterpret_cast<LPARAM>(font)) != 0) return nullptr;
   LogFont* old = replace_field(window, static_cast<LogFont*>(nullptr), &WindowFields::font, font);
@@ -184,8 +185,8 @@ WNDPROC GetWindowCallbackProc(HWND window) {
 WNDPROC SetWindowCallbackProc(HWND window, WNDPROC proc) {
   if (!proc) return GetWindowCallbackProc(window);
   WindowsWriteLock guard;
-  auto* w = reinterpret_cast<WindowFields*>(window);
-  if (window == 0 || window == HWND_INVALID || !is_live_locked(w) || w->kind == kKindDesktop) return nullptr;
+  auto* w = static_cast<WindowFields*>(live_locked(window));
+  if (!w || w->kind == kKindDesktop) return nullptr;
   WNDPROC old = w->proc;
   w->proc = proc;
   return old;
@@ -239,8 +240,8 @@ void SetWindowSkinBitmaps(HWND window, Bitmap* foreground, Bitmap* background, i
   }
   if (state < 1 || state > 3) return;
   WindowsWriteLock guard;
-  auto* w = reinterpret_cast<WindowFields*>(window);
-  if (window == 0 || window == HWND_INVALID || !is_live_locked(w) || w->kind == kKindDesktop) return;
+  auto* w = static_cast<WindowFields*>(live_locked(window));
+  if (!w || w->kind == kKindDesktop) return;
   w->skin_bitmaps[state - 1] = SkinBitmaps{foreground, background};
 }
 

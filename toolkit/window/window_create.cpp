@@ -256,8 +256,8 @@ HWND CreateMainWindow(MainWindowCreateInfo* info) {
   fill_main_window(w.get(), info);
   w->zorder_node = new (std::nothrow) ZOrderNode{};
   if (!w->zorder_node || !w->caption) return fail_main_window(std::move(w), binding);
-  if (w->thread_record) w->thread_record->first_main_window = handle_of(w.get());
   register_window(w.get());
+  if (w->thread_record) w->thread_record->first_main_window = handle_of(w.get());
   if (!announce_main_window(w.get(), info)) return fail_main_window(std::move(w), binding);
   if (w->ex_style & EXSTYLE_OWN_DC) w->private_dc = CreatePrivateClientDC(handle_of(w.get()));
   return handle_of(w.release());
@@ -297,9 +297,11 @@ HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DW
 }
 
 int DestroyMainWindow(HWND window) {
+  MainWindow* w = nullptr;
   {
     LiveWindow live(window);
     if (!live || live->kind != kKindMainWindow || (live->ex_style & EXSTYLE_PREVIEW)) return 0;
+    w = static_cast<MainWindow*>(live.get());
   }
   if (SendMessage(window, MSG_WINDOW_DESTROYING, 0, 0) != 0) return 0;
   HideImeWindow();
@@ -313,7 +315,6 @@ int DestroyMainWindow(HWND window) {
   // Marked before the desktop hears of it: a send that reaches the window
   // from now on, also one served while this thread waits for the desktop,
   // answers -2.
-  auto* w = reinterpret_cast<MainWindow*>(window);
   mark_window_destroyed(w);
   SendMessage(desktop_window(), MSG_DESK_REMOVE_MAIN_WINDOW, window, 0);
   ReleaseMenuAlphaSlotOnDestroy(&w->menu_alpha_slot);
@@ -335,15 +336,16 @@ void MainWindowThreadCleanup(HWND window) {
 
 int DestroyWindow(HWND control) {
   WindowFields* parent = nullptr;
+  ControlWindow* c = nullptr;
   {
     LiveWindow live(control);
     if (!live || live->kind != kKindControl) return 0;
     parent = static_cast<WindowFields*>(live->parent);
+    c = static_cast<ControlWindow*>(live.get());
   }
   if (SendMessage(control, MSG_WINDOW_DESTROYING, 0, 0) != 0) return 0;
   for (HWND child : children_of(control)) DestroyWindow(child);
   KillTimer(control, 0);
-  auto* c = reinterpret_cast<ControlWindow*>(control);
   clear_parent_links(parent, c);
   if (SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, handle_of(parent), static_cast<LPARAM>(control)) != 0)
     return 0;

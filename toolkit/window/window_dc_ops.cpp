@@ -54,6 +54,7 @@ const DCWindowOps kRecordWindowOps = {
     [](HWND window) { return read_live(window, HDC(0), [](const WindowFields& w) { return w.private_dc; }); },
     [] { return ScreenDC.device_rect; },
     window_output,
+    replace_window_font,
 };
 
 }  // namespace

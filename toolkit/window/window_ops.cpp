@@ -48,11 +48,11 @@ void move_focus(HWND parent, HWND child) {
   HWND old = 0;
   {
     WindowsWriteLock guard;
-    auto* p = reinterpret_cast<WindowFields*>(parent);
-    if (!is_live_locked(p)) return;
+    auto* p = static_cast<WindowFields*>(live_locked(parent));
+    if (!p) return;
     old = handle_of(p->focused_child);
     if (old == child) return;
-    p->focused_child = child ? reinterpret_cast<WindowRecord*>(child) : nullptr;
+    p->focused_child = live_locked(child);
   }
   if (old) SendNotifyMessage(old, MSG_FOCUS_LOST, child, 0);
   if (child) SendNotifyMessage(child, MSG_FOCUS_GAINED, old, 0);
@@ -140,8 +140,7 @@ void after_hiding_control(HWND control, const WindowView& v) {
   if (focused_child_of(v.parent) != control) return;
   SendNotifyMessage(control, MSG_FOCUS_LOST, 0, 0);
   WindowsWriteLock guard;
-  auto* parent = reinterpret_cast<WindowFields*>(v.parent);
-  if (is_live_locked(parent)) parent->focused_child = nullptr;
+  if (auto* parent = static_cast<WindowFields*>(live_locked(v.parent))) parent->focused_child = nullptr;
 }
 
 int show_control(HWND control, const WindowView& v, int command) {
@@ -199,8 +198,7 @@ HWND SetNullFocus(HWND window) {
   HWND old = focused_child_of(window);
   if (old) SendNotifyMessage(old, MSG_FOCUS_LOST, 0, 0);
   WindowsWriteLock guard;
-  auto* w = reinterpret_cast<WindowFields*>(window);
-  if (is_live_locked(w)) w->focused_child = nullptr;
+  if (auto* w = static_cast<WindowFields*>(live_locked(window))) w->focused_child = nullptr;
   return old;
 }
 

@@ -1,6 +1,6 @@
 // The full records of main windows and controls. Each extends the head that
-// the message layer reads (window_access.h), so a handle is the address of
-// that head and the registry of live records guards every field below.
+// the message layer reads (window_access.h): a handle names that head, and
+// the registry of live records guards every field below.
 #pragma once
 #include <pthread.h>
 

@@ -9,6 +9,7 @@
 #include "gfx/font/font_name.h"
 #include "gfx/font/logfont_binding.h"
 #include "gfx/font/text_internal.h"
+#include "gfx/gdi/dc_internal.h"
 #include "lumgui/charset.h"
 #include "lumgui/gdi.h"
 
@@ -63,6 +64,7 @@ LogFont* NewLogFont(const char* type, const char* family, const char* charset, i
   if (!font->single_byte_dev_font) return nullptr;
   font->multi_byte_dev_font = instance_for(font.get(), MatchMultiByteDevFont(font.get()), 0);
   take_bound_names_and_size(font.get());
+  RegisterLogFont(font.get());
   return font.release();
 }
 
@@ -92,7 +94,9 @@ LogFont* CreateLogFontByName(const char* name) {
 }
 
 void DestroyLogFont(LogFont* font) {
-  if (!font) return;
+  // No text is drawn with the font while the DCs and windows let go of it.
+  TextOutGuard text_out;
+  if (!RetireLogFont(font)) return;
   DeleteDevFontInstance(font->single_byte_dev_font);
   DeleteDevFontInstance(font->multi_byte_dev_font);
   delete font;

@@ -223,7 +223,21 @@ Cursor* GetCurrentCursor() {
 
 int GetSystemCursorIndex() { return state.system_index; }
 
+void ForgetCursor(const Cursor* cursor) {
+  std::lock_guard<std::mutex> screen(ScreenLockMain);
+  std::lock_guard<std::mutex> guard(CursorLock);
+  if (state.current == cursor) {
+    if (Visible()) EraseCursor();
+    state.current = nullptr;
+    state.system_index = kNoSystemIndex;
+  }
+  if (state.default_cursor == cursor) state.default_cursor = nullptr;
+  for (Cursor*& slot : state.system)
+    if (slot == cursor) slot = nullptr;
+}
+
 Cursor* SetCursorEx(Cursor* cursor, int make_default) {
+  if (cursor && !IsLiveCursor(cursor)) return nullptr;
   Cursor* result;
   {
     std::lock_guard<std::mutex> guard(CursorLock);
@@ -320,8 +334,7 @@ const uint8_t* CursorSavedPixel(int x, int y, uint32_t* pixel) {
 }
 
 void ScreenPointToDC(DeviceContext* dc, int* x, int* y) {
-  dc = DCFromHandle(HandleOf(dc));
-  if (!dc || dc->dc_kind == DC_KIND_SCREEN) return;
+  if (!dc || !IsRegisteredDC(dc) || dc->dc_kind == DC_KIND_SCREEN) return;
   *x -= dc->device_rect.left;
   *y -= dc->device_rect.top;
   if (dc->attributes[DCA_MAP_MODE] == 0) return;

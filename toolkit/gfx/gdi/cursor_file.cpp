@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/live_set.h"
 #include "config/etc_value.h"
 #include "gfx/gdi/cursor_internal.h"
 #include "lumgui/cursor.h"
@@ -17,6 +18,17 @@ constexpr int kRows = CURSOR_SIZE;
 constexpr int kMonoRowBytes = 4;
 constexpr int kNibbleRowBytes = 16;
 constexpr int kMaskBytes = kRows * kMonoRowBytes;
+
+LiveSet<Cursor>& live_cursors() {
+  static LiveSet<Cursor> cursors;
+  return cursors;
+}
+
+void free_cursor(Cursor* cursor) {
+  std::free(cursor->and_mask);
+  std::free(cursor->xor_image);
+  std::free(cursor);
+}
 
 // The 16 standard colours of 4-bit cursors; the file's own table is not used.
 constexpr uint8_t kStandardColors[16][3] = {
@@ -80,7 +92,7 @@ Cursor* CreateCursorFromMasks(int hot_x, int hot_y, int width, int height, const
   cursor->and_mask = static_cast<uint8_t*>(std::calloc(1, size));
   cursor->xor_image = static_cast<uint8_t*>(std::calloc(1, size));
   if (!cursor->and_mask || !cursor->xor_image) {
-    DestroyCursor(cursor);
+    free_cursor(cursor);
     return nullptr;
   }
   cursor->hot_x = hot_x;
@@ -92,14 +104,16 @@ Cursor* CreateCursorFromMasks(int hot_x, int hot_y, int width, int height, const
     ExpandMonoRows(f, xor_bits, cursor->xor_image, pitch);
   else
     ExpandNibbleRows(f, xor_bits, cursor->xor_image, pitch);
+  live_cursors().add(cursor);
   return cursor;
 }
 
+bool IsLiveCursor(const Cursor* cursor) { return cursor && live_cursors().contains(cursor); }
+
 void DestroyCursor(Cursor* cursor) {
-  if (!cursor) return;
-  std::free(cursor->and_mask);
-  std::free(cursor->xor_image);
-  std::free(cursor);
+  if (!cursor || !live_cursors().remove(cursor)) return;
+  ForgetCursor(cursor);
+  free_cursor(cursor);
 }
 
 Cursor* ReadCursorFile(FILE* fp) {

@@ -13,3 +13,9 @@ inline uint32_t CursorPitch(const PixelFormat* format) {
 }
 
 inline uint32_t CursorBufferSize(const PixelFormat* format) { return 32 * CursorPitch(format); }
+
+struct Cursor;
+// Whether the cursor was made and not yet destroyed.
+bool IsLiveCursor(const Cursor* cursor);
+// A cursor about to be freed stops being shown, the default or a system cursor.
+void ForgetCursor(const Cursor* cursor);

@@ -1,11 +1,24 @@
 // DC attributes, raster operation, font, surface capabilities and the
 // anti-alias colour tables.
+#include <mutex>
+#include <unordered_set>
+
 #include "gfx/gdi/dc_internal.h"
 
 namespace {
 
 constexpr uint32_t kFontStyleHeavy = 0x4;  // weight letters k and d
 constexpr uint32_t kFontStyleLight = 0x10;  // weight letter l
+
+// Selections and retirements of fonts take it, so a font is never selected
+// after it is retired.
+std::mutex g_fonts_lock;
+std::unordered_set<const LogFont*>& LiveFonts() {
+  static std::unordered_set<const LogFont*> fonts;
+  return fonts;
+}
+
+bool IsLiveFontLocked(const LogFont* font) { return font && LiveFonts().count(font); }
 
 uint32_t Attr(const DeviceContext* dc, int index) { return uint32_t(dc->attributes[index]); }
 
@@ -82,9 +95,30 @@ LogFont* GetCurFont(HDC handle) {
   return dc ? dc->font : nullptr;
 }
 
+void RegisterLogFont(const LogFont* font) {
+  std::lock_guard guard(g_fonts_lock);
+  LiveFonts().insert(font);
+}
+
+bool IsLiveLogFont(const LogFont* font) {
+  std::lock_guard guard(g_fonts_lock);
+  return IsLiveFontLocked(font);
+}
+
+bool RetireLogFont(const LogFont* font) {
+  std::lock_guard guard(g_fonts_lock);
+  if (!font || !LiveFonts().erase(font)) return false;
+  LogFont* replacement = DCFonts().system_font(1);
+  if (!IsLiveFontLocked(replacement)) replacement = DCFonts().system_font(0);
+  if (!IsLiveFontLocked(replacement)) replacement = nullptr;
+  ReplaceSelectedFont(font, replacement);
+  return true;
+}
+
 LogFont* SelectFont(HDC handle, LogFont* font) {
+  std::lock_guard guard(g_fonts_lock);
   DeviceContext* dc = DCFromHandle(handle);
-  if (!dc) return nullptr;
+  if (!dc || (font && !IsLiveFontLocked(font))) return nullptr;
   LogFont* old = dc->font;
   if (!font) font = DCFonts().system_font(1);
   if (!font) font = DCFonts().system_font(0);

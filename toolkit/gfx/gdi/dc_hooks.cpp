@@ -23,6 +23,7 @@ const DCWindowOps kNoWindows = {
     [](HWND) -> HDC { return 0; },
     [] { return ScreenDC.device_rect; },
     [](HWND) { return CurrentOutput(); },
+    [](const LogFont*, LogFont*) {},
 };
 
 const DCCursorHooks kNoCursor = {

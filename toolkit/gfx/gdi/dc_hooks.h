@@ -29,6 +29,8 @@ struct DCWindowOps {
   Rect (*screen_rect)();  // g_rcScr
   // The output the window draws on; the current output for none.
   int (*output)(HWND window);
+  // Every window that has gone as its font takes replacement instead.
+  void (*replace_font)(const LogFont* gone, LogFont* replacement);
 };
 
 // The cursor guard's calls; CursorLock is held around all three.

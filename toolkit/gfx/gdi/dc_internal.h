@@ -7,13 +7,15 @@
 // ---- Live records ----------------------------------------------------------------
 // A handle names a DC only while its record is registered: a pooled DC from
 // hand-out to release, a private, memory or second-screen DC from creation
-// to deletion. The screen DC (0 or its address) is always live. Any other
+// to deletion. The screen DC (0 or kScreenDCHandle) is always live. Any other
 // value, a released or deleted DC, a window or -1, names none and is never
 // read through.
 // Lock rule: the registry lock is a leaf, held only to search or change the set; nothing is locked under it.
 void RegisterDC(DeviceContext* dc);
 // The record the handle names; null when it names none.
 DeviceContext* DCFromHandle(HDC dc);
+// Whether the address is that of a live record, read or not.
+bool IsRegisteredDC(const DeviceContext* dc);
 // The record of a handle, the screen DC for 0.
 inline DeviceContext* DCOrScreen(HDC handle) { return handle ? DCFromHandle(handle) : &ScreenDC; }
 // Takes the record out of the registry when the handle names one that
@@ -21,7 +23,21 @@ inline DeviceContext* DCOrScreen(HDC handle) { return handle ? DCFromHandle(hand
 // handle only one gets the record. accept runs under the registry lock: it
 // reads the record and takes no lock.
 DeviceContext* RetireDC(HDC dc, bool (*accept)(const DeviceContext* dc));
-inline HDC HandleOf(DeviceContext* dc) { return reinterpret_cast<HDC>(dc); }
+// The screen DC's handle; every other DC gets a new one on registration.
+inline constexpr HDC kScreenDCHandle = HDC(1) << 32;
+inline HDC HandleOf(const DeviceContext* dc) { return dc == &ScreenDC ? kScreenDCHandle : dc->handle; }
+
+// ---- Logical fonts in use ---------------------------------------------------------
+// The fonts made and not yet destroyed. Lock order: TextOutLock, then the
+// fonts' lock, then the DC and window registries.
+void RegisterLogFont(const LogFont* font);
+bool IsLiveLogFont(const LogFont* font);
+// Takes the font out; every DC and window that has it selected takes
+// system font 1 (else 0, else none) instead. False when it was not in.
+bool RetireLogFont(const LogFont* font);
+// Caller holds the fonts' lock.
+void ReplaceSelectedFont(const LogFont* gone, LogFont* replacement);
+
 // Whether (x, y) is one of the pixels of r (its right and bottom edges are outside).
 inline bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 

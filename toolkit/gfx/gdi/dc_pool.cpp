@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <shared_mutex>
-#include <unordered_set>
 
 #include "base/app_services.h"
+#include "base/handle_table.h"
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui/window.h"
 
@@ -26,7 +26,7 @@ struct {
 // clip-info, screen, cursor or pool lock.
 struct DCRegistry {
   std::shared_mutex lock;
-  std::unordered_set<HDC> handles;
+  HandleTable<DeviceContext> handles{1};  // slot 0 is the screen DC's
 };
 DCRegistry& Registry() {
   static DCRegistry registry;
@@ -151,25 +151,41 @@ HDC MakePrivateDC(HWND window, bool client) {
 void RegisterDC(DeviceContext* dc) {
   DCRegistry& r = Registry();
   std::unique_lock guard(r.lock);
-  r.handles.insert(HandleOf(dc));
+  dc->handle = r.handles.add(dc);
 }
 
 DeviceContext* DCFromHandle(HDC handle) {
-  if (handle == 0 || handle == HandleOf(&ScreenDC)) return &ScreenDC;
+  if (handle == 0 || handle == kScreenDCHandle) return &ScreenDC;
   DCRegistry& r = Registry();
   std::shared_lock guard(r.lock);
-  return r.handles.count(handle) ? reinterpret_cast<DeviceContext*>(handle) : nullptr;
+  return r.handles.find(handle);
+}
+
+void ReplaceSelectedFont(const LogFont* gone, LogFont* replacement) {
+  if (ScreenDC.font == gone) ScreenDC.font = replacement;
+  {
+    DCRegistry& r = Registry();
+    std::shared_lock guard(r.lock);
+    r.handles.for_each([&](DeviceContext* dc) {
+      if (dc->font == gone) dc->font = replacement;
+    });
+  }
+  if (W().replace_font) W().replace_font(gone, replacement);
+}
+
+bool IsRegisteredDC(const DeviceContext* dc) {
+  if (dc == &ScreenDC) return true;
+  DCRegistry& r = Registry();
+  std::shared_lock guard(r.lock);
+  return r.handles.holds(dc);
 }
 
 DeviceContext* RetireDC(HDC handle, bool (*accept)(const DeviceContext* dc)) {
   DCRegistry& r = Registry();
   std::unique_lock guard(r.lock);
-  auto found = r.handles.find(handle);
-  if (found == r.handles.end()) return nullptr;
-  auto* dc = reinterpret_cast<DeviceContext*>(handle);
-  if (!accept(dc)) return nullptr;
-  r.handles.erase(found);
-  return dc;
+  DeviceContext* dc = r.handles.find(handle);
+  if (!dc || !accept(dc)) return nullptr;
+  return r.handles.remove(handle);
 }
 
 // ---- Windows and outputs ----------------------------------------------------------

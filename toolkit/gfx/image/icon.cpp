@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/live_set.h"
 #include "gfx/gdi/dc_internal.h"
 #include "gfx/image/icon_file.h"
 #include "gfx/image/image_owners.h"
@@ -15,6 +16,17 @@
 namespace {
 
 constexpr uint32_t kAllBits = 0xFFFFFFFF;
+
+LiveSet<Icon>& live_icons() {
+  static LiveSet<Icon> icons;
+  return icons;
+}
+
+void free_icon(Icon* icon) {
+  std::free(icon->and_image);
+  std::free(icon->xor_image);
+  std::free(icon);
+}
 
 Icon* IconFromStream(HDC dc, RWStream* stream, int index) {
   if (!stream) return nullptr;
@@ -75,26 +87,28 @@ Icon* CreateIconEx(HDC dc, int width, int height, const uint8_t* and_bits, const
   icon->and_image = AllocImage(bytes);
   icon->xor_image = AllocImage(bytes);
   if (!icon->and_image || !icon->xor_image) {
-    DestroyIcon(icon);
+    free_icon(icon);
     return nullptr;
   }
-  if (width == 0 || height == 0) return icon;
-  ExpandMonoScanlines(dc, and_bits, height, icon->and_image, icon->pitch, int(IconMaskRowBytes(width)), width,
-                      PICFLAG_FLOW_UP, 0, kAllBits);
-  ExpandColors(dc, icon, xor_bits, bits_per_pixel, palette);
+  if (width > 0 && height > 0) {
+    ExpandMonoScanlines(dc, and_bits, height, icon->and_image, icon->pitch, int(IconMaskRowBytes(width)), width,
+                        PICFLAG_FLOW_UP, 0, kAllBits);
+    ExpandColors(dc, icon, xor_bits, bits_per_pixel, palette);
+  }
+  live_icons().add(icon);
   return icon;
 }
 
+bool IsLiveIcon(const Icon* icon) { return icon && live_icons().contains(icon); }
+
 BOOL DestroyIcon(Icon* icon) {
-  if (!icon) return FALSE;
-  std::free(icon->and_image);
-  std::free(icon->xor_image);
-  std::free(icon);
+  if (!icon || !live_icons().remove(icon)) return FALSE;
+  free_icon(icon);
   return TRUE;
 }
 
 BOOL GetIconSize(const Icon* icon, int* width, int* height) {
-  if (!icon) return FALSE;
+  if (!IsLiveIcon(icon)) return FALSE;
   if (width) *width = icon->width;
   if (height) *height = icon->height;
   return TRUE;

@@ -5,6 +5,7 @@
 
 #include "base/app_services.h"
 #include "gfx/gdi/dc_internal.h"
+#include "gfx/image/icon_file.h"
 #include "gfx/image/image_owners.h"
 #include "lumgui/bitmap.h"
 #include "lumgui/icon.h"
@@ -98,7 +99,7 @@ void DrawIconBox(DeviceContext* dc, const SurfaceRect& box, const Icon* icon) {
 }  // namespace
 
 void DrawIcon(HDC handle, int x, int y, int w, int h, const Icon* icon) {
-  if (!icon) return;
+  if (!IsLiveIcon(icon)) return;
   if (w <= 0 || h <= 0) {
     w = icon->width;
     h = icon->height;

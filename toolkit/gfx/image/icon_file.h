@@ -27,3 +27,7 @@ uint32_t IconMaskRowBytes(int width);
 // are) from the stream's start. False when a rule of the format is broken or
 // the stream ends before the data it describes.
 bool ReadIconImage(RWStream* stream, int index, IconImageData* image);
+
+// Whether the icon was made and not yet destroyed.
+struct Icon;
+bool IsLiveIcon(const Icon* icon);
