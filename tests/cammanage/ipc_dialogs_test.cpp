@@ -101,8 +101,12 @@ TEST_F(IpcDialogTest, AnAddressOrPortThatReachesNoCameraIsRefused) {
                const std::vector<std::string> texts = box_of([&] { command(dialog, ADDIPC_ADD_ID); });
                EXPECT_EQ(shows(texts, "cameraset", "ipaddr"), c.address_refused) << c.address << ":" << c.port;
                EXPECT_EQ(!texts.empty() && !c.address_refused, c.port_refused) << c.address << ":" << c.port;
-               if (c.address_refused) EXPECT_TRUE(focused(dialog, ADDIPC_ADDRESS_ID)) << c.address;
-               if (c.port_refused) EXPECT_TRUE(focused(dialog, ADDIPC_PORT_ID)) << c.port;
+               if (c.address_refused) {
+                 EXPECT_TRUE(focused(dialog, ADDIPC_ADDRESS_ID)) << c.address;
+               }
+               if (c.port_refused) {
+                 EXPECT_TRUE(focused(dialog, ADDIPC_PORT_ID)) << c.port;
+               }
                command(dialog, PAGE_ID_CANCEL);
              });
     EXPECT_EQ(field_text(ipc_last_record.address).empty(), c.address_refused || c.port_refused)

@@ -45,7 +45,9 @@ class X11KeysTest : public x11screen::ProbeWindowTest {
  protected:
   void SetUp() override {
     start_probe("nvrsim_x11_probe", 0, {"x11keys", tree_.path()});
-    if (!HasFatalFailure() && !IsSkipped()) ASSERT_EQ(xdotool("windowfocus --sync " + x_window_), 0);
+    if (!HasFatalFailure() && !IsSkipped()) {
+      ASSERT_EQ(xdotool("windowfocus --sync " + x_window_), 0);
+    }
   }
 
   std::optional<Prompt> prompt(const std::string& kind) {

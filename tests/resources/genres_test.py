@@ -813,6 +813,9 @@ class GeneratedLanguagesAndFonts(unittest.TestCase):
                 "[control lbl_note]\nclass = hint\ncaption.en = Note\ncaption.zh = 注意\n\n"
                 "[control list_items]\nclass = listview\nrect = 10, 10, 100, 100\n", encoding="utf-8")
             edit(src / "lang/ru.lang", "Retry      = Повторить\n", "")
+            # Every language shows the new page in English until it is translated.
+            (src / "lang/unfinished.txt").write_text(
+                "\n".join(path.stem for path in (src / "lang").glob("*.lang")) + "\n", encoding="utf-8")
             genres.generate(src, out)
             for path in sorted((Path(out) / "string").iterdir()):
                 with self.subTest(file=path.name):
