@@ -1,5 +1,6 @@
 // The UPnP tab and its port dialog: the rows of the simulated device, the
-// automatic mapping, the ways into the port dialog and the ports it keeps.
+// automatic mapping, the ways into the port dialog, the ports it keeps and
+// the rows a refill keeps selected and checked.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -140,6 +141,22 @@ TEST_F(UpnpTest, TheEditKeyOpensTheDialogOnlyFromTheFocusedList) {
     EXPECT_TRUE(seen.opened);
     EXPECT_EQ(seen.type_text, caption("commons", "map_port_web"));
     EXPECT_EQ(cell_text(list_of(tab), 0, 2), "81");
+  });
+}
+
+// A port edit refills the rows: the edited row stays selected and the
+// checked rows stay checked.
+TEST_F(UpnpTest, APortEditKeepsTheSelectionAndTheChecks) {
+  with_netset([&](HWND page) {
+    const HWND tab = tab_of(page, kUpnpTab);
+    const HWND list = list_of(tab);
+    SendMessage(list, MSG_LV_SET_CHECK, 0, row_at(list, 1));
+    select_row(tab, 2);
+    ASSERT_TRUE(edit_port([&] { upnp_list_notify(list, 0, NOTIFY_LV_ITEM_DBLCLK, 0); }, "8080").opened);
+    EXPECT_EQ(cell_text(list, 2, 2), "8080");
+    EXPECT_EQ(SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0), row_at(list, 2));
+    for (int i = 0; i < row_count(list); ++i)
+      EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK, 0, row_at(list, i)) == 1, i == 1) << i;
   });
 }
 
