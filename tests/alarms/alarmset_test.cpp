@@ -120,8 +120,8 @@ TEST_F(AlarmsetTest, UnnamedOutputsAreBrowsedAndApplied) {
   EXPECT_FALSE(catch_box([&] { command(o, PAGE_ID_APPLY); }).shown);
   EXPECT_FALSE(enabled(o, PAGE_ID_APPLY));
   rename(o, ALARMSET_OUTPUT_NAME_ID, "Siren");
-  choose(o, ALARMSET_OUTPUT_NUMBER_ID, 3);
-  choose(o, ALARMSET_OUTPUT_NUMBER_ID, 2);
+  EXPECT_FALSE(catch_box([&] { choose(o, ALARMSET_OUTPUT_NUMBER_ID, 3); }).shown);
+  EXPECT_FALSE(catch_box([&] { choose(o, ALARMSET_OUTPUT_NUMBER_ID, 2); }).shown);
   EXPECT_EQ(text_of(o, ALARMSET_OUTPUT_NAME_ID), "Siren") << "an edited output comes back from the cache";
 }
 
