@@ -108,7 +108,7 @@ void fill_upnp_port_list(HWND tab) {
     std::snprintf(cells[2], kCellSize, "%d", automatic ? 0 : port_of(type.value).external_port);
     std::snprintf(cells[4], kCellSize, "%d", 0);
     value_to_layout_text(cells[5], kStatuses, 4, kUpnpSection, 0, kCellSize);
-    const LRESULT row = list_add_row(list, type.value, kColumns, cells[0]);
+    const LRESULT row = list_add_row(list, type.value, kColumns, cells[0], no_boxes ? 0 : LVIF_CHECK_BY_PRESS);
     if (row == -1) continue;
     set_picture_cell(list, row, edit_picture.width ? &edit_picture : nullptr);
     SendMessage(list, no_boxes ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, 0, row);
