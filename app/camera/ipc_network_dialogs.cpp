@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/address_check.h"
 #include "core/camera_records.h"
 #include "network/field_buffer.h"
 #include "camera/ipc_cameras.h"
@@ -196,10 +197,9 @@ LRESULT adv_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 // --- Discovered camera -------------------------------------------------------
 
 constexpr int kAddressRejected = 0x2000d0, kMaskRejected = 0x2000d4;
-constexpr char kEmptyAddress[] = "...";
-
-// The device's address check; the simulated one rejects nothing.
-bool address_accepted(const char*) { return true; }
+// An empty field leaves the camera's address as it is; an incomplete one is
+// refused.
+bool address_accepted(const char* text) { return !*text || parse_ipv4(text).has_value(); }
 
 void dscv_start(HWND dialog) {
   ipcdscvset_camera = nullptr;
@@ -267,9 +267,9 @@ int open_ipcadvset(int channel, HWND host) {
 int ipcdscvset_save(HWND dialog) {
   char address[129], mask[129], port[16];
   read_control_text(dialog, IPCDSCV_ADDRESS_ID, address, sizeof address);
-  if (std::strcmp(address, kEmptyAddress) != 0 && !address_accepted(address)) return kAddressRejected;
+  if (!address_accepted(address)) return kAddressRejected;
   read_control_text(dialog, IPCDSCV_MASK_ID, mask, sizeof mask);
-  if (std::strcmp(mask, kEmptyAddress) != 0 && !address_accepted(mask)) return kMaskRejected;
+  if (!address_accepted(mask)) return kMaskRejected;
   read_control_text(dialog, IPCDSCV_PORT_ID, port, sizeof port);
   const FieldBuffer<16> password(dialog, IPCDSCV_PASSWORD_ID);
   return sim_return_ok(address, mask, std::atoi(port), password.text);

@@ -21,23 +21,17 @@ bool is_label(const std::string& label) {
   return true;
 }
 
+// Without DHCP the interface needs a whole address and mask of its own.
 int check_address_rows(const nic_field_texts& f) {
-  std::optional<uint32_t> address, mask;
-  if (!is_empty_address(f.ipv4)) {
-    if (f.ipv4[0] == '0' || !(address = parse_ipv4(f.ipv4))) return NETSET_BAD_IPV4;
-    if (is_loopback(*address)) return NETSET_IPV4_LOOPBACK;
-  }
-  if (!is_empty_address(f.mask)) {
-    if (!(mask = parse_ipv4(f.mask))) return NETSET_BAD_MASK;
-    if (!is_contiguous_mask(*mask)) return NETSET_MASK_VALUE;
-  } else if (address) {
-    return NETSET_MASK_VALUE;  // an address needs its mask
-  }
-  if (address && mask) {
-    const uint32_t host = *address & ~*mask;
-    if (host == 0) return NETSET_HOST_ZERO;
-    if (host == ~*mask) return NETSET_HOST_BROADCAST;
-  }
+  const std::optional<uint32_t> address = parse_ipv4(f.ipv4);
+  if (!address || f.ipv4[0] == '0') return NETSET_BAD_IPV4;
+  if (is_loopback(*address)) return NETSET_IPV4_LOOPBACK;
+  const std::optional<uint32_t> mask = parse_ipv4(f.mask);
+  if (!mask) return NETSET_BAD_MASK;
+  if (!is_contiguous_mask(*mask)) return NETSET_MASK_VALUE;
+  const uint32_t host = *address & ~*mask;
+  if (host == 0) return NETSET_HOST_ZERO;
+  if (host == ~*mask) return NETSET_HOST_BROADCAST;
   return 0;
 }
 

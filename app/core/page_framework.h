@@ -100,9 +100,9 @@ int get_default_ip(char* out);
 // Columns of the list view from the section's title items.
 void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
                        const char* section);
-// A row of count cells from consecutive 128-byte texts; the row handle, or
-// -1 when the list refused it.
-LRESULT list_add_row(HWND list, int value, int count, const char* texts);
+// A row of count cells from consecutive 128-byte texts, with the item flags
+// row_flags; the row handle, or -1 when the list refused it.
+LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_t row_flags = 0);
 // Adds the row; with check_box its first cell's check box (a cell of
 // LVCF_CHECKBOX) toggles on a click. The row, or 0 or -1 when refused.
 LRESULT list_add_item(HWND list, ListViewItemInfo item, bool check_box);

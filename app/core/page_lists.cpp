@@ -52,8 +52,9 @@ void fill_list_columns(const list_column_def* columns, int count, HWND parent, L
   }
 }
 
-LRESULT list_add_row(HWND list, int value, int count, const char* texts) {
+LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_t row_flags) {
   ListViewItemInfo item{};
+  item.flags = row_flags;
   item.position = value;
   item.height = get_output_font_height(current_output) * 3 / 2;
   item.add_data = value;

@@ -281,7 +281,8 @@ void ask_restart(HWND tab) {
 
 void result_hint(HWND tab, int code, const char* name_key, int name_id, int reboot_code) {
   if (code == ALARMSET_BAD_NAME) {
-    show_name_hint(kAlarmsetSection, name_key, tab);
+    // The only name refused is an empty one.
+    show_valid_wanted_hint(kAlarmsetSection, name_key, tab);
     SetFocusChild(GetDlgItem(tab, name_id));
   } else if (code == reboot_code) {
     ask_restart(tab);
@@ -409,14 +410,14 @@ int alarmset_load_output(HWND tab, int n) {
   return 0;
 }
 
-bool read_output_controls(HWND tab) {
-  const bool named = read_name(tab, ALARMSET_OUTPUT_NAME_ID, alarmset_output_record.name);
+// The device names no output, so an empty name is a valid one.
+void read_output_controls(HWND tab) {
+  read_name(tab, ALARMSET_OUTPUT_NAME_ID, alarmset_output_record.name);
   alarmset_output_record.delay = static_cast<uint32_t>(send_item(tab, ALARMSET_OUTPUT_DELAY_ID, MSG_CB_GET_CUR_VALUE));
-  return named;
 }
 
 int keep_shown_output(HWND tab) {
-  if (!read_output_controls(tab)) return ALARMSET_BAD_NAME;
+  read_output_controls(tab);
   if (alarmset_current_output != 0)
     if (alarm_out_cache_entry* e = cache_slot(alarmset_output_cache, alarmset_current_output - 1)) {
       e->record = alarmset_output_record;
@@ -465,13 +466,9 @@ void copy_output_settings(HWND tab) {
 }
 
 void output_apply(HWND tab) {
-  int code = 0;
-  if (!read_output_controls(tab)) code = ALARMSET_BAD_NAME;
-  else empty_cache(alarmset_output_cache);
-  if (code == 0)
-    enable_child(tab, PAGE_ID_APPLY, false);
-  else
-    output_result_hint(tab, code);
+  read_output_controls(tab);
+  empty_cache(alarmset_output_cache);
+  enable_child(tab, PAGE_ID_APPLY, false);
   if (IsWindow(alarmset_status_tab)) fill_alarmout_status_list(alarmset_status_tab);
 }
 

@@ -62,13 +62,34 @@ void create_buttons(HWND tab, const char* ok, const char* cancel) {
 // A tab's dialog: the window of its property sheet.
 HWND dialog_of(HWND tab) { return GetParent(GetParent(tab)); }
 
-// Apply stores the tab, OK stores it and closes, cancel only closes; false
-// when the tab refused to store.
+bool apply_pending(HWND tab) {
+  const HWND apply = GetDlgItem(tab, PAGE_ID_APPLY);
+  return apply && IsWindowEnabled(apply);
+}
+
+// Applies every other tab that holds edits not yet stored, so OK on one tab
+// drops none; false, with that tab shown, when one refuses to store.
+bool apply_other_tabs(HWND tab) {
+  const HWND sheet = GetParent(tab);
+  const int count = static_cast<int>(SendMessage(sheet, MSG_PS_GET_PAGE_COUNT, 0, 0));
+  for (int index = 0; index < count; ++index) {
+    const HWND other = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(index), 0));
+    if (other == tab || !IsWindow(other) || !apply_pending(other)) continue;
+    SendMessage(other, MSG_ITEM_COMMAND, PAGE_ID_APPLY, 0);
+    if (apply_pending(other)) {
+      SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Apply stores the tab, OK stores every tab and closes, cancel only closes.
 void bottom_command(HWND tab, int id, bool (*store)(HWND tab)) {
   if (id == PAGE_ID_APPLY) {
     if (store(tab)) enable_child(tab, PAGE_ID_APPLY, false);
   } else if (id == PAGE_ID_OK) {
-    if (store(tab)) SendMessage(dialog_of(tab), MSG_CLOSE_REQUEST, 0, 0);
+    if (store(tab) && apply_other_tabs(tab)) SendMessage(dialog_of(tab), MSG_CLOSE_REQUEST, 0, 0);
   } else if (id == PAGE_ID_CANCEL) {
     SendMessage(dialog_of(tab), MSG_CLOSE_REQUEST, 0, 0);
   }

@@ -34,7 +34,14 @@ LRESULT selected_row(HWND list) {
   return SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
 }
 
-// Every output in state; the device keeps none, so the page shows what it set.
+// A row's state is kept as its data: the device keeps none.
+void set_state(HWND list, LRESULT row, int state) {
+  SendMessage(list, MSG_LV_SET_ITEM_DATA, static_cast<WPARAM>(row), state);
+  set_state_cell(list, row, state);
+}
+int state_of(HWND list, LRESULT row) { return SendMessage(list, MSG_LV_GET_ITEM_DATA, 0, row) ? 1 : 0; }
+
+// Every output in state; the page shows what it set.
 void fill_manualalarm_list(HWND tab, int state) {
   const HWND list = GetDlgItem(tab, MANUALALARM_LIST_ID);
   if (!list) return;
@@ -45,7 +52,9 @@ void fill_manualalarm_list(HWND tab, int state) {
     format_local_alarm_name(cells[0], 80, 1, n + 1);
     value_to_layout_text(cells[2], kStates, 2, "commons", state, sizeof cells[2]);
     const LRESULT row = list_add_row(list, n + 1, 3, cells[0]);
-    if (row != -1 && !first) first = row;
+    if (row == -1 || row == 0) continue;
+    SendMessage(list, MSG_LV_SET_ITEM_DATA, static_cast<WPARAM>(row), state);
+    if (!first) first = row;
   }
   if (first) SendMessage(list, MSG_LV_SELECT_ITEM, 0, first);
 }
@@ -55,6 +64,20 @@ void set_trigger_caption(HWND tab, const char* key) {
     SetWindowText(GetDlgItem(tab, MANUALALARM_TRIGGER_ID), text);
 }
 
+// The button says what it does to the selected output.
+void follow_selected_row(HWND tab) {
+  const HWND list = GetDlgItem(tab, MANUALALARM_LIST_ID);
+  const LRESULT row = list ? selected_row(list) : 0;
+  set_trigger_caption(tab, row && state_of(list, row) ? "clear_single" : "trigger");
+}
+
+// The list moves its selection after it reports a key or a click: the
+// caption follows once it has.
+LRESULT list_notified(HWND list, LPARAM, int, DWORD) {
+  PostMessage(GetParent(list), MSG_ITEM_COMMAND, MANUALALARM_LIST_ID, 0);
+  return 0;
+}
+
 void create_manualalarm_tab(HWND tab) {
   create_bottom_button(tab, kManualAlarmSection, "clearall", MANUALALARM_CLEAR_ALL_ID, kPushButton, kScaled);
   create_bottom_button(tab, kManualAlarmSection, "close", PAGE_ID_CLOSE, kPushButton, kScaled);
@@ -62,7 +85,7 @@ void create_manualalarm_tab(HWND tab) {
       create_item_control(tab, kManualAlarmSection, "output", "ListView", 0x484C4000, MANUALALARM_LIST_ID);
   if (list != HWND_INVALID) {
     SetWindowText(list, "List View");
-    SetNotificationCallback(list, ignore_notification);
+    SetNotificationCallback(list, list_notified);
     const list_column_def columns[] = {{"list_ipaddr", 0, nullptr}, {"list_alarmname", 0, nullptr},
                                        {"list_trigger", 0, nullptr}};
     fill_list_columns(columns, 3, tab, MANUALALARM_LIST_ID, kManualAlarmSection);
@@ -76,34 +99,38 @@ void create_manualalarm_tab(HWND tab) {
   }
 }
 
-void trigger_selected(HWND tab) {
+// Triggers the selected output, or clears it when it is triggered.
+void toggle_selected(HWND tab) {
   const HWND list = GetDlgItem(tab, MANUALALARM_LIST_ID);
   const LRESULT row = list ? selected_row(list) : 0;
   if (!row) {
     show_hint_box("commons", "itemselect", tab, BOX_INFORMATION);
     return;
   }
-  set_trigger_caption(tab, "clear_single");
-  set_state_cell(list, row, 1);
+  set_state(list, row, state_of(list, row) ? 0 : 1);
   SendMessage(list, MSG_LV_SELECT_ITEM, 0, row);
+  follow_selected_row(tab);
 }
 
-void set_all(HWND tab, const char* question, const char* caption, int state) {
+void set_all(HWND tab, const char* question, int state) {
   if (ask_yes_no(kManualAlarmSection, question, tab) != 6) return;
-  set_trigger_caption(tab, caption);
   fill_manualalarm_list(tab, state);
+  follow_selected_row(tab);
 }
 
 void manualalarm_command(HWND tab, int id, int) {
   switch (id) {
     case MANUALALARM_TRIGGER_ID:
-      trigger_selected(tab);
+      toggle_selected(tab);
       break;
     case MANUALALARM_TRIGGER_ALL_ID:
-      set_all(tab, "triggerall_hint", "clear_single", 1);
+      set_all(tab, "triggerall_hint", 1);
       break;
     case MANUALALARM_CLEAR_ALL_ID:
-      set_all(tab, "clearall_hint", "trigger", 0);
+      set_all(tab, "clearall_hint", 0);
+      break;
+    case MANUALALARM_LIST_ID:
+      follow_selected_row(tab);
       break;
     case PAGE_ID_CLOSE:
       SendMessage(manualmenu_window, MSG_CLOSE_REQUEST, 0, 0);

@@ -1,6 +1,6 @@
 // The interface settings dialog of the network detection page: the general
-// tab's interface rows with apply, OK and cancel. It stores nothing: apply
-// checks the rows and shows the device's settings again, OK closes.
+// tab's interface rows, filled from the device, with apply, OK and cancel.
+// Apply checks the rows and keeps them shown; OK closes.
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "network/netda_page.h"
@@ -18,6 +18,7 @@ constexpr int kNetdaNetsetVisit = 106;
 void on_netdanetset_start(HWND dialog) {
   reset_nic_state();
   create_nic_rows(dialog, nic_form{kNetdaNetsetSection, false});
+  load_nic_form(dialog, main_output);
   create_bottom_button(dialog, kNetdaNetsetSection, "netda_netset_apply", PAGE_ID_APPLY, kPushButton | STYLE_DISABLED);
   create_bottom_button(dialog, kNetdaNetsetSection, "ok", PAGE_ID_OK, kPushButton);
   create_bottom_button(dialog, kNetdaNetsetSection, "cancel", PAGE_ID_CANCEL, kPushButton);
@@ -27,7 +28,7 @@ void on_netdanetset_start(HWND dialog) {
 void netdanetset_command(HWND dialog, int id, int code) {
   if (nic_row_command(dialog, id, code, main_output)) return;
   if (id == PAGE_ID_CANCEL) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-  if (id == PAGE_ID_APPLY) apply_nic_rows(dialog, main_output);
+  if (id == PAGE_ID_APPLY) apply_nic_rows(dialog);
   if (id == PAGE_ID_OK) {
     disable_apply(dialog);
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);

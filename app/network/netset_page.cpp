@@ -56,9 +56,7 @@ void init_netset_base(HWND tab, int output) {
   reset_nic_state();
   create_netset_buttons(tab, "base_apply", "base_close");
   create_nic_rows(tab, nic_form{kNetsetSection, true});
-  const network_fields record = read_network_fields(output);
-  keep_nic_records(record);
-  load_nic_rows(tab, output, record);
+  load_nic_form(tab, output);
   if (has_poe_rows()) {
     get_output_session(output);
     SendDlgItemMessage(tab, NIC_POE_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(""));
@@ -68,7 +66,7 @@ void init_netset_base(HWND tab, int output) {
 void base_command(HWND tab, int id, int code) {
   if (nic_row_command(tab, id, code, main_output)) return;
   switch (id) {
-    case PAGE_ID_APPLY: apply_nic_rows(tab, main_output); break;
+    case PAGE_ID_APPLY: apply_nic_rows(tab); break;
     case PAGE_ID_CLOSE: close_netset_menu(); break;
     case NIC_MTU_ID:
     case NIC_IPV6_ID:

@@ -103,11 +103,12 @@ nic_config& shown_config() {
 }
 
 // DHCP shows the interface's current addresses: the simulated device has
-// none, so the rows empty.
+// none, so the rows empty. The DHCP box says why they are greyed.
 void fill_address_rows(HWND window, bool dhcp, const nic_config& config) {
   enable_row(window, NIC_IPV4_ID, true);
   enable_row(window, NIC_MASK_ID, true);
   const bool served = dhcp || config.dhcp;
+  SendDlgItemMessage(window, NIC_DHCP_ID, MSG_BTN_SET_CHECK, served ? 1 : 0, 0);
   set_row_text(window, NIC_IPV4_ID, served ? "" : address_to_text(config.block.ipv4));
   set_row_text(window, NIC_MASK_ID, served ? "" : address_to_text(config.block.mask));
   enable_row(window, NIC_IPV4_ID, !served);
@@ -210,6 +211,12 @@ void keep_nic_records(const network_fields& r) {
   nic_page_state.pppoe_on = r.pppoe_enabled != 0;
 }
 
+void load_nic_form(HWND window, int output) {
+  const network_fields record = read_network_fields(output);
+  keep_nic_records(record);
+  load_nic_rows(window, output, record);
+}
+
 void load_nic_rows(HWND window, int output, const network_fields& record) {
   SendDlgItemMessage(window, NIC_MTU_ID, MSG_EDIT_SET_LIMIT, NIC_MTU_LIMIT, 0);
   SendDlgItemMessage(window, NIC_DNS1_ID, MSG_EDIT_SET_LIMIT, NIC_DNS_LIMIT, 0);
@@ -220,6 +227,9 @@ void load_nic_rows(HWND window, int output, const network_fields& record) {
     fill_nic_select_list(window, NIC_ROUTE_ID);
   }
   fill_nic_type_list(window);
+  // A link type never chosen is the self-adaptive one the interface runs.
+  const uint8_t type = shown_config().block.link_type;
+  select_value(window, NIC_TYPE_ID, is_nettype_supported(type) ? type : 6);
   fill_nic_fields(window, record);
   update_nic_mode_fields(window, output);
 }
@@ -348,19 +358,23 @@ void on_route_nic_changed(HWND window, int id, int output) {
   enable_apply(window);
 }
 
-void reload_nic_fields(HWND window, int output) {
-  get_output_session(output);
-  fill_nic_fields(window, read_network_fields(output));
-  nic_edit_flags[0] = nic_edit_flags[1] = 0;
-  SendDlgItemMessage(window, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0);
-}
-
-void apply_nic_rows(HWND window, int output) {
-  if (const int code = check_nic_fields(read_nic_field_texts(window))) {
+// The device takes no network settings, so the window keeps what was
+// applied in its records and goes on showing it.
+void apply_nic_rows(HWND window) {
+  const nic_field_texts fields = read_nic_field_texts(window);
+  if (const int code = check_nic_fields(fields)) {
     show_netset_error(code, window);
     return;
   }
-  reload_nic_fields(window, output);
+  nic_config& config = shown_config();
+  config.dhcp = fields.dhcp ? 1 : 0;
+  if (!fields.dhcp) {
+    config.block.ipv4.ipv4 = parse_ipv4(fields.ipv4).value_or(0);
+    config.block.mask.ipv4 = parse_ipv4(fields.mask).value_or(0);
+    if (!fields.pppoe) config.gateway.ipv4 = parse_ipv4(fields.gateway).value_or(0);
+  }
+  nic_edit_flags[0] = nic_edit_flags[1] = 0;
+  SendDlgItemMessage(window, PAGE_ID_APPLY, MSG_SET_ENABLED, 0, 0);
 }
 
 bool nic_row_command(HWND window, int id, int code, int output) {

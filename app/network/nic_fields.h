@@ -54,6 +54,8 @@ void reset_nic_state();
 void keep_nic_records(const network_fields& record);
 // The window's rows filled from the record and the modes' lists.
 void load_nic_rows(HWND window, int output, const network_fields& record);
+// The device's record kept and shown in the window's rows.
+void load_nic_form(HWND window, int output);
 
 void fill_nic_fields(HWND window, const network_fields& record);
 void nic_fields_changed(int output, HWND window);
@@ -67,10 +69,9 @@ void fill_nic_type_list(HWND window);
 void on_nic_mode_changed(int id, HWND window, int output);
 void on_nic_select_changed(int id, HWND window, int output);
 void on_route_nic_changed(HWND window, int id, int output);
-void reload_nic_fields(HWND window, int output);
-// Apply of the interface rows: the checked rows show the device's settings
-// again (nothing is stored); a refusal shows its message and keeps them.
-void apply_nic_rows(HWND window, int output);
+// Apply of the interface rows: checked rows stay shown and are kept for the
+// window's life (the device stores none); a refusal shows its message.
+void apply_nic_rows(HWND window);
 // The commands of the rows the general tab and the detection dialog share
 // (mode, NIC, type, DHCP, IPv4 rows, DNS, route); false for other ids.
 bool nic_row_command(HWND window, int id, int code, int output);

@@ -61,6 +61,35 @@ void set_picture_cell(HWND list, LRESULT row, const Bitmap* picture) {
   SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
 }
 
+void set_check_box_cell(HWND list, LRESULT row, char* text) {
+  ListViewSubItemInfo cell{};
+  cell.flags = LVCF_CHECKBOX;
+  cell.column = 0;
+  cell.text = text;
+  cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
+  SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+}
+
+// What a refill keeps of the rows: the selected port type and the checked ones.
+struct PortRowMarks {
+  LRESULT selected_type = -1;
+  uint32_t checked_types = 0;
+};
+
+PortRowMarks port_row_marks(HWND list) {
+  PortRowMarks marks;
+  const LRESULT selected = SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0);
+  const int rows = static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0));
+  for (int i = 0; i < rows; ++i) {
+    const LRESULT row = SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(i), 0);
+    const LRESULT type = SendMessage(list, MSG_LV_GET_ITEM_DATA, 0, row);
+    if (row == selected) marks.selected_type = type;
+    if (known_type(static_cast<int>(type)) && SendMessage(list, MSG_LV_GET_CHECK, 0, row) == 1)
+      marks.checked_types |= 1u << type;
+  }
+  return marks;
+}
+
 void fill_upnp_port_list(HWND tab) {
   const HWND list = GetDlgItem(tab, UPNP_LIST_ID);
   if (!list) return;
@@ -68,6 +97,7 @@ void fill_upnp_port_list(HWND tab) {
   // go with the toolkit, and the rows keep its address.
   static Bitmap edit_picture{};
   if (!GetLayoutBitmap("commons", "listv_bmp_set", &edit_picture)) edit_picture = Bitmap{};
+  const PortRowMarks marks = port_row_marks(list);
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   const bool automatic = (upnp_config.map_flags & kAutomatic) != 0;
   const bool no_boxes = box_checked(tab, UPNP_ENABLE_ID) && automatic;
@@ -78,10 +108,15 @@ void fill_upnp_port_list(HWND tab) {
     std::snprintf(cells[2], kCellSize, "%d", automatic ? 0 : port_of(type.value).external_port);
     std::snprintf(cells[4], kCellSize, "%d", 0);
     value_to_layout_text(cells[5], kStatuses, 4, kUpnpSection, 0, kCellSize);
-    const LRESULT row = list_add_row(list, type.value, kColumns, cells[0]);
+    const LRESULT row = list_add_row(list, type.value, kColumns, cells[0], no_boxes ? 0 : LVIF_CHECK_BY_PRESS);
     if (row == -1) continue;
     set_picture_cell(list, row, edit_picture.width ? &edit_picture : nullptr);
     SendMessage(list, no_boxes ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, 0, row);
+    if (!no_boxes) {
+      set_check_box_cell(list, row, cells[0]);
+      if (marks.checked_types >> type.value & 1) SendMessage(list, MSG_LV_SET_CHECK, 0, row);
+    }
+    if (type.value == marks.selected_type) SendMessage(list, MSG_LV_SELECT_ITEM, 0, row);
   }
 }
 

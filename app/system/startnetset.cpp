@@ -125,9 +125,7 @@ void start_startnetset(HWND step) {
   create_bottom_button(step, kStartnetSection, "previous", WIZARD_PREVIOUS_ID, kPushButton);
   create_bottom_button(step, kStartnetSection, "next", WIZARD_NEXT_ID, kPushButton);
   create_bottom_button(step, kStartnetSection, "cancel", DLG_ID_CANCEL, kPushButton);
-  const network_fields record = read_network_fields(main_output);
-  keep_nic_records(record);
-  load_nic_rows(step, main_output, record);
+  load_nic_form(step, main_output);
   if (has_poe_rows()) {
     get_output_session(main_output);
     SendDlgItemMessage(step, NIC_POE_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(""));
@@ -174,8 +172,9 @@ void startnetset_next(HWND step) {
       return;
     }
   }
-  fill_nic_fields(step, read_network_fields(main_output));
+  // Back on this step the rows show what was kept, not the device's record.
   nic_edit_flags[0] = nic_edit_flags[1] = 0;
+  nic_fields_changed(main_output, step);
   enter_wizard_mode(main_output);
   if (device_caps.storage_flags & 0x08)
     open_startdiskmode(step);

@@ -5,6 +5,7 @@
 
 #include "alarms/alarm_fixture.h"
 #include "core/menu_page_slots.h"
+#include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/submenus.h"
 #include "network/alarmset_page.h"
@@ -26,6 +27,18 @@ class AlarmEndToEndTest : public AlarmPageTest {
     GetClientRect(control, &r);
     int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
     ClientToScreen(control, &x, &y);
+    host_->inject_pointer(x, y);
+    host_->inject_button(host::kButtonLeft, true);
+    host_->inject_button(host::kButtonLeft, false);
+    return pump_until(done);
+  }
+  // The same over the middle of a list's row: rows of 1.5 font heights
+  // under the heading picture.
+  bool click_row(HWND list, int row, const std::function<bool()>& done) {
+    const Bitmap* heading = GetStockBitmap("listv_head", -1, -1);
+    const int height = get_output_font_height(current_output) * 3 / 2;
+    int x = 60, y = (heading ? static_cast<int>(heading->height) : 0) + row * height + height / 2;
+    ClientToScreen(list, &x, &y);
     host_->inject_pointer(x, y);
     host_->inject_button(host::kButtonLeft, true);
     host_->inject_button(host::kButtonLeft, false);
@@ -67,7 +80,9 @@ TEST_F(AlarmEndToEndTest, SystemMenuAlarmPageLinkageAndRuleTab) {
   EXPECT_TRUE(ran);
 }
 
-TEST_F(AlarmEndToEndTest, ManualMenuTriggerTheSecondOutput) {
+// Clicks on the rows move the button's caption with them; the button
+// triggers the second output and then clears it again.
+TEST_F(AlarmEndToEndTest, ManualMenuTriggerAndClearTheSecondOutput) {
   bool ran = false;
   in_modal([&] { open_manualmenu(page()); },
            [&](HWND) {
@@ -79,10 +94,19 @@ TEST_F(AlarmEndToEndTest, ManualMenuTriggerTheSecondOutput) {
              }));
              const HWND tab = sheet_page(manualmenu_page, 0);
              const HWND list = GetDlgItem(tab, MANUALALARM_LIST_ID);
-             select_row(list, 1);
-             ran = click(GetDlgItem(tab, MANUALALARM_TRIGGER_ID),
-                         [&] { return cell_text(list, 1, 2) == caption("commons", "yes"); });
-             EXPECT_EQ(cell_text(list, 0, 2), caption("commons", "no"));
+             const HWND button = GetDlgItem(tab, MANUALALARM_TRIGGER_ID);
+             const std::string yes = caption("commons", "yes"), no = caption("commons", "no");
+             const std::string clear = caption("manualalarm", "clear_single");
+             const std::string trigger = caption("manualalarm", "trigger");
+             const auto caption_is = [&](const std::string& text) { return [&, text] { return text_of(tab, MANUALALARM_TRIGGER_ID) == text; }; };
+             ASSERT_TRUE(click_row(list, 1, [&] { return SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0) == row_handle(list, 1); }));
+             ASSERT_TRUE(click(button, [&] { return cell_text(list, 1, 2) == yes; }));
+             EXPECT_EQ(cell_text(list, 0, 2), no);
+             EXPECT_TRUE(caption_is(clear)());
+             EXPECT_TRUE(click_row(list, 0, caption_is(trigger))) << "the caption follows the clicked row";
+             EXPECT_TRUE(click_row(list, 1, caption_is(clear)));
+             ran = click(button, [&] { return cell_text(list, 1, 2) == no; });
+             EXPECT_TRUE(caption_is(trigger)());
              SendMessage(menu, MSG_ITEM_COMMAND, MANUALMENU_EXIT_ID, 0);
            });
   EXPECT_TRUE(ran);

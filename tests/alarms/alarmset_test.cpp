@@ -1,6 +1,7 @@
 // The alarm page: its status lists, one input or output at a time through
-// the cache, the restart question, copying, names that must not be empty,
-// the holiday day a device input starts with, and the copy dialogs' masks.
+// the cache, the restart question, copying, input names that must not be
+// empty while outputs may have none, the holiday day a device input starts
+// with, and the copy dialogs' masks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -93,21 +94,35 @@ TEST_F(AlarmsetTest, ARenamedInputComesBackFromTheCacheUntilApply) {
   EXPECT_EQ(cached_inputs(), 0);
 }
 
-TEST_F(AlarmsetTest, AnEmptyNameIsRefusedWithItsHint) {
+TEST_F(AlarmsetTest, AnEmptyInputNameIsRefusedAskingForAName) {
   open();
   const HWND t = input_tab();
   rename(t, ALARMSET_INPUT_NAME_ID, "");
+  std::string wanted = caption("commons", "validwanted");
+  wanted.replace(wanted.find("%s"), 2, caption("alarmset", "inputname"));
   SeenBox box = catch_box([&] { choose(t, ALARMSET_INPUT_NUMBER_ID, 4); });
-  EXPECT_TRUE(box.shown);
+  EXPECT_TRUE(box.has(wanted));
   EXPECT_EQ(send_to(t, ALARMSET_INPUT_NUMBER_ID, MSG_CB_GET_CUR_VALUE), 1) << "the number goes back";
   EXPECT_EQ(alarmset_current_input, 1);
   box = catch_box([&] { command(t, PAGE_ID_APPLY); });
-  EXPECT_TRUE(box.shown);
+  EXPECT_TRUE(box.has(wanted));
   EXPECT_TRUE(enabled(t, PAGE_ID_APPLY));
+}
 
+// The device names no output: an unnamed one is browsed, edited and applied.
+TEST_F(AlarmsetTest, UnnamedOutputsAreBrowsedAndApplied) {
+  open();
   const HWND o = output_tab();
-  rename(o, ALARMSET_OUTPUT_NAME_ID, "");
-  EXPECT_TRUE(catch_box([&] { command(o, PAGE_ID_APPLY); }).shown);
+  EXPECT_FALSE(catch_box([&] { choose(o, ALARMSET_OUTPUT_NUMBER_ID, 2); }).shown);
+  EXPECT_EQ(alarmset_current_output, 2);
+  EXPECT_EQ(send_to(o, ALARMSET_OUTPUT_NUMBER_ID, MSG_CB_GET_CUR_VALUE), 2);
+  choose(o, ALARMSET_OUTPUT_DELAY_ID, 3);
+  EXPECT_FALSE(catch_box([&] { command(o, PAGE_ID_APPLY); }).shown);
+  EXPECT_FALSE(enabled(o, PAGE_ID_APPLY));
+  rename(o, ALARMSET_OUTPUT_NAME_ID, "Siren");
+  EXPECT_FALSE(catch_box([&] { choose(o, ALARMSET_OUTPUT_NUMBER_ID, 3); }).shown);
+  EXPECT_FALSE(catch_box([&] { choose(o, ALARMSET_OUTPUT_NUMBER_ID, 2); }).shown);
+  EXPECT_EQ(text_of(o, ALARMSET_OUTPUT_NAME_ID), "Siren") << "an edited output comes back from the cache";
 }
 
 TEST_F(AlarmsetTest, AThirtyTwoByteNameStaysBounded) {

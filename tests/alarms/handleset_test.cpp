@@ -322,6 +322,40 @@ TEST_F(HandlesetTest, CancelAfterApplyKeepsWhatApplyStored) {
   EXPECT_EQ(records_.cameras[0], 0x4) << "the applied camera, not the cancelled one";
 }
 
+TEST_F(HandlesetTest, OkOnOneTabStoresTheEditsOfEveryTab) {
+  with_dialog(HANDLE_SRC_ALARMIN, [&](HWND dialog) {
+    const HWND cameras = tab(dialog, "tab_handleset_camera");
+    send_to(cameras, GRID_ANALOG_ID + 1, MSG_BTN_SET_CHECK, 1);
+    command(cameras, GRID_ANALOG_ID + 1);
+    const HWND schedule = tab(dialog, "tab_handleset_schedule");
+    set_segment(schedule, 0, 9, 0, 17, 0);
+    command(schedule, HANDLESET_TIME_ID, 1);
+    const HWND rule = tab(dialog, "tab_handleset_rule");
+    send_to(rule, HANDLESET_AUDIO_ID, MSG_BTN_SET_CHECK, 1);
+    command(rule, HANDLESET_AUDIO_ID);
+    command(tab(dialog, "tab_handleset_ptz"), PAGE_ID_OK);
+    EXPECT_FALSE(IsWindow(dialog));
+  });
+  EXPECT_EQ(records_.cameras[0], 0x2);
+  EXPECT_EQ(records_.week[0][0].end_hour, 17);
+  EXPECT_EQ(linkage_actions(records_.linkage), uint32_t{LINK_AUDIO});
+}
+
+TEST_F(HandlesetTest, OkKeepsTheDialogAndShowsATabThatRefusesItsEdits) {
+  with_dialog(HANDLE_SRC_MOTION, [&](HWND dialog) {
+    const HWND schedule = tab(dialog, "tab_handleset_schedule");
+    set_segment(schedule, 0, 10, 0, 10, 0);
+    command(schedule, HANDLESET_TIME_ID, 1);
+    const HWND rule = tab(dialog, "tab_handleset_rule");
+    SendMessage(sheet(dialog), MSG_PS_SET_ACTIVE_INDEX, 2, 0);
+    const SeenBox box = catch_box([&] { command(rule, PAGE_ID_OK); });
+    EXPECT_TRUE(box.has(layout_caption("handleset", "settimefailed")));
+    ASSERT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(static_cast<HWND>(SendMessage(sheet(dialog), MSG_PS_GET_ACTIVE_PAGE, 0, 0)), schedule);
+  });
+  EXPECT_EQ(records_.week[0][0].end_hour, 0);
+}
+
 TEST_F(HandlesetTest, TabsAsDrawnInBothLanguages) {
   set_linkage_actions(records_.linkage, LINK_POPUP | LINK_TRIGGER | LINK_EMAIL);
   set_linkage_outputs(records_.linkage, 0x2);

@@ -1,5 +1,5 @@
 // The manual alarm page: the outputs' rows and their states after trigger,
-// trigger all and clear all, and the questions' No.
+// clear, trigger all and clear all, and the questions' No.
 #include <gtest/gtest.h>
 
 #include "alarms/alarm_fixture.h"
@@ -39,13 +39,37 @@ TEST_F(ManualAlarmTest, FourOutputsAllOffTheFirstSelected) {
   EXPECT_EQ(text_of(tab_, MANUALALARM_TRIGGER_ID), caption("manualalarm", "trigger"));
 }
 
-TEST_F(ManualAlarmTest, TriggerTheSelectedOutput) {
+// The button triggers the selected output or clears it, and its caption
+// follows the row the keys select.
+TEST_F(ManualAlarmTest, TheButtonTriggersOrClearsTheSelectedOutput) {
   open();
+  const std::string yes = caption("commons", "yes"), no = caption("commons", "no");
+  const std::string trigger = caption("manualalarm", "trigger"), clear = caption("manualalarm", "clear_single");
   select_row(list_, 1);
-  command(tab_, MANUALALARM_TRIGGER_ID);
-  EXPECT_EQ(cell_text(list_, 1, 2), caption("commons", "yes"));
-  EXPECT_EQ(cell_text(list_, 0, 2), caption("commons", "no"));
-  EXPECT_EQ(text_of(tab_, MANUALALARM_TRIGGER_ID), caption("manualalarm", "clear_single"));
+  const struct {
+    int key;  // 0: press the button
+    int selected;
+    std::vector<std::string> states;
+    std::string button;
+  } steps[] = {
+      {0, 1, {no, yes, no, no}, clear},
+      {KEY_CODE_UP, 0, {no, yes, no, no}, trigger},
+      {0, 0, {yes, yes, no, no}, clear},
+      {KEY_CODE_DOWN, 1, {yes, yes, no, no}, clear},
+      {0, 1, {yes, no, no, no}, trigger},
+      {KEY_CODE_DOWN, 2, {yes, no, no, no}, trigger},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    if (steps[i].key) {
+      key(list_, steps[i].key);
+      pump();
+    } else {
+      command(tab_, MANUALALARM_TRIGGER_ID);
+    }
+    EXPECT_EQ(SendMessage(list_, MSG_LV_GET_SELECTED_ITEM, 0, 0), row_handle(list_, steps[i].selected)) << i;
+    EXPECT_EQ(states(), steps[i].states) << "step " << i;
+    EXPECT_EQ(text_of(tab_, MANUALALARM_TRIGGER_ID), steps[i].button) << "step " << i;
+  }
 }
 
 TEST_F(ManualAlarmTest, TriggerAllAndClearAllShowWhatTheySet) {

@@ -18,8 +18,16 @@ TEST_F(IpeditTest, AnAddressIsSplitIntoItsFieldsAndReadBack) {
   const char* parts[] = {"192", "168", "1", "1"};
   for (int f = 0; f < 4; ++f) EXPECT_EQ(Text(FieldOf(ip, 2 * f)), parts[f]) << "field " << f;
   EXPECT_EQ(Text(ip), "192.168.1.1");
-  SendMessage(ip, MSG_REPLACE_TEXT, 0, LPARAM("10..7"));
-  EXPECT_EQ(Text(ip), "10.0.7.0") << "empty fields read 0";
+  // Empty fields stay empty, so an incomplete address never reads as a whole one.
+  const struct {
+    const char* typed;
+    const char* read;
+  } cases[] = {{"10..7", "10..7."}, {"1.2.3", "1.2.3."}, {"119.2", "119.2.."}, {"", ""},
+               {"0.0.0.0", "0.0.0.0"}, {"007.1.2.3", "7.1.2.3"}};
+  for (const auto& c : cases) {
+    SendMessage(ip, MSG_REPLACE_TEXT, 0, LPARAM(c.typed));
+    EXPECT_EQ(Text(ip), c.read) << '"' << c.typed << '"';
+  }
 
   HWND mac = Make("ipedit", IPEDIT_STYLE_MAC, "a:0b::1", {20, 60, 300, 88}, 8);
   EXPECT_EQ(Text(mac), "0a:0b:00:01:00:00");

@@ -66,7 +66,8 @@ TEST_F(DiskDialogsTest, AddingANetworkDiskChecksItsTargetFirst) {
   };
   const Case cases[] = {{"192.168.1.20", "/share", "NethdAddFail"}, {"0.0.0.0", "/share", "NethdIpErr"},
                         {"127.0.0.5", "/share", "NethdIpErr"},      {"192.168.1.20", "", "NethdDirErr"},
-                        {"192.168.1.20", "a/../b", "NethdDirErr"},  {"192.168.1.20", "..", "NethdDirErr"}};
+                        {"192.168.1.20", "a/../b", "NethdDirErr"},  {"192.168.1.20", "..", "NethdDirErr"},
+                        {"", "/share", "NethdIpErr"},               {"192.168.1", "/share", "NethdIpErr"}};
   for (const Case& c : cases) {
     in_modal([&] { open_disk_nethdadd(page()); },
              [&](HWND dialog) {

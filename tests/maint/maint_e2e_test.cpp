@@ -373,9 +373,8 @@ TEST_F(MaintEndToEndTest, UpgradeFromAnFtpAddressTypedOnTheKeys) {
   });
 }
 
-// The address field holds four numbers of up to three digits and reads an
-// empty number as 0, so its text always has three dots between four
-// numbers. A number over 255 is taken back to 255 by the field itself, with
+// The address field holds four numbers of up to three digits and reads
+// empty when nothing is typed. A number over 255 is taken back to 255 by the field itself, with
 // its range box, before the upgrade button can be pressed: the page's
 // refusal sees nothing from this field, and the upgrade asks as for any
 // address.
@@ -384,7 +383,7 @@ TEST_F(MaintEndToEndTest, ANumberOver255IsTakenBackByTheFieldAndTheUpgradeAsks) 
     in_maintenance(main_menu, [&](HWND menu) {
       const HWND ftp = open_ftp_tab(menu);
       ASSERT_TRUE(ftp);
-      EXPECT_EQ(text_of(ftp, UPGRADE_FTP_ADDRESS_ID), "0.0.0.0") << "the empty address";
+      EXPECT_EQ(text_of(ftp, UPGRADE_FTP_ADDRESS_ID), "") << "the empty address";
 
       const HWND front = GetActiveWindow();
       std::string range = "<no box>";

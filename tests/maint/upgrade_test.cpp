@@ -62,22 +62,27 @@ TEST_F(UpgradeTest, LocalUpgradeWithoutAChosenFileAsksForOne) {
   EXPECT_EQ(box_text([&] { command(tab, UPGRADE_LOCAL_ID); }), upgrade("itemselect"));
 }
 
-// What the FTP button does with what the address field gives: it reads
-// four numbers joined by dots, an empty number as 0, so an empty or short
-// address is asked about with 0s in it rather than refused. (A number over
-// 255 the field takes back itself; see the end-to-end run.)
-TEST_F(UpgradeTest, TheFtpButtonAsksAboutWhatTheAddressFieldGives) {
+// The FTP button asks about a whole address only; an empty or short one is
+// refused with the server field's own message. (A number over 255 the field
+// takes back itself; see the end-to-end run.)
+TEST_F(UpgradeTest, TheFtpButtonTakesOnlyAWholeAddress) {
   struct Case {
     const char* typed;
     const char* read;
+    bool asked;
   };
-  const Case cases[] = {{"", "0.0.0.0"}, {"1.2.3", "1.2.3.0"}, {"10.0.0.1", "10.0.0.1"}};
+  const Case cases[] = {{"", "", false},           {"1.2.3", "1.2.3.", false},
+                        {"119.2", "119.2..", false}, {"10.0.0.1", "10.0.0.1", true}};
   const HWND tab = open_tab(open_upgrade, 1);
   ASSERT_TRUE(tab);
+  std::string refusal = caption("commons", "validwanted");
+  refusal.replace(refusal.find("%s"), 2, caption("upgrade", "ftp_static"));
   for (const Case& c : cases) {
     set_address(tab, c.typed);
     EXPECT_EQ(text_of(tab, UPGRADE_FTP_ADDRESS_ID), c.read) << c.typed;
-    EXPECT_EQ(answered([&] { command(tab, UPGRADE_FTP_ID); }, DLG_ID_NO), upgrade("reboot_confirm_hint")) << c.typed;
+    EXPECT_EQ(answered([&] { command(tab, UPGRADE_FTP_ID); }, DLG_ID_NO),
+              c.asked ? upgrade("reboot_confirm_hint") : refusal)
+        << c.typed;
   }
 }
 

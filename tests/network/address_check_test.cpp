@@ -63,14 +63,17 @@ TEST(NicFieldCheck, AddressRows) {
     const char* gateway;
     int code;
   } cases[] = {
-      {"", "", "", 0},
-      {"0.0.0.0", "0.0.0.0", "0.0.0.0", 0},  // untouched fields
-      {"...", "...", "...", 0},
+      // Without DHCP an empty or incomplete address or mask is refused.
+      {"", "", "", NETSET_BAD_IPV4},
+      {"0.0.0.0", "0.0.0.0", "0.0.0.0", NETSET_BAD_IPV4},
+      {"...", "...", "...", NETSET_BAD_IPV4},
+      {"10.1.2.", "255.0.0.0", "", NETSET_BAD_IPV4},
+      {"10.1.2.3", "255.0..", "", NETSET_BAD_MASK},
       {"0.1.2.3", "255.0.0.0", "", NETSET_BAD_IPV4},
       {"10.1.2", "255.0.0.0", "", NETSET_BAD_IPV4},
       {"127.0.0.1", "255.0.0.0", "", NETSET_IPV4_LOOPBACK},
       {"10.1.2.3", "255.0.255.0", "", NETSET_MASK_VALUE},
-      {"10.1.2.3", "", "", NETSET_MASK_VALUE},
+      {"10.1.2.3", "", "", NETSET_BAD_MASK},
       {"10.1.2.3", "255.0.0", "", NETSET_BAD_MASK},
       {"10.0.0.0", "255.0.0.0", "", NETSET_HOST_ZERO},
       {"10.255.255.255", "255.0.0.0", "", NETSET_HOST_BROADCAST},

@@ -71,6 +71,7 @@ TEST_F(NetdaTest, TheTrafficGridHasFifteenColumnsAndEightRows) {
   with_netda([&](HWND netda_page) {
     const HWND traffic = tab(netda_page, 0);
     ASSERT_TRUE(traffic);
+    netda.series_valid[0] = 0;  // the grid alone
     repaint(traffic);
     Rect g{};
     ASSERT_TRUE(netda_graph_rect(&g));
@@ -92,24 +93,30 @@ TEST_F(NetdaTest, TheTrafficGridHasFifteenColumnsAndEightRows) {
   });
 }
 
+// Both series show from the start; with equal samples the second runs just
+// above the first, so neither hides the other.
 TEST_F(NetdaTest, SamplesAreDrawnFromTheBottomEdgeToTheTopEdge) {
   with_netda([&](HWND netda_page) {
     const HWND traffic = tab(netda_page, 0);
     Rect g{};
     ASSERT_TRUE(netda_graph_rect(&g));
+    const int middle = (g.left + g.right) / 2;
     const Rgb green = colour_of(SysPixelIndex[10]), yellow = colour_of(SysPixelIndex[14]);
     repaint(traffic);
-    EXPECT_NE(pixel(g.left, g.bottom), yellow) << "no line while the series is not valid";
+    EXPECT_EQ(pixel(middle, g.bottom), green) << "zero samples on the bottom edge";
+    EXPECT_EQ(pixel(middle, g.bottom - 2), yellow) << "the second line just above";
 
-    netda.series_valid[0] = 1;
-    netda.series1[0].fill(0);
     netda.series1[0][60] = 5000;  // above full scale
-    netda.series2[0].fill(0);
     repaint(traffic);
     EXPECT_EQ(pixel(g.left, g.top), green) << "sample 60 at the left, clipped to the top";
-    EXPECT_EQ(pixel(g.right, g.bottom), yellow) << "zero samples on the bottom edge";
-    EXPECT_EQ(pixel((g.left + g.right) / 2, g.bottom), yellow);
-    EXPECT_NE(pixel((g.left + g.right) / 2, g.top), green);
+    EXPECT_EQ(pixel(g.right, g.bottom), green);
+    EXPECT_EQ(pixel(g.right, g.bottom - 2), yellow);
+    EXPECT_NE(pixel(middle, g.top), green);
+
+    netda.series_valid[0] = 0;
+    repaint(traffic);
+    EXPECT_NE(pixel(middle, g.bottom), green) << "no line while the series is not valid";
+    EXPECT_NE(pixel(middle, g.bottom - 2), yellow);
   });
 }
 
@@ -147,7 +154,7 @@ TEST_F(NetdaTest, TheDetectTabListsNoInterfaces) {
   });
 }
 
-TEST_F(NetdaTest, TheParameterDialogNeedsTheRightAndStoresNothing) {
+TEST_F(NetdaTest, TheParameterDialogNeedsTheRightAndShowsTheDevicesInterface) {
   with_netda([&](HWND netda_page) {
     const HWND detect = tab(netda_page, 1);
     set_output_login(-1, 1, main_output);
@@ -158,7 +165,8 @@ TEST_F(NetdaTest, TheParameterDialogNeedsTheRightAndStoresNothing) {
 
     struct Seen {
       bool opened = false, menu_disabled = false, apply_at_start = true, apply_after_dhcp = false;
-      bool apply_after_apply = true, mode_row = true;
+      bool apply_after_apply = true, mode_row = true, dhcp_at_start = false;
+      std::vector<int> types;
       std::string address_at_start, address_after_apply;
       Rect type_row{};
     } seen;
@@ -171,6 +179,8 @@ TEST_F(NetdaTest, TheParameterDialogNeedsTheRightAndStoresNothing) {
       GetWindowRect(GetDlgItem(dialog, NIC_TYPE_ID), &seen.type_row);
       seen.apply_at_start = enabled(dialog, kApply);
       seen.address_at_start = nic_field_text(dialog, NIC_IPV4_ID);
+      seen.types = values_of(dialog, NIC_TYPE_ID);
+      seen.dhcp_at_start = box_checked(dialog, NIC_DHCP_ID);
       SendDlgItemMessage(dialog, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 1, 0);
       command(dialog, NIC_DHCP_ID);
       seen.apply_after_dhcp = enabled(dialog, kApply);
@@ -186,6 +196,8 @@ TEST_F(NetdaTest, TheParameterDialogNeedsTheRightAndStoresNothing) {
     EXPECT_TRUE(IsWindowEnabled(maintenancemenu_window));
     EXPECT_FALSE(seen.mode_row) << "one NIC: no mode row";
     EXPECT_FALSE(seen.apply_at_start);
+    EXPECT_EQ(seen.types, (std::vector<int>{1, 2, 3, 4, 5, 6})) << "the dialog shows the device's interface";
+    EXPECT_TRUE(seen.dhcp_at_start);
     EXPECT_TRUE(seen.apply_after_dhcp);
     EXPECT_FALSE(seen.apply_after_apply);
     EXPECT_TRUE(is_empty_address(seen.address_after_apply)) << seen.address_after_apply;
@@ -207,6 +219,8 @@ TEST_F(NetdaTest, OneCheckerRefusesABadAddressInTheDialog) {
     std::string kept;
     then([&] {
       const HWND dialog = top_modal();
+      SendDlgItemMessage(dialog, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 0, 0);
+      command(dialog, NIC_DHCP_ID);
       SendDlgItemMessage(dialog, NIC_IPV4_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("127.0.0.1"));
       command(dialog, NIC_IPV4_ID, NOTIFY_IPEDIT_FIELD_CHANGED);
       text = box_of(dialog, kApply);

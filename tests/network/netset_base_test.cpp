@@ -62,23 +62,21 @@ TEST_F(NetsetBaseTest, ClassOneOffersTheSlowTypesAndAdaptiveWithout1000M) {
   });
 }
 
-TEST_F(NetsetBaseTest, DhcpOfTheDeviceEmptiesTheAddressRowsAndLeavesDnsToTheBox) {
+// The DHCP box says why the address rows are greyed: ticked while DHCP
+// serves them, and unticking it opens them for typing.
+TEST_F(NetsetBaseTest, TheDhcpBoxFollowsTheDevicesDhcpAndOpensTheRows) {
   with_netset([&](HWND page) {
     const HWND base = tab_of(page, 0);
-    for (int id : {NIC_IPV4_ID, NIC_MASK_ID, NIC_GATEWAY_ID}) {
+    EXPECT_TRUE(box_checked(base, NIC_DHCP_ID));
+    for (int id : {NIC_IPV4_ID, NIC_MASK_ID, NIC_GATEWAY_ID, NIC_DNS1_ID, NIC_DNS2_ID}) {
       EXPECT_FALSE(enabled(base, id)) << id;
       EXPECT_FALSE(enabled(base, id + 256)) << "label " << id;
-      EXPECT_EQ(nic_field_text(base, id), "0.0.0.0") << id;  // what an empty address field reads
+      EXPECT_EQ(nic_field_text(base, id), "") << id;
     }
-    for (int id : {NIC_DNS1_ID, NIC_DNS2_ID}) EXPECT_TRUE(enabled(base, id)) << id;
-    EXPECT_FALSE(box_checked(base, NIC_DHCP_ID));
-
-    SendDlgItemMessage(base, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 1, 0);
-    command(base, NIC_DHCP_ID);
-    for (int id : {NIC_DNS1_ID, NIC_DNS2_ID}) EXPECT_FALSE(enabled(base, id)) << id;
     SendDlgItemMessage(base, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 0, 0);
     command(base, NIC_DHCP_ID);
-    for (int id : {NIC_IPV4_ID, NIC_MASK_ID, NIC_GATEWAY_ID, NIC_DNS1_ID}) EXPECT_TRUE(enabled(base, id)) << id;
+    for (int id : {NIC_IPV4_ID, NIC_MASK_ID, NIC_GATEWAY_ID, NIC_DNS1_ID, NIC_DNS2_ID})
+      EXPECT_TRUE(enabled(base, id)) << id;
     EXPECT_TRUE(enabled(base, kApply));
   });
 }
@@ -115,26 +113,44 @@ TEST_F(NetsetBaseTest, ResultCodesNameTheirFieldOrNothing) {
   });
 }
 
-TEST_F(NetsetBaseTest, ApplyRefusesALoopbackAddressAndKeepsTheTyping) {
+// Without DHCP apply refuses an address or mask that is empty, incomplete
+// or not a host's, keeping the typing; an accepted one stays shown.
+TEST_F(NetsetBaseTest, ApplyRefusesWhatIsNoAddressAndKeepsWhatItTook) {
   with_netset([&](HWND page) {
     const HWND base = tab_of(page, 0);
     SendDlgItemMessage(base, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 0, 0);
     command(base, NIC_DHCP_ID);
-    type(base, NIC_IPV4_ID, "127.0.0.1", NOTIFY_IPEDIT_FIELD_CHANGED);
-    type(base, NIC_MASK_ID, "255.0.0.0", NOTIFY_IPEDIT_FIELD_CHANGED);
-    EXPECT_EQ(nic_edit_flags[0], 1);
-    const std::string text = box_of(base, kApply);
-    EXPECT_NE(text.find(caption("netset", "ip_err_127")), std::string::npos) << text;
-    EXPECT_EQ(nic_field_text(base, NIC_IPV4_ID), "127.0.0.1");
-    EXPECT_TRUE(enabled(base, kApply));
+    const struct {
+      const char* address;
+      const char* mask;
+      const char* message;  // the valid-wanted hint of this row, or this text
+      bool wanted;
+    } refused[] = {
+        {"", "", "ipv4", true},
+        {"192.168.1", "255.255.255.0", "ipv4", true},
+        {"192.168.1.64", "", "maskv4", true},
+        {"192.168.1.64", "255.255", "maskv4", true},
+        {"127.0.0.1", "255.0.0.0", "ip_err_127", false},
+    };
+    for (const auto& c : refused) {
+      type(base, NIC_IPV4_ID, c.address, NOTIFY_IPEDIT_FIELD_CHANGED);
+      type(base, NIC_MASK_ID, c.mask, NOTIFY_IPEDIT_FIELD_CHANGED);
+      std::string expected = c.wanted ? caption("commons", "validwanted") : caption("netset", c.message);
+      if (c.wanted) expected.replace(expected.find("%s"), 2, caption("netset", c.message));
+      const std::string text = box_of(base, kApply);
+      EXPECT_NE(text.find(expected), std::string::npos) << c.address << " / " << c.mask << ": " << text;
+      EXPECT_TRUE(enabled(base, kApply)) << c.address;
+    }
+    EXPECT_EQ(nic_field_text(base, NIC_IPV4_ID), "127.0.0.1") << "the typing stays";
 
     type(base, NIC_IPV4_ID, "192.168.1.64", NOTIFY_IPEDIT_FIELD_CHANGED);
     type(base, NIC_MASK_ID, "255.255.255.0", NOTIFY_IPEDIT_FIELD_CHANGED);
     type(base, NIC_MTU_ID, "1500", NOTIFY_EDIT_CHANGED_SLE);
     EXPECT_EQ(box_of(base, kApply), "");
-    // The device keeps nothing: its settings are shown again.
-    EXPECT_EQ(nic_field_text(base, NIC_IPV4_ID), "0.0.0.0");
-    EXPECT_EQ(nic_field_text(base, NIC_MTU_ID), "1500") << "the MTU keeps what was chosen";
+    EXPECT_FALSE(box_checked(base, NIC_DHCP_ID));
+    EXPECT_EQ(nic_field_text(base, NIC_IPV4_ID), "192.168.1.64");
+    EXPECT_TRUE(enabled(base, NIC_IPV4_ID));
+    EXPECT_EQ(nic_field_text(base, NIC_MTU_ID), "1500");
     EXPECT_EQ(nic_edit_flags[0], 0);
     EXPECT_FALSE(enabled(base, kApply));
   });

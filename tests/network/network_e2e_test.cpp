@@ -95,7 +95,8 @@ TEST_F(NetworkEndToEndTest, GeneralAndNtpTabsRefuseWhatTheyMust) {
     EXPECT_TRUE(matches_reference_picture("network_e2e_general", shot(page)));
 
     const HWND base = tab_of(page, 0);
-    for (const bool on : {true, false}) {
+    // The box starts ticked with the device's DHCP: one click opens the rows.
+    for (const bool on : {false, true, false}) {
       click(base, NIC_DHCP_ID);
       EXPECT_TRUE(pump_until([&] { return checked(base, NIC_DHCP_ID) == on && enabled(base, NIC_IPV4_ID) == !on; }))
           << "DHCP " << (on ? "ticked" : "unticked") << " by a click";

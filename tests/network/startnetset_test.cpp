@@ -1,6 +1,7 @@
 // The wizard's network step: its rows for one and two NICs, next without a
 // change, the restart question of a work-mode change, the refusals of the
-// shared checker and a NIC switch after a bad address.
+// shared checker, the rows after Next and Previous and a NIC switch after a
+// bad address.
 #include <gtest/gtest.h>
 
 #include "core/device.h"
@@ -83,17 +84,20 @@ TEST_F(StartnetsetTest, NextRefusesWhatTheCheckerRefusesAndStays) {
     int code;
     const char* key;
   } cases[] = {
+      {NIC_IPV4_ID, "", NOTIFY_IPEDIT_FIELD_CHANGED, "ipv4"},
+      {NIC_IPV4_ID, "192.168.1", NOTIFY_IPEDIT_FIELD_CHANGED, "ipv4"},
       {NIC_IPV4_ID, "0.1.2.3", NOTIFY_IPEDIT_FIELD_CHANGED, "ipv4"},
       {NIC_IPV4_ID, "127.0.0.1", NOTIFY_IPEDIT_FIELD_CHANGED, "ip_err_127"},
+      {NIC_MASK_ID, "", NOTIFY_IPEDIT_FIELD_CHANGED, "maskv4"},
       {NIC_GATEWAY_ID, "0.1.2.3", NOTIFY_IPEDIT_FIELD_CHANGED, "gatewayv4"},
       {NIC_DNS1_ID, "0.0.0.0", NOTIFY_EDIT_CHANGED_SLE, "predns"},
   };
   for (const Case& c : cases) {
     with_step([&](HWND step) {
-      type(step, NIC_IPV4_ID, "", NOTIFY_IPEDIT_FIELD_CHANGED);
-      SendDlgItemMessage(step, NIC_IPV4_ID, MSG_SET_ENABLED, 1, 0);
-      SendDlgItemMessage(step, NIC_GATEWAY_ID, MSG_SET_ENABLED, 1, 0);
-      if (c.id == NIC_IPV4_ID) type(step, NIC_MASK_ID, "255.0.0.0", NOTIFY_IPEDIT_FIELD_CHANGED);
+      SendDlgItemMessage(step, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 0, 0);
+      command(step, NIC_DHCP_ID);
+      type(step, NIC_IPV4_ID, "192.168.1.64", NOTIFY_IPEDIT_FIELD_CHANGED);
+      type(step, NIC_MASK_ID, "255.255.255.0", NOTIFY_IPEDIT_FIELD_CHANGED);
       type(step, c.id, c.text, c.code);
       const std::string text = next_box(step);
       EXPECT_NE(text.find(caption("netset", c.key)), std::string::npos) << c.text << ": " << text;
@@ -103,11 +107,43 @@ TEST_F(StartnetsetTest, NextRefusesWhatTheCheckerRefusesAndStays) {
   }
 }
 
+// Next then Previous comes back to what was typed, with the rows as the
+// DHCP box has them.
+TEST_F(StartnetsetTest, BackFromTheDiskStepTheRowsShowWhatWasTyped) {
+  with_step([&](HWND step) {
+    EXPECT_TRUE(box_checked(step, NIC_DHCP_ID)) << "the device's DHCP";
+    EXPECT_EQ(values_of(step, NIC_TYPE_ID), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    SendDlgItemMessage(step, NIC_DHCP_ID, MSG_BTN_SET_CHECK, 0, 0);
+    command(step, NIC_DHCP_ID);
+    type(step, NIC_IPV4_ID, "192.168.1.64", NOTIFY_IPEDIT_FIELD_CHANGED);
+    type(step, NIC_MASK_ID, "255.255.255.0", NOTIFY_IPEDIT_FIELD_CHANGED);
+    type(step, NIC_DNS1_ID, "8.8.8.8", NOTIFY_EDIT_CHANGED_SLE);
+    bool disk_step = false;
+    then([&] {
+      const HWND next_step = top_modal();
+      disk_step = next_step != step;
+      SendMessage(next_step, MSG_ITEM_COMMAND, WIZARD_PREVIOUS_ID, 0);
+    });
+    command(step, kNext);
+    ASSERT_TRUE(disk_step);
+    ASSERT_TRUE(IsWindow(step));
+    EXPECT_FALSE(box_checked(step, NIC_DHCP_ID));
+    EXPECT_EQ(nic_field_text(step, NIC_IPV4_ID), "192.168.1.64");
+    EXPECT_EQ(nic_field_text(step, NIC_DNS1_ID), "8.8.8.8");
+    for (int id : {NIC_IPV4_ID, NIC_MASK_ID, NIC_GATEWAY_ID, NIC_DNS1_ID, NIC_DNS2_ID})
+      EXPECT_TRUE(enabled(step, id)) << id;
+  });
+}
+
 TEST_F(StartnetsetTest, AModeChangeAsksForARestart) {
   device_caps.nic_count = 2;
   with_step([&](HWND step) {
     choose(step, NIC_MODE_ID, 0);
     EXPECT_EQ(nic_page_state.work_mode, 0);
+    // The bonded interface has no DHCP on this device: it needs an address.
+    EXPECT_FALSE(box_checked(step, NIC_DHCP_ID));
+    type(step, NIC_IPV4_ID, "192.168.1.64", NOTIFY_IPEDIT_FIELD_CHANGED);
+    type(step, NIC_MASK_ID, "255.255.255.0", NOTIFY_IPEDIT_FIELD_CHANGED);
     EXPECT_NE(next_box(step, 7).find(caption("netset", "param_reboot")), std::string::npos);
     EXPECT_TRUE(IsWindow(step)) << "no stays with no message";
     EXPECT_EQ(PowerKeyDownFlag.load(), 0);

@@ -1,5 +1,6 @@
 // The UPnP tab and its port dialog: the rows of the simulated device, the
-// automatic mapping, the ways into the port dialog and the ports it keeps.
+// automatic mapping, the ways into the port dialog, the ports it keeps and
+// the rows a refill keeps selected and checked.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "core/device.h"
 #include "core/menu_page_slots.h"
+#include "core/outputs.h"
 #include "lumgui/listview.h"
 #include "network/network_fixture.h"
 #include "network/network_test_values.h"
@@ -140,6 +142,28 @@ TEST_F(UpnpTest, TheEditKeyOpensTheDialogOnlyFromTheFocusedList) {
     EXPECT_TRUE(seen.opened);
     EXPECT_EQ(seen.type_text, caption("commons", "map_port_web"));
     EXPECT_EQ(cell_text(list_of(tab), 0, 2), "81");
+  });
+}
+
+// A press checks a row; a port edit refills the rows, and the edited row
+// stays selected and the checked rows stay checked.
+TEST_F(UpnpTest, APortEditKeepsTheSelectionAndTheChecks) {
+  with_netset([&](HWND page) {
+    const HWND tab = tab_of(page, kUpnpTab);
+    const HWND list = list_of(tab);
+    // A press on the second row's check box checks it.
+    const Bitmap* heading = GetStockBitmap("listv_head", -1, -1);
+    const int row_height = get_output_font_height(current_output) * 3 / 2;
+    const int y = (heading ? static_cast<int>(heading->height) : 0) + row_height + row_height / 2;
+    SendMessage(list, MSG_LEFT_BUTTON_PRESSED, 1, static_cast<LPARAM>(y << 16 | 10));
+    SendMessage(list, MSG_LEFT_BUTTON_RELEASED, 0, static_cast<LPARAM>(y << 16 | 10));
+    ASSERT_EQ(SendMessage(list, MSG_LV_GET_CHECK, 0, row_at(list, 1)), 1);
+    select_row(tab, 2);
+    ASSERT_TRUE(edit_port([&] { upnp_list_notify(list, 0, NOTIFY_LV_ITEM_DBLCLK, 0); }, "8080").opened);
+    EXPECT_EQ(cell_text(list, 2, 2), "8080");
+    EXPECT_EQ(SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0), row_at(list, 2));
+    for (int i = 0; i < row_count(list); ++i)
+      EXPECT_EQ(SendMessage(list, MSG_LV_GET_CHECK, 0, row_at(list, i)) == 1, i == 1) << i;
   });
 }
 

@@ -128,7 +128,7 @@ TEST_F(X11RecorderKeysTest, HostTypingAndTheAddressKeyboardsDot) {
   ASSERT_EQ(click_at(number(*spare, 1), number(*spare, 2)), 0);
   auto fields = probe_.next("spare", kLimit);
   ASSERT_TRUE(fields && fields->size() == 7) << probe_.seen();
-  ASSERT_TRUE(reaches("address", {"0.0.0.0"})) << "empty: " << probe_.seen();
+  ASSERT_TRUE(reaches("address", {})) << "empty: " << probe_.seen();
   ASSERT_EQ(click_at(number(*fields, 1), number(*fields, 2)), 0);  // Enable
 
   ASSERT_EQ(click_at(number(*fields, 3), number(*fields, 4)), 0);
@@ -136,10 +136,10 @@ TEST_F(X11RecorderKeysTest, HostTypingAndTheAddressKeyboardsDot) {
   ASSERT_TRUE(keyboard && keyboard->size() == 4) << probe_.seen();
   EXPECT_EQ(number(*keyboard, 1), kNumKeyboard) << "an address gets the keyboard with the dot";
   ASSERT_EQ(type("10"), 0);
-  EXPECT_TRUE(reaches("address", {"10.0.0.0"})) << "the host's digits land in the address: " << probe_.seen();
+  EXPECT_TRUE(reaches("address", {"10..."})) << "the host's digits land in the address: " << probe_.seen();
   ASSERT_EQ(click_at(number(*keyboard, 2) + kDotX, number(*keyboard, 3) + kDotY), 0);
   ASSERT_EQ(type("5"), 0);
-  EXPECT_TRUE(reaches("address", {"10.5.0.0"})) << "the dot moves on to the second field: " << probe_.seen();
+  EXPECT_TRUE(reaches("address", {"10.5.."})) << "the dot moves on to the second field: " << probe_.seen();
 
   // The keyboard stands over the password: Escape puts it away first.
   ASSERT_EQ(key("Escape"), 0);

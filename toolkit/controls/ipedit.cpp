@@ -188,18 +188,24 @@ std::string FieldText(HWND field) {
   return std::string(text, size_t(std::clamp<LRESULT>(n, 0, kFieldTextSize)));
 }
 
+// An IPv4 address whose fields are all empty reads "", one with some empty
+// fields keeps them empty ("1.2.3."), so no check takes either for a whole
+// address.
 std::string Address(HWND ipedit, const IpeditData& d) {
   const DWORD style = GetWindowStyle(ipedit);
   std::string address;
+  bool any_number = false;
   ForEachField(ipedit, d, [&](HWND field, int k) {
     if (k) address += Separator(style);
     const std::string text = FieldText(field);
-    if (Ipv4(style))
-      address += std::to_string(std::atoi(text.c_str()));
-    else
+    if (!Ipv4(style)) {
       address += std::string(size_t(std::max(0, 2 - int(text.size()))), '0') + text;
+    } else if (!text.empty()) {
+      address += std::to_string(std::atoi(text.c_str()));
+      any_number = true;
+    }
   });
-  return address;
+  return Ipv4(style) && !any_number ? std::string() : address;
 }
 
 LRESULT QueryAddress(HWND ipedit, const IpeditData& d, WPARAM size, char* out) {
