@@ -129,9 +129,10 @@ void defaults_created(HWND tab) {
   if (const ControlLayout* item = layout_item(kDefaults, "continue"))
     CreateWindowEx("static", item->caption ? item->caption : "", kStaticStyle, kTransparent, DEFAULTS_CONTINUE_ID,
                    item->x, item->y, item->w, item->h, tab, 0);
-  create_bottom_button(tab, kDefaults, "ok", DEFAULTS_OK_ID, kPushButton);
-  // Close first: a stray Enter must not start a restore.
+  // Close comes first and takes the focus: a stray Enter must not start a
+  // restore.
   const HWND close = create_bottom_button(tab, kDefaults, "close", PAGE_ID_CLOSE, kPushButton);
+  create_bottom_button(tab, kDefaults, "ok", DEFAULTS_OK_ID, kPushButton);
   if (close != HWND_INVALID) SetFocusChild(close);
 }
 

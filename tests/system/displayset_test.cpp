@@ -186,7 +186,8 @@ TEST_F(DisplaysetTest, TheMoreTabRefusesABadNameOrNumber) {
       const DeviceInfo before = stored();
       const std::string text = boxed(more, kApply);
       const std::string hint = caption("commons", c.hint_key);
-      const std::string words = hint.starts_with("%s") ? hint.substr(2) : hint.substr(0, hint.find('%'));
+      const std::string words =
+          hint.starts_with("%s") ? hint.substr(2, hint.find('%', 2) - 2) : hint.substr(0, hint.find('%'));
       EXPECT_NE(text.find(words), std::string::npos) << c.name << "/" << c.number << ": " << text;
       const DeviceInfo after = stored();
       EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << c.name << "/" << c.number << ": nothing stored";
