@@ -7,6 +7,7 @@
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/menu_layout.h"
+#include "core/message_boxes.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
@@ -113,9 +114,16 @@ void folder_start(HWND dialog) {
   create_bottom_buttons(dialog, kFolderSection);
 }
 
+// An empty name is refused with a word and the dialog stays open.
 void folder_ok(HWND dialog) {
   std::memset(newfolder_name, 0, sizeof newfolder_name);
-  if (HWND name = GetDlgItem(dialog, NEWFOLDER_NAME_ID)) GetWindowText(name, newfolder_name, sizeof newfolder_name);
+  const HWND name = GetDlgItem(dialog, NEWFOLDER_NAME_ID);
+  if (name) GetWindowText(name, newfolder_name, sizeof newfolder_name);
+  if (name && newfolder_name[0] == '\0') {
+    show_valid_wanted_hint(kFolderSection, "name", dialog);
+    SetFocusChild(name);
+    return;
+  }
   EndDialog(dialog, 1);
 }
 

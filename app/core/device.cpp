@@ -267,8 +267,11 @@ char* device_name_text(const DeviceInfo* info, char* out, size_t size) {
 int get_device_config(DeviceConfig* out) {
   if (!out) return 0;
   *out = DeviceConfig{};
-  set_name(out->name);
-  out->device_number = 255;
+  // Name and number are the ones the display settings store.
+  DeviceInfo info{};
+  get_device_info(&info);
+  std::memcpy(out->name, info.name, sizeof out->name);
+  out->device_number = info.device_number;
   const uint8_t options[16] = {16, 4, 1, 1, 0, 0, 0, 0, 16, 0, 0, 1, 2, 0, 0, 0};
   std::copy_n(options, 16, out->option_172);
   return 0;

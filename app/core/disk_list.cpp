@@ -71,7 +71,7 @@ int disk_attribute_text(char* out, const disk_info& disk, int length) {
 }
 
 int disk_type_text(char* out, const disk_info& disk, int length) {
-  return value_to_layout_text(out, kTypeTable, 6, "disk_base", static_cast<int>(disk.type), length);
+  return value_or_dash_text(out, kTypeTable, 6, "disk_base", static_cast<int>(disk.type), length);
 }
 
 uint32_t disk_feature_flags() { return device_caps.features; }

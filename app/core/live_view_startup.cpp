@@ -78,7 +78,9 @@ void on_startup_step(HWND window) {
 void start_disk_check(HWND window) {
   set_output_view_mode(current_output, VIEW_MODE_LIVE);
   if (user_has_right(RIGHT_LOCAL_ADVANCE, -1)) {
+    // The simulated device reports no disk to add: the check says so.
     disk_format_request = disk_format_request_record{};
+    show_hint_box("preview", "checkdisk_none", window, BOX_INFORMATION);
     return;
   }
   show_hint_box("commons", "permission", window, BOX_INFORMATION);

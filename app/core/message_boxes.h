@@ -52,5 +52,7 @@ void show_range_hint_port(int kind, HWND owner, const char* section, const char*
 // The one-second hint before the device shuts down (kind 0), restarts (1) or
 // restarts after an upgrade (any other kind), modal over the window and
 // centred on the screen, or on the video image of the defaults being
-// restored. Idle handling and the output switch stay off from then on.
+// restored. Idle handling, the output switch and the idle locks are off
+// while it is up; since nothing goes down here they come back afterwards,
+// and the power key is released.
 void open_shutdownhint(HWND window, int kind);

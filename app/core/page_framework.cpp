@@ -112,6 +112,14 @@ int value_to_layout_text(char* out, const value_key_item* table, int count, cons
   return 0;
 }
 
+int value_or_dash_text(char* out, const value_key_item* table, int count, const char* section, int value,
+                       int length) {
+  if (!out || length <= 0) return -1;
+  if (find_row(table, count, value)) return value_to_layout_text(out, table, count, section, value, length);
+  std::snprintf(out, static_cast<size_t>(length), "-");
+  return -1;
+}
+
 int playback_value_to_text(const value_key_item* table, int output, int value, char* out) {
   if (!out) return -1;
   const value_key_item* row = find_row(table, 5, value);

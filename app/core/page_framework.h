@@ -74,6 +74,9 @@ int value_to_text(const value_key_item* table, int count, int value, char* out, 
 // The same with the rows' keys looked up in the section's captions.
 int value_to_layout_text(char* out, const value_key_item* table, int count, const char* section, int value,
                          int length);
+// The same, but an unknown value reads "-": for status texts a person reads.
+int value_or_dash_text(char* out, const value_key_item* table, int count, const char* section, int value,
+                       int length);
 // Over five rows of section "playback" of the output's layout (256 bytes).
 int playback_value_to_text(const value_key_item* table, int output, int value, char* out);
 // One combobox entry per row; the first row's value, -1 for an empty table

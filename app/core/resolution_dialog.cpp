@@ -168,6 +168,23 @@ LRESULT resolution_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
 
 // ---- Shutdown hint ----------------------------------------------------------------------
 
+// What the hint switches off while it is up.
+struct RunningState {
+  int idle_handling, switching, main_lock, aux_lock;
+};
+
+RunningState running_state() {
+  return RunningState{idle_handling_enabled, EnableSwitchDispDev.load(), output_copy(output_idle_lock_enabled, main_output),
+                      output_copy(output_idle_lock_enabled, aux_output)};
+}
+
+void resume(const RunningState& state) {
+  idle_handling_enabled = state.idle_handling;
+  EnableSwitchDispDev(state.switching);
+  output_copy(output_idle_lock_enabled, main_output) = state.main_lock;
+  output_copy(output_idle_lock_enabled, aux_output) = state.aux_lock;
+}
+
 const char* hint_key(int kind) { return kind == 0 ? "shutdowning" : kind == 1 ? "rebooting" : "uprebooting"; }
 
 void start_hint(HWND dialog) {
@@ -228,7 +245,12 @@ void open_shutdownhint(HWND parent, int kind) {
     dialog.w = item->w;
     dialog.h = item->h;
   }
+  const RunningState before = running_state();
   DialogBoxIndirectParam(&dialog, parent, shutdownhint_proc, 0);
+  // Nothing shuts down or restarts here: once the hint has gone the recorder
+  // carries on as before, and the power key works again.
+  resume(before);
+  SetPowerKeyDownFlag(0);
 }
 
 void erase_shutdownhint_background(const Rect* rect, HWND window, HDC given) {

@@ -63,14 +63,14 @@ void split_all_day(schedule_day& day, int start, int stop, const schedule_segmen
 
 }  // namespace
 
-bool paint_day_hours(schedule_day& day, int first_hour, int last_hour, int type) {
+DayEdit paint_day_hours(schedule_day& day, int first_hour, int last_hour, int type) {
   int range_start = 60 * first_hour;
   int range_stop = 60 * (last_hour + 1);
   if (day.all_day) {
-    if (type == day.all_day_type) return false;
+    if (type == day.all_day_type) return DayEdit::kept;
     const schedule_segment range = make_segment(range_start, range_stop, type);
     split_all_day(day, range_start, range_stop, &range);
-    return true;
+    return DayEdit::changed;
   }
   Segments copy;
   std::memcpy(copy, day.segments, sizeof copy);
@@ -108,19 +108,19 @@ bool paint_day_hours(schedule_day& day, int first_hour, int last_hour, int type)
       set_stop(segment, range_start);
     }
   }
-  if (have_tail && !place(copy, tail)) return false;
-  if (!covered && !place(copy, make_segment(range_start, range_stop, type))) return false;
-  if (covered && !have_tail && std::memcmp(copy, day.segments, sizeof copy) == 0) return false;
+  if (have_tail && !place(copy, tail)) return DayEdit::full;
+  if (!covered && !place(copy, make_segment(range_start, range_stop, type))) return DayEdit::full;
+  if (covered && !have_tail && std::memcmp(copy, day.segments, sizeof copy) == 0) return DayEdit::kept;
   std::memcpy(day.segments, copy, sizeof copy);
-  return true;
+  return DayEdit::changed;
 }
 
-bool erase_day_hours(schedule_day& day, int first_hour, int last_hour) {
+DayEdit erase_day_hours(schedule_day& day, int first_hour, int last_hour) {
   const int range_start = 60 * first_hour;
   const int range_stop = 60 * (last_hour + 1);
   if (day.all_day) {
     split_all_day(day, range_start, range_stop, nullptr);
-    return true;
+    return DayEdit::changed;
   }
   Segments copy;
   std::memcpy(copy, day.segments, sizeof copy);
@@ -141,9 +141,9 @@ bool erase_day_hours(schedule_day& day, int first_hour, int last_hour) {
       set_stop(segment, range_start);
     }
   }
-  if (have_tail && !place(copy, tail)) return false;
+  if (have_tail && !place(copy, tail)) return DayEdit::full;
   std::memcpy(day.segments, copy, sizeof copy);
-  return true;
+  return DayEdit::changed;
 }
 
 void sort_day_segments(schedule_day& day) {

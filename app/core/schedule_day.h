@@ -11,13 +11,15 @@ bool segment_is_empty(const schedule_segment& segment);
 // The segment [start, stop) in minutes with the type (24:00 for 1440).
 schedule_segment make_segment(int start, int stop, int type);
 
-// Gives the hours first_hour..last_hour (0-23) the type. false when the day
-// stayed as it was (the type already covers the range, or no free slot is
-// left for it).
-bool paint_day_hours(schedule_day& day, int first_hour, int last_hour, int type);
-// Takes the hours first_hour..last_hour out of the day; false when the day
-// stayed as it was (no free slot for the tail of a split segment).
-bool erase_day_hours(schedule_day& day, int first_hour, int last_hour);
+// What an edit of whole hours did to a day: nothing to change, changed, or
+// refused because the result needs more segments than a day holds (the day
+// stays as it was).
+enum class DayEdit { kept, changed, full };
+
+// Gives the hours first_hour..last_hour (0-23) the type.
+DayEdit paint_day_hours(schedule_day& day, int first_hour, int last_hour, int type);
+// Takes the hours first_hour..last_hour out of the day.
+DayEdit erase_day_hours(schedule_day& day, int first_hour, int last_hour);
 // Sorts the segments by start; empty segments go last, equal starts keep
 // their order.
 void sort_day_segments(schedule_day& day);

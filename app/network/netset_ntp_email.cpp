@@ -1,6 +1,7 @@
 // The NTP and e-mail tabs. The device keeps neither setting: both load from
 // empty records, apply checks the fields and stores nothing, and the test
-// mail reports success without sending anything.
+// mail, once the server and receiver are filled in, says it was not sent:
+// no mail server is reached from here.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -237,6 +238,19 @@ void show_email_error(int code, HWND tab) {
   }
 }
 
+void send_test_mail(HWND tab) {
+  FieldBuffer<64> server(tab, kSmtpServer);
+  FieldBuffer<64> receiver(tab, kReceiverAddress);
+  if (server.empty()) {
+    show_valid_wanted_hint("netset", "smtpserver", tab);
+    focus_field(tab, kSmtpServer);
+  } else if (!is_valid_email(receiver.text)) {
+    show_email_error(kBadReceiver, tab);
+  } else {
+    show_hint_box("netset", "sendnoserver", tab, BOX_INFORMATION);
+  }
+}
+
 void email_command(HWND tab, int id, int code) {
   switch (id) {
     case kAuth:
@@ -263,7 +277,7 @@ void email_command(HWND tab, int id, int code) {
       break;
     case kTest:
       SetPowerKeyDownFlag(1);
-      show_hint_box("netset", "sendsuccess", tab, 64);
+      send_test_mail(tab);
       SetPowerKeyDownFlag(0);
       break;
     case PAGE_ID_APPLY:

@@ -119,8 +119,19 @@ void format_device(HWND dialog) {
   set_system_cursor(0);
 }
 
+// With no backup device listed nothing can be written: says so instead of
+// reporting an export or waiting on one that never runs.
+bool backup_device_listed_or_tell(HWND dialog) {
+  if (SendDlgItemMessage(dialog, EXPORT_DEVICE_ID, MSG_CB_GET_COUNT, 0, 0) > 0) return true;
+  char text[256];
+  const int style = export_error_text(text, EXPORT_RESULT_NO_DEVICE);
+  show_text_box(text, dialog, style);
+  return false;
+}
+
 void on_export_start(HWND dialog) {
   select_device(dialog);
+  if (!backup_device_listed_or_tell(dialog)) return;
   switch (export_source) {
     case EXPORT_SOURCE_LOG_RESULTS:
       set_system_cursor(13);

@@ -22,6 +22,7 @@ constexpr int EXPORT_CHILD_PLAYER_ID = 1;
 constexpr int EXPORTING_TEXT_ID = 18256;
 constexpr int EXPORTING_PROGRESS_ID = 18257;
 constexpr int EXPORT_RESULT_NO_SPACE = 0x300091;
+constexpr int EXPORT_RESULT_NO_DEVICE = 0x300092;
 
 extern int32_t export_options_confirmed;
 extern int32_t export_include_player;

@@ -170,9 +170,9 @@ void show_smart_info(HWND tab, int disk) {
   static const value_key_item kSelf[] = {{"istatus_ok", 0}, {"istatus_error", -1}};
   static const value_key_item kOverall[] = {
       {"ismartstatus_functional", 1}, {"ismartstatus_badsectors", 2}, {"ismartstatus_fault", 3}};
-  value_to_layout_text(text, kSelf, 2, kSmartSection, record.self_evaluation, sizeof text);
+  value_or_dash_text(text, kSelf, 2, kSmartSection, record.self_evaluation, sizeof text);
   set_item_text(tab, kSelfEvaluationId, text);
-  value_to_layout_text(text, kOverall, 3, kSmartSection, record.overall_evaluation, sizeof text);
+  value_or_dash_text(text, kOverall, 3, kSmartSection, record.overall_evaluation, sizeof text);
   set_item_text(tab, kOverallId, text);
   fill_smart_attribute_list(GetDlgItem(tab, SMART_LIST_ID), record.info);
 }

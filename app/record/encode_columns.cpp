@@ -217,12 +217,18 @@ void fill_stream_column(HWND tab, int channel, int kind) {
 int read_custom_bitrate(HWND tab, int channel, int kind, uint32_t* stored) {
   char text[16] = "";
   GetWindowText(GetDlgItem(tab, custom_edit_id(kind)), text, sizeof text);
-  const long kbps = std::strtol(text, nullptr, 10);
+  // Only whole digits are a rate: "100a" is refused, not read as 100.
+  const bool number = text[0] != '\0' && is_digits(text);
+  const long kbps = number ? std::strtol(text, nullptr, 10) : -1;
   int minimum = 0, maximum = 0;
   const int resolution = static_cast<int>(send_item(tab, column_id(kind, COL_RESOLUTION), MSG_CB_GET_CUR_VALUE));
-  if (get_stream_bitrate_range(stream_kind(kind), channel, &maximum, &minimum, resolution) &&
-      (kbps < minimum || kbps > maximum)) {
-    show_range_hint("encodeset", kind == COLUMN_SUB ? "sub_ratelimit" : "ratelimit_title", tab, minimum, maximum);
+  const bool ranged = get_stream_bitrate_range(stream_kind(kind), channel, &maximum, &minimum, resolution);
+  if (!number || (ranged && (kbps < minimum || kbps > maximum))) {
+    const char* field = kind == COLUMN_SUB ? "sub_ratelimit" : "ratelimit_title";
+    if (ranged)
+      show_range_hint("encodeset", field, tab, minimum, maximum);
+    else
+      show_valid_wanted_hint("encodeset", field, tab);
     SetFocusChild(GetDlgItem(tab, custom_edit_id(kind)));
     return -1;
   }

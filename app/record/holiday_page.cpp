@@ -252,12 +252,12 @@ void show_holiday(HWND dialog, const holiday_record& h) {
     set_date_field(dialog, HOLIDAY_END_DATE_ID, holiday_end_date(h));
   } else if (h.mode == HOLIDAY_BY_WEEK) {
     const int bytes[6] = {0, 1, 2, 4, 5, 6};
-    for (int i = 0; i < 6; ++i) send_item(dialog, HOLIDAY_WEEK_FIRST_ID + i, MSG_CB_SET_CUR_VALUE, h.dates[bytes[i]]);
+    for (int i = 0; i < 6; ++i) show_list_value(GetDlgItem(dialog, HOLIDAY_WEEK_FIRST_ID + i), h.dates[bytes[i]]);
   } else if (h.mode == HOLIDAY_BY_MONTH) {
     for (int i = 0; i < 4; i += 2) {
       send_item(dialog, HOLIDAY_MONTH_FIRST_ID + i, MSG_CB_SET_CUR_VALUE, h.dates[i]);
       fill_month_days(h.dates[i] + 1, GetDlgItem(dialog, HOLIDAY_MONTH_FIRST_ID + i + 1));
-      send_item(dialog, HOLIDAY_MONTH_FIRST_ID + i + 1, MSG_CB_SET_CUR_VALUE, h.dates[i + 1]);
+      show_list_value(GetDlgItem(dialog, HOLIDAY_MONTH_FIRST_ID + i + 1), h.dates[i + 1]);
     }
   }
 }
@@ -268,7 +268,8 @@ void start_edit(HWND dialog) {
   SetFocusChild(GetDlgItem(dialog, PAGE_ID_CANCEL));
   send_item(dialog, HOLIDAY_NAME_ID, MSG_EDIT_SET_LIMIT, HOLIDAY_NAME_SIZE);
   fill_edit_selectors(dialog);
-  for (int id = HOLIDAY_WEEK_FIRST_ID; id <= HOLIDAY_MONTH_FIRST_ID; ++id) send_item(dialog, id, MSG_CB_SET_CUR_VALUE, 0);
+  // Every box starts on a choice, so that no mode is stored with a blank.
+  for (int id = HOLIDAY_WEEK_FIRST_ID; id <= HOLIDAY_MONTH_FIRST_ID; ++id) show_list_value(GetDlgItem(dialog, id), 0);
   refill_days(dialog, HOLIDAY_MONTH_FIRST_ID);
   send_item(dialog, HOLIDAY_MONTH_FIRST_ID + 2, MSG_CB_SET_CUR_VALUE, 0);
   refill_days(dialog, HOLIDAY_MONTH_FIRST_ID + 2);
@@ -309,11 +310,24 @@ bool same_holiday(const holiday_record& a, const holiday_record& b) {
   }
 }
 
+// The first box of the mode's fields that shows no choice, or 0.
+int first_empty_field(HWND dialog, int mode) {
+  int first = 0, last = -1;
+  if (mode == HOLIDAY_BY_WEEK) first = HOLIDAY_WEEK_FIRST_ID, last = HOLIDAY_WEEK_FIRST_ID + 5;
+  if (mode == HOLIDAY_BY_MONTH) first = HOLIDAY_MONTH_FIRST_ID, last = HOLIDAY_MONTH_FIRST_ID + 3;
+  for (int id = first; id <= last; ++id)
+    if (send_item(dialog, id, MSG_CB_GET_CUR_VALUE) < 0) return id;
+  return 0;
+}
+
+constexpr int kDateNotValid = 4;
+
 // Hands a changed holiday over; 0, or the code of a holiday refused.
 int store_holiday(HWND dialog) {
   get_output_session(main_output);
   const holiday_record h = read_dialog(dialog);
   if (const int code = check_holiday(h)) return code;
+  if (first_empty_field(dialog, h.mode)) return kDateNotValid;
   holiday_record holidays[HOLIDAY_COUNT];
   fetch_holiday_list(holidays, false);
   if (holidayedit_index < 0 || holidayedit_index >= HOLIDAY_COUNT) return 0;
@@ -339,7 +353,11 @@ void report_store_failure(HWND dialog, int code) {
       show_hint_box(kEditSection, "modeisnull", dialog, BOX_INFORMATION);
       SetFocusChild(GetDlgItem(dialog, HOLIDAY_MODE_ID));
       break;
-    case 4: show_hint_box(kEditSection, "dateiserror", dialog, BOX_INFORMATION); break;
+    case kDateNotValid:
+      show_hint_box(kEditSection, "dateiserror", dialog, BOX_INFORMATION);
+      if (const int empty = first_empty_field(dialog, static_cast<int>(send_item(dialog, HOLIDAY_MODE_ID, MSG_CB_GET_CUR_VALUE))))
+        SetFocusChild(GetDlgItem(dialog, empty));
+      break;
     case 5: show_hint_box(kEditSection, "dateismis", dialog, BOX_INFORMATION); break;
     default:
       show_code_hint("commons", "savefailed_code", dialog, code);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/layout_text.h"
+#include "core/message_boxes.h"
 #include "core/page_framework.h"
 #include "core/page_procs.h"
 #include "core/schedule_day.h"
@@ -233,7 +234,7 @@ void paint_schedule_tab(ScheduleTabKind kind) {
 
 void invalidate_schedule_bar(ScheduleTabKind kind) { invalidate(kind, grown(tab_of(kind).geometry.bar, kGrow)); }
 
-void schedule_bar_pressed(ScheduleTabKind kind, int x, int y) {
+void schedule_bar_pressed(ScheduleTabKind kind, int x, int y, bool on_control) {
   const schedule_bar_geometry& g = tab_of(kind).geometry;
   if (inside(g.bar, x, y) && schedule_selected_type != SCHEDULE_TYPE_NONE) {
     schedule_drag_state.start = Point{x, y};
@@ -254,7 +255,9 @@ void schedule_bar_pressed(ScheduleTabKind kind, int x, int y) {
     set_note(kind, caption ? caption : "");
     return;
   }
-  if (schedule_selected_type == SCHEDULE_TYPE_NONE) return;
+  // A press on the enable box, the edit button or another control keeps the
+  // picked type; only one on the bare tab drops it.
+  if (schedule_selected_type == SCHEDULE_TYPE_NONE || on_control) return;
   schedule_selected_type = SCHEDULE_TYPE_NONE;
   set_cursor(0);
   invalidate(kind, legend_area(g));
@@ -292,7 +295,7 @@ void schedule_bar_released(ScheduleTabKind kind) {
   const Rect drag = schedule_drag_state.rect;
   const int result = schedule_selected_type == SCHEDULE_TYPE_ALL ? erase_schedule_hours(kind, drag)
                                                                   : paint_schedule_hours(kind, drag);
-  if (result == 0) {
+  if (result >= 0) {
     const schedule_bar_geometry& g = tab_of(kind).geometry;
     const Rect r = normalised(drag);
     const int first = (r.top - g.top) / g.row_height, last = (r.bottom - g.top) / g.row_height;
@@ -303,27 +306,34 @@ void schedule_bar_released(ScheduleTabKind kind) {
   schedule_drag_state.rect = Rect{};
   invalidate_schedule_bar(kind);
   enable_child(tab_of(kind).window, PAGE_ID_APPLY, true);
+  if (result == SCHEDULE_DAY_FULL)
+    show_hint_box(SCHEDULESET_SECTION, "segments_full", tab_of(kind).window, BOX_INFORMATION);
 }
 
 int paint_schedule_hours(ScheduleTabKind kind, const Rect& drag) {
   DayRange range{};
   if (schedule_selected_type == SCHEDULE_TYPE_NONE || !drag_range(tab_of(kind).geometry, drag, range)) return -1;
+  bool refused = false;
   for (int d = range.first_row; d <= range.last_row; ++d) {
     schedule_day day = read_shown_day(kind, d);
-    if (paint_day_hours(day, range.first_hour, range.last_hour, schedule_selected_type))
-      write_shown_day(kind, d, day);
+    const DayEdit edit = paint_day_hours(day, range.first_hour, range.last_hour, schedule_selected_type);
+    if (edit == DayEdit::changed) write_shown_day(kind, d, day);
+    refused = refused || edit == DayEdit::full;
   }
-  return 0;
+  return refused ? SCHEDULE_DAY_FULL : 0;
 }
 
 int erase_schedule_hours(ScheduleTabKind kind, const Rect& drag) {
   DayRange range{};
   if (!drag_range(tab_of(kind).geometry, drag, range)) return -1;
+  bool refused = false;
   for (int d = range.first_row; d <= range.last_row; ++d) {
     schedule_day day = read_shown_day(kind, d);
-    if (erase_day_hours(day, range.first_hour, range.last_hour)) write_shown_day(kind, d, day);
+    const DayEdit edit = erase_day_hours(day, range.first_hour, range.last_hour);
+    if (edit == DayEdit::changed) write_shown_day(kind, d, day);
+    refused = refused || edit == DayEdit::full;
   }
-  return 0;
+  return refused ? SCHEDULE_DAY_FULL : 0;
 }
 
 void sort_schedule_day(ScheduleTabKind kind, int day) {

@@ -59,12 +59,16 @@ void layout_schedule_bar(ScheduleTabKind kind);
 void load_schedule_bar(ScheduleTabKind kind);
 void paint_schedule_bar(HDC dc, ScheduleTabKind kind);
 void paint_schedule_tab(ScheduleTabKind kind);
-void schedule_bar_pressed(ScheduleTabKind kind, int x, int y);
+// on_control: the press lands on one of the tab's controls.
+void schedule_bar_pressed(ScheduleTabKind kind, int x, int y, bool on_control);
 void schedule_bar_moved(ScheduleTabKind kind, int x, int y);
 void schedule_bar_released(ScheduleTabKind kind);
 void schedule_bar_idle(ScheduleTabKind kind);
-// The drag's change of the shown schedule: 0, or -1 when the drag misses
-// the bar or no type is picked.
+// The drag's change of the shown schedule: 0; SCHEDULE_DAY_FULL when a day
+// was left as it was because it would need more segments than it holds
+// (the other days changed); -1 when the drag misses the bar or no type is
+// picked.
+inline constexpr int SCHEDULE_DAY_FULL = 1;
 int paint_schedule_hours(ScheduleTabKind kind, const Rect& drag);
 int erase_schedule_hours(ScheduleTabKind kind, const Rect& drag);
 void sort_schedule_day(ScheduleTabKind kind, int day);

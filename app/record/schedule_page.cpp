@@ -126,11 +126,10 @@ void create_tab_controls(HWND tab, ScheduleTabKind kind) {
     CreateWindowEx("static", "", 0x4800C100, 0x500020, schedule_tab_id(kind, SCHEDULE_NOTE_ID), note->x, note->y,
                    note->w, note->h, tab, 0);
   create_day_names(tab, kind);
-  create_bottom_button(tab, SCHEDULESET_SECTION, key("copy"), SCHEDULE_COPY_ID, record ? 0x48000000 : 0x48008000,
-                       kBottomButtonExStyle);
+  // One row of the same height on both tabs: all three size to the button picture.
+  create_bottom_button(tab, SCHEDULESET_SECTION, key("copy"), SCHEDULE_COPY_ID, 0x48008000, kBottomButtonExStyle);
   create_bottom_button(tab, SCHEDULESET_SECTION, key("apply"), PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
-  create_bottom_button(tab, SCHEDULESET_SECTION, key("close"), PAGE_ID_CLOSE, record ? 0x48000000 : 0x48008000,
-                       kBottomButtonExStyle);
+  create_bottom_button(tab, SCHEDULESET_SECTION, key("close"), PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
 }
 
 void create_tab(HWND tab, ScheduleTabKind kind) {
@@ -265,20 +264,32 @@ void tab_painted(HWND) {
   paint_schedule_tab(kind);
 }
 
+// Whether a shown control of the tab lies under the point (client
+// coordinates): its press is the control's, not the bar's.
+bool over_control(HWND tab, int x, int y) {
+  for (HWND child = GetNextChild(tab, 0); child && child != HWND_INVALID; child = GetNextChild(tab, child)) {
+    Rect r{};
+    if (IsWindowVisible(child) && GetWindowRect(child, &r) && x >= r.left && x < r.right && y >= r.top &&
+        y < r.bottom)
+      return true;
+  }
+  return false;
+}
+
 // The week bar takes the pointer; everything else is the record pages' tab.
 template <ScheduleTabKind kind>
 LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  const int x = static_cast<int>(lParam & 0xFFFF), y = static_cast<int>(lParam >> 16 & 0xFFFF);
+  const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>(lParam >> 16 & 0xFFFF);
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:
-      schedule_bar_pressed(kind, static_cast<int16_t>(x), static_cast<int16_t>(y));
+      schedule_bar_pressed(kind, x, y, over_control(tab, x, y));
       break;
     case MSG_LEFT_BUTTON_RELEASED:
     case MSG_FRAME_LEFT_RELEASED:
       schedule_bar_released(kind);
       break;
     case MSG_POINTER_MOVED:
-      schedule_bar_moved(kind, static_cast<int16_t>(x), static_cast<int16_t>(y));
+      schedule_bar_moved(kind, x, y);
       break;
     case MSG_NO_INPUT_TICK:
       if (wParam < 2) schedule_bar_idle(kind);

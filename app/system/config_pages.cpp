@@ -55,13 +55,25 @@ void config_created(HWND tab) {
   apply_button_rule(tab);
 }
 
+// A removable device is listed; else says there is none.
+bool device_listed_or_tell(HWND tab) {
+  const HWND devices = GetDlgItem(tab, DEVICE_FILES_DEVICE_ID);
+  if (devices && SendMessage(devices, MSG_CB_GET_COUNT, 0, 0) > 0)
+    return true;
+  show_hint_box(kConfig, "nodevice", tab, BOX_INFORMATION);
+  return false;
+}
+
 void import_configuration(HWND tab) {
+  if (!device_listed_or_tell(tab)) return;
   if (ask_yes_no(kConfig, "importok", tab) == kAnswerNo) return;
-  SetPowerKeyDownFlag(1);  // stays set: the device restarts
+  SetPowerKeyDownFlag(1);
   with_menu_disabled([&] { open_shutdownhint(tab, kRebootingHint); });
 }
 
+// The simulated device has no removable storage, so nothing is written.
 void export_configuration(HWND tab) {
+  if (!device_listed_or_tell(tab)) return;
   set_cursor(kBusyCursor);
   show_hint_box(kConfig, "exportsuccess", tab, BOX_INFORMATION);
   set_cursor(0);
@@ -117,12 +129,15 @@ void defaults_created(HWND tab) {
   if (const ControlLayout* item = layout_item(kDefaults, "continue"))
     CreateWindowEx("static", item->caption ? item->caption : "", kStaticStyle, kTransparent, DEFAULTS_CONTINUE_ID,
                    item->x, item->y, item->w, item->h, tab, 0);
+  // Close comes first and takes the focus: a stray Enter must not start a
+  // restore.
+  const HWND close = create_bottom_button(tab, kDefaults, "close", PAGE_ID_CLOSE, kPushButton);
   create_bottom_button(tab, kDefaults, "ok", DEFAULTS_OK_ID, kPushButton);
-  create_bottom_button(tab, kDefaults, "close", PAGE_ID_CLOSE, kPushButton);
+  if (close != HWND_INVALID) SetFocusChild(close);
 }
 
-// No question first; the busy cursor stays up since the device restarts.
 void restore_defaults(HWND tab) {
+  if (ask_yes_no(kDefaults, "continue", tab) != kAnswerYes) return;
   set_cursor(kBusyCursor);
   SetPowerKeyDownFlag(1);
   restore_defaults_record.flag = 1;
@@ -130,6 +145,7 @@ void restore_defaults(HWND tab) {
   get_device_info(&restore_defaults_record.info);
   get_output_session(main_output);
   with_menu_disabled([&] { open_shutdownhint(tab, kRebootingHint); });
+  set_cursor(0);
 }
 
 void defaults_command(HWND tab, int id, int) {

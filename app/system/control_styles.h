@@ -24,5 +24,6 @@ constexpr int kBusyCursor = 13;
 // Keys of a check list: toggle the highlighted row, toggle all rows.
 constexpr int kKeyToggle = 154;
 constexpr int kKeyToggleAll = 155;
-// ask_yes_no's answer "no".
+// ask_yes_no's answers "yes" and "no".
+constexpr int kAnswerYes = 6;
 constexpr int kAnswerNo = 7;

@@ -342,14 +342,15 @@ LRESULT general_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       case DISPLAYSET_RESOLUTION_VGA:
       case DISPLAYSET_RESOLUTION_HDMI:
       case DISPLAYSET_TIMEZONE:
+      case DISPLAYSET_DATEFORMAT:
       case kSystemDate:
       case kSystemTime:
         if (code == NOTIFY_CB_SEL_CHANGED) set_apply_enabled(tab, true);
         break;
-      case DISPLAYSET_DATEFORMAT:
       case kEnableWizard:
       case kOperationPasswd:
-        set_apply_enabled(tab, true);
+        // Focus passing over a box is no change.
+        if (code == NOTIFY_BTN_CLICKED) set_apply_enabled(tab, true);
         break;
       case DISPLAYSET_MOUSESPEED:
         if (code == NOTIFY_TB_DRAGGING || code == NOTIFY_TB_KEY_MOVE) set_apply_enabled(tab, true);
@@ -441,9 +442,24 @@ void read_rule(HWND tab, int base, uint8_t rule[4]) {
   rule[3] = static_cast<uint8_t>(SendDlgItemMessage(tab, base + 4, MSG_CB_SPIN_GET_VALUE, 0, 0));
 }
 
+// The first month, week or weekday box of a manual rule that shows no
+// choice, or 0.
+int first_blank_rule_box(HWND tab) {
+  for (const int base : {kDstStart, 20280})
+    for (int id = base + 1; id <= base + 3; ++id)
+      if (item_value(tab, id) < 0) return id;
+  return 0;
+}
+
 void apply_dst(HWND tab) {
   DeviceInfo work = app_device_info;
   dst_block dst = read_dst(work);
+  const bool manual = !item_checked(tab, DISPLAYSET_AUTOMODE) && item_checked(tab, DISPLAYSET_DSTENABLE);
+  if (const int blank = manual ? first_blank_rule_box(tab) : 0) {
+    show_hint_box(kDisplaysetSection, "dst_incomplete", tab, BOX_INFORMATION);
+    SetFocusChild(GetDlgItem(tab, blank));
+    return;
+  }
   if (item_checked(tab, DISPLAYSET_AUTOMODE)) {
     dst.automatic = 1;
     apply_automatic_dst(dst, current_timezone_index);
@@ -573,12 +589,17 @@ void create_more(HWND tab) {
 }
 
 // The name and number as typed, refused with their hints: an empty name,
-// a number outside 1-255.
+// a name with a character file names and the network cannot take, a number
+// outside 1-255.
 bool more_fields_valid(HWND tab, char (&name)[kNameLimit + 1], int* number) {
   std::memset(name, 0, sizeof name);
   SendDlgItemMessage(tab, DISPLAYSET_DEVICENAME, MSG_QUERY_TEXT, kNameLimit, reinterpret_cast<LPARAM>(name));
-  if (name[0] == '\0') {
-    show_name_hint(kDisplaysetSection, "devicename", tab);
+  const bool empty = name[0] == '\0';
+  if (empty || has_invalid_name_char(static_cast<int>(std::strlen(name)), name)) {
+    if (empty)
+      show_valid_wanted_hint(kDisplaysetSection, "devicename", tab);
+    else
+      show_name_hint(kDisplaysetSection, "devicename", tab);
     SetFocusChild(GetDlgItem(tab, DISPLAYSET_DEVICENAME));
     return false;
   }

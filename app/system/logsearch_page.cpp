@@ -265,12 +265,17 @@ int check_log_search(HWND tab) {
   for (int m = 0; m < 4; ++m) selected[m] = major == LOG_MAJOR_ALL || major == m + 1;
   const HWND list = GetDlgItem(tab, LOGSEARCH_MINOR_ID);
   const int rows = list ? static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)) : 0;
+  int checked_rows = 0;
   for (int i = 0; i < rows; ++i) {
     const LRESULT row = SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(i), 0);
     const int row_major = static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_DATA, 0, row) / 65536);
     if (row_major < 1 || row_major > 4) continue;
-    if (SendMessage(list, MSG_LV_GET_CHECK, 0, row) != 1) selected[row_major - 1] = false;
+    if (SendMessage(list, MSG_LV_GET_CHECK, 0, row) == 1)
+      ++checked_rows;
+    else
+      selected[row_major - 1] = false;
   }
+  if (rows > 0 && checked_rows == 0) return kMinorMissing;
   log_condition = log_search_condition{};
   for (int m = 0; m < 4; ++m) log_condition.minor[m] = selected[m] ? 65535 : 0;
   get_datetime_from_row(tab, 1, &log_condition.start);

@@ -13,8 +13,9 @@ constexpr int LOGSEARCH_SEARCH_ID = 20837;
 
 // Creates the page in the maintenance menu's content area; 0.
 int open_logsearch(HWND menu);
-// The outcome of a search with the tab's conditions: 101 for an end before
-// the start, else the number of entries found (0 here).
+// The outcome of a search with the tab's conditions: -3 when no minor type is
+// ticked, 101 for an end before the start, else the number of entries found
+// (0 here).
 int check_log_search(HWND tab);
 // What the last check asked the device for: per major (alarm, exception,
 // operation, information) 65535 for all its minor types, 0 for none; the

@@ -63,8 +63,10 @@ void apply_enable_rule(HWND tab) {
   enable_labelled_control(tab, on, SPARESET_PASSWORD);
 }
 
+// No spare recorder is reached from here, so an enabled spare is never
+// connected.
 void write_status(HWND tab) {
-  const char* text = spare_enabled == 1 ? layout_caption(kSpareSection, "client_status_cn") : nullptr;
+  const char* text = spare_enabled == 1 ? layout_caption(kSpareSection, "client_status_nc") : nullptr;
   SetWindowText(GetDlgItem(tab, SPARESET_STATUS), text ? text : "");
 }
 
@@ -124,7 +126,9 @@ void apply_spare(HWND tab) {
 
 void on_spare_apply(HWND tab) {
   if (item_checked(tab, SPARESET_SPARE_MODE)) {
-    if (ask_yes_no(kSpareSection, "normal_to_spare", tab) == DLG_ID_YES) get_output_session(main_output);
+    if (ask_yes_no(kSpareSection, "normal_to_spare", tab) != DLG_ID_YES) return;
+    get_output_session(main_output);
+    show_hint_box(kSpareSection, "spare_mode_unavailable", tab, BOX_INFORMATION);
     return;
   }
   if (item_checked(tab, SPARESET_ENABLE)) {

@@ -210,7 +210,7 @@ void set_record_cells(HWND list, LRESULT row, int channel, const StreamStatus& s
   std::snprintf(text, sizeof text, "A%d", channel);
   set_info_cell(list, row, 0, text, kDarkGrey);
   set_info_cell(list, row, 1, caption_of(s.recording ? "recordon" : "recordoff"), kDarkGrey);
-  value_to_layout_text(text, kStreamTypes, count_of(kStreamTypes), "typecfg", s.stream_type, kCell);
+  value_or_dash_text(text, kStreamTypes, count_of(kStreamTypes), "typecfg", s.stream_type, kCell);
   set_info_cell(list, row, 2, text, kDarkGrey);
   if (s.frame_rate != 0)
     value_to_text(kFrameRates, count_of(kFrameRates), s.frame_rate, text, kCell);
@@ -218,11 +218,13 @@ void set_record_cells(HWND list, LRESULT row, int channel, const StreamStatus& s
     std::snprintf(text, sizeof text, "%sfps", "25");
   set_info_cell(list, row, 3, text, kDarkGrey);
   char rate[64];
-  bitrate_to_text(static_cast<uint32_t>(s.max_bitrate), rate, sizeof rate);
-  std::snprintf(text, sizeof text, "%u/%s", s.current_bitrate, rate);
+  if (bitrate_to_text(static_cast<uint32_t>(s.max_bitrate), rate, sizeof rate) < 0)
+    std::snprintf(text, sizeof text, "-");
+  else
+    std::snprintf(text, sizeof text, "%u/%s", s.current_bitrate, rate);
   set_info_cell(list, row, 4, text, kDarkGrey);
-  std::snprintf(text, sizeof text, "Channel%d", channel);
-  set_info_cell(list, row, 5, text, kDarkGrey);
+  // Nothing reports a channel's resolution here.
+  set_info_cell(list, row, 5, "-", kDarkGrey);
   text[0] = 0;
   if (s.recording) value_to_layout_text(text, kRecordTypes, count_of(kRecordTypes), "typecfg", s.record_type, kCell);
   set_info_cell(list, row, 6, text, kDarkGrey);

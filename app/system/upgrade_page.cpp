@@ -38,13 +38,18 @@ constexpr DWORD kIpEditStyle = 0x48000009;
 constexpr int kUpgradeHint = 2;
 constexpr int kAddressBytes = 64;
 constexpr int kUpgradeDone = 0;
-constexpr WPARAM kSimulatedAnswer = static_cast<WPARAM>(-1);
+constexpr int kNoDevice = 1;
+constexpr int kNoServer = 14;
 
 const value_key_item kUpgradeResults[] = {
     {"success_update", 0},   {"error_nodevice", 1}, {"error_nofile", 2},     {"error_dataerror", 3},
     {"error_processing", 4}, {"error_nomemory", 5}, {"error_disconnect", 6}, {"error_language", 7},
     {"error_devclass", 8},   {"error_oemcode", 9},  {"error_version", 10},   {"error_flash", 11},
-    {"error_ram", 12},       {"error_dsp_ram", 13}};
+    {"error_ram", 12},       {"error_dsp_ram", 13}, {"error_noserver", kNoServer}};
+
+// What this device answers an upgrade: it has no removable storage and
+// reaches no server.
+int simulated_answer = kNoDevice;
 
 // ---- progress dialog --------------------------------------------------------
 
@@ -60,7 +65,7 @@ void start_upgrading(HWND dialog) {
     SendMessage(bar, MSG_PB_SET_POS, 0, 0);
   }
   upgrade_in_progress = 0;
-  PostMessage(dialog, MSG_APP_DEVICE_NOTIFY, kSimulatedAnswer, 0);
+  PostMessage(dialog, MSG_APP_DEVICE_NOTIFY, static_cast<WPARAM>(simulated_answer), 0);
 }
 
 void upgrade_answered(HWND dialog, WPARAM result) {
@@ -221,7 +226,7 @@ int is_dotted_address(const char* text) {
 }
 
 int open_upgrading(const char* source, HWND owner) {
-  (void)source;  // nothing reads it: the simulated device upgrades nothing
+  simulated_answer = source && *source ? kNoServer : kNoDevice;
   DialogTemplate dialog = centred_dialog_template(kProgress, "win_upgrading");
   DialogBoxIndirectParam(&dialog, owner, upgrading_proc, 0);
   return 0;

@@ -111,7 +111,7 @@ TEST_F(DiskAdvanceTest, AGroupModeChangeAsksForARestart) {
   });
 }
 
-TEST_F(DiskAdvanceTest, ADiskModeYesLeavesTheMenuDisabledAndThePowerKeyHeld) {
+TEST_F(DiskAdvanceTest, ADiskModeYesLeavesTheMenuDisabledAndGivesThePowerKeyBack) {
   device_caps.storage_flags |= EXTRA_DISK_MODE;
   with_page([&](HWND, HWND sheet) {
     ASSERT_EQ(tab_title(sheet, 0), caption("disk_advance", "tab_disk_advance_diskmode"));
@@ -124,7 +124,7 @@ TEST_F(DiskAdvanceTest, ADiskModeYesLeavesTheMenuDisabledAndThePowerKeyHeld) {
     EXPECT_TRUE(IsWindowEnabled(diskmenu_window));
     answered([&] { command(tab, PAGE_ID_APPLY); }, DLG_ID_YES);
     EXPECT_FALSE(IsWindowEnabled(diskmenu_window));
-    EXPECT_EQ(PowerKeyDownFlag.load(), 1);
+    EXPECT_EQ(PowerKeyDownFlag.load(), 0) << "nothing restarted, so the power key works again";
     EnableWindow(diskmenu_window, 1);
   });
 }

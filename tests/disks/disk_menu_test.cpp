@@ -96,7 +96,7 @@ TEST_F(DiskMenuTest, TheInformationPageListsTheSimulatedDisk) {
                                     "0MB",
                                     caption("disk_base", "disk_status_normal"),
                                     caption("disk_base", "disk_attr_readonly"),
-                                    "Unknown Type Value: 0",
+                                    "-",
                                     "0MB",
                                     "0"};
     for (int column = 0; column < 7; ++column) EXPECT_EQ(cell_text(list, 0, column), expected[column]) << column;

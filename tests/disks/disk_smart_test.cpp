@@ -105,7 +105,7 @@ TEST_F(SmartPageTest, TheSimulatedDiskShowsItsZeroRecord) {
   EXPECT_EQ(text_of(tab, SMART_TYPE_ID), caption("typecfg", "selftest_type_shot"));
   EXPECT_EQ(text_of(tab, 19813), "0");
   EXPECT_EQ(text_of(tab, 19815), caption("disk_smartinfo", "istatus_ok"));
-  EXPECT_EQ(text_of(tab, 19816), "Unknown Type Value: 0");
+  EXPECT_EQ(text_of(tab, 19816), "-") << "no evaluation reads as a dash";
   EXPECT_EQ(row_count(GetDlgItem(tab, SMART_LIST_ID)), 0);
   EXPECT_FALSE(IsTimerInstalled(tab, TIMER_SMART_REFRESH)) << "status 0 stops the refresh at once";
   EXPECT_EQ(idle_lock(), 1);

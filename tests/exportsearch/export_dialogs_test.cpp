@@ -20,13 +20,16 @@ class ExportDialogTest : public ExportSearchTest {
   static void command(HWND dialog, int id) {
     SendMessage(dialog, MSG_ITEM_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(GetDlgItem(dialog, id)));
   }
-  // Runs inside in the export dialog opened over the page with the source.
-  void with_export(int source, const std::function<void(HWND)>& inside) {
+  // Runs inside in the export dialog opened over the page with the source;
+  // with_device lists a backup device as a plugged-in one would be.
+  void with_export(int source, const std::function<void(HWND)>& inside, bool with_device = true) {
     export_source = source;
     bool ran = false;
     when([this] { return over(page()) != 0; },
          [&] {
            const HWND dialog = over(page());
+           if (with_device)
+             SendDlgItemMessage(dialog, EXPORT_DEVICE_ID, MSG_CB_ADD_STRING, 1, reinterpret_cast<LPARAM>("sdb1"));
            inside(dialog);
            ran = true;
            if (live(dialog)) command(dialog, PAGE_ID_CANCEL);
@@ -52,7 +55,6 @@ TEST_F(ExportDialogTest, TheRecordExportAsksForOptionsFirst) {
     EXPECT_EQ(output_copy(output_idle_lock_enabled, main_output), 0);
     EXPECT_EQ(SendDlgItemMessage(dialog, EXPORT_FILES_ID, MSG_LV_GET_ITEM_COUNT, 0, 0), 0);
     EXPECT_EQ(text_of(dialog, EXPORT_FREE_ID), "");
-    EXPECT_EQ(text_of(dialog, EXPORT_DEVICE_ID), "");
     EXPECT_EQ(focus_of(dialog), GetDlgItem(dialog, PAGE_ID_CANCEL));
     expect_buttons_after_attempt(dialog);
 
@@ -156,6 +158,36 @@ TEST_F(ExportDialogTest, ALogResultIsConfirmedAtOnce) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), layout_caption("logsearch", "logexportok")), texts.end());
     EXPECT_EQ(exporting_window, HWND_INVALID);
   });
+}
+
+// The simulated device lists no backup device: every export says so and
+// none waits on a progress dialog or reports an export.
+TEST_F(ExportDialogTest, WithNoBackupDeviceEveryExportSaysSo) {
+  Watchdog watchdog(std::chrono::seconds(60), "no device");
+  char expected[256];
+  export_error_text(expected, EXPORT_RESULT_NO_DEVICE);
+  ASSERT_STREQ(expected, layout_caption("typecfg", "export_err_nodev"));
+  for (int source : {EXPORT_SOURCE_RECORD_RESULTS, EXPORT_SOURCE_PICTURE_RESULTS, EXPORT_SOURCE_LOG_SEARCH,
+                     EXPORT_SOURCE_LOG_RESULTS}) {
+    SCOPED_TRACE(source);
+    with_export(
+        source,
+        [&](HWND dialog) {
+          EXPECT_EQ(text_of(dialog, EXPORT_DEVICE_ID), "");
+          std::vector<std::string> texts;
+          when([dialog] { return over(dialog) != 0; },
+               [&, dialog] {
+                 texts = texts_of(over(dialog));
+                 answer(over(dialog), 1);
+               });
+          command(dialog, EXPORT_START_ID);
+          EXPECT_TRUE(steps_done());
+          EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(expected)), texts.end());
+          EXPECT_EQ(exporting_window, HWND_INVALID) << "no progress that never moves";
+          EXPECT_TRUE(live(dialog)) << "the person can still cancel";
+        },
+        false);
+  }
 }
 
 TEST_F(ExportDialogTest, TheProgressDialogShowsTheResultOfAnExport) {

@@ -100,7 +100,13 @@ TEST_F(ExportMenuFlowTest, SearchPlayAndExport) {
          when([] { return get_play_small_window(3) == HWND_INVALID && searchresult_window != HWND_INVALID; },
               [&] { click(GetDlgItem(searchresult_window, SEARCHRESULT_EXPORT_ALL_ID)); });
          when([] { return over(searchresult_window) != 0; },
-              [&] { click(GetDlgItem(over(searchresult_window), EXPORT_START_ID)); });
+              [&] {
+                // As a plugged-in backup device would be listed.
+                const HWND export_dialog = over(searchresult_window);
+                SendDlgItemMessage(export_dialog, EXPORT_DEVICE_ID, MSG_CB_ADD_STRING, 1,
+                                   reinterpret_cast<LPARAM>("sdb1"));
+                click(GetDlgItem(export_dialog, EXPORT_START_ID));
+              });
          when([] { return over(searchresult_window) && over(over(searchresult_window)) != 0; },
               [&] { click(GetDlgItem(over(over(searchresult_window)), 4097)); });
          when([] { return exporting_window != HWND_INVALID; },

@@ -205,7 +205,7 @@ TEST_F(LiveViewDialogsTest, ResolutionOkSavesTheIdsTheMainOutputUses) {
   }
 }
 
-TEST_F(LiveViewDialogsTest, ShutdownHintShowsItsKindIgnoresKeysAndEndsAfterASecond) {
+TEST_F(LiveViewDialogsTest, ShutdownHintShowsItsKindIgnoresKeysAndLeavesTheRecorderRunning) {
   struct Case {
     int kind;
     const char* key;
@@ -213,8 +213,13 @@ TEST_F(LiveViewDialogsTest, ShutdownHintShowsItsKindIgnoresKeysAndEndsAfterASeco
   for (const Case c : {Case{0, "shutdowning"}, Case{1, "rebooting"}, Case{5, "uprebooting"}}) {
     std::string text;
     bool escape_ignored = false;
+    int idle_while_up = -1, lock_while_up = -1;
+    output_copy(output_idle_lock_enabled, main_output) = 1;
+    SetPowerKeyDownFlag(1);  // as the shutdown question leaves it
     const bool seen = with_modal([&] { open_shutdownhint(live_view(), c.kind); },
                                  [&](HWND dialog) {
+                                   idle_while_up = idle_handling_enabled;
+                                   lock_while_up = output_copy(output_idle_lock_enabled, main_output);
                                    text = text_of(dialog, SHUTDOWNHINT_ID_HINT);
                                    SendMessage(dialog, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
                                    escape_ignored = IsWindow(dialog) && IsWindowVisible(dialog);
@@ -223,8 +228,12 @@ TEST_F(LiveViewDialogsTest, ShutdownHintShowsItsKindIgnoresKeysAndEndsAfterASeco
     ASSERT_TRUE(seen) << c.kind;
     EXPECT_EQ(text, caption("shutdownhint", c.key)) << c.kind;
     EXPECT_TRUE(escape_ignored) << c.kind;
-    EXPECT_EQ(idle_handling_enabled, 0) << "idle handling stays off";
-    EXPECT_EQ(output_copy(output_idle_lock_enabled, main_output), 0);
+    EXPECT_EQ(idle_while_up, 0) << "no idle handling while the hint is up";
+    EXPECT_EQ(lock_while_up, 0);
+    // Nothing went down: the recorder carries on as before.
+    EXPECT_EQ(idle_handling_enabled, 1) << c.kind;
+    EXPECT_EQ(output_copy(output_idle_lock_enabled, main_output), 1) << c.kind;
+    EXPECT_EQ(PowerKeyDownFlag.load(), 0) << c.kind << ": the power key works again";
   }
 }
 

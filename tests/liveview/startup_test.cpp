@@ -11,6 +11,7 @@
 #include "core/app_startup.h"
 #include "core/device.h"
 #include "core/formatting.h"
+#include "core/live_view_handlers.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
 #include "core/rights.h"
@@ -115,6 +116,14 @@ TEST_F(LiveViewStartTest, TheDiskQuestionFollowsTheFinishedFirstStepAndNoEndsThe
   EXPECT_EQ(output_copy(output_idle_lock_enabled, current_output), 1);
   ASSERT_FALSE(box_texts.empty());
   EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), caption("preview", "checkdisk_hint")), box_texts.end());
+}
+
+// Yes to the disk question runs a check that finds nothing here, and says so.
+TEST_F(LiveViewStartTest, YesToTheDiskQuestionSaysTheCheckFoundNoDisk) {
+  with_live_box([&] { start_disk_check(live_view()); }, DLG_ID_OK);
+  EXPECT_TRUE(box_seen);
+  EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), caption("preview", "checkdisk_none")), box_texts.end());
+  EXPECT_EQ(get_output_view_mode(current_output), VIEW_MODE_LIVE);
 }
 
 TEST_F(LiveViewStartTest, WithoutASoftKeyboardPictureTheStartSaysSoAndGoesOn) {

@@ -48,19 +48,23 @@ class ConfigTest : public MaintPageTest {
   }
 };
 
-TEST_F(ConfigTest, ExportReportsSuccessAtOnceWithNoDeviceListed) {
+// No removable device is listed here: neither export nor import claims to
+// have done anything.
+TEST_F(ConfigTest, ExportAndImportWithNoDeviceListedSaySo) {
   const HWND tab = open_tab(open_configuration);
   ASSERT_TRUE(tab);
   EXPECT_EQ(send_to(tab, DEVICE_FILES_DEVICE_ID, MSG_CB_GET_COUNT), 0);
   EXPECT_EQ(row_count(GetDlgItem(tab, DEVICE_FILES_LIST_ID)), 0);
   EXPECT_EQ(text_of(tab, CONFIG_FREE_ID), "");
-  EXPECT_EQ(box_text([&] { command(tab, CONFIG_EXPORT_ID); }), config("exportsuccess"));
+  for (const int id : {CONFIG_EXPORT_ID, CONFIG_IMPORT_ID})
+    EXPECT_EQ(box_text([&] { command(tab, id); }), config("nodevice")) << id;
   EXPECT_EQ(PowerKeyDownFlag.load(), 0);
 }
 
-TEST_F(ConfigTest, ImportAsksFirstAndOnlyYesAnnouncesTheRestart) {
+TEST_F(ConfigTest, ImportFromADeviceAsksFirstAndGivesThePowerKeyBackAfterTheHint) {
   const HWND tab = open_tab(open_configuration);
   ASSERT_TRUE(tab);
+  send_to(tab, DEVICE_FILES_DEVICE_ID, MSG_CB_ADD_STRING, 1, reinterpret_cast<LPARAM>("sdb1"));
   std::string question;
   EXPECT_EQ(question_then_hint(tab, CONFIG_IMPORT_ID, DLG_ID_NO, &question), "<no hint>");
   EXPECT_EQ(question, config("importok"));
@@ -69,19 +73,29 @@ TEST_F(ConfigTest, ImportAsksFirstAndOnlyYesAnnouncesTheRestart) {
   question.clear();
   EXPECT_EQ(question_then_hint(tab, CONFIG_IMPORT_ID, DLG_ID_YES, &question), caption("shutdownhint", "rebooting"));
   EXPECT_EQ(question, config("importok"));
-  EXPECT_EQ(PowerKeyDownFlag.load(), 1) << "the power key stays ignored until the restart";
+  EXPECT_EQ(PowerKeyDownFlag.load(), 0) << "nothing restarted, so the power key works again";
 }
 
-TEST_F(ConfigTest, NewOpensTheNewFolderDialog) {
+TEST_F(ConfigTest, NewOpensTheNewFolderDialogWhichWantsAName) {
   const HWND tab = open_tab(open_configuration);
   ASSERT_TRUE(tab);
   std::string title;
+  std::string refusal;
+  bool stayed_open = false, name_focused = false;
   in_modal([&] { command(tab, CONFIG_NEW_ID); },
            [&](HWND dialog) {
              title = title_of(dialog);
+             refusal = box_text([&] { command(dialog, PAGE_ID_OK); });
+             stayed_open = IsWindow(dialog);
+             name_focused = GetFocusChild(dialog) == GetDlgItem(dialog, NEWFOLDER_NAME_ID);
              SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
            });
   EXPECT_EQ(title, caption("newfolder", "win_newfolder"));
+  const std::string wanted = caption("commons", "validwanted");
+  EXPECT_NE(refusal.find(wanted.substr(0, wanted.find('%'))), std::string::npos) << "OK with no name: " << refusal;
+  EXPECT_NE(refusal.find(caption("newfolder", "name")), std::string::npos) << refusal;
+  EXPECT_TRUE(stayed_open) << "an empty name closes nothing";
+  EXPECT_TRUE(name_focused);
   EXPECT_TRUE(IsWindow(tab));
 }
 
@@ -97,21 +111,31 @@ TEST_F(ConfigTest, RestoreRemembersTheDeviceAndSizesTheHintForItsImage) {
   set_device_info(&stored);
   int image[2] = {};
   get_video_image_size(stored, main_output, image);
+  EXPECT_EQ(GetFocusChild(tab), GetDlgItem(tab, PAGE_ID_CLOSE)) << "Enter alone restores nothing";
+  std::string question;
+  EXPECT_EQ(question_then_hint(tab, DEFAULTS_OK_ID, DLG_ID_NO, &question), "<no hint>");
+  EXPECT_EQ(question, caption("defaultset", "continue"));
+  EXPECT_EQ(restore_defaults_record.flag, 0) << "No restores nothing";
+
   Rect at{};
   std::string hint = "<no hint>";
-  once([] { return GetDlgItem(GetActiveWindow(), SHUTDOWNHINT_ID_HINT) != 0; },
-       [&] {
-         const HWND dialog = GetActiveWindow();
-         hint = text_of(dialog, SHUTDOWNHINT_ID_HINT);
-         GetWindowRect(dialog, &at);
-         SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-       });
-  command(tab, DEFAULTS_OK_ID);  // no question first
+  then([&] {
+    const HWND box = GetActiveWindow();
+    once([box] { return another_modal(box) && GetDlgItem(GetActiveWindow(), SHUTDOWNHINT_ID_HINT); },
+         [&] {
+           const HWND dialog = GetActiveWindow();
+           hint = text_of(dialog, SHUTDOWNHINT_ID_HINT);
+           GetWindowRect(dialog, &at);
+           SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+         });
+    answer(box, DLG_ID_YES);
+  });
+  command(tab, DEFAULTS_OK_ID);
   pump();
   EXPECT_EQ(hint, caption("shutdownhint", "rebooting"));
   EXPECT_EQ(restore_defaults_record.flag, 1);
   EXPECT_EQ(std::memcmp(&restore_defaults_record.info, &stored, sizeof stored), 0);
-  EXPECT_EQ(PowerKeyDownFlag.load(), 1);
+  EXPECT_EQ(PowerKeyDownFlag.load(), 0) << "nothing restarted, so the power key works again";
   const ControlLayout* item = layout_item("shutdownhint", "win_shutdownhint");
   ASSERT_TRUE(item);
   EXPECT_EQ(at.left, (image[0] - item->w) / 2);

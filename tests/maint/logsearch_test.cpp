@@ -111,6 +111,18 @@ TEST_F(LogSearchTest, AnUncheckedRowLeavesItsMajorOut) {
   for (int m = 0; m < 4; ++m) EXPECT_EQ(log_condition.minor[m], operation_only[m]) << m;
 }
 
+TEST_F(LogSearchTest, NoMinorTypeTickedAsksForOne) {
+  const HWND tab = open_tab();
+  const HWND list = minor_list(tab);
+  choose_major(tab, LOG_MAJOR_EXCEPTION);
+  SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
+  ASSERT_EQ(rows_by_major(list).at(2).second, 0);
+  EXPECT_EQ(search_box(tab), text("search_err_minor"));
+  EXPECT_EQ(GetFocusChild(tab), list) << "the list to tick one in";
+  SendMessage(list, MSG_LV_SET_CHECK, 0, SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, 5, 0));
+  EXPECT_EQ(search_box(tab), text("nologfile")) << "one ticked row is enough to search";
+}
+
 TEST_F(LogSearchTest, KeysToggleTheHighlightedRowAndTheHeading) {
   const HWND tab = open_tab();
   const HWND list = minor_list(tab);

@@ -19,6 +19,8 @@ class SysInfoTest : public DiskPageTest {
     if (maintenancemenu_page != HWND_INVALID) SendMessage(maintenancemenu_page, MSG_CLOSE_REQUEST, 0, 0);
     maintenancemenu_page = HWND_INVALID;
     maintenancemenu_window = HWND_INVALID;
+    const DeviceInfo fresh{};
+    set_device_info(&fresh);
     DiskPageTest::TearDown();
   }
   void open_page() {
@@ -43,6 +45,15 @@ TEST_F(SysInfoTest, TheDeviceTabShowsTheSimulatedIdentity) {
   EXPECT_EQ(text_of(device, SYSINFO_MAINVER_ID), "V0.0.0, Build 000000");
   EXPECT_EQ(text_of(device, SYSINFO_ENCODEVER_ID), "V0.0, Build 000000");
   EXPECT_EQ(text_of(device, SYSINFO_DEVNAME_ID + LABEL_ID_OFFSET), info("devname"));
+}
+
+TEST_F(SysInfoTest, TheDeviceTabShowsTheNameTheDisplaySettingsStored) {
+  DeviceInfo stored{};
+  get_device_info(&stored);
+  std::snprintf(stored.name, sizeof stored.name, "%s", "Hall 2");
+  set_device_info(&stored);
+  open_page();
+  EXPECT_EQ(text_of(tab(0), SYSINFO_DEVNAME_ID), "Hall 2");
 }
 
 TEST_F(SysInfoTest, EveryAnalogChannelIsADisabledDarkGreyRow) {
@@ -72,10 +83,10 @@ TEST_F(SysInfoTest, RecordStatusRowsAreRewrittenInPlaceByTheRefresh) {
   ASSERT_EQ(row_count(list), 16);
   const std::string row[] = {"A3",
                              info("recordoff"),
-                             "Unknown Type Value: 0",
+                             "-",
                              "25fps",
-                             "0/Unknown Type Value: 0",
-                             "Channel3",
+                             "-",
+                             "-",
                              "",
                              info("rec_compress_time"),
                              info("no")};
@@ -128,7 +139,7 @@ TEST_F(SysInfoTest, TheDiskTabTakesDeviceNotices) {
   EXPECT_EQ(cell_text(list, 0, 0), "1");
   EXPECT_EQ(cell_text(list, 0, 2), "0MB");
   EXPECT_EQ(cell_text(list, 0, 4), caption("disk_base", "disk_attr_readonly"));
-  EXPECT_EQ(cell_text(list, 0, 5), "Unknown Type Value: 0");
+  EXPECT_EQ(cell_text(list, 0, 5), "-") << "a disk of no known type";
   SetWindowText(GetDlgItem(disks, SYSINFO_HDDTOTAL_ID), "stale");
   SendMessage(disks, MSG_APP_DEVICE_NOTIFY, 0, 1);
   EXPECT_EQ(row_count(list), 1);

@@ -86,7 +86,8 @@ TEST_F(UpgradeTest, TheFtpButtonTakesOnlyAWholeAddress) {
   }
 }
 
-TEST_F(UpgradeTest, ConfirmedFtpUpgradeClosesTheProgressAtOnceWithNoBoxAndNoNetwork) {
+// No server is reached from this device: a confirmed upgrade says so.
+TEST_F(UpgradeTest, ConfirmedFtpUpgradeSaysNoServerWasReachedAndOpensNoSocket) {
   const HWND tab = open_tab(open_upgrade, 1);
   ASSERT_TRUE(tab);
   set_address(tab, "10.0.0.1");
@@ -119,8 +120,8 @@ TEST_F(UpgradeTest, ConfirmedFtpUpgradeClosesTheProgressAtOnceWithNoBoxAndNoNetw
   command(tab, UPGRADE_FTP_ID);
   EXPECT_EQ(question, upgrade("reboot_confirm_hint"));
   EXPECT_TRUE(progress_seen);
-  EXPECT_EQ(device_request_result, -1);
-  EXPECT_EQ(later_box, "<none>") << "-1 has no text";
+  EXPECT_EQ(device_request_result, 14);
+  EXPECT_EQ(later_box, upgrade("error_noserver")) << "not a silent end";
   EXPECT_EQ(PowerKeyDownFlag.load(), 0) << "the progress dialog gave the power key back";
   EXPECT_EQ(sockets_opened.load(), 0);
   EXPECT_EQ(connects_tried.load(), 0);
@@ -144,13 +145,13 @@ TEST_F(UpgradeTest, ADoneNoticeShowsTheUpgradeRestartHintAndTheProgressStays) {
                   });
              SendMessage(dialog, MSG_APP_DEVICE_NOTIFY, 0, 0);
              stayed = IsWindow(dialog) && IsWindowVisible(dialog);
-             EXPECT_EQ(PowerKeyDownFlag.load(), 1);
+             EXPECT_EQ(PowerKeyDownFlag.load(), 0) << "nothing restarted, so the power key works again";
              upgrade_in_progress = 0;
              SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
            });
   EXPECT_EQ(hint, caption("shutdownhint", "uprebooting"));
   EXPECT_TRUE(stayed);
-  EXPECT_EQ(device_request_result, -1) << "the device's own answer was kept";
+  EXPECT_EQ(device_request_result, 14) << "the device's own answer (no server) was kept";
 }
 
 TEST_F(UpgradeTest, AGuestIsRefused) {

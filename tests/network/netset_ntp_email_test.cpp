@@ -125,12 +125,32 @@ TEST_F(NtpEmailTest, SenderAndReceiverAddresses) {
   });
 }
 
-TEST_F(NtpEmailTest, TheTestMailAlwaysSucceeds) {
+// No mail leaves this device: the test asks for a server and a receiver,
+// then says the mail was not sent, never that it was.
+TEST_F(NtpEmailTest, TheTestMailSaysWhatHappened) {
   with_netset([&](HWND page) {
     const HWND tab = tab_of(page, 4);
-    const std::string text = box_of(tab, kTest);
-    EXPECT_NE(text.find(caption("netset", "sendsuccess")), std::string::npos) << text;
-    EXPECT_EQ(PowerKeyDownFlag.load(), 0);
+    const std::string wanted = caption("commons", "validwanted");
+    const std::string wanted_words = wanted.substr(0, wanted.find('%'));
+    const struct {
+      const char* server;
+      const char* receiver;
+      std::string expected;
+      int focused;
+    } cases[] = {{"", "a@b.org", wanted_words + caption("netset", "smtpserver"), kSmtpServer},
+                 {"smtp.example.org", "bad", wanted_words + caption("netset", "recaddr"), kReceiverAddress},
+                 {"smtp.example.org", "a@b.org", caption("netset", "sendnoserver"), 0}};
+    for (const auto& c : cases) {
+      type(tab, kSmtpServer, c.server, NOTIFY_EDIT_CHANGED_SLE);
+      type(tab, kReceiverAddress, c.receiver, NOTIFY_EDIT_CHANGED_SLE);
+      const std::string text = box_of(tab, kTest);
+      EXPECT_NE(text.find(c.expected), std::string::npos) << c.server << "/" << c.receiver << ": " << text;
+      EXPECT_EQ(text.find(caption("netset", "sendsuccess")), std::string::npos) << text;
+      if (c.focused) {
+        EXPECT_EQ(GetFocusChild(tab), GetDlgItem(tab, c.focused)) << c.server << "/" << c.receiver;
+      }
+      EXPECT_EQ(PowerKeyDownFlag.load(), 0);
+    }
   });
 }
 

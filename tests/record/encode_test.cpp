@@ -77,11 +77,12 @@ TEST_F(EncodeTest, ACustomRateIsStoredWithItsFlagAndShownAgain) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(record(), NORMAL_COLUMN_BASE + COL_RATE_LIST)));
 }
 
-TEST_F(EncodeTest, CustomRatesOutsideTheDevicesRangeAreRefused) {
+TEST_F(EncodeTest, CustomRatesThatAreNotWholeNumbersInTheDevicesRangeAreRefused) {
   struct Case {
     const char* text;
     bool refused;
-  } cases[] = {{"31", true}, {"32", false}, {"6144", false}, {"7000", true}, {"99999999", true}};
+  } cases[] = {{"31", true},        {"32", false}, {"6144", false}, {"7000", true},
+               {"99999999", true},  {"100a", true}, {"", true},     {" 100", true}};
   choose(record(), NORMAL_COLUMN_BASE + COL_RATE_MODE, 1);
   for (const auto& c : cases) {
     encode_records[1].main_normal.video_bitrate = 0;

@@ -84,7 +84,7 @@ TEST_F(HolidayTest, ARowOpensTheEditorOnItsHoliday) {
     EXPECT_EQ(send_to(dialog, HOLIDAY_MODE_ID, MSG_CB_GET_CUR_VALUE), HOLIDAY_BY_MONTH);
     EXPECT_EQ(selector_text(dialog, HOLIDAY_MODE_ID), layout_caption("holidayedit", "by_mon"));
     EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID), layout_caption("commons", "Jan"));
-    EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID + 1), "") << "day 0 is not in the list";
+    EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID + 1), "1") << "day 0 is not in the list: the first day";
     EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID + 2), layout_caption("commons", "Jan"));
     EXPECT_EQ(send_to(dialog, HOLIDAY_ENABLE_ID, MSG_BTN_GET_CHECK), 0);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, HOLIDAY_MONTH_FIRST_ID)));
@@ -175,6 +175,22 @@ TEST_F(HolidayTest, StoringHandsOverAChangeAndRemindsOfTheSchedule) {
   }
 }
 
+// A holiday stored by month (every fresh one) opened and switched to by
+// week: every date box shows a choice, and that is what is stored.
+TEST_F(HolidayTest, EveryDateBoxStartsOnAChoice) {
+  with_edit(1, [&](HWND dialog) {
+    for (int id = HOLIDAY_MONTH_FIRST_ID; id <= HOLIDAY_MONTH_FIRST_ID + 3; ++id)
+      EXPECT_GE(send_to(dialog, id, MSG_CB_GET_CUR_VALUE), 0) << "by month, box " << id;
+    send_to(dialog, HOLIDAY_MODE_ID, MSG_CB_SET_CUR_VALUE, HOLIDAY_BY_WEEK);
+    command(dialog, HOLIDAY_MODE_ID, 1);
+    for (int id = HOLIDAY_WEEK_FIRST_ID; id <= HOLIDAY_WEEK_FIRST_ID + 5; ++id)
+      EXPECT_FALSE(selector_text(dialog, id).empty()) << "by week, box " << id;
+    const SeenBox box = catch_box([&] { command(dialog, PAGE_ID_APPLY); });
+    EXPECT_FALSE(box.has(layout_caption("holidayedit", "dateiserror")));
+    EXPECT_EQ(holiday_changed, 1);
+  });
+}
+
 TEST_F(HolidayTest, RefusedHolidaysAreNotHandedOver) {
   struct Case {
     const char* name;
@@ -195,6 +211,15 @@ TEST_F(HolidayTest, RefusedHolidaysAreNotHandedOver) {
          }
        },
        "dateismis"},
+      {"a week box without a choice",
+       [](HWND d) {
+         send_to(d, HOLIDAY_MODE_ID, MSG_CB_SET_CUR_VALUE, HOLIDAY_BY_WEEK);
+         command(d, HOLIDAY_MODE_ID, 1);
+         send_to(d, HOLIDAY_WEEK_FIRST_ID + 4, MSG_CB_SET_CUR_VALUE, 99);
+       },
+       "dateiserror"},
+      {"a month without its day",
+       [](HWND d) { send_to(d, HOLIDAY_MONTH_FIRST_ID + 3, MSG_CB_SET_CUR_VALUE, 99); }, "dateiserror"},
   };
   for (const auto& c : cases) {
     with_edit(0, [&](HWND dialog) {

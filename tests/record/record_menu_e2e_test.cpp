@@ -124,6 +124,56 @@ TEST_F(RecordMenuEndToEndTest, PaintEditAndVisitTheOtherPages) {
   EXPECT_TRUE(ran);
 }
 
+// A type picked on the legend stays picked while the person ticks
+// "Enable Schedule" and goes through the edit dialog: the next drag paints.
+TEST_F(RecordMenuEndToEndTest, ThePickedTypeOutlivesTheEnableBoxAndTheEditDialog) {
+  bool ran = false;
+  in_modal([&] { open_recordmenu(page()); },
+           [&](HWND) {
+             ran = true;
+             const HWND tab = schedule_tabs[SCHEDULE_TAB_RECORD].window;
+             pump();
+             const auto click = [&](Point p) {
+               move_to(tab, p);
+               press(true);
+               press(false);
+               pump();
+             };
+             const auto centre_of = [&](HWND control) {
+               Rect r{};
+               GetWindowRect(control, &r);  // in the tab's client coordinates
+               return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+             };
+             const Rect& alarm_box = schedule_tabs[SCHEDULE_TAB_RECORD].geometry.legend[2];
+             click(Point{alarm_box.left + 6, alarm_box.top + 6});
+             ASSERT_TRUE(pump_until([] { return schedule_selected_type == 2; }));
+
+             const HWND enable = GetDlgItem(tab, SCHEDULE_ENABLE_ID);
+             for (const HWND target : {enable, GetDlgItem(tab, SCHEDULE_ENABLE_ID + LABEL_ID_OFFSET)}) {
+               if (!target) continue;
+               click(centre_of(target));
+               EXPECT_EQ(schedule_selected_type, 2) << "a click on the enable row keeps the type";
+             }
+             in_modal([&] { click(centre_of(GetDlgItem(tab, SCHEDULE_EDIT_ID))); },
+                      [&](HWND edit) { command(edit, PAGE_ID_CANCEL); });
+             EXPECT_EQ(schedule_selected_type, 2) << "the edit dialog keeps the type";
+
+             move_to(tab, cell(4, 6, 10));
+             press(true);
+             ASSERT_TRUE(pump_until([] { return schedule_drag_state.dragging == 1; }));
+             move_to(tab, cell(4, 7, 30));
+             pump();
+             press(false);
+             ASSERT_TRUE(pump_until([] { return schedule_drag_state.dragging == 0; }));
+             const schedule_segment& painted = record_slot(record_schedule_channel)->schedule.segments[4][0];
+             EXPECT_EQ(painted.type, 2) << "the drag painted the alarm type";
+             EXPECT_EQ(segment_start(painted), 6 * 60);
+             EXPECT_EQ(segment_stop(painted), 8 * 60);
+             SendMessage(recordmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+           });
+  EXPECT_TRUE(ran);
+}
+
 // The record menu's pages and the holiday edit dialog as drawn, in both
 // languages: the schedule page, the encoding page's three tabs, the advanced
 // page and the holiday edit dialog by month and by week over the holiday page.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/device.h"
+#include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "record/record_fixture.h"
 #include "record/record_menu.h"
@@ -71,6 +72,22 @@ TEST_F(SchedulePageTest, OpensOnTheFirstChannelWithEverythingEmpty) {
     for (const auto& run : row) EXPECT_EQ(run.type, -1);
 }
 
+// Copy, Apply and Close share one row on both tabs: same top, same height.
+TEST_F(SchedulePageTest, TheBottomButtonsLineUp) {
+  for (const ScheduleTabKind kind : {SCHEDULE_TAB_RECORD, SCHEDULE_TAB_SNAPSHOT}) {
+    const HWND tab = schedule_tabs[kind].window;
+    ASSERT_NE(tab, HWND_INVALID);
+    Rect apply{};
+    GetWindowRect(GetDlgItem(tab, PAGE_ID_APPLY), &apply);
+    for (const int id : {SCHEDULE_COPY_ID, PAGE_ID_CLOSE}) {
+      Rect r{};
+      GetWindowRect(GetDlgItem(tab, id), &r);
+      EXPECT_EQ(r.top, apply.top) << kind << "/" << id;
+      EXPECT_EQ(r.bottom, apply.bottom) << kind << "/" << id;
+    }
+  }
+}
+
 TEST_F(SchedulePageTest, WithoutThePictureFeatureThereIsNoSnapshotTab) {
   close();
   device_caps.features &= ~0x80u;
@@ -110,6 +127,21 @@ TEST_F(SchedulePageTest, ADragPaintsWholeHoursOfEveryDraggedDay) {
   drag(cell(1, 9), cell(1, 9));
   EXPECT_EQ(segment_stop(channel(1).segments[1][0]), 9 * 60);
   EXPECT_EQ(segment_start(channel(1).segments[1][1]), 10 * 60);
+}
+
+// A day holds eight segments: a drag that needs a ninth leaves that day as
+// it was, paints the other days and says why.
+TEST_F(SchedulePageTest, ANinthSegmentIsRefusedWithAHint) {
+  for (int j = 0; j < SCHEDULE_SEGMENTS; ++j) channel(1).segments[0][j] = make_segment(j * 120, j * 120 + 60, 1);
+  const record_schedule before = channel(1);
+  pick(2);
+  SeenBox box = catch_box([&] { drag(cell(0, 21), cell(1, 21)); });
+  EXPECT_TRUE(box.has(layout_caption("scheduleset", "segments_full")));
+  EXPECT_EQ(std::memcmp(channel(1).segments[0], before.segments[0], sizeof before.segments[0]), 0) << "Monday stays";
+  EXPECT_EQ(channel(1).segments[1][0].type, 2) << "Tuesday is painted";
+
+  box = catch_box([&] { drag(cell(1, 3), cell(1, 3)); });
+  EXPECT_FALSE(box.shown) << "a day with room takes the drag quietly";
 }
 
 TEST_F(SchedulePageTest, TheRunOfMondayEightToElevenIsDrawnAtItsColumns) {

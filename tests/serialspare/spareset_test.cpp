@@ -49,7 +49,8 @@ TEST_F(SparesetTest, EveryOpeningIsNormalModeWithEmptyFieldsEvenAfterAnApply) {
       type(tab, SPARESET_PASSWORD, "spare-secret", NOTIFY_EDIT_CHANGED_SLE);
       EXPECT_EQ(box_of(tab, kApply), "") << "the address may stay empty";
       EXPECT_EQ(spare_enabled, 1);
-      EXPECT_EQ(text_of(GetDlgItem(tab, SPARESET_STATUS)), caption("clientspareset", "client_status_cn"));
+      EXPECT_EQ(text_of(GetDlgItem(tab, SPARESET_STATUS)), caption("clientspareset", "client_status_nc"))
+          << "no spare is reached from here";
       EXPECT_FALSE(enabled(tab, kApply));
     });
   }
@@ -113,7 +114,9 @@ TEST_F(SparesetTest, ClearingTheSpareRemovesTheStatusAndNothingElseWithoutOne) {
   });
 }
 
-TEST_F(SparesetTest, HotSpareModeHidesTheRowsAndOnlyAsks) {
+// The question is asked; Yes then says that nothing changed and nothing
+// restarted, since this recorder cannot be a hot spare.
+TEST_F(SparesetTest, HotSpareModeHidesTheRowsAsksAndSaysWhatHappened) {
   for (int answer_id : {DLG_ID_YES, DLG_ID_NO}) {
     with_tab([&](HWND tab) {
       command(tab, SPARESET_SPARE_MODE);
@@ -123,8 +126,24 @@ TEST_F(SparesetTest, HotSpareModeHidesTheRowsAndOnlyAsks) {
         EXPECT_FALSE(shown(tab, id + kLabelOffset)) << id;
       }
       EXPECT_FALSE(shown(tab, SPARESET_TIP));
-      EXPECT_NE(box_of(tab, kApply, 0, answer_id).find(caption("clientspareset", "normal_to_spare")),
-                std::string::npos);
+      std::string question, outcome = "<none>";
+      then([&, answer_id] {
+        const HWND box = top_modal();
+        question = box_text(box);
+        if (answer_id == DLG_ID_YES)
+          then([&] {
+            outcome = box_text(top_modal());
+            answer(top_modal(), DLG_ID_OK);
+          });
+        answer(box, answer_id);
+      });
+      command(tab, kApply);
+      settle();
+      EXPECT_NE(question.find(caption("clientspareset", "normal_to_spare")), std::string::npos) << question;
+      if (answer_id == DLG_ID_YES)
+        EXPECT_NE(outcome.find(caption("clientspareset", "spare_mode_unavailable")), std::string::npos) << outcome;
+      else
+        EXPECT_EQ(outcome, "<none>");
       EXPECT_TRUE(enabled(tab, kApply));
       EXPECT_EQ(spare_enabled, 0);
       command(tab, SPARESET_NORMAL_MODE);

@@ -122,7 +122,7 @@ TEST_F(WizardStepTest, TheDiskStepShowsTheSimulatedDiskAndRefusesToInitialiseIt)
                                     "0MB",
                                     caption("disk_base", "disk_status_normal"),
                                     caption("disk_base", "disk_attr_readonly"),
-                                    "Unknown Type Value: 0",
+                                    "-",
                                     "0MB"};
     for (int column = 0; column < 6; ++column) EXPECT_EQ(cell_text(list, 0, column), expected[column]) << column;
     EXPECT_NE(box_of(step, STARTDISK_INIT).find(caption("commons", "itemselect")), std::string::npos);

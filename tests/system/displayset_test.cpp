@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/capabilities.h"
 #include "core/device.h"
@@ -18,6 +20,9 @@
 #include "system/time_settings.h"
 
 namespace {
+
+constexpr int kEnableWizardBox = 20248, kOperationPasswdBox = 20249;
+constexpr int kStartTurn = 20276, kEndMonth = 20281, kEndTurn = 20282;
 
 class DisplaysetTest : public SystemTest {
  protected:
@@ -93,7 +98,10 @@ TEST_F(DisplaysetTest, ManualDaylightSavingStoresSundayAsZeroAndTheBiasInMinutes
     set_check(dst, DISPLAYSET_DSTENABLE, 1);
     EXPECT_EQ(GetWindowStyle(GetDlgItem(dst, DISPLAYSET_START_MONTH)) & STYLE_DISABLED, 0u);
     choose(dst, DISPLAYSET_START_MONTH, 4);
+    choose(dst, kStartTurn, 1);
     choose(dst, DISPLAYSET_START_WEEK, 7);  // "sun"
+    choose(dst, kEndMonth, 10);
+    choose(dst, kEndTurn, 5);
     choose(dst, DISPLAYSET_DSTBIAS, 3);     // "bias_120"
     EXPECT_EQ(GetWindowStyle(GetDlgItem(dst, kApply)) & STYLE_DISABLED, 0u);
     command(dst, kApply);
@@ -105,6 +113,31 @@ TEST_F(DisplaysetTest, ManualDaylightSavingStoresSundayAsZeroAndTheBiasInMinutes
   EXPECT_EQ(dst.start[0], 4);
   EXPECT_EQ(dst.start[2], 0) << "Sunday";
   EXPECT_EQ(dst.bias, 120u);
+}
+
+// A fresh device stores no rule: its month and week boxes start blank, and a
+// manual rule is not applied until each of them is chosen.
+TEST_F(DisplaysetTest, AManualDaylightSavingRuleWithBlankBoxesIsRefused) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, int>> chosen;
+    int focused;
+  } cases[] = {{"nothing chosen", {}, DISPLAYSET_START_MONTH},
+               {"only the start", {{DISPLAYSET_START_MONTH, 3}, {kStartTurn, 2}}, kEndMonth},
+               {"no end week", {{DISPLAYSET_START_MONTH, 3}, {kStartTurn, 2}, {kEndMonth, 10}}, kEndTurn}};
+  for (const auto& c : cases) {
+    with_menu([&](HWND) {
+      const HWND dst = tab_of(systemmenu_page, 1);
+      set_check(dst, DISPLAYSET_AUTOMODE, 0);
+      set_check(dst, DISPLAYSET_DSTENABLE, 1);
+      for (const auto& [id, value] : c.chosen) choose(dst, id, value);
+      const std::string text = boxed(dst, kApply);
+      EXPECT_NE(text.find(caption("displayset", "dst_incomplete")), std::string::npos) << c.name << ": " << text;
+      EXPECT_EQ(GetFocusChild(dst), GetDlgItem(dst, c.focused)) << c.name;
+      EXPECT_EQ(GetWindowStyle(GetDlgItem(dst, kApply)) & STYLE_DISABLED, 0u) << c.name << ": apply stays";
+    });
+    EXPECT_EQ(read_dst(stored()).enabled, 0) << c.name << ": nothing stored";
+  }
 }
 
 TEST_F(DisplaysetTest, AutomaticDaylightSavingOfTheUtcZone) {
@@ -142,8 +175,8 @@ TEST_F(DisplaysetTest, TheMoreTabRefusesABadNameOrNumber) {
     const char* number;
     const char* hint_key;
   } cases[] = {
-      {"", "7", "name_hint"}, {"Hall", "0", "exceedrange_hint"},  {"Hall", "256", "exceedrange_hint"},
-      {"Hall", "", "exceedrange_hint"},
+      {"", "7", "validwanted"},         {"NVR <x>/\"", "7", "name_hint"}, {"a:b", "7", "name_hint"},
+      {"Hall", "0", "exceedrange_hint"}, {"Hall", "256", "exceedrange_hint"}, {"Hall", "", "exceedrange_hint"},
   };
   for (const auto& c : cases) {
     with_menu([&](HWND) {
@@ -153,20 +186,22 @@ TEST_F(DisplaysetTest, TheMoreTabRefusesABadNameOrNumber) {
       const DeviceInfo before = stored();
       const std::string text = boxed(more, kApply);
       const std::string hint = caption("commons", c.hint_key);
-      EXPECT_NE(text.find(hint.substr(0, hint.find('%'))), std::string::npos) << c.name << "/" << c.number;
+      const std::string words =
+          hint.starts_with("%s") ? hint.substr(2, hint.find('%', 2) - 2) : hint.substr(0, hint.find('%'));
+      EXPECT_NE(text.find(words), std::string::npos) << c.name << "/" << c.number << ": " << text;
       const DeviceInfo after = stored();
       EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << c.name << "/" << c.number << ": nothing stored";
     });
   }
   with_menu([&](HWND) {
     const HWND more = tab_of(systemmenu_page, 2);
-    SetDlgItemText(more, DISPLAYSET_DEVICENAME, "Hall");
+    SetDlgItemText(more, DISPLAYSET_DEVICENAME, "Hall 2");
     SetDlgItemText(more, DISPLAYSET_DEVICENUM, "255");
     command(more, kApply);
   });
   char name[33];
   const DeviceInfo after = stored();
-  EXPECT_STREQ(device_name_text(&after, name, sizeof name), "Hall");
+  EXPECT_STREQ(device_name_text(&after, name, sizeof name), "Hall 2") << "spaces are fine";
   EXPECT_EQ(after.device_number, 255);
 }
 
@@ -273,6 +308,25 @@ TEST_F(DisplaysetTest, AUserWithoutParameterRightIsRefused) {
   });
   EXPECT_EQ(open_displayset(page()), HWND_INVALID);
   EXPECT_NE(text.find(caption("commons", "permission")), std::string::npos);
+}
+
+// Walking the focus over the rows is no edit; a real change is.
+TEST_F(DisplaysetTest, FocusPassingOverARowLeavesApplyDisabled) {
+  with_menu([&](HWND) {
+    const HWND general = tab_of(systemmenu_page, 0);
+    const auto apply_enabled = [&] { return (GetWindowStyle(GetDlgItem(general, kApply)) & STYLE_DISABLED) == 0; };
+    ASSERT_FALSE(apply_enabled());
+    for (const int id : {int{DISPLAYSET_DATEFORMAT}, kEnableWizardBox, kOperationPasswdBox, int{DISPLAYSET_TIMEZONE}}) {
+      SetFocusChild(GetDlgItem(general, id));
+      pump();
+      EXPECT_FALSE(apply_enabled()) << "focus on " << id;
+    }
+    set_check(general, kEnableWizardBox, 0);
+    EXPECT_TRUE(apply_enabled()) << "unticking the wizard is a change";
+    command(general, kApply);
+    choose(general, DISPLAYSET_DATEFORMAT, 2);
+    EXPECT_TRUE(apply_enabled()) << "another date format is a change";
+  });
 }
 
 }  // namespace
