@@ -804,6 +804,8 @@ class GeneratedLanguagesAndFonts(unittest.TestCase):
                 "[control lbl_note]\nclass = hint\ncaption.en = Note\ncaption.zh = 注意\n\n"
                 "[control list_items]\nclass = listview\nrect = 10, 10, 100, 100\n", encoding="utf-8")
             edit(src / "lang/ru.lang", "Retry      = Повторить\n", "")
+            with open(src / "lang/unfinished.txt", "a", encoding="utf-8") as f:  # finished ones would stop the build
+                f.writelines(f"{lang.stem}\n" for lang in (src / "lang").glob("*.lang"))
             genres.generate(src, out)
             for path in sorted((Path(out) / "string").iterdir()):
                 with self.subTest(file=path.name):
@@ -874,8 +876,11 @@ class LanguageTexts(unittest.TestCase):
         )
         for lines, words in cases:
             with self.subTest(lines=lines), SourceCopy() as src:
-                with open(src / "lang/bg.lang", "a", encoding="utf-8") as f:
-                    f.write("\n[texts]\n" + lines + "\n")
+                bulgarian = src / "lang/bg.lang"
+                head = bulgarian.read_text(encoding="utf-8").split("\n[texts]\n")[0]
+                bulgarian.write_text(head + "\n[texts]\n" + lines + "\n", encoding="utf-8")
+                with open(src / "lang/unfinished.txt", "a", encoding="utf-8") as f:
+                    f.write("bg\n")
                 with self.assertRaises(genres.SourceError) as caught:
                     self.russian(src)
                 self.assertIn(words, str(caught.exception))
