@@ -886,8 +886,11 @@ class LanguageTexts(unittest.TestCase):
         )
         for lines, words in cases:
             with self.subTest(lines=lines), SourceCopy() as src:
-                with open(src / "lang/bg.lang", "a", encoding="utf-8") as f:
-                    f.write("\n[texts]\n" + lines + "\n")
+                bulgarian = src / "lang/bg.lang"
+                head = bulgarian.read_text(encoding="utf-8").split("\n[texts]\n")[0]
+                bulgarian.write_text(head + "\n[texts]\n" + lines + "\n", encoding="utf-8")
+                with open(src / "lang/unfinished.txt", "a", encoding="utf-8") as f:
+                    f.write("bg\n")
                 with self.assertRaises(genres.SourceError) as caught:
                     self.russian(src)
                 self.assertIn(words, str(caught.exception))
