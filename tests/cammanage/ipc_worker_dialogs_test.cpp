@@ -142,7 +142,9 @@ TEST_F(IpcWorkerTest, AChannelBeyondTheLastHidesBothPages) {
 // warning about an uninitialised array does not apply.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 __attribute__((noinline, no_sanitize("address"))) bool stack_below_holds(const char* text) {
   volatile char below[32768];
   const size_t n = std::strlen(text);
