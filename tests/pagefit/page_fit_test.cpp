@@ -108,7 +108,10 @@ bool is_sentence(std::string_view caption) {
 // row narrower than a row, a title across the row, or an edit field whose
 // caption is never shown.
 // "*" stands for every button of the page.
-enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown, kMenuItem, kUnderPicture };
+enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown, kMenuItem, kUnderPicture, kLegendEntry,
+                   kLabelBox };
+// A schedule legend's entry: its colour square stands before the caption.
+constexpr int kLegendRoom = 30;
 // A side menu's picture item: its picture on the left, the arrow of the
 // chosen item on the right.
 constexpr int kMenuItemRoom = 61;
@@ -133,6 +136,12 @@ Build build_of(std::string_view page, const ControlLayout& item) {
   const std::string_view key = item.name;
   if (is_side_menu(page) && std::string_view(item.class_name) == "button" && key != "exit") return Build::kMenuItem;
   if (page == "mainmenu" && std::string_view(item.class_name) == "button" && key != "exit") return Build::kUnderPicture;
+  if (page == "scheduleset" && std::string_view(item.class_name) == "button" &&
+      (key.starts_with("rectype_") || key.starts_with("snaptype_")))
+    return Build::kLegendEntry;
+  // The search pages' time rows: a title in its own framed box, with the label's
+  // inset on both sides, beside the date and time boxes.
+  if (page.starts_with("search_") && (key == "starttime_title" || key == "endtime_title")) return Build::kLabelBox;
   if (key.ends_with("all_analog") || key.ends_with("all_ipc")) return Build::kCheckBox;  // a camera grid's toggles
   auto found = builds.find({page, key});
   // A page's own choices, not its dialog buttons below them.
@@ -205,6 +214,8 @@ class PageFitTest : public testing::Test {
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
     if (build == Build::kMenuItem) return std::max(0, width - (item.w - kMenuItemRoom));
     if (build == Build::kUnderPicture) return std::max(0, width - item.w);
+    if (build == Build::kLegendEntry) return std::max(0, width - (item.w - kLegendRoom));
+    if (build == Build::kLabelBox) return std::max(0, width - (item.w - 2 * kLabelInset));
     const bool sentence = english_sentences_.contains(std::string(page) + " " + item.name);
     const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item, sentence));
     if (labelled) return std::max(0, width - (item.w * label_tenths_ / 10 - kLabelInset));
