@@ -78,13 +78,14 @@ TEST_F(CamerasetTest, YesFreesTheCamerasWindowsInEveryLayoutAndRunsTheRebootNoti
   for (preview_config& layout : cameraset_layouts) layout = preview_config{};
   untick(tab, kA5);
   std::vector<std::string> question;
+  bool notice = false;
   through_modals([&] { command(tab, PAGE_ID_APPLY); }, {[&](HWND box) {
-                   question = texts_of(box);
-                   answer(box, DLG_ID_YES);
-                 }});
+                                                          question = texts_of(box);
+                                                          answer(box, DLG_ID_YES);
+                                                        },
+                                                        [&](HWND) { notice = true; }});
   EXPECT_TRUE(shows(question, "cameraset", "continue"));
-  // The reboot notice holds the idle checks off until the device restarts.
-  EXPECT_EQ(idle_handling_enabled, 0) << "the reboot notice ran";
+  EXPECT_TRUE(notice) << "the reboot notice ran";
   for (int output = 0; output < 4; ++output) {
     const preview_config& layout = cameraset_layouts[output];
     EXPECT_EQ(layout.windows[1][4], 255) << "output " << output << ": A5's window is empty";

@@ -83,13 +83,14 @@ TEST_F(CamManageEndToEndTest, AnalogIpAndImportExportTabs) {
       ASSERT_TRUE(pump_until([&] { return enabled(analog, PAGE_ID_APPLY); })) << "A5 unticked";
       EXPECT_FALSE(send_to(analog, GRID_ANALOG_ID + 4, MSG_BTN_GET_CHECK));
       ASSERT_TRUE(press(analog, PAGE_ID_APPLY));
+      bool notice = false;
       through_modals(
           [&] {
             release();
             pump_until([&] { return !enabled(analog, PAGE_ID_APPLY); });
           },
-          {[&](HWND box) { answer(box, DLG_ID_YES); }});
-      EXPECT_EQ(idle_handling_enabled, 0) << "the reboot notice ran";
+          {[&](HWND box) { answer(box, DLG_ID_YES); }, [&](HWND) { notice = true; }});
+      EXPECT_TRUE(notice) << "the reboot notice ran";
       EXPECT_EQ(cameraset_layouts[0].windows[1][4], 255);
       park_pointer();
 

@@ -120,7 +120,7 @@ TEST_F(SmartPageTest, TheTemperatureUnitIsWrittenInTheLanguagesCharset) {
   } cases[] = {
       {1, "Temperature (\xb0" "C)"},
       {20, "\xc2\xd5\xdc\xdf\xd5\xe0\xd0\xe2\xe3\xe0\xd0 (\xd3\xe0\xd0\xd4. \xc1)"},  // "град. С"
-      {10, "Temperature (\xcd\xa7\xc8\xd2\xe0\xab\xc5\xe0\xab\xd5\xc2\xca)"},
+      {10, "\xcd\xd8\xb3\xcb\xc0\xd9\xc1\xd4 (\xcd\xa7\xc8\xd2\xe0\xab\xc5\xe0\xab\xd5\xc2\xca)"},  // Thai
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

@@ -60,11 +60,18 @@ LogFont* NewLogFont(const char* type, const char* family, const char* charset, i
   font->size = std::clamp(size, FONT_MIN_SIZE, FONT_MAX_SIZE);
   font->rotation = rotation;
   font->single_byte_scale = font->multi_byte_scale = 1;
-  font->single_byte_dev_font = instance_for(font.get(), MatchSingleByteDevFont(font.get()), 1);
-  if (!font->single_byte_dev_font) return nullptr;
-  font->multi_byte_dev_font = instance_for(font.get(), MatchMultiByteDevFont(font.get()), 0);
-  take_bound_names_and_size(font.get());
-  RegisterLogFont(font.get());
+  try {
+    font->single_byte_dev_font = instance_for(font.get(), MatchSingleByteDevFont(font.get()), 1);
+    if (!font->single_byte_dev_font) return nullptr;
+    font->multi_byte_dev_font = instance_for(font.get(), MatchMultiByteDevFont(font.get()), 0);
+    take_bound_names_and_size(font.get());
+    RegisterLogFont(font.get());
+  } catch (const std::bad_alloc&) {
+    // Out of memory part way: the instances made so far go with the font.
+    DeleteDevFontInstance(font->single_byte_dev_font);
+    DeleteDevFontInstance(font->multi_byte_dev_font);
+    return nullptr;
+  }
   return font.release();
 }
 
