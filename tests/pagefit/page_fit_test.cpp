@@ -109,7 +109,9 @@ bool is_sentence(std::string_view caption) {
 // caption is never shown.
 // "*" stands for every button of the page.
 enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown, kMenuItem, kUnderPicture, kLegendEntry,
-                   kLabelBox };
+                   kLabelBox, kSwitch };
+// The manual pages' camera toggles draw an on/off switch before their caption.
+constexpr int kSwitchRoom = 44;
 // A schedule legend's entry: its colour square stands before the caption.
 constexpr int kLegendRoom = 30;
 // A side menu's picture item: its picture on the left, the arrow of the
@@ -142,6 +144,7 @@ Build build_of(std::string_view page, const ControlLayout& item) {
   // The search pages' time rows: a title in its own framed box, with the label's
   // inset on both sides, beside the date and time boxes.
   if (page.starts_with("search_") && (key == "starttime_title" || key == "endtime_title")) return Build::kLabelBox;
+  if (page.starts_with("manual") && (key.ends_with("all_analog") || key.ends_with("all_ipc"))) return Build::kSwitch;
   if (key.ends_with("all_analog") || key.ends_with("all_ipc")) return Build::kCheckBox;  // a camera grid's toggles
   auto found = builds.find({page, key});
   // A page's own choices, not its dialog buttons below them.
@@ -212,6 +215,7 @@ class PageFitTest : public testing::Test {
     const Build build = build_of(page, item);
     if (build == Build::kNotShown) return 0;
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
+    if (build == Build::kSwitch) return std::max(0, width - (item.w - kSwitchRoom));
     if (build == Build::kMenuItem) return std::max(0, width - (item.w - kMenuItemRoom));
     if (build == Build::kUnderPicture) return std::max(0, width - item.w);
     if (build == Build::kLegendEntry) return std::max(0, width - (item.w - kLegendRoom));
