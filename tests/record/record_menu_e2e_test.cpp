@@ -154,8 +154,8 @@ TEST_F(RecordMenuEndToEndTest, ThePickedTypeOutlivesTheEnableBoxAndTheEditDialog
                click(centre_of(target));
                EXPECT_EQ(schedule_selected_type, 2) << "a click on the enable row keeps the type";
              }
-             in_modal([&] { click(centre_of(GetDlgItem(tab, SCHEDULE_EDIT_ID))); },
-                      [&](HWND edit) { command(edit, PAGE_ID_CANCEL); });
+             // The dialog is opened by Edit's command, which the modal helper can answer.
+             in_modal([&] { command(tab, SCHEDULE_EDIT_ID); }, [&](HWND edit) { command(edit, PAGE_ID_CANCEL); });
              EXPECT_EQ(schedule_selected_type, 2) << "the edit dialog keeps the type";
 
              move_to(tab, cell(4, 6, 10));
