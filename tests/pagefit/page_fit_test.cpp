@@ -126,6 +126,7 @@ Build build_of(std::string_view page, const ControlLayout& item) {
       {{"disk_smartinfo", "enable"}, Build::kCheckBox},
       {{"startdiskmode", "enable"}, Build::kCheckBox},
       {{"displayset", "automode"}, Build::kCheckBox},
+      {{"playback", "top_btn_enable_drawframe"}, Build::kCheckBox},
       {{"outmodeset", "*"}, Build::kCheckBox},
       {{"previewstrategy", "*"}, Build::kCheckBox},
       {{"userright", "*"}, Build::kCheckBox},
