@@ -96,7 +96,8 @@ release_areas=(base bitmap blit charset config controls desktop draw font frame 
   input keyboard layout lists menu message pagefit paint region resources skin startup sysres text tip window
   record system maint)
 CC=clang CXX=clang++ phase "release configure" configure build-release -DCMAKE_BUILD_TYPE=Release -DLUMGUI_WERROR=ON
-phase "release build" cmake --build build-release -j"$jobs" --target "${release_areas[@]/#/test_}"
+# The host suite runs the screenshot tool, which no test target builds.
+phase "release build" cmake --build build-release -j"$jobs" --target "${release_areas[@]/#/test_}" xshot
 release_tests=$(IFS='|'; echo "^(${release_areas[*]})(_display)?\$")
 phase "release ctest" ctest --test-dir build-release -j"$jobs" --output-on-failure --timeout 300 -R "$release_tests"
 
