@@ -109,6 +109,8 @@ LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_
 // Adds the row; with check_box its first cell's check box (a cell of
 // LVCF_CHECKBOX) toggles on a click. The row, or 0 or -1 when refused.
 LRESULT list_add_item(HWND list, ListViewItemInfo item, bool check_box);
+// Sets the row's first cell to text beside a check box, in the list's light text colour.
+void list_set_check_cell(HWND list, LRESULT row, char* text);
 // Sort comparers for list columns: texts, size texts, decimal numbers, and
 // one that keeps the order. Cells are compared on their first 63 bytes.
 int compare_rows_text(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info);

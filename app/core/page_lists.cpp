@@ -77,6 +77,15 @@ LRESULT list_add_item(HWND list, ListViewItemInfo item, bool check_box) {
   return SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
 }
 
+void list_set_check_cell(HWND list, LRESULT row, char* text) {
+  ListViewSubItemInfo cell{};
+  cell.flags = LVCF_CHECKBOX;
+  cell.column = 0;
+  cell.text = text;
+  cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
+  SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+}
+
 int compare_rows_text(HWND list, ListViewRow* row_a, ListViewRow* row_b, ListViewSortInfo* info) {
   const std::string a = cell_text(list, row_a, info), b = cell_text(list, row_b, info);
   return std::strncmp(a.c_str(), b.c_str(), std::max(a.size(), b.size()));

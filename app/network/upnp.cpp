@@ -61,15 +61,6 @@ void set_picture_cell(HWND list, LRESULT row, const Bitmap* picture) {
   SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
 }
 
-void set_check_box_cell(HWND list, LRESULT row, char* text) {
-  ListViewSubItemInfo cell{};
-  cell.flags = LVCF_CHECKBOX;
-  cell.column = 0;
-  cell.text = text;
-  cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
-  SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-}
-
 // What a refill keeps of the rows: the selected port type and the checked ones.
 struct PortRowMarks {
   LRESULT selected_type = -1;
@@ -113,7 +104,7 @@ void fill_upnp_port_list(HWND tab) {
     set_picture_cell(list, row, edit_picture.width ? &edit_picture : nullptr);
     SendMessage(list, no_boxes ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, 0, row);
     if (!no_boxes) {
-      set_check_box_cell(list, row, cells[0]);
+      list_set_check_cell(list, row, cells[0]);
       if (marks.checked_types >> type.value & 1) SendMessage(list, MSG_LV_SET_CHECK, 0, row);
     }
     if (type.value == marks.selected_type) SendMessage(list, MSG_LV_SELECT_ITEM, 0, row);

@@ -95,12 +95,7 @@ void add_minor_rows(HWND list, int major) {
     const char* caption = layout_caption(LOGSEARCH_SECTION, item.key_or_name);
     char text[128];
     std::snprintf(text, sizeof text, "%s", caption ? caption : "");
-    ListViewSubItemInfo cell{};
-    cell.flags = LVCF_CHECKBOX;
-    cell.column = 0;
-    cell.text = text;
-    cell.text_colour = SysPixelIndex[SYSCOLOR_LIGHTWHITE];
-    SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+    list_set_check_cell(list, row, text);
     SendMessage(list, MSG_LV_SET_CHECK, 0, row);
   }
 }
