@@ -1,8 +1,9 @@
 // Every page of the generated layout, in English and in every offered
 // language with a string file, measured with the toolkit's own fonts: a
 // caption wider than its control leaves room for, visible sibling controls
-// that overlap, a control outside its dialog's client area, and a caption the
-// language's charset cannot show. Each finding fails the test unless
+// that overlap, a control outside its dialog's client area, a caption the
+// language's charset cannot show, and a text the pages put into a list's cells
+// wider than its column. Each finding fails the test unless
 // known_findings.txt beside this file lists it; a listed finding that no
 // longer occurs fails it too, so the list only shrinks.
 //
@@ -34,11 +35,13 @@
 #include <vector>
 
 #include "config/language_codes.h"
+#include "core/page_framework.h"
 #include "config/layout_store.h"
 #include "gfx/font/font_system.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
 #include "support/test_app.h"
+#include "system/log_types.h"
 #include "window/language_switch_ops.h"
 
 namespace {
@@ -76,7 +79,8 @@ std::vector<int> offered_languages() {
   return indexes;
 }
 
-// "page control language kind" per line, language "*" for any; '#' starts a
+// "page control language kind" per line, language "*" for any, control
+// "list:column:*" for every text of a list column; '#' starts a
 // comment.
 std::set<std::string> known_findings() {
   std::set<std::string> known;
@@ -162,6 +166,83 @@ struct ListEntries {
 const std::vector<ListEntries>& list_entries() {
   static const std::vector<ListEntries> lists = {
       {"displayset", {"start_turn", "end_turn"}, {"1st", "2nd", "3rd", "4th", "last"}},
+  };
+  return lists;
+}
+
+// List views whose cells the pages fill at run time with texts of their own
+// or other pages: each text, and the column's title, must fit its column,
+// whose width is the title's item. A key ending in '*' stands for every text
+// of the text page whose key starts with what comes before it; a column
+// without texts has only its title measured.
+struct ListCells {
+  std::string_view page, list, column, text_page;
+  std::vector<std::string> texts;
+  int picture = 0;  // room a picture takes before the text
+};
+// A cell's text inset on each side.
+constexpr int kCellInset = 2;
+// A log entry's major type stands after its 20-pixel picture.
+constexpr int kLogPictureRoom = 22;
+
+std::vector<std::string> keys_of(std::span<const value_key_item> items) {
+  std::vector<std::string> keys;
+  for (const value_key_item& item : items) keys.emplace_back(item.key_or_name);
+  return keys;
+}
+std::vector<std::string> log_minor_keys() {
+  std::vector<std::string> keys;
+  for (int major = 1; major <= 4; ++major) {
+    const std::vector<std::string> minors = keys_of(log_minor_items(major));
+    keys.insert(keys.end(), minors.begin(), minors.end());
+  }
+  return keys;
+}
+const std::vector<ListCells>& list_cells() {
+  const std::vector<std::string> detection = {"chanstatus_nonsupport", "chanstatus_off", "chanstatus_happen",
+                                              "chanstatus_on"};
+  const std::vector<std::string> disk_status = keys_of(disk_status_table);
+  static const std::vector<ListCells> lists = {
+      {"disk_base", "disklist", "listv_size", "disk_base", {}},
+      {"disk_base", "disklist", "listv_free", "disk_base", {}},
+      {"disk_base", "disklist", "listv_group", "disk_base", {}},
+      {"disk_base", "disklist", "listv_config", "disk_base", {}},
+      {"disk_base", "disklist", "listv_del", "disk_base", {}},
+      {"disk_base", "disklist", "listv_status", "disk_base", disk_status},
+      {"disk_base", "disklist", "listv_attr", "disk_base", {"disk_attr_*"}},
+      {"disk_base", "disklist", "listv_type", "disk_base", {"disk_type_*"}},
+      {"systeminfo", "hddlist", "listv_size", "disk_base", {}},
+      {"systeminfo", "hddlist", "listv_free", "disk_base", {}},
+      {"systeminfo", "hddlist", "listv_group", "disk_base", {}},
+      {"systeminfo", "hddlist", "listv_status", "disk_base", disk_status},
+      {"systeminfo", "hddlist", "listv_attr", "disk_base", {"disk_attr_*"}},
+      {"systeminfo", "hddlist", "listv_type", "disk_base", {"disk_type_*"}},
+      {"systeminfo", "chanlist", "status", "systeminfo", {"chanstatus_enable", "chanstatus_disable"}},
+      {"systeminfo", "chanlist", "status_no_vdexp", "systeminfo", {"chanstatus_enable", "chanstatus_disable"}},
+      {"systeminfo", "chanlist", "motion", "systeminfo", detection},
+      {"systeminfo", "chanlist", "tampering", "systeminfo", detection},
+      {"systeminfo", "chanlist", "tampering_no_vdexp", "systeminfo", detection},
+      {"systeminfo", "chanlist", "videoloss", "systeminfo", detection},
+      {"systeminfo", "chanlist", "videoexception", "systeminfo", detection},
+      {"systeminfo", "recordlist", "recordstatus", "systeminfo", {"recordon", "recordoff"}},
+      {"systeminfo", "recordlist", "streamtype", "typecfg", {"videostream", "comstream"}},
+      {"systeminfo", "recordlist", "recordtype", "typecfg",
+       {"recordtype_time", "recordtype_motion", "recordtype_alarm", "recordtype_motionalarm",
+        "recordtype_motion_alarm", "recordtype_command", "recordtype_manual", "recordtype_vcadetection",
+        "recordall"}},
+      {"systeminfo", "recordlist", "compressparam", "systeminfo", {"rec_compress_*"}},
+      {"systeminfo", "recordlist", "redundancy", "systeminfo", {"no", "yes"}},
+      {"systeminfo", "alarmlist", "alarmtype", "typecfg", {"normallyopen", "normallyclose"}},
+      {"systeminfo", "alarmlist", "alarmtype", "systeminfo", {"chanstatus_nonsupport"}},
+      {"systeminfo", "alarmlist", "alarminoutstatus", "systeminfo", detection},
+      {"cameraset", "analoglist", "list_camstatus", "cameraset", {"analog_enable"}},
+      {"upnpset", "listv", "listv_status", "upnpset", {"upnp_status_*"}},
+      {"logresult", "loglist", "listv_time", "logsearch", {}},
+      {"logresult", "loglist", "listv_play", "logsearch", {}},
+      {"logresult", "loglist", "listv_detail", "logsearch", {}},
+      {"logresult", "loglist", "listv_major", "logsearch", keys_of(log_major_items), kLogPictureRoom},
+      {"logresult", "loglist", "listv_minor", "logsearch", log_minor_keys()},
+      {"logresult", "loglist", "listv_para", "logsearch", keys_of(log_param_items)},
   };
   return lists;
 }
@@ -274,6 +355,41 @@ class PageFitTest : public testing::Test {
     }
   }
 
+  // The page's items a cell text key names: the item itself, or for "prefix*"
+  // every captioned item whose key starts with the prefix.
+  std::vector<const ControlLayout*> cell_texts(std::string_view page, const std::string& key) const {
+    std::vector<const ControlLayout*> items;
+    const auto at = std::find(store_->LayoutWindowNames.begin(), store_->LayoutWindowNames.end(), page);
+    if (at == store_->LayoutWindowNames.end()) return items;
+    const std::string_view prefix = std::string_view(key).substr(0, key.size() - 1);
+    for (const ControlLayout& item : store_->page_controls(static_cast<int>(at - store_->LayoutWindowNames.begin()))) {
+      const bool named = key.ends_with('*') ? std::string_view(item.name).starts_with(prefix) : key == item.name;
+      if (named && has_caption(item)) items.push_back(&item);
+    }
+    return items;
+  }
+
+  void check_list_cells(const std::string& language, std::vector<Finding>& findings) const {
+    std::set<std::string> titles;
+    for (const ListCells& list : list_cells()) {
+      ControlLayout* column = nullptr;
+      const std::string control = std::string(list.list) + ":" + std::string(list.column) + ":";
+      ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(list.column).c_str(), &column), 1)
+          << list.page << " " << list.column;
+      const int title = text_width(column->caption) - (column->w - 2 * kCellInset);
+      if (titles.insert(std::string(list.page) + control).second && title > 0)
+        findings.push_back({std::string(list.page), control + "title", language, "cell", title});
+      for (const std::string& key : list.texts) {
+        const std::vector<const ControlLayout*> texts = cell_texts(list.text_page, key);
+        ASSERT_FALSE(texts.empty()) << list.text_page << " " << key;
+        for (const ControlLayout* text : texts) {
+          const int pixels = text_width(text->caption) - (column->w - 2 * kCellInset - list.picture);
+          if (pixels > 0) findings.push_back({std::string(list.page), control + text->name, language, "cell", pixels});
+        }
+      }
+    }
+  }
+
   // Overlaps and controls outside the dialog: the same in every language.
   void check_places(std::vector<Finding>& findings) const {
     const int frame = WinMainMetrics[MWM_border];
@@ -345,16 +461,22 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
     if (index == 0) note_english_sentences();
     check_captions(language_name(index), findings);
     check_list_entries(language_name(index), findings);
+    check_list_cells(language_name(index), findings);
   }
   const std::set<std::string> known = known_findings();
-  const auto listed = [&known](const Finding& f) {
-    return known.count(f.key()) || known.count(f.page + " " + f.control + " * " + f.kind);
+  // A cell finding's column: "list:column:*" stands for every text of it.
+  const auto any_text = [](const Finding& f) {
+    return f.page + " " + f.control.substr(0, f.control.rfind(':') + 1) + "* * " + f.kind;
+  };
+  const auto listed = [&](const Finding& f) {
+    return known.count(f.key()) || known.count(f.page + " " + f.control + " * " + f.kind) || known.count(any_text(f));
   };
   std::set<std::string> seen;
   std::map<std::string, int> per_language;
   for (const Finding& f : findings) {
     seen.insert(f.key());
     seen.insert(f.page + " " + f.control + " * " + f.kind);
+    seen.insert(any_text(f));
     ++per_language[f.language];
     if (!listed(f))
       ADD_FAILURE() << f.page << " " << f.control << " " << f.language << " " << f.kind << ": " << f.pixels
