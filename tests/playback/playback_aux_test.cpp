@@ -419,10 +419,11 @@ TEST_F(AuxPlaybackTest, DrawsItsBarsSideBarAndTheSeeThroughVideoArea) {
   const Bitmap* top = playback_bitmap_of(aux_output, "playback_top_bg_bmp");
   ASSERT_GT(top->height, 1u);
   const int top_line = static_cast<int>(top->height) - 1;
-  EXPECT_NE(colour(area.left + 300, top_line), colour(area.left + 300, top_line - 4));
+  const int bare = area.left + 500;  // right of the mode button, left of hide and exit
+  EXPECT_NE(colour(bare, top_line), colour(bare, top_line - 4));
   const int bottom_top = client.bottom - static_cast<int>(playback_bitmap_of(aux_output, "playback_bt_bg_bmp")->height);
-  EXPECT_EQ(colour(client.right - 4, bottom_top), colour(area.left + 300, top_line));
-  EXPECT_EQ(colour(client.right - 4, bottom_top + 4), colour(area.left + 300, top_line - 4));
+  EXPECT_EQ(colour(client.right - 4, bottom_top), colour(bare, top_line));
+  EXPECT_EQ(colour(client.right - 4, bottom_top + 4), colour(bare, top_line - 4));
   // No legend boxes: the window has no legend texts.
   const std::vector<int> normal{99, 125, 236};
   for (int x = 0; x < client.right; x += 4) {
