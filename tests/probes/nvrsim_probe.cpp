@@ -23,6 +23,9 @@
 //             user list (nvrsim_x11_flows.cpp)
 //   x11playback on the X11 host, real steps: the playback page from the
 //             main menu, four channels played, back (nvrsim_x11_playback.cpp)
+//   x11toolbar on the X11 host, real steps: the quick toolbar of the live
+//             window the test clicks, its image settings' copy dialog
+//             (nvrsim_x11_toolbar.cpp)
 //   x11languages on the X11 host, real steps, over a private copy of the
 //             configuration in the folder the second argument names, where
 //             the names drawn alone go too: the language lists
@@ -229,9 +232,12 @@ int main(int argc, char** argv) {
     start_x11_keys_watcher();
     return nvrsim_main();
   }
-  if (mode == "x11playback") {
+  if (mode == "x11playback" || mode == "x11toolbar") {
     startup_steps = startup_fakes::recording_real_steps();
-    start_x11_playback_watcher();
+    if (mode == "x11playback")
+      start_x11_playback_watcher();
+    else
+      start_x11_toolbar_watcher();
     return nvrsim_main();
   }
   if (mode == "x11languages") {

@@ -29,5 +29,10 @@ void start_x11_languages_watcher(const std::string& folder);
 // counted before the test's random input and again after SIGUSR1.
 void start_x11_soak_watcher();
 
+// The quick toolbar run (nvrsim_x11_toolbar.cpp): No to the disk question,
+// the toolbar the test's click on a live window opens, its image settings
+// and their copy dialog.
+void start_x11_toolbar_watcher();
+
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);
