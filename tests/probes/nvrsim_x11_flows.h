@@ -34,5 +34,10 @@ void start_x11_soak_watcher();
 // and their copy dialog.
 void start_x11_toolbar_watcher();
 
+// The custom protocols run (nvrsim_x11_protocols.cpp): No to the disk
+// question, the menus down to the IP camera add dialog's protocol dialog,
+// followed each time it opens.
+void start_x11_protocols_watcher();
+
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);
