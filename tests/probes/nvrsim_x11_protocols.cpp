@@ -38,14 +38,6 @@ constexpr int kCameraItem = MAINMENU_FIRST_ID + 5;
 constexpr int kIpCameraTab = 1;
 constexpr int kFirstRow = 0, kFifthRow = 4;
 
-HWND find_descendant(HWND window, int id) {
-  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
-    if (static_cast<int>(GetDlgCtrlID(child)) == id) return child;
-    if (const HWND inner = find_descendant(child, id)) return inner;
-  }
-  return 0;
-}
-
 // window is read again on every look: the menus set their globals as they open.
 Point centre_of_control(const char* what, const HWND& window, int id) {
   Point centre{};
