@@ -12,6 +12,7 @@
 #include "core/layout_text.h"
 #include "core/live_view_drawing.h"
 #include "core/live_view_menus.h"
+#include "core/live_windows.h"
 #include "core/number_keys.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
@@ -268,12 +269,10 @@ void paint_preview(HWND window, HDC dc) {
   paint_drawing_overlay(window, dc);
 }
 
-int refresh_preview_config_if_idle(int output) {
+int refresh_preview_config_if_idle(int output, Point at) {
   if (get_output_view_mode(output) == VIEW_MODE_PLAYBACK && get_playback_mode(output) != 1) return -1;
   get_output_session(output);
-  preview_config config{};
-  get_preview_config(output, &config);
-  return 1;
+  return live_window_at(output, at.x, at.y);
 }
 
 int set_preview_tile_value(int output, int value) {
@@ -334,7 +333,10 @@ int get_toolbar_and_tile_rect(Rect* toolbar_rect, Rect* tile_rect, int window) {
   *tile_rect = Rect{x, y, x + w - 2, y + h};
   if (toolbar_rect) {
     const int screen_w = screen_width(), screen_h = screen_height();
-    Rect t{x + ((w - 2) - tw) / 2, screen_h - (3 * th) / 2, 0, 0};
+    // The whole-screen window puts it just above the screen's lower edge, a
+    // window of a split just above its own.
+    const int lower_edge = w > 0 && h > 0 ? y + h : screen_h;
+    Rect t{x + ((w - 2) - tw) / 2, lower_edge - (3 * th) / 2, 0, 0};
     t.right = t.left + tw;
     t.bottom = t.top + th;
     if (t.left < 0) {

@@ -54,9 +54,10 @@ void erase_preview_background(HWND window, HDC dc, const Rect* update);
 void show_video_layer_for_view_mode(int mode);
 void paint_preview(HWND window, HDC dc);
 
-// -1 while the output plays back (other than instant playback); else 1,
-// the live window concerned, after refreshing the output's session.
-int refresh_preview_config_if_idle(int output);
+// -1 while the output plays back (other than instant playback); else the
+// live window under the screen point at (TILE_NO_CAMERA when it shows no
+// camera), after refreshing the output's session.
+int refresh_preview_config_if_idle(int output, Point at);
 
 // The per-output state: the main output's copy, or the auxiliary copy for
 // any other output; setters write only for the main and auxiliary output
@@ -77,8 +78,8 @@ void set_right_menu(int output, HMENU menu);
 // 1 when the add-camera button of the output's live view exists and shows.
 int preview_region_visible(int output);
 HWND get_add_camera_button(int output);
-// The live window's rectangle and the quick toolbar's place under it; 0, or
-// -1 without tile_rect.
+// The live window's rectangle and the quick toolbar's place near its lower
+// edge; 0, or -1 without tile_rect.
 int get_toolbar_and_tile_rect(Rect* toolbar_rect, Rect* tile_rect, int window);
 void show_quick_toolbar(HWND live_view, int show_now);
 void hide_quick_toolbar(HWND live_view);

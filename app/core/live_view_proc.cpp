@@ -32,6 +32,13 @@ void hide_toolbar_when_shown(HWND window) {
   if (get_quick_toolbar_shown(current_output)) hide_quick_toolbar(window);
 }
 
+Point screen_point_of(HWND window, LPARAM position) {
+  const Point p = point_of(position);
+  int x = p.x, y = p.y;
+  ClientToScreen(window, &x, &y);
+  return Point{x, y};
+}
+
 void set_idle_lock(int output, int on) { output_copy(output_idle_lock_enabled, output) = on; }
 
 // The number typed on the panel or keypad, at its end.
@@ -60,9 +67,9 @@ void track_right_menu(HWND window, int output, const Point& at) {
   if (HMENU old = get_right_menu(output)) DestroyMenu(old);
   const HMENU menu = output == main_output ? build_main_right_menu() : build_aux_right_menu();
   set_right_menu(output, menu);
-  set_right_click_tile(output, refresh_preview_config_if_idle(output));
   int x = at.x, y = at.y;
   ClientToScreen(window, &x, &y);
+  set_right_click_tile(output, refresh_preview_config_if_idle(output, Point{x, y}));
   TrackPopupMenu(menu, 0, x, y, window);
 }
 
@@ -140,7 +147,7 @@ void on_preview_lbutton_down(HWND window, LPARAM position) {
     return;
   }
   if (valid_output_index(output)) {
-    preview_pressed_value[output] = refresh_preview_config_if_idle(output);
+    preview_pressed_value[output] = refresh_preview_config_if_idle(output, screen_point_of(window, position));
     preview_pressed_flag[output] = 1;
   }
 }
@@ -149,7 +156,7 @@ void on_preview_lbutton_up(HWND window, LPARAM position) {
   const int output = current_output;
   if (on_drawing_lbutton_up(window, position)) return;
   if (get_output_view_mode(output) != VIEW_MODE_LIVE) return;
-  const int tile = refresh_preview_config_if_idle(output);
+  const int tile = refresh_preview_config_if_idle(output, screen_point_of(window, position));
   const int pressed = valid_output_index(output) ? preview_pressed_value[output] : tile;
   if (preview_double_click) {
     if (tile != TILE_NO_CAMERA) {
@@ -167,7 +174,7 @@ void on_preview_lbutton_up(HWND window, LPARAM position) {
     const int previous = add_camera_window;
     add_camera_window = 0;
     show_tile_add_button(previous, window);
-  } else if (!(get_quick_toolbar_shown(output) && get_quick_toolbar_tile(output) == 0)) {
+  } else if (!(get_quick_toolbar_shown(output) && get_quick_toolbar_tile(output) == tile)) {
     if (get_quick_toolbar_shown(output)) {
       set_quick_toolbar_shown(output, 0);
       Rect old{};
@@ -176,7 +183,7 @@ void on_preview_lbutton_up(HWND window, LPARAM position) {
     }
     set_preview_tile_value(output, tile);
     set_quick_toolbar_shown(output, 1);
-    set_quick_toolbar_tile(output, 0);
+    set_quick_toolbar_tile(output, tile);
     show_quick_toolbar(window, 1);
   }
   if (valid_output_index(output)) preview_pressed_flag[output] = 0;
@@ -187,7 +194,8 @@ void on_preview_double_click(HWND window, LPARAM position) {
   const int mode = get_output_view_mode(output);
   if (mode == VIEW_MODE_PLAYBACK) {
     playback_double_click_on_live_view(output, window, position);
-  } else if (mode == VIEW_MODE_LIVE && refresh_preview_config_if_idle(output) != TILE_NO_CAMERA) {
+  } else if (mode == VIEW_MODE_LIVE &&
+             refresh_preview_config_if_idle(output, screen_point_of(window, position)) != TILE_NO_CAMERA) {
     preview_double_click = 1;
   }
 }

@@ -191,6 +191,14 @@ void restore_label_scale() {
   label_width_tenths = scale && scale->x > 0 ? scale->x : 3;
 }
 
+// Opened from the quick toolbar, the panel steers the camera of the window
+// the toolbar stands for; otherwise camera 1.
+int first_ptz_camera(int output) {
+  const int selected = get_preview_tile_value(output);
+  const bool from_toolbar = output_copy(ptz_opened_from, output) == 1;
+  return from_toolbar && selected >= 1 && selected <= device_caps.analog_channels ? selected : 1;
+}
+
 void on_ptz_start(HWND dialog) {
   const int output = current_output;
   set_output_view_mode(output, VIEW_MODE_PTZ);
@@ -198,7 +206,7 @@ void on_ptz_start(HWND dialog) {
   set_ptz_slot(output, dialog);
   ptz_drawing_state = 0;
   ptz_drag = DragRecord{};
-  ptz_control_camera = 1;
+  ptz_control_camera = first_ptz_camera(output);
   ptz_speed = output_copy(ptz_opened_from, output) == 2 ? ptz_tab_state.speed : kSpeedDefault;
   get_output_session(output);
   load_ptz_pictures();

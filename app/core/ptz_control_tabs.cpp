@@ -75,7 +75,9 @@ void fill_cameras(HWND list) {
     if (!(mask >> (channel - 1) & 1)) continue;
     char text[32];
     std::snprintf(text, sizeof text, is_rtl_language() ? "A%d  " : "A%d", channel);
-    set_cell(list, add_row(list, channel), 0, text, nullptr);
+    const LRESULT row = add_row(list, channel);
+    set_cell(list, row, 0, text, nullptr);
+    if (channel == ptz_control_camera) SendMessage(list, MSG_LV_SELECT_AND_SHOW, 0, row);
   }
 }
 

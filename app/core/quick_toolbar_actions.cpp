@@ -189,7 +189,7 @@ void leftmenu_on_lbutton_up(int output, HWND window, WPARAM, LPARAM position) {
   }
   int x = p.x, y = p.y;
   ClientToScreen(window, &x, &y);
-  const int t = refresh_preview_config_if_idle(output);
+  const int t = refresh_preview_config_if_idle(output, Point{x, y});
   if (leftmenu_double_click) {
     if (t != TILE_NO_CAMERA) {
       leftmenu_hide();
@@ -213,14 +213,16 @@ void leftmenu_on_lbutton_up(int output, HWND window, WPARAM, LPARAM position) {
   InvalidateRect(live_view, &old, 1);
   set_preview_tile_value(output, t);
   set_quick_toolbar_shown(output, 1);
-  set_quick_toolbar_tile(output, 0);
+  set_quick_toolbar_tile(output, t);
   leftmenu_show();
 }
 
 void leftmenu_on_double_click(HWND toolbar, LPARAM position, int output) {
   const Point p = unsigned_point_of(position);
   if (!under_strip(toolbar, p)) return;
-  if (refresh_preview_config_if_idle(output) != TILE_NO_CAMERA) leftmenu_double_click = 1;
+  int x = p.x, y = p.y;
+  ClientToScreen(toolbar, &x, &y);
+  if (refresh_preview_config_if_idle(output, Point{x, y}) != TILE_NO_CAMERA) leftmenu_double_click = 1;
 }
 
 void leftmenu_on_rbutton_up(HWND toolbar, WPARAM wParam, LPARAM position) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/live_windows.h"
+
 namespace {
 
 template <size_t N>
@@ -117,8 +119,10 @@ int get_play_small_size(int* height, int output, int* width) {
 }
 
 int get_output_resolution(int32_t* record, int output) {
-  if (!record || record[0] != 0 || output < 0 || output > 4) return -1;
-  const int32_t values[5] = {0, 0, 1024, 768, 1};
+  if (!record || output < 0 || output > 4) return -1;
+  Rect window{0, 0, LIVE_VIDEO_WIDTH, LIVE_VIDEO_HEIGHT};
+  if (record[0] != 0 && !live_window_rect(output, record[0], &window)) return -1;
+  const int32_t values[5] = {window.left, window.top, window.right - window.left, window.bottom - window.top, 1};
   std::memcpy(record + 1, values, sizeof values);
   return 0;
 }

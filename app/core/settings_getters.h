@@ -74,8 +74,10 @@ int64_t get_time_seconds();
 void get_nic_display_name(char* out, const char* name);
 // 240 x 336 for outputs 0..4; -1 above, writing nothing.
 int get_play_small_size(int* height, int output, int* width);
-// A record whose first field is 0 gets {0, 0, 1024, 768, 1}; -1 for
-// another record or an output above 4.
+// The rectangle of the live window named by the record's first field as
+// {x, y, width, height, 1}: window 0 is the whole picture, 1.. the windows of
+// the output's split (core/live_windows.h); -1 for another window or an
+// output above 4.
 int get_output_resolution(int32_t* record, int output);
 // x and the area's y down to multiples of 8, width and height down to even
 // values; each pointer may be null.

@@ -80,8 +80,23 @@ TEST(SettingsGettersTest, SmallAnswers) {
   EXPECT_EQ(resolution[3], 1024);
   EXPECT_EQ(resolution[4], 768);
   EXPECT_EQ(resolution[5], 1);
-  resolution[0] = 1;
-  EXPECT_EQ(get_output_resolution(resolution, 3), -1);
+  struct Window {
+    int window;
+    int32_t x, y, w, h;
+  };
+  // The live windows of the default 16-window split.
+  for (const Window& c : {Window{1, 0, 0, 256, 192}, Window{6, 256, 192, 256, 192}, Window{16, 768, 576, 256, 192}}) {
+    resolution[0] = c.window;
+    ASSERT_EQ(get_output_resolution(resolution, 3), 0) << c.window;
+    EXPECT_EQ(resolution[1], c.x) << c.window;
+    EXPECT_EQ(resolution[2], c.y) << c.window;
+    EXPECT_EQ(resolution[3], c.w) << c.window;
+    EXPECT_EQ(resolution[4], c.h) << c.window;
+  }
+  for (int outside : {17, -1}) {
+    resolution[0] = outside;
+    EXPECT_EQ(get_output_resolution(resolution, 3), -1) << outside;
+  }
 
   int x = 13, w = 101, h = 99;
   uint16_t area[2] = {21, 0};

@@ -2,6 +2,7 @@
 // dragging by the handle, clicks under the strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/app_messages.h"
@@ -195,6 +196,27 @@ TEST_F(ToolbarActionsTest, ARestMovesTheToolbarAndRepaintsTheUncoveredPicture) {
   EXPECT_EQ(rect_of(toolbar()).left, before.left + 100);
   settle();
   EXPECT_EQ(testsupport::screen_area(band).rgb, picture.rgb) << "the uncovered band shows the live picture again";
+}
+
+TEST_F(ToolbarActionsTest, AClickUnderTheStripSelectsTheLiveWindowThere) {
+  // The live picture is a 4 x 4 split of 256 x 192 windows, numbered row by row.
+  const int below = leftmenu_strip_height() + 10;
+  const int width = rect_of(toolbar()).right - rect_of(toolbar()).left;
+  for (int x : {60, 400, 60}) {
+    const Point screen = screen_of(x, below);
+    const int window = screen.y / 192 * 4 + screen.x / 256 + 1;
+    send(MSG_LEFT_BUTTON_PRESSED, Point{x, below});
+    send(MSG_LEFT_BUTTON_RELEASED, Point{x, below});
+    settle();
+    EXPECT_EQ(get_preview_tile_value(main_output), window) << "at " << screen.x << "," << screen.y;
+    EXPECT_EQ(get_quick_toolbar_tile(main_output), window) << "at " << screen.x << "," << screen.y;
+    ASSERT_TRUE(IsWindowVisible(toolbar()));
+    const Rect place = rect_of(toolbar());
+    // Centred on the window, as far as the screen lets it.
+    const int centred = std::clamp(screen.x / 256 * 256 + (254 - width) / 2, 0, 1024 - width);
+    EXPECT_EQ(place.left, centred) << "window " << window;
+    EXPECT_EQ(place.top, (screen.y / 192 + 1) * 192 - 3 * (place.bottom - place.top) / 2) << "window " << window;
+  }
 }
 
 TEST_F(ToolbarActionsTest, ClicksUnderTheStripReachTheLiveViewOrHideTheToolbar) {

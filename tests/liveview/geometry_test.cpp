@@ -32,18 +32,44 @@ class GeometryTest : public AppGuiTest {
   HWND toolbar_ = 0;
 };
 
-TEST_F(GeometryTest, TheToolbarSitsUnderTheLiveWindow) {
+TEST_F(GeometryTest, TheToolbarSitsInTheLiveWindowItWasOpenedFor) {
   ASSERT_EQ(screen_width(), 1024);
   ASSERT_EQ(screen_height(), 768);
-  Rect toolbar{}, tile{};
-  EXPECT_EQ(get_toolbar_and_tile_rect(&toolbar, &tile, 0), 0);
-  EXPECT_TRUE(same(tile, Rect{0, 0, 1022, 768})) << text(tile);
-  EXPECT_TRUE(same(toolbar, Rect{411, 708, 611, 748})) << text(toolbar);
-  // The simulated device knows no other window: an empty tile, the toolbar at the left edge.
-  EXPECT_EQ(get_toolbar_and_tile_rect(&toolbar, &tile, 5), 0);
-  EXPECT_TRUE(same(tile, Rect{0, 0, -2, 0})) << text(tile);
-  EXPECT_TRUE(same(toolbar, Rect{0, 708, 200, 748})) << text(toolbar);
+  struct Case {
+    int window;
+    Rect tile, toolbar;
+  };
+  // The simulated device splits the screen into 4 x 4 windows of 256 x 192.
+  const Case cases[] = {
+      {0, {0, 0, 1022, 768}, {411, 708, 611, 748}},
+      {1, {0, 0, 254, 192}, {27, 132, 227, 172}},
+      {5, {0, 192, 254, 384}, {27, 324, 227, 364}},
+      {6, {256, 192, 510, 384}, {283, 324, 483, 364}},
+      {16, {768, 576, 1022, 768}, {795, 708, 995, 748}},
+      // No such window: an empty tile, the toolbar at the left edge.
+      {17, {0, 0, -2, 0}, {0, 708, 200, 748}},
+      {-1, {0, 0, -2, 0}, {0, 708, 200, 748}},
+  };
+  for (const Case& c : cases) {
+    Rect toolbar{}, tile{};
+    EXPECT_EQ(get_toolbar_and_tile_rect(&toolbar, &tile, c.window), 0);
+    EXPECT_TRUE(same(tile, c.tile)) << "window " << c.window << ": " << text(tile);
+    EXPECT_TRUE(same(toolbar, c.toolbar)) << "window " << c.window << ": " << text(toolbar);
+  }
+  Rect toolbar{};
   EXPECT_EQ(get_toolbar_and_tile_rect(&toolbar, nullptr, 0), -1);
+}
+
+TEST_F(GeometryTest, AScreenPointNamesTheLiveWindowDrawnThere) {
+  struct Case {
+    int x, y, window;
+  };
+  const Case cases[] = {
+      {0, 0, 1},       {255, 191, 1},  {256, 191, 2},   {300, 200, 6},  {383, 288, 6},   {511, 383, 6},
+      {512, 384, 11},  {1023, 767, 16}, {-5, -5, 1},    {2000, 900, 16}, {767, 575, 11}, {0, 767, 13},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(refresh_preview_config_if_idle(main_output, Point{c.x, c.y}), c.window) << c.x << "," << c.y;
 }
 
 TEST_F(GeometryTest, TheWindowUnderAPointInPlaybackLayouts) {

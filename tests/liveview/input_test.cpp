@@ -22,26 +22,40 @@ class LiveViewInputTest : public LiveViewTest {
     PowerKeyDownFlag = 0;
     LiveViewTest::TearDown();
   }
-  void press(int message) { SendMessage(live_view(), message, 0, MAKE_POINT_PARAM(300, 200)); }
-  void click() {
-    press(MSG_LEFT_BUTTON_PRESSED);
-    press(MSG_LEFT_BUTTON_RELEASED);
+  void press(int message, Point at = {300, 200}) { SendMessage(live_view(), message, 0, MAKE_POINT_PARAM(at.x, at.y)); }
+  void click(Point at = {300, 200}) {
+    press(MSG_LEFT_BUTTON_PRESSED, at);
+    press(MSG_LEFT_BUTTON_RELEASED, at);
   }
 };
 
-TEST_F(LiveViewInputTest, AClickSelectsTheWindowAndADoubleClickLetsItGo) {
+TEST_F(LiveViewInputTest, AClickSelectsTheWindowUnderItAndADoubleClickLetsItGo) {
+  // The live picture is a 4 x 4 split of 256 x 192 windows.
   click();
-  EXPECT_EQ(get_preview_tile_value(main_output), 1);
+  EXPECT_EQ(get_preview_tile_value(main_output), 6);
   EXPECT_EQ(get_quick_toolbar_shown(main_output), 1);
-  EXPECT_EQ(get_quick_toolbar_tile(main_output), 0);
+  EXPECT_EQ(get_quick_toolbar_tile(main_output), 6);
   EXPECT_EQ(preview_pressed_flag[main_output], 0);
 
-  // Shown under the whole screen already: a second click leaves everything.
+  // Shown under this window already: a second click there leaves everything.
   set_preview_tile_value(main_output, 7);
-  click();
+  click({400, 300});
   EXPECT_EQ(get_preview_tile_value(main_output), 7);
   EXPECT_EQ(get_quick_toolbar_shown(main_output), 1);
 
+  // A click on another window takes the toolbar and the selection there.
+  click({900, 700});
+  EXPECT_EQ(get_preview_tile_value(main_output), 16);
+  EXPECT_EQ(get_quick_toolbar_tile(main_output), 16);
+  EXPECT_EQ(get_quick_toolbar_shown(main_output), 1);
+
+  // Pressed on one window and released on another: no selection.
+  press(MSG_LEFT_BUTTON_PRESSED, {10, 10});
+  press(MSG_LEFT_BUTTON_RELEASED, {300, 10});
+  EXPECT_EQ(get_quick_toolbar_shown(main_output), 0);
+  EXPECT_EQ(get_preview_tile_value(main_output), 16);
+
+  click();
   press(MSG_LEFT_BUTTON_PRESSED);
   press(MSG_LEFT_BUTTON_RELEASED);
   press(MSG_LEFT_BUTTON_DOUBLE_CLICK);

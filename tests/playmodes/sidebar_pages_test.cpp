@@ -3,6 +3,7 @@
 // back to the search pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "controls/listview_data.h"
@@ -38,6 +39,19 @@ class SidebarPagesTest : public PlayModesTest {
     int64_t t = 0;
     get_datetime_from_row(page, is_from, &t);
     return t;
+  }
+  // Pixels of the time bar's record row in the colours of recorded time.
+  static int record_row_marks(HWND playback) {
+    Rect row = playback_table(3).time_bar_rect;
+    ClientToScreen(playback, &row.left, &row.top);
+    ClientToScreen(playback, &row.right, &row.bottom);
+    const testsupport::RgbPicture shot = testsupport::screen_area(row);
+    const uint8_t normal[3] = {99, 125, 236}, event[3] = {232, 63, 66};
+    int marks = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (std::equal(normal, normal + 3, shot.at(x, y)) || std::equal(event, event + 3, shot.at(x, y))) ++marks;
+    return marks;
   }
   static int combo(HWND page, int id) {
     return static_cast<int>(SendDlgItemMessage(page, id, MSG_CB_GET_CUR_VALUE, 0, 0));
@@ -201,6 +215,7 @@ TEST_F(SidebarPagesTest, TagSearchListsOneTagThatPlays) {
     EXPECT_EQ(end, 30);
     PumpMessages(dialog);
     EXPECT_EQ(playback_table(3).time_cursor, 0) << "the cursor on the tag's day, at its start";
+    EXPECT_EQ(record_row_marks(dialog), 0) << "the result's zero time marks no hour of the tag's day";
     EXPECT_TRUE(columns_fit_a_full_page(list));
 
     command(result, ID_TAGRESULT_BACK);

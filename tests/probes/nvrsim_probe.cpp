@@ -23,6 +23,11 @@
 //             user list (nvrsim_x11_flows.cpp)
 //   x11playback on the X11 host, real steps: the playback page from the
 //             main menu, four channels played, back (nvrsim_x11_playback.cpp)
+//   x11toolbar on the X11 host, real steps: the quick toolbar of the live
+//             window the test clicks, its image settings' copy dialog
+//             (nvrsim_x11_toolbar.cpp)
+//   x11protocols on the X11 host, real steps: the custom protocol dialog
+//             of the IP camera add dialog (nvrsim_x11_protocols.cpp)
 //   x11languages on the X11 host, real steps, over a private copy of the
 //             configuration in the folder the second argument names, where
 //             the names drawn alone go too: the language lists
@@ -229,9 +234,14 @@ int main(int argc, char** argv) {
     start_x11_keys_watcher();
     return nvrsim_main();
   }
-  if (mode == "x11playback") {
+  if (mode == "x11playback" || mode == "x11toolbar" || mode == "x11protocols") {
     startup_steps = startup_fakes::recording_real_steps();
-    start_x11_playback_watcher();
+    if (mode == "x11playback")
+      start_x11_playback_watcher();
+    else if (mode == "x11toolbar")
+      start_x11_toolbar_watcher();
+    else
+      start_x11_protocols_watcher();
     return nvrsim_main();
   }
   if (mode == "x11languages") {

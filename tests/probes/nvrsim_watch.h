@@ -84,6 +84,15 @@ inline HWND innermost_shown(HWND host) {
   return 0;
 }
 
+// The control of that id anywhere under window, or 0.
+inline HWND find_descendant(HWND window, int id) {
+  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
+    if (static_cast<int>(GetDlgCtrlID(child)) == id) return child;
+    if (const HWND inner = find_descendant(child, id)) return inner;
+  }
+  return 0;
+}
+
 // What a control holds, asked on its own thread.
 inline std::string text_of(HWND control) {
   char text[128] = {};

@@ -137,14 +137,6 @@ void report_prompts_until_live() {
   report("live\n");
 }
 
-HWND find_descendant(HWND window, int id) {
-  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
-    if (static_cast<int>(GetDlgCtrlID(child)) == id) return child;
-    if (const HWND inner = find_descendant(child, id)) return inner;
-  }
-  return 0;
-}
-
 void report_menus_down_to_users() {
   report_menus_down_to(kSystemItem);
   wait_for("system menu", [] { return shown(systemmenu_window) && shown(systemmenu_page); });

@@ -29,5 +29,15 @@ void start_x11_languages_watcher(const std::string& folder);
 // counted before the test's random input and again after SIGUSR1.
 void start_x11_soak_watcher();
 
+// The quick toolbar run (nvrsim_x11_toolbar.cpp): No to the disk question,
+// the toolbar the test's click on a live window opens, its image settings
+// and their copy dialog.
+void start_x11_toolbar_watcher();
+
+// The custom protocols run (nvrsim_x11_protocols.cpp): No to the disk
+// question, the menus down to the IP camera add dialog's protocol dialog,
+// followed each time it opens.
+void start_x11_protocols_watcher();
+
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);

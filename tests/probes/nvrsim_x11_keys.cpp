@@ -127,14 +127,6 @@ void report_prompts_until_live() {
   report("live\n");
 }
 
-HWND find_descendant(HWND window, int id) {
-  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
-    if (static_cast<int>(GetDlgCtrlID(child)) == id) return child;
-    if (const HWND inner = find_descendant(child, id)) return inner;
-  }
-  return 0;
-}
-
 std::string shown_text(HWND combo) { return text_of(GetDlgItem(combo, COMBOBOX_EDIT_ID)); }
 
 void report_menu_page_list() {

@@ -45,14 +45,6 @@ constexpr int kLanguageListId = 0x4000;
 constexpr int kSystemItem = MAINMENU_FIRST_ID + 6;
 constexpr char kDefaultName[] = "Default String";
 
-HWND find_descendant(HWND window, int id) {
-  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
-    if (static_cast<int>(GetDlgCtrlID(child)) == id) return child;
-    if (const HWND inner = find_descendant(child, id)) return inner;
-  }
-  return 0;
-}
-
 // Found by text: reading an entry's text would hand the list's box that
 // entry's font.
 int row_of(HWND list, const char* text) {

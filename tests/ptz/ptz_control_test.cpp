@@ -104,6 +104,27 @@ TEST_F(PtzControlTest, TheToolbarOpensThePanelOnCameraOneAtSpeedFour) {
   EXPECT_EQ(get_quick_toolbar_shown(main_output), 0);
 }
 
+TEST_F(PtzControlTest, TheToolbarOpensThePanelOnTheCameraOfItsWindow) {
+  struct Case {
+    int window, camera;
+  };
+  // Windows past the analog cameras steer camera 1, as any other opening does.
+  const Case cases[] = {{6, 6}, {16, 16}, {1, 1}, {device_caps.analog_channels + 1, 1}, {TILE_NO_CAMERA, 1}};
+  for (const Case& c : cases) {
+    set_preview_tile_value(main_output, c.window);
+    int camera = 0, highlighted = -1;
+    const bool seen = with_panel([&](HWND dialog) {
+      camera = ptz_control_camera;
+      SendMessage(tab_list(dialog, 0, PTZ_ID_CAMERA_LIST), MSG_LV_GET_SELECTED_ITEM, 0,
+                  reinterpret_cast<LPARAM>(&highlighted));
+      SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+    });
+    ASSERT_TRUE(seen) << "window " << c.window;
+    EXPECT_EQ(camera, c.camera) << "window " << c.window;
+    EXPECT_EQ(highlighted, c.camera) << "the camera list shows it, window " << c.window;
+  }
+}
+
 TEST_F(PtzControlTest, TheReopenOfAnIdleLiveViewOpensThePanel) {
   set_output_view_mode(main_output, VIEW_MODE_LIVE);
   const bool seen = with_modal([&] { reopen_ptz_control(main_output, live_view()); },

@@ -69,7 +69,7 @@ class PtzEndToEndTest : public PtzDialogTest {
 };
 
 TEST_F(PtzEndToEndTest, ThePanelComesUpHidesForTheZoomBoxAndGoesOnEscape) {
-  click_at(512, 300);
+  click_at(128, 96);  // window 1: the panel's picture shows camera A1 chosen
   ASSERT_TRUE(pump_until([&] { return IsWindowVisible(toolbar()) != 0; }));
   settle();
   const Point ptz = centre_of_tool(TB_ID_PTZ);
