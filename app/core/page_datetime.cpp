@@ -34,8 +34,8 @@ int create_datetime_row(const datetime_row_desc* row, const char* label_key, int
   const ItemBox date = item_box(row->section, row->date_key);
   const ItemBox time = item_box(row->section, row->time_key);
   const int id = label_id(row->is_from);
-  CreateWindowEx("static", label.caption, 0x48000005, row->label_ex_style, id, label.x, y, label.w, label.h,
-                 row->parent, 0);
+  const HWND label_window = CreateWindowEx("static", label.caption, 0x48000005, row->label_ex_style, id, label.x, y,
+                                           label.w, label.h, row->parent, 0);
   int date_x = date.x, date_w = date.w, time_w = time.w;
   DWORD time_ex = row->time_ex_style;
   if ((time_ex & kScaleBoth) == kScaleBoth) {
@@ -44,9 +44,12 @@ int create_datetime_row(const datetime_row_desc* row, const char* label_key, int
     ScaleHorzToScreen(&ignored, &time_w);
     time_ex &= ~kScaleBoth;
   }
-  CreateWindowEx("combobox", "", 0x4800000C, 0x500000, id + kDateOffset, date.x, y, date.w, label.h, row->parent, 0);
-  CreateWindowEx("combobox", "", 0x4800000E, time_ex, id + kTimeOffset, date_x + date_w, y, time_w, label.h,
-                 row->parent, 0);
+  line_up_with(
+      CreateWindowEx("combobox", "", 0x4800000C, 0x500000, id + kDateOffset, date.x, y, date.w, label.h, row->parent, 0),
+      label_window);
+  line_up_with(CreateWindowEx("combobox", "", 0x4800000E, time_ex, id + kTimeOffset, date_x + date_w, y, time_w,
+                              label.h, row->parent, 0),
+               label_window);
   return y + label.h;
 }
 

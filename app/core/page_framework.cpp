@@ -66,10 +66,21 @@ HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_
                              DWORD style, LPARAM id, int x, int y, int height, HWND parent, LPARAM data) {
   const int label_width = total_width * label_width_tenths / 10;
   const DWORD label_style = kPageLabelStyle | (style & STYLE_VISIBLE) | (style & STYLE_DISABLED);
-  CreateWindowEx("static", label ? label : "", label_style, label_ex_style(ex_style), id + LABEL_ID_OFFSET, x, y,
-                 label_width, height, parent, 0);
-  return CreateWindowEx(class_name, "", style, ex_style & ~kMovedToLabel, id, x + label_width, y,
-                        total_width - label_width, height, parent, data);
+  const HWND label_window = CreateWindowEx("static", label ? label : "", label_style, label_ex_style(ex_style),
+                                           id + LABEL_ID_OFFSET, x, y, label_width, height, parent, 0);
+  const HWND control = CreateWindowEx(class_name, "", style, ex_style & ~kMovedToLabel, id, x + label_width, y,
+                                      total_width - label_width, height, parent, data);
+  if (std::strcmp(class_name, "combobox") == 0) line_up_with(control, label_window);
+  return control;
+}
+
+void line_up_with(HWND control, HWND beside) {
+  if (!control || control == HWND_INVALID || !beside || beside == HWND_INVALID) return;
+  Rect own{}, other{};
+  GetWindowRect(control, &own);
+  GetWindowRect(beside, &other);
+  if (own.top == other.top && own.bottom == other.bottom) return;
+  MoveWindow(control, own.left, other.top, own.right - own.left, other.bottom - other.top, TRUE);
 }
 
 void enable_labelled_control(HWND parent, int enable, LPARAM id) {

@@ -35,6 +35,10 @@ struct list_column_def {
 // Tenths of a labelled row given to its label; 3 unless the layout says else.
 extern int32_t label_width_tenths;
 
+// A drop-down box takes its arrow picture's height when it is made; beside a
+// label box it takes the label's top and height instead, so both line up.
+void line_up_with(HWND control, HWND beside);
+
 // The label (a "static", id + 256) and the control of a labelled field.
 // The control's HWND, HWND_INVALID when it could not be made.
 HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_name, const char* label,

@@ -12,6 +12,8 @@ inline constexpr DWORD kEdit = 0x48000000;
 inline constexpr DWORD kPassword = 0x48000020;
 inline constexpr DWORD kDigits = 0x200;
 inline constexpr DWORD kStatic = 0x48000000;
+// A value in a row's box: inset from its edges and centred on the row.
+inline constexpr DWORD kValueStatic = 0x4800000D;
 inline constexpr DWORD kListStyle = 0x484C4000;
 inline constexpr DWORD kScaled = 0x500000;
 inline constexpr int kPortMax = 65535;

@@ -29,6 +29,9 @@ void create_netset_buttons(HWND tab, const char* apply_key, const char* close_ke
 // A labelled row of section "netset"; the control or 0 when the item is
 // missing.
 HWND create_netset_row(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy = 0);
+// A check box across its row with its caption beside the box, for captions
+// too long for a row's label; 0 when the layout lacks the item.
+HWND create_netset_check_row(HWND tab, const char* key, int id);
 // Empties the combobox and adds the entries whose key has a caption in
 // the section.
 void fill_netset_choices(HWND tab, int id, std::span<const value_key_item> entries, const char* section = "netset");

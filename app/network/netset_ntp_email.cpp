@@ -142,7 +142,7 @@ void create_email(HWND tab) {
   email_current_receiver = 0;
   create_netset_buttons(tab, "email_apply", "email_close");
   create_bottom_button(tab, "netset", "email_test", kTest, kPushButton);
-  create_netset_row(tab, "encomfirm", "button", kCheckBox, kAuth);
+  create_netset_check_row(tab, "encomfirm", kAuth);
   create_netset_row(tab, "emailuser", "sledit", kEdit | STYLE_DISABLED, kMailUser);
   create_netset_row(tab, "emailpasswd", "sledit", kPassword | STYLE_DISABLED, kMailPassword);
   create_netset_row(tab, "smtpserver", "sledit", kEdit, kSmtpServer);

@@ -106,6 +106,14 @@ HWND create_netset_row(HWND tab, const char* key, const char* cls, DWORD style, 
   return control == HWND_INVALID ? 0 : control;
 }
 
+HWND create_netset_check_row(HWND tab, const char* key, int id) {
+  const ControlLayout* item = layout_item(kNetsetSection, key);
+  if (!item) return 0;
+  const HWND box = CreateWindowEx("button", item->caption ? item->caption : "", kCheckBox, 0, id, item->x, item->y,
+                                  item->w, item->h, tab, 0);
+  return box == HWND_INVALID ? 0 : box;
+}
+
 void fill_netset_choices(HWND tab, int id, std::span<const value_key_item> entries, const char* section) {
   SendDlgItemMessage(tab, id, MSG_CB_RESET_CONTENT, 0, 0);
   for (const value_key_item& entry : entries)

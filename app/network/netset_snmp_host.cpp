@@ -127,8 +127,9 @@ void create_host(HWND tab, int output) {
   int lift = 0;
   if (has_rtsp_port())
     create_netset_row(tab, "rtspport", "sledit", kEdit | kDigits, kRtspPort);
-  else if (const ControlLayout* rtsp = layout_item("netset", "rtspport"))
-    lift = rtsp->h;
+  else if (const ControlLayout* rtsp = layout_item("netset", "rtspport"), *next = layout_item("netset", "enable_fastload");
+           rtsp && next)
+    lift = next->y - rtsp->y;
   create_netset_row(tab, "enable_fastload", "button", kCheckBox, kFastLoad, -lift);
 
   get_output_session(output);

@@ -56,9 +56,12 @@ const value_key_item kWorkModes[] = {{"mode_failover", 0}, {"mode_balance", 1}, 
 const value_key_item kLinkTypes[] = {{"nettype10MB", 1},    {"nettype10MBALL", 2},  {"nettype100MT", 3},
                                      {"nettype100MALL", 4}, {"nettype1000MALL", 5}, {"nettypeadapt", 6}};
 
-int nic_item_height(const char* section, const char* key) {
-  const ControlLayout* item = layout_item(section, key);
-  return item ? item->h : 0;
+// The room hidden rows leave: from the first of them to the row after them,
+// which takes in the gaps between the rows.
+int rows_room(const char* section, const char* first, const char* next) {
+  const ControlLayout* top = layout_item(section, first);
+  const ControlLayout* below = layout_item(section, next);
+  return top && below ? below->y - top->y : 0;
 }
 
 bool row_offered(RowNeeds needs) {
@@ -73,11 +76,10 @@ bool row_offered(RowNeeds needs) {
 int row_shift(const nic_form& form, int id) {
   int shift = 0;
   if (!two_nics() && id >= NIC_TYPE_ID)
-    shift += nic_item_height(form.section, "nicmode") + nic_item_height(form.section, "nicselect");
+    shift += rows_room(form.section, "nicmode", "nictype");
   if (form.ipv6_mac_mtu && !has_net_feature(0x04) && id >= NIC_MAC_ID)
-    shift += nic_item_height(form.section, "ipv6") + nic_item_height(form.section, "maskv6") +
-             nic_item_height(form.section, "gatewayv6");
-  if (!two_nics() && id == NIC_POE_ID) shift += nic_item_height(form.section, "route");
+    shift += rows_room(form.section, "ipv6", "macaddr");
+  if (!two_nics() && id == NIC_POE_ID) shift += rows_room(form.section, "route", "poe_ipv4");
   return shift;
 }
 

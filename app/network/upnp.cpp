@@ -214,7 +214,7 @@ void create_upnpportset(HWND dialog) {
       create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
                               item->h, dialog, 0);
   };
-  row("porttype", "static", kStatic, UPNPPORT_TYPE_ID);
+  row("porttype", "static", kValueStatic, UPNPPORT_TYPE_ID);
   row("port_ex", "sledit", kEdit | kDigits, UPNPPORT_PORT_ID);
   limit_field(dialog, UPNPPORT_PORT_ID, 5);
   create_bottom_button(dialog, kPortSection, "ok", PAGE_ID_OK, kPushButton);

@@ -141,7 +141,7 @@ void create_ratio_set(HWND tab) {
   int skipped = 0;
   const std::pair<const char*, int> kLegends[] = {
       {"color_rec_normal", 20129}, {"color_rec_drawframe", 20130}, {"color_pic", 20131}};
-  const int font = get_output_font_height(main_output);
+  // The caption centres itself in the item's height, as the square is.
   for (const auto& [key, id] : kLegends) {
     const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, key);
     if (!item) continue;
@@ -149,8 +149,8 @@ void create_ratio_set(HWND tab) {
       skipped = item->h;
       continue;
     }
-    CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, id, item->x + 22,
-                   item->y + (item->h - font) / 2, item->w, item->h, tab, 0);
+    CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, id, item->x + 22, item->y,
+                   item->w, item->h, tab, 0);
   }
   if (const ControlLayout* item = layout_item(DISK_ADVANCE_SECTION, "rec_estimation"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, 20132, item->x,

@@ -137,7 +137,7 @@ void create_encode_record_tab(HWND tab) {
     create_item_control(tab, ENCODESET_SECTION, key, "sledit", 0x40000000, custom_edit_id(kind));
     send_item(tab, custom_edit_id(kind), MSG_EDIT_SET_LIMIT, 8);
     std::snprintf(key, sizeof key, "raterange_%s", suffix);
-    create_item_control(tab, ENCODESET_SECTION, key, "static", 0x48000000, column_base(kind) + COL_RANGE);
+    create_item_control(tab, ENCODESET_SECTION, key, "static", kRangeValueStyle, column_base(kind) + COL_RANGE);
   }
   create_item_labelled(tab, ENCODESET_SECTION, "pretime", "combobox", 0x4800000B, ENCODE_PRE_ID, 0x510000);
   create_item_labelled(tab, ENCODESET_SECTION, "posttime", "combobox", 0x4800000B, ENCODE_POST_ID, 0x500000);

@@ -69,6 +69,9 @@ constexpr int SUB_CUSTOM_ID = 18511;
 enum ColumnOffset { COL_STREAM = 1, COL_RESOLUTION, COL_RATE_TYPE, COL_QUALITY, COL_FRAME_RATE, COL_RATE_MODE,
                     COL_RATE_LIST, COL_RANGE };
 
+// The range text stands inset in its box like the values of other rows.
+constexpr DWORD kRangeValueStyle = 0x4800000D;
+
 constexpr int ENCODE_CAMERA_ID = 0x4800;
 constexpr int ENCODE_PRE_ID = 18460;
 constexpr int ENCODE_POST_ID = 18461;

@@ -72,7 +72,7 @@ void create_sub_tab(HWND tab) {
     create_item_labelled(tab, ENCODESET_SECTION, keys[i], "combobox", 0x4800000B, SUB_COLUMN_BASE + 1 + i, 0x500000);
   create_item_labelled(tab, ENCODESET_SECTION, "sub_ratelimit", "sledit", 0x40000000, SUB_CUSTOM_ID, 0x500000);
   send_item(tab, SUB_CUSTOM_ID, MSG_EDIT_SET_LIMIT, 8);
-  create_item_labelled(tab, ENCODESET_SECTION, "sub_raterange", "static", 0x48000000, SUB_COLUMN_BASE + COL_RANGE,
+  create_item_labelled(tab, ENCODESET_SECTION, "sub_raterange", "static", kRangeValueStyle, SUB_COLUMN_BASE + COL_RANGE,
                        0x580000);
   // One entry per analog camera; no channel at all without them.
   send_item(tab, SUB_COLUMN_BASE, MSG_CB_RESET_CONTENT);

@@ -187,8 +187,10 @@ void create_edit_controls(HWND dialog) {
     const ControlLayout* item = layout_item(kEditSection, fields[i]);
     if (!item) continue;
     const bool bottom_right = i == 5 || i == 9;
-    CreateWindowEx("combobox", "", 0x4800000B, 0x500000 | (bottom_right ? 0x80000 : 0), HOLIDAY_WEEK_FIRST_ID + i,
-                   item->x, item->y, item->w, item->h, dialog, 0);
+    const bool end_row = (i >= 3 && i <= 5) || i >= 8;
+    line_up_with(CreateWindowEx("combobox", "", 0x4800000B, 0x500000 | (bottom_right ? 0x80000 : 0),
+                                HOLIDAY_WEEK_FIRST_ID + i, item->x, item->y, item->w, item->h, dialog, 0),
+                 GetDlgItem(dialog, (end_row ? HOLIDAY_END_DATE_ID : HOLIDAY_START_DATE_ID) + LABEL_ID_OFFSET));
   }
   create_bottom_button(dialog, kEditSection, "apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
   create_bottom_button(dialog, kEditSection, "ok", PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);

@@ -34,6 +34,9 @@ constexpr char kDisplaysetSection[] = "displayset";
 constexpr int kDisplaysetVisit = 86;
 constexpr DWORD kSpin = 0x48000009, kTrackbar = 0x48000001, kEdit = 0x48000000;
 constexpr DWORD kDigits = 0x200;
+// The rule rows' titles are label boxes like the other rows'; the fixed
+// minutes stand centred in their box.
+constexpr DWORD kRowLabel = 0x48000105, kMinutesText = 0x48000401;
 constexpr int kSystemDate = 20245, kSystemTime = 20246, kEnableWizard = 20248, kOperationPasswd = 20249;
 constexpr int kDstStart = 20274, kStartTurn = 20276, kStartHour = 20278, kDstLast = 20285;
 constexpr int kEndMonth = 20281, kEndTurn = 20282, kEndWeek = 20283, kEndHour = 20284;
@@ -396,9 +399,10 @@ void show_rule(HWND tab, const dst_block& dst) {
   select_value(tab, DISPLAYSET_DSTBIAS, dst.bias < 30 ? 0 : static_cast<int>(dst.bias / 30 - 1));
 }
 
-void plain_control(HWND tab, const char* key, const char* cls, DWORD style, int id) {
+void plain_control(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy = 0) {
   if (const ControlLayout* item = layout_item(kDisplaysetSection, key))
-    CreateWindowEx(cls, item->caption ? item->caption : "", style, 0, id, item->x, item->y, item->w, item->h, tab, 0);
+    CreateWindowEx(cls, item->caption ? item->caption : "", style, 0, id, item->x, item->y + dy, item->w, item->h, tab,
+                   0);
 }
 
 void create_dst(HWND tab) {
@@ -410,7 +414,7 @@ void create_dst(HWND tab) {
   for (int r = 0; r < 2; ++r) {
     const int base = bases[r];
     char key[32];
-    plain_control(tab, r == 0 ? "dststart" : "dstend", "static", 0x48000000, base);
+    plain_control(tab, r == 0 ? "dststart" : "dstend", "static", kRowLabel, base);
     const char* parts[] = {"month", "turn", "week"};
     for (int p = 0; p < 3; ++p) {
       std::snprintf(key, sizeof key, "%s_%s", prefixes[r], parts[p]);
@@ -419,7 +423,8 @@ void create_dst(HWND tab) {
     std::snprintf(key, sizeof key, "%s_hour", prefixes[r]);
     plain_control(tab, key, "combobox", kSpin, base + 4);
     std::snprintf(key, sizeof key, "%s_minute", prefixes[r]);
-    plain_control(tab, key, "static", 0x48000000, base + 5);
+    plain_control(tab, key, "static", kMinutesText, base + 5);
+    for (int id = base + 1; id <= base + 4; ++id) line_up_with(GetDlgItem(tab, id), GetDlgItem(tab, base));
     fill_display_keys(tab, base + 1, "commons", kMonths);
     fill_display_keys(tab, base + 2, kDisplaysetSection, kWeeks);
     fill_display_keys(tab, base + 3, "commons", kWeekdays);
@@ -557,7 +562,8 @@ void create_more(HWND tab) {
     row(tab, "contrast", "combobox", kDropList, DISPLAYSET_CONTRAST, -shift);
   else
     shift += item_height("contrast");
-  row(tab, "homologous_output", "button", kCheckBox, DISPLAYSET_HOMOLOGOUS, -shift);
+  // Its caption is too long for a row's label: it stands beside the box.
+  plain_control(tab, "homologous_output", "button", kCheckBox, DISPLAYSET_HOMOLOGOUS, -shift);
   row(tab, "outputmode", "combobox", kDropList, DISPLAYSET_OUTPUTMODE, -shift);
   if (!has_event_hint_option()) shift += item_height("outputhint");
   if (has_display_option(0x4)) {

@@ -48,8 +48,8 @@ void create_spare_controls(HWND tab) {
   spare_labelled(tab, "spare_enable", "button", kCheckBox, SPARESET_ENABLE);
   spare_labelled(tab, "spare_ip", "ipedit", kIpEdit, SPARESET_IP);
   spare_labelled(tab, "spare_password", "sledit", kPassword, SPARESET_PASSWORD);
-  spare_labelled(tab, "work_status", "static", kStaticStyle, SPARESET_STATUS);
-  plain(tab, "spare_tip", "static", kStaticStyle, SPARESET_TIP);
+  spare_labelled(tab, "work_status", "static", kValueStyle, SPARESET_STATUS);
+  plain(tab, "spare_tip", "static", kValueStyle, SPARESET_TIP);
 }
 
 void show_mode(HWND tab, bool normal) {

@@ -3,6 +3,7 @@
 
 #include <list>
 #include <string>
+#include <utility>
 
 #include "appsupport/app_fixture.h"
 #include "app/recording_control.h"
@@ -55,6 +56,42 @@ TEST_F(PageFrameworkTest, LabelledControlSplitsTheRow) {
   const HWND half = create_labelled_control(300, 0, "static", "", STYLE_CHILD, 80, 0, 0, 20, page(), 0);
   EXPECT_EQ(place(half).left, 150);
   label_width_tenths = 3;
+}
+
+// A drop-down box (whose picture is lower than a row) and a date box fill
+// their row as the label box beside them does: the first and last painted
+// rows of a column through each agree.
+TEST_F(PageFrameworkTest, DropDownsAndDateBoxesLineUpWithTheirLabels) {
+  SetWindowBkColor(page(), RGB2Pixel(0, 40, 170, 60));  // apart from every box
+  create_labelled_control(300, 0, "combobox", "Label", 0x4800000B, 60, 10, 20, 30, page(), 0);
+  datetime_row_desc row{page(), "search_gen", "starttime_date", "starttime_time", 0, 0x500000, 1};
+  ASSERT_EQ(create_datetime_row(&row, "starttime_title", 100), 130);
+  InvalidateRect(page(), nullptr, TRUE);
+  pump();
+  const testsupport::RgbPicture shot = capture(480, 160);
+  const auto painted_rows = [&](int x, int top) {
+    const auto colour = [&](int y) {
+      const uint8_t* p = shot.at(x, y);
+      return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    };
+    const uint32_t page_colour = colour(top - 8);
+    int first = -1, last = -1;
+    for (int y = top - 8; y < top + 38; ++y) {
+      if (colour(y) == page_colour) continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+    return std::pair{first, last};
+  };
+  struct Case {
+    const char* name;
+    int label_id, box_id, top;
+  };
+  for (const Case c : {Case{"drop-down", 60 + 256, 60, 20}, Case{"date", DATETIME_FROM_LABEL, DATETIME_FROM_LABEL + 1, 100},
+                       Case{"time", DATETIME_FROM_LABEL, DATETIME_FROM_LABEL + 2, 100}}) {
+    const Rect label = place(GetDlgItem(page(), c.label_id)), box = place(GetDlgItem(page(), c.box_id));
+    EXPECT_EQ(painted_rows(box.left + 4, c.top), painted_rows(label.left + 2, c.top)) << c.name;
+  }
 }
 
 TEST_F(PageFrameworkTest, GroupsShowAndHideWithTheirLabel) {

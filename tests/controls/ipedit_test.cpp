@@ -124,6 +124,40 @@ TEST_F(IpeditTest, APressOnASeparatorMakesTheFieldAfterItCurrent) {
   EXPECT_EQ(Text(ip), "1.2.93.4") << "the third field took the digit";
 }
 
+// The focus frame stays whole on all four sides after the focused field (and
+// then every field) repaints on its own.
+TEST_F(IpeditTest, TheFocusFrameStaysWholeWhenItsFieldsRepaint) {
+  HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, "1.2.3.4", {20, 20, 260, 48});
+  Rect field{};
+  GetWindowRect(FieldOf(ip, 0), &field);
+  SendMessage(ip, MSG_LEFT_BUTTON_PRESSED, 0, LPARAM((10 << 16) | (field.left + 5)));
+  Pump();
+  for (int child = 0; child <= 6; ++child) {
+    InvalidateRect(FieldOf(ip, child), nullptr, TRUE);
+    Pump();
+  }
+  int x = 0, y = 0;
+  ClientToScreen(ip, &x, &y);
+  const testsupport::RgbPicture box = Capture(Rect{x, y, x + 240, y + 28});
+  const auto colour = [&](int px, int py) {
+    const uint8_t* p = box.at(px, py);
+    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  };
+  // The frame's extent read off its left and top edges.
+  const uint32_t frame = colour(0, 14);
+  int bottom = 0, right = 0;
+  while (bottom + 1 < box.height && colour(0, bottom + 1) == frame) ++bottom;
+  while (right + 1 < box.width && colour(right + 1, 0) == frame) ++right;
+  ASSERT_GT(bottom, 20);
+  ASSERT_GT(right, 200);
+  int broken = 0;
+  for (int px = 0; px <= right; ++px)
+    for (int py : {0, 1, bottom - 1, bottom}) broken += colour(px, py) != frame;
+  for (int py = 0; py <= bottom; ++py)
+    for (int px : {0, 1, right - 1, right}) broken += colour(px, py) != frame;
+  EXPECT_EQ(broken, 0) << "frame colour " << std::hex << frame;
+}
+
 TEST_F(IpeditTest, NoMovePastTheLastOrBeforeTheFirstField) {
   HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, "1.2.3.4", {20, 20, 260, 48});
   Rect last{};

@@ -95,6 +95,25 @@ TEST_F(DiskAdvanceTest, RatioModeShowsTheRateTheEstimateAndTheDividers) {
   });
 }
 
+// Each ratio legend square is centred on its caption's line.
+TEST_F(DiskAdvanceTest, RatioLegendSquaresLineUpWithTheirCaptions) {
+  with_page([&](HWND, HWND sheet) {
+    const HWND tab = tab_at(sheet, 0);
+    choose_mode(tab, 2);
+    InvalidateRect(tab, nullptr, 1);
+    UpdateWindow(tab, 1);
+    struct Legend {
+      int id;
+      uint32_t colour;
+    };
+    for (const Legend legend : {Legend{20129, 0x6B2F72}, Legend{20130, 0x324288}}) {
+      SCOPED_TRACE(legend.id);
+      ASSERT_TRUE(pump_until([&] { return legend_square_offset(tab, legend.id, legend.colour) != INT_MAX; }));
+      EXPECT_NEAR(legend_square_offset(tab, legend.id, legend.colour), 0, 2);
+    }
+  });
+}
+
 TEST_F(DiskAdvanceTest, AGroupModeChangeAsksForARestart) {
   with_page([&](HWND, HWND sheet) {
     const HWND tab = tab_at(sheet, 0);

@@ -57,28 +57,8 @@ TEST_F(DetectTabTest, LegendSquaresLineUpWithTheirCaptions) {
   };
   for (const Legend legend : {Legend{20124, 0x00FF00}, Legend{20125, 0xFF0000}, Legend{20126, 0xFFFF00}}) {
     SCOPED_TRACE(legend.id);
-    const HWND caption_window = GetDlgItem(tab, legend.id);
-    ASSERT_TRUE(caption_window);
-    Rect caption{};
-    GetClientRect(caption_window, &caption);
-    ClientToScreen(caption_window, &caption.left, &caption.top);
-    ClientToScreen(caption_window, &caption.right, &caption.bottom);
-    // The square lies left of the caption; find its rows.
-    Rect column{caption.left - 22, caption.top - 20, caption.left, caption.bottom + 20};
-    ScreenToClient(tab, &column.left, &column.top);
-    ScreenToClient(tab, &column.right, &column.bottom);
-    int first = -1, last = -1;
-    ASSERT_TRUE(pump_until([&] { return count_pixels(tab, column, legend.colour) > 0; }));
-    for (int y = column.top; y < column.bottom; ++y) {
-      if (count_pixels(tab, Rect{column.left, y, column.right, y + 1}, legend.colour) == 0) continue;
-      if (first < 0) first = y;
-      last = y;
-    }
-    int caption_top = caption.top, caption_bottom = caption.bottom, unused = 0;
-    ScreenToClient(tab, &unused, &caption_top);
-    unused = 0;
-    ScreenToClient(tab, &unused, &caption_bottom);
-    EXPECT_NEAR(first + last + 1, caption_top + caption_bottom, 2);
+    ASSERT_TRUE(pump_until([&] { return legend_square_offset(tab, legend.id, legend.colour) != INT_MAX; }));
+    EXPECT_NEAR(legend_square_offset(tab, legend.id, legend.colour), 0, 2);
   }
 }
 

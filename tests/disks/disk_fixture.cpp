@@ -1,5 +1,7 @@
 #include "disks/disk_fixture.h"
 
+#include <climits>
+
 #include "controls/listview_data.h"
 #include "core/outputs.h"
 #include "core/rights.h"
@@ -107,6 +109,25 @@ std::string DiskPageTest::answered(const std::function<void()>& call, int answer
 uint32_t DiskPageTest::row_flags(HWND list, int row) {
   const auto* record = reinterpret_cast<const ListViewRow*>(row_handle(list, row));
   return record ? record->flags : 0;
+}
+
+int DiskPageTest::legend_square_offset(HWND tab, int caption_id, uint32_t colour) {
+  const HWND caption_window = GetDlgItem(tab, caption_id);
+  if (!caption_window) return INT_MAX;
+  Rect caption{};
+  GetClientRect(caption_window, &caption);
+  ClientToScreen(caption_window, &caption.left, &caption.top);
+  ClientToScreen(caption_window, &caption.right, &caption.bottom);
+  ScreenToClient(tab, &caption.left, &caption.top);
+  ScreenToClient(tab, &caption.right, &caption.bottom);
+  const Rect column{caption.left - 22, caption.top - 8, caption.left, caption.bottom + 8};
+  int first = -1, last = -1;
+  for (int y = column.top; y < column.bottom; ++y) {
+    if (count_pixels(tab, Rect{column.left, y, column.right, y + 1}, colour) == 0) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  return first < 0 ? INT_MAX : (first + last + 1) - (caption.top + caption.bottom);
 }
 
 int DiskPageTest::count_pixels(HWND window, Rect box, uint32_t colour) {

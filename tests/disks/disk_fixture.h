@@ -36,6 +36,9 @@ class DiskPageTest : public RecordPageTest {
   static bool visible(HWND parent, int id);
   // Pixels of colour (0xRRGGBB) in a box of the window's client area.
   static int count_pixels(HWND window, Rect box, uint32_t colour);
+  // How far (in half pixels) the middle of the colour square left of a legend
+  // caption lies from the caption's middle; INT_MAX when no square is drawn.
+  static int legend_square_offset(HWND tab, int caption_id, uint32_t colour);
   static uint32_t row_flags(HWND list, int row);
   // Runs call, which opens a message box, answers it with OK (or answer_id)
   // and gives back its body text; "<no box>" when none came up.

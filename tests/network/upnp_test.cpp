@@ -15,6 +15,7 @@
 #include "network/network_test_values.h"
 #include "network/nic_fields.h"
 #include "network/upnp.h"
+#include "support/screen_area.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ class UpnpTest : public NetworkTest {
   struct PortEdit {
     bool opened = false;
     std::string type_text, port_text, box;
+    testsupport::InkedColumns type_ink;
   };
   PortEdit edit_port(const std::function<void()>& open, const char* port) {
     PortEdit seen;
@@ -60,6 +62,7 @@ class UpnpTest : public NetworkTest {
       seen.opened = GetDlgItem(dialog, UPNPPORT_PORT_ID) != 0;
       if (!seen.opened) return;
       seen.type_text = text_of(GetDlgItem(dialog, UPNPPORT_TYPE_ID));
+      seen.type_ink = testsupport::inked_columns(GetDlgItem(dialog, UPNPPORT_TYPE_ID));
       seen.port_text = nic_field_text(dialog, UPNPPORT_PORT_ID);
       SendDlgItemMessage(dialog, UPNPPORT_PORT_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(port));
       seen.box = box_of(dialog, kOk);
@@ -111,6 +114,7 @@ TEST_F(UpnpTest, ThePortDialogKeepsOnlyPortsOneTo65535) {
       const PortEdit seen = edit_port([&] { upnp_list_notify(list, 0, NOTIFY_LV_ITEM_DBLCLK, 0); }, c.port);
       ASSERT_TRUE(seen.opened) << c.port;
       EXPECT_EQ(seen.type_text, caption("commons", "map_port_admin"));
+      EXPECT_GE(seen.type_ink.first, 3) << "the port type stands off its box's edge";
       if (c.kept) {
         EXPECT_EQ(seen.box, "") << c.port;
         EXPECT_EQ(cell_text(list, 2, 2), "8080");

@@ -109,10 +109,11 @@ bool is_sentence(std::string_view caption) {
 }
 // Where a page builds an item otherwise than the convention: a check box or
 // option button with its caption beside the box across the row, a labelled
-// row narrower than a row, a title across the row, or an edit field whose
-// caption is never shown.
+// row narrower than a row, a title, push button or text as wide as a row that
+// is measured by its class alone, or a caption never shown (an edit field's,
+// or a picture button's that only serves as its tip).
 // "*" stands for every button of the page.
-enum class Build { kConvention, kCheckBox, kLabelled, kTitle, kNotShown, kMenuItem, kUnderPicture, kLegendEntry,
+enum class Build { kConvention, kCheckBox, kLabelled, kPlain, kNotShown, kMenuItem, kUnderPicture, kLegendEntry,
                    kLabelBox, kSwitch };
 // The manual pages' camera toggles draw an on/off switch before their caption.
 constexpr int kSwitchRoom = 44;
@@ -130,15 +131,28 @@ Build build_of(std::string_view page, const ControlLayout& item) {
       {{"disk_smartinfo", "enable"}, Build::kCheckBox},
       {{"startdiskmode", "enable"}, Build::kCheckBox},
       {{"displayset", "automode"}, Build::kCheckBox},
+      {{"displayset", "homologous_output"}, Build::kCheckBox},
+      {{"netset", "encomfirm"}, Build::kCheckBox},
       {{"playback", "top_btn_enable_drawframe"}, Build::kCheckBox},
       {{"outmodeset", "*"}, Build::kCheckBox},
       {{"previewstrategy", "*"}, Build::kCheckBox},
       {{"userright", "*"}, Build::kCheckBox},
       {{"disk_smartinfo", "smart_selftest"}, Build::kLabelled},
-      {{"disk_advance", "clonedst"}, Build::kTitle},
-      {{"cameraset", "analogstatus"}, Build::kTitle},
-      {{"disk_smartinfo", "info"}, Build::kTitle},
+      {{"handleset", "*"}, Build::kCheckBox},
+      {{"startguide", "guide_static"}, Build::kCheckBox},
+      {{"disk_advance", "clonedst"}, Build::kPlain},
+      {{"cameraset", "analogstatus"}, Build::kPlain},
+      {{"disk_smartinfo", "info"}, Build::kPlain},
+      {{"netda", "title_test"}, Build::kPlain},
+      {{"netda", "title_export"}, Build::kPlain},
+      {{"ipcmanage", "freebandwidth"}, Build::kPlain},
+      {{"ptzplay", "comfig"}, Build::kPlain},
       {{"managefac", "port_main"}, Build::kNotShown},
+      {{"ptzplay", "light"}, Build::kNotShown},
+      {{"ptzplay", "wiper"}, Build::kNotShown},
+      {{"ptzplay", "zoomin"}, Build::kNotShown},
+      {{"ptzplay", "lock"}, Build::kNotShown},
+      {{"ptzplay", "home"}, Build::kNotShown},
   };
   const std::string_view key = item.name;
   if (is_side_menu(page) && std::string_view(item.class_name) == "button" && key != "exit") return Build::kMenuItem;

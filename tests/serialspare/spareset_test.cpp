@@ -11,6 +11,7 @@
 #include "serialspare/serialspare_fixture.h"
 #include "system/spareset_page.h"
 #include "system/systemmenu.h"
+#include "support/screen_area.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ TEST_F(SparesetTest, EveryOpeningIsNormalModeWithEmptyFieldsEvenAfterAnApply) {
       EXPECT_EQ(spare_enabled, 1);
       EXPECT_EQ(text_of(GetDlgItem(tab, SPARESET_STATUS)), caption("clientspareset", "client_status_nc"))
           << "no spare is reached from here";
+      for (int id : {SPARESET_STATUS, SPARESET_TIP})
+        EXPECT_GE(testsupport::inked_columns(GetDlgItem(tab, id)).first, 3) << id << " stands off its box's edge";
       EXPECT_FALSE(enabled(tab, kApply));
     });
   }

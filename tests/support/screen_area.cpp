@@ -1,6 +1,7 @@
 #include "support/screen_area.h"
 
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +31,29 @@ RgbPicture area_of(const Rect& r, bool shown) {
 
 RgbPicture screen_area(const Rect& r) { return area_of(r, false); }
 RgbPicture shown_screen_area(const Rect& r) { return area_of(r, true); }
+
+// Rows at the top and bottom that a box's frame may take.
+constexpr int kFrameRows = 2;
+
+InkedColumns inked_columns(HWND control) {
+  InvalidateRect(control, nullptr, TRUE);
+  UpdateWindow(control, TRUE);
+  Rect box{};
+  GetClientRect(control, &box);
+  ClientToScreen(control, &box.left, &box.top);
+  ClientToScreen(control, &box.right, &box.bottom);
+  const RgbPicture picture = screen_area(box);
+  InkedColumns inked{-1, -1, picture.width};
+  for (int x = 0; x < picture.width; ++x) {
+    bool ink = false;
+    for (int y = kFrameRows + 1; y < picture.height - kFrameRows && !ink; ++y)
+      ink = std::memcmp(picture.at(x, y), picture.at(x, kFrameRows), 3) != 0;
+    if (!ink) continue;
+    if (inked.first < 0) inked.first = x;
+    inked.last = x;
+  }
+  return inked;
+}
 
 RgbPicture steady_screen_area(const Rect& r, const std::function<void()>& serve) {
   RgbPicture last;

@@ -17,4 +17,13 @@ RgbPicture shown_screen_area(const Rect& r);
 // served and painted), agree; the last read after a hundred tries.
 RgbPicture steady_screen_area(const Rect& r, const std::function<void()>& serve);
 
+// The control painted now, and the first and last columns of its box that
+// hold ink (a pixel inside the frame rows differs from the row under the top
+// frame); {-1, -1} for none. Text that touches the box's edges has them at 0
+// or at the width less one.
+struct InkedColumns {
+  int first = -1, last = -1, width = 0;
+};
+InkedColumns inked_columns(HWND control);
+
 }  // namespace testsupport

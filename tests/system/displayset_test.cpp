@@ -18,6 +18,8 @@
 #include "system/system_fixture.h"
 #include "system/system_test_values.h"
 #include "system/time_settings.h"
+#include "support/screen_area.h"
+#include "core/layout_text.h"
 
 namespace {
 
@@ -113,6 +115,26 @@ TEST_F(DisplaysetTest, ManualDaylightSavingStoresSundayAsZeroAndTheBiasInMinutes
   EXPECT_EQ(dst.start[0], 4);
   EXPECT_EQ(dst.start[2], 0) << "Sunday";
   EXPECT_EQ(dst.bias, 120u);
+}
+
+// The rule rows' titles and their fixed minutes stand off their boxes'
+// edges, and the long output caption is shown whole beside its check box.
+TEST_F(DisplaysetTest, TextsStandOffTheirEdgesAndTheOutputCaptionIsWhole) {
+  with_menu([&](HWND) {
+    SendDlgItemMessage(systemmenu_page, 4101, MSG_PS_SET_ACTIVE_INDEX, 1, 0);
+    const HWND dst = tab_of(systemmenu_page, 1);
+    InvalidateRect(dst, nullptr, TRUE);
+    pump();
+    for (int id : {20274, 20279, 20280, 20285}) {
+      const testsupport::InkedColumns ink = testsupport::inked_columns(GetDlgItem(dst, id));
+      ASSERT_GE(ink.first, 0) << id;
+      EXPECT_GE(ink.first, 3) << id;
+      EXPECT_LE(ink.last, ink.width - 4) << id;
+    }
+    const HWND more = tab_of(systemmenu_page, 2);
+    EXPECT_EQ(text_of(GetDlgItem(more, DISPLAYSET_HOMOLOGOUS)), layout_caption("displayset", "homologous_output"));
+    EXPECT_EQ(GetDlgItem(more, DISPLAYSET_HOMOLOGOUS + 256), 0u) << "no label cut short beside it";
+  });
 }
 
 // A fresh device stores no rule: its month and week boxes start blank, and a

@@ -130,6 +130,8 @@ std::string PartFor(const char*& rest, bool last, DWORD style) {
   return part;
 }
 
+constexpr int kFocusFrameWidth = 2;  // the 2-pixel frame of a focused, framed edit
+
 bool MakeChildren(HWND ipedit, IpeditData& d, DWORD style) {
   const char* caption = GetWindowCaption(ipedit);
   const char* rest = caption ? caption : "";
@@ -138,7 +140,11 @@ bool MakeChildren(HWND ipedit, IpeditData& d, DWORD style) {
   const int fw = TextWidth(Ipv4(style) ? "999" : "991") + 4;
   const int sw = TextWidth(Ipv4(style) ? "." : ":") + 2;
   const int o = (style & IPEDIT_STYLE_FLAT) ? 0 : 4;
-  const int h = client.bottom - client.top;
+  // The fields stand inside the focus frame (drawn up to the last row and
+  // column but one), so that a field repainting alone never paints over it.
+  const int frame = (style & IPEDIT_STYLE_FLAT) ? 0 : kFocusFrameWidth;
+  const int inner_right = frame ? client.right - 1 - frame : client.right;
+  const int top = client.top + frame, h = (frame ? client.bottom - 1 - frame : client.bottom) - top;
   const int last = LastChild(style), n = FieldCount(style) - 1;
   const char separator[2] = {Separator(style), 0};
   for (int k = 0; k <= last; ++k) {
@@ -147,14 +153,14 @@ bool MakeChildren(HWND ipedit, IpeditData& d, DWORD style) {
     int w = is_separator ? sw : fw;
     if (k == last) {
       x = n * (fw + sw) + o;
-      w = std::max(0, client.right - x);
+      w = std::max(0, inner_right - x);
     }
     const std::string text = is_separator ? separator : PartFor(rest, k == last, style);
-    HWND child = CreateWindowEx("sledit", text.c_str(), ChildStyle(style, k, last), 0, kFirstChildId + k, x, 0, w, h,
-                                ipedit, 0);
+    HWND child = CreateWindowEx("sledit", text.c_str(), ChildStyle(style, k, last), 0, kFirstChildId + k, x, top, w,
+                                h, ipedit, 0);
     if (child == HWND_INVALID) return false;
     d.children[k] = child;
-    (is_separator ? d.separators[(k + 1) / 2] : d.fields[k / 2]) = Rect{x, 0, x + w, h};
+    (is_separator ? d.separators[(k + 1) / 2] : d.fields[k / 2]) = Rect{x, top, x + w, top + h};
     if (is_separator) continue;
     SendMessage(child, MSG_EDIT_SET_LIMIT, WPARAM(FieldLimit(style)), 0);
     if (Ipv4(style)) {
@@ -278,7 +284,8 @@ void IpeditFocusLost(HWND ipedit, IpeditData& d) {
   SendMessage(ipedit, MSG_KEY_FOCUS_MARK, 0, 0);
 }
 
-bool IpeditInside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+// A press on the frame above or below a field is a press on the field.
+bool InColumn(const Rect& r, int x) { return x >= r.left && x < r.right; }
 
 void IpeditPress(HWND ipedit, IpeditData& d, WPARAM status, LPARAM position) {
   const DWORD style = GetWindowStyle(ipedit);
@@ -290,15 +297,16 @@ void IpeditPress(HWND ipedit, IpeditData& d, WPARAM status, LPARAM position) {
     if (HWND keyboard = SoftKeyboardIfAny()) SendMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kIpeditSetKeyboardKind, kIpeditKeyboardEnglish);
   const int x = PositionX(position), y = PositionY(position);
   for (int s = 1; s < FieldCount(style); ++s)
-    if (IpeditInside(d.separators[s], x, y)) current_field = s;
+    if (InColumn(d.separators[s], x)) current_field = s;
   for (int f = 0; f < FieldCount(style); ++f)
-    if (IpeditInside(d.fields[f], x, y)) current_field = f;
+    if (InColumn(d.fields[f], x)) current_field = f;
   if (current_field < 0) return;
   current_child = std::min(2 * current_field, LastChild(style));
   HWND field = CurrentField(d);
   OthersLoseFocus(ipedit, d, field);
-  const int fx = x - d.fields[current_child / 2].left;
-  SendMessage(field, MSG_LEFT_BUTTON_PRESSED, status, LPARAM((y & 0xFFFF) << 16 | (fx & 0xFFFF)));
+  const Rect& box = d.fields[current_child / 2];
+  const int fx = x - box.left, fy = std::clamp(y - box.top, 0, std::max(0, box.bottom - box.top - 1));
+  SendMessage(field, MSG_LEFT_BUTTON_PRESSED, status, LPARAM((fy & 0xFFFF) << 16 | (fx & 0xFFFF)));
   SetCapture(field);
   SetKeyboardTarget(field);
   AllFieldsLoseFocus(ipedit, d);
