@@ -108,9 +108,9 @@ bool is_live_locked(const WindowRecord* record) {
 
 bool is_shown_locked(const WindowRecord* record) {
   if (!is_live_locked(record)) return false;
-  // The chain stops at an ancestor that is gone.
-  for (; record; record = is_live_locked(record->parent) ? record->parent : nullptr)
-    if (!(record->style & STYLE_VISIBLE)) return false;
+  // An ancestor that is gone shows nothing.
+  for (; record; record = record->parent)
+    if (!is_live_locked(record) || !(record->style & STYLE_VISIBLE)) return false;
   return true;
 }
 

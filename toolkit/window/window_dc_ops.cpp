@@ -37,11 +37,6 @@ WindowClipInfo* clip_info(HWND window) {
                    [](const WindowFields& w) { return w.clip_info; });
 }
 
-// Only under the registry lock: the chain stops at an ancestor that is gone.
-const WindowFields* live_parent(const WindowRecord& record) {
-  return is_live_locked(record.parent) ? static_cast<const WindowFields*>(record.parent) : nullptr;
-}
-
 bool shown(HWND window) {
   LiveWindow live(window);
   return is_shown_locked(live.get());
@@ -52,12 +47,20 @@ bool place(HWND window, DCWindowPlace* out) {
   if (!live) return false;
   const auto& w = *static_cast<const WindowFields*>(live.get());
   // Each ancestor's client area in screen coordinates is its client
-  // rectangle moved by the client origins of the ancestors above it.
+  // rectangle moved by the client origins of the ancestors above it. The
+  // chain stops at an ancestor that is gone, and then nothing is left.
   const WindowFields* chain[64];
   int depth = 0;
-  for (const WindowFields* p = live_parent(w); p && depth < 64; p = live_parent(*p)) chain[depth++] = p;
+  bool ancestor_gone = false;
+  for (const WindowRecord* p = w.parent; p && depth < 64; p = p->parent) {
+    if (!is_live_locked(p)) {
+      ancestor_gone = true;
+      break;
+    }
+    chain[depth++] = static_cast<const WindowFields*>(p);
+  }
   Point origin{0, 0};
-  Rect clip{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+  Rect clip = ancestor_gone ? Rect{0, 0, 0, 0} : Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
   for (int i = depth - 1; i >= 0; --i) {
     const Rect& c = chain[i]->client_rect;
     const Rect in_screen{c.left + origin.x, c.top + origin.y, c.right + origin.x, c.bottom + origin.y};
