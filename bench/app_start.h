@@ -7,6 +7,7 @@
 #include "core/device.h"
 #include "core/services.h"
 #include "toolkit_start.h"
+#include "window/window_access.h"
 
 // Dispatches what is waiting for the window.
 inline void PumpWindow(HWND window) {
@@ -24,21 +25,26 @@ inline void CloseBenchHost(HWND host) {
 }
 
 // Times a page from open(host) to its painted frame; its close runs outside
-// the timing.
+// the timing. Reports how often the window registry's lock was taken per
+// opening.
 template <typename Open>
 void BenchOpenToPainted(benchmark::State& state, Open open) {
   const HWND host = MakeBenchHost();
   PumpWindow(host);
+  uint64_t locks = 0;
   for (auto _ : state) {
+    const uint64_t locks_before = window_registry_locks_taken();
     const HWND page = open(host);
     PumpWindow(page);
     UpdateWindow(page, 1);
     PumpWindow(page);
+    locks += window_registry_locks_taken() - locks_before;
     state.PauseTiming();
     SendMessage(page, MSG_CLOSE_REQUEST, 0, 0);
     PumpWindow(host);
     state.ResumeTiming();
   }
+  state.counters["registry_locks"] = benchmark::Counter(double(locks), benchmark::Counter::kAvgIterations);
   CloseBenchHost(host);
 }
 

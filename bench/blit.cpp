@@ -1,6 +1,9 @@
 // Fills and blits in megapixels per second, each beside memset or memcpy of
 // the same bytes and, where it has the operation, beside pixman, on the same
-// buffers: a full 1024 x 768 screen and a 32 x 32 rectangle within it.
+// buffers: a full 1024 x 768 screen and a 32 x 32 rectangle within it. The
+// small rectangle moves over the screen from one iteration to the next: a
+// box that stays put has rows that share their low address bits, and how
+// those meet in the caches changes from one process to the next.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -105,101 +108,115 @@ struct Size {
 };
 constexpr Size kSizes[] = {{"1024x768", kScreenW, kScreenH}, {"32x32", 32, 32}};
 
-// Destination rectangles of 32 x 32 sit inside the screen, off its corner.
-constexpr int kAt = 100;
-int origin(const Size& s) { return s.w == kScreenW ? 0 : kAt; }
+// Where the box of an iteration lies: the whole screen at 0, 0; a small box
+// at one of a set of places spread over the screen, at every pixel offset
+// within a 16-byte line.
+struct Place {
+  int x, y;
+};
+constexpr int kPlaces = 61;
+Place place_of(const Size& s, int iteration) {
+  if (s.w == kScreenW) return {0, 0};
+  const int k = iteration % kPlaces;
+  return {k * 97 % (kScreenW - s.w), k * 53 % (kScreenH - s.h)};
+}
 
 void count_pixels(benchmark::State& state, const Size& s) {
   state.counters["MP/s"] = benchmark::Counter(s.w * s.h * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-using Body = std::function<void(const Size&)>;
+using Body = std::function<void(const Size&, const Place&)>;
 
 void add(const std::string& name, const Size& s, Body body) {
   benchmark::RegisterBenchmark((name + "/" + s.name).c_str(), [s, body](benchmark::State& state) {
+    int iteration = 0;
     for (auto _ : state) {
-      body(s);
+      body(s, place_of(s, iteration++));
       benchmark::ClobberMemory();
     }
     count_pixels(state, s);
   });
 }
 
-void blit(Buffer& src, Buffer& dst, const Size& s) {
-  SurfaceRect from{0, 0, s.w, s.h}, to{origin(s), origin(s), 0, 0};
+void blit(Buffer& src, Buffer& dst, const Size& s, const Place& at) {
+  SurfaceRect from{0, 0, s.w, s.h}, to{at.x, at.y, 0, 0};
   BlitSurfaceClipped(src.surface, &from, dst.surface, &to);
 }
 
 // memcpy of the rows the blit reads and writes (one call for the whole screen).
-void copy_bytes(Buffer& src, Buffer& dst, const Size& s, int bpp) {
+void copy_bytes(Buffer& src, Buffer& dst, const Size& s, const Place& at, int bpp) {
   if (s.w == kScreenW) {
     std::memcpy(dst.row(0), src.row(0), size_t(kScreenW) * kScreenH * bpp);
     return;
   }
-  for (int y = 0; y < s.h; ++y) std::memcpy(dst.row(kAt + y) + kAt * bpp, src.row(y), size_t(s.w) * bpp);
+  for (int y = 0; y < s.h; ++y) std::memcpy(dst.row(at.y + y) + at.x * bpp, src.row(y), size_t(s.w) * bpp);
 }
 
-void set_bytes(Buffer& dst, const Size& s, int bpp) {
+void set_bytes(Buffer& dst, const Size& s, const Place& at, int bpp) {
   if (s.w == kScreenW) {
     std::memset(dst.row(0), 0x5A, size_t(kScreenW) * kScreenH * bpp);
     return;
   }
-  for (int y = 0; y < s.h; ++y) std::memset(dst.row(kAt + y) + kAt * bpp, 0x5A, size_t(s.w) * bpp);
+  for (int y = 0; y < s.h; ++y) std::memset(dst.row(at.y + y) + at.x * bpp, 0x5A, size_t(s.w) * bpp);
 }
 
 #ifdef LUMGUI_HAVE_PIXMAN
-void pixman_blit(pixman_op_t op, Buffer& src, pixman_image_t* mask, Buffer& dst, const Size& s) {
-  pixman_image_composite32(op, src.image, mask, dst.image, 0, 0, 0, 0, origin(s), origin(s), s.w, s.h);
+void pixman_blit(pixman_op_t op, Buffer& src, pixman_image_t* mask, Buffer& dst, const Size& s, const Place& at) {
+  pixman_image_composite32(op, src.image, mask, dst.image, 0, 0, 0, 0, at.x, at.y, s.w, s.h);
 }
 #endif
 
 void register_all() {
   Buffers& b = buffers();
   for (const Size& s : kSizes) {
-    add("fill/lumgui", s, [&b](const Size& s) {
-      SurfaceRect r{origin(s), origin(s), s.w, s.h};
+    add("fill/lumgui", s, [&b](auto& s, auto& at) {
+      SurfaceRect r{at.x, at.y, s.w, s.h};
       FillSurfaceRect(b.screen32.surface, &r, 0x336699, MainOutput());
     });
-    add("fill/memset", s, [&b](const Size& s) { set_bytes(b.screen32, s, 4); });
+    add("fill/memset", s, [&b](auto& s, auto& at) { set_bytes(b.screen32, s, at, 4); });
 #ifdef LUMGUI_HAVE_PIXMAN
-    add("fill/pixman", s, [&b](const Size& s) {
-      pixman_fill(reinterpret_cast<uint32_t*>(b.screen32.surface->pixels), b.screen32.surface->pitch / 4, 32, origin(s),
-                  origin(s), s.w, s.h, 0x336699);
+    add("fill/pixman", s, [&b](auto& s, auto& at) {
+      pixman_fill(reinterpret_cast<uint32_t*>(b.screen32.surface->pixels), b.screen32.surface->pitch / 4, 32, at.x,
+                  at.y, s.w, s.h, 0x336699);
     });
 #endif
 
-    add("copy_8888/lumgui", s, [&b](const Size& s) { blit(b.xrgb, b.screen32, s); });
-    add("copy_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.xrgb, b.screen32, s, 4); });
+    add("copy_8888/lumgui", s, [&b](auto& s, auto& at) { blit(b.xrgb, b.screen32, s, at); });
+    add("copy_8888/memcpy", s, [&b](auto& s, auto& at) { copy_bytes(b.xrgb, b.screen32, s, at, 4); });
 #ifdef LUMGUI_HAVE_PIXMAN
-    add("copy_8888/pixman", s, [&b](const Size& s) { pixman_blit(PIXMAN_OP_SRC, b.xrgb, nullptr, b.screen32, s); });
+    add("copy_8888/pixman", s,
+        [&b](auto& s, auto& at) { pixman_blit(PIXMAN_OP_SRC, b.xrgb, nullptr, b.screen32, s, at); });
 #endif
 
-    add("565_to_8888/lumgui", s, [&b](const Size& s) { blit(b.rgb565, b.screen32, s); });
-    add("565_to_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.xrgb, b.screen32, s, 4); });
+    add("565_to_8888/lumgui", s, [&b](auto& s, auto& at) { blit(b.rgb565, b.screen32, s, at); });
+    add("565_to_8888/memcpy", s, [&b](auto& s, auto& at) { copy_bytes(b.xrgb, b.screen32, s, at, 4); });
 #ifdef LUMGUI_HAVE_PIXMAN
-    add("565_to_8888/pixman", s, [&b](const Size& s) { pixman_blit(PIXMAN_OP_SRC, b.rgb565, nullptr, b.screen32, s); });
+    add("565_to_8888/pixman", s,
+        [&b](auto& s, auto& at) { pixman_blit(PIXMAN_OP_SRC, b.rgb565, nullptr, b.screen32, s, at); });
 #endif
 
-    add("8888_to_565/lumgui", s, [&b](const Size& s) { blit(b.xrgb, b.screen16, s); });
-    add("8888_to_565/memcpy", s, [&b](const Size& s) { copy_bytes(b.rgb565, b.screen16, s, 2); });
+    add("8888_to_565/lumgui", s, [&b](auto& s, auto& at) { blit(b.xrgb, b.screen16, s, at); });
+    add("8888_to_565/memcpy", s, [&b](auto& s, auto& at) { copy_bytes(b.rgb565, b.screen16, s, at, 2); });
 #ifdef LUMGUI_HAVE_PIXMAN
-    add("8888_to_565/pixman", s, [&b](const Size& s) { pixman_blit(PIXMAN_OP_SRC, b.xrgb, nullptr, b.screen16, s); });
+    add("8888_to_565/pixman", s,
+        [&b](auto& s, auto& at) { pixman_blit(PIXMAN_OP_SRC, b.xrgb, nullptr, b.screen16, s, at); });
 #endif
 
-    add("keyed_8888/lumgui", s, [&b](const Size& s) { blit(b.xrgb_keyed, b.screen32, s); });
-    add("keyed_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.xrgb_keyed, b.screen32, s, 4); });
+    add("keyed_8888/lumgui", s, [&b](auto& s, auto& at) { blit(b.xrgb_keyed, b.screen32, s, at); });
+    add("keyed_8888/memcpy", s, [&b](auto& s, auto& at) { copy_bytes(b.xrgb_keyed, b.screen32, s, at, 4); });
 
-    add("surface_alpha_8888/lumgui", s, [&b](const Size& s) { blit(b.xrgb_alpha, b.screen32, s); });
-    add("surface_alpha_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.xrgb_alpha, b.screen32, s, 4); });
+    add("surface_alpha_8888/lumgui", s, [&b](auto& s, auto& at) { blit(b.xrgb_alpha, b.screen32, s, at); });
+    add("surface_alpha_8888/memcpy", s, [&b](auto& s, auto& at) { copy_bytes(b.xrgb_alpha, b.screen32, s, at, 4); });
 #ifdef LUMGUI_HAVE_PIXMAN
     add("surface_alpha_8888/pixman", s,
-        [&b](const Size& s) { pixman_blit(PIXMAN_OP_OVER, b.xrgb_alpha, b.alpha_mask, b.screen32, s); });
+        [&b](auto& s, auto& at) { pixman_blit(PIXMAN_OP_OVER, b.xrgb_alpha, b.alpha_mask, b.screen32, s, at); });
 #endif
 
-    add("pixel_alpha_8888/lumgui", s, [&b](const Size& s) { blit(b.argb, b.screen32, s); });
-    add("pixel_alpha_8888/memcpy", s, [&b](const Size& s) { copy_bytes(b.argb, b.screen32, s, 4); });
+    add("pixel_alpha_8888/lumgui", s, [&b](auto& s, auto& at) { blit(b.argb, b.screen32, s, at); });
+    add("pixel_alpha_8888/memcpy", s, [&b](auto& s, auto& at) { copy_bytes(b.argb, b.screen32, s, at, 4); });
 #ifdef LUMGUI_HAVE_PIXMAN
-    add("pixel_alpha_8888/pixman", s, [&b](const Size& s) { pixman_blit(PIXMAN_OP_OVER, b.argb, nullptr, b.screen32, s); });
+    add("pixel_alpha_8888/pixman", s,
+        [&b](auto& s, auto& at) { pixman_blit(PIXMAN_OP_OVER, b.argb, nullptr, b.screen32, s, at); });
 #endif
   }
 }

@@ -3,6 +3,7 @@
 // grips, no thumb where there is no room, the outline helpers, and a whole
 // captioned window against a reference picture.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "frame/frame_support.h"
@@ -127,6 +128,35 @@ TEST_F(FramePixels, TheVerticalBarShowsArrowsTrackAndThumb) {
   SetScrollPos(w, SCROLLBAR_VERT, 100);
   EXPECT_EQ(At(left + 7, thumb_top + 4), kGrey) << "the old thumb's place is track again";
   EXPECT_EQ(At(left + 7, 200 + 162 - 20 + 4), kGreen) << "the thumb at the end of the track";
+}
+
+// The window's own metrics are kept with it for drawing; every change of an
+// element or of the bar shows in the next frame drawn.
+TEST_F(FramePixels, EachChangeOfAnElementShowsInTheNextFrame) {
+  HWND w = Main({40, 200, 240, 380}, STYLE_VISIBLE | STYLE_BORDER | STYLE_VSCROLL);
+  SetWindowElementColorEx(w, WE_wec_frame_border, kRed);
+  SetWindowElementColorEx(w, WE_wec_frame_border_inner, kGreen);
+  SetWindowElementColorEx(w, WE_bkc_scroll_hilite, kGrey);
+  SetWindowElementColorEx(w, WE_bkc_scroll_spin, kGreen);
+  SetWindowElementMetricsEx(w, MWM_border, 2);
+  Redraw(w);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    int x, y;
+    DWORD want;
+  } steps[] = {
+      {"a wider border", [w] { SetWindowElementMetricsEx(w, MWM_border, 4); }, 140, 202, kGreen},
+      {"a new inner colour", [w] { SetWindowElementColorEx(w, WE_wec_frame_border_inner, kBlue); }, 140, 202, kBlue},
+      {"a wider bar", [w] { SetWindowElementMetricsEx(w, MWM_cxvscroll, 24); }, 213, 355, kGrey},
+      {"the thumb moved away", [w] { SetScrollPos(w, SCROLLBAR_VERT, 100); }, 226, 224, kGrey},
+  };
+  for (const auto& step : steps) {
+    ASSERT_NE(At(step.x, step.y), step.want) << "before " << step.change;
+    step.make();
+    Redraw(w);
+    EXPECT_EQ(At(step.x, step.y), step.want) << "after " << step.change;
+  }
 }
 
 TEST_F(FramePixels, TheHorizontalThumbIsDarkWithGreyGrips) {

@@ -36,18 +36,21 @@ TEST(RowFill, EveryWidthFillsExactlyItsPixels) {
     Surface* s = CreateSurface(0, kW, kH, d.bits, d.r, d.g, d.b, 0);
     const uint32_t mask = d.bits == 32 ? 0xFFFFFFFFu : (1u << d.bits) - 1;
     const uint32_t pixel = 0xA1B2C3D4u & mask, ground = 0x5E6F7081u & mask;
-    for (int w = 1; w <= 180; ++w) {
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) Write(s, x, y, ground);
-      SetSurfaceClipRect(s, nullptr);
-      SurfaceRect r{3, 1, w, 2};
-      FillSurfaceRect(s, &r, 0xA1B2C3D4u, MainOutput());
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-          const bool in = x >= 3 && x < 3 + w && y >= 1 && y < 3;
-          ASSERT_EQ(Read(s, x, y), in ? pixel : ground) << d.bits << " bits, width " << w << " at " << x << "," << y;
-        }
-    }
+    // Rows starting at every place within a 16-byte line.
+    for (int left = 0; left < 5; ++left)
+      for (int w = 1; w <= 180; ++w) {
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) Write(s, x, y, ground);
+        SetSurfaceClipRect(s, nullptr);
+        SurfaceRect r{left, 1, w, 2};
+        FillSurfaceRect(s, &r, 0xA1B2C3D4u, MainOutput());
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const bool in = x >= left && x < left + w && y >= 1 && y < 3;
+            ASSERT_EQ(Read(s, x, y), in ? pixel : ground)
+                << d.bits << " bits, from " << left << ", width " << w << " at " << x << "," << y;
+          }
+      }
     FreeSurface(s);
   }
 }

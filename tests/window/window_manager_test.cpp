@@ -9,6 +9,7 @@
 
 #include "lumgui/text.h"
 #include "support/gui_session.h"
+#include "window/control_classes.h"
 #include "window/desktop.h"
 #include "window/menu_records.h"
 
@@ -97,6 +98,34 @@ TEST_F(WindowManagerTest, AControlHearsItsCreationInOrderAndPaintsAtOnce) {
   EXPECT_EQ(GetNextChild(w, HWND_INVALID), HWND_INVALID);
   EXPECT_EQ(CreateWindowEx("nosuchclass", nullptr, 0, 0, 1, 0, 0, 1, 1, w, 0), HWND_INVALID);
   EXPECT_EQ(CreateWindowEx("LOGGED", nullptr, 0, 0, 1, 0, 0, 1, 1, __gui_hwnd_desktop, 0), HWND_INVALID);
+  DestroyAndCleanUp(w);
+}
+
+// Plain controls are listed by their own thread, floating ones by the
+// desktop; either way the list keeps creation order and the class counts
+// its windows until they go.
+TEST_F(WindowManagerTest, ControlsAreListedAndCountedUntilTheyGo) {
+  const ControlClassEntry* logged = FindControlClass("logged");
+  ASSERT_NE(logged, nullptr);
+  const int counted_before = logged->window_count;
+  HWND w = MakeMainWindow(Rect{0, 0, 400, 300});
+  PumpMessages(w);
+  const DWORD ex_styles[] = {0, EXSTYLE_FLOATING, 0};
+  std::vector<HWND> made;
+  for (DWORD ex_style : ex_styles) {
+    const int id = int(made.size()) + 1;
+    made.push_back(CreateWindowEx("LOGGED", nullptr, STYLE_VISIBLE, ex_style, id, 10, 10 + 30 * id, 50, 20, w, 0));
+    ASSERT_NE(made.back(), HWND_INVALID);
+  }
+  EXPECT_EQ(logged->window_count, counted_before + 3);
+  std::vector<HWND> listed;
+  for (HWND c = GetNextChild(w, 0); c && c != HWND_INVALID; c = GetNextChild(w, c)) listed.push_back(c);
+  EXPECT_EQ(listed, made);
+  for (size_t gone = 0; gone < made.size(); ++gone) {
+    ASSERT_TRUE(DestroyWindow(made[gone])) << "control " << gone;
+    EXPECT_EQ(GetNextChild(w, 0), gone + 1 < made.size() ? made[gone + 1] : 0u) << "control " << gone;
+    EXPECT_EQ(logged->window_count, counted_before + int(made.size() - gone - 1)) << "control " << gone;
+  }
   DestroyAndCleanUp(w);
 }
 

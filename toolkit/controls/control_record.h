@@ -6,11 +6,12 @@
 #include "controls/control_conventions.h"
 #include "lumgui/paint.h"
 #include "lumgui/window.h"
+#include "window/control_class.h"
 
 // The control's record; null for a window that is no control or has none.
 template <class Record>
 Record* ControlRecord(HWND control) {
-  return IsControl(control) ? reinterpret_cast<Record*>(GetWindowAdditionalData2(control)) : nullptr;
+  return reinterpret_cast<Record*>(ControlAdditionalData2(control));
 }
 
 // MSG_WINDOW_CREATED: keeps the record; -1 (creation fails) when there is none.

@@ -14,3 +14,7 @@ struct ControlClassEntry {
   int window_count;  // controls of this class now existing
   ControlClassEntry* next;
 };
+
+// A control's second additional data word (its procedure's record), read at
+// one time with the check that the window is a control; 0 for any other.
+LPARAM ControlAdditionalData2(HWND control);

@@ -1,6 +1,7 @@
 // The registry of control classes: one list per first letter, each in order
-// of registration. Only the desktop thread (and start-up, before the other
-// system threads run) touches it, so it takes no lock.
+// of registration. The desktop thread (and start-up, before the other system
+// threads run) changes it; a thread that makes a control looks its class up
+// itself, under the registry's lock, rather than asking the desktop.
 #include "window/control_classes.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <shared_mutex>
 
 namespace {
 
@@ -58,6 +60,7 @@ class ClassLists {
 };
 
 ClassLists g_classes;
+std::shared_mutex g_classes_lock;
 
 template <class From, class To>
 void copy_masked(const From& from, To& to, DWORD mask) {
@@ -77,6 +80,7 @@ int AddNewControlClass(const WindowClassInfo* info) {
   std::optional<ClassName> name = info ? upper_name(info->name, kNameSize) : std::nullopt;
   if (!name) return ERR_CLASS_INVALID_NAME;
   if (name->back() != '\0') return ERR_CLASS_NAME_TOO_LONG;
+  std::unique_lock guard(g_classes_lock);
   ControlClassEntry** end = g_classes.link_of(*name);
   if (*end) return ERR_CLASS_INVALID_NAME;
 
@@ -91,12 +95,15 @@ int AddNewControlClass(const WindowClassInfo* info) {
 
 ControlClassEntry* FindControlClass(const char* name) {
   std::optional<ClassName> key = upper_name(name, kLookupLetters);
-  return key ? *g_classes.link_of(*key) : nullptr;
+  if (!key) return nullptr;
+  std::shared_lock guard(g_classes_lock);
+  return *g_classes.link_of(*key);
 }
 
 int ControlClassInfo(WindowClassInfo* info, int operation) {
   ControlClassEntry* entry = info ? FindControlClass(info->name) : nullptr;
   if (!entry) return ERR_CLASS_INVALID_NAME;
+  std::unique_lock guard(g_classes_lock);
   if (operation == kGetInfo)
     copy_masked(*entry, *info, info->mask);
   else
@@ -107,6 +114,7 @@ int ControlClassInfo(WindowClassInfo* info, int operation) {
 int RemoveControlClass(const char* name) {
   std::optional<ClassName> key = upper_name(name, kLookupLetters);
   if (!key) return ERR_CLASS_INVALID_NAME;
+  std::unique_lock guard(g_classes_lock);
   ControlClassEntry** link = g_classes.link_of(*key);
   if (!*link || (*link)->window_count != 0) return ERR_CLASS_INVALID_NAME;
   std::unique_ptr<ControlClassEntry> gone(*link);
@@ -114,4 +122,7 @@ int RemoveControlClass(const char* name) {
   return 0;
 }
 
-void TermControlClasses() { g_classes.clear(); }
+void TermControlClasses() {
+  std::unique_lock guard(g_classes_lock);
+  g_classes.clear();
+}

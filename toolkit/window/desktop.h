@@ -173,6 +173,11 @@ int DesktopMoveWindow(WindowFields* window, const Rect* new_rect);
 HWND DesktopSetCapture(HWND window);
 int DesktopEnableWindow(WindowFields* window, int enable);
 HCURSOR DesktopSetWindowCursor(WindowFields* window, HCURSOR cursor);
-// 0, or -1 when the control is not in its parent's child list.
+// A control in and out of its parent's child list; for a control that does
+// not float any thread may call these, as they touch nothing the desktop
+// keeps for itself. Unlinking answers -1 when the control is not listed.
+int LinkControl(WindowFields* parent, ControlWindow* control);
+int UnlinkControl(WindowFields* parent, ControlWindow* control);
+// The same, and a floating control's place among the desktop's windows.
 int DesktopLinkControl(WindowFields* parent, ControlWindow* control);
 int DesktopUnlinkControl(WindowFields* parent, ControlWindow* control);

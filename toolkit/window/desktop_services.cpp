@@ -1,6 +1,7 @@
 // The desktop's services on the stacking lists: moving main windows and
 // floating controls, enabling, the window cursor, the pointer capture, the
 // linking of controls into their parents and the repaint of the screen.
+#include <atomic>
 #include <vector>
 
 #include "lumgui/cursor.h"
@@ -134,7 +135,7 @@ HCURSOR DesktopSetWindowCursor(WindowFields* w, HCURSOR cursor) {
   return old;
 }
 
-int DesktopLinkControl(WindowFields* parent, ControlWindow* control) {
+int LinkControl(WindowFields* parent, ControlWindow* control) {
   {
     WindowsWriteLock guard;
     WindowRecord** link = &parent->first_child;
@@ -147,12 +148,11 @@ int DesktopLinkControl(WindowFields* parent, ControlWindow* control) {
     control->next_sibling = nullptr;
     control->previous_sibling = previous;
   }
-  if (control->ex_style & EXSTYLE_FLOATING) DesktopLinkFloating(control);
-  if (control->class_entry) ++control->class_entry->window_count;
+  if (control->class_entry) std::atomic_ref(control->class_entry->window_count).fetch_add(1);
   return 0;
 }
 
-int DesktopUnlinkControl(WindowFields* parent, ControlWindow* control) {
+int UnlinkControl(WindowFields* parent, ControlWindow* control) {
   {
     WindowsWriteLock guard;
     WindowRecord** link = &parent->first_child;
@@ -163,8 +163,20 @@ int DesktopUnlinkControl(WindowFields* parent, ControlWindow* control) {
     control->next_sibling = nullptr;
     control->previous_sibling = nullptr;
   }
+  if (control->class_entry) std::atomic_ref(control->class_entry->window_count).fetch_sub(1);
+  HWND captured = handle_of(control);
+  PointerCapture.compare_exchange_strong(captured, 0);
+  return 0;
+}
+
+int DesktopLinkControl(WindowFields* parent, ControlWindow* control) {
+  LinkControl(parent, control);
+  if (control->ex_style & EXSTYLE_FLOATING) DesktopLinkFloating(control);
+  return 0;
+}
+
+int DesktopUnlinkControl(WindowFields* parent, ControlWindow* control) {
+  if (UnlinkControl(parent, control) != 0) return -1;
   if (control->ex_style & EXSTYLE_FLOATING) DesktopUnlinkFloating(control);
-  if (control->class_entry) --control->class_entry->window_count;
-  if (PointerCapture.load() == handle_of(control)) PointerCapture.store(0);
   return 0;
 }

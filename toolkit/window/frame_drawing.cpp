@@ -24,7 +24,7 @@
 
 namespace {
 
-DWORD element_color(const Frame& f, int index) { return GetWindowElementColorEx(f.window, index); }
+DWORD element_color(const Frame& f, int index) { return f.colors[index]; }
 
 bool on_main_output(HWND window) { return window_output(window) == MainOutput(); }
 
@@ -300,6 +300,8 @@ void DrawCaption(WindowFields* w, HDC dc, bool active) {
 void DrawWindowFrame(HDC given, HWND window, const Rect* rect) {
   Frame f;
   if (!load_frame(window, &f)) return;
+  // A hidden window's own DC draws nothing: it is not worth making.
+  if (!given && !f.shown) return;
   const HDC dc = given ? given : GetDC(window);
   if (!dc) return;
   if (rect) ClipRectIntersect(dc, rect);

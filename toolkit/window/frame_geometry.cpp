@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "lumgui/metrics.h"
 #include "lumgui/sysres.h"
 
-FrameMetrics frame_metrics(HWND window) {
-  auto get = [window](int index) { return GetWindowElementMetricsEx(window, index); };
-  return FrameMetrics{get(MWM_minwidth),  get(MWM_border),    get(MWM_thickframe), get(MWM_thinframe),
-                      get(MWM_iconx),     get(MWM_icony),     get(MWM_menubary),   get(MWM_menubaroffy),
-                      get(MWM_sb_height), get(MWM_sb_width),  get(MWM_sb_interx),  get(MWM_cxvscroll),
-                      get(MWM_cyvscroll), get(MWM_cxhscroll), get(MWM_cyhscroll),  get(MWM_minbarlen),
-                      get(MWM_defbarlen)};
+FrameMetrics frame_metrics(const FrameMetricOverrides* own) {
+  int values[kFrameMetricCount];
+  for (int i = 0; i < kFrameMetricCount; ++i)
+    values[i] = own && (own->set >> i & 1) ? own->value[i] : WinMainMetrics[kFrameMetricIndexes[i]];
+  FrameMetrics m;
+  std::memcpy(&m, values, sizeof m);
+  return m;
 }
 
 int border_width(DWORD style, const FrameMetrics& m) {
@@ -59,8 +60,10 @@ bool load_frame(HWND window, Frame* frame) {
     frame->hscroll = w.hscroll;
     frame->menu = w.kind == kKindMainWindow ? w.menu : 0;
     frame->icon = w.kind == kKindMainWindow ? w.icon : 0;
+    frame->m = frame_metrics(frame_metric_overrides_locked(w));
+    element_colors_locked(w, frame->colors);
+    frame->shown = is_shown_locked(&w);
   }
-  frame->m = frame_metrics(window);
   frame->border = border_width(frame->style, frame->m);
   frame->caption = caption_height(frame->style);
   frame->menu_bar = menu_bar_height(frame->menu != 0, frame->m);

@@ -2,16 +2,40 @@
 // from, copied out of the record and the metric tables so that nothing is
 // computed while the registry is held.
 #pragma once
+#include <cstdint>
+#include <iterator>
+
+#include "lumgui/metrics.h"
 #include "window/window_record.h"
 
-// A window's metrics: its own overrides first, then the tables.
+// A window's metrics: its own overrides first, then the tables. The fields
+// follow kFrameMetricIndexes.
 struct FrameMetrics {
   int minwidth, border, thickframe, thinframe, iconx, icony, menubary, menubaroffy;
   int sb_height, sb_width, sb_interx;
   int cxvscroll, cyvscroll, cxhscroll, cyhscroll, minbarlen, defbarlen;
 };
-// Window 0: the tables alone.
-FrameMetrics frame_metrics(HWND window);
+inline constexpr int kFrameMetricIndexes[] = {
+    MWM_minwidth,  MWM_border,    MWM_thickframe, MWM_thinframe, MWM_iconx,     MWM_icony,
+    MWM_menubary,  MWM_menubaroffy, MWM_sb_height, MWM_sb_width, MWM_sb_interx, MWM_cxvscroll,
+    MWM_cyvscroll, MWM_cxhscroll, MWM_cyhscroll,  MWM_minbarlen, MWM_defbarlen};
+inline constexpr int kFrameMetricCount = int(std::size(kFrameMetricIndexes));
+static_assert(sizeof(FrameMetrics) == kFrameMetricCount * sizeof(int));
+
+// The frame metrics a window sets for itself, kept with its element data so
+// that drawing a frame looks up none of them.
+struct FrameMetricOverrides {
+  uint32_t set = 0;  // bit i: value[i] replaces the table's
+  int value[kFrameMetricCount]{};
+};
+// The tables with the window's own values over them; null: the tables alone.
+FrameMetrics frame_metrics(const FrameMetricOverrides* own = nullptr);
+// The window's own frame metrics; null when it sets none. Only under the
+// registry lock.
+const FrameMetricOverrides* frame_metric_overrides_locked(const WindowFields& window);
+// The colour table with the window's own colours over it. Only under the
+// registry lock.
+void element_colors_locked(const WindowFields& window, DWORD (&colors)[WINDOWELEMENTCOLORS_COUNT]);
 
 // Border width B, caption height H (the caption picture's) and menu-bar
 // height M of a window of this style.
@@ -34,6 +58,8 @@ struct Frame {
   HMENU menu = 0;
   HICON icon = 0;
   FrameMetrics m{};
+  DWORD colors[WINDOWELEMENTCOLORS_COUNT]{};
+  bool shown = false;  // visible with every ancestor when loaded
   int border = 0;
   int caption = 0;
   int menu_bar = 0;

@@ -13,9 +13,30 @@
 
 namespace {
 
+// A shared mutex that counts its acquisitions, so that benchmarks can tell
+// how often an operation takes it.
+class CountedSharedMutex {
+ public:
+  void lock() {
+    taken_.fetch_add(1, std::memory_order_relaxed);
+    mutex_.lock();
+  }
+  void unlock() { mutex_.unlock(); }
+  void lock_shared() {
+    taken_.fetch_add(1, std::memory_order_relaxed);
+    mutex_.lock_shared();
+  }
+  void unlock_shared() { mutex_.unlock_shared(); }
+  uint64_t taken() const { return taken_.load(std::memory_order_relaxed); }
+
+ private:
+  std::shared_mutex mutex_;
+  std::atomic<uint64_t> taken_{0};
+};
+
 // The registry lock never takes another lock, so it may be taken inside a
 // queue lock.
-std::shared_mutex g_registry_lock;
+CountedSharedMutex g_registry_lock;
 // By address, for the links between records.
 std::unordered_set<const WindowRecord*>& live_records() {
   static std::unordered_set<const WindowRecord*> records;
@@ -79,8 +100,18 @@ WindowsWriteLock::~WindowsWriteLock() { g_registry_lock.unlock(); }
 WindowsReadLock::WindowsReadLock() { g_registry_lock.lock_shared(); }
 WindowsReadLock::~WindowsReadLock() { g_registry_lock.unlock_shared(); }
 
+uint64_t window_registry_locks_taken() { return g_registry_lock.taken(); }
+
 bool is_live_locked(const WindowRecord* record) {
   return record && live_records().count(record) && record->type == kWindowLive;
+}
+
+bool is_shown_locked(const WindowRecord* record) {
+  if (!is_live_locked(record)) return false;
+  // An ancestor that is gone shows nothing.
+  for (; record; record = record->parent)
+    if (!is_live_locked(record) || !(record->style & STYLE_VISIBLE)) return false;
+  return true;
 }
 
 WindowRecord* live_locked(HWND window) { return const_cast<WindowRecord*>(live(window)); }
@@ -209,20 +240,15 @@ void unbind_desktop_window() {
 }
 
 int window_output(HWND window) {
-  HWND tested = window;
+  // One output: no record needs reading.
+  if (!window_output_queries.is_dual_output()) return CurrentOutput();
+  HWND main = 0;
   {
     std::shared_lock guard(g_registry_lock);
     const WindowRecord* record = live(window);
-    if (record && record->kind != kKindMainWindow) tested = handle_of(record->parent);
-    if (record && record->kind == kKindDesktop) tested = 0;
-  }
-  if (tested == 0 || tested == HWND_INVALID || tested == desktop_window()) return CurrentOutput();
-  if (!window_output_queries.is_dual_output()) return CurrentOutput();
-  HWND main;
-  {
-    std::shared_lock guard(g_registry_lock);
-    const WindowRecord* record = live(tested);
-    if (!record) return CurrentOutput();
+    if (!record || record->kind == kKindDesktop) return CurrentOutput();
+    if (record->kind != kKindMainWindow) record = is_live_locked(record->parent) ? record->parent : nullptr;
+    if (!record || record == &g_desktop) return CurrentOutput();
     const WindowRecord* main_record = record->main_window ? record->main_window : record;
     if (main_record->ex_style & EXSTYLE_ANY_OUTPUT) return CurrentOutput();
     main = handle_of(main_record);

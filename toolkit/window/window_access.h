@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,13 @@ class WindowsReadLock {
   WindowsReadLock(const WindowsReadLock&) = delete;
   WindowsReadLock& operator=(const WindowsReadLock&) = delete;
 };
+// How many times the registry lock was taken, shared or not, since start.
+uint64_t window_registry_locks_taken();
 // True for a registered live record; only under one of the locks.
 bool is_live_locked(const WindowRecord* record);
+// True for a live record that is visible with every ancestor; only under
+// one of the locks.
+bool is_shown_locked(const WindowRecord* record);
 // The registered live record the handle names, or null; only under one of
 // the locks.
 WindowRecord* live_locked(HWND window);

@@ -143,6 +143,11 @@ LPARAM GetWindowAdditionalData2(HWND window) {
   return read_window(window, LPARAM(0), [](WindowFields& w) { return w.additional_data2; });
 }
 
+LPARAM ControlAdditionalData2(HWND control) {
+  return read_window(control, LPARAM(0),
+                     [](WindowFields& w) { return w.kind == kKindControl ? w.additional_data2 : LPARAM(0); });
+}
+
 LPARAM SetWindowAdditionalData2(HWND window, LPARAM data) {
   return replace_field(window, LPARAM(0), &WindowFields::additional_data2, data);
 }

@@ -181,11 +181,6 @@ HWND fail_control(std::unique_ptr<ControlWindow> c) {
   return HWND_INVALID;
 }
 
-ControlClassEntry* find_class(const char* name) {
-  return reinterpret_cast<ControlClassEntry*>(
-      SendMessage(desktop_window(), MSG_DESK_FIND_CLASS, 0, reinterpret_cast<LPARAM>(name)));
-}
-
 // Fills a control from its class and the creation arguments.
 void fill_control(ControlWindow* c, const ControlClassEntry* entry, WindowFields* parent, const Rect& rect) {
   c->type = kWindowLive;
@@ -211,12 +206,28 @@ bool give_floating_parts(ControlWindow* c) {
   return c->clip_info && c->zorder_node;
 }
 
+// A floating control has a place among the desktop's windows, which only the
+// desktop thread changes; any other control is linked by its own thread,
+// without a round trip to the desktop.
+bool link_control(ControlWindow* c, HWND parent) {
+  if (c->ex_style & EXSTYLE_FLOATING)
+    return SendMessage(desktop_window(), MSG_DESK_CONTROL_CREATED, parent, static_cast<LPARAM>(handle_of(c))) >= 0;
+  return LinkControl(static_cast<WindowFields*>(c->parent), c) >= 0;
+}
+
+bool unlink_control(ControlWindow* c, WindowFields* parent) {
+  if (c->ex_style & EXSTYLE_FLOATING)
+    return SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, handle_of(parent),
+                       static_cast<LPARAM>(handle_of(c))) == 0;
+  return UnlinkControl(parent, c) == 0;
+}
+
 bool announce_control(ControlWindow* c, HWND parent, LPARAM additional_data) {
   HWND self = handle_of(c);
   if (SendMessage(self, MSG_FRAME_CREATED, 0, static_cast<LPARAM>(self)) != 0) return false;
-  if (SendMessage(desktop_window(), MSG_DESK_CONTROL_CREATED, parent, static_cast<LPARAM>(self)) < 0) return false;
+  if (!link_control(c, parent)) return false;
   if (SendMessage(self, MSG_WINDOW_CREATED, parent, additional_data) != 0) {
-    SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, parent, static_cast<LPARAM>(self));
+    unlink_control(c, static_cast<WindowFields*>(c->parent));
     return false;
   }
   Rect proposed = c->window_rect;
@@ -271,7 +282,7 @@ HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DW
     if (!live || live->kind == kKindDesktop || !live->main_window) return HWND_INVALID;
     parent_record = static_cast<WindowFields*>(live.get());
   }
-  ControlClassEntry* entry = find_class(class_name);
+  ControlClassEntry* entry = FindControlClass(class_name);
   if (!entry) return HWND_INVALID;
   ScaleRectByExStyle(ex_style, &x, &y, &w, &h);
   auto c = std::make_unique<ControlWindow>();
@@ -347,8 +358,7 @@ int DestroyWindow(HWND control) {
   for (HWND child : children_of(control)) DestroyWindow(child);
   KillTimer(control, 0);
   clear_parent_links(parent, c);
-  if (SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, handle_of(parent), static_cast<LPARAM>(control)) != 0)
-    return 0;
+  if (!unlink_control(c, parent)) return 0;
   ReleaseWindowCapture(control);
   c->style &= ~STYLE_VISIBLE;
   ForgetAutoRepeatWindow(control);

@@ -3,6 +3,8 @@
 // read directly because it lives for the whole run.
 #include "window/window_dc_ops.h"
 
+#include <cstdint>
+
 #include "gfx/gdi/dc_hooks.h"
 #include "window/window_record.h"
 
@@ -35,6 +37,45 @@ WindowClipInfo* clip_info(HWND window) {
                    [](const WindowFields& w) { return w.clip_info; });
 }
 
+bool shown(HWND window) {
+  LiveWindow live(window);
+  return is_shown_locked(live.get());
+}
+
+bool place(HWND window, DCWindowPlace* out) {
+  LiveWindow live(window);
+  if (!live) return false;
+  const auto& w = *static_cast<const WindowFields*>(live.get());
+  // Each ancestor's client area in screen coordinates is its client
+  // rectangle moved by the client origins of the ancestors above it. The
+  // chain stops at an ancestor that is gone, and then nothing is left.
+  const WindowFields* chain[64];
+  int depth = 0;
+  bool ancestor_gone = false;
+  for (const WindowRecord* p = w.parent; p && depth < 64; p = p->parent) {
+    if (!is_live_locked(p)) {
+      ancestor_gone = true;
+      break;
+    }
+    chain[depth++] = static_cast<const WindowFields*>(p);
+  }
+  Point origin{0, 0};
+  Rect clip = ancestor_gone ? Rect{0, 0, 0, 0} : Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+  for (int i = depth - 1; i >= 0; --i) {
+    const Rect& c = chain[i]->client_rect;
+    const Rect in_screen{c.left + origin.x, c.top + origin.y, c.right + origin.x, c.bottom + origin.y};
+    IntersectRect(&clip, &clip, &in_screen);
+    origin.x += c.left;
+    origin.y += c.top;
+  }
+  auto moved = [&origin](const Rect& r) {
+    return Rect{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+  };
+  const bool floating = w.ex_style & EXSTYLE_FLOATING;
+  *out = DCWindowPlace{moved(w.window_rect), moved(w.client_rect), w.kind == kKindControl && !floating, clip};
+  return true;
+}
+
 const DCWindowOps kRecordWindowOps = {
     [](HWND window) { return read_live(window, false, [](const WindowFields&) { return true; }); },
     is_desktop,
@@ -55,6 +96,8 @@ const DCWindowOps kRecordWindowOps = {
     [] { return ScreenDC.device_rect; },
     window_output,
     replace_window_font,
+    shown,
+    place,
 };
 
 }  // namespace

@@ -315,6 +315,8 @@ void EraseWindowBackground(const Rect* rect, WindowFields* w, HDC given) {
   {
     LiveWindow live(window);
     if (!live) return;
+    // A hidden window's own DC draws nothing: it is not worth making.
+    if (!given && !is_shown_locked(live.get())) return;
     client = w->client_rect;
     pixel = w->background_pixel;
     main = w->kind == kKindMainWindow;

@@ -118,7 +118,7 @@ inline void FillAligned(uint8_t* dst, size_t n, Bytes16 v) {
 
 // Rows from this length on are long enough for the aligned fill to pay for
 // its ends; the boxes of controls are shorter.
-constexpr size_t kAlignedFillFrom = 256;
+constexpr size_t kAlignedFillFrom = 64;
 
 // A row of one pixel value repeated, n bytes of whole pixels of 1 to 4 bytes.
 inline void FillRow(uint8_t* dst, size_t n, const PatternRegs& p, int bytes) {

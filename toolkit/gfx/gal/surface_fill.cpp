@@ -33,6 +33,13 @@ void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, in
   uint8_t pattern[rowbytes::kPatternBytes];
   rowbytes::MakeFillPattern(pattern, pixel, bytes_per_pixel);
   const rowbytes::PatternRegs regs(pattern);
+  // Rows that start on whole pixels and are long enough take the aligned
+  // stores, chosen once for the box rather than for every row.
+  if (bytes_per_pixel != 3 && row_bytes >= rowbytes::kAlignedFillFrom &&
+      reinterpret_cast<uintptr_t>(row) % bytes_per_pixel == 0 && pitch % bytes_per_pixel == 0) {
+    for (int y = 0; y < height; ++y, row += pitch) rowbytes::FillAligned(row, row_bytes, regs.a);
+    return;
+  }
   for (int y = 0; y < height; ++y, row += pitch) rowbytes::FillRow(row, row_bytes, regs, bytes_per_pixel);
 }
 

@@ -24,6 +24,8 @@ const DCWindowOps kNoWindows = {
     [] { return ScreenDC.device_rect; },
     [](HWND) { return CurrentOutput(); },
     [](const LogFont*, LogFont*) {},
+    [](HWND) { return false; },
+    [](HWND, DCWindowPlace*) { return false; },
 };
 
 const DCCursorHooks kNoCursor = {

@@ -9,6 +9,17 @@
 
 #include "lumgui/gdi.h"
 
+// Where a window lies, read at one time: its rectangles in screen
+// coordinates and what its ancestors' client areas leave of the screen.
+struct DCWindowPlace {
+  Rect window_rect;
+  Rect client_rect;
+  // Set for a control that does not float: drawing stays inside clip,
+  // which every ancestor's client area cuts.
+  bool inside_ancestors;
+  Rect ancestors_clip;
+};
+
 struct DCWindowOps {
   bool (*is_live)(HWND window);
   bool (*is_desktop)(HWND window);
@@ -31,6 +42,10 @@ struct DCWindowOps {
   int (*output)(HWND window);
   // Every window that has gone as its font takes replacement instead.
   void (*replace_font)(const LogFont* gone, LogFont* replacement);
+  // True for a live window that is visible with every ancestor.
+  bool (*shown)(HWND window);
+  // False for a handle that is not a live window.
+  bool (*place)(HWND window, DCWindowPlace* place);
 };
 
 // The cursor guard's calls; CursorLock is held around all three.

@@ -81,7 +81,6 @@ int GetDCOutput(const DeviceContext* dc);
 BOOL IsDCWindowVisible(const DeviceContext* dc);
 void GetWindowRectInScreen(Rect* rect, HWND window);
 void GetClientRectInScreen(Rect* rect, HWND window);
-void ClipToAncestorClients(Rect* rect, HWND control);
 // Caller holds the window's clip-info lock. FALSE when the window is hidden.
 BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force);
 void SetupWindowDC(DeviceContext* dc, HWND window, bool client);

@@ -77,20 +77,26 @@ void ResetDrawingState(DeviceContext* dc) {
   dc->alpha_format = nullptr;
 }
 
-void DeviceRectOf(DeviceContext* dc) {
-  if (dc->client)
-    GetClientRectInScreen(&dc->device_rect, dc->window);
-  else
-    GetWindowRectInScreen(&dc->device_rect, dc->window);
+// The desktop covers the screen; a handle that names no window, nothing.
+bool PlaceOf(HWND window, DCWindowPlace* place) {
+  if (window && !W().is_desktop(window) && W().place(window, place)) return true;
+  const Rect r = W().is_desktop(window) ? W().screen_rect() : Rect{0, 0, 0, 0};
+  *place = DCWindowPlace{r, r, false, r};
+  return false;
+}
+
+DCWindowPlace DeviceRectOf(DeviceContext* dc) {
+  DCWindowPlace place;
+  PlaceOf(dc->window, &place);
+  dc->device_rect = dc->client ? place.client_rect : place.window_rect;
+  return place;
 }
 
 // Cuts the effective region to the device rectangle and, for a control that
 // does not float, to every ancestor's client area.
-void ClipToDeviceAndAncestors(DeviceContext* dc) {
-  DeviceRectOf(dc);
+void ClipToPlace(DeviceContext* dc, const DCWindowPlace& place) {
   Rect limit = dc->device_rect;
-  if (W().is_control(dc->window) && !(W().ex_style(dc->window) & EXSTYLE_FLOATING))
-    ClipToAncestorClients(&limit, dc->window);
+  if (place.inside_ancestors && !IntersectRect(&limit, &limit, &place.ancestors_clip)) limit = Rect{0, 0, 0, 0};
   IntersectClipRect(&dc->effective_clip, &limit);
 }
 
@@ -102,12 +108,12 @@ void RebuildFromWindow(DeviceContext* dc) {
     ClipRgnCopy(&dc->effective_clip, visible);
   else
     EmptyClipRgn(&dc->effective_clip);
-  ClipToDeviceAndAncestors(dc);
+  ClipToPlace(dc, DeviceRectOf(dc));
 }
 
 bool IsPrivateClientDC(DeviceContext* dc) {
-  return dc->window && dc->clip_info && W().is_live(dc->window) &&
-         W().private_client_dc(dc->window) == HandleOf(dc);
+  // A window that is gone has no private DC.
+  return dc->window && dc->clip_info && W().private_client_dc(dc->window) == HandleOf(dc);
 }
 
 HDC TakePooledDC(HWND window, bool client) {
@@ -212,53 +218,19 @@ void SelectDCBuffer(DeviceContext* dc) {
 
 BOOL IsDCWindowVisible(const DeviceContext* dc) {
   if (dc->dc_kind != DC_KIND_WINDOW || W().is_desktop(dc->window)) return TRUE;
-  if (!dc->window || !W().is_live(dc->window)) return FALSE;
-  for (HWND w = dc->window; w; w = W().parent(w))
-    if (!(W().style(w) & STYLE_VISIBLE)) return FALSE;
-  return TRUE;
+  return dc->window && W().shown(dc->window);
 }
 
-namespace {
-
-// The client origins of all ancestors of the window, added up.
-Point AncestorOrigin(HWND window) {
-  Point origin{0, 0};
-  for (HWND p = W().parent(window); p; p = W().parent(p)) {
-    Rect c = W().client_rect(p);
-    origin.x += c.left;
-    origin.y += c.top;
-  }
-  return origin;
+void GetWindowRectInScreen(Rect* rect, HWND window) {
+  DCWindowPlace place;
+  PlaceOf(window, &place);
+  *rect = place.window_rect;
 }
 
-void RectInScreen(Rect* rect, HWND window, Rect (*of)(HWND)) {
-  if (!window || W().is_desktop(window) || !W().is_live(window)) {
-    *rect = W().is_desktop(window) ? W().screen_rect() : Rect{0, 0, 0, 0};
-    return;
-  }
-  Rect r = of(window);
-  Point o = AncestorOrigin(window);
-  *rect = {r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
-}
-
-}  // namespace
-
-void GetWindowRectInScreen(Rect* rect, HWND window) { RectInScreen(rect, window, W().window_rect); }
-void GetClientRectInScreen(Rect* rect, HWND window) { RectInScreen(rect, window, W().client_rect); }
-
-void ClipToAncestorClients(Rect* rect, HWND control) {
-  // Collect the chain from the control's parent up, then walk it from the top.
-  HWND chain[64];
-  int n = 0;
-  for (HWND p = W().parent(control); p && n < 64; p = W().parent(p)) chain[n++] = p;
-  for (int i = n - 1; i >= 0; --i) {
-    Rect client;
-    GetClientRectInScreen(&client, chain[i]);
-    if (!IntersectRect(rect, rect, &client)) {
-      *rect = {0, 0, 0, 0};
-      return;
-    }
-  }
+void GetClientRectInScreen(Rect* rect, HWND window) {
+  DCWindowPlace place;
+  PlaceOf(window, &place);
+  *rect = place.client_rect;
 }
 
 BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force) {
@@ -268,7 +240,7 @@ BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force) {
   }
   // The local region is in DC coordinates: it follows the window to where it
   // is now, not where the DC last saw it.
-  DeviceRectOf(dc);
+  const DCWindowPlace place = DeviceRectOf(dc);
   const Point origin{dc->device_rect.left, dc->device_rect.top};
   const ClipRgn* visible = dc->clip_info ? W().visible_region(dc->clip_info) : nullptr;
   if (!dc->has_local_clip) {
@@ -284,7 +256,7 @@ BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force) {
     else
       EmptyClipRgn(&dc->effective_clip);
   }
-  ClipToDeviceAndAncestors(dc);
+  ClipToPlace(dc, place);
   if (dc->clip_info) dc->clip_age = W().clip_age(dc->clip_info);
   return TRUE;
 }
@@ -298,7 +270,7 @@ void SetupWindowDC(DeviceContext* dc, HWND window, bool client) {
   SetIdentityMapping(dc);
   if (dc->dc_kind == DC_KIND_WINDOW) {
     dc->client = client;
-    dc->clip_info = W().is_live(window) || W().is_desktop(window) ? W().clip_info(window) : nullptr;
+    dc->clip_info = W().clip_info(window);  // null for a window that is gone
     if (dc->clip_info) {
       W().lock_clip(dc->clip_info);
       dc->clip_age = W().clip_age(dc->clip_info);
