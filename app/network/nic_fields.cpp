@@ -48,7 +48,7 @@ const RowDef kRows[] = {
     {"ipv6", "sledit", kEdit, NIC_IPV6_ID, RowNeeds::ipv6, true},
     {"maskv6", "sledit", kEdit, NIC_PREFIX6_ID, RowNeeds::ipv6, true},
     {"gatewayv6", "sledit", kEdit, NIC_GATEWAY6_ID, RowNeeds::ipv6, true},
-    {"macaddr", "static", kStatic, NIC_MAC_ID, RowNeeds::always, true},
+    {"macaddr", "static", kStatic | STATIC_STYLE_FRAMED, NIC_MAC_ID, RowNeeds::always, true},
     {"mtu", "sledit", kEdit | kDigits, NIC_MTU_ID, RowNeeds::always, true},
     {"predns", "sledit", kEdit, NIC_DNS1_ID, RowNeeds::always, false},
     {"altdns", "sledit", kEdit, NIC_DNS2_ID, RowNeeds::always, false},
