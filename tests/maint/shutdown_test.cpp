@@ -14,8 +14,8 @@ TEST_F(ShutdownTest, CentredPicturesInertAndCancelCloses) {
            [&](HWND dialog) {
              Rect r{};
              GetWindowRect(dialog, &r);
-             EXPECT_EQ(r.right - r.left, 480);
-             EXPECT_EQ(r.left, 272);
+             EXPECT_EQ(r.right - r.left, 540);
+             EXPECT_EQ(r.left, 242);
              for (const int id : {SHUTDOWN_LOCK_ID, SHUTDOWN_POWER_ID, SHUTDOWN_REBOOT_ID}) {
                command(dialog, id);
                EXPECT_TRUE(IsWindow(dialog)) << id;

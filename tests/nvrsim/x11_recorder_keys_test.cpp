@@ -151,7 +151,8 @@ TEST_F(X11RecorderKeysTest, HostTypingAndTheAddressKeyboardsDot) {
 }
 
 // After Shutdown > Yes the hint comes and goes, nothing shuts down, and the
-// power key asks again.
+// power key asks again, now over the main menu, which has the keys back
+// once the question is answered.
 TEST_F(X11RecorderKeysTest, ThePowerKeyAsksAgainAfterTheShutdownHint) {
   Watchdog watchdog(240s, "the X11 power key test");
   start("x11power");
@@ -162,11 +163,17 @@ TEST_F(X11RecorderKeysTest, ThePowerKeyAsksAgainAfterTheShutdownHint) {
   ASSERT_EQ(click_at(number(*first, 2), number(*first, 3)), 0);
   ASSERT_TRUE(probe_.next("hint", kLimit)) << "Yes shows the hint: " << probe_.seen();
   ASSERT_TRUE(probe_.next("live", kLimit)) << probe_.seen();
+  ASSERT_EQ(move(0, 0), 0);  // off the menu's items
+  ASSERT_EQ(key("super+m"), 0);
+  ASSERT_TRUE(probe_.next("mainmenu", kLimit)) << probe_.seen();
   ASSERT_EQ(key("super+p"), 0);
   auto second = probe_.next("power", kLimit);
   ASSERT_TRUE(second && second->size() == 4 && second->at(1) == "2") << "the power key asks again: " << probe_.seen();
   ASSERT_EQ(key("Escape"), 0);
-  EXPECT_TRUE(probe_.next("closed", kLimit)) << "Escape answers it: " << probe_.seen();
+  ASSERT_TRUE(probe_.next("closed", kLimit)) << "Escape answers it: " << probe_.seen();
+  ASSERT_TRUE(reaches("focus", {"0"})) << probe_.seen();
+  ASSERT_EQ(key("Right"), 0);
+  EXPECT_TRUE(reaches("focus", {"1"})) << "the main menu takes the keys again: " << probe_.seen();
   close();
 }
 

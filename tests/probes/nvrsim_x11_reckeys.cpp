@@ -13,8 +13,10 @@
 //     <text>" and "password <text>" at first and on every change.
 //   power run: "power <round> <Yes x y>" each time the power question
 //     (opened by its key) stands; after the first Yes "hint" while
-//     "Shutting down..." shows and "live" once it has gone; "closed" once
-//     the second question has gone.
+//     "Shutting down..." shows and "live" once it has gone; then
+//     "mainmenu l t r b x y", the second question over it, "closed" once
+//     that has gone, and "focus <item>" for the main menu's focused item
+//     at first and on every change.
 //   periods run: "mainmenu l t r b x y" (Record's centre), "schedule x y"
 //     (the record schedule's Edit), "allday <checked> x y" once the edit
 //     dialog stands, "period x y" once the first time period takes input,
@@ -216,23 +218,34 @@ HWND shutdown_hint() {
   return startup_prompts::shown_hosted(live_view(), [](HWND w) { return GetDlgItem(w, SHUTDOWNHINT_ID_HINT) != 0; });
 }
 
+void report_power_question(int round) {
+  Point yes{};
+  wait_for("power question", [&] {
+    const HWND box = power_question();
+    return box && takes_clicks(GetDlgItem(box, DLG_ID_YES), yes);
+  });
+  report("power %d %d %d\n", round, yes.x, yes.y);
+}
+
 void watch_power() {
   report_ready_and_live();
-  for (int round = 1; round <= 2; ++round) {
-    Point yes{};
-    wait_for("power question", [&] {
-      const HWND box = power_question();
-      return box && takes_clicks(GetDlgItem(box, DLG_ID_YES), yes);
-    });
-    report("power %d %d %d\n", round, yes.x, yes.y);
-    if (round == 2) break;
-    wait_for("shutdown hint", [] { return shutdown_hint() != 0; });
-    report("hint\n");
-    wait_for("hint gone", [] { return !shutdown_hint() && !power_question() && prompts_over(); });
-    report("live\n");
-  }
-  wait_for("question gone", [] { return !power_question() && prompts_over(); });
+  report_power_question(1);
+  wait_for("shutdown hint", [] { return shutdown_hint() != 0; });
+  report("hint\n");
+  wait_for("hint gone", [] { return !shutdown_hint() && !power_question() && prompts_over(); });
+  report("live\n");
+  report_main_menu(kMaintenanceMenuItem);
+  report_power_question(2);
+  wait_for("question gone", [] { return !power_question() && shown(mainmenu_window) && caught_up(mainmenu_window); });
   report("closed\n");
+  LPARAM last = -1;
+  while (shown(mainmenu_window)) {
+    if (const LPARAM now = GetDlgCtrlID(GetFocusChild(mainmenu_window)) - MAINMENU_FIRST_ID; now != last) {
+      last = now;
+      report("focus %ld\n", static_cast<long>(now));
+    }
+    std::this_thread::sleep_for(10ms);
+  }
 }
 
 // --- typed time periods ----------------------------------------------------
