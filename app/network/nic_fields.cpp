@@ -1,10 +1,14 @@
 #include "network/nic_fields.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "core/capabilities.h"
 #include "core/caption_format.h"
+#include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
@@ -44,7 +48,7 @@ const RowDef kRows[] = {
     {"ipv6", "sledit", kEdit, NIC_IPV6_ID, RowNeeds::ipv6, true},
     {"maskv6", "sledit", kEdit, NIC_PREFIX6_ID, RowNeeds::ipv6, true},
     {"gatewayv6", "sledit", kEdit, NIC_GATEWAY6_ID, RowNeeds::ipv6, true},
-    {"macaddr", "static", kStatic, NIC_MAC_ID, RowNeeds::always, true},
+    {"macaddr", "static", kStatic | STATIC_STYLE_FRAMED, NIC_MAC_ID, RowNeeds::always, true},
     {"mtu", "sledit", kEdit | kDigits, NIC_MTU_ID, RowNeeds::always, true},
     {"predns", "sledit", kEdit, NIC_DNS1_ID, RowNeeds::always, false},
     {"altdns", "sledit", kEdit, NIC_DNS2_ID, RowNeeds::always, false},
@@ -122,6 +126,15 @@ void fill_gateway_row(HWND window, bool served, const nic_config& config) {
   served = served || config.dhcp;
   set_row_text(window, NIC_GATEWAY_ID, served ? "" : address_to_text(config.gateway));
   enable_row(window, NIC_GATEWAY_ID, !served);
+}
+
+// The interface's own MAC address as the device reports it; a dash for none.
+void fill_mac_row(HWND window, const nic_config& config) {
+  if (!GetDlgItem(window, NIC_MAC_ID)) return;
+  const uint8_t(&mac)[6] = config.block.mac;
+  char text[24] = "-";
+  if (std::any_of(std::begin(mac), std::end(mac), [](uint8_t byte) { return byte != 0; })) format_mac_address(text, mac);
+  set_row_text(window, NIC_MAC_ID, text);
 }
 
 void fill_dns_rows(HWND window, bool served, const network_fields& record) {
@@ -233,6 +246,9 @@ void load_nic_rows(HWND window, int output, const network_fields& record) {
   const uint8_t type = shown_config().block.link_type;
   select_value(window, NIC_TYPE_ID, is_nettype_supported(type) ? type : 6);
   fill_nic_fields(window, record);
+  // The MTU the interface runs with; Apply keeps what the user typed.
+  if (GetDlgItem(window, NIC_MTU_ID) && shown_config().block.mtu)
+    set_row_text(window, NIC_MTU_ID, std::to_string(shown_config().block.mtu));
   update_nic_mode_fields(window, output);
 }
 
@@ -246,6 +262,7 @@ void fill_nic_fields(HWND window, const network_fields& record) {
   fill_address_rows(window, dhcp != 0, config);
   fill_gateway_row(window, nic_page_state.pppoe_on ? true : dhcp != 0, config);
   fill_dns_rows(window, dns_served_by_dhcp(window, record), record);
+  fill_mac_row(window, config);
 }
 
 void nic_fields_changed(int output, HWND window) {

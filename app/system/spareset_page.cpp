@@ -188,7 +188,7 @@ void build_spare_sheet(HWND page) {
 }  // namespace
 
 int check_spare_address(const char* text) {
-  if (!text || is_empty_address(text)) return 0;
+  if (!text || is_empty_address(text)) return NETSET_BAD_IPV4;
   in_addr address{};
   if (inet_pton(AF_INET, text, &address) != 1) return NETSET_BAD_IPV4;
   const uint32_t host = ntohl(address.s_addr);

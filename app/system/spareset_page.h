@@ -24,8 +24,8 @@ constexpr int SPARESET_VISIT = 98;
 constexpr int SPARESET_STATUS_TIMER = 8207;
 constexpr int SPARESET_PASSWORD_LIMIT = 16;
 
-// 0 for an empty address or a usable host address; 0x2000D0 for text that
-// is no IPv4 address or lies in 0.x, 0x2000D1 for a loopback address.
+// 0 for a usable host address; 0x2000D0 for an empty address, text that is
+// no IPv4 address or one in 0.x, 0x2000D1 for a loopback address.
 int check_spare_address(const char* text);
 
 LRESULT clientspareset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);

@@ -184,9 +184,52 @@ TEST_F(ButtonTest, HoveringFocusesWithOneNotification) {
   EXPECT_EQ(GetFocusChild(main_), b);
   EXPECT_EQ(Codes(), (std::vector<int>{NOTIFY_BTN_FOCUS_IN}));
   EXPECT_EQ(Status(b) & BUTTON_STATUS_FOCUSED, BUTTON_STATUS_FOCUSED);
-  SendMessage(b, MSG_POINTER_ENTER_LEAVE, 0, 0);
-  EXPECT_EQ(Codes(), (std::vector<int>{NOTIFY_BTN_FOCUS_OUT}));
-  EXPECT_EQ(Status(b) & BUTTON_STATUS_FOCUSED, 0);
+}
+
+// The focus a passing pointer takes never ends up out of sight: the control
+// that had it gets it back, and a button that was pressed, or that had the
+// focus already, or that has no one to give it back to, keeps it and shows it.
+TEST_F(ButtonTest, APassingPointerLeavesOneControlFocusedAndShown) {
+  struct Case {
+    const char* what;
+    bool other_focused_first;
+    bool button_focused_first;
+    bool pressed;
+    bool other_disabled_meanwhile;
+    bool button_keeps_focus;
+    std::vector<int> codes;  // the hovered button's notifications
+  } cases[] = {
+      {"passing over", true, false, false, false, false, {NOTIFY_BTN_FOCUS_IN, NOTIFY_BTN_FOCUS_OUT}},
+      {"pressed on the way", true, false, true, false, true,
+       {NOTIFY_BTN_FOCUS_IN, NOTIFY_BTN_PUSHED, NOTIFY_BTN_RELEASED, NOTIFY_BTN_CLICKED}},
+      {"focused already", false, true, false, false, true, {NOTIFY_BTN_FOCUS_IN}},
+      {"nothing focused before", false, false, false, false, true, {NOTIFY_BTN_FOCUS_IN}},
+      {"the other disabled meanwhile", true, false, false, true, true, {NOTIFY_BTN_FOCUS_IN}},
+  };
+  for (const Case& c : cases) {
+    HWND other = Button(BUTTON_STYLE_PUSH, "Cancel", Rect{20, 60, 140, 88});
+    HWND b = Button(BUTTON_STYLE_NOTIFY | BUTTON_STYLE_PUSH);
+    if (c.other_focused_first) SetFocusChild(other);
+    if (c.button_focused_first) SetFocusChild(b);
+    Pump();
+    Codes();
+    SendMessage(b, MSG_POINTER_ENTER_LEAVE, 1, 0);
+    if (c.pressed) Click(b, Point{5, 5}, Point{5, 5});
+    if (c.other_disabled_meanwhile) SendMessage(other, MSG_SET_ENABLED, 0, 0);
+    SendMessage(b, MSG_POINTER_ENTER_LEAVE, 0, 0);
+    Pump();
+    const HWND focused = c.button_keeps_focus ? b : other;
+    const HWND unfocused = c.button_keeps_focus ? other : b;
+    EXPECT_EQ(GetFocusChild(main_), focused) << c.what;
+    EXPECT_EQ(Status(focused) & BUTTON_STATUS_FOCUSED, BUTTON_STATUS_FOCUSED) << c.what << ": the focus shows";
+    EXPECT_EQ(Status(unfocused) & BUTTON_STATUS_FOCUSED, 0) << c.what;
+    std::vector<int> codes;
+    for (const Command& command : Commands())
+      if (command.control == b) codes.push_back(command.code);
+    EXPECT_EQ(codes, c.codes) << c.what;
+    DestroyWindow(b);
+    DestroyWindow(other);
+  }
 }
 
 TEST_F(ButtonTest, EnablingToTheSameStateRepaintsNothing) {

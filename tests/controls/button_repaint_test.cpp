@@ -79,9 +79,12 @@ TEST_F(ButtonRepaintTest, RepaintsAndStateChangesKeepTheFirstPaintsPixels) {
        "zoom_bk_normal", "date", "zoom_bk_hover"},
       {"check box", BUTTON_STYLE_AUTO_CHECKBOX, false, nullptr},
   };
+  // The focus sits on another control, which gets it back once the pointer has passed.
+  const HWND other = Make("button", BUTTON_STYLE_PUSH, "Other", Rect{20, 100, 172, 136}, 8);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const HWND b = Make("button", c.style, "Apply", kPlace, 7, LPARAM(c.picture ? Stock(c.picture) : nullptr));
+    SetFocusChild(other);
     if (c.normal_fg || c.normal_bg)
       SetWindowSkinBitmaps(b, c.normal_fg ? Stock(c.normal_fg) : nullptr, c.normal_bg ? Stock(c.normal_bg) : nullptr, 1);
     if (c.focused_fg || c.focused_bg)

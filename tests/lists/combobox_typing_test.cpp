@@ -37,6 +37,7 @@ class RealEditComboTest : public ListsTest {
     return cb;
   }
   static HWND EditOf(HWND cb) { return reinterpret_cast<ComboBoxData*>(GetWindowAdditionalData2(cb))->edit; }
+  static HWND SpinnerOf(HWND cb) { return reinterpret_cast<ComboBoxData*>(GetWindowAdditionalData2(cb))->spinner; }
   void Press(int key) {
     host_backend_->inject_key(key, true);
     host_backend_->inject_key(key, false);
@@ -162,6 +163,56 @@ TEST_F(RealEditComboTest, DigitsTypedIntoASpinBoxSettleInItsRange) {
     const std::vector<int> notices = Notices(cb);
     EXPECT_EQ(std::count(notices.begin(), notices.end(), NOTIFY_CB_CHANGED), c.value != 18 ? 1 : 0) << c.what;
     SendMessage(cb, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
+    DestroyWindow(cb);
+  }
+}
+
+// A time period box takes digits as typed, whether from the PC keyboard or
+// the recorder's digit keys: each digit overwrites the one at the caret, a
+// field settles into its range once its last digit is in, Backspace clears
+// the digit before the caret, and Enter still starts editing at the end.
+TEST_F(RealEditComboTest, DigitsTypedIntoATimePeriodBoxOverwriteItsFields) {
+  constexpr int kPanelOne = 131, kPanelZero = 140, kPadFive = 198;
+  struct Case {
+    const char* what;
+    std::vector<int> keys;  // key codes; digits spelled out with Digits()
+    const char* typed;
+    int fields[4];
+  };
+  auto digits = [](const char* text) {
+    std::vector<int> keys;
+    for (const char* c = text; *c; ++c) keys.push_back(*c == 'b' ? KEY_CODE_BACKSPACE : kKeyDigit[*c - '0']);
+    return keys;
+  };
+  auto then = [](std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"the start typed over", digits("0930"), "09:30-17:45", {9, 30, 17, 45}},
+      {"the whole period", digits("09301800"), "09:30-18:00", {9, 30, 18, 0}},
+      {"an hour past the range stops at 24", digits("99"), "24:00-17:45", {24, 0, 17, 45}},
+      {"minutes past the range stop at 59", digits("0799"), "07:59-17:45", {7, 59, 17, 45}},
+      {"Backspace clears the last digits", digits("bb5"), "08:15-17:50", {8, 15, 17, 50}},
+      {"more digits than fields are dropped", digits("0000000099"), "00:00-00:00", {0, 0, 0, 0}},
+      {"the recorder's digits", {kPanelOne, kPanelZero, kPadFive}, "10:55-17:45", {10, 55, 17, 45}},
+      {"Enter, then Home and digits", then({KEY_CODE_ENTER, kKeyHome}, digits("1")), "18:15-17:45", {18, 15, 17, 45}},
+  };
+  for (const Case& c : cases) {
+    HWND cb = MakeFocusedCombo(COMBOBOX_KIND_TIME);
+    SendMessage(cb, MSG_CB_TIME_SET_FIELDS, 4, 0);
+    SendMessage(cb, MSG_CB_TIME_SET_FIELD0_RANGE, 0, 24);
+    SendMessage(cb, MSG_CB_TIME_SET_FIELD2_RANGE, 0, 24);
+    const int start[4] = {8, 15, 17, 45};
+    for (int f = 0; f < 4; ++f) SendMessage(cb, MSG_CB_TIME_SET_FIELD, WPARAM(f + 1), start[f]);
+    SendMessage(SpinnerOf(cb), MSG_SPINTIME_REFRESH, 0, 0);
+    ASSERT_TRUE(Shows(cb, "08:15-17:45")) << c.what << ": " << Text(EditOf(cb));
+    for (int key : c.keys) Press(key);
+    Press(KEY_CODE_ENTER);
+    EXPECT_TRUE(Answers(cb, kComboIdle)) << c.what << ": Enter ends the typing";
+    EXPECT_TRUE(Shows(cb, c.typed)) << c.what << ": " << Text(EditOf(cb));
+    for (int f = 0; f < 4; ++f)
+      EXPECT_EQ(SendMessage(cb, MSG_CB_TIME_GET_FIELD, WPARAM(f + 1), 0), c.fields[f]) << c.what << ", field " << f + 1;
     DestroyWindow(cb);
   }
 }

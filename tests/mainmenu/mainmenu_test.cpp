@@ -92,7 +92,9 @@ TEST_F(MainMenuTest, KeysAndThePointerMoveTheHint) {
     ASSERT_TRUE(pump_until([&] { return hint_line_text(menu) == caption_of("mainmenu", "systemconfig_hint"); }))
         << "the camera item's focus-out comes after the system item's focus-in";
     host_->inject_pointer(0, 0);
-    ASSERT_TRUE(pump_until([&] { return hint_line_text(menu).empty(); })) << "focus-out clears it";
+    ASSERT_TRUE(pump_until([&] { return hint_line_text(menu) == caption_of("mainmenu", "cameraconfig_hint"); }))
+        << "the pointer gone, the focus and its hint go back to the camera item";
+    EXPECT_EQ(GetDlgCtrlID(GetFocusChild(menu)), kCamera);
     close(menu);
   });
 }

@@ -48,6 +48,16 @@ TEST_F(NetsetBaseTest, DefaultCapabilitiesGiveNineTabsAndOneNicRows) {
   });
 }
 
+// The rows the device reports show what it reports, and a dash stands for
+// a MAC address it does not have.
+TEST_F(NetsetBaseTest, TheMacAndMtuRowsShowTheDevicesValues) {
+  with_netset([&](HWND page) {
+    const HWND base = tab_of(page, 0);
+    EXPECT_EQ(text_of(GetDlgItem(base, NIC_MAC_ID)), "-");
+    EXPECT_EQ(nic_field_text(base, NIC_MTU_ID), "1500");
+  });
+}
+
 TEST_F(NetsetBaseTest, TabsFollowTheNetworkFeatures) {
   device_caps.net_features = 0x04;
   with_netset([&](HWND page) { EXPECT_EQ(SendDlgItemMessage(page, 4101, MSG_PS_GET_PAGE_COUNT, 0, 0), 6); });

@@ -150,6 +150,62 @@ TEST_F(X11RecorderKeysTest, HostTypingAndTheAddressKeyboardsDot) {
   close();
 }
 
+// After Shutdown > Yes the hint comes and goes, nothing shuts down, and the
+// power key asks again, now over the main menu, which has the keys back
+// once the question is answered.
+TEST_F(X11RecorderKeysTest, ThePowerKeyAsksAgainAfterTheShutdownHint) {
+  Watchdog watchdog(240s, "the X11 power key test");
+  start("x11power");
+  ASSERT_NO_FATAL_FAILURE(answer_disk_question_no());
+  ASSERT_EQ(key("super+p"), 0);
+  auto first = probe_.next("power", kLimit);
+  ASSERT_TRUE(first && first->size() == 4 && first->at(1) == "1") << probe_.seen();
+  ASSERT_EQ(click_at(number(*first, 2), number(*first, 3)), 0);
+  ASSERT_TRUE(probe_.next("hint", kLimit)) << "Yes shows the hint: " << probe_.seen();
+  ASSERT_TRUE(probe_.next("live", kLimit)) << probe_.seen();
+  ASSERT_EQ(move(0, 0), 0);  // off the menu's items
+  ASSERT_EQ(key("super+m"), 0);
+  ASSERT_TRUE(probe_.next("mainmenu", kLimit)) << probe_.seen();
+  ASSERT_EQ(key("super+p"), 0);
+  auto second = probe_.next("power", kLimit);
+  ASSERT_TRUE(second && second->size() == 4 && second->at(1) == "2") << "the power key asks again: " << probe_.seen();
+  ASSERT_EQ(key("Escape"), 0);
+  ASSERT_TRUE(probe_.next("closed", kLimit)) << "Escape answers it: " << probe_.seen();
+  ASSERT_TRUE(reaches("focus", {"0"})) << probe_.seen();
+  ASSERT_EQ(key("Right"), 0);
+  EXPECT_TRUE(reaches("focus", {"1"})) << "the main menu takes the keys again: " << probe_.seen();
+  close();
+}
+
+// A record schedule's time period takes the host's digits and the
+// recorder's digit keys, each over the digit at the caret; a field past its
+// range settles into it.
+TEST_F(X11RecorderKeysTest, DigitsTypedIntoATimePeriod) {
+  Watchdog watchdog(240s, "the X11 time period typing test");
+  start("x11periods");
+  int x = 0, y = 0;
+  open_main_menu(x, y);
+  ASSERT_EQ(click_at(x, y), 0);
+  auto edit = probe_.next("schedule", kLimit);
+  ASSERT_TRUE(edit && edit->size() == 3) << probe_.seen();
+  ASSERT_EQ(click_at(number(*edit, 1), number(*edit, 2)), 0);
+  auto all_day = probe_.next("allday", kLimit);
+  ASSERT_TRUE(all_day && all_day->size() == 4) << probe_.seen();
+  if (all_day->at(1) == "1") ASSERT_EQ(click_at(number(*all_day, 2), number(*all_day, 3)), 0);
+  auto period = probe_.next("period", kLimit);
+  ASSERT_TRUE(period && period->size() == 3) << probe_.seen();
+  ASSERT_EQ(click_at(number(*period, 1), number(*period, 2)), 0);
+  ASSERT_EQ(type("09301800"), 0);
+  EXPECT_TRUE(reaches("text", {"09:30-18:00"})) << "the host's digits: " << probe_.seen();
+  ASSERT_EQ(key("Return"), 0);
+  ASSERT_EQ(key("super+1 super+0"), 0);
+  EXPECT_TRUE(reaches("text", {"10:30-18:00"})) << "the recorder's digits: " << probe_.seen();
+  ASSERT_EQ(key("Return"), 0);
+  ASSERT_EQ(key("BackSpace BackSpace 9 9"), 0);
+  EXPECT_TRUE(reaches("text", {"10:30-18:59"})) << "Backspace, and the minutes kept in range: " << probe_.seen();
+  close();
+}
+
 // Sets an environment variable (unsets it for nullptr) for the scope.
 class ScopedVariable {
  public:

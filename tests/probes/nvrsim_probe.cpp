@@ -38,6 +38,8 @@
 //             (nvrsim_x11_soak.cpp)
 //   x11menukeys, x11typing on the X11 host, real steps: the main menu by its
 //             key, then a check list or the soft keyboard (nvrsim_x11_reckeys.cpp)
+//   x11power, x11periods on the X11 host, real steps: the power key and its
+//             question twice; typed digits in a record schedule's time period
 //   x11keys   on the X11 host, real steps, over a private copy of the
 //             configuration as x11wizard: the prompts and a menu page's list
 //             driven by keys (nvrsim_x11_keys.cpp)
@@ -258,12 +260,17 @@ int main(int argc, char** argv) {
     start_x11_soak_watcher();
     return nvrsim_main();
   }
-  if (mode == "x11menukeys" || mode == "x11typing" || mode == "x11shot") {
+  if (mode == "x11menukeys" || mode == "x11typing" || mode == "x11shot" || mode == "x11power" ||
+      mode == "x11periods") {
     startup_steps = startup_fakes::recording_real_steps();
     if (mode == "x11menukeys")
       start_x11_menu_keys_watcher();
     else if (mode == "x11typing")
       start_x11_typing_watcher();
+    else if (mode == "x11power")
+      start_x11_power_watcher();
+    else if (mode == "x11periods")
+      start_x11_periods_watcher();
     else
       start_x11_shot_watcher();
     return nvrsim_main();

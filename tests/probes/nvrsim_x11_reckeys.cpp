@@ -11,6 +11,16 @@
 //     y>" (the address's first field), "keyboard <index> <x> <y>" whenever
 //     the soft keyboard shows (its client origin on the screen), "address
 //     <text>" and "password <text>" at first and on every change.
+//   power run: "power <round> <Yes x y>" each time the power question
+//     (opened by its key) stands; after the first Yes "hint" while
+//     "Shutting down..." shows and "live" once it has gone; then
+//     "mainmenu l t r b x y", the second question over it, "closed" once
+//     that has gone, and "focus <item>" for the main menu's focused item
+//     at first and on every change.
+//   periods run: "mainmenu l t r b x y" (Record's centre), "schedule x y"
+//     (the record schedule's Edit), "allday <checked> x y" once the edit
+//     dialog stands, "period x y" once the first time period takes input,
+//     then "text <period>" at first and on every change.
 //   screenshot run: "stringcheck x y" once the string check tool (opened
 //     by its key) stands, a free spot of it; "box <shotfailed|other>" for a
 //     box over it; "closed <tool shown>" once the box is gone.
@@ -22,11 +32,15 @@
 
 #include "controls/listview_data.h"
 #include "core/mainmenu.h"
+#include "core/resolution_dialog.h"
 #include "core/submenus.h"
 #include "lumgui/ime.h"
 #include "lumgui/listview.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"
+#include "record/schedule_bar.h"
+#include "record/schedule_edit.h"
+#include "record/schedule_page.h"
 #include "system/logsearch_page.h"
 #include "system/spareset_page.h"
 #include "system/string_check.h"
@@ -39,6 +53,7 @@ using namespace nvrsim_watch;
 using x11probe::report;
 
 constexpr int kMaintenanceMenuItem = MAINMENU_FIRST_ID + 7, kSystemMenuItem = MAINMENU_FIRST_ID + 6;
+constexpr int kRecordMenuItem = MAINMENU_FIRST_ID + 4;
 constexpr int kLogItem = MAINTENANCEMENU_FIRST_ID + 1, kHotSpareItem = SYSTEMMENU_FIRST_ITEM_ID + 7;
 constexpr LPARAM kFirstAddressField = 100;
 
@@ -191,7 +206,89 @@ void watch_shot() {
   report("closed %d\n", shown(tool) ? 1 : 0);
 }
 
+// --- power key -------------------------------------------------------------
+
+HWND power_question() {
+  return startup_prompts::shown_hosted(live_view(), [](HWND w) {
+    return GetDlgItem(w, DLG_ID_YES) != 0 && startup_prompts::shows_text(w, "shutdown", "shutdownhint");
+  });
+}
+
+HWND shutdown_hint() {
+  return startup_prompts::shown_hosted(live_view(), [](HWND w) { return GetDlgItem(w, SHUTDOWNHINT_ID_HINT) != 0; });
+}
+
+void report_power_question(int round) {
+  Point yes{};
+  wait_for("power question", [&] {
+    const HWND box = power_question();
+    return box && takes_clicks(GetDlgItem(box, DLG_ID_YES), yes);
+  });
+  report("power %d %d %d\n", round, yes.x, yes.y);
+}
+
+void watch_power() {
+  report_ready_and_live();
+  report_power_question(1);
+  wait_for("shutdown hint", [] { return shutdown_hint() != 0; });
+  report("hint\n");
+  wait_for("hint gone", [] { return !shutdown_hint() && !power_question() && prompts_over(); });
+  report("live\n");
+  report_main_menu(kMaintenanceMenuItem);
+  report_power_question(2);
+  wait_for("question gone", [] { return !power_question() && shown(mainmenu_window) && caught_up(mainmenu_window); });
+  report("closed\n");
+  LPARAM last = -1;
+  while (shown(mainmenu_window)) {
+    if (const LPARAM now = GetDlgCtrlID(GetFocusChild(mainmenu_window)) - MAINMENU_FIRST_ID; now != last) {
+      last = now;
+      report("focus %ld\n", static_cast<long>(now));
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+// --- typed time periods ----------------------------------------------------
+
+HWND schedule_edit_dialog() {
+  return startup_prompts::shown_hosted(recordmenu_window,
+                                       [](HWND w) { return GetDlgItem(w, SCHEDULE_EDIT_ALLDAY_ID) != 0; });
+}
+
+void watch_periods() {
+  report_ready_and_live();
+  report_main_menu(kRecordMenuItem);
+  Point at{};
+  wait_for("record schedule", [&] {
+    const HWND tab = schedule_tabs[SCHEDULE_TAB_RECORD].window;
+    return shown(recordmenu_window) && tab && takes_clicks(GetDlgItem(tab, SCHEDULE_EDIT_ID), at);
+  });
+  report("schedule %d %d\n", at.x, at.y);
+  HWND dialog = 0;
+  wait_for("edit dialog", [&] {
+    dialog = schedule_edit_dialog();
+    return dialog && takes_clicks(GetDlgItem(dialog, SCHEDULE_EDIT_ALLDAY_ID), at);
+  });
+  const HWND all_day = GetDlgItem(dialog, SCHEDULE_EDIT_ALLDAY_ID);
+  report("allday %d %d %d\n", int(SendMessage(all_day, MSG_BTN_GET_CHECK, 0, 0)), at.x, at.y);
+  const HWND period = GetDlgItem(dialog, SCHEDULE_EDIT_ROW_ID);
+  wait_for("period", [&] { return IsWindowEnabled(period) && takes_clicks(period, at); });
+  report("period %d %d\n", at.x, at.y);
+  std::string last = "-";
+  while (IsWindow(period)) {
+    if (std::string now = text_of(period); now != last) {
+      last = now;
+      report("text %s\n", now.c_str());
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
 }  // namespace
+
+void start_x11_power_watcher() { std::thread(watch_power).detach(); }
+
+void start_x11_periods_watcher() { std::thread(watch_periods).detach(); }
 
 void start_x11_shot_watcher() { std::thread(watch_shot).detach(); }
 

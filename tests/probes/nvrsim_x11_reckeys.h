@@ -13,3 +13,10 @@ void start_x11_typing_watcher();
 // The string check tool by its key, a right click on it, the box that tells
 // a screenshot could not be saved.
 void start_x11_shot_watcher();
+
+// The power key twice, Yes to the first question and the hint it brings.
+void start_x11_power_watcher();
+
+// The main menu by its key, the record schedule's edit dialog and its first
+// time period.
+void start_x11_periods_watcher();

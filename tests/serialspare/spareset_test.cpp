@@ -48,7 +48,8 @@ TEST_F(SparesetTest, EveryOpeningIsNormalModeWithEmptyFieldsEvenAfterAnApply) {
       check(tab, SPARESET_ENABLE, 1);
       EXPECT_TRUE(enabled(tab, SPARESET_PASSWORD));
       type(tab, SPARESET_PASSWORD, "spare-secret", NOTIFY_EDIT_CHANGED_SLE);
-      EXPECT_EQ(box_of(tab, kApply), "") << "the address may stay empty";
+      type(tab, SPARESET_IP, "10.0.0.2", NOTIFY_IPEDIT_FIELD_CHANGED);
+      EXPECT_EQ(box_of(tab, kApply), "");
       EXPECT_EQ(spare_enabled, 1);
       EXPECT_EQ(text_of(GetDlgItem(tab, SPARESET_STATUS)), caption("clientspareset", "client_status_nc"))
           << "no spare is reached from here";
@@ -72,23 +73,25 @@ TEST_F(SparesetTest, AnEmptyPasswordIsRefusedWithTheFocusOnIt) {
 }
 
 TEST_F(SparesetTest, AnAddressThatIsNoHostIsRefusedWithTheFocusOnIt) {
-  with_tab([&](HWND tab) {
-    check(tab, SPARESET_ENABLE, 1);
-    type(tab, SPARESET_PASSWORD, "pw", NOTIFY_EDIT_CHANGED_SLE);
-    type(tab, SPARESET_IP, "127.0.0.9", NOTIFY_IPEDIT_FIELD_CHANGED);
-    EXPECT_NE(box_of(tab, kApply).find(validwanted("spare_ip")), std::string::npos);
-    EXPECT_EQ(GetFocusChild(tab), GetDlgItem(tab, SPARESET_IP));
-    EXPECT_EQ(spare_enabled, 0);
-    EXPECT_EQ(text_of(GetDlgItem(tab, SPARESET_STATUS)), "");
-  });
+  for (const char* address : {"127.0.0.9", ""}) {
+    with_tab([&](HWND tab) {
+      check(tab, SPARESET_ENABLE, 1);
+      type(tab, SPARESET_PASSWORD, "pw", NOTIFY_EDIT_CHANGED_SLE);
+      type(tab, SPARESET_IP, address, NOTIFY_IPEDIT_FIELD_CHANGED);
+      EXPECT_NE(box_of(tab, kApply).find(validwanted("spare_ip")), std::string::npos) << "'" << address << "'";
+      EXPECT_EQ(GetFocusChild(tab), GetDlgItem(tab, SPARESET_IP)) << address;
+      EXPECT_EQ(spare_enabled, 0) << address;
+      EXPECT_EQ(text_of(GetDlgItem(tab, SPARESET_STATUS)), "") << address;
+    });
+  }
 }
 
 TEST_F(SparesetTest, SpareAddressCheck) {
   const struct {
     const char* text;
     int code;
-  } cases[] = {{"", 0},
-               {"0.0.0.0", 0},
+  } cases[] = {{"", 0x2000D0},
+               {"0.0.0.0", 0x2000D0},
                {"192.168.1.20", 0},
                {"223.255.255.1", 0},
                {"0.1.2.3", 0x2000D0},
@@ -97,7 +100,7 @@ TEST_F(SparesetTest, SpareAddressCheck) {
                {"1.2.3", 0x2000D0},
                {"spare", 0x2000D0}};
   for (const auto& c : cases) EXPECT_EQ(check_spare_address(c.text), c.code) << c.text;
-  EXPECT_EQ(check_spare_address(nullptr), 0);
+  EXPECT_EQ(check_spare_address(nullptr), 0x2000D0);
 }
 
 TEST_F(SparesetTest, ClearingTheSpareRemovesTheStatusAndNothingElseWithoutOne) {
@@ -108,6 +111,7 @@ TEST_F(SparesetTest, ClearingTheSpareRemovesTheStatusAndNothingElseWithoutOne) {
     EXPECT_FALSE(enabled(tab, kApply));
     check(tab, SPARESET_ENABLE, 1);
     type(tab, SPARESET_PASSWORD, "pw", NOTIFY_EDIT_CHANGED_SLE);
+    type(tab, SPARESET_IP, "10.0.0.2", NOTIFY_IPEDIT_FIELD_CHANGED);
     command(tab, kApply);
     ASSERT_EQ(spare_enabled, 1);
     check(tab, SPARESET_ENABLE, 0);

@@ -157,6 +157,41 @@ TEST_F(ModalDialogTest, HoldsItsHostWhileItRunsAndGivesItBackActive) {
   EXPECT_NE(std::find(host_log.begin(), host_log.end(), MSG_SHOW_STATE), host_log.end());
 }
 
+// A second dialog over a host the first one holds (a question over the live
+// view while the main menu runs) leaves the host to the first: the first is
+// active again, with the keys, and the host comes back only when it ends.
+LRESULT EndsOnItsOwnProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_DIALOG_START) {
+    PostMessage(dialog, kAppMessage, 0, 0);
+    return 1;
+  }
+  if (message == kAppMessage) {
+    EndDialog(dialog, 9);
+    return 0;
+  }
+  return BaseDialogProc(dialog, message, wParam, lParam);
+}
+
+TEST_F(ModalDialogTest, ASecondDialogOverAHeldHostLeavesItHeldAndTheFirstActive) {
+  int inner_result = 0;
+  const int result = run(with_cancel_button(), [&](HWND d) {
+    dialog_script().post(d, [&](HWND first) {
+      const std::vector<ControlTemplate> controls = with_cancel_button();
+      DialogTemplate inner = MakeDialogTemplate(controls);
+      inner_result = DialogBoxIndirectParam(&inner, host_, EndsOnItsOwnProc, 0);
+      EXPECT_FALSE(IsWindowEnabled(host_));
+      EXPECT_TRUE(GetWindowExStyle(host_) & EXSTYLE_MODAL_DISABLED);
+      EXPECT_EQ(GetActiveWindow(), first);
+      EndDialog(first, 3);
+    });
+  });
+  EXPECT_EQ(inner_result, 9);
+  EXPECT_EQ(result, 3);
+  EXPECT_TRUE(IsWindowEnabled(host_));
+  EXPECT_FALSE(GetWindowExStyle(host_) & EXSTYLE_MODAL_DISABLED);
+  EXPECT_EQ(GetActiveWindow(), host_);
+}
+
 TEST_F(ModalDialogTest, AHostDisabledBeforehandStaysDisabledAndUnmarked) {
   EnableWindow(host_, 0);
   int result = run(with_cancel_button(), [](HWND d) { dialog_script().post(d, [](HWND d) { EndDialog(d, 1); }); });

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "controls/builtin_controls.h"
 #include "controls/button_control.h"
@@ -130,6 +131,7 @@ void change_on_click(HWND b) {
 void press(HWND b, bool by_key) {
   if (disabled(b) || GetCapture() == b) return;
   SetCapture(b);
+  DataOf(b)->focus_before_pointer = 0;
   DataOf(b)->status |= BUTTON_STATUS_PUSHED | BUTTON_STATUS_FOCUSED;
   notify_optional(b, NOTIFY_BTN_PUSHED);
   if (by_key) {
@@ -238,21 +240,30 @@ void focus_lost(HWND b) {
   repaint_after_focus_change(b);
 }
 
+bool can_take_focus_back(HWND control, HWND parent) {
+  return control && IsWindow(control) && GetParent(control) == parent && IsWindowVisible(control) &&
+         !(GetWindowStyle(control) & STYLE_DISABLED);
+}
+
 // The pointer's own focus change is marked before the focus messages it
-// causes arrive, so that they do not announce it a second time.
+// causes arrive, so that they do not announce it a second time. A pointer
+// that only passed over the button gives the focus back to the control that
+// had it; after a press, or with none to give it to, the button keeps it and
+// shows it, so that the focus is never held out of sight.
 void pointer_crossed(HWND b, bool entered) {
   ButtonData* data = DataOf(b);
-  data->status |= BUTTON_STATUS_POINTER_FOCUS;
+  const HWND parent = GetParent(b);
   if (entered) {
-    data->status |= BUTTON_STATUS_FOCUSED;
+    const HWND before = GetFocusChild(parent);
+    data->focus_before_pointer = before != b ? before : 0;
+    data->status |= BUTTON_STATUS_POINTER_FOCUS | BUTTON_STATUS_FOCUSED;
     SetFocusChild(b);
     notify_optional(b, NOTIFY_BTN_FOCUS_IN);
-  } else {
-    data->status &= ~BUTTON_STATUS_FOCUSED;
-    SendMessage(b, MSG_FOCUS_LOST, 0, 0);
-    notify_optional(b, NOTIFY_BTN_FOCUS_OUT);
+    repaint_after_focus_change(b);
+    return;
   }
-  repaint_after_focus_change(b);
+  const HWND back = std::exchange(data->focus_before_pointer, HWND(0));
+  if (GetFocusChild(parent) == b && can_take_focus_back(back, parent)) SetFocusChild(back);
 }
 
 LRESULT create(HWND b) {

@@ -362,6 +362,80 @@ SpintimeField* numbered_field(const ComboBoxData& d, WPARAM number) {
   return &s->fields[number - 1];
 }
 
+// ---- typing a time ------------------------------------------------------------------
+// Typed digits overwrite the text one digit at a time, so that its fields stay
+// where they are; a field whose last digit is typed settles into its range.
+
+bool is_time_separator(char c) { return c == ':' || c == '-'; }
+
+// The recorder's panel digits (131-140) and keypad digits (194-203), 1-9 then 0.
+char recorder_digit(int key) {
+  if (key >= 131 && key <= 140) return key == 140 ? '0' : char('1' + key - 131);
+  if (key >= 194 && key <= 203) return key == 203 ? '0' : char('1' + key - 194);
+  return 0;
+}
+
+// Typing puts a dropped spinner away, as the keys do a date box's calendar.
+void start_typing(HWND cb, ComboBoxData& d, int caret) {
+  if (d.state & CB_STATE_OPEN) hide_drop_down(d, d.spinner);
+  if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_SEL_CHANGED);
+  set_read_only(d.edit, false);
+  IncludeWindowStyle(d.edit, EDIT_STYLE_DIGITS);
+  SendMessage(d.edit, MSG_EDIT_SET_LIMIT, WPARAM(time_limit(d)), 0);
+  ComboKeyHandling() = kComboEditing;
+  SendMessage(d.edit, MSG_EDIT_SET_CARET_POS, 0, caret);
+  ShowCaret(d.edit);
+}
+
+// The text applied to the spinner and shown as the spinner holds it; the caret stays.
+void settle_time(HWND cb, ComboBoxData& d, int caret) {
+  apply_time(cb, d);
+  refresh_spinner(d);
+  SendMessage(d.edit, MSG_EDIT_SET_CARET_POS, 0, caret);
+  if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_SEL_CHANGED);
+}
+
+void type_time_digit(HWND cb, ComboBoxData& d, char digit) {
+  if (!editing(d)) start_typing(cb, d, 0);
+  std::string text = ComboEditText(cb, d, 16);
+  size_t at = size_t(std::max(caret_index(d), 0));
+  while (at < text.size() && is_time_separator(text[at])) ++at;
+  if (at >= text.size()) return;
+  text[at++] = digit;
+  ComboSetEditText(cb, d, text);
+  const bool field_done = at == text.size() || is_time_separator(text[at]);
+  if (at < text.size() && is_time_separator(text[at])) ++at;
+  if (field_done)
+    settle_time(cb, d, int(at));
+  else
+    SendMessage(d.edit, MSG_EDIT_SET_CARET_POS, 0, int(at));
+}
+
+// Backspace clears the digit before the caret and steps back over it.
+void erase_time_digit(HWND cb, ComboBoxData& d) {
+  if (!editing(d)) start_typing(cb, d, int(ComboEditText(cb, d, 16).size()));
+  std::string text = ComboEditText(cb, d, 16);
+  size_t at = size_t(std::clamp(caret_index(d), 0, int(text.size())));
+  while (at > 0 && is_time_separator(text[at - 1])) --at;
+  if (at == 0) return;
+  text[--at] = '0';
+  ComboSetEditText(cb, d, text);
+  SendMessage(d.edit, MSG_EDIT_SET_CARET_POS, 0, int(at));
+}
+
+bool time_character(HWND cb, ComboBoxData& d, WPARAM c) {
+  if (!d.edit || !spinner_record(d)) return false;
+  if (c >= '0' && c <= '9') {
+    type_time_digit(cb, d, char(c));
+    return true;
+  }
+  if (c == 8 || c == 127) {
+    erase_time_digit(cb, d);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- date kind --------------------------------------------------------------------
@@ -543,6 +617,10 @@ void ComboTimePress(HWND cb, ComboBoxData& d) {
 LRESULT ComboTimeKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   const int key = int(w & 0xFFFF);
   if (!d.edit) return 0;
+  if (const char digit = recorder_digit(key)) {
+    time_character(cb, d, WPARAM(digit));
+    return 0;
+  }
   if (!editing(d)) {
     if (key == KEY_CODE_ESCAPE && (d.state & CB_STATE_OPEN)) {
       ComboKeyHandling() = kComboIdle;
@@ -589,10 +667,13 @@ void ComboTimeFocusLost(HWND cb, ComboBoxData& d) {
   refresh_spinner(d);
 }
 
-LRESULT ComboTimeProc(HWND, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled) {
+LRESULT ComboTimeProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled) {
   *handled = true;
   SpintimeData* s = spinner_record(d);
   switch (message) {
+    case MSG_CHARACTER:
+      if (time_character(cb, d, w)) return 0;
+      break;
     case MSG_CB_TIME_SET_FIELDS:
       if (!s || w < 1 || w > 4) return 0;
       s->field_count = int(w);

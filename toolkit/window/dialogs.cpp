@@ -126,10 +126,18 @@ void end_standing_dialog(HWND dialog, int result, bool quit) {
   if (quit) PostQuitMessage(dialog);
 }
 
-int* result_slot(HWND dialog) {
+// What a modal run keeps beside its dialog: the result slot, and whether the
+// run took its host's input; only then does the end give the host back, so
+// that a dialog over a host another dialog holds leaves it to that one.
+struct ModalRun {
+  int result = DLG_ID_CANCEL;
+  bool held_host = false;
+};
+
+ModalRun* modal_run(HWND dialog) {
   LiveWindow live(dialog);
   if (!live || live->kind != kKindMainWindow) return nullptr;
-  return reinterpret_cast<int*>(static_cast<WindowFields*>(live.get())->additional_data2);
+  return reinterpret_cast<ModalRun*>(static_cast<WindowFields*>(live.get())->additional_data2);
 }
 
 }  // namespace
@@ -167,7 +175,7 @@ HWND CreateMainWindowIndirectParam(const DialogTemplate* dialog, HWND owner, WND
 }
 
 int DialogBoxIndirectParam(const DialogTemplate* dialog, HWND owner, WNDPROC proc, LPARAM param) {
-  int result = DLG_ID_CANCEL;
+  ModalRun run;
   if (!template_is_sound(dialog)) return -1;
   HWND host = dialog_host(owner);
   DialogCreateInfo create{
@@ -178,24 +186,25 @@ int DialogBoxIndirectParam(const DialogTemplate* dialog, HWND owner, WNDPROC pro
     window = CreateMainWindow(&create.info);
   }
   if (window == HWND_INVALID) return -1;
-  SetWindowAdditionalData2(window, reinterpret_cast<LPARAM>(&result));
-  bool held = hold_host(host);
+  SetWindowAdditionalData2(window, reinterpret_cast<LPARAM>(&run));
+  run.held_host = hold_host(host);
   start_dialog(window, param);
   bool quit = run_modal_loop(window);
-  end_standing_dialog(window, result, quit);
-  if (held) give_back_held_host(host);
+  end_standing_dialog(window, run.result, quit);
+  if (run.held_host) give_back_held_host(host);
   MainWindowThreadCleanup(window);
-  return result;
+  return run.result;
 }
 
 int EndDialog(HWND dialog, int result) {
-  int* slot = result_slot(dialog);
-  if (!slot) return 0;
-  *slot = result;
+  ModalRun* run = modal_run(dialog);
+  if (!run) return 0;
+  run->result = result;
+  const bool held_host = run->held_host;
   HWND host = GetHosting(dialog);
   HWND active = GetActiveWindow();
   DestroyMainWindow(dialog);
-  if (host == desktop_window() || !(GetWindowExStyle(host) & EXSTYLE_MODAL_DISABLED)) return 1;
+  if (!held_host || host == desktop_window() || !(GetWindowExStyle(host) & EXSTYLE_MODAL_DISABLED)) return 1;
   give_back_host(host, active == dialog);
   return 1;
 }
