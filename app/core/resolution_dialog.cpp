@@ -1,5 +1,7 @@
 #include "core/resolution_dialog.h"
 
+#include <algorithm>
+
 #include "core/app_messages.h"
 #include "core/caption_format.h"
 #include "core/device.h"
@@ -195,8 +197,12 @@ void start_hint(HWND dialog) {
   SetTimer(dialog, TIMER_SHUTDOWN_HINT, 10);
   const ControlLayout* item = layout_item("shutdownhint", "hint");
   if (!item) return;
-  HWND hint = CreateWindowEx("static", "", 0x48000000, 0x20, SHUTDOWNHINT_ID_HINT, item->x, item->y, item->w,
-                             item->h, dialog, 0);
+  Rect client{};
+  GetClientRect(dialog, &client);
+  // Centred in the box, now that no title bar takes its top.
+  const int y = std::max(0, (client.bottom - client.top - item->h) / 2);
+  HWND hint = CreateWindowEx("static", "", 0x48000001, 0x20, SHUTDOWNHINT_ID_HINT, item->x, y, item->w, item->h,
+                             dialog, 0);
   const char* caption = layout_caption("shutdownhint", hint_key(hint_kind));
   char text[kTextSize];
   format_caption(text, sizeof text, "%s", "s", caption ? caption : "");
@@ -236,7 +242,9 @@ void open_shutdownhint(HWND parent, int kind) {
   int reference[2] = {screen_width(), screen_height()};
   if (restore_defaults_record.flag) get_video_image_size(restore_defaults_record.info, main_output, reference);
   DialogTemplate dialog{};
-  dialog.style = 0x38400000;
+  // A bordered box without a title bar: the hint has no title, and an
+  // untitled caption would stand as an empty band over its one line.
+  dialog.style = STYLE_VISIBLE | STYLE_BORDER;
   dialog.ex_style = 0x20000000;
   dialog.caption = "";
   if (const ControlLayout* item = layout_item("shutdownhint", "win_shutdownhint")) {

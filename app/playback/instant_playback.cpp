@@ -91,7 +91,10 @@ void create_instant_controls(HWND window) {
   int w = client.right - (third + width_of(instant_pictures.exit) + width_of(instant_pictures.play) + client.left + 4);
   if (const ControlLayout* item = layout_item(kInstantSection, "playback_instant_prog")) {
     const int h = item->h;
-    const int y = (client.bottom - client.top - h) / 2;
+    // Centred in the strip the buttons sit in, not across the whole window:
+    // below the strip the bar would straddle the strip's edge.
+    const int band = grip_height() > 0 ? grip_height() : client.bottom - client.top;
+    const int y = (band - h) / 2;
     const HWND bar = CreateWindowEx("trackbar", "", STYLE_VISIBLE | STYLE_CHILD, 0, ID_INSTANT_PROGRESS, x, y,
                                     w, h, window, 0);
     if (valid_window(bar)) {

@@ -5,8 +5,10 @@
 // A control's thread asks for a tip with MSG_TIP_SHOW (wParam the control,
 // lParam the point y << 16 | x) as a notify message; the tip window then
 // sends the control MSG_QUERY_TIP_TEXT (wParam the point, lParam a TipRecord)
-// and shows the text at its next timer tick. MSG_TIP_HIDE hides it,
-// MSG_TIP_GET_CONTROL answers the control of the last MSG_TIP_SHOW.
+// and shows the text at its next timer tick. MSG_TIP_HIDE hides it (with
+// wParam and lParam a control and its window that the pointer left, only
+// when the last MSG_TIP_SHOW was for one of them), MSG_TIP_GET_CONTROL
+// answers the control of the last MSG_TIP_SHOW.
 #pragma once
 #include <cstdint>
 

@@ -64,7 +64,7 @@ void StepScript::first_step(std::string what, std::function<bool()> ready, std::
 void StepScript::through_main_menu_to(int item) {
   auto popup = std::make_shared<Rect>();
   next_step("live view menu", held([popup] { return popup_rect(*popup); }),
-            [this, popup] { click_at(Point{popup->left + 60, popup->top + 56}); });
+            [this, popup] { click_at(Point{popup->left + 60, popup->top + 20}); });
   next_step("main menu", held([] { return is_open(mainmenu_window); }),
             [this, item] { click_control(GetDlgItem(mainmenu_window, item)); });
 }

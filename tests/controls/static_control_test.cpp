@@ -2,9 +2,12 @@
 // notifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "controls/control_fixture.h"
+#include "gfx/font/system_fonts.h"
 #include "lumgui.h"
 
 namespace {
@@ -119,6 +122,66 @@ TEST_F(StaticTest, ImageAndColourMessages) {
   SendMessage(s, MSG_STATIC_SET_COLOR, 0, 0x123456);
   EXPECT_FALSE(NeedsPaint(s)) << "no repaint";
   EXPECT_EQ(GetWindowBkColor(s), 0x123456u);
+}
+
+// Bands of rows holding anything but the ground colour (the top right pixel).
+int InkedBands(const testsupport::RgbPicture& shown) {
+  const uint8_t* ground = shown.at(shown.width - 1, 0);
+  int bands = 0;
+  bool above = false;
+  for (int y = 0; y < shown.height; ++y) {
+    bool inked = false;
+    for (int x = 0; x < shown.width && !inked; ++x) inked = !std::equal(ground, ground + 3, shown.at(x, y));
+    if (inked && !above) ++bands;
+    above = inked;
+  }
+  return bands;
+}
+
+// Pixels off the ground colour right of x in the top rows.
+int InkRightOf(const testsupport::RgbPicture& shown, int x0, int rows) {
+  const uint8_t* ground = shown.at(shown.width - 1, 0);
+  int ink = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = x0; x < shown.width; ++x) ink += !std::equal(ground, ground + 3, shown.at(x, y));
+  return ink;
+}
+
+// A line end in a caption starts a new line in every script, also in a
+// vertically centred static whose caption would fit on one line; it is
+// never drawn as a glyph (the Thai face draws it as an empty box).
+TEST_F(StaticTest, ALineEndStartsANewLineInEveryScript) {
+  constexpr int kEnglish = 1, kRussian = 20, kThai = 10;
+  const struct {
+    int language;
+    const char* caption;  // in the language's charset
+  } cases[] = {
+      {kEnglish, "Start:\n2026-12-17"},
+      {kRussian, "\xbd\xd0\xe7\xd0\xdb\xde:\n2026-12-17"},
+      {kThai, "\xe0\xc3\xd4\xe8\xc1:\n2026-12-17"},
+  };
+  const DWORD styles[] = {STATIC_STYLE_LEFT, STATIC_STYLE_LEFT | STATIC_STYLE_VCENTER};
+  const Rect box{10, 10, 262, 62};
+  for (const auto& c : cases) {
+    ASSERT_EQ(RecreateSystemFonts(c.language), 1);
+    for (DWORD style : styles) {
+      SCOPED_TRACE(testing::Message() << "language " << c.language << ", style " << style);
+      HWND s = Make("static", style, c.caption, box);
+      Pump();
+      const Rect client = ClientOnScreen(box.right, box.bottom);
+      const testsupport::RgbPicture shown = Capture(
+          Rect{client.left + box.left, client.top + box.top, client.left + box.right, client.top + box.bottom});
+      HDC dc = GetClientDC(s);
+      SelectFont(dc, GetWindowFont(s));
+      Size first_line{};
+      GetTextExtent(dc, c.caption, int(std::strchr(c.caption, '\n') - c.caption), &first_line);
+      ReleaseDC(dc);
+      DestroyWindow(s);
+      EXPECT_EQ(InkedBands(shown), 2) << "the caption's two lines";
+      EXPECT_EQ(InkRightOf(shown, first_line.cx + 2, shown.height / 2 - 2), 0) << "after the first line's end";
+    }
+  }
+  ASSERT_EQ(RecreateSystemFonts(kEnglish), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "gfx/font/system_fonts.h"
 #include "support/reference_picture.h"
 #include "trackbar_fixture.h"
 
@@ -61,6 +62,23 @@ TEST_F(TrackbarPixels, EachFormMatchesItsReferencePicture) {
     InvalidateRect(main_, nullptr, 1);
     Paint();
   }
+}
+
+// Thai lines are taller than two fit in the playback page's 40-pixel bar:
+// the cursor's time still ends above the hour numbers, with a clear row.
+TEST_F(TrackbarPixels, TheCursorTimeInThaiEndsAboveTheHourNumbers) {
+  constexpr int kThai = 10, kEnglish = 1;
+  ASSERT_EQ(RecreateSystemFonts(kThai), 1);
+  HWND bar = Make(TRACKBAR_STYLE_TIMEBAR_BOTTOM, 600, 40);
+  Time(bar, "0", "24", "09:30:00");
+  InvalidateRect(bar, nullptr, 1);
+  Paint();
+  const testsupport::RgbPicture shown = Capture(bar);
+  DestroyWindow(bar);
+  EXPECT_EQ(RecreateSystemFonts(kEnglish), 1);
+  InvalidateRect(main_, nullptr, 1);
+  Paint();
+  EXPECT_TRUE(testsupport::matches_reference_picture("trackbar_timebar_thai", shown));
 }
 
 // A drag repaints the two thumbs and the bar between them and nothing else.

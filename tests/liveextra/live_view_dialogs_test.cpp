@@ -16,6 +16,7 @@
 #include "core/quick_toolbar.h"
 #include "core/resolution_dialog.h"
 #include "liveextra/toolbar_fixture.h"
+#include "support/reference_picture.h"
 #include "support/screen_area.h"
 #include "window/menu_alpha_slots.h"
 
@@ -235,6 +236,26 @@ TEST_F(LiveViewDialogsTest, ShutdownHintShowsItsKindIgnoresKeysAndLeavesTheRecor
     EXPECT_EQ(output_copy(output_idle_lock_enabled, main_output), 1) << c.kind;
     EXPECT_EQ(PowerKeyDownFlag.load(), 0) << c.kind << ": the power key works again";
   }
+}
+
+// The restart hint is a plain box with its one line in the middle, no
+// empty title bar over it.
+TEST_F(LiveViewDialogsTest, TheRestartHintAsDrawn) {
+  testsupport::RgbPicture shown;
+  DWORD style = 0;
+  const bool seen = with_modal([&] { open_shutdownhint(live_view(), 1); },
+                               [&](HWND dialog) {
+                                 style = GetWindowStyle(dialog);
+                                 UpdateWindow(dialog, 1);
+                                 settle();
+                                 Rect r{};
+                                 GetWindowRect(dialog, &r);
+                                 shown = testsupport::screen_area(r);
+                                 SendMessage(dialog, MSG_TIMER_FIRED, TIMER_SHUTDOWN_HINT, 0);
+                               });
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(style & STYLE_CAPTION, 0u);
+  EXPECT_TRUE(testsupport::matches_reference_picture("restart_hint", shown));
 }
 
 TEST_F(LiveViewDialogsTest, SmallPreviewPaintsAnAlignedBoxAndLeavesNoAreaBehind) {

@@ -12,6 +12,10 @@
 #include "core/right_menus.h"
 #include "core/rights.h"
 #include "liveview/live_view_fixture.h"
+#include "support/reference_picture.h"
+#include "support/screen_area.h"
+#include "window/menu_records.h"
+#include "window/window_access.h"
 
 namespace {
 
@@ -108,6 +112,31 @@ TEST_F(RightMenuTest, TheChannelsOfTheDeviceInTheLanguagesWords) {
       EXPECT_EQ(items[i].id, 12336 + i);
       EXPECT_EQ(items[i].caption, c.prefix + std::to_string(i + 1));
     }
+  }
+}
+
+// The live view's menu opens on its first item in every language: its
+// untitled header leaves no empty row above Main Menu.
+TEST_F(RightMenuTest, TheMenuStartsWithItsFirstItemInEveryLanguage) {
+  device_caps.live_features |= 0x100;
+  for (int language : {1, 20, 10}) {
+    SCOPED_TRACE(language);
+    app_device_info.language = language;
+    begin_language_switch();
+    finish_language_switch();
+    load_right_menu_resources();
+    const HMENU menu = keep(build_main_right_menu());
+    ASSERT_EQ(TrackPopupMenu(menu, 0, 100, 100, page()), 0);
+    const MenuTrackRecord* shown = DesktopFirstTrackedMenu();
+    ASSERT_NE(shown, nullptr);
+    const std::vector<PopupRow> rows = popup_rows(shown);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_FALSE(rows.front().title);
+    EXPECT_EQ(rows.front().item->id, RMENU_MAINMENU);
+    EXPECT_EQ(rows.front().box.top, shown->rect.top + WinMainMetrics[MWM_menutopmargin]);
+    if (language == 1)
+      EXPECT_TRUE(testsupport::matches_reference_picture("live_right_menu", testsupport::screen_area(shown->rect)));
+    SendMessage(desktop_window(), MSG_DESK_CLOSE_MENU, 0, 1);
   }
 }
 

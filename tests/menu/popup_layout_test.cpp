@@ -4,6 +4,7 @@
 
 #include "menu/menu_fixture.h"
 #include "window/desktop.h"
+#include "window/menu_drawing.h"
 
 namespace menutest {
 namespace {
@@ -98,6 +99,39 @@ TEST_F(PopupLayout, ASubmenuThatDoesNotFitOpensLeftOfItsParent) {
   EXPECT_EQ(beside.rect.left, roomy.rect.right) << "with room it opens on the right";
   DestroyMenu(parent_menu);
   DestroyMenu(sub);
+}
+
+// Only a header with a caption gets a title row: an untitled one, text or
+// picture, leaves the first item at the top of the popup.
+TEST_F(PopupLayout, AnUntitledHeaderLeavesNoEmptyRow) {
+  const struct {
+    const char* name;
+    DWORD type;
+    const char* caption;
+    bool title;
+  } cases[] = {
+      {"titled text", MENU_TYPE_TEXT, "Menu", true},
+      {"untitled text", MENU_TYPE_TEXT, "", false},
+      {"untitled picture", MENU_TYPE_BITMAP, "", false},
+  };
+  for (const auto& c : cases) {
+    MenuItemInfo header{};
+    header.type = c.type;
+    header.state = c.type == MENU_TYPE_BITMAP ? MENU_STATE_DISABLED : 0;
+    header.type_data = const_cast<char*>(c.caption);
+    HMENU menu = CreatePopupMenu(&header);
+    ASSERT_NE(menu, 0u) << c.name;
+    Append(menu, {{"First", 1}, {"Second", 2}});
+    ASSERT_EQ(GetMenuItemCount(menu), 2) << c.name;
+    MenuTrackRecord r = Laid(menu, 100, 100);
+    const std::vector<PopupRow> rows = popup_rows(&r);
+    ASSERT_FALSE(rows.empty()) << c.name;
+    EXPECT_EQ(rows.front().title, c.title) << c.name;
+    const PopupRow& first = rows[c.title ? 1 : 0];
+    EXPECT_EQ(first.item->id, 1) << c.name;
+    if (!c.title) EXPECT_EQ(first.box.top, r.rect.top + MainMetric(MWM_menutopmargin)) << c.name;
+    DestroyMenu(menu);
+  }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(NvrsimTest, AfterTheLiveViewClosesTheWindowSystemIsShutDownAndItEndsWithZer
 TEST(NvrsimTest, TheLiveViewOffScreen) {
   const fs::path popup = fs::temp_directory_path() / ("nvrsim_popup_" + std::to_string(::getpid()) + ".png");
   ProcessResult r = run("LUMGUI_HOST=offscreen ./nvrsim_probe live '" + popup.string() + "'");
-  EXPECT_EQ(r.out, std::string(kStart) + kEnd + "frame video\npopup 512 384 774 748\n");
+  EXPECT_EQ(r.out, std::string(kStart) + kEnd + "frame video\npopup 512 384 774 712\n");
   EXPECT_EQ(r.status, 0);
   const auto picture = testsupport::read_png(popup.string());
   fs::remove(popup);

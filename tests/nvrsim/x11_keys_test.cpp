@@ -182,7 +182,7 @@ TEST_F(X11KeysTest, EscapeOnAMenuPagesDroppedListClosesOnlyTheList) {
   ASSERT_EQ(click_at(Point{512, 384}, 3), 0);
   auto popup = probe_.next("popup", kStepLimit);
   ASSERT_TRUE(popup && popup->size() == 5) << probe_.seen();
-  ASSERT_EQ(click_at(Point{number(*popup, 1) + 60, number(*popup, 2) + 56}), 0);
+  ASSERT_EQ(click_at(Point{number(*popup, 1) + 60, number(*popup, 2) + 20}), 0);
   auto menu = probe_.next("mainmenu", kStepLimit);
   ASSERT_TRUE(menu && menu->size() == 7) << probe_.seen();
   ASSERT_EQ(click_at(Point{number(*menu, 5), number(*menu, 6)}), 0);

@@ -66,8 +66,8 @@ TEST_F(X11LiveViewTest, NoThenTheLivePictureThenTheMenusDownToMaintenanceAndOut)
   ASSERT_EQ(move(4, 4), 0);  // off the menu: no row lit
   EXPECT_TRUE(testsupport::matches_reference_picture("nvrsim_live_popup", x11screen::settled(r)));
 
-  // "Main menu", the first row under the popup's title band.
-  ASSERT_EQ(move(r.left + 60, r.top + 56), 0);
+  // "Main menu", the popup's first row.
+  ASSERT_EQ(move(r.left + 60, r.top + 20), 0);
   ASSERT_EQ(click(1), 0);
   auto menu = probe_.next("mainmenu", kLiveViewLimit);
   ASSERT_TRUE(menu && menu->size() == 7) << probe_.seen();

@@ -128,8 +128,8 @@ class X11PlaybackTest : public x11screen::ProbeWindowTest {
     ASSERT_EQ(click_at(512, 384, 3), 0);
     auto popup = probe_.next("popup", kPlaybackLimit);
     ASSERT_TRUE(popup && popup->size() == 5) << probe_.seen();
-    // "Main menu", the first row under the popup's title band.
-    ASSERT_EQ(click_at(number(*popup, 1) + 60, number(*popup, 2) + 56), 0);
+    // "Main menu", the popup's first row.
+    ASSERT_EQ(click_at(number(*popup, 1) + 60, number(*popup, 2) + 20), 0);
     auto menu = probe_.next("mainmenu", kPlaybackLimit);
     ASSERT_TRUE(menu && menu->size() == 7) << probe_.seen();
     ASSERT_EQ(click_at(number(*menu, 5), number(*menu, 6)), 0);

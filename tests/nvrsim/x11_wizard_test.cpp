@@ -49,8 +49,8 @@ TEST_F(X11WizardTest, RussianThenThreeWrongPasswordsThenTheMenusDownToTheUsers) 
   ASSERT_EQ(click_at(Point{512, 384}, 3), 0);
   auto popup = probe_.next("popup", kWizardLimit);
   ASSERT_TRUE(popup && popup->size() == 5) << probe_.seen();
-  // "Main menu", the first row under the popup's title band.
-  ASSERT_EQ(click_at(Point{number(*popup, 1) + 60, number(*popup, 2) + 56}), 0);
+  // "Main menu", the popup's first row.
+  ASSERT_EQ(click_at(Point{number(*popup, 1) + 60, number(*popup, 2) + 20}), 0);
   auto menu = probe_.next("mainmenu", kWizardLimit);
   ASSERT_TRUE(menu && menu->size() == 7) << probe_.seen();
   ASSERT_EQ(click_at(Point{number(*menu, 5), number(*menu, 6)}), 0);

@@ -183,4 +183,33 @@ TEST_F(InstantPlaybackTest, TheWindowAsDrawn) {
   });
 }
 
+// Below the strip the window shows only its plain fill: the progress bar
+// stays in the strip with the buttons.
+TEST_F(InstantPlaybackTest, TheProgressBarStaysInsideTheStrip) {
+  Bitmap strip{};
+  ASSERT_EQ(GetLayoutBitmap("leftmenu", "leftclick_bg_bmp", &strip), 1);
+  run_window([&](HWND window) {
+    UpdateWindow(window, 1);
+    pump();
+    Rect r{};
+    GetWindowRect(window, &r);
+    const int band = static_cast<int>(strip.height);
+    ASSERT_GT(r.bottom - r.top, band);
+    const testsupport::RgbPicture below =
+        testsupport::screen_area(Rect{r.left, r.top + band, r.right, r.bottom});
+    int stray = 0;
+    for (int y = 0; y < below.height; ++y)
+      for (int x = 0; x < below.width; ++x) {
+        const uint8_t* p = below.at(x, y);
+        if (p[0] != 34 || p[1] != 34 || p[2] != 34) ++stray;
+      }
+    EXPECT_EQ(stray, 0) << "pixels other than the fill below the strip";
+    const HWND bar = GetDlgItem(window, ID_INSTANT_PROGRESS);
+    Rect b{};  // in the window's client coordinates
+    GetWindowRect(bar, &b);
+    EXPECT_GE(b.top, 0);
+    EXPECT_LE(b.bottom, band);
+  });
+}
+
 }  // namespace

@@ -3,9 +3,13 @@
 // the pointer coming onto the tip.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "host/offscreen.h"
+#include "support/watchdog.h"
 #include "tip/tip_fixture.h"
 
 namespace tiptest {
@@ -59,6 +63,43 @@ TEST_F(TipTest, KeysPressesAndMenuClosesHideTheTipUntilTheNextRequest) {
     EXPECT_TRUE(Shown()) << c.name << ": a new request shows it again";
     SendMessage(tip_, MSG_TIP_HIDE, 0, 0);
   }
+}
+
+// The pointer leaves a window while the tip is still asking another thread's
+// control: the show for the left window's control, queued behind, must not
+// come up after the pointer has gone.
+TEST_F(TipTest, LeavingAWindowHidesAShowStillQueuedForItsControl) {
+  Watchdog watchdog(std::chrono::seconds(60), "leaving a window while the tip is busy");
+  TipAnswer busy_answer, answer;
+  std::atomic<HWND> busy{0};
+  std::atomic<bool> release{false};
+  std::thread other([&] {
+    HWND own = MakeMainWindow(Rect{0, 700, 200, 760});
+    busy = CreateWindowEx("tipped", "", STYLE_VISIBLE, 0, 100, 10, 10, 100, 30, own,
+                          reinterpret_cast<LPARAM>(&busy_answer));
+    while (!release) std::this_thread::yield();  // the tip's question waits meanwhile
+    PumpMessages(own);
+    while (busy_answer.asked == 0) PumpMessages(own);
+    DestroyAndCleanUp(own);
+  });
+  while (!busy) std::this_thread::yield();
+  HWND control = Control(Rect{400, 300, 520, 330}, &answer);
+  HWND elsewhere = MakeMainWindow(Rect{700, 500, 900, 600});
+  PointerTo(Point{450, 315});  // onto the control: it becomes the host's hover child
+  ASSERT_TRUE(AwaitDesktopRouted(host_));
+  SendNotifyMessage(tip_, MSG_TIP_SHOW, busy, MAKE_POINT_PARAM(50, 720));
+  SendNotifyMessage(tip_, MSG_TIP_SHOW, control, MAKE_POINT_PARAM(450, 315));
+  PointerTo(Point{800, 550});  // off the host, onto another window
+  EXPECT_TRUE(AwaitDesktopRouted(host_));
+  PumpMessages(host_);
+  release = true;
+  other.join();
+  // The tip asks the control on this thread, then takes what followed.
+  EXPECT_TRUE(PumpUntil([&] { return answer.asked == 1; }));
+  EXPECT_TRUE(AwaitNotificationsServed(tip_));
+  Tick();
+  EXPECT_FALSE(Shown()) << "the tip of a control the pointer left came up";
+  DestroyAndCleanUp(elsewhere);
 }
 
 }  // namespace

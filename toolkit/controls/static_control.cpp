@@ -100,7 +100,11 @@ void paint_text(HWND w, HDC dc, const Rect& client) {
     r.right -= kTextInset;
     vcenter = true;
   }
-  if (vcenter && text_size(dc, caption).cx <= r.right - r.left) format |= TEXTFMT_SINGLELINE | TEXTFMT_VCENTER;
+  // A caption with a line end is two lines however short: as one line its
+  // line end would be drawn as a glyph (an empty box in some faces).
+  const bool one_line = caption && !std::strpbrk(caption, "\r\n");
+  if (vcenter && one_line && text_size(dc, caption).cx <= r.right - r.left)
+    format |= TEXTFMT_SINGLELINE | TEXTFMT_VCENTER;
   SetBkMode(dc, BM_TRANSPARENT);
   SetBkColor(dc, GetWindowBkColor(w));
   if (has_style(w, STATIC_STYLE_NO_PREFIX)) format |= 0x800;

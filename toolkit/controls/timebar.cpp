@@ -8,6 +8,7 @@
 
 #include "controls/control_conventions.h"
 #include "controls/trackbar_data.h"
+#include "lumgui/font.h"
 #include "lumgui/gdi.h"
 #include "lumgui/metrics.h"
 #include "lumgui/msgnum.h"
@@ -153,12 +154,45 @@ void Zoom(HWND window, TrackbarData& d, int id) {
 struct TextMeasure {
   int width;
   int font_size;
+  int ascent;
+  int digit_height;  // of the digits the time and the hours are written in
 };
 
 TextMeasure Measure(HDC dc, const char* text) {
   Size size{};
   GetTextExtent(dc, text, -1, &size);
-  return {size.cx, GetFontHeight(dc)};
+  LogFont* font = GetCurFont(dc);
+  FontMetrics metrics{};
+  GlyphBitmap digit{};
+  if (font) {
+    GetFontMetrics(font, &metrics);
+    GetGlyphBitmap(font, "0", 1, &digit);
+  }
+  const int font_size = GetFontHeight(dc);
+  return {size.cx, font_size, metrics.ascent > 0 ? metrics.ascent : font_size,
+          digit.box_height > 0 ? digit.box_height : font_size};
+}
+
+constexpr int kDigitGap = 2;  // clear rows between the time's digits and the numbers'
+
+// The hour numbers' line over a scale at the bottom. When two lines of the
+// font do not fit (scripts with tall marks have tall lines), the time rises
+// into its own empty leading and the numbers sink into their empty descent
+// as far as their digits need, never onto the hour marks.
+int NumbersTop(int height, int hour, const TextMeasure& m) {
+  const int numbers_top = height - hour - m.font_size - 2;
+  if (numbers_top >= m.font_size) return numbers_top;
+  const int below_the_time = 2 * m.digit_height + kDigitGap - m.ascent;
+  const int lowest = height - hour - 3 - m.ascent;
+  return std::max(numbers_top, std::min(below_the_time, lowest));
+}
+
+// The cursor's time above those numbers.
+int TopAboveTheNumbers(int height, int hour, const TextMeasure& m) {
+  const int numbers_top = NumbersTop(height, hour, m);
+  if (numbers_top >= m.font_size) return numbers_top - m.font_size;
+  const int leading = std::max(0, m.ascent - m.digit_height);
+  return std::min(0, std::max(-leading, numbers_top - m.digit_height - kDigitGap));
 }
 
 Rect TextRectIn(HWND window, int position, TextMeasure m) {
@@ -170,7 +204,7 @@ Rect TextRectIn(HWND window, int position, TextMeasure m) {
   if (GetWindowStyle(window) & TRACKBAR_STYLE_TIMEBAR_TOP)
     top = std::min(m.font_size + hour + 2, height - m.font_size);
   else
-    top = std::max(0, height - 2 * m.font_size - hour - 2);
+    top = TopAboveTheNumbers(height, hour, m);
   return Rect{x, top, x + m.width, top + m.font_size};
 }
 
@@ -192,12 +226,12 @@ void PaintScale(HWND window, HDC dc, const TrackbarData& d, const Rect& c) {
   if (range <= 0) return;
   const Bitmap* hour = TrackbarPicture("timebar_hour");
   const Bitmap* minute = TrackbarPicture("timebar_min");
-  const int hour_h = HeightOf(hour), hour_w = WidthOf(hour), font = GetFontHeight(dc);
+  const int hour_h = HeightOf(hour), hour_w = WidthOf(hour);
   const int height = c.bottom - c.top;
   const bool top_scale = GetWindowStyle(window) & TRACKBAR_STYLE_TIMEBAR_TOP;
   const int hour_y = top_scale ? 2 : height - hour_h - 2;
   const int minute_y = top_scale ? 2 : height - HeightOf(minute) - 2;
-  const int label_y = top_scale ? hour_h + 2 : height - hour_h - font - 2;
+  const int label_y = top_scale ? hour_h + 2 : NumbersTop(height, hour_h, Measure(dc, "0"));
   const int baseline_y = top_scale ? 2 : height - 2;
   const DWORD style = GetWindowStyle(window);
   const int left_limit = (style & TRACKBAR_STYLE_ZOOM_LEFT) ? 2 * WidthOf(TrackbarPicture("zoom_bk_normal")) + 2 : 0;

@@ -120,6 +120,16 @@ void hide_tip(HWND tip) {
   if (IsWindowVisible(tip)) ShowWindow(tip, SHOW_CMD_HIDE);
 }
 
+// A hide that names the controls the pointer left (wParam, lParam) is for
+// the tip only while that tip is theirs; one with none is for any tip. It
+// comes through the queue after the show it follows, so a show still
+// waiting when the pointer left is hidden too, while a newer show for
+// another window's control is left alone.
+bool hide_is_for_the_tip(HWND left, HWND left_window) {
+  if (!left && !left_window) return true;
+  return g_tip.last_control == left || g_tip.last_control == left_window;
+}
+
 LRESULT on_created(HWND tip) {
   bool free = false;
   if (!g_tip_claimed.compare_exchange_strong(free, true)) return -1;
@@ -200,7 +210,7 @@ LRESULT TipWindowProc(HWND tip, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_TIP_SHOW:
       return on_show_request(static_cast<HWND>(wParam), lParam);
     case MSG_TIP_HIDE:
-      hide_tip(tip);
+      if (hide_is_for_the_tip(static_cast<HWND>(wParam), static_cast<HWND>(lParam))) hide_tip(tip);
       return 0;
     case MSG_TIP_GET_CONTROL:
       return static_cast<LRESULT>(g_tip.last_control);

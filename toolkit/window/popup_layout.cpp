@@ -59,6 +59,17 @@ RowSize measure_row(HDC dc, const MenuItemRecord* item, const PopupMeasures& m, 
 
 bool is_header(const MenuItemRecord* menu) { return menu->kind == MENU_KIND_POPUP; }
 
+// A title row only for a header with something to show: a picture-type or
+// uncaptioned header would stand as an empty band above the items.
+bool has_title_row(const MenuItemRecord* menu) {
+  if (!is_header(menu)) return false;
+  const DWORD type = menu->item_type;
+  if (type & (MENU_TYPE_BANNER | MENU_TYPE_NODRAW | MENU_TYPE_SEPARATOR)) return true;
+  if (type & MENU_TYPE_BITMAP) return false;
+  const char* text = static_cast<const char*>(menu->type_data);
+  return text && *text;
+}
+
 void mark_columns(MenuItemRecord* menu, const std::vector<MenuItemRecord*>& items, int columns) {
   const DWORD bits = columns == 3 ? MENU_TYPE_THREE_COLUMNS : columns == 2 ? MENU_TYPE_TWO_COLUMNS : 0;
   auto mark = [&](MenuItemRecord* r) {
@@ -82,7 +93,7 @@ struct ColumnWidth {
 
 ColumnWidth column_width(const MenuTrackRecord* r, HDC dc, const PopupMeasures& m) {
   ColumnWidth c;
-  if (is_header(r->menu)) {
+  if (has_title_row(r->menu)) {
     RowSize title = measure_row(dc, r->menu, m, true);
     c.widest = title.width;
     c.text = title.text;
@@ -188,7 +199,7 @@ void LayoutPopupMenu(MenuTrackRecord* r) {
   mark_columns(r->menu, items, columns);
 
   int height = MainMetric(MWM_menutopmargin);
-  if (is_header(r->menu)) {
+  if (has_title_row(r->menu)) {
     r->menu->size = measure_row(dc, r->menu, m, true).height + 2 * m.ry;
     height += r->menu->size;
   }
@@ -214,7 +225,7 @@ std::vector<PopupRow> laid_out_popup_rows(const MenuTrackRecord* r) {
   const int left = rect.left + MainMetric(MWM_menuleftmargin);
   const int right = rect.right - MainMetric(MWM_menurightmargin);
   int top = rect.top + MainMetric(MWM_menutopmargin);
-  if (is_header(r->menu)) {
+  if (has_title_row(r->menu)) {
     rows.push_back(PopupRow{r->menu, Rect{left, top, right, top + r->menu->size}, true});
     top += r->menu->size;
   }

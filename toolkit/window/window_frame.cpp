@@ -255,11 +255,10 @@ void forget_hover_child(WindowFields* w) {
 // The pointer left the window: its hover child hears it, and a tip about
 // either goes.
 void leave_hover_child(HWND window, HWND hover, int x, int y) {
+  // Named, the hide is weighed by the tip after any show still queued to
+  // it: asked here, the tip would not know yet of a show for this control.
   const HWND tip = GetTipWindow();
-  if (tip != HWND_INVALID) {
-    const auto shown = static_cast<HWND>(SendMessage(tip, MSG_TIP_GET_CONTROL, 0, 0));
-    if (shown == window || shown == hover) SendNotifyMessage(tip, MSG_TIP_HIDE, 0, 0);
-  }
+  if (tip != HWND_INVALID) SendNotifyMessage(tip, MSG_TIP_HIDE, hover, window);
   if (!soft_keyboard_visible()) queue_message(hover, MSG_POINTER_ENTER_LEAVE, 0, 0);
   if (IsOnCurrentOutput(hover)) queue_message(hover, MSG_FRAME_POINTER_MOVED, HIT_OUTSIDE, MAKE_POINT_PARAM(x, y));
 }

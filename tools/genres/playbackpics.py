@@ -203,9 +203,14 @@ SIDEBAR_BUTTON = (80, 32)
 
 
 def _sidebar_button(draw, colour, tones):
-    """A side-bar button: a raised box with a 24-pixel glyph in its middle."""
+    """A side-bar button's face: a 24-pixel glyph in its middle on a clear ground.
+
+    The button's own push strip shows through around the glyph, so focus turns
+    the whole button blue as on every other push button; an opaque box here
+    would stand taller than the strip with blue ends beside it.
+    """
     w, h = SIDEBAR_BUTTON
-    c = _box(w, h, tones.raised)
+    c = Canvas(w, h)
     draw(c, Box((w - 24) / 2, (h - 24) / 2, 24, 24), colour, tones)
     return c
 
