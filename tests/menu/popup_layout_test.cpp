@@ -129,7 +129,9 @@ TEST_F(PopupLayout, AnUntitledHeaderLeavesNoEmptyRow) {
     EXPECT_EQ(rows.front().title, c.title) << c.name;
     const PopupRow& first = rows[c.title ? 1 : 0];
     EXPECT_EQ(first.item->id, 1) << c.name;
-    if (!c.title) EXPECT_EQ(first.box.top, r.rect.top + MainMetric(MWM_menutopmargin)) << c.name;
+    if (!c.title) {
+      EXPECT_EQ(first.box.top, r.rect.top + MainMetric(MWM_menutopmargin)) << c.name;
+    }
     DestroyMenu(menu);
   }
 }

@@ -191,7 +191,9 @@ TEST_F(X11RecorderKeysTest, DigitsTypedIntoATimePeriod) {
   ASSERT_EQ(click_at(number(*edit, 1), number(*edit, 2)), 0);
   auto all_day = probe_.next("allday", kLimit);
   ASSERT_TRUE(all_day && all_day->size() == 4) << probe_.seen();
-  if (all_day->at(1) == "1") ASSERT_EQ(click_at(number(*all_day, 2), number(*all_day, 3)), 0);
+  if (all_day->at(1) == "1") {
+    ASSERT_EQ(click_at(number(*all_day, 2), number(*all_day, 3)), 0);
+  }
   auto period = probe_.next("period", kLimit);
   ASSERT_TRUE(period && period->size() == 3) << probe_.seen();
   ASSERT_EQ(click_at(number(*period, 1), number(*period, 2)), 0);
