@@ -134,8 +134,9 @@ TEST_F(RightMenuTest, TheMenuStartsWithItsFirstItemInEveryLanguage) {
     EXPECT_FALSE(rows.front().title);
     EXPECT_EQ(rows.front().item->id, RMENU_MAINMENU);
     EXPECT_EQ(rows.front().box.top, shown->rect.top + WinMainMetrics[MWM_menutopmargin]);
-    if (language == 1)
+    if (language == 1) {
       EXPECT_TRUE(testsupport::matches_reference_picture("live_right_menu", testsupport::screen_area(shown->rect)));
+    }
     SendMessage(desktop_window(), MSG_DESK_CLOSE_MENU, 0, 1);
   }
 }
