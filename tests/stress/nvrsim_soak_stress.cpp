@@ -26,7 +26,7 @@ using testsupport::number;
 struct Place {
   int x, y;
 };
-constexpr Place kLiveViewMenuAt{500, 400}, kMainMenuItem{570, 456};
+constexpr Place kLiveViewMenuAt{500, 400}, kMainMenuItem{570, 420};
 constexpr Place kPages[] = {{751, 315} /* Record */, {271, 430} /* Camera */, {391, 430} /* System */};
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 constexpr const char* kKeys[] = {"Up", "Down", "Left", "Right", "Tab", "shift+Tab", "Return",
