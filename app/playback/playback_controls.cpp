@@ -39,14 +39,19 @@ int text_width(HWND window, const char* key) {
   return size.cx + 2;
 }
 
+// An entry is its colour box and, a gap to the right, its text; entries
+// stand side by side, the last one at the right edge.
+constexpr int kLegendGap = 4;
+
 void compute_legend(HWND window, int right) {
   static const char* const kKeys[] = {"playback_record_type_normal", "playback_record_type_event",
                                       "playback_record_type_smart"};
-  int t[3];
-  for (int i = 0; i < 3; ++i) t[i] = text_width(window, kKeys[i]);
-  legends[0] = {right - t[0] - t[1] - t[2] - 48, t[0]};
-  legends[1] = {right - t[1] - t[2] - 32, t[1]};
-  legends[2] = {right - t[2] - 16, t[2]};
+  int x = right;
+  for (int i = 2; i >= 0; --i) {
+    const int t = text_width(window, kKeys[i]);
+    x -= t + kLegendBoxSize + kLegendGap;
+    legends[i] = {x, t};
+  }
   for (int i = 0; i < 3; ++i) {
     if (const ControlLayout* record = controls_item(kKeys[i])) legends[i].x -= record->x;
   }
@@ -58,8 +63,9 @@ void create_legend_texts(HWND window, int bottom, int first_id, int count, DWORD
   for (int i = 0; i < count; ++i) {
     const ControlLayout* record = controls_item(kKeys[i]);
     if (!record) continue;
-    CreateWindowEx("static", controls_caption(record), style, 0x220, first_id + i, legends[i].x + 16,
-                   bottom - record->y, legends[i].text_width, record->h, window, 0);
+    const int x = legends[i].x + kLegendBoxSize + kLegendGap;
+    CreateWindowEx("static", controls_caption(record), style, 0x220, first_id + i, x, bottom - record->y,
+                   legends[i].text_width, record->h, window, 0);
   }
 }
 

@@ -11,6 +11,8 @@ struct legend_entry {
   int text_width;  // -1 without a caption
 };
 const legend_entry& playback_legend(int kind);
+// The side of a legend entry's colour box.
+constexpr int kLegendBoxSize = 16;
 
 void create_playback_controls(HWND window, int output);
 // A bar button of the output's layout item and picture in the standard

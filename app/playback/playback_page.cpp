@@ -237,7 +237,7 @@ void paint_playback_page(int output, HWND window) {
       const ControlLayout* item = playback_item(output, "playback", kKeys[i]);
       if (!item) continue;
       SetBrushColor(dc, record_type_colour(i));
-      FillBox(dc, playback_legend(i).x, client.bottom - item->y, 16, 16);
+      FillBox(dc, playback_legend(i).x, client.bottom - item->y, kLegendBoxSize, kLegendBoxSize);
     }
   }
   EndPaint(window, dc);

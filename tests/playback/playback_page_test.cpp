@@ -2,6 +2,7 @@
 // bar and the way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "config/layout_store.h"
@@ -14,6 +15,7 @@
 #include "lumgui/monthcalendar.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
+#include "playback/playback_controls.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_page.h"
 #include "playback/playback_sidebar.h"
@@ -145,6 +147,39 @@ TEST_F(PlaybackPageTest, TheOtherBarsLeaveNoVoiceButton) {
       switch_playback_mode(3, dialog, mode);
       PumpMessages(dialog);
       EXPECT_FALSE(IsWindowVisible(voice)) << "mode " << mode;
+    }
+  });
+}
+
+// Each legend text keeps a gap from its colour box: the columns right of
+// the box hold no ink, in the normal and the smart bar.
+TEST_F(PlaybackPageTest, LegendTextsStandClearOfTheirColourBoxes) {
+  playback_opened_from_menu[3] = 1;
+  run_page([&](HWND dialog) {
+    struct Case {
+      int mode, first_id, count;
+    } const cases[] = {{PLAY_MODE_NORMAL, ID_LEGEND_NORMAL, 2}, {PLAY_MODE_SMART, ID_SMART_LEGEND, 3}};
+    for (const Case& c : cases) {
+      switch_playback_mode(3, dialog, c.mode);
+      PumpMessages(dialog);
+      for (int i = 0; i < c.count; ++i) {
+        const HWND text = GetDlgItem(dialog, c.first_id + i);
+        ASSERT_NE(text, HWND_INVALID);
+        ASSERT_TRUE(IsWindowVisible(text)) << c.first_id + i;
+        Rect r{};
+        GetWindowRect(text, &r);
+        const int box_right = playback_legend(i).x + kLegendBoxSize;
+        Rect gap{box_right, r.top, box_right + 3, r.bottom};
+        ClientToScreen(dialog, &gap.left, &gap.top);
+        ClientToScreen(dialog, &gap.right, &gap.bottom);
+        const testsupport::RgbPicture shot = testsupport::screen_area(gap);
+        ASSERT_FALSE(shot.rgb.empty());
+        int ink = 0;
+        for (int y = 0; y < shot.height; ++y)
+          for (int x = 0; x < shot.width; ++x)
+            if (!std::equal(shot.at(x, y), shot.at(x, y) + 3, shot.at(0, 0))) ++ink;
+        EXPECT_EQ(ink, 0) << "mode " << c.mode << ", entry " << i;
+      }
     }
   });
 }

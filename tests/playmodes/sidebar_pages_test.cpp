@@ -326,4 +326,39 @@ TEST_F(SidebarPagesTest, AClosedPopUpLeavesTheSearchPageAsItWas) {
   });
 }
 
+// The start and end rows stand inside their group frames: both side lines
+// of each frame run on, unbroken, past the date and time fields.
+TEST_F(SidebarPagesTest, DateAndTimeFieldsLeaveTheirGroupFramesWhole) {
+  run_page([&](HWND dialog) {
+    struct Case {
+      const char* mode;
+      int menu_id, sheet, index;
+    } const cases[] = {{"event", ID_MENU_EVENT, kSheet, 1},
+                       {"tag", ID_MENU_TAG, kSheet, 3},
+                       {"picture", ID_MENU_PICTURE, ID_SIDEBAR_PIC_SHEET, 1}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.mode);
+      choose_mode(dialog, c.menu_id);
+      const HWND page = sidebar_page(dialog, c.sheet, c.index);
+      for (int group_id : {DATETIME_FROM_LABEL, DATETIME_TO_LABEL}) {
+        Rect frame{}, date{};
+        GetWindowRect(GetDlgItem(page, group_id), &frame);
+        GetWindowRect(GetDlgItem(page, group_id + 1), &date);
+        // A row between the frame's top line and the date field.
+        const int clear_row = date.top - frame.top - 2;
+        ClientToScreen(page, &frame.left, &frame.top);
+        ClientToScreen(page, &frame.right, &frame.bottom);
+        const testsupport::RgbPicture shot = testsupport::steady_screen_area(frame, [&] { PumpMessages(dialog); });
+        ASSERT_GT(clear_row, 0);
+        ASSERT_GT(shot.height, clear_row + 4);
+        int broken = 0;
+        for (int x : {0, 1, shot.width - 2, shot.width - 1})
+          for (int y = clear_row; y < shot.height - 2; ++y)
+            if (!std::equal(shot.at(x, y), shot.at(x, y) + 3, shot.at(x, clear_row))) ++broken;
+        EXPECT_EQ(broken, 0) << "group " << group_id;
+      }
+    }
+  });
+}
+
 }  // namespace
