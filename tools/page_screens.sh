@@ -15,6 +15,9 @@
 #   output dir  where the PNGs go; default <build dir>/page-screens
 #   positions   languages by their place in the first-start language list
 #               (0 English, 1 Russian, ... 17 Thai); default 0 1
+# SCREENS="live playback export manual disk record camera system maintenance"
+# (any of them) limits the run to those parts, e.g. to look again at a page
+# after a change.
 # Screens are named <lang>-<menu>-<item>[-<dialog>][-tab<n>].png, lang being
 # en, ru or langNN. Pages it could not reach, and why, are listed in
 # <output dir>/unreached.txt; the script then exits 1.
@@ -65,6 +68,8 @@ dialogs=(
 )
 # The playback mode menu's rows, under the mode button at 338,22.
 modes=(event:320,94 tag:320,126 smart:320,158 files:320,190 picture:320,222 normal:320,62)
+
+chosen() { [[ -z ${SCREENS:-} || " $SCREENS " == *" $1 "* ]]; }
 
 pid=""
 lang=""
@@ -274,12 +279,14 @@ run_language() {
   trap 'exit 1' TERM INT
   start_program || { miss "program did not start"; return; }
   save "$lang-live"
-  visit_live_view
+  chosen live && visit_live_view
   open_main_menu && save "$lang-mainmenu" || miss "no main menu"
-  for menu in "${menus[@]}"; do visit_menu "$menu"; done
-  to_live_view "the menus"
-  open_main_menu
-  visit_playback
+  for menu in "${menus[@]}"; do chosen "$menu" && visit_menu "$menu"; done
+  if chosen playback; then
+    to_live_view "the menus"
+    open_main_menu
+    visit_playback
+  fi
   echo "$lang done"
 }
 
