@@ -403,6 +403,46 @@ const std::vector<ListCells>& list_cells() {
   return lists;
 }
 
+// The column sets of the lists above as the pages make them. A list whose
+// rows can outgrow its height shows a scroll bar, which the columns share
+// the width with.
+struct ListColumns {
+  std::string_view page, list;
+  std::vector<std::string_view> columns;
+  bool scrolls = false;
+};
+// A list's frame and the margin inside it, on both sides together.
+constexpr int kListFrame = 6;
+const std::vector<ListColumns>& list_columns() {
+  static const std::vector<ListColumns> lists = {
+      {"systeminfo", "chanlist",
+       {"channelno", "channelname", "status", "motion", "tampering", "videoloss", "videoexception"}},
+      {"systeminfo", "chanlist", {"channelno", "channelname", "status_no_vdexp", "motion", "tampering_no_vdexp",
+                                  "videoloss"}},
+      {"systeminfo", "recordlist", {"channelno", "recordstatus", "streamtype", "framerate", "bitrate", "resolution",
+                                    "recordtype", "compressparam", "redundancy"}},
+      // 16 alarm inputs and 4 outputs
+      {"systeminfo", "alarmlist", {"alarmsequence", "alarmdevice", "alarmtype", "alarminoutstatus", "trigrecordchan"},
+       true},
+      {"systeminfo", "hddlist", {"listv_no", "listv_status", "listv_size", "listv_free", "listv_attr", "listv_type",
+                                 "listv_group"}},
+      {"disk_base", "disklist", {"listv_no", "listv_size", "listv_status", "listv_attr", "listv_type", "listv_free",
+                                 "listv_group", "listv_config", "listv_del"}},
+      {"searchresult", "listv_result", {"sequence", "rec_listv_time", "recordsize", "rec_listv_play", "rec_listv_lock"}},
+      {"eventresult", "listv", {"eventchan_export", "starttime", "endtime"}},
+      {"picresult", "listv_result", {"export_sequence", "export_hdd", "export_rec_listv_time", "export_recordsize"}},
+      {"picresult", "listv_result", {"sequence", "rec_hdd", "rec_listv_time", "recordsize", "rec_listv_play"}},
+      {"export", "listv_dev", {"listv_filename", "listv_filesize", "listv_filetype", "listv_modify", "listv_delete",
+                               "listv_play"}, true},
+      // a full page of tags
+      {"tagmanage", "listv", {"chan", "name", "time", "set", "delete"}, true},
+      // up to 32 users
+      {"userset", "userlist", {"list_sequence", "list_username", "list_level", "list_macaddr", "list_right",
+                               "list_mdfuser", "list_deluser"}, true},
+  };
+  return lists;
+}
+
 // Whether a control holds a sentence is read off its English caption: other
 // scripts end sentences with marks of their own, or none.
 bool is_row(const ControlLayout& item, bool sentence) {
@@ -550,6 +590,25 @@ class PageFitTest : public testing::Test {
     }
   }
 
+  // Columns wider together than their list shows: the last ones are cut.
+  void check_list_widths(std::vector<Finding>& findings) const {
+    for (const ListColumns& list : list_columns()) {
+      ControlLayout* box = nullptr;
+      ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(list.list).c_str(), &box), 1) << list.list;
+      int width = 0;
+      std::string names;
+      for (std::string_view key : list.columns) {
+        ControlLayout* column = nullptr;
+        ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(key).c_str(), &column), 1) << key;
+        width += column->w;
+        names += std::string(names.empty() ? "" : ",") + std::string(key);
+      }
+      const int room = box->w - kListFrame - (list.scrolls ? WinMainMetrics[MWM_cxvscroll] : 0);
+      if (width > room)
+        findings.push_back({std::string(list.page), std::string(list.list) + ":" + names, "-", "columns", width - room});
+    }
+  }
+
   // Overlaps and controls outside the dialog: the same in every language.
   void check_places(std::vector<Finding>& findings) const {
     const int frame = WinMainMetrics[MWM_border];
@@ -615,6 +674,7 @@ class PageFitTest : public testing::Test {
 TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
   std::vector<Finding> findings;
   check_places(findings);
+  check_list_widths(findings);
   for (int index : offered_languages()) {
     const std::string code = std::to_string(LangIndexToCode(index));
     ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
