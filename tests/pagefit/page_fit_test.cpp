@@ -711,3 +711,4 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
 
 }  // namespace
 
+
