@@ -2,8 +2,9 @@
 // language with a string file, measured with the toolkit's own fonts: a
 // caption wider than its control leaves room for, visible sibling controls
 // that overlap, a control outside its dialog's client area, a caption the
-// language's charset cannot show, and a text the pages put into a list's cells
-// wider than its column. Each finding fails the test unless
+// language's charset cannot show, a text the pages put into a list's cells
+// wider than its column, and a list's columns wider together than the list
+// shows beside its scroll bar. Each finding fails the test unless
 // known_findings.txt beside this file lists it; a listed finding that no
 // longer occurs fails it too, so the list only shrinks.
 //
@@ -253,7 +254,8 @@ std::string size_text(int64_t bytes) {
 }
 // The widest size texts: just below the switch to gigabytes, and a big disk.
 std::vector<CellSample> size_samples() {
-  return {fixed("megabytes", size_text(int64_t{99'999'999} << 10)), fixed("gigabytes", size_text(int64_t{16'000} << 30))};
+  return {fixed("megabytes", size_text(int64_t{99'999'999} << 10)),
+          fixed("gigabytes", size_text(int64_t{16'000} << 30))};
 }
 std::string layout_text(const char* section, const char* key) {
   const char* caption = layout_caption(section, key);
@@ -300,7 +302,7 @@ const std::vector<ListCells>& list_cells() {
   const CellSample alarm_output{"output", [] { return layout_text("commons", "local") + "->4"; }};
   const std::vector<std::string> disk_status = keys_of(disk_status_table);
   static const std::vector<ListCells> lists = {
-      {"disk_base", "disklist", "listv_no", "disk_base", {}, 0, {numbered("disk", "%d", DISK_LIST_MAX)}, true},
+      {"disk_base", "disklist", "listv_no", "disk_base", {}, 0, {disk}, true},
       {"disk_base", "disklist", "listv_size", "disk_base", {}, 0, size_samples()},
       {"disk_base", "disklist", "listv_free", "disk_base", {}, 0, size_samples()},
       {"disk_base", "disklist", "listv_group", "disk_base", {}},
@@ -309,7 +311,7 @@ const std::vector<ListCells>& list_cells() {
       {"disk_base", "disklist", "listv_status", "disk_base", disk_status},
       {"disk_base", "disklist", "listv_attr", "disk_base", {"disk_attr_*"}},
       {"disk_base", "disklist", "listv_type", "disk_base", {"disk_type_*"}},
-      {"systeminfo", "hddlist", "listv_no", "systeminfo", {}, 0, {numbered("disk", "%d", DISK_LIST_MAX)}},
+      {"systeminfo", "hddlist", "listv_no", "systeminfo", {}, 0, {disk}},
       {"systeminfo", "hddlist", "listv_size", "disk_base", {}, 0, size_samples()},
       {"systeminfo", "hddlist", "listv_free", "disk_base", {}, 0, size_samples()},
       {"systeminfo", "hddlist", "listv_group", "disk_base", {}},
@@ -428,7 +430,8 @@ const std::vector<ListColumns>& list_columns() {
                                  "listv_group"}},
       {"disk_base", "disklist", {"listv_no", "listv_size", "listv_status", "listv_attr", "listv_type", "listv_free",
                                  "listv_group", "listv_config", "listv_del"}},
-      {"searchresult", "listv_result", {"sequence", "rec_listv_time", "recordsize", "rec_listv_play", "rec_listv_lock"}},
+      {"searchresult", "listv_result",
+       {"sequence", "rec_listv_time", "recordsize", "rec_listv_play", "rec_listv_lock"}},
       {"eventresult", "listv", {"eventchan_export", "starttime", "endtime"}},
       {"picresult", "listv_result", {"export_sequence", "export_hdd", "export_rec_listv_time", "export_recordsize"}},
       {"picresult", "listv_result", {"sequence", "rec_hdd", "rec_listv_time", "recordsize", "rec_listv_play"}},
@@ -605,7 +608,8 @@ class PageFitTest : public testing::Test {
       }
       const int room = box->w - kListFrame - (list.scrolls ? WinMainMetrics[MWM_cxvscroll] : 0);
       if (width > room)
-        findings.push_back({std::string(list.page), std::string(list.list) + ":" + names, "-", "columns", width - room});
+        findings.push_back(
+            {std::string(list.page), std::string(list.list) + ":" + names, "-", "columns", width - room});
     }
   }
 
