@@ -2,8 +2,9 @@
 // language with a string file, measured with the toolkit's own fonts: a
 // caption wider than its control leaves room for, visible sibling controls
 // that overlap, a control outside its dialog's client area, a caption the
-// language's charset cannot show, and a text the pages put into a list's cells
-// wider than its column. Each finding fails the test unless
+// language's charset cannot show, a text the pages put into a list's cells
+// wider than its column, and a list's columns wider together than the list
+// shows beside its scroll bar. Each finding fails the test unless
 // known_findings.txt beside this file lists it; a listed finding that no
 // longer occurs fails it too, so the list only shrinks.
 //
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -35,7 +37,12 @@
 #include <vector>
 
 #include "config/language_codes.h"
+#include "core/channel_grid.h"
+#include "core/disk_list.h"
+#include "core/formatting.h"
+#include "core/layout_text.h"
 #include "core/page_framework.h"
+#include "core/result_pager.h"
 #include "config/layout_store.h"
 #include "gfx/font/font_system.h"
 #include "lumgui.h"
@@ -192,13 +199,27 @@ const std::vector<ListEntries>& list_entries() {
 // whose width is the title's item. A key ending in '*' stands for every text
 // of the text page whose key starts with what comes before it; a column
 // without texts has only its title measured.
+// Samples are texts the page formats itself (numbers, times, sizes), the
+// widest its format gives, made in the current language and named for the
+// finding.
+struct CellSample {
+  std::string_view name;
+  std::function<std::string()> text;
+};
 struct ListCells {
   std::string_view page, list, column, text_page;
   std::vector<std::string> texts;
   int picture = 0;  // room a picture takes before the text
+  std::vector<CellSample> samples = {};
+  bool check_box = false;  // the title and every cell start with a check box
 };
+// Channels the channel and record status lists show at most.
+constexpr int kAnalogChannels = 16;
+constexpr int64_t kLateTime = 4'102'444'799;  // 2099-12-31 23:59:59
 // A cell's text inset on each side.
 constexpr int kCellInset = 2;
+// A list's check box and the gap after it.
+constexpr int kListCheckRoom = 18;
 // A log entry's major type stands after its 20-pixel picture.
 constexpr int kLogPictureRoom = 22;
 
@@ -215,33 +236,102 @@ std::vector<std::string> log_minor_keys() {
   }
   return keys;
 }
+CellSample fixed(std::string_view name, std::string text) {
+  return {name, [text] { return text; }};
+}
+// The widest of a "%d" format over the numbers up to last.
+CellSample numbered(std::string_view name, const char* format, int last) {
+  return {name, [format, last] {
+            char text[64];
+            std::snprintf(text, sizeof text, format, last);
+            return std::string(text);
+          }};
+}
+std::string size_text(int64_t bytes) {
+  char text[64];
+  format_size_text(text, sizeof text, bytes);
+  return text;
+}
+// The widest size texts: just below the switch to gigabytes, and a big disk.
+std::vector<CellSample> size_samples() {
+  return {fixed("megabytes", size_text(int64_t{99'999'999} << 10)),
+          fixed("gigabytes", size_text(int64_t{16'000} << 30))};
+}
+std::string layout_text(const char* section, const char* key) {
+  const char* caption = layout_caption(section, key);
+  return caption ? caption : "";
+}
+
 const std::vector<ListCells>& list_cells() {
   const std::vector<std::string> detection = {"chanstatus_nonsupport", "chanstatus_off", "chanstatus_happen",
                                               "chanstatus_on"};
+  // What the page shows of a state that cannot be unsupported.
+  const std::vector<std::string> happening = {"chanstatus_off", "chanstatus_happen", "chanstatus_on"};
+  const std::vector<CellSample> channel = {numbered("channel", "A%d", kAnalogChannels)};
+  const CellSample channel_ranges{"channels", [] {
+    char text[128];
+    format_channel_ranges(text, sizeof text, 0xFF00FF);  // two runs of channels
+    return std::string(text);
+  }};
+  // Result lists name an IP channel D1 and up after the analog ones.
+  const std::vector<CellSample> result_channel = {numbered("analog", "A%d", kAnalogChannels),
+                                                  numbered("ip", "D%d", 32)};
+  const CellSample time_span{"span", [] {
+    char text[128];
+    format_time_span(text, kLateTime - 3600, kLateTime);
+    return std::string(text);
+  }};
+  const CellSample date_time{"time", [] {
+    char text[64];
+    format_datetime_text(text, kLateTime, sizeof text);
+    return std::string(text);
+  }};
+  const CellSample kilobytes{"size", [] {
+    char text[128];
+    format_size_text_kb(text, 1 << 20);  // a record file holds at most 1 GiB
+    return std::string(text);
+  }};
+  const CellSample disk = numbered("disk", "%d", DISK_LIST_MAX);
+  const CellSample mac_address{"mac", [] {
+    const uint8_t mac[6] = {0xDD, 0xDD, 0xDD, 0xDD, 0xDD, 0xDD};
+    char text[64];
+    format_mac_address(text, mac);
+    return std::string(text);
+  }};
+  const CellSample alarm_input{"input", [] { return layout_text("commons", "local") + "<-16"; }};
+  const CellSample alarm_output{"output", [] { return layout_text("commons", "local") + "->4"; }};
   const std::vector<std::string> disk_status = keys_of(disk_status_table);
   static const std::vector<ListCells> lists = {
-      {"disk_base", "disklist", "listv_size", "disk_base", {}},
-      {"disk_base", "disklist", "listv_free", "disk_base", {}},
+      {"disk_base", "disklist", "listv_no", "disk_base", {}, 0, {disk}, true},
+      {"disk_base", "disklist", "listv_size", "disk_base", {}, 0, size_samples()},
+      {"disk_base", "disklist", "listv_free", "disk_base", {}, 0, size_samples()},
       {"disk_base", "disklist", "listv_group", "disk_base", {}},
       {"disk_base", "disklist", "listv_config", "disk_base", {}},
       {"disk_base", "disklist", "listv_del", "disk_base", {}},
       {"disk_base", "disklist", "listv_status", "disk_base", disk_status},
       {"disk_base", "disklist", "listv_attr", "disk_base", {"disk_attr_*"}},
       {"disk_base", "disklist", "listv_type", "disk_base", {"disk_type_*"}},
-      {"systeminfo", "hddlist", "listv_size", "disk_base", {}},
-      {"systeminfo", "hddlist", "listv_free", "disk_base", {}},
+      {"systeminfo", "hddlist", "listv_no", "systeminfo", {}, 0, {disk}},
+      {"systeminfo", "hddlist", "listv_size", "disk_base", {}, 0, size_samples()},
+      {"systeminfo", "hddlist", "listv_free", "disk_base", {}, 0, size_samples()},
       {"systeminfo", "hddlist", "listv_group", "disk_base", {}},
       {"systeminfo", "hddlist", "listv_status", "disk_base", disk_status},
       {"systeminfo", "hddlist", "listv_attr", "disk_base", {"disk_attr_*"}},
       {"systeminfo", "hddlist", "listv_type", "disk_base", {"disk_type_*"}},
+      {"systeminfo", "chanlist", "channelno", "systeminfo", {}, 0, channel},
+      {"systeminfo", "chanlist", "channelname", "systeminfo", {}, 0, {numbered("name", "Channel%d", kAnalogChannels)}},
       {"systeminfo", "chanlist", "status", "systeminfo", {"chanstatus_enable", "chanstatus_disable"}},
       {"systeminfo", "chanlist", "status_no_vdexp", "systeminfo", {"chanstatus_enable", "chanstatus_disable"}},
       {"systeminfo", "chanlist", "motion", "systeminfo", detection},
       {"systeminfo", "chanlist", "tampering", "systeminfo", detection},
       {"systeminfo", "chanlist", "tampering_no_vdexp", "systeminfo", detection},
       {"systeminfo", "chanlist", "videoloss", "systeminfo", detection},
-      {"systeminfo", "chanlist", "videoexception", "systeminfo", detection},
+      {"systeminfo", "chanlist", "videoexception", "systeminfo", happening},
+      {"systeminfo", "recordlist", "channelno", "systeminfo", {}, 0, channel},
       {"systeminfo", "recordlist", "recordstatus", "systeminfo", {"recordon", "recordoff"}},
+      {"systeminfo", "recordlist", "framerate", "systeminfo", {}, 0, {fixed("rate", "1/16fps")}},
+      {"systeminfo", "recordlist", "bitrate", "systeminfo", {}},
+      {"systeminfo", "recordlist", "resolution", "systeminfo", {}},
       {"systeminfo", "recordlist", "streamtype", "typecfg", {"videostream", "comstream"}},
       {"systeminfo", "recordlist", "recordtype", "typecfg",
        {"recordtype_time", "recordtype_motion", "recordtype_alarm", "recordtype_motionalarm",
@@ -251,7 +341,8 @@ const std::vector<ListCells>& list_cells() {
       {"systeminfo", "recordlist", "redundancy", "systeminfo", {"no", "yes"}},
       {"systeminfo", "alarmlist", "alarmtype", "typecfg", {"normallyopen", "normallyclose"}},
       {"systeminfo", "alarmlist", "alarmtype", "systeminfo", {"chanstatus_nonsupport"}},
-      {"systeminfo", "alarmlist", "alarminoutstatus", "systeminfo", detection},
+      {"systeminfo", "alarmlist", "alarmsequence", "systeminfo", {}, 0, {alarm_input, alarm_output}},
+      {"systeminfo", "alarmlist", "alarminoutstatus", "systeminfo", happening},
       {"cameraset", "analoglist", "list_camstatus", "cameraset", {"analog_enable"}},
       {"ipcmanage", "ipclist", "list_ipcno", "ipcmanage", {}},
       {"ipcmanage", "ipclist", "list_ipcadddel", "ipcmanage", {}},
@@ -267,12 +358,90 @@ const std::vector<ListCells>& list_cells() {
       {"ipcmanage", "ipclist", "list_ipcfirmware", "ipcmanage", {}},
       {"ipcmanage", "ipclist", "list_ipcset", "ipcmanage", {}},
       {"upnpset", "listv", "listv_status", "upnpset", {"upnp_status_*"}},
+      {"systeminfo", "alarmlist", "alarmdevice", "systeminfo", {}},
+      {"systeminfo", "alarmlist", "trigrecordchan", "systeminfo", {}, 0, {channel_ranges}},
+      {"searchresult", "listv_result", "sequence", "searchresult", {}, 0, result_channel, true},
+      {"searchresult", "listv_result", "rec_listv_time", "searchresult", {}, 0, {time_span}},
+      {"searchresult", "listv_result", "recordsize", "searchresult", {}, 0, {kilobytes}},
+      {"searchresult", "listv_result", "rec_listv_play", "searchresult", {}},
+      {"searchresult", "listv_result", "rec_listv_lock", "searchresult", {}},
+      {"eventresult", "listv", "eventchan_export", "eventresult", {}, 0, result_channel, true},
+      {"eventresult", "listv", "starttime", "eventresult", {}, 0, {date_time}},
+      {"eventresult", "listv", "endtime", "eventresult", {}, 0, {date_time}},
+      {"picresult", "listv_result", "export_sequence", "picresult", {}, 0, result_channel, true},
+      {"picresult", "listv_result", "export_hdd", "picresult", {}, 0, {disk}},
+      {"picresult", "listv_result", "export_rec_listv_time", "picresult", {}, 0, {date_time}},
+      {"picresult", "listv_result", "export_recordsize", "picresult", {}, 0, size_samples()},
+      {"picresult", "listv_result", "sequence", "picresult", {}, 0, result_channel},
+      {"picresult", "listv_result", "rec_hdd", "picresult", {}, 0, {disk}},
+      {"picresult", "listv_result", "rec_listv_time", "picresult", {}, 0, {date_time}},
+      {"picresult", "listv_result", "recordsize", "picresult", {}, 0, size_samples()},
+      {"picresult", "listv_result", "rec_listv_play", "picresult", {}},
+      {"export", "listv_dev", "listv_filename", "export", {}},
+      {"export", "listv_dev", "listv_filesize", "export", {}, 0, size_samples()},
+      {"export", "listv_dev", "listv_filetype", "export", {}},
+      {"export", "listv_dev", "listv_modify", "export", {}, 0, {date_time}},
+      {"export", "listv_dev", "listv_delete", "export", {}},
+      {"export", "listv_dev", "listv_play", "export", {}},
+      {"tagmanage", "listv", "chan", "tagmanage", {}, 0, result_channel},
+      {"tagmanage", "listv", "name", "tagmanage", {}},
+      {"tagmanage", "listv", "time", "tagmanage", {}, 0, {date_time}},
+      {"tagmanage", "listv", "set", "tagmanage", {}},
+      {"tagmanage", "listv", "delete", "tagmanage", {}},
+      {"userset", "userlist", "list_sequence", "userset", {}, 0, {numbered("user", "%d", 32)}},
+      {"userset", "userlist", "list_username", "userset", {}},
+      {"userset", "userlist", "list_level", "userset", {"low", "middle", "high"}},
+      {"userset", "userlist", "list_macaddr", "userset", {}, 0, {mac_address}},
+      {"userset", "userlist", "list_right", "userset", {}},
+      {"userset", "userlist", "list_mdfuser", "userset", {}},
+      {"userset", "userlist", "list_deluser", "userset", {}},
       {"logresult", "loglist", "listv_time", "logsearch", {}},
       {"logresult", "loglist", "listv_play", "logsearch", {}},
       {"logresult", "loglist", "listv_detail", "logsearch", {}},
       {"logresult", "loglist", "listv_major", "logsearch", keys_of(log_major_items), kLogPictureRoom},
       {"logresult", "loglist", "listv_minor", "logsearch", log_minor_keys()},
       {"logresult", "loglist", "listv_para", "logsearch", keys_of(log_param_items)},
+  };
+  return lists;
+}
+
+// The column sets of the lists above as the pages make them. A list whose
+// rows can outgrow its height shows a scroll bar, which the columns share
+// the width with.
+struct ListColumns {
+  std::string_view page, list;
+  std::vector<std::string_view> columns;
+  bool scrolls = false;
+};
+// A list's frame and the margin inside it, on both sides together.
+constexpr int kListFrame = 6;
+const std::vector<ListColumns>& list_columns() {
+  static const std::vector<ListColumns> lists = {
+      {"systeminfo", "chanlist",
+       {"channelno", "channelname", "status", "motion", "tampering", "videoloss", "videoexception"}},
+      {"systeminfo", "chanlist", {"channelno", "channelname", "status_no_vdexp", "motion", "tampering_no_vdexp",
+                                  "videoloss"}},
+      {"systeminfo", "recordlist", {"channelno", "recordstatus", "streamtype", "framerate", "bitrate", "resolution",
+                                    "recordtype", "compressparam", "redundancy"}},
+      // 16 alarm inputs and 4 outputs
+      {"systeminfo", "alarmlist", {"alarmsequence", "alarmdevice", "alarmtype", "alarminoutstatus", "trigrecordchan"},
+       true},
+      {"systeminfo", "hddlist", {"listv_no", "listv_status", "listv_size", "listv_free", "listv_attr", "listv_type",
+                                 "listv_group"}},
+      {"disk_base", "disklist", {"listv_no", "listv_size", "listv_status", "listv_attr", "listv_type", "listv_free",
+                                 "listv_group", "listv_config", "listv_del"}},
+      {"searchresult", "listv_result",
+       {"sequence", "rec_listv_time", "recordsize", "rec_listv_play", "rec_listv_lock"}},
+      {"eventresult", "listv", {"eventchan_export", "starttime", "endtime"}},
+      {"picresult", "listv_result", {"export_sequence", "export_hdd", "export_rec_listv_time", "export_recordsize"}},
+      {"picresult", "listv_result", {"sequence", "rec_hdd", "rec_listv_time", "recordsize", "rec_listv_play"}},
+      {"export", "listv_dev", {"listv_filename", "listv_filesize", "listv_filetype", "listv_modify", "listv_delete",
+                               "listv_play"}, true},
+      // a full page of tags
+      {"tagmanage", "listv", {"chan", "name", "time", "set", "delete"}, true},
+      // up to 32 users
+      {"userset", "userlist", {"list_sequence", "list_username", "list_level", "list_macaddr", "list_right",
+                               "list_mdfuser", "list_deluser"}, true},
   };
   return lists;
 }
@@ -406,17 +575,41 @@ class PageFitTest : public testing::Test {
       const std::string control = std::string(list.list) + ":" + std::string(list.column) + ":";
       ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(list.column).c_str(), &column), 1)
           << list.page << " " << list.column;
-      const int title = text_width(column->caption) - (column->w - 2 * kCellInset);
+      const int box = list.check_box ? kListCheckRoom : 0;
+      const int title = text_width(column->caption) - (column->w - 2 * kCellInset - box);
       if (titles.insert(std::string(list.page) + control).second && title > 0)
         findings.push_back({std::string(list.page), control + "title", language, "cell", title});
+      const int room = column->w - 2 * kCellInset - list.picture - box;
+      const auto measure = [&](std::string_view name, const char* text) {
+        if (const int pixels = text_width(text) - room; pixels > 0)
+          findings.push_back({std::string(list.page), control + std::string(name), language, "cell", pixels});
+      };
       for (const std::string& key : list.texts) {
         const std::vector<const ControlLayout*> texts = cell_texts(list.text_page, key);
         ASSERT_FALSE(texts.empty()) << list.text_page << " " << key;
-        for (const ControlLayout* text : texts) {
-          const int pixels = text_width(text->caption) - (column->w - 2 * kCellInset - list.picture);
-          if (pixels > 0) findings.push_back({std::string(list.page), control + text->name, language, "cell", pixels});
-        }
+        for (const ControlLayout* text : texts) measure(text->name, text->caption);
       }
+      for (const CellSample& sample : list.samples) measure(sample.name, sample.text().c_str());
+    }
+  }
+
+  // Columns wider together than their list shows: the last ones are cut.
+  void check_list_widths(std::vector<Finding>& findings) const {
+    for (const ListColumns& list : list_columns()) {
+      ControlLayout* box = nullptr;
+      ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(list.list).c_str(), &box), 1) << list.list;
+      int width = 0;
+      std::string names;
+      for (std::string_view key : list.columns) {
+        ControlLayout* column = nullptr;
+        ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(key).c_str(), &column), 1) << key;
+        width += column->w;
+        names += std::string(names.empty() ? "" : ",") + std::string(key);
+      }
+      const int room = box->w - kListFrame - (list.scrolls ? WinMainMetrics[MWM_cxvscroll] : 0);
+      if (width > room)
+        findings.push_back(
+            {std::string(list.page), std::string(list.list) + ":" + names, "-", "columns", width - room});
     }
   }
 
@@ -485,6 +678,7 @@ class PageFitTest : public testing::Test {
 TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
   std::vector<Finding> findings;
   check_places(findings);
+  check_list_widths(findings);
   for (int index : offered_languages()) {
     const std::string code = std::to_string(LangIndexToCode(index));
     ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
@@ -520,3 +714,5 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
 }
 
 }  // namespace
+
+
