@@ -6,6 +6,10 @@
 //   "image <copy x y>" the image settings dialog up
 //   "copyto <channels>" the copy dialog up: its channels that cannot be
 //     ticked, the one being edited among them
+// The instant playback run reports, twice over, the toolbar line with the
+// instant playback button's centre, "instant l t r b" once the instant
+// window the test's click opened takes clicks, and "closed" once it is gone
+// and the output shows live video again.
 #include <string>
 #include <thread>
 
@@ -13,6 +17,7 @@
 #include "core/device.h"
 #include "core/image_settings.h"
 #include "core/quick_toolbar.h"
+#include "playback/instant_playback.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"
 
@@ -21,17 +26,34 @@ namespace {
 using namespace nvrsim_watch;
 using x11probe::report;
 
-void report_toolbar() {
-  Point image{};
+// The toolbar line, with the centre of the button of that id.
+void report_toolbar(int button) {
+  Point centre{};
   HWND toolbar = 0;
   wait_for("toolbar", [&] {
     toolbar = get_leftmenu_window(main_output);
-    return shown(toolbar) && takes_clicks(GetDlgItem(toolbar, TB_ID_COLORSET), image);
+    return shown(toolbar) && takes_clicks(GetDlgItem(toolbar, button), centre);
   });
   Rect r{};
   GetWindowRect(toolbar, &r);
   report("toolbar %d %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, get_preview_tile_value(main_output),
-         image.x, image.y);
+         centre.x, centre.y);
+}
+
+void report_instant_playback() {
+  HWND window = 0;
+  Point exit{};
+  wait_for("instant playback", [&] {
+    window = get_instant_playback_window(main_output);
+    return shown(window) && takes_clicks(GetDlgItem(window, ID_INSTANT_EXIT), exit);
+  });
+  Rect r{};
+  GetWindowRect(window, &r);
+  report("instant %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+  wait_for("instant playback closed", [] {
+    return get_instant_playback_window(main_output) == HWND_INVALID && prompts_over() && caught_up(live_view());
+  });
+  report("closed\n");
 }
 
 void report_copy_dialog() {
@@ -62,7 +84,20 @@ void start_x11_toolbar_watcher() {
     report("box %d %d\n", no.x, no.y);
     wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
     report("live\n");
-    report_toolbar();
+    report_toolbar(TB_ID_COLORSET);
     report_copy_dialog();
+  }).detach();
+}
+
+void start_x11_instant_watcher() {
+  std::thread([] {
+    const Point no = report_ready_then_question();
+    report("box %d %d\n", no.x, no.y);
+    wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
+    report("live\n");
+    for (int round = 0; round < 2; ++round) {
+      report_toolbar(TB_ID_PLAYBACK5M);
+      report_instant_playback();
+    }
   }).detach();
 }
