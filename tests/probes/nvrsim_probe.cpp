@@ -26,8 +26,9 @@
 //   x11toolbar on the X11 host, real steps: the quick toolbar of the live
 //             window the test clicks, its image settings' copy dialog
 //             (nvrsim_x11_toolbar.cpp)
-//   x11instant on the X11 host, real steps: the instant playback of the
-//             live window the test clicks, twice (nvrsim_x11_toolbar.cpp)
+//   x11instant, x11ptz on the X11 host, real steps: the instant playback
+//             or the PTZ panel of the live window the test clicks, more than
+//             once (nvrsim_x11_toolbar.cpp)
 //   x11protocols on the X11 host, real steps: the custom protocol dialog
 //             of the IP camera add dialog (nvrsim_x11_protocols.cpp)
 //   x11languages on the X11 host, real steps, over a private copy of the
@@ -238,7 +239,8 @@ int main(int argc, char** argv) {
     start_x11_keys_watcher();
     return nvrsim_main();
   }
-  if (mode == "x11playback" || mode == "x11toolbar" || mode == "x11instant" || mode == "x11protocols") {
+  if (mode == "x11playback" || mode == "x11toolbar" || mode == "x11instant" || mode == "x11ptz" ||
+      mode == "x11protocols") {
     startup_steps = startup_fakes::recording_real_steps();
     if (mode == "x11playback")
       start_x11_playback_watcher();
@@ -246,6 +248,8 @@ int main(int argc, char** argv) {
       start_x11_toolbar_watcher();
     else if (mode == "x11instant")
       start_x11_instant_watcher();
+    else if (mode == "x11ptz")
+      start_x11_ptz_watcher();
     else
       start_x11_protocols_watcher();
     return nvrsim_main();

@@ -9,13 +9,18 @@
 // The instant playback run reports, twice over, the toolbar line with the
 // instant playback button's centre, "instant l t r b" once the instant
 // window the test's click opened takes clicks, and "closed" once it is gone
-// and the output shows live video again.
+// and the output shows live video again. The PTZ run reports, three times,
+// the toolbar line with the PTZ button's centre, "ptz l t r b <x y>" with
+// the centre of the panel's Hide button once the panel takes clicks, "panel
+// <shown>" each time the panel is hidden or shown again, and "closed" once
+// it is gone and the output shows live video again.
 #include <string>
 #include <thread>
 
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/image_settings.h"
+#include "core/ptz_control.h"
 #include "core/quick_toolbar.h"
 #include "playback/instant_playback.h"
 #include "probes/nvrsim_watch.h"
@@ -40,6 +45,35 @@ void report_toolbar(int button) {
          centre.x, centre.y);
 }
 
+void report_closed_when(HWND (*window_of)(int)) {
+  wait_for("closed", [&] { return window_of(main_output) == HWND_INVALID && prompts_over() && caught_up(live_view()); });
+  report("closed\n");
+}
+
+void report_ptz_panel() {
+  HWND panel = 0;
+  Point hide{};
+  wait_for("ptz panel", [&] {
+    panel = get_ptz_window(main_output);
+    return shown(panel) && takes_clicks(GetDlgItem(panel, PTZ_ID_LOCK), hide);
+  });
+  Rect r{};
+  GetWindowRect(panel, &r);
+  report("ptz %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, hide.x, hide.y);
+  // Each change of the panel's visibility, until it closes.
+  bool was_shown = true;
+  wait_for("ptz panel closed", [&] {
+    const HWND now = get_ptz_window(main_output);
+    if (now == HWND_INVALID) return true;
+    if (shown(now) != was_shown && caught_up(now)) {
+      was_shown = !was_shown;
+      report("panel %d\n", was_shown ? 1 : 0);
+    }
+    return false;
+  });
+  report_closed_when(get_ptz_window);
+}
+
 void report_instant_playback() {
   HWND window = 0;
   Point exit{};
@@ -50,10 +84,7 @@ void report_instant_playback() {
   Rect r{};
   GetWindowRect(window, &r);
   report("instant %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
-  wait_for("instant playback closed", [] {
-    return get_instant_playback_window(main_output) == HWND_INVALID && prompts_over() && caught_up(live_view());
-  });
-  report("closed\n");
+  report_closed_when(get_instant_playback_window);
 }
 
 void report_copy_dialog() {
@@ -76,28 +107,36 @@ void report_copy_dialog() {
   report("copyto%s\n", greyed.c_str());
 }
 
+// No to the disk question, then the live view the user's.
+void report_live_view_reached() {
+  const Point no = report_ready_then_question();
+  report("box %d %d\n", no.x, no.y);
+  wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
+  report("live\n");
+}
+
+// Rounds of: the toolbar with the button's centre, then what it opens
+// followed until it closes.
+void start_rounds_watcher(int rounds, int button, void (*follow)()) {
+  std::thread([=] {
+    report_live_view_reached();
+    for (int round = 0; round < rounds; ++round) {
+      report_toolbar(button);
+      follow();
+    }
+  }).detach();
+}
+
 }  // namespace
 
 void start_x11_toolbar_watcher() {
   std::thread([] {
-    const Point no = report_ready_then_question();
-    report("box %d %d\n", no.x, no.y);
-    wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
-    report("live\n");
+    report_live_view_reached();
     report_toolbar(TB_ID_COLORSET);
     report_copy_dialog();
   }).detach();
 }
 
-void start_x11_instant_watcher() {
-  std::thread([] {
-    const Point no = report_ready_then_question();
-    report("box %d %d\n", no.x, no.y);
-    wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
-    report("live\n");
-    for (int round = 0; round < 2; ++round) {
-      report_toolbar(TB_ID_PLAYBACK5M);
-      report_instant_playback();
-    }
-  }).detach();
-}
+void start_x11_instant_watcher() { start_rounds_watcher(2, TB_ID_PLAYBACK5M, report_instant_playback); }
+
+void start_x11_ptz_watcher() { start_rounds_watcher(3, TB_ID_PTZ, report_ptz_panel); }
