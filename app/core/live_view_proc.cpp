@@ -95,6 +95,7 @@ void on_preview_menu_key(HWND window) {
 bool on_preview_escape(HWND window) {
   const int output = current_output;
   switch (get_output_view_mode(output)) {
+    case VIEW_MODE_DIGITAL_ZOOM: return leave_digital_zoom(window), true;
     case VIEW_MODE_PTZ: return ptz_escape_on_live_view(window);
     case VIEW_MODE_PLAYBACK: return playback_escape_on_live_view(output);
     default: return false;

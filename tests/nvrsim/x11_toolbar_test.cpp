@@ -2,8 +2,9 @@
 // input: a click on a live window of the 4 x 4 split opens the toolbar over
 // that window, and its buttons act on that window's channel (the image
 // settings' copy dialog greys the channel being edited). Escape ends the
-// instant playback and the PTZ panel that the toolbar opens, also after a
-// click on the picture took the keys from them or the panel was hidden.
+// instant playback, the PTZ panel and the digital zoom that the toolbar
+// starts, also after a click on the picture took the keys from them or the
+// panel was hidden.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -107,6 +108,11 @@ class X11PtzPanelTest : public X11ToolbarWindowTest {
   void SetUp() override { start_probe("nvrsim_x11_probe", 0, {"x11ptz"}); }
 };
 
+class X11DigitalZoomTest : public X11ToolbarWindowTest {
+ protected:
+  void SetUp() override { start_probe("nvrsim_x11_probe", 0, {"x11zoom"}); }
+};
+
 TEST_F(X11ToolbarTest, AClickOnAWindowOpensTheToolbarThereForItsChannel) {
   Watchdog watchdog(240s, "the X11 quick toolbar test");
   auto box = probe_.next("box", kToolbarStepLimit);
@@ -147,6 +153,13 @@ TEST_F(X11PtzPanelTest, EscapeEndsItAlsoAfterAClickOnThePictureOrHidingIt) {
               {"a click on the picture, then Escape", {{kClickPicture, nullptr}, {kEscape, "closed"}}},
               {"Hide, then Escape twice",
                {{kClickHide, "panel", 0}, {kEscape, "panel", 1}, {kEscape, "closed"}}}});
+}
+
+TEST_F(X11DigitalZoomTest, EscapeLeavesIt) {
+  Watchdog watchdog(240s, "the X11 digital zoom test");
+  using enum Input;
+  run("zoom", {{"Escape", {{kEscape, "closed"}}},
+               {"a click on the picture, then Escape", {{kClickPicture, nullptr}, {kEscape, "closed"}}}});
 }
 
 }  // namespace

@@ -13,7 +13,12 @@
 // the toolbar line with the PTZ button's centre, "ptz l t r b <x y>" with
 // the centre of the panel's Hide button once the panel takes clicks, "panel
 // <shown>" each time the panel is hidden or shown again, and "closed" once
-// it is gone and the output shows live video again.
+// it is gone and the output shows live video again. The digital zoom run
+// reports, twice over, the toolbar line with the zoom button's centre,
+// "zoom 0 0 1024 768" once the live view waits for the area to zoom, and
+// "closed" once it shows live video again.
+#include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -45,9 +50,24 @@ void report_toolbar(int button) {
          centre.x, centre.y);
 }
 
-void report_closed_when(HWND (*window_of)(int)) {
-  wait_for("closed", [&] { return window_of(main_output) == HWND_INVALID && prompts_over() && caught_up(live_view()); });
+// "closed" once gone holds and the output shows live video again.
+void report_closed_when(const std::function<bool()>& gone) {
+  wait_for("closed", [&] { return gone() && prompts_over() && caught_up(live_view()); });
   report("closed\n");
+}
+
+// "closed" once the output's window of that kind is gone.
+void report_closed_when(HWND (*window_of)(int)) {
+  report_closed_when([&] { return window_of(main_output) == HWND_INVALID; });
+}
+
+void report_digital_zoom() {
+  wait_for("digital zoom", [] {
+    return std::atomic_ref<int32_t>(output_view_mode.main_copy).load() == VIEW_MODE_DIGITAL_ZOOM &&
+           caught_up(live_view());
+  });
+  report("zoom 0 0 1024 768\n");
+  report_closed_when([] { return true; });
 }
 
 void report_ptz_panel() {
@@ -140,3 +160,5 @@ void start_x11_toolbar_watcher() {
 void start_x11_instant_watcher() { start_rounds_watcher(2, TB_ID_PLAYBACK5M, report_instant_playback); }
 
 void start_x11_ptz_watcher() { start_rounds_watcher(3, TB_ID_PTZ, report_ptz_panel); }
+
+void start_x11_zoom_watcher() { start_rounds_watcher(2, TB_ID_ZOOM, report_digital_zoom); }
