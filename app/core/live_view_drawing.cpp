@@ -506,6 +506,16 @@ void on_drawing_rbutton_up(HWND live_view) {
   set_default_cursor(0);
 }
 
+bool ptz_escape_on_live_view(HWND live_view) {
+  const HWND ptz = get_ptz_window(current_output);
+  if (ptz == HWND_INVALID || !IsWindow(ptz)) return false;
+  if (IsWindowVisible(ptz))
+    SendMessage(ptz, MSG_CLOSE_REQUEST, 0, 0);
+  else
+    on_drawing_rbutton_up(live_view);
+  return true;
+}
+
 void on_preview_no_input_tick(HWND live_view, WPARAM ticks) {
   if (ticks >= 2 || !preview_repaint_pending) return;
   const int output = current_output;

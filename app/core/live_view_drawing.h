@@ -85,6 +85,11 @@ bool on_drawing_lbutton_up(HWND live_view, LPARAM position);
 void on_preview_mouse_move(HWND live_view, LPARAM position);
 // The right release in mode 2 (mode 10 leaves the zoom in the live view).
 void on_drawing_rbutton_up(HWND live_view);
+// Escape that reaches the live view in mode 2 (a click on the picture took
+// the keys from the PTZ panel): brings the hidden panel back as the right
+// release does, or closes the shown one as Escape on it does. True when
+// there was a panel.
+bool ptz_escape_on_live_view(HWND live_view);
 void on_preview_no_input_tick(HWND live_view, WPARAM ticks);
 // The overlay over 'video_bmp' for the current output's mode.
 void paint_drawing_overlay(HWND live_view, HDC dc);

@@ -39,7 +39,8 @@ void draw_playback_selection_frame(int output, HDC dc, HWND live_view);
 // playback page stands aside for full screen or digital zoom; defined by
 // playback (playback_on_live_view.cpp). The press picks the window to zoom or
 // selects one; the right click leaves the zoom or brings back hidden
-// controls; Escape leaves the zoom (true when it did).
+// controls; Escape leaves the zoom, or else ends an instant playback whose
+// window lost the keys to a click on the picture (true when it did either).
 void playback_press_on_live_view(int output, HWND live_view, LPARAM position);
 void playback_double_click_on_live_view(int output, HWND live_view, LPARAM position);
 void playback_right_click_on_live_view(int output);

@@ -90,6 +90,18 @@ void on_preview_menu_key(HWND window) {
   on_preview_command(window, RMENU_MAINMENU);
 }
 
+// Escape steps back out of what stands over the picture when the keys
+// landed on the live view; true when it did.
+bool on_preview_escape(HWND window) {
+  const int output = current_output;
+  switch (get_output_view_mode(output)) {
+    case VIEW_MODE_DIGITAL_ZOOM: return leave_digital_zoom(window), true;
+    case VIEW_MODE_PTZ: return ptz_escape_on_live_view(window);
+    case VIEW_MODE_PLAYBACK: return playback_escape_on_live_view(output);
+    default: return false;
+  }
+}
+
 // Handles the message; true when the default procedure is not to see it.
 bool handle_live_view(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -101,9 +113,7 @@ bool handle_live_view(HWND window, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_KEY_PRESSED:
       if (wParam == KEY_CODE_STRING_CHECK) return PostMessage(window, MSG_APP_STRING_CHECK, 0, 0), true;
       if (wParam == KEY_CODE_MAIN_MENU) return on_preview_menu_key(window), true;
-      if (wParam == KEY_CODE_ESCAPE && get_output_view_mode(current_output) == VIEW_MODE_PLAYBACK &&
-          playback_escape_on_live_view(current_output))
-        return true;
+      if (wParam == KEY_CODE_ESCAPE && on_preview_escape(window)) return true;
       on_preview_digit_key(window, static_cast<int>(wParam));
       return false;
     case MSG_WHEEL_UP: on_preview_wheel_up(window); return false;

@@ -257,6 +257,13 @@ void restore_instant_window(int output) {
   InvalidateRect(GetPreviewWindow(current_output), nullptr, TRUE);
 }
 
+bool close_instant_playback(int output) {
+  const HWND window = get_instant_playback_window(output);
+  if (!valid_window(window)) return false;
+  close_by_user(window);
+  return true;
+}
+
 LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   const int o = main_output;
   switch (message) {

@@ -24,6 +24,9 @@ int start_instant_playback(int output);
 // Moves an enlarged instant window back to its place; nothing while paused
 // or not enlarged.
 void restore_instant_window(int output);
+// Closes the output's instant window as its exit button does; false when
+// none is open.
+bool close_instant_playback(int output);
 LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lParam);
 
 // 1 when the window was last closed by the user or the end check.

@@ -85,7 +85,8 @@ void playback_right_click_on_live_view(int output) {
 }
 
 bool playback_escape_on_live_view(int output) {
-  if (get_digital_zoom(output) == DIGITAL_ZOOM_OFF) return false;
+  if (get_digital_zoom(output) == DIGITAL_ZOOM_OFF)
+    return get_playback_mode(output) == PLAY_MODE_INSTANT && close_instant_playback(output);
   leave_playback_zoom(output);
   return true;
 }

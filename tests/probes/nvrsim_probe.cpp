@@ -26,6 +26,9 @@
 //   x11toolbar on the X11 host, real steps: the quick toolbar of the live
 //             window the test clicks, its image settings' copy dialog
 //             (nvrsim_x11_toolbar.cpp)
+//   x11instant, x11ptz, x11zoom on the X11 host, real steps: the instant
+//             playback, the PTZ panel or the digital zoom of the live window
+//             the test clicks, more than once (nvrsim_x11_toolbar.cpp)
 //   x11protocols on the X11 host, real steps: the custom protocol dialog
 //             of the IP camera add dialog (nvrsim_x11_protocols.cpp)
 //   x11languages on the X11 host, real steps, over a private copy of the
@@ -236,12 +239,19 @@ int main(int argc, char** argv) {
     start_x11_keys_watcher();
     return nvrsim_main();
   }
-  if (mode == "x11playback" || mode == "x11toolbar" || mode == "x11protocols") {
+  if (mode == "x11playback" || mode == "x11toolbar" || mode == "x11instant" || mode == "x11ptz" || mode == "x11zoom" ||
+      mode == "x11protocols") {
     startup_steps = startup_fakes::recording_real_steps();
     if (mode == "x11playback")
       start_x11_playback_watcher();
     else if (mode == "x11toolbar")
       start_x11_toolbar_watcher();
+    else if (mode == "x11instant")
+      start_x11_instant_watcher();
+    else if (mode == "x11ptz")
+      start_x11_ptz_watcher();
+    else if (mode == "x11zoom")
+      start_x11_zoom_watcher();
     else
       start_x11_protocols_watcher();
     return nvrsim_main();

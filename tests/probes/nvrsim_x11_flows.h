@@ -33,6 +33,15 @@ void start_x11_soak_watcher();
 // the toolbar the test's click on a live window opens, its image settings
 // and their copy dialog.
 void start_x11_toolbar_watcher();
+// The instant playback run (nvrsim_x11_toolbar.cpp): No to the disk
+// question, then twice the toolbar the test opens and its instant playback.
+void start_x11_instant_watcher();
+// The PTZ run (nvrsim_x11_toolbar.cpp): No to the disk question, then three
+// times the toolbar the test opens and its PTZ panel.
+void start_x11_ptz_watcher();
+// The digital zoom run (nvrsim_x11_toolbar.cpp): No to the disk question,
+// then twice the toolbar the test opens and its digital zoom.
+void start_x11_zoom_watcher();
 
 // The custom protocols run (nvrsim_x11_protocols.cpp): No to the disk
 // question, the menus down to the IP camera add dialog's protocol dialog,

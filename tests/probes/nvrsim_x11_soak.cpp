@@ -3,12 +3,15 @@
 // before and after the test's random input. Lines:
 //   "ready <X window> 0 0 w h", "live <windows>" (the live view is the
 //   user's, with this many windows), then, after SIGUSR1 once the live view
-//   stands alone again: "end <windows> <shown>" and, for each window the run
-//   left, "left <caption>"; then the program ends.
+//   stands alone again: for each window shown over the live view "left
+//   <caption>", for each window the run added "added <class> '<caption>'
+//   shown <0|1> enabled <0|1> in <class> '<caption>'" (of its parent or
+//   host), then "end <windows> <shown>"; then the program ends.
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +58,23 @@ std::vector<HWND> shown_over_live_view() {
   return over;
 }
 
+const char* caption_of(HWND window) {
+  const char* caption = window && window != HWND_INVALID ? GetWindowCaption(window) : nullptr;
+  return caption ? caption : "";
+}
+
+// Says what each window made since the start is and where it hangs.
+void report_added(const std::set<HWND>& at_start) {
+  for (HWND w : all_windows()) {
+    if (at_start.contains(w)) continue;
+    const HWND owner = IsMainWindow(w) ? GetHosting(w) : GetParent(w);
+    const char* kind = GetClassName(w);
+    const char* owner_kind = owner && owner != HWND_INVALID ? GetClassName(owner) : nullptr;
+    report("added %s '%s' shown %d enabled %d in %s '%s'\n", kind ? kind : "?", caption_of(w), shown(w) ? 1 : 0,
+           IsWindowEnabled(w) ? 1 : 0, owner_kind ? owner_kind : "-", caption_of(owner));
+  }
+}
+
 // Only the toolkit's calls, which take their locks: the application's own
 // records belong to its threads.
 bool alone_again() {
@@ -69,15 +89,17 @@ void soak_watcher() {
   wait_for("question", [&] { return leaver.step(live_view()); });
   PostMessage(disk_question(), MSG_ITEM_COMMAND, DLG_ID_NO, 0);
   wait_for("prompts", alone_again);
-  report("live %zu\n", all_windows().size());
+  const std::vector<HWND> start = all_windows();
+  report("live %zu\n", start.size());
 
   while (!g_soak_over) std::this_thread::sleep_for(50ms);
   // What is still open after the wait is reported, not waited on for ever.
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (!alone_again() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
   const std::vector<HWND> over = shown_over_live_view();
+  for (HWND w : over) report("left %s\n", caption_of(w));
+  report_added({start.begin(), start.end()});
   report("end %zu %zu\n", all_windows().size(), over.size());
-  for (HWND w : over) report("left %s\n", GetWindowCaption(w) ? GetWindowCaption(w) : "");
   PostMessage(live_view(), MSG_CLOSE_REQUEST, 0, 0);
 }
 
