@@ -19,6 +19,6 @@ void WriteAppWord(T& word, T value) {
   std::atomic_ref<T>(word).store(value, std::memory_order_relaxed);
 }
 
-inline int MainOutput() { return *App().main_output; }
-inline int AuxOutput() { return *App().aux_output; }
+inline int MainOutput() { return ReadAppWord(*App().main_output); }
+inline int AuxOutput() { return ReadAppWord(*App().aux_output); }
 inline int CurrentOutput() { return ReadAppWord(*App().current_output); }
