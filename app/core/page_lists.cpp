@@ -56,7 +56,7 @@ LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_
   ListViewItemInfo item{};
   item.flags = row_flags;
   item.position = value;
-  item.height = get_output_font_height(current_output) * 3 / 2;
+  item.height = list_row_height(current_output);
   item.add_data = value;
   const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   if (row == -1 || row == 0) return -1;
