@@ -197,6 +197,8 @@ struct ListCells {
   std::vector<std::string> texts;
   int picture = 0;  // room a picture takes before the text
 };
+// A list's border takes a row of pixels on either side.
+constexpr int kListBorders = 2;
 // A cell's text inset on each side.
 constexpr int kCellInset = 2;
 // A log entry's major type stands after its 20-pixel picture.
@@ -266,6 +268,23 @@ const std::vector<ListCells>& list_cells() {
       {"ipcmanage", "ipclist", "list_ipcserial", "ipcmanage", {}},
       {"ipcmanage", "ipclist", "list_ipcfirmware", "ipcmanage", {}},
       {"ipcmanage", "ipclist", "list_ipcset", "ipcmanage", {}},
+      {"ipcadding", "ipclist", "list_ipcno", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcstatus", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcaddr", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcname", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcfactory", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcmodel", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcmgport", "ipcadding", {}},
+      {"addipccustom", "ipclist", "list_sipcno", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcaddr", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcchan", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcmodel", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcfactory", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcmgport", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcsub", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcserial", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcmac", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcfirmware", "addipccustom", {}},
       {"upnpset", "listv", "listv_status", "upnpset", {"upnp_status_*"}},
       {"logresult", "loglist", "listv_time", "logsearch", {}},
       {"logresult", "loglist", "listv_play", "logsearch", {}},
@@ -275,6 +294,18 @@ const std::vector<ListCells>& list_cells() {
       {"logresult", "loglist", "listv_para", "logsearch", keys_of(log_param_items)},
   };
   return lists;
+}
+
+// Lists whose columns the page redivides at run time so that every title
+// stands whole (fill_fitted_list_columns); their cells list every column in
+// order.
+bool is_fitted_list(std::string_view page, std::string_view list) {
+  return list == "ipclist" && (page == "ipcmanage" || page == "ipcadding" || page == "addipccustom");
+}
+bool is_fitted_column(std::string_view page, std::string_view key) {
+  return std::ranges::any_of(list_cells(), [&](const ListCells& cells) {
+    return cells.page == page && cells.column == key && is_fitted_list(cells.page, cells.list);
+  });
 }
 
 // Whether a control holds a sentence is read off its English caption: other
@@ -325,7 +356,7 @@ class PageFitTest : public testing::Test {
     const std::string_view cls = item.class_name;
     const int width = text_width(item.caption);
     const Build build = build_of(page, item);
-    if (build == Build::kNotShown) return 0;
+    if (build == Build::kNotShown || is_fitted_column(page, item.name)) return 0;
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
     if (build == Build::kSwitch) return std::max(0, width - (item.w - kSwitchRoom));
     if (build == Build::kMenuItem) return std::max(0, width - (item.w - kMenuItemRoom));
@@ -399,6 +430,27 @@ class PageFitTest : public testing::Test {
     return items;
   }
 
+  // The column's width as the page lays it out: its item's, or for a fitted
+  // list what the redivision in this language gives it.
+  int column_width(const ListCells& cells, int width) const {
+    if (!is_fitted_list(cells.page, cells.list)) return width;
+    std::vector<int> widths, needs;
+    size_t index = 0;
+    for (const ListCells& other : list_cells()) {
+      if (other.page != cells.page || other.list != cells.list) continue;
+      if (other.column == cells.column) index = widths.size();
+      ControlLayout* item = nullptr;
+      if (GetControlLayout(std::string(other.page).c_str(), std::string(other.column).c_str(), &item) != 1) continue;
+      widths.push_back(item->w);
+      needs.push_back(text_width(item->caption) + 2 * kCellInset);
+    }
+    ControlLayout* list = nullptr;
+    if (GetControlLayout(std::string(cells.page).c_str(), std::string(cells.list).c_str(), &list) != 1) return width;
+    int used = 0;
+    for (int w : widths) used += w;
+    return fitted_column_widths(widths, needs, list->w - kListBorders - used)[index];
+  }
+
   void check_list_cells(const std::string& language, std::vector<Finding>& findings) const {
     std::set<std::string> titles;
     for (const ListCells& list : list_cells()) {
@@ -406,14 +458,15 @@ class PageFitTest : public testing::Test {
       const std::string control = std::string(list.list) + ":" + std::string(list.column) + ":";
       ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(list.column).c_str(), &column), 1)
           << list.page << " " << list.column;
-      const int title = text_width(column->caption) - (column->w - 2 * kCellInset);
+      const int width = column_width(list, column->w);
+      const int title = text_width(column->caption) - (width - 2 * kCellInset);
       if (titles.insert(std::string(list.page) + control).second && title > 0)
         findings.push_back({std::string(list.page), control + "title", language, "cell", title});
       for (const std::string& key : list.texts) {
         const std::vector<const ControlLayout*> texts = cell_texts(list.text_page, key);
         ASSERT_FALSE(texts.empty()) << list.text_page << " " << key;
         for (const ControlLayout* text : texts) {
-          const int pixels = text_width(text->caption) - (column->w - 2 * kCellInset - list.picture);
+          const int pixels = text_width(text->caption) - (width - 2 * kCellInset - list.picture);
           if (pixels > 0) findings.push_back({std::string(list.page), control + text->name, language, "cell", pixels});
         }
       }
