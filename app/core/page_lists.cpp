@@ -105,11 +105,9 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
     needs.push_back(column_title_need(dc, item ? item->caption : ""));
   }
   ReleaseDC(dc);
-  Rect client{};
-  GetClientRect(list, &client);
-  int used = 0;
-  for (int width : widths) used += width;
-  add_list_columns(columns, count, list, section, fitted_column_widths(widths, needs, client.right - client.left - used));
+  int room = static_cast<int>(SendMessage(list, MSG_SCROLLED_GET_VISIBLE_WIDTH, 0, 0));
+  for (int width : widths) room -= width;
+  add_list_columns(columns, count, list, section, fitted_column_widths(widths, needs, room));
 }
 
 LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_t row_flags) {

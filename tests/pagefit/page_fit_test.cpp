@@ -197,8 +197,9 @@ struct ListCells {
   std::vector<std::string> texts;
   int picture = 0;  // room a picture takes before the text
 };
-// A list's border takes a row of pixels on either side.
-constexpr int kListBorders = 2;
+// What a list's border, margins and scroll bar leave of its width for its
+// columns is this much less.
+constexpr int kListBorders = 6;
 // A cell's text inset on each side.
 constexpr int kCellInset = 2;
 // A log entry's major type stands after its 20-pixel picture.
@@ -432,8 +433,12 @@ class PageFitTest : public testing::Test {
 
   // The column's width as the page lays it out: its item's, or for a fitted
   // list what the redivision in this language gives it.
-  int column_width(const ListCells& cells, int width) const {
-    if (!is_fitted_list(cells.page, cells.list)) return width;
+  int column_width(const ListCells& cells, int width) const { return fitted_list(cells, width).first; }
+
+  // The column's width and by how much the redivided columns pass the list's
+  // width (the list would scroll sideways).
+  std::pair<int, int> fitted_list(const ListCells& cells, int width) const {
+    if (!is_fitted_list(cells.page, cells.list)) return {width, 0};
     std::vector<int> widths, needs;
     size_t index = 0;
     for (const ListCells& other : list_cells()) {
@@ -445,10 +450,14 @@ class PageFitTest : public testing::Test {
       needs.push_back(text_width(item->caption) + 2 * kCellInset);
     }
     ControlLayout* list = nullptr;
-    if (GetControlLayout(std::string(cells.page).c_str(), std::string(cells.list).c_str(), &list) != 1) return width;
+    if (GetControlLayout(std::string(cells.page).c_str(), std::string(cells.list).c_str(), &list) != 1)
+      return {width, 0};
     int used = 0;
     for (int w : widths) used += w;
-    return fitted_column_widths(widths, needs, list->w - kListBorders - used)[index];
+    const std::vector<int> fitted = fitted_column_widths(widths, needs, list->w - kListBorders - used);
+    int total = 0;
+    for (int w : fitted) total += w;
+    return {fitted[index], std::max(0, total - (list->w - kListBorders))};
   }
 
   void check_list_cells(const std::string& language, std::vector<Finding>& findings) const {
@@ -458,7 +467,9 @@ class PageFitTest : public testing::Test {
       const std::string control = std::string(list.list) + ":" + std::string(list.column) + ":";
       ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(list.column).c_str(), &column), 1)
           << list.page << " " << list.column;
-      const int width = column_width(list, column->w);
+      const auto [width, sideways] = fitted_list(list, column->w);
+      if (sideways > 0 && titles.insert(std::string(list.page) + std::string(list.list)).second)
+        findings.push_back({std::string(list.page), std::string(list.list) + ":columns", language, "cell", sideways});
       const int title = text_width(column->caption) - (width - 2 * kCellInset);
       if (titles.insert(std::string(list.page) + control).second && title > 0)
         findings.push_back({std::string(list.page), control + "title", language, "cell", title});
