@@ -97,7 +97,8 @@ void add_start(HWND dialog) {
   if (create_item_control(dialog, kAddSection, "ipclist", "ListView", 0x484c0000, ADDIPC_LIST_ID) != HWND_INVALID) {
     SetWindowText(child(dialog, ADDIPC_LIST_ID), "List View");
     SetNotificationCallback(child(dialog, ADDIPC_LIST_ID), ignore_notification);
-    fill_list_columns(kFoundColumns, static_cast<int>(std::size(kFoundColumns)), dialog, ADDIPC_LIST_ID, kAddSection);
+    fill_fitted_list_columns(kFoundColumns, static_cast<int>(std::size(kFoundColumns)), dialog, ADDIPC_LIST_ID,
+                             kAddSection);
   }
   labelled_ipc_field(dialog, kAddSection, "ipaddr", "sledit", 0x48000004, ADDIPC_ADDRESS_ID, 0, 64);
   labelled_ipc_field(dialog, kAddSection, "factory", "combobox", kComboStyle, ADDIPC_PROTOCOL_ID);

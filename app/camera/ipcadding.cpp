@@ -56,8 +56,8 @@ void create_ipcadding_controls(HWND dialog) {
   if (const ControlLayout* item = layout_item(kIpcAddingSection, "ipclist")) {
     CreateWindowEx("ListView", "List View", 0x484c0000, 0, IPCADDING_LIST_ID, item->x, item->y,
                    client.right - client.left, item->h, dialog, 0);
-    fill_list_columns(kIpcAddingColumns, static_cast<int>(std::size(kIpcAddingColumns)), dialog, IPCADDING_LIST_ID,
-                      kIpcAddingSection);
+    fill_fitted_list_columns(kIpcAddingColumns, static_cast<int>(std::size(kIpcAddingColumns)), dialog,
+                             IPCADDING_LIST_ID, kIpcAddingSection);
   }
   if (const ControlLayout* item = layout_item(kIpcAddingSection, "ipcadding"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x4800c100, 0x20, IPCADDING_TEXT_ID, item->x, item->y,

@@ -71,8 +71,8 @@ void create_ipcmanage_controls(HWND tab) {
   else
     create_at(tab, "ipc_close", "button", kButtonStyle, kScaled, PAGE_ID_CLOSE, true);
   if (create_at(tab, "ipclist", "ListView", 0x484c0000, s, IPCMANAGE_LIST_ID, false) != HWND_INVALID)
-    fill_list_columns(kIpcManageColumns, static_cast<int>(std::size(kIpcManageColumns)), tab, IPCMANAGE_LIST_ID,
-                      kIpcManageSection);
+    fill_fitted_list_columns(kIpcManageColumns, static_cast<int>(std::size(kIpcManageColumns)), tab,
+                             IPCMANAGE_LIST_ID, kIpcManageSection);
   if (ipc_list_standalone)
     create_at(tab, "freebandwidth", "static", 0x4800c100, 0x20, IPCMANAGE_FREE_ID, false);
   else

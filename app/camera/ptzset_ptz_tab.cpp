@@ -242,7 +242,7 @@ bool fill_numbered_box(HWND tab, int id, const char* key, int count) {
 void add_keypoint_row(HWND list, int k, const ptz_keypoint& point) {
   ListViewItemInfo item{};
   item.position = k;
-  item.height = get_output_font_height(current_output) * 3 / 2;
+  item.height = list_row_height(current_output);
   item.add_data = k;
   const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   if (row == -1 || row == 0) return;

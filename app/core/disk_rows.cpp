@@ -126,7 +126,7 @@ void fill_smart_attribute_list(HWND list, const smart_info& info) {
     if (entry.id == 0) continue;
     ListViewItemInfo item{};
     item.position = i;
-    item.height = get_output_font_height(current_output) * 3 / 2;
+    item.height = list_row_height(current_output);
     const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
     if (row == 0 || row == -1) continue;
     const int threshold = info.thresholds[i].threshold;

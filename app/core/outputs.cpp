@@ -1,6 +1,7 @@
 // Output ids and the per-output state pairs.
 #include "core/outputs.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "core/device.h"
@@ -128,6 +129,12 @@ void get_video_image_size_copy(int* width, int* height) {
 int get_output_font_height(int output) {
   const LogFont* font = g_SysLogFont[output == main_output ? 1 : 6];
   return font ? font->size : 0;
+}
+
+int list_row_height(int output) {
+  constexpr int kLatinRowMargin = 9;  // an 18-row Latin line in a 27-row list row
+  const int text = get_output_font_height(output);
+  return text + std::min(text / 2, kLatinRowMargin);
 }
 
 int get_video_image_size(DeviceInfo info, int output, int size[2]) {

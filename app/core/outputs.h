@@ -99,6 +99,11 @@ HWND get_ptz_window(int output);
 // The height of the output's menu font: system font 1 on the main output,
 // font 6 on any other.
 int get_output_font_height(int output);
+// A list row of the output: its text's height and a margin of a quarter of
+// that above and below, at most the margin a row of Latin text has at the
+// system size, so a script whose marks make its line tall gets no more room
+// than its text needs.
+int list_row_height(int output);
 // The image size of the output by info: the screen for outputs 2 and 3, else
 // 704 x 480 with NTSC in the output's block and 704 x 576 otherwise. 0.
 int get_video_image_size(DeviceInfo info, int output, int size[2]);

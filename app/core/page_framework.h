@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
@@ -107,6 +109,18 @@ int get_default_ip(char* out);
 // Columns of the list view from the section's title items.
 void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
                        const char* section);
+// Widths for a list's columns: a column narrower than its title needs is
+// widened into the room the columns leave free in the list, then by taking
+// from the columns wider than their titles need, the widest spare first.
+// What no column can give stays wanting, and the list scrolls sideways.
+std::vector<int> fitted_column_widths(std::span<const int> widths, std::span<const int> needs, int room);
+// The width a column's title needs in the DC's font, its insets included.
+int column_title_need(HDC dc, const char* title);
+// The same columns, redivided so that every title stands whole where the
+// list's width allows (fitted_column_widths): what a language's titles need
+// differs from one language to another.
+void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
+                              const char* section);
 // A row of count cells from consecutive 128-byte texts, with the item flags
 // row_flags; the row handle, or -1 when the list refused it.
 LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_t row_flags = 0);

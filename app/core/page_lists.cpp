@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/device.h"
 #include "core/formatting.h"
@@ -35,16 +37,17 @@ std::string cell_text(HWND list, ListViewRow* row, const ListViewSortInfo* info)
 
 }  // namespace
 
-void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
-                       const char* section) {
-  const HWND list = GetDlgItem(parent, list_id);
+namespace {
+
+void add_list_columns(const list_column_def* columns, int count, HWND list, const char* section,
+                      std::span<const int> widths) {
   for (int i = 0; columns && i < count; ++i) {
     const ControlLayout* item = layout_item(section, columns[i].key);
     char title[kCellSize];
     std::snprintf(title, sizeof title, "%s", item && item->caption ? item->caption : "");
     ListViewColumnInfo column{};
     column.index = i;
-    column.width = item ? item->w : 0;
+    column.width = i < static_cast<int>(widths.size()) ? widths[i] : item ? item->w : 0;
     column.heading = title;
     column.compare = columns[i].compare;
     column.flags = static_cast<uint32_t>(columns[i].style) | (is_rtl_language() ? kRightAligned : 0);
@@ -52,11 +55,66 @@ void fill_list_columns(const list_column_def* columns, int count, HWND parent, L
   }
 }
 
+}  // namespace
+
+void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
+                       const char* section) {
+  add_list_columns(columns, count, GetDlgItem(parent, list_id), section, {});
+}
+
+std::vector<int> fitted_column_widths(std::span<const int> widths, std::span<const int> needs, int room) {
+  std::vector<int> fitted(widths.begin(), widths.end());
+  int wanting = 0;
+  for (size_t i = 0; i < fitted.size() && i < needs.size(); ++i) {
+    if (needs[i] <= fitted[i]) continue;
+    wanting += needs[i] - fitted[i];
+    fitted[i] = needs[i];
+  }
+  wanting -= std::max(room, 0);
+  while (wanting > 0) {
+    size_t widest_spare = fitted.size();
+    int spare = 0;
+    for (size_t i = 0; i < fitted.size() && i < needs.size(); ++i)
+      if (fitted[i] - needs[i] > spare) {
+        spare = fitted[i] - needs[i];
+        widest_spare = i;
+      }
+    if (widest_spare == fitted.size()) break;
+    --fitted[widest_spare];
+    --wanting;
+  }
+  return fitted;
+}
+
+int column_title_need(HDC dc, const char* title) {
+  constexpr int kTitleInset = 2;  // the heading's text inset on each side
+  Size size{};
+  GetTextExtent(dc, title ? title : "", -1, &size);
+  return size.cx + 2 * kTitleInset;
+}
+
+void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
+                              const char* section) {
+  const HWND list = GetDlgItem(parent, list_id);
+  std::vector<int> widths, needs;
+  HDC dc = GetClientDC(list);
+  SelectFont(dc, GetWindowFont(list));
+  for (int i = 0; columns && i < count; ++i) {
+    const ControlLayout* item = layout_item(section, columns[i].key);
+    widths.push_back(item ? item->w : 0);
+    needs.push_back(column_title_need(dc, item ? item->caption : ""));
+  }
+  ReleaseDC(dc);
+  int room = static_cast<int>(SendMessage(list, MSG_SCROLLED_GET_VISIBLE_WIDTH, 0, 0));
+  for (int width : widths) room -= width;
+  add_list_columns(columns, count, list, section, fitted_column_widths(widths, needs, room));
+}
+
 LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_t row_flags) {
   ListViewItemInfo item{};
   item.flags = row_flags;
   item.position = value;
-  item.height = get_output_font_height(current_output) * 3 / 2;
+  item.height = list_row_height(current_output);
   item.add_data = value;
   const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   if (row == -1 || row == 0) return -1;

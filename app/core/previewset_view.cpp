@@ -155,7 +155,7 @@ void fill_order_channel_list() {
   for (int c = 0; c < channels; ++c) {
     ListViewItemInfo info{};
     info.position = c;
-    info.height = get_output_font_height(current_output) * 3 / 2;
+    info.height = list_row_height(current_output);
     const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&info));
     if (row == 0 || row == -1) continue;
     update_order_channel_row(c);

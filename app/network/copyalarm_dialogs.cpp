@@ -79,7 +79,7 @@ const CopyKind kOutputs{"copyalarmout",
 void add_row(HWND list, const CopyKind& kind, int number, const char* name) {
   ListViewItemInfo item{};
   item.position = number;
-  item.height = get_output_font_height(current_output) * 3 / 2;
+  item.height = list_row_height(current_output);
   item.flags = number == *kind.source ? LVIF_NOT_CHECKABLE | LVCF_CHECKBOX : LVCF_CHECKBOX;
   const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   if (row == -1 || row == 0) return;

@@ -115,7 +115,7 @@ int exceptionset_item_height(const char* key) {
 LRESULT add_check_row(HWND list, int position, int count, const char (*texts)[128]) {
   ListViewItemInfo item{};
   item.position = position;
-  item.height = get_output_font_height(current_output) * 3 / 2;
+  item.height = list_row_height(current_output);
   item.flags = LVCF_CHECKBOX;
   const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
   if (row == -1 || row == 0) return 0;

@@ -331,7 +331,7 @@ LRESULT add_output_row(HWND list, int n) {
   if (local) std::snprintf(texts[0], 80, "%s%s", local, number);
   ListViewItemInfo item{};
   item.position = n;
-  item.height = get_output_font_height(current_output) * 3 / 2;
+  item.height = list_row_height(current_output);
   const LRESULT row = list_add_item(list, item, true);
   if (row == -1 || row == 0) return 0;
   for (int column = 0; column < 2; ++column) {

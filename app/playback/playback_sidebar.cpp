@@ -92,7 +92,7 @@ int highlighted_position(HWND list) {
 void add_channel_row(HWND list, int channel, bool with_play_picture) {
   ListViewItemInfo item{};
   item.position = channel - 1;
-  item.height = get_output_font_height(current_output) * 3 / 2;
+  item.height = list_row_height(current_output);
   const LRESULT row = list_add_item(list, item, !with_play_picture);
   if (row == -1 || row == 0) return;
   channel_config config{};

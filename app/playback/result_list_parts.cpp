@@ -16,7 +16,7 @@ namespace result_lists {
 
 namespace {
 
-int row_height() { return get_output_font_height(main_output) * 3 / 2; }
+int row_height() { return list_row_height(main_output); }
 
 }  // namespace
 

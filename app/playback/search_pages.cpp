@@ -278,7 +278,7 @@ void fill_alarm_inputs(HWND tab) {
     std::memcpy(texts[1], config.bytes, 32);
     ListViewItemInfo item{};
     item.position = input - 1;
-    item.height = get_output_font_height(main_output) * 3 / 2;
+    item.height = list_row_height(main_output);
     const LRESULT row = list_add_item(list, item, true);
     if (row == -1 || row == 0) continue;
     for (int column = 0; column < 2; ++column) {

@@ -216,7 +216,7 @@ void set_play_cell(HWND list, LRESULT row, int column) {
 LRESULT add_result_row(HWND list, int index) {
   ListViewItemInfo row{};
   row.position = index % RESULT_ROWS_PER_PAGE;
-  row.height = get_output_font_height(current_output) * 3 / 2;
+  row.height = list_row_height(current_output);
   const LRESULT handle = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&row));
   return handle == -1 ? 0 : handle;
 }
@@ -580,7 +580,7 @@ void fill_sidebar_alarm_input_list(int, HWND list) {
     if (get_alarm_in_config(&config, 0, 0, 0, input - 1) != 0) continue;
     ListViewItemInfo item{};
     item.position = input - 1;
-    item.height = get_output_font_height(current_output) * 3 / 2;
+    item.height = list_row_height(current_output);
     const LRESULT row = list_add_item(list, item, true);
     if (row == -1 || row == 0) continue;
     char text[128] = "";

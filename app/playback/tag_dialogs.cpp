@@ -143,7 +143,7 @@ void fill_tag_list(HWND list) {
   for (int i = 0; i < rows; ++i) {
     ListViewItemInfo item{};
     item.position = i;
-    item.height = get_output_font_height(current_output) * 3 / 2;
+    item.height = list_row_height(current_output);
     const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
     if (row == -1 || row == 0) continue;
     const tag_record tag = read_tag_record(first + i);

@@ -69,7 +69,7 @@ void add_disk_row(HWND list, int index, const disk_info& disk) {
   const uint32_t flags = init_offered() ? LVCF_CHECKBOX : 0;
   ListViewItemInfo item{};
   item.position = 0;
-  item.height = get_output_font_height(current_output) * 3 / 2;
+  item.height = list_row_height(current_output);
   const LRESULT row = list_add_item(list, item, flags != 0);
   if (row == 0 || row == -1) return;
   char text[64];

@@ -60,7 +60,7 @@ void fill_clone_source_list(HWND tab) {
     if (!clone_source(disk)) continue;
     ListViewItemInfo item{};
     item.position = 0;
-    item.height = get_output_font_height(current_output) * 3 / 2;
+    item.height = list_row_height(current_output);
     const LRESULT row = list_add_item(list, item, true);
     if (row == 0 || row == -1) continue;
     char text[64];

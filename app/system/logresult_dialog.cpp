@@ -104,7 +104,7 @@ void fill_log_result_list(HWND dialog) {
     ListViewItemInfo item{};
     item.position = a;
     item.add_data = a;
-    item.height = get_output_font_height(current_output) * 3 / 2;
+    item.height = list_row_height(current_output);
     const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
     if (row == 0 || row == -1) continue;
     set_entry_cells(list, row, first + a + 1, entry);

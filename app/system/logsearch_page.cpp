@@ -88,7 +88,7 @@ void add_minor_rows(HWND list, int major) {
     const int value = major * 65536 + item.value;
     ListViewItemInfo info{};
     info.position = value;
-    info.height = get_output_font_height(current_output) * 3 / 2;
+    info.height = list_row_height(current_output);
     info.add_data = value;
     const LRESULT row = list_add_item(list, info, true);
     if (row == 0 || row == -1) continue;

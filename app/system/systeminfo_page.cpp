@@ -107,7 +107,7 @@ HWND create_list(HWND tab, const char* key, int id, const list_column_def* colum
 LRESULT add_row(HWND list, int position) {
   ListViewItemInfo item{};
   item.position = position;
-  item.height = get_output_font_height(current_output) * 3 / 2;
+  item.height = list_row_height(current_output);
   return SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
 }
 

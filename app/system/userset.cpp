@@ -88,7 +88,7 @@ void fill_user_list(HWND tab) {
     if (user_table[entry].name[0] == '\0') continue;
     ListViewItemInfo item{};
     item.position = entry;
-    item.height = get_output_font_height(current_output) * 3 / 2;
+    item.height = list_row_height(current_output);
     item.add_data = entry;
     const LRESULT row = SendMessage(list, MSG_LV_ADD_ITEM, 0, reinterpret_cast<LPARAM>(&item));
     if (row == 0 || row == -1) continue;

@@ -157,7 +157,7 @@ void fill_startdisk_list(HWND step) {
   if (first_disk(&disk)) {
     const uint32_t flags = disk_init_offered() ? LVCF_CHECKBOX : 0;
     ListViewItemInfo item{};
-    item.height = get_output_font_height(current_output) * 3 / 2;
+    item.height = list_row_height(current_output);
     const LRESULT row = list_add_item(list, item, flags != 0);
     if (row != 0 && row != -1) {
       char text[64];

@@ -41,6 +41,11 @@ void GetTextExtent(HDC dc, const char* text, int length, Size* size);
 // Tabs, carriage returns and line feeds laid out; the height counts the line feeds only.
 void GetTabbedTextExtent(HDC dc, const char* text, int length, Size* size);
 void GetLastTextOutPos(HDC dc, Point* point);
+// The rows a one-line text's glyphs cover, from the line's top: *top the
+// first, *bottom one past the last. 1; 0 when nothing would be drawn (fonts
+// without glyph boxes count their whole cell); -1 for a null argument.
+// Marks of some scripts reach well above the capitals.
+int GetTextInkRows(HDC dc, const char* text, int length, int* top, int* bottom);
 
 // Draws the text with its top at (x, y); its width, 0 for a null text or length 0.
 int TextOutLen(HDC dc, int x, int y, const char* text, int length);

@@ -36,7 +36,7 @@ class AlarmEndToEndTest : public AlarmPageTest {
   // under the heading picture.
   bool click_row(HWND list, int row, const std::function<bool()>& done) {
     const Bitmap* heading = GetStockBitmap("listv_head", -1, -1);
-    const int height = get_output_font_height(current_output) * 3 / 2;
+    const int height = list_row_height(current_output);
     int x = 60, y = (heading ? static_cast<int>(heading->height) : 0) + row * height + height / 2;
     ClientToScreen(list, &x, &y);
     host_->inject_pointer(x, y);

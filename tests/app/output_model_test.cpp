@@ -7,6 +7,7 @@
 #include "appsupport/app_fixture.h"
 #include "core/device.h"
 #include "core/outputs.h"
+#include "gfx/font/system_fonts.h"
 
 namespace {
 
@@ -50,6 +51,33 @@ TEST_F(OutputWindowsTest, VideoRectanglesAlignToEightPixels) {
   align_video_rect(&x, page(), nullptr, nullptr, nullptr, 1);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(get_output_font_height(main_output), g_SysLogFont[1]->size);
+}
+
+// A list row holds its text's ink with room above and below, and gives
+// the line no more margin than a Latin row has: the Thai line is tall with
+// its marks already.
+TEST_F(OutputWindowsTest, ListRowsAreAsTallAsTheirTextNeeds) {
+  constexpr int kEnglish = 1, kRussian = 20, kThai = 10;
+  const struct {
+    int language;
+    const char* text;  // its tallest marks and lowest letters, in the language's charset
+  } cases[] = {
+      {kEnglish, "\xc9gj"},
+      {kRussian, "\xb9\xe3"},
+      {kThai, "\xbb\xd9\xe8 \xb7\xd5\xe8 \xae"},
+  };
+  ASSERT_EQ(RecreateSystemFonts(kEnglish), 1);
+  const int latin_margin = list_row_height(main_output) - get_output_font_height(main_output);
+  for (const auto& c : cases) {
+    ASSERT_EQ(RecreateSystemFonts(c.language), 1);
+    SelectFont(HDC(0), g_SysLogFont[1]);
+    int top = 0, bottom = 0;
+    ASSERT_EQ(GetTextInkRows(HDC(0), c.text, -1, &top, &bottom), 1) << c.language;
+    const int row = list_row_height(main_output);
+    EXPECT_GE(row - (bottom - top), 4) << "two clear rows above and below the ink, language " << c.language;
+    EXPECT_LE(row - get_output_font_height(main_output), latin_margin) << "language " << c.language;
+  }
+  ASSERT_EQ(RecreateSystemFonts(kEnglish), 1);
 }
 
 TEST_F(OutputWindowsTest, TheQuickToolbarIsHiddenThenClosed) {

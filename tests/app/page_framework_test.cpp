@@ -4,6 +4,7 @@
 #include <list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "appsupport/app_fixture.h"
 #include "app/recording_control.h"
@@ -218,6 +219,26 @@ TEST_F(PageFrameworkTest, ValueListsColumnsAndRows) {
   ASSERT_EQ(set.size(), 2u);
   EXPECT_EQ(set[1].text, "1,000MB");
   EXPECT_EQ(set[1].column, 1);
+}
+
+// A column short of its title's width takes the list's free room first,
+// then what the columns with the most to spare beyond their own titles give;
+// what nobody can give stays wanting.
+TEST(FittedColumnWidthsTest, TitlesTakeRoomFromTheWidestSpare) {
+  const struct {
+    const char* name;
+    std::vector<int> widths, needs;
+    int room;
+    std::vector<int> fitted;
+  } cases[] = {
+      {"every title fits", {40, 50}, {30, 50}, 0, {40, 50}},
+      {"the free room suffices", {40, 50}, {46, 20}, 6, {46, 50}},
+      {"the widest spare gives first", {40, 60, 50}, {58, 20, 45}, 2, {58, 44, 50}},
+      {"spares even out", {40, 60, 60}, {70, 30, 30}, 0, {70, 45, 45}},
+      {"no column gives below its title", {40, 60}, {90, 55}, 10, {90, 55}},
+      {"negative room counts as none", {40, 60}, {44, 50}, -3, {44, 56}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fitted_column_widths(c.widths, c.needs, c.room), c.fitted) << c.name;
 }
 
 TEST_F(PageFrameworkTest, SortComparersReadAtMost63BytesOfACell) {

@@ -184,4 +184,76 @@ TEST_F(StaticTest, ALineEndStartsANewLineInEveryScript) {
   ASSERT_EQ(RecreateSystemFonts(kEnglish), 1);
 }
 
+
+// Rows of a label's picture that hold its text: pixels in the middle
+// columns that are neither the fill (the right end of the middle row) nor
+// the frame's edge (the middle of the top row).
+std::pair<int, int> TextRows(const testsupport::RgbPicture& shown) {
+  const uint8_t* fill = shown.at(shown.width - 6, shown.height / 2);
+  const uint8_t* edge = shown.at(shown.width / 2, 0);
+  int first = -1, last = -1;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 6; x < shown.width - 6; ++x) {
+      const uint8_t* p = shown.at(x, y);
+      if (std::equal(fill, fill + 3, p) || std::equal(edge, edge + 3, p)) continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+  return {first, last};
+}
+
+// Rows at the top and at the bottom in the frame's edge colour.
+std::pair<int, int> FrameRows(const testsupport::RgbPicture& shown) {
+  const uint8_t* edge = shown.at(shown.width / 2, 0);
+  const int x = shown.width - 6;
+  int top = 0, bottom = 0;
+  while (top < shown.height && std::equal(edge, edge + 3, shown.at(x, top))) ++top;
+  while (bottom < shown.height && std::equal(edge, edge + 3, shown.at(x, shown.height - 1 - bottom))) ++bottom;
+  return {top, bottom};
+}
+
+// A framed label's text keeps a clear row between its ink and the frame, in
+// every script: Thai tone marks stand as high as the line reaches. Where
+// the ink is clear already the line stays where it was.
+TEST_F(StaticTest, ALabelsTextKeepsClearOfItsFrameInEveryScript) {
+  constexpr int kEnglish = 1, kRussian = 20, kThai = 10;
+  const struct {
+    int language;
+    const char* caption;  // in the language's charset
+    int first_row;        // where the text's ink starts; 0: only clear of the frame
+  } cases[] = {
+      {kEnglish, "Camera", 9},
+      {kEnglish, "Recording (g/j)", 9},
+      {kRussian, "\xba\xd0\xdc\xd5\xe0\xd0", 9},                   // camera
+      {kThai, "\xa1\xc5\xe9\xcd\xa7", 0},                           // camera: a tone mark
+      {kThai, "\xbb\xd9\xe8 \xb7\xd5\xe8\xc3\xd0\xba\xba", 0},  // a tone mark and a low vowel
+  };
+  // Plain edges are one row; a labelled row's label rounds its left corners
+  // and its edges are two rows.
+  const DWORD corners[] = {0, 0x11};
+  const Rect box{10, 10, 250, 40};
+  for (const auto& c : cases) {
+    ASSERT_EQ(RecreateSystemFonts(c.language), 1);
+    for (DWORD ex_style : corners) {
+      SCOPED_TRACE(testing::Message() << "language " << c.language << ", " << c.caption << ", ex style " << ex_style);
+      HWND label = Make("static", STATIC_STYLE_LABEL, c.caption, box, 7, 0, ex_style);
+      Pump();
+      const Rect client = ClientOnScreen(box.right, box.bottom);
+      const testsupport::RgbPicture shown = Capture(
+          Rect{client.left + box.left, client.top + box.top, client.left + box.right, client.top + box.bottom});
+      DestroyWindow(label);
+      const auto [frame_top, frame_bottom] = FrameRows(shown);
+      const auto [first, last] = TextRows(shown);
+      ASSERT_GT(frame_top, 0);
+      ASSERT_GE(first, 0) << "the text is drawn";
+      EXPECT_GT(first, frame_top) << "a clear row under the frame's top edge";
+      EXPECT_LT(last, shown.height - frame_bottom - 1) << "a clear row over the frame's bottom edge";
+      if (c.first_row) {
+        EXPECT_EQ(first, c.first_row) << "text that is clear stays in place";
+      }
+    }
+  }
+  ASSERT_EQ(RecreateSystemFonts(kEnglish), 1);
+}
+
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(UpnpTest, APortEditKeepsTheSelectionAndTheChecks) {
     const HWND list = list_of(tab);
     // A press on the second row's check box checks it.
     const Bitmap* heading = GetStockBitmap("listv_head", -1, -1);
-    const int row_height = get_output_font_height(current_output) * 3 / 2;
+    const int row_height = list_row_height(current_output);
     const int y = (heading ? static_cast<int>(heading->height) : 0) + row_height + row_height / 2;
     SendMessage(list, MSG_LEFT_BUTTON_PRESSED, 1, static_cast<LPARAM>(y << 16 | 10));
     SendMessage(list, MSG_LEFT_BUTTON_RELEASED, 0, static_cast<LPARAM>(y << 16 | 10));

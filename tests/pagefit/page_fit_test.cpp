@@ -216,6 +216,8 @@ struct ListCells {
 // Channels the channel and record status lists show at most.
 constexpr int kAnalogChannels = 16;
 constexpr int64_t kLateTime = 4'102'444'799;  // 2099-12-31 23:59:59
+// A list's frame and the margin inside it, on both sides together.
+constexpr int kListFrame = 6;
 // A cell's text inset on each side.
 constexpr int kCellInset = 2;
 // A list's check box and the gap after it.
@@ -357,6 +359,23 @@ const std::vector<ListCells>& list_cells() {
       {"ipcmanage", "ipclist", "list_ipcserial", "ipcmanage", {}},
       {"ipcmanage", "ipclist", "list_ipcfirmware", "ipcmanage", {}},
       {"ipcmanage", "ipclist", "list_ipcset", "ipcmanage", {}},
+      {"ipcadding", "ipclist", "list_ipcno", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcstatus", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcaddr", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcname", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcfactory", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcmodel", "ipcadding", {}},
+      {"ipcadding", "ipclist", "list_ipcmgport", "ipcadding", {}},
+      {"addipccustom", "ipclist", "list_sipcno", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcaddr", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcchan", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcmodel", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcfactory", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcmgport", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcsub", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcserial", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcmac", "addipccustom", {}},
+      {"addipccustom", "ipclist", "list_sipcfirmware", "addipccustom", {}},
       {"upnpset", "listv", "listv_status", "upnpset", {"upnp_status_*"}},
       {"systeminfo", "alarmlist", "alarmdevice", "systeminfo", {}},
       {"systeminfo", "alarmlist", "trigrecordchan", "systeminfo", {}, 0, {channel_ranges}},
@@ -413,8 +432,6 @@ struct ListColumns {
   std::vector<std::string_view> columns;
   bool scrolls = false;
 };
-// A list's frame and the margin inside it, on both sides together.
-constexpr int kListFrame = 6;
 const std::vector<ListColumns>& list_columns() {
   static const std::vector<ListColumns> lists = {
       {"systeminfo", "chanlist",
@@ -444,6 +461,18 @@ const std::vector<ListColumns>& list_columns() {
                                "list_mdfuser", "list_deluser"}, true},
   };
   return lists;
+}
+
+// Lists whose columns the page redivides at run time so that every title
+// stands whole (fill_fitted_list_columns); their cells list every column in
+// order.
+bool is_fitted_list(std::string_view page, std::string_view list) {
+  return list == "ipclist" && (page == "ipcmanage" || page == "ipcadding" || page == "addipccustom");
+}
+bool is_fitted_column(std::string_view page, std::string_view key) {
+  return std::ranges::any_of(list_cells(), [&](const ListCells& cells) {
+    return cells.page == page && cells.column == key && is_fitted_list(cells.page, cells.list);
+  });
 }
 
 // Whether a control holds a sentence is read off its English caption: other
@@ -494,7 +523,7 @@ class PageFitTest : public testing::Test {
     const std::string_view cls = item.class_name;
     const int width = text_width(item.caption);
     const Build build = build_of(page, item);
-    if (build == Build::kNotShown) return 0;
+    if (build == Build::kNotShown || is_fitted_column(page, item.name)) return 0;
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
     if (build == Build::kSwitch) return std::max(0, width - (item.w - kSwitchRoom));
     if (build == Build::kMenuItem) return std::max(0, width - (item.w - kMenuItemRoom));
@@ -568,6 +597,35 @@ class PageFitTest : public testing::Test {
     return items;
   }
 
+  // The column's width as the page lays it out: its item's, or for a fitted
+  // list what the redivision in this language gives it.
+  int column_width(const ListCells& cells, int width) const { return fitted_list(cells, width).first; }
+
+  // The column's width and by how much the redivided columns pass the list's
+  // width (the list would scroll sideways).
+  std::pair<int, int> fitted_list(const ListCells& cells, int width) const {
+    if (!is_fitted_list(cells.page, cells.list)) return {width, 0};
+    std::vector<int> widths, needs;
+    size_t index = 0;
+    for (const ListCells& other : list_cells()) {
+      if (other.page != cells.page || other.list != cells.list) continue;
+      if (other.column == cells.column) index = widths.size();
+      ControlLayout* item = nullptr;
+      if (GetControlLayout(std::string(other.page).c_str(), std::string(other.column).c_str(), &item) != 1) continue;
+      widths.push_back(item->w);
+      needs.push_back(text_width(item->caption) + 2 * kCellInset);
+    }
+    ControlLayout* list = nullptr;
+    if (GetControlLayout(std::string(cells.page).c_str(), std::string(cells.list).c_str(), &list) != 1)
+      return {width, 0};
+    int used = 0;
+    for (int w : widths) used += w;
+    const std::vector<int> fitted = fitted_column_widths(widths, needs, list->w - kListFrame - used);
+    int total = 0;
+    for (int w : fitted) total += w;
+    return {fitted[index], std::max(0, total - (list->w - kListFrame))};
+  }
+
   void check_list_cells(const std::string& language, std::vector<Finding>& findings) const {
     std::set<std::string> titles;
     for (const ListCells& list : list_cells()) {
@@ -575,11 +633,14 @@ class PageFitTest : public testing::Test {
       const std::string control = std::string(list.list) + ":" + std::string(list.column) + ":";
       ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(list.column).c_str(), &column), 1)
           << list.page << " " << list.column;
+      const auto [width, sideways] = fitted_list(list, column->w);
+      if (sideways > 0 && titles.insert(std::string(list.page) + std::string(list.list)).second)
+        findings.push_back({std::string(list.page), std::string(list.list) + ":columns", language, "cell", sideways});
       const int box = list.check_box ? kListCheckRoom : 0;
-      const int title = text_width(column->caption) - (column->w - 2 * kCellInset - box);
+      const int title = text_width(column->caption) - (width - 2 * kCellInset - box);
       if (titles.insert(std::string(list.page) + control).second && title > 0)
         findings.push_back({std::string(list.page), control + "title", language, "cell", title});
-      const int room = column->w - 2 * kCellInset - list.picture - box;
+      const int room = width - 2 * kCellInset - list.picture - box;
       const auto measure = [&](std::string_view name, const char* text) {
         if (const int pixels = text_width(text) - room; pixels > 0)
           findings.push_back({std::string(list.page), control + std::string(name), language, "cell", pixels});

@@ -258,7 +258,7 @@ TEST_F(PlaybackPageTest, SideBarTicksChannelsUpToTheWindowsThePageShows) {
 // A press on a row of the channel list, as the pointer gives it: the press
 // in client coordinates, the release on the screen.
 void press_row(HWND list, int row) {
-  const int height = get_output_font_height(current_output) * 3 / 2;
+  const int height = list_row_height(current_output);
   int x = 40, y = row * height + height / 2;
   SendMessage(list, MSG_LEFT_BUTTON_PRESSED, 0, MAKE_POINT_PARAM(x, y));
   ClientToScreen(list, &x, &y);

@@ -126,7 +126,7 @@ TEST_F(SidebarPagesTest, AlarmInputRowsShowTheirCheckBoxesAsChannelRowsDo) {
     const auto first_box = [&](int type, int list_id) {
       show_event_source_list(type, page);
       const HWND list = GetDlgItem(page, list_id);
-      const int height = get_output_font_height(current_output) * 3 / 2;
+      const int height = list_row_height(current_output);
       int x = 0, y = 0;
       ClientToScreen(list, &x, &y);
       const Rect box{x, y, x + 2 + CheckBoxWidth() + 2, y + height};

@@ -60,7 +60,7 @@ Point screen_point(HWND window, int x, int y) {
 // The centre of a row of the side bar's channel list, scrolled to its top
 // and without heading: rows are 1.5 font heights high.
 Point row_centre(HWND list, int row) {
-  const int height = get_output_font_height(main_output) * 3 / 2;
+  const int height = list_row_height(main_output);
   return screen_point(list, 40, row * height + height / 2);
 }
 

@@ -92,7 +92,7 @@ void report_item(const char* name, const HWND& menu, int item) {
 // The centre of row's check box, the list scrolled to its top.
 Point check_box_centre(HWND list, int row) {
   const ListViewData* d = ListViewRecord(list);
-  const int height = get_output_font_height(main_output) * 3 / 2;
+  const int height = list_row_height(main_output);
   int x = d->sv.scroll.left_margin + 2 + CheckBoxWidth() / 2, y = d->sv.scroll.top_margin + row * height + height / 2;
   ClientToScreen(list, &x, &y);
   return {x, y};

@@ -114,13 +114,30 @@ void paint_text(HWND w, HDC dc, const Rect& client) {
     DrawTextEx2(dc, caption, -1, &r, 0, format, nullptr);
 }
 
+// A label's frame edge is at most two rows; its text's ink keeps one more
+// row clear of it.
+constexpr int kFrameClearance = 3;
+
+// The line's top y, moved only as far as its ink needs to keep clear of the
+// frame (marks above some scripts' letters reach the line's very top); ink
+// taller than the room left is centred.
+int clear_of_frame(HDC dc, const char* caption, const Rect& client, int y) {
+  int top = 0, bottom = 0;
+  if (GetTextInkRows(dc, caption, -1, &top, &bottom) != 1) return y;
+  const int highest = client.top + kFrameClearance - top;
+  const int lowest = client.bottom - kFrameClearance - bottom;
+  if (highest > lowest) return client.top + (client.bottom - client.top - (bottom - top)) / 2 - top;
+  return std::clamp(y, highest, lowest);
+}
+
 void paint_line(HWND w, HDC dc, const Rect& client) {
   SetBkMode(dc, BM_TRANSPARENT);
   SetBkColor(dc, kind_of(w) == STATIC_STYLE_LABEL ? GetWindowElementColorEx(w, WE_bkc_control_normal)
                                                   : GetWindowBkColor(w));
   const char* caption = caption_of(w);
   const Size size = text_size(dc, caption);
-  const int y = client.top + (client.bottom - size.cy - client.top) / 2;
+  int y = client.top + (client.bottom - size.cy - client.top) / 2;
+  if (kind_of(w) == STATIC_STYLE_LABEL) y = clear_of_frame(dc, caption, client, y);
   const int width = client.right - client.left;
   if (has_ellipsis(w)) {
     TextOutOmitted(dc, kTextInset, y, caption, -1, width - 12);

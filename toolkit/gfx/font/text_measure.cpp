@@ -2,6 +2,7 @@
 // system fonts' single-byte characters, and the extent operations.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <shared_mutex>
 
@@ -212,6 +213,39 @@ void GetTextExtent(HDC handle, const char* text, int length, Size* size) {
   *size = {};
   if (!dc || !dc->font || !text) return;
   MeasureTextExtent(reinterpret_cast<const uint8_t*>(text), dc->font, dc, TextLength(text, length), size);
+}
+
+int GetTextInkRows(HDC handle, const char* text, int length, int* top, int* bottom) {
+  DeviceContext* dc = DCOrScreen(handle);
+  if (!dc || !dc->font || !text || !top || !bottom) return -1;
+  LogFont* font = dc->font;
+  length = TextLength(text, length);
+  TextOutGuard lock;
+  BeginFontOutput(font);
+  const int line_ascent = LargerAscent(font);
+  // Drawing lifts every glyph of this language by two rows.
+  const int baseline = dc->attributes[DCA_ABOVE_LINE_EXTRA] + line_ascent - (CurrentLanguageId() == 8 ? 2 : 0);
+  int first = INT_MAX, last = INT_MIN;
+  DevFont* dev = nullptr;
+  const auto* at = reinterpret_cast<const uint8_t*>(text);
+  for (int n; (n = NextTextChar(font, at, length, &dev)) > 0; at += n, length -= n) {
+    const DevFontOps* ops = dev->operations;
+    int x = 0, y = baseline, height = 0;
+    if (ops->CharBox) {
+      ops->CharBox(font, dev, at, n, &x, &y, nullptr, &height);
+    } else {
+      // Cell fonts: the whole cell, as drawn.
+      y -= line_ascent;
+      height = ops->FontHeight(font, dev);
+    }
+    if (height <= 0) continue;
+    first = std::min(first, y);
+    last = std::max(last, y + height);
+  }
+  if (first > last) return 0;
+  *top = first;
+  *bottom = last;
+  return 1;
 }
 
 void GetTabbedTextExtent(HDC handle, const char* text, int length, Size* size) {
