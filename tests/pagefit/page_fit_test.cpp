@@ -320,6 +320,9 @@ class PageFitTest : public testing::Test {
     return size.cx;
   }
 
+  // The OSD page gives its labels more of the row than the other pages.
+  int label_tenths(std::string_view page) const { return page == "osdset" ? 4 : label_tenths_; }
+
   // The caption's overflow in pixels; 0 when it fits.
   int overflow(std::string_view page, const ControlLayout& item) const {
     const std::string_view cls = item.class_name;
@@ -334,7 +337,7 @@ class PageFitTest : public testing::Test {
     if (build == Build::kLabelBox) return std::max(0, width - (item.w - 2 * kLabelInset));
     const bool sentence = english_sentences_.contains(std::string(page) + " " + item.name);
     const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item, sentence));
-    if (labelled) return std::max(0, width - (item.w * label_tenths_ / 10 - kLabelInset));
+    if (labelled) return std::max(0, width - (item.w * label_tenths(page) / 10 - kLabelInset));
     if (cls == "button") return std::max(0, width - (item.w - kButtonInset));
     if (cls != "static" || width <= item.w) return 0;
     Rect box{0, 0, item.w, item.h};
