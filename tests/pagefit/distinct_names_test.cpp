@@ -26,15 +26,22 @@ struct NamedControl {
   const char* control;
 };
 
-// Groups whose members must read differently.
-using Group = std::vector<NamedControl>;
+// Groups whose members must read differently; some share one English word
+// that the other languages tell apart.
+struct Group {
+  std::vector<NamedControl> members;
+  bool one_word_in_english = false;
+};
 
 const std::vector<Group>& groups() {
   static const std::vector<Group> table = {
-      {{"osdset", "camname"}, {"osdset", "enname"}},
-      {{"osdset", "datetype"}, {"osdset", "endate"}, {"osdset", "enweek"}},
+      {{{"osdset", "camname"}, {"osdset", "enname"}}},
+      {{{"osdset", "datetype"}, {"osdset", "endate"}, {"osdset", "enweek"}}},
       // the PTZ page's serial port and the device's serial number
-      {{"ptzset", "tab_ptzset_serial"}, {"systeminfo", "sequence"}},
+      {{{"ptzset", "tab_ptzset_serial"}, {"systeminfo", "sequence"}}},
+      // a user's rights and the PTZ pad's right arrow
+      {{{"userset", "list_right"}, {"ptzset", "right"}}, true},
+      {{{"userright", "camright"}, {"ptzset", "right"}}, true},
   };
   return table;
 }
@@ -84,8 +91,9 @@ TEST_F(DistinctNamesTest, ControlsForDifferentThingsReadDifferentlyInEveryLangua
     const std::string code = std::to_string(LangIndexToCode(index));
     ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << "language " << index;
     for (const Group& group : groups()) {
+      if (index == 0 && group.one_word_in_english) continue;
       std::set<std::string> seen;
-      for (const NamedControl& member : group) {
+      for (const NamedControl& member : group.members) {
         const std::string caption = caption_of(member);
         EXPECT_FALSE(caption.empty()) << member.page << " " << member.control;
         EXPECT_TRUE(seen.insert(caption).second)
