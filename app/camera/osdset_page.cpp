@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <utility>
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
@@ -88,7 +87,7 @@ void fill_masked_list(int id, const masked_value_item (&table)[N], uint32_t mask
 constexpr int32_t kOsdLabelTenths = 4;
 
 void create_osdset_controls(HWND tab) {
-  const int32_t usual_tenths = std::exchange(label_width_tenths, kOsdLabelTenths);
+  const ScopedLabelWidth wider_labels(kOsdLabelTenths);
   create_item_labelled(tab, OSDSET_SECTION, "camsel", "combobox", kDropDownStyle, OSDSET_CAMERA_ID);
   create_item_labelled(tab, OSDSET_SECTION, "camname", "sledit", kEditStyle, OSDSET_NAME_ID);
   send_osdset(OSDSET_NAME_ID, MSG_EDIT_SET_LIMIT, OSD_NAME_BYTES);
@@ -102,7 +101,6 @@ void create_osdset_controls(HWND tab) {
   create_item_labelled(tab, OSDSET_SECTION, "osd_pos_name", "combobox", kHiddenDropDownStyle, OSDSET_NAME_POSITION_ID);
   show_labelled_control(0, tab, OSDSET_TIME_POSITION_ID);
   show_labelled_control(0, tab, OSDSET_NAME_POSITION_ID);
-  label_width_tenths = usual_tenths;
   create_bottom_button(tab, OSDSET_SECTION, "base_copy", CAMERA_COPY_ID, 0x48008000, kBottomButtonExStyle);
   create_bottom_button(tab, OSDSET_SECTION, "base_apply", PAGE_ID_APPLY, 0x4c008000, kBottomButtonExStyle);
   create_bottom_button(tab, OSDSET_SECTION, "base_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);

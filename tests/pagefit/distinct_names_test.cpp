@@ -39,6 +39,8 @@ const std::vector<Group>& groups() {
       {{{"osdset", "datetype"}, {"osdset", "endate"}, {"osdset", "enweek"}}},
       // the PTZ page's serial port and the device's serial number
       {{{"ptzset", "tab_ptzset_serial"}, {"systeminfo", "sequence"}}},
+      // a network card's link type and its card type
+      {{{"netda", "nic_info_type"}, {"netda", "nic_info_nictype"}}},
       // a user's rights and the PTZ pad's right arrow
       {{{"userset", "list_right"}, {"ptzset", "right"}}, true},
       {{{"userright", "camright"}, {"ptzset", "right"}}, true},

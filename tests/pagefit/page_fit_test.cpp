@@ -320,8 +320,10 @@ class PageFitTest : public testing::Test {
     return size.cx;
   }
 
-  // The OSD page gives its labels more of the row than the other pages.
-  int label_tenths(std::string_view page) const { return page == "osdset" ? 4 : label_tenths_; }
+  // The OSD and S.M.A.R.T. pages give their labels more of the row than the others.
+  int label_tenths(std::string_view page) const {
+    return page == "osdset" || page == "disk_smartinfo" ? 4 : label_tenths_;
+  }
 
   // The caption's overflow in pixels; 0 when it fits.
   int overflow(std::string_view page, const ControlLayout& item) const {
