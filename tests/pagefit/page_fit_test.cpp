@@ -5,7 +5,8 @@
 // language's charset cannot show, and a text the pages put into a list's cells
 // wider than its column. Each finding fails the test unless
 // known_findings.txt beside this file lists it; a listed finding that no
-// longer occurs fails it too, so the list only shrinks.
+// longer occurs fails it too, so the list only shrinks. A second check keeps
+// controls that stand for different things from reading alike.
 //
 // The layout says what the pages hold, not how each page builds its
 // controls, so the check models the menus' conventions:
@@ -32,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/language_codes.h"
@@ -521,6 +523,48 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
     if (!seen.count(entry)) ADD_FAILURE() << "listed but no longer found: " << entry;
   if (HasFailure()) {
     for (const auto& [language, count] : per_language) std::cout << language << ": " << count << " findings\n";
+  }
+}
+
+// Controls of one page, or of pages a person sees together, that stand for
+// different things: a short form that fits is no use when it reads the same
+// as its neighbour. Some share one English word that other languages tell apart.
+struct DistinctGroup {
+  std::vector<std::pair<const char*, const char*>> members;  // page, control
+  bool one_word_in_english = false;
+};
+
+const std::vector<DistinctGroup>& distinct_groups() {
+  static const std::vector<DistinctGroup> table = {
+      {{{"osdset", "camname"}, {"osdset", "enname"}}},
+      {{{"osdset", "datetype"}, {"osdset", "endate"}, {"osdset", "enweek"}}},
+      // the PTZ page's serial port and the device's serial number
+      {{{"ptzset", "tab_ptzset_serial"}, {"systeminfo", "sequence"}}},
+      // a network card's link type and its card type
+      {{{"netda", "nic_info_type"}, {"netda", "nic_info_nictype"}}},
+      // a user's rights and the PTZ pad's right arrow
+      {{{"userset", "list_right"}, {"ptzset", "right"}}, true},
+      {{{"userright", "camright"}, {"ptzset", "right"}}, true},
+  };
+  return table;
+}
+
+TEST_F(PageFitTest, ControlsForDifferentThingsReadDifferentlyInEveryLanguage) {
+  for (int index : offered_languages()) {
+    const std::string code = std::to_string(LangIndexToCode(index));
+    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    for (const DistinctGroup& group : distinct_groups()) {
+      if (index == 0 && group.one_word_in_english) continue;
+      std::set<std::string> seen;
+      for (const auto& [page, control] : group.members) {
+        ControlLayout* item = nullptr;
+        const bool found = GetControlLayout(page, control, &item) == 1 && item->caption;
+        EXPECT_TRUE(found) << page << " " << control;
+        if (!found) continue;
+        EXPECT_TRUE(seen.insert(item->caption).second)
+            << language_name(index) << ": " << page << " " << control << " reads like another of its group";
+      }
+    }
   }
 }
 
