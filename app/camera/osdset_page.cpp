@@ -82,7 +82,12 @@ void fill_masked_list(int id, const masked_value_item (&table)[N], uint32_t mask
   }
 }
 
+// The check-box rows name what they show on the picture; they need wider
+// labels than the rows of other pages.
+constexpr int32_t kOsdLabelTenths = 4;
+
 void create_osdset_controls(HWND tab) {
+  const ScopedLabelWidth wider_labels(kOsdLabelTenths);
   create_item_labelled(tab, OSDSET_SECTION, "camsel", "combobox", kDropDownStyle, OSDSET_CAMERA_ID);
   create_item_labelled(tab, OSDSET_SECTION, "camname", "sledit", kEditStyle, OSDSET_NAME_ID);
   send_osdset(OSDSET_NAME_ID, MSG_EDIT_SET_LIMIT, OSD_NAME_BYTES);

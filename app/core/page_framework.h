@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "lumgui/combobox.h"
@@ -36,6 +37,19 @@ struct list_column_def {
 
 // Tenths of a labelled row given to its label; 3 unless the layout says else.
 extern int32_t label_width_tenths;
+
+// Labelled rows made while it lives give their label tenths/10 of the row,
+// for pages whose labels need more room than the rest.
+class ScopedLabelWidth {
+ public:
+  explicit ScopedLabelWidth(int32_t tenths) : usual_(std::exchange(label_width_tenths, tenths)) {}
+  ~ScopedLabelWidth() { label_width_tenths = usual_; }
+  ScopedLabelWidth(const ScopedLabelWidth&) = delete;
+  ScopedLabelWidth& operator=(const ScopedLabelWidth&) = delete;
+
+ private:
+  int32_t usual_;
+};
 
 // A drop-down box takes its arrow picture's height when it is made; beside a
 // label box it takes the label's top and height instead, so both line up.

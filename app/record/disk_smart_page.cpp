@@ -75,7 +75,12 @@ void set_picture_pair(HWND button, Bitmap* face, int pair) {
   SetWindowSkinBitmaps(button, face, &smart_pictures.background, pair);
 }
 
+// The temperature row's label carries its unit, which some charsets can only
+// write out in words.
+constexpr int32_t kSmartLabelTenths = 4;
+
 void create_smart_controls(HWND tab) {
+  const ScopedLabelWidth wider_labels(kSmartLabelTenths);
   create_bottom_button(tab, kSmartSection, "smart_apply", PAGE_ID_APPLY, 0x4C008000, kBottomButtonExStyle);
   create_bottom_button(tab, kSmartSection, "smart_close", PAGE_ID_CLOSE, 0x48008000, kBottomButtonExStyle);
   if (const ControlLayout* item = layout_item(kSmartSection, "enable"))

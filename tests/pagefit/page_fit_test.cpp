@@ -6,7 +6,8 @@
 // wider than its column, and a list's columns wider together than the list
 // shows beside its scroll bar. Each finding fails the test unless
 // known_findings.txt beside this file lists it; a listed finding that no
-// longer occurs fails it too, so the list only shrinks.
+// longer occurs fails it too, so the list only shrinks. A second check keeps
+// controls that stand for different things from reading alike.
 //
 // The layout says what the pages hold, not how each page builds its
 // controls, so the check models the menus' conventions:
@@ -34,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/language_codes.h"
@@ -518,6 +520,11 @@ class PageFitTest : public testing::Test {
     return size.cx;
   }
 
+  // The OSD and S.M.A.R.T. pages give their labels more of the row than the others.
+  int label_tenths(std::string_view page) const {
+    return page == "osdset" || page == "disk_smartinfo" ? 4 : label_tenths_;
+  }
+
   // The caption's overflow in pixels; 0 when it fits.
   int overflow(std::string_view page, const ControlLayout& item) const {
     const std::string_view cls = item.class_name;
@@ -532,7 +539,7 @@ class PageFitTest : public testing::Test {
     if (build == Build::kLabelBox) return std::max(0, width - (item.w - 2 * kLabelInset));
     const bool sentence = english_sentences_.contains(std::string(page) + " " + item.name);
     const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item, sentence));
-    if (labelled) return std::max(0, width - (item.w * label_tenths_ / 10 - kLabelInset));
+    if (labelled) return std::max(0, width - (item.w * label_tenths(page) / 10 - kLabelInset));
     if (cls == "button") return std::max(0, width - (item.w - kButtonInset));
     if (cls != "static" || width <= item.w) return 0;
     Rect box{0, 0, item.w, item.h};
@@ -771,6 +778,48 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
     if (!seen.count(entry)) ADD_FAILURE() << "listed but no longer found: " << entry;
   if (HasFailure()) {
     for (const auto& [language, count] : per_language) std::cout << language << ": " << count << " findings\n";
+  }
+}
+
+// Controls of one page, or of pages a person sees together, that stand for
+// different things: a short form that fits is no use when it reads the same
+// as its neighbour. Some share one English word that other languages tell apart.
+struct DistinctGroup {
+  std::vector<std::pair<const char*, const char*>> members;  // page, control
+  bool one_word_in_english = false;
+};
+
+const std::vector<DistinctGroup>& distinct_groups() {
+  static const std::vector<DistinctGroup> table = {
+      {{{"osdset", "camname"}, {"osdset", "enname"}}},
+      {{{"osdset", "datetype"}, {"osdset", "endate"}, {"osdset", "enweek"}}},
+      // the PTZ page's serial port and the device's serial number
+      {{{"ptzset", "tab_ptzset_serial"}, {"systeminfo", "sequence"}}},
+      // a network card's link type and its card type
+      {{{"netda", "nic_info_type"}, {"netda", "nic_info_nictype"}}},
+      // a user's rights and the PTZ pad's right arrow
+      {{{"userset", "list_right"}, {"ptzset", "right"}}, true},
+      {{{"userright", "camright"}, {"ptzset", "right"}}, true},
+  };
+  return table;
+}
+
+TEST_F(PageFitTest, ControlsForDifferentThingsReadDifferentlyInEveryLanguage) {
+  for (int index : offered_languages()) {
+    const std::string code = std::to_string(LangIndexToCode(index));
+    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    for (const DistinctGroup& group : distinct_groups()) {
+      if (index == 0 && group.one_word_in_english) continue;
+      std::set<std::string> seen;
+      for (const auto& [page, control] : group.members) {
+        ControlLayout* item = nullptr;
+        const bool found = GetControlLayout(page, control, &item) == 1 && item->caption;
+        EXPECT_TRUE(found) << page << " " << control;
+        if (!found) continue;
+        EXPECT_TRUE(seen.insert(item->caption).second)
+            << language_name(index) << ": " << page << " " << control << " reads like another of its group";
+      }
+    }
   }
 }
 
