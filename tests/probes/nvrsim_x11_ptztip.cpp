@@ -1,0 +1,74 @@
+// The PTZ panel's tips in the whole program on the X11 host: the watcher
+// says where things are, the test moves the pointer. Lines, after "ready":
+//   "box <x> <y>" the disk question's No; "live" the live view is the user's
+//   "toolbar <ptz x y>" the toolbar the test's click opened takes clicks
+//   "panel l t r b <light x y> <tabs x y>" the PTZ panel takes clicks
+//   then, as often as the test hovers and leaves the Light button:
+//   "tip l t r b <text>" the tip is up; "tipgone" it is hidden again
+#include <thread>
+
+#include "core/page_framework.h"
+#include "core/ptz_control.h"
+#include "core/quick_toolbar.h"
+#include "lumgui/bubble_tip.h"
+#include "probes/nvrsim_watch.h"
+#include "probes/nvrsim_x11_flows.h"
+
+namespace ptz_tip_watch {
+namespace {
+
+using namespace nvrsim_watch;
+using x11probe::report;
+
+// How many times the test hovers Light and leaves it.
+constexpr int kHovers = 2;
+
+HWND tip_window() { return GetTipWindow(); }
+
+void report_toolbar_ptz_button() {
+  Point ptz{};
+  wait_for("toolbar", [&] {
+    const HWND toolbar = get_leftmenu_window(main_output);
+    return shown(toolbar) && takes_clicks(GetDlgItem(toolbar, TB_ID_PTZ), ptz);
+  });
+  report("toolbar %d %d\n", ptz.x, ptz.y);
+}
+
+void report_panel() {
+  Point light{};
+  HWND panel = 0;
+  wait_for("PTZ panel", [&] {
+    panel = ptz_dialog_window;
+    return panel != HWND_INVALID && shown(panel) && takes_clicks(GetDlgItem(panel, PTZ_ID_LIGHT), light);
+  });
+  Rect r{};
+  GetWindowRect(panel, &r);
+  const Point tabs = centre_of(GetDlgItem(panel, PAGE_PROPSHEET_ID));
+  report("panel %d %d %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, light.x, light.y, tabs.x, tabs.y);
+}
+
+void report_tip_shown_then_hidden() {
+  wait_for("tip", [] { return shown(tip_window()) && caught_up(tip_window()); });
+  Rect r{};
+  GetWindowRect(tip_window(), &r);
+  const std::string text = text_of(GetDlgItem(tip_window(), TIP_TEXT_CONTROL_ID));
+  report("tip %d %d %d %d %s\n", r.left, r.top, r.right, r.bottom, text.c_str());
+  wait_for("tip hidden", [] { return !shown(tip_window()); });
+  report("tipgone\n");
+}
+
+}  // namespace
+}  // namespace ptz_tip_watch
+
+void start_x11_ptz_tip_watcher() {
+  using namespace ptz_tip_watch;
+  std::thread([] {
+    const Point no = report_ready_then_question();
+    report("box %d %d\n", no.x, no.y);
+    wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
+    report("live\n");
+    report_toolbar_ptz_button();
+    report_panel();
+    for (int i = 0; i < kHovers; ++i) report_tip_shown_then_hidden();
+  }).detach();
+}
