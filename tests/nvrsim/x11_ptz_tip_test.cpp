@@ -1,10 +1,12 @@
 // The PTZ panel's picture button tips in the whole program on the X11 host,
 // driven by real pointer moves: the Light button's tip comes up while the
 // pointer rests on it and leaves the screen as the pointer leaves, whether
-// it goes off the panel or to another part of it.
+// it goes off the panel or to another part of it; and a quick sweep over
+// the toggles and off the panel leaves no tip behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -22,6 +24,13 @@ using x11screen::screenshot;
 using x11screen::settled;
 
 constexpr auto kStepLimit = 60s;
+// Each sweep is a race between the tips the pointer asks for on its way and
+// its leaving the panel, so it is run several times.
+constexpr int kSweeps = 16;
+// The toggles in their row, from Light to Home.
+constexpr int kToggles = 5;
+// Passes over them in one sweep, an odd number so that it ends on Light.
+constexpr int kPasses = 5;
 
 Rect rect_of(const std::vector<std::string>& line) {
   return Rect{number(line, 1), number(line, 2), number(line, 3), number(line, 4)};
@@ -41,6 +50,23 @@ class X11PtzTipTest : public x11screen::ProbeWindowTest {
  protected:
   void SetUp() override { start_probe("nvrsim_x11_probe", 0, {"x11ptztip"}); }
 
+  // The pointer over the toggles, Light last, to and fro without a pause,
+  // and on over the live view left of the panel.
+  int sweep_toggles(Point light, int home_x, const Rect& panel) {
+    const int step = (home_x - light.x) / (kToggles - 1);
+    std::string moves;
+    for (int pass = 0; pass < kPasses; ++pass)
+      for (int k = 0; k < kToggles; ++k) {
+        const int i = pass % 2 == 0 ? kToggles - 1 - k : k;
+        if (pass > 0 && k == 0) continue;  // where the last pass ended
+        moves += "mousemove --window " + x_window_ + " " + std::to_string(light.x + i * step) + " " +
+                 std::to_string(light.y) + " ";
+      }
+    pointer_ = {panel.left - 150, light.y};
+    return testsupport::xdotool(moves + "mousemove --window " + x_window_ + " --sync " + std::to_string(pointer_.x) +
+                                " " + std::to_string(pointer_.y));
+  }
+
   // From the disk question to the PTZ panel opened by the quick toolbar of
   // the live window under the test's click.
   std::vector<std::string> open_panel() {
@@ -55,8 +81,8 @@ class X11PtzTipTest : public x11screen::ProbeWindowTest {
     if (!toolbar || toolbar->size() != 3) return {};
     EXPECT_EQ(click_at({number(*toolbar, 1), number(*toolbar, 2)}), 0);
     auto panel = probe_.next("panel", kStepLimit);
-    EXPECT_TRUE(panel && panel->size() == 9) << probe_.seen();
-    return panel && panel->size() == 9 ? *panel : std::vector<std::string>{};
+    EXPECT_TRUE(panel && panel->size() == 10) << probe_.seen();
+    return panel && panel->size() == 10 ? *panel : std::vector<std::string>{};
   }
 };
 
@@ -67,6 +93,7 @@ TEST_F(X11PtzTipTest, TheLightTipLeavesTheScreenWithThePointer) {
   const Rect place = rect_of(panel);
   const Point light{number(panel, 5), number(panel, 6)};
   const Point tabs{number(panel, 7), number(panel, 8)};
+  const int home_x = number(panel, 9);
   settled(place);
   const testsupport::RgbPicture before = screenshot();
   ASSERT_GT(before.width, 0) << "xshot";
@@ -88,6 +115,14 @@ TEST_F(X11PtzTipTest, TheLightTipLeavesTheScreenWithThePointer) {
     ASSERT_EQ(move_to(leaving.to), 0) << leaving.name;
     EXPECT_TRUE(probe_.next("tipgone", kStepLimit)) << leaving.name << ": " << probe_.seen();
     EXPECT_TRUE(comes_back_to(under, shown)) << leaving.name << ": what the tip covered is back";
+  }
+
+  for (int i = 0; i < kSweeps; ++i) {
+    ASSERT_EQ(sweep_toggles(light, home_x, place), 0) << "sweep " << i;
+    probe_.signal(SIGUSR1);
+    auto swept = probe_.next("swept", kStepLimit);
+    ASSERT_TRUE(swept && swept->size() >= 2) << "sweep " << i << ": " << probe_.seen();
+    EXPECT_EQ(swept->at(1), "0") << "sweep " << i << ": a tip stayed after the pointer left the panel";
   }
 }
 
