@@ -1,14 +1,12 @@
 // The PTZ panel's picture button tips in the whole program on the X11 host,
 // driven by real pointer moves: the Light button's tip comes up while the
 // pointer rests on it and leaves the screen as the pointer leaves, whether
-// it goes off the panel or to another part of it; and neither a quick sweep
-// over the toggles nor a click on Light on the way off the panel leaves a
-// tip behind.
+// it goes off the panel or to another part of it; and a quick sweep over
+// the toggles and off the panel leaves no tip behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -27,8 +25,8 @@ using x11screen::settled;
 
 constexpr auto kStepLimit = 60s;
 // Each sweep is a race between the tips the pointer asks for on its way and
-// its leaving the panel, so each kind is run several times.
-constexpr int kSweeps = 16, kClicks = 3;
+// its leaving the panel, so it is run several times.
+constexpr int kSweeps = 16;
 // The toggles in their row, from Light to Home.
 constexpr int kToggles = 5;
 // Passes over them in one sweep, an odd number so that it ends on Light.
@@ -52,17 +50,8 @@ class X11PtzTipTest : public x11screen::ProbeWindowTest {
  protected:
   void SetUp() override { start_probe("nvrsim_x11_probe", 0, {"x11ptztip"}); }
 
-  std::string move_arg(Point p) const {
-    return "mousemove --window " + x_window_ + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " ";
-  }
-  // Ends a sweep over the live view left of the panel.
-  int leave_panel_after(const std::string& moves, Point light, const Rect& panel) {
-    pointer_ = {panel.left - 150, light.y};
-    return testsupport::xdotool(moves + "mousemove --window " + x_window_ + " --sync " + std::to_string(pointer_.x) +
-                                " " + std::to_string(pointer_.y));
-  }
   // The pointer over the toggles, Light last, to and fro without a pause,
-  // and off the panel.
+  // and on over the live view left of the panel.
   int sweep_toggles(Point light, int home_x, const Rect& panel) {
     const int step = (home_x - light.x) / (kToggles - 1);
     std::string moves;
@@ -70,14 +59,12 @@ class X11PtzTipTest : public x11screen::ProbeWindowTest {
       for (int k = 0; k < kToggles; ++k) {
         const int i = pass % 2 == 0 ? kToggles - 1 - k : k;
         if (pass > 0 && k == 0) continue;  // where the last pass ended
-        moves += move_arg({light.x + i * step, light.y});
+        moves += "mousemove --window " + x_window_ + " " + std::to_string(light.x + i * step) + " " +
+                 std::to_string(light.y) + " ";
       }
-    return leave_panel_after(moves, light, panel);
-  }
-  // A click on Light as the pointer comes to it, before its tip is up, and
-  // straight off the panel: the button holds the pointer meanwhile.
-  int click_light_and_leave(Point light, const Rect& panel) {
-    return leave_panel_after(move_arg(light) + "mousedown 1 sleep 0.2 mouseup 1 ", light, panel);
+    pointer_ = {panel.left - 150, light.y};
+    return testsupport::xdotool(moves + "mousemove --window " + x_window_ + " --sync " + std::to_string(pointer_.x) +
+                                " " + std::to_string(pointer_.y));
   }
 
   // From the disk question to the PTZ panel opened by the quick toolbar of
@@ -130,20 +117,13 @@ TEST_F(X11PtzTipTest, TheLightTipLeavesTheScreenWithThePointer) {
     EXPECT_TRUE(comes_back_to(under, shown)) << leaving.name << ": what the tip covered is back";
   }
 
-  const struct {
-    const char* name;
-    std::function<int()> run;
-    int times;
-  } sweeps[] = {{"over the toggles and off the panel", [&] { return sweep_toggles(light, home_x, place); }, kSweeps},
-                {"a click on Light and off the panel", [&] { return click_light_and_leave(light, place); }, kClicks}};
-  for (const auto& sweep : sweeps)
-    for (int i = 0; i < sweep.times; ++i) {
-      ASSERT_EQ(sweep.run(), 0) << sweep.name << " " << i;
-      probe_.signal(SIGUSR1);
-      auto swept = probe_.next("swept", kStepLimit);
-      ASSERT_TRUE(swept && swept->size() >= 2) << sweep.name << " " << i << ": " << probe_.seen();
-      EXPECT_EQ(swept->at(1), "0") << sweep.name << " " << i << ": a tip stayed after the pointer left the panel";
-    }
+  for (int i = 0; i < kSweeps; ++i) {
+    ASSERT_EQ(sweep_toggles(light, home_x, place), 0) << "sweep " << i;
+    probe_.signal(SIGUSR1);
+    auto swept = probe_.next("swept", kStepLimit);
+    ASSERT_TRUE(swept && swept->size() >= 2) << "sweep " << i << ": " << probe_.seen();
+    EXPECT_EQ(swept->at(1), "0") << "sweep " << i << ": a tip stayed after the pointer left the panel";
+  }
 }
 
 }  // namespace

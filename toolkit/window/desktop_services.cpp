@@ -102,10 +102,7 @@ int DesktopMoveWindow(WindowFields* w, const Rect* new_rect) {
 
 HWND DesktopSetCapture(HWND window) {
   HWND previous = PointerCapture.load();
-  // Let go, the pointer was last over the holder's window: the next move
-  // elsewhere tells that window it left, so it drops its hover and tip.
-  const HWND holder = previous ? GetMainWindowHandle(previous) : 0;
-  desktop_state.under_pointer = window || holder == HWND_INVALID ? 0 : holder;
+  desktop_state.under_pointer = 0;
   desktop_state.held_buttons = 0;
   HWND main = window == desktop_window() ? 0 : GetMainWindowHandle(window);
   desktop_state.pointer_owner = main == HWND_INVALID ? 0 : main;

@@ -381,10 +381,7 @@ void ReleaseWindowCapture(HWND window) {
   if (window && (!held || (window != held && window != GetMainWindowHandle(held)))) return;
   SendMessage(desktop_window(), MSG_DESK_SET_CAPTURE, 0, 0);
   drop_hold(held);
-  RoutePointerAfresh();
-}
-
-void RoutePointerAfresh() {
+  // The pointer is routed afresh from where it is now.
   Point pointer{};
   GetCursorPos(&pointer);
   PostMessage(desktop_window(), MSG_POINTER_MOVED, 0, at(pointer.x, pointer.y));

@@ -21,10 +21,6 @@ void RouteClientMouseMessage(HWND window, int message, WPARAM wParam, LPARAM lPa
 // Lets go of the pointer that a window took for a control's scroll bar: for
 // window 0 always, else only when window is that control or its main window.
 void ReleaseWindowCapture(HWND window);
-// Queues a move to where the pointer is now into the desktop's queue, so
-// that a window the pointer left while a capture held it hears of it now
-// (and drops its hover child and that child's tip). Any thread.
-void RoutePointerAfresh();
 
 // Puts a message straight into the queue of the target's main window; a move
 // (client or frame) only when the target is on the current output.

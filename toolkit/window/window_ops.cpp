@@ -12,7 +12,6 @@
 #include "window/menu_alpha_slots.h"
 #include "window/invalidation.h"
 #include "window/message_internal.h"
-#include "window/pointer_routing.h"
 
 namespace {
 
@@ -221,10 +220,7 @@ HWND SetCapture(HWND window) {
 
 HWND GetCapture() { return static_cast<HWND>(SendMessage(desktop_window(), MSG_DESK_GET_CAPTURE, 0, 0)); }
 
-void ReleaseCapture() {
-  SendMessage(desktop_window(), MSG_DESK_SET_CAPTURE, 0, 0);
-  RoutePointerAfresh();
-}
+void ReleaseCapture() { SendMessage(desktop_window(), MSG_DESK_SET_CAPTURE, 0, 0); }
 
 int IsWindow(HWND window) { return view(window) ? 1 : 0; }
 
