@@ -15,6 +15,8 @@ constexpr DWORD kComboStyle = 0x4800000b;
 constexpr DWORD kDropDownStyle = 0x4800000b;
 constexpr DWORD kEditStyle = 0x48000000;
 constexpr DWORD kStatic = 0x48000000;
+// A text in a box of its own: inset from the box's edges and centred on it.
+constexpr DWORD kValueStatic = 0x4800000d;
 constexpr DWORD kPasswordStyle = 0x48000020;
 constexpr DWORD kAllCorners = 0x90011;
 constexpr DWORD kScaled = 0x500000;

@@ -36,6 +36,7 @@ using camera_dialog_items::child;
 using camera_dialog_items::in_camera_range;
 using camera_dialog_items::kDropDownStyle;
 using camera_dialog_items::kEditStyle;
+using camera_dialog_items::kValueStatic;
 
 constexpr int kPtzPort = 2;
 constexpr int kPtzFeature = 3;
@@ -56,7 +57,7 @@ void create_ptz_serial_controls(HWND tab) {
                {"protocol", PTZSERIAL_PROTOCOL_ID}};
   for (const auto& row : kRows) create_item_labelled(tab, PTZSET_SECTION, row.key, "combobox", kDropDownStyle, row.id);
   create_item_labelled(tab, PTZSET_SECTION, "address", "sledit", kEditStyle | EDIT_STYLE_DIGITS, PTZSERIAL_ADDRESS_ID);
-  create_item_control(tab, PTZSET_SECTION, "addrrange", "static", 0x48000000, PTZSERIAL_RANGE_ID);
+  create_item_control(tab, PTZSET_SECTION, "addrrange", "static", kValueStatic, PTZSERIAL_RANGE_ID);
   create_bottom_button(tab, PTZSET_SECTION, "copy", PTZSERIAL_COPY_ID, 0x48008000, kBottomButtonExStyle);
   create_bottom_button(tab, PTZSET_SECTION, "apply", PTZSERIAL_APPLY_ID, 0x4c008000, kBottomButtonExStyle);
   create_bottom_button(tab, PTZSET_SECTION, "back", PTZSERIAL_BACK_ID, 0x48008000, kBottomButtonExStyle);

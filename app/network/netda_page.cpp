@@ -37,7 +37,6 @@ constexpr int kNetdaVisit = 105;
 constexpr int kTrafficPeriod = 10;
 constexpr int kNeverInstalledTimer = 8197;
 constexpr DWORD kNetdaListStyle = 0x484C4001;
-constexpr DWORD kTransparentStatic = 0x48000000;
 constexpr int kGridColour = 7, kSeries1Colour = 10, kSeries2Colour = 14;
 constexpr int kVerticalLines = 15, kHorizontalLines = 8, kPoints = NETDA_SAMPLES;
 constexpr int kExportDevice = 4130;
@@ -214,13 +213,13 @@ void refresh_netda_detect(HWND tab) {
 }
 
 void create_netda_detect_controls(HWND tab) {
-  create_control(tab, "title_test", "static", kTransparentStatic, 21008);
+  create_control(tab, "title_test", "static", kValueStatic, 21008);
   create_bottom_button(tab, kNetdaSection, "detect_close", NETDA_DETECT_CLOSE_ID, kPushButton);
   create_netda_row(tab, "nicselect", "combobox", kDropList, NETDA_NICSELECT_ID);
   create_netda_row(tab, "addr", "sledit", kEdit, NETDA_ADDR_ID);
   limit_field(tab, NETDA_ADDR_ID, 128);
   create_control(tab, "test", "button", kPushButton, NETDA_TEST_ID);
-  create_control(tab, "title_export", "static", kTransparentStatic, 21012);
+  create_control(tab, "title_export", "static", kValueStatic, 21012);
   create_netda_row(tab, "device", "combobox", kDropList, kExportDevice);
   create_control(tab, "refresh", "button", kPushButton, NETDA_REFRESH_ID);
   const ControlLayout* row = layout_item(kNetdaSection, "nicname");

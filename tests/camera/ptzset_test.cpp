@@ -21,6 +21,7 @@
 #include "core/ptz_control.h"
 #include "core/rights.h"
 #include "lumgui/listview.h"
+#include "support/screen_area.h"
 
 namespace {
 
@@ -112,6 +113,16 @@ TEST_F(PtzsetTest, TheAddressTakesZeroTo255AndARefusalKeepsTheCamera) {
   EXPECT_EQ(send_to(tab, PTZSERIAL_CAMERA_ID, MSG_CB_GET_CUR_VALUE), 1) << "the switch is refused";
   EXPECT_EQ(ptz_serial_camera, 1);
   EXPECT_FALSE(ptz_serial_pending[0].changed) << "nothing stored";
+}
+
+TEST_F(PtzsetTest, TheAddressRangeStandsOffItsBoxsEdges) {
+  const HWND tab = open_serial();
+  InvalidateRect(tab, nullptr, TRUE);
+  pump();
+  const testsupport::InkedColumns ink = testsupport::inked_columns(GetDlgItem(tab, PTZSERIAL_RANGE_ID));
+  ASSERT_GE(ink.first, 0);
+  EXPECT_GE(ink.first, 3);
+  EXPECT_LE(ink.last, ink.width - 4);
 }
 
 TEST_F(PtzsetTest, TheAddressTakesOnlyTypedDigits) {

@@ -1,6 +1,7 @@
 // The network detection page: the traffic grid and lines as drawn, the
-// bandwidth rows, the empty interface lists, the interface dialog behind
-// the parameter right, and the traffic timer going with its tab.
+// bandwidth rows, the empty interface lists, the section titles' inset,
+// the interface dialog behind the parameter right, and the traffic timer
+// going with its tab.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -151,6 +152,20 @@ TEST_F(NetdaTest, TheDetectTabListsNoInterfaces) {
     EXPECT_EQ(GetDlgItem(detect, 21072), 0u);
     EXPECT_EQ(box_of(detect, NETDA_TEST_ID), "") << "test does nothing";
     EXPECT_EQ(box_of(detect, NETDA_DETECT_ID), "");
+  });
+}
+
+TEST_F(NetdaTest, TheDetectTabsSectionTitlesStandOffTheirEdges) {
+  with_netda([&](HWND netda_page) {
+    SendDlgItemMessage(netda_page, 4101, MSG_PS_SET_ACTIVE_INDEX, 1, 0);
+    const HWND detect = tab(netda_page, 1);
+    repaint(detect);
+    for (int id : {21008, 21012}) {
+      const testsupport::InkedColumns ink = testsupport::inked_columns(GetDlgItem(detect, id));
+      ASSERT_GE(ink.first, 0) << id;
+      EXPECT_GE(ink.first, 3) << id;
+      EXPECT_LE(ink.last, ink.width - 4) << id;
+    }
   });
 }
 

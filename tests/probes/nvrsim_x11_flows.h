@@ -43,6 +43,11 @@ void start_x11_ptz_watcher();
 // then twice the toolbar the test opens and its digital zoom.
 void start_x11_zoom_watcher();
 
+// The PTZ tip run (nvrsim_x11_ptztip.cpp): No to the disk question, the
+// toolbar the test's click on a live window opens, its PTZ panel, and the
+// Light button's tip each time the test hovers it and leaves.
+void start_x11_ptz_tip_watcher();
+
 // The custom protocols run (nvrsim_x11_protocols.cpp): No to the disk
 // question, the menus down to the IP camera add dialog's protocol dialog,
 // followed each time it opens.

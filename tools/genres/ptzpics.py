@@ -118,16 +118,17 @@ ICONS = tuple((f"{key}_bmp", _arrow(*_PAD[key])) for key in ("lefttop", "top", "
     ("lock_bmp", _lock),
 )
 
-# Background tiles: (key, width, height, corners rounded left, right).
+# Background tiles: (key, width, height, corners rounded left, right). The
+# middle tile is as wide as the longest zoom, focus or iris name it stands over.
 TILES = (
     ("direction_bg", 44, 44, True, True),
     ("left_bg", 36, 36, True, False),
-    ("middle_bg", 56, 36, False, False),
+    ("middle_bg", 116, 36, False, False),
     ("right_bg", 36, 36, False, True),
     ("play_bg", 44, 36, True, True),
-    ("bd_left_bg", 60, 40, True, False),
-    ("bd_middle_bg", 60, 40, False, False),
-    ("bd_right_bg", 60, 40, False, True),
+    ("bd_left_bg", 72, 40, True, False),
+    ("bd_middle_bg", 72, 40, False, False),
+    ("bd_right_bg", 72, 40, False, True),
 )
 
 
@@ -244,8 +245,14 @@ FUNCTIONS = (("record", glyphs.record_dot), ("save", _save), ("play", glyphs.pla
              ("add", _patrol_add), ("keyup", _key_move("up")), ("keydown", _key_move("down")),
              ("clearall_key", _clear_all))
 
-# The settings page's tiles: the pad's four as on the panel and one square under the function icons.
-SETTINGS_TILES = TILES[:4] + (("ptzset_bg", 36, 36, True, True),)
+# The settings page's tiles: its pad's four and one square under the function icons.
+SETTINGS_TILES = (
+    ("direction_bg", 44, 44, True, True),
+    ("left_bg", 36, 36, True, False),
+    ("middle_bg", 56, 36, False, False),
+    ("right_bg", 36, 36, False, True),
+    ("ptzset_bg", 36, 36, True, True),
+)
 
 
 def _delete_cell(c, box, colour):
