@@ -69,6 +69,7 @@ struct ChildView {
   Rect window_rect;  // parent client coordinates
   Rect client_rect;
   Rect client_area;
+  bool has_children;
 };
 
 std::vector<ChildView> visible_children(HWND parent) {
@@ -78,7 +79,7 @@ std::vector<ChildView> visible_children(HWND parent) {
   for (WindowRecord* child = live->first_child; child; child = child->next_sibling) {
     if (!(child->style & STYLE_VISIBLE) || (child->ex_style & EXSTYLE_FLOATING)) continue;
     const auto& w = *static_cast<const WindowFields*>(child);
-    children.push_back({handle_of(child), w.proc, w.window_rect, w.client_rect, ClientArea(w)});
+    children.push_back({handle_of(child), w.proc, w.window_rect, w.client_rect, ClientArea(w), w.first_child != nullptr});
   }
   return children;
 }
@@ -91,7 +92,7 @@ void InvalidateChildren(HWND parent, const Rect* rect) {
       call_procedure(child.proc, child.handle, MSG_DRAW_FRAME, nullptr);
       AddToInvalidRegion(nullptr, child.handle);
       call_procedure(child.proc, child.handle, MSG_ERASE_BACKGROUND, nullptr);
-      InvalidateChildren(child.handle, nullptr);
+      if (child.has_children) InvalidateChildren(child.handle, nullptr);
       continue;
     }
     const Rect frame_area{0, 0, child.window_rect.right - child.window_rect.left,
@@ -106,7 +107,7 @@ void InvalidateChildren(HWND parent, const Rect* rect) {
       AddToInvalidRegion(&overlap, child.handle);
       call_procedure(child.proc, child.handle, MSG_ERASE_BACKGROUND, &overlap);
     }
-    InvalidateChildren(child.handle, &in_client);
+    if (child.has_children) InvalidateChildren(child.handle, &in_client);
   }
 }
 
@@ -115,13 +116,23 @@ struct AreaTarget {
   WNDPROC proc;
   Rect client_area;
   Point client_origin;  // a main window's client origin on the screen
+  bool has_children;
+  bool preview;  // a main window with EXSTYLE_PREVIEW
 };
+
+AreaTarget area_target_of(const WindowFields& w) {
+  return {w.kind,
+          w.proc,
+          ClientArea(w),
+          {w.client_rect.left, w.client_rect.top},
+          w.first_child != nullptr,
+          w.kind == kKindMainWindow && (w.ex_style & EXSTYLE_PREVIEW) != 0};
+}
 
 bool read_area_target(HWND window, AreaTarget* target) {
   LiveWindow live(window);
   if (!live || live->kind == kKindDesktop) return false;
-  const WindowFields& w = fields_of(live);
-  *target = {w.kind, w.proc, ClientArea(w), {w.client_rect.left, w.client_rect.top}};
+  *target = area_target_of(fields_of(live));
   return true;
 }
 
@@ -143,16 +154,19 @@ void invalidate_control(HWND window, const AreaTarget& target, const Rect* rect,
   AddToInvalidRegion(rect, window);
 }
 
-// Where InvalidateRect's request goes: a transparent control hands it to its
-// parent, the rectangle moved into the parent's client coordinates and cut
-// to the control's client rectangle, with erase. False for an invalid
-// handle, the desktop, or a transparent control's request that leaves
-// nothing.
-bool route_request(HWND* window, const Rect** rect, int* erase, Rect* moved) {
+// Where InvalidateRect's request goes, with what the invalidation reads of
+// that window: a transparent control hands it to its parent, the rectangle
+// moved into the parent's client coordinates and cut to the control's
+// client rectangle, with erase. False for an invalid handle, the desktop, or
+// a transparent control's request that leaves nothing.
+bool route_request(HWND* window, const Rect** rect, int* erase, Rect* moved, AreaTarget* target) {
   LiveWindow live(*window);
   if (!live || live->kind == kKindDesktop) return false;
-  if (live->kind != kKindControl || !(live->ex_style & EXSTYLE_TRANSPARENT)) return true;
   const WindowFields& w = fields_of(live);
+  if (live->kind != kKindControl || !(live->ex_style & EXSTYLE_TRANSPARENT)) {
+    *target = area_target_of(w);
+    return true;
+  }
   const Rect area = ClientArea(w);
   if (*rect) {
     Rect r = **rect;
@@ -166,7 +180,27 @@ bool route_request(HWND* window, const Rect** rect, int* erase, Rect* moved) {
   *rect = moved;
   *erase = 1;
   *window = handle_of(w.parent);
+  if (!is_live_locked(w.parent) || w.parent->kind == kKindDesktop) return false;
+  *target = area_target_of(*static_cast<const WindowFields*>(w.parent));
   return true;
+}
+
+// The target read, the request goes to its window and its visible children.
+int invalidate_area(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
+  Rect normalised;
+  if (rect) {
+    normalised = *rect;
+    NormalizeRect(&normalised);
+    rect = &normalised;
+  }
+  if (target.kind == kKindMainWindow) {
+    if (PaintFreeze::Holds(window)) return 0;
+    invalidate_main_window(window, target, rect, erase);
+  } else {
+    invalidate_control(window, target, rect, erase);
+  }
+  if (target.has_children) InvalidateChildren(window, rect);
+  return 1;
 }
 
 void collect_private_dcs(const WindowRecord* record, bool own, std::vector<HDC>* dcs) {
@@ -240,26 +274,16 @@ int InvalidateWindowArea(HWND window, const Rect* rect, int erase) {
   window = InvalidationTarget(window);
   AreaTarget target;
   if (!read_area_target(window, &target)) return 0;
-  Rect normalised;
-  if (rect) {
-    normalised = *rect;
-    NormalizeRect(&normalised);
-    rect = &normalised;
-  }
-  if (target.kind == kKindMainWindow) {
-    if (PaintFreeze::Holds(window)) return 0;
-    invalidate_main_window(window, target, rect, erase);
-  } else {
-    invalidate_control(window, target, rect, erase);
-  }
-  InvalidateChildren(window, rect);
-  return 1;
+  return invalidate_area(window, target, rect, erase);
 }
 
 int InvalidateRect(HWND window, const Rect* rect, int erase) {
   Rect moved;
-  if (!route_request(&window, &rect, &erase, &moved)) return 0;
-  int result = InvalidateWindowArea(window, rect, erase);
+  AreaTarget target;
+  if (!route_request(&window, &rect, &erase, &moved, &target)) return 0;
+  // A preview window may hand the request on to another output's.
+  const int result =
+      target.preview ? InvalidateWindowArea(window, rect, erase) : invalidate_area(window, target, rect, erase);
   PostMessage(window, MSG_DRAW_CLIENT, 0, 0);
   return result;
 }

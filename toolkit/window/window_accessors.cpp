@@ -65,11 +65,15 @@ LRESULT send_to_desktop(int message, WPARAM wParam, LPARAM lParam) {
 DWORD GetWindowStyle(HWND window) { return read_window(window, DWORD(0), [](WindowFields& w) { return DWORD(w.style); }); }
 
 int IncludeWindowStyle(HWND window, DWORD bits) {
-  return change_style(window, [bits](WindowFields& w) { w.style |= bits; });
+  const int changed = change_style(window, [bits](WindowFields& w) { w.style |= bits; });
+  if (changed && (bits & STYLE_VISIBLE)) note_shown_change();
+  return changed;
 }
 
 int ExcludeWindowStyle(HWND window, DWORD bits) {
-  return change_style(window, [bits](WindowFields& w) { w.style &= ~bits; });
+  const int changed = change_style(window, [bits](WindowFields& w) { w.style &= ~bits; });
+  if (changed && (bits & STYLE_VISIBLE)) note_shown_change();
+  return changed;
 }
 
 DWORD GetWindowExStyle(HWND window) {

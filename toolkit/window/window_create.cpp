@@ -360,7 +360,7 @@ int DestroyWindow(HWND control) {
   clear_parent_links(parent, c);
   if (!unlink_control(c, parent)) return 0;
   ReleaseWindowCapture(control);
-  c->style &= ~STYLE_VISIBLE;
+  set_visible_style(c, false);
   ForgetAutoRepeatWindow(control);
   ThrowAwayMessages(control);
   DestroyCaret(control);

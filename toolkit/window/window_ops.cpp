@@ -103,13 +103,13 @@ void move_control(HWND control, const WindowView& v, const Rect& accepted) {
   Rect copy = accepted;
   SendMessage(control, MSG_WINDOW_RECT_CHANGED, reinterpret_cast<WPARAM>(&copy), reinterpret_cast<LPARAM>(&copy));
   if (!(v.style & STYLE_VISIBLE) || !IsWindowVisible(v.parent) || inside_begin_paint(v.parent)) return;
-  v.record->style &= ~STYLE_VISIBLE;
+  set_visible_style(v.record, false);
   Rect old_rect = v.window_rect;
   Rect at_new_place{accepted.left, accepted.top, accepted.left + (old_rect.right - old_rect.left),
                     accepted.top + (old_rect.bottom - old_rect.top)};
   InvalidateRect(v.parent, &old_rect, 1);
   InvalidateRect(v.parent, &at_new_place, 1);
-  v.record->style |= STYLE_VISIBLE;
+  set_visible_style(v.record, true);
 }
 
 // The bubble tip belongs to what it points at: a window going away takes it.
@@ -154,13 +154,13 @@ int show_control(HWND control, const WindowView& v, int command) {
     SendMessage(desktop_window(), MSG_DESK_HIDE_FLOATING_CONTROL, control, 0);
   } else if (command == SHOW_CMD_HIDE) {
     if (v.style & STYLE_VISIBLE) {
-      v.record->style &= ~STYLE_VISIBLE;
+      set_visible_style(v.record, false);
       Rect where = v.window_rect;
       InvalidateRect(v.parent, &where, 1);
     }
   } else {
     if (!(v.style & STYLE_VISIBLE)) {
-      v.record->style |= STYLE_VISIBLE;
+      set_visible_style(v.record, true);
       CallWindowProcDirect(control, MSG_DRAW_FRAME, 0, 0);
       InvalidateRect(control, nullptr, 1);
     }
@@ -333,7 +333,10 @@ int MoveWindow(HWND window, int x, int y, int w, int h, int repaint) {
   SendMessage(window, MSG_RESIZE_PROPOSED, reinterpret_cast<WPARAM>(&proposed), reinterpret_cast<LPARAM>(&accepted));
   if (EqualRect(&accepted, &v.window_rect)) return 0;
   if (is_combobox(v)) hide_dropdown(window);
-  if (v.kind == kKindMainWindow || (v.ex_style & EXSTYLE_FLOATING)) {
+  // A hidden floating control covers nothing: it moves as a plain control,
+  // without the desktop's new regions and repaints.
+  const bool floating_shown = (v.ex_style & EXSTYLE_FLOATING) && (v.style & STYLE_VISIBLE);
+  if (v.kind == kKindMainWindow || floating_shown) {
     if (v.kind == kKindMainWindow) ReleaseMenuAlphaSlotOnMove(window);
     SendMessage(desktop_window(), MSG_DESK_MOVE_WINDOW, window, reinterpret_cast<LPARAM>(&accepted));
     bool resized = accepted.right - accepted.left != v.window_rect.right - v.window_rect.left ||
