@@ -363,11 +363,11 @@ LRESULT set_cur_sel(HWND cb, ComboBoxData& d, WPARAM index) {
   return show_selected(cb, d);
 }
 
-LRESULT add(HWND cb, ComboBoxData& d, int list_message, WPARAM w, LPARAM l) {
+LRESULT add(HWND cb, ComboBoxData& d, int kind, int list_message, WPARAM w, LPARAM l) {
   const LRESULT result = to_list(d, list_message, w, l);
   if (!d.list) return result;
   if (result >= 0) ++d.entry_count;
-  if (ComboKind(cb) == COMBOBOX_KIND_DROPDOWN) size_drop_down(cb, d, reinterpret_cast<const char*>(l));
+  if (kind == COMBOBOX_KIND_DROPDOWN) size_drop_down(cb, d, reinterpret_cast<const char*>(l));
   return result;
 }
 
@@ -384,7 +384,7 @@ LRESULT delete_index(HWND cb, ComboBoxData& d, WPARAM index) {
   return 0;
 }
 
-LRESULT list_proc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled) {
+LRESULT list_proc(HWND cb, ComboBoxData& d, int kind, int message, WPARAM w, LPARAM l, bool* handled) {
   *handled = true;
   switch (message) {
     case MSG_QUERY_TEXT_LENGTH:
@@ -393,12 +393,12 @@ LRESULT list_proc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, boo
     case MSG_CB_GET_EDIT_SEL_TEXT: return d.edit ? SendMessage(d.edit, MSG_EDIT_GET_SEL_TEXT, w, l) : 0;
     case MSG_CB_SET_EDIT_LIMIT: return d.edit ? SendMessage(d.edit, MSG_EDIT_SET_LIMIT, w, l) : 0;
     case MSG_CB_EDIT_SELECT_TO: return d.edit ? SendMessage(d.edit, MSG_EDIT_SELECT_TO, w, l) : 0;
-    case MSG_CB_ADD_STRING: return add(cb, d, MSG_LB_ADD_STRING, w, l);
-    case MSG_CB_ADD_STRING_ALL: return add(cb, d, MSG_LB_ADD_STRING_ALL, w, l);
-    case MSG_CB_ADD_STRING_STATE8: return add(cb, d, MSG_LB_ADD_STRING_STATE8, w, l);
-    case MSG_CB_ADD_STRING_STATE80: return add(cb, d, MSG_LB_ADD_STRING_STATE80, w, l);
-    case MSG_CB_ADD_STRING_STATE200: return add(cb, d, MSG_LB_ADD_STRING_STATE200, w, l);
-    case MSG_CB_ADD_STRING_DISABLED: return add(cb, d, MSG_LB_ADD_STRING_DISABLED, w, l);
+    case MSG_CB_ADD_STRING: return add(cb, d, kind, MSG_LB_ADD_STRING, w, l);
+    case MSG_CB_ADD_STRING_ALL: return add(cb, d, kind, MSG_LB_ADD_STRING_ALL, w, l);
+    case MSG_CB_ADD_STRING_STATE8: return add(cb, d, kind, MSG_LB_ADD_STRING_STATE8, w, l);
+    case MSG_CB_ADD_STRING_STATE80: return add(cb, d, kind, MSG_LB_ADD_STRING_STATE80, w, l);
+    case MSG_CB_ADD_STRING_STATE200: return add(cb, d, kind, MSG_LB_ADD_STRING_STATE200, w, l);
+    case MSG_CB_ADD_STRING_DISABLED: return add(cb, d, kind, MSG_LB_ADD_STRING_DISABLED, w, l);
     case MSG_CB_DELETE_STRING: return d.list ? delete_index(cb, d, w) : 0;
     case MSG_CB_UNSUPPORTED_F145:
     case MSG_CB_UNSUPPORTED_F14D:
@@ -740,22 +740,22 @@ void combobox_paint(HWND cb, HDC dc, const ComboBoxData& d) {
   }
 }
 
-LRESULT kind_proc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l) {
+LRESULT kind_proc(HWND cb, ComboBoxData& d, int kind, int message, WPARAM w, LPARAM l) {
   bool handled = false;
   LRESULT result = 0;
-  switch (ComboKind(cb)) {
+  switch (kind) {
     case COMBOBOX_KIND_SPIN: result = ComboSpinProc(cb, d, message, w, l, &handled); break;
     case COMBOBOX_KIND_DATE: result = ComboDateProc(cb, d, message, w, l, &handled); break;
     default:
-      if (ComboKind(cb) == COMBOBOX_KIND_SPIN_LIST) {
+      if (kind == COMBOBOX_KIND_SPIN_LIST) {
         result = ComboSpinProc(cb, d, message, w, l, &handled);
         if (handled) return result;
       }
-      if (ComboKind(cb) == COMBOBOX_KIND_TIME) {
+      if (kind == COMBOBOX_KIND_TIME) {
         result = ComboTimeProc(cb, d, message, w, l, &handled);
         if (handled) return result;
       }
-      result = list_proc(cb, d, message, w, l, &handled);
+      result = list_proc(cb, d, kind, message, w, l, &handled);
   }
   return handled ? result : DefaultControlProc(cb, message, w, l);
 }
@@ -813,9 +813,10 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
     if (combobox_create(cb, l) != 0) return -1;
     return DefaultControlProc(cb, message, w, l);
   }
-  ComboBoxData* d = ControlRecord<ComboBoxData>(cb);
+  DWORD style = 0;
+  ComboBoxData* d = ControlRecord<ComboBoxData>(cb, &style);
   if (!d) return DefaultControlProc(cb, message, w, l);
-  const int kind = ComboKind(cb);
+  const int kind = int(style & 7);
   switch (message) {
     case MSG_WINDOW_DESTROYING:
       DestroyAllControls(cb);
@@ -926,7 +927,7 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
       if (auto* second = reinterpret_cast<HWND*>(l)) *second = d->spinner ? d->spinner : d->list;
       return 0;
   }
-  return kind_proc(cb, *d, message, w, l);
+  return kind_proc(cb, *d, kind, message, w, l);
 }
 
 int RegisterComboboxClass() {

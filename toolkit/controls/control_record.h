@@ -13,6 +13,11 @@ template <class Record>
 Record* ControlRecord(HWND control) {
   return reinterpret_cast<Record*>(ControlAdditionalData2(control));
 }
+// The record and the control's style as they were at one moment.
+template <class Record>
+Record* ControlRecord(HWND control, DWORD* style) {
+  return reinterpret_cast<Record*>(ControlAdditionalData2(control, style));
+}
 
 // MSG_WINDOW_CREATED: keeps the record; -1 (creation fails) when there is none.
 template <class Record>

@@ -137,6 +137,12 @@ bool defer_while_hidden(DWORD style, ListBoxData& d) {
 }
 bool defer_while_hidden(HWND lb, ListBoxData& d) { return defer_while_hidden(style_of(lb), d); }
 
+void settle_widths(HWND lb, ListBoxData& d) {
+  if (!d.widths_pending) return;
+  d.widest = EntryMeasure(lb).widest(d.entries);
+  d.widths_pending = false;
+}
+
 void repaint_all(HWND lb, ListBoxData& d) {
   if (!defer_while_hidden(lb, d)) InvalidateRect(lb, nullptr, TRUE);
 }
@@ -144,6 +150,7 @@ void repaint_all(HWND lb, ListBoxData& d) {
 void update_bars(HWND lb, ListBoxData& d) {
   const DWORD style = style_of(lb);
   if ((style & LISTBOX_STYLE_GRID) || defer_while_hidden(style, d)) return;
+  settle_widths(lb, d);
   auto set_bar = [&](int bar, bool needed, int max, int page, int position) {
     if (needed) {
       ScrollInfo info{sizeof(ScrollInfo), SCROLLINFO_RANGE | SCROLLINFO_PAGE | SCROLLINFO_POS, 0, max, page, position};
@@ -165,10 +172,7 @@ void update_bars(HWND lb, ListBoxData& d) {
 // What was left while the list box was hidden, once it shows.
 void apply_deferred_layout(HWND lb, ListBoxData& d) {
   d.layout_pending = false;
-  if (d.widths_pending) {
-    d.widest = EntryMeasure(lb).widest(d.entries);
-    d.widths_pending = false;
-  }
+  settle_widths(lb, d);
   update_bars(lb, d);
   InvalidateRect(lb, nullptr, TRUE);
 }
@@ -918,10 +922,11 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
     if (listbox_create(lb) != 0) return -1;
     return DefaultControlProc(lb, message, w, l);
   }
-  ListBoxData* d = ControlRecord<ListBoxData>(lb);
+  DWORD style = 0;
+  ListBoxData* d = ControlRecord<ListBoxData>(lb, &style);
   if (!d) return DefaultControlProc(lb, message, w, l);
-  // Showing sends the frame before anything else reaches a shown list box.
-  if (d->layout_pending && message != MSG_WINDOW_DESTROYING && (style_of(lb) & STYLE_VISIBLE))
+  // Showing draws the frame first, which finds what was left done.
+  if (d->layout_pending && (style & STYLE_VISIBLE) && message != MSG_WINDOW_DESTROYING)
     apply_deferred_layout(lb, *d);
   bool handled = false;
   LRESULT result = list_message(lb, *d, message, w, l, &handled);

@@ -85,29 +85,32 @@ std::vector<ChildView> visible_children(HWND parent) {
 }
 
 // rect is in the parent's client coordinates (null: everything). Children are
-// erased whatever the caller asked.
-void InvalidateChildren(HWND parent, const Rect* rect) {
+// erased whatever the caller asked; under a parent that does not show, frames
+// and backgrounds would draw nothing and are not asked for.
+void InvalidateChildren(HWND parent, const Rect* rect, bool shown) {
+  auto draw = [shown](const ChildView& child, int message, const Rect* part) {
+    if (shown) call_procedure(child.proc, child.handle, message, part);
+  };
   for (const ChildView& child : visible_children(parent)) {
     if (!rect) {
-      call_procedure(child.proc, child.handle, MSG_DRAW_FRAME, nullptr);
+      draw(child, MSG_DRAW_FRAME, nullptr);
       AddToInvalidRegion(nullptr, child.handle);
-      call_procedure(child.proc, child.handle, MSG_ERASE_BACKGROUND, nullptr);
-      if (child.has_children) InvalidateChildren(child.handle, nullptr);
+      draw(child, MSG_ERASE_BACKGROUND, nullptr);
+      if (child.has_children) InvalidateChildren(child.handle, nullptr, shown);
       continue;
     }
     const Rect frame_area{0, 0, child.window_rect.right - child.window_rect.left,
                           child.window_rect.bottom - child.window_rect.top};
     Rect in_window = OffsetRectBy(*rect, -child.window_rect.left, -child.window_rect.top);
     Rect frame_cut;
-    if (IntersectRect(&frame_cut, &in_window, &frame_area))
-      call_procedure(child.proc, child.handle, MSG_DRAW_FRAME, &frame_cut);
+    if (IntersectRect(&frame_cut, &in_window, &frame_area)) draw(child, MSG_DRAW_FRAME, &frame_cut);
     const Rect in_client = OffsetRectBy(*rect, -child.client_rect.left, -child.client_rect.top);
     Rect overlap;
     if (IntersectRect(&overlap, &in_client, &child.client_area)) {
       AddToInvalidRegion(&overlap, child.handle);
-      call_procedure(child.proc, child.handle, MSG_ERASE_BACKGROUND, &overlap);
+      draw(child, MSG_ERASE_BACKGROUND, &overlap);
     }
-    if (child.has_children) InvalidateChildren(child.handle, &in_client);
+    if (child.has_children) InvalidateChildren(child.handle, &in_client, shown);
   }
 }
 
@@ -118,6 +121,7 @@ struct AreaTarget {
   Point client_origin;  // a main window's client origin on the screen
   bool has_children;
   bool preview;  // a main window with EXSTYLE_PREVIEW
+  bool shown;    // visible with every ancestor
 };
 
 AreaTarget area_target_of(const WindowFields& w) {
@@ -126,7 +130,8 @@ AreaTarget area_target_of(const WindowFields& w) {
           ClientArea(w),
           {w.client_rect.left, w.client_rect.top},
           w.first_child != nullptr,
-          w.kind == kKindMainWindow && (w.ex_style & EXSTYLE_PREVIEW) != 0};
+          w.kind == kKindMainWindow && (w.ex_style & EXSTYLE_PREVIEW) != 0,
+          is_shown_locked(&w)};
 }
 
 bool read_area_target(HWND window, AreaTarget* target) {
@@ -138,13 +143,13 @@ bool read_area_target(HWND window, AreaTarget* target) {
 
 void invalidate_main_window(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
   AddToInvalidRegion(rect, window);
-  if (!erase) return;
+  if (!erase || !target.shown) return;
   Rect erased = OffsetRectBy(rect ? *rect : target.client_area, target.client_origin.x, target.client_origin.y);
   call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, &erased);
 }
 
 void invalidate_control(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
-  if (erase) {
+  if (erase && target.shown) {
     Rect overlap;
     if (!rect)
       call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, nullptr);
@@ -199,7 +204,7 @@ int invalidate_area(HWND window, const AreaTarget& target, const Rect* rect, int
   } else {
     invalidate_control(window, target, rect, erase);
   }
-  if (target.has_children) InvalidateChildren(window, rect);
+  if (target.has_children) InvalidateChildren(window, rect, target.shown);
   return 1;
 }
 

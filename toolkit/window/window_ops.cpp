@@ -89,7 +89,8 @@ void hide_dropdown(HWND combobox) {
   HWND edit = 0;
   HWND second = 0;
   SendMessage(combobox, MSG_CB_GET_CHILDREN, reinterpret_cast<WPARAM>(&edit), reinterpret_cast<LPARAM>(&second));
-  if (second) ShowWindow(second, SHOW_CMD_HIDE);
+  // A closed drop-down stays as it is, without a trip to the desktop.
+  if (second && (GetWindowStyle(second) & STYLE_VISIBLE)) ShowWindow(second, SHOW_CMD_HIDE);
 }
 
 bool inside_begin_paint(HWND window) {
@@ -346,7 +347,8 @@ int MoveWindow(HWND window, int x, int y, int w, int h, int repaint) {
     move_control(window, v, accepted);
   }
   InvalidatePrivateDCs(window);
-  CallWindowProcDirect(window, MSG_DRAW_FRAME, 0, 0);
+  // A hidden window has no frame to draw.
+  if (v.style & STYLE_VISIBLE) CallWindowProcDirect(window, MSG_DRAW_FRAME, 0, 0);
   if (repaint) InvalidateRect(window, nullptr, 1);
   return 1;
 }

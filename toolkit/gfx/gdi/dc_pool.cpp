@@ -357,7 +357,8 @@ void ReleaseDC(HDC handle) {
   FreeDCAlphaFormat(dc);
   EmptyClipRgn(&dc->local_clip);
   dc->has_local_clip = 0;
-  if (IsPrivateClientDC(dc)) {
+  // Only a private DC can be its window's own; a pooled one needs no look.
+  if (!IsPooled(dc) && IsPrivateClientDC(dc)) {
     W().lock_clip(dc->clip_info);
     dc->clip_age = W().clip_age(dc->clip_info);
     RebuildFromWindow(dc);
