@@ -147,8 +147,8 @@ void repaint_all(HWND lb, ListBoxData& d) {
   if (!defer_while_hidden(lb, d)) InvalidateRect(lb, nullptr, TRUE);
 }
 
-void update_bars(HWND lb, ListBoxData& d) {
-  const DWORD style = style_of(lb);
+// style: the list box's style as the caller read it.
+void update_bars(HWND lb, ListBoxData& d, DWORD style) {
   if ((style & LISTBOX_STYLE_GRID) || defer_while_hidden(style, d)) return;
   settle_widths(lb, d);
   auto set_bar = [&](int bar, bool needed, int max, int page, int position) {
@@ -168,6 +168,8 @@ void update_bars(HWND lb, ListBoxData& d) {
   set_bar(SCROLLBAR_VERT, d.count() > d.visible_rows, d.count() - 1, d.visible_rows, d.top);
   set_bar(SCROLLBAR_HORZ, d.widest > d.visible_width, d.widest, d.visible_width, d.horizontal_position);
 }
+
+void update_bars(HWND lb, ListBoxData& d) { update_bars(lb, d, style_of(lb)); }
 
 // What was left while the list box was hidden, once it shows.
 void apply_deferred_layout(HWND lb, ListBoxData& d) {
@@ -202,8 +204,9 @@ void repaint_from(HWND lb, ListBoxData& d, int index) {
   InvalidateRect(lb, &r, TRUE);
 }
 
-void recompute_rows(HWND lb, ListBoxData& d) {
-  Rect r = listbox_client_of(lb);
+// client: the client rectangle when the caller has it (any origin).
+void recompute_rows(HWND lb, ListBoxData& d, const Rect* client = nullptr) {
+  const Rect r = client ? *client : listbox_client_of(lb);
   d.visible_rows = d.entry_height > 0 ? (r.bottom - r.top) / d.entry_height : 0;
   d.visible_width = r.right - r.left;
 }
@@ -234,8 +237,7 @@ int insertion_index(DWORD style, const ListBoxData& d, const std::string& text, 
   return int(position);
 }
 
-LRESULT add_entry(HWND lb, ListBoxData& d, WPARAM w, LPARAM l, uint32_t state, long long position) {
-  const DWORD style = style_of(lb);
+LRESULT add_entry(HWND lb, ListBoxData& d, DWORD style, WPARAM w, LPARAM l, uint32_t state, long long position) {
   ListBoxEntry entry;
   if (style & (LISTBOX_STYLE_CHECKS | LISTBOX_STYLE_PICTURES)) {
     auto* info = reinterpret_cast<const ListBoxItemInfo*>(l);
@@ -785,17 +787,18 @@ LRESULT item_info(HWND lb, ListBoxData& d, long long index, LPARAM l, bool set) 
   return 0;
 }
 
-LRESULT list_message(HWND lb, ListBoxData& d, int message, WPARAM w, LPARAM l, bool* handled) {
+// style: the list box's style as read with its record.
+LRESULT list_message(HWND lb, ListBoxData& d, DWORD style, int message, WPARAM w, LPARAM l, bool* handled) {
   *handled = true;
   const long long index = static_cast<long long>(static_cast<intptr_t>(w));
   switch (message) {
-    case MSG_LB_ADD_STRING: return add_entry(lb, d, w, l, LBE_ADDED, -1);
-    case MSG_LB_INSERT_STRING: return add_entry(lb, d, w, l, 0, index);
-    case MSG_LB_ADD_STRING_DISABLED: return add_entry(lb, d, w, l, LBE_DISABLED, -1);
-    case MSG_LB_ADD_STRING_ALL: return add_entry(lb, d, w, l, LBE_ALL, -1);
-    case MSG_LB_ADD_STRING_STATE8: return add_entry(lb, d, w, l, LBE_STYLE2, -1);
-    case MSG_LB_ADD_STRING_STATE80: return add_entry(lb, d, w, l, LBE_STYLE3, -1);
-    case MSG_LB_ADD_STRING_STATE200: return add_entry(lb, d, w, l, LBE_STYLE4, -1);
+    case MSG_LB_ADD_STRING: return add_entry(lb, d, style, w, l, LBE_ADDED, -1);
+    case MSG_LB_INSERT_STRING: return add_entry(lb, d, style, w, l, 0, index);
+    case MSG_LB_ADD_STRING_DISABLED: return add_entry(lb, d, style, w, l, LBE_DISABLED, -1);
+    case MSG_LB_ADD_STRING_ALL: return add_entry(lb, d, style, w, l, LBE_ALL, -1);
+    case MSG_LB_ADD_STRING_STATE8: return add_entry(lb, d, style, w, l, LBE_STYLE2, -1);
+    case MSG_LB_ADD_STRING_STATE80: return add_entry(lb, d, style, w, l, LBE_STYLE3, -1);
+    case MSG_LB_ADD_STRING_STATE200: return add_entry(lb, d, style, w, l, LBE_STYLE4, -1);
     case MSG_LB_DELETE_STRING: return delete_entry(lb, d, index);
     case MSG_LB_RESET: reset(lb, d, false); return 0;
     case MSG_LB_RESET_ALL: reset(lb, d, true); return 0;
@@ -922,6 +925,7 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
     if (listbox_create(lb) != 0) return -1;
     return DefaultControlProc(lb, message, w, l);
   }
+  if (LeftToDefault(message)) return DefaultControlProc(lb, message, w, l);
   DWORD style = 0;
   ListBoxData* d = ControlRecord<ListBoxData>(lb, &style);
   if (!d) return DefaultControlProc(lb, message, w, l);
@@ -929,7 +933,7 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
   if (d->layout_pending && (style & STYLE_VISIBLE) && message != MSG_WINDOW_DESTROYING)
     apply_deferred_layout(lb, *d);
   bool handled = false;
-  LRESULT result = list_message(lb, *d, message, w, l, &handled);
+  LRESULT result = list_message(lb, *d, style, message, w, l, &handled);
   if (handled) return result;
   switch (message) {
     case MSG_WINDOW_DESTROYING:
@@ -955,8 +959,9 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       character(lb, *d, w);
       break;
     case MSG_ADJUST_CLIENT_RECT:
-      recompute_rows(lb, *d);
-      update_bars(lb, *d);
+      // The message carries the client rectangle just stored.
+      recompute_rows(lb, *d, reinterpret_cast<const Rect*>(l));
+      update_bars(lb, *d, style);
       break;
     case MSG_FOCUS_GAINED:
       if (!(d->flags & kListBoxFocused)) {

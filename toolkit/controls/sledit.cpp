@@ -585,6 +585,7 @@ LRESULT SleditCtrlProc(HWND edit, int message, WPARAM wParam, LPARAM lParam) {
     if (SleditCreated(edit) < 0) return -1;
     return DefaultControlProc(edit, message, wParam, lParam);
   }
+  if (LeftToDefault(message)) return DefaultControlProc(edit, message, wParam, lParam);
   DWORD style = 0;
   SleditData* d = ControlRecord<SleditData>(edit, &style);
   if (message == MSG_WINDOW_DESTROYING) {

@@ -327,7 +327,27 @@ void forward_frame_pointer(WindowFields* w, int message, WPARAM hit, LPARAM posi
   HandleFrameMouseMessage(w, message, static_cast<int>(hit), PositionX(position), PositionY(position));
 }
 
+// The commonest messages whose default handling reads no record; false for
+// any other.
+bool answer_without_record(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_RESIZE_PROPOSED:
+      if (wParam && lParam) *reinterpret_cast<Rect*>(lParam) = *reinterpret_cast<const Rect*>(wParam);
+      return true;
+    case MSG_ADJUST_CLIENT_RECT:
+    case MSG_CLIENT_SIZE_CHANGED:
+    case MSG_SHOW_STATE:
+      return true;
+    case MSG_DRAW_FRAME:
+      if (!LangSwitchState.load()) DrawWindowFrame(static_cast<HDC>(wParam), window, reinterpret_cast<const Rect*>(lParam));
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT BaseMainWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (answer_without_record(window, message, wParam, lParam)) return 0;
   // Messages this procedure leaves alone cost no look-up.
   const bool handled_here = in_range(message, MSG_RAW_LEFT_PRESSED, MSG_RAW_WHEEL_UP) ||
                             in_range(message, MSG_LEFT_BUTTON_PRESSED, 95) || in_range(message, 160, 207) ||

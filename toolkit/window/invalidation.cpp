@@ -38,6 +38,15 @@ void publish_paint_state(WindowFields& window) {
   window.needs_paint.store(IsEmptyClipRgn(&window.invalid_rgn) ? 0 : 1);
 }
 
+// Under the region lock.
+void take_region_locked(WindowFields& window, ClipRgn* taken) {
+  ClipRgn& region = invalid_region(window);
+  // Both sides on the window's heap, so the window keeps the heap it had.
+  InitClipRgn(taken, region.heap);
+  std::swap(*taken, region);
+  publish_paint_state(window);
+}
+
 LPARAM rect_param(const Rect* rect) { return reinterpret_cast<LPARAM>(rect); }
 
 void call_procedure(WNDPROC proc, HWND window, int message, const Rect* rect) {
@@ -217,13 +226,17 @@ void collect_private_dcs(const WindowRecord* record, bool own, std::vector<HDC>*
 
 }  // namespace
 
-PaintFreeze::PaintFreeze(HWND window) : window_(window), outer_(innermost_freeze) {
+PaintFreeze::PaintFreeze(HWND window) : PaintFreeze(window, nullptr) {}
+
+PaintFreeze::PaintFreeze(HWND window, ClipRgn* taken) : window_(window), outer_(innermost_freeze) {
   innermost_freeze = this;
   LiveWindow live(window);
   if (!live) return;
   WindowFields& w = fields_of(live);
   RegionLock guard(w);
   ++w.paint_freeze_count;
+  if (taken) take_region_locked(w, taken);
+  took_ = taken != nullptr;
 }
 
 PaintFreeze::~PaintFreeze() {
@@ -246,11 +259,7 @@ bool TakeInvalidRegion(HWND window, ClipRgn* taken) {
   if (!live) return false;
   WindowFields& w = fields_of(live);
   RegionLock guard(w);
-  ClipRgn& region = invalid_region(w);
-  // Both sides on the window's heap, so the window keeps the heap it had.
-  InitClipRgn(taken, region.heap);
-  std::swap(*taken, region);
-  publish_paint_state(w);
+  take_region_locked(w, taken);
   return true;
 }
 

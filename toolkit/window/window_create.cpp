@@ -303,7 +303,7 @@ HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DW
   }
   if (!announce_control(c.get(), parent, additional_data)) return fail_control(std::move(c));
   HWND self = handle_of(c.release());
-  if (IsWindowVisible(parent) && (GetWindowStyle(self) & STYLE_VISIBLE)) UpdateWindow(self, 1);
+  if (IsWindowVisible(self)) UpdateWindow(self, 1);
   return self;
 }
 

@@ -25,6 +25,7 @@ struct WindowView {
   HWND main = 0;
   Rect window_rect{};
   Rect client_rect{};
+  bool may_own_dcs = false;  // a private DC, or children that may have one
   explicit operator bool() const { return record != nullptr; }
 };
 
@@ -33,8 +34,15 @@ WindowView view(HWND window) {
   LiveWindow live(window);
   if (!live || live->kind == kKindDesktop) return v;
   auto* w = static_cast<WindowFields*>(live.get());
-  v = WindowView{w, w->kind, w->style, w->ex_style, handle_of(w->parent), handle_of(w->main_window),
-                 w->window_rect, w->client_rect};
+  v = WindowView{w,
+                 w->kind,
+                 w->style,
+                 w->ex_style,
+                 handle_of(w->parent),
+                 handle_of(w->main_window),
+                 w->window_rect,
+                 w->client_rect,
+                 w->private_dc != 0 || w->first_child != nullptr};
   return v;
 }
 
@@ -318,11 +326,11 @@ int IsWindowEnabled(HWND window) {
 }
 
 int IsWindowVisible(HWND window) {
-  WindowView v = view(window);
-  while (v && (v.style & STYLE_VISIBLE)) {
-    if (v.kind == kKindMainWindow) return 1;
-    v = view(v.parent);
-  }
+  // The window and its ancestors up to its main window, in one look.
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return 0;
+  for (const WindowRecord* r = live.get(); r && is_live_locked(r) && (r->style & STYLE_VISIBLE); r = r->parent)
+    if (r->kind == kKindMainWindow) return 1;
   return 0;
 }
 
@@ -346,7 +354,7 @@ int MoveWindow(HWND window, int x, int y, int w, int h, int repaint) {
   } else {
     move_control(window, v, accepted);
   }
-  InvalidatePrivateDCs(window);
+  if (v.may_own_dcs) InvalidatePrivateDCs(window);
   // A hidden window has no frame to draw.
   if (v.style & STYLE_VISIBLE) CallWindowProcDirect(window, MSG_DRAW_FRAME, 0, 0);
   if (repaint) InvalidateRect(window, nullptr, 1);
