@@ -105,6 +105,9 @@ struct DeviceContext {
   Rect device_rect;
   WindowClipInfo* clip_info;
   uint32_t clip_age;
+  // Whether the window shows, as read at shown_age (0: not read yet).
+  uint64_t shown_age;
+  int32_t shown;
   // The output drawn on, its buffer and pitch, and its screen lock: chosen
   // when a drawing starts (a memory DC always its surface's own buffer).
   int32_t output;

@@ -186,7 +186,7 @@ TEST_F(BitmapDrawTest, RefusedDraws) {
   TestWindows windows;
   MainWindow* main = windows.Main({0, 0, 20, 20}, {0, 0, 20, 20});
   HDC dc = GetClientDC(Handle(main));
-  main->style = 0;
+  set_visible_style(main, false);
   EXPECT_FALSE(FillBoxWithBitmap(dc, 0, 0, 0, 0, &t.bitmap)) << "hidden window";
   EXPECT_TRUE(FillBoxWithBitmapPiece(dc, 0, 0, 2, 2, 0, 0, FALSE, &t.bitmap)) << "a piece in a hidden window";
   ReleaseDC(dc);

@@ -74,17 +74,24 @@ TEST_F(WindowDCTest, AControlIsClippedByItsParentUnlessFloating) {
   ReleaseDC(dc);
 }
 
+// One DC held across hides and shows of the window and of its parent:
+// each drawing follows what shows at that moment.
 TEST_F(WindowDCTest, HiddenWindowsDrawNothing) {
   ControlWindow* control = windows.Control(main, {0, 0, 10, 10}, {0, 0, 10, 10});
   HDC dc = GetClientDC(Handle(control));
-  main->style = 0;
-  Fill(dc, kRed);
-  SetPixel(dc, 1, 1, kRed);
-  ExpectOnlyIn({0, 0, 0, 0}, 0, "hidden parent");
-  EXPECT_FALSE(TestWindows::ClipLocked(main));
-  main->style = STYLE_VISIBLE;
-  SetPixel(dc, 1, 1, kRed);
-  EXPECT_EQ(screen.Pixel(11, 13), kRed);
+  SetPixel(dc, 2, 2, kGreen);
+  EXPECT_EQ(screen.Pixel(12, 14), kGreen) << "shown";
+  for (WindowFields* hidden : {static_cast<WindowFields*>(main), static_cast<WindowFields*>(control)}) {
+    set_visible_style(hidden, false);
+    Fill(dc, kRed);
+    SetPixel(dc, 1, 1, kRed);
+    ExpectOnlyIn({12, 14, 13, 15}, kGreen, hidden == main ? "hidden parent" : "hidden control");
+    EXPECT_FALSE(TestWindows::ClipLocked(main));
+    set_visible_style(hidden, true);
+    SetPixel(dc, 1, 1, kRed);
+    EXPECT_EQ(screen.Pixel(11, 13), kRed) << "shown again";
+    SetPixel(dc, 1, 1, 0);
+  }
   ReleaseDC(dc);
 }
 

@@ -2,6 +2,7 @@
 // under keys and the pointer, the grid of numbered cells, its notifications
 // and what it draws.
 #include "controls/listbox_data.h"
+#include "window/frame_geometry.h"
 #include "lists/lists_fixture.h"
 
 namespace liststest {
@@ -199,6 +200,74 @@ TEST_F(ListboxTest, TheAllCellShowsItsCaptionAndTheCellsAfterItRenumber) {
   EXPECT_TRUE(Record(lb).flags & kListBoxAllDrawn);
   EXPECT_TRUE(testsupport::matches_reference_picture("listbox_grid",
                                                      Capture(Rect{kHostX + 10, kHostY + 10, kHostX + 370, kHostY + 110})));
+}
+
+// A list filled, emptied in part and selected while hidden shows, once
+// shown, what the same list shows when all of it happened in view: the
+// same entries, scroll bars, client area and pixels.
+TEST_F(ListboxTest, AListFilledWhileHiddenShowsAsOneFilledInView) {
+  const std::string wide(60, 'W');
+  struct Case {
+    const char* what;
+    int beyond_rows;  // entries less the rows the list shows
+    bool wide_entry;
+    int deleted;  // the index deleted after filling, or -1
+    int selected;
+    bool vertical_bar, horizontal_bar;
+  } cases[] = {
+      {"fewer entries than rows: no bars", -3, false, -1, 1, false, false},
+      {"more entries than rows: a vertical bar, scrolled to the selection", 20, false, -1, 22, true, false},
+      {"a wide entry: a horizontal bar", -4, true, -1, 0, false, true},
+      {"the wide entry deleted: its bar goes", -4, true, 0, 0, false, false},
+      {"one entry deleted down to the rows: the vertical bar goes", 1, false, 0, 2, false, false},
+  };
+  auto fill = [&](HWND lb, const Case& c) {
+    const int entries = Record(lb).visible_rows + c.beyond_rows;
+    for (int i = 0; i < entries; ++i) {
+      const std::string text = "Entry " + std::to_string(i);
+      SendMessage(lb, MSG_LB_ADD_STRING, WPARAM(i + 1), reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    if (c.wide_entry) SendMessage(lb, MSG_LB_INSERT_STRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (c.deleted >= 0) SendMessage(lb, MSG_LB_DELETE_STRING, WPARAM(c.deleted), 0);
+    SendMessage(lb, MSG_LB_SET_CUR_SEL, WPARAM(c.selected), 0);
+  };
+  // A hidden bar keeps whatever numbers it last had; only a shown one counts.
+  auto bar = [](HWND lb, int which) {
+    Frame f;
+    if (!load_frame(lb, &f) || !(which == SCROLLBAR_VERT ? f.vbar_shown() : f.hbar_shown())) return std::vector<int>{};
+    ScrollInfo info{sizeof(ScrollInfo), SCROLLINFO_RANGE | SCROLLINFO_PAGE | SCROLLINFO_POS, -1, -1, -1, -1};
+    GetScrollInfo(lb, which, &info);
+    return std::vector<int>{info.min, info.max, info.page, info.position};
+  };
+  auto on_screen = [](const Rect& r) { return Rect{r.left + kHostX, r.top + kHostY, r.right + kHostX, r.bottom + kHostY}; };
+  const Rect in_view{20, 20, 200, 160}, hidden_first{220, 20, 400, 160};
+  for (const Case& c : cases) {
+    HWND shown = Create("listbox", STYLE_VSCROLL | STYLE_HSCROLL, in_view);
+    HWND later = Create("listbox", STYLE_VSCROLL | STYLE_HSCROLL, hidden_first);
+    ShowWindow(later, SHOW_CMD_HIDE);
+    fill(shown, c);
+    fill(later, c);
+    Pump();
+    ShowWindow(later, SHOW_CMD_SHOW);
+    Pump();
+    for (int which : {SCROLLBAR_VERT, SCROLLBAR_HORZ}) {
+      const char* name = which == SCROLLBAR_VERT ? ": vertical" : ": horizontal";
+      EXPECT_EQ(bar(later, which), bar(shown, which)) << c.what << name;
+      EXPECT_EQ(!bar(later, which).empty(), which == SCROLLBAR_VERT ? c.vertical_bar : c.horizontal_bar) << c.what << name;
+    }
+    Rect a{}, b{};
+    GetClientRect(shown, &a);
+    GetClientRect(later, &b);
+    EXPECT_TRUE(EqualRect(&a, &b)) << c.what << ": the bars take other room";
+    EXPECT_EQ(Record(later).widest, Record(shown).widest) << c.what;
+    EXPECT_EQ(Record(later).top, Record(shown).top) << c.what;
+    const auto seen = Capture(on_screen(in_view));
+    const auto seen_later = Capture(on_screen(hidden_first));
+    EXPECT_TRUE(seen.rgb == seen_later.rgb) << c.what << ": the pixels differ";
+    DestroyWindow(shown);
+    DestroyWindow(later);
+    Pump();
+  }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(BeginPaintTest, ClipChildrenKeepsTheVisibleChildrensPixels) {
   MainWindow* main = Main({0, 0, 64, 48}, {2, 4, 62, 44});
   Control(main, {10, 10, 20, 20}, {11, 11, 19, 19});
   ControlWindow* hidden = Control(main, {30, 10, 40, 20}, {30, 10, 40, 20});
-  hidden->style &= ~STYLE_VISIBLE;
+  set_visible_style(hidden, false);
   for (uint32_t ex_style : {0u, EXSTYLE_CLIP_CHILDREN}) {
     main->ex_style = ex_style;
     screen.Fill(kBefore);

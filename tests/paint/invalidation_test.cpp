@@ -49,7 +49,7 @@ TEST_F(InvalidationTest, TheDrawClientMessageCarriesTheWindowsRegion) {
 TEST_F(InvalidationTest, ChildrenGetTheirFrameThenTheirBackgroundInTheirOwnCoordinates) {
   MainWindow* main = Main({0, 0, 64, 48}, {2, 4, 62, 44});
   ControlWindow* hidden = Control(main, {0, 0, 64, 48}, {0, 0, 64, 48});
-  hidden->style &= ~STYLE_VISIBLE;
+  set_visible_style(hidden, false);
   Control(main, {0, 0, 64, 48}, {0, 0, 64, 48}, EXSTYLE_FLOATING);
   ControlWindow* a = Control(main, {10, 10, 30, 30}, {12, 14, 28, 28});
   ControlWindow* g = Control(a, {0, 0, 8, 8}, {1, 1, 7, 7});

@@ -9,6 +9,7 @@
 #include "lumgui/metrics.h"
 #include "lumgui/skin.h"
 #include "lumgui/window.h"
+#include "window/window_snapshot.h"
 
 namespace {
 
@@ -16,9 +17,13 @@ namespace {
 // the DC it draws through with the clip rectangle laid over its clipping.
 class Erasing {
  public:
-  Erasing(HWND window, HDC dc, const Rect* clip)
-      : style_(GetWindowStyle(window)), ex_style_(GetWindowExStyle(window)) {
-    if (!GetClientRect(window, &client_)) return;
+  Erasing(HWND window, HDC dc, const Rect* clip) {
+    // The styles and the client size as they were at one moment.
+    const WindowSnapshot now = SnapshotOf(window);
+    if (!now.live) return;
+    style_ = now.style;
+    ex_style_ = now.ex_style;
+    client_ = Rect{0, 0, now.client_rect.right - now.client_rect.left, now.client_rect.bottom - now.client_rect.top};
     dc_.emplace(window, dc);
     if (*dc_ && clip) ClipRectIntersect(dc_->get(), clip);
   }
@@ -38,8 +43,8 @@ class Erasing {
   void fill(DWORD colour, const Rect& r) const { fill(colour, r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
  private:
-  DWORD style_;
-  DWORD ex_style_;
+  DWORD style_ = 0;
+  DWORD ex_style_ = 0;
   Rect client_{};
   std::optional<PainterDC> dc_;
 };

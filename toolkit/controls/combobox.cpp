@@ -96,7 +96,7 @@ void one_row(HWND cb, ComboBoxData& d) {
 // Kind 3 after every append: the drop-down grows by rows while there is room
 // above or below, opens above when it cannot fit below, and widens to the
 // new text.
-void size_drop_down(HWND cb, ComboBoxData& d, const char* text) {
+void size_drop_down(HWND cb, ComboBoxData& d, DWORD style, const char* text) {
   const Size size = client_size(cb);
   if (d.entry_count <= 1) {
     d.drop_down = Rect{0, size.cy + 2, size.cx, size.cy + 3};
@@ -114,7 +114,7 @@ void size_drop_down(HWND cb, ComboBoxData& d, const char* text) {
   Rect r = d.drop_down;
   r.top = size.cy + 2;
   int height = 0, extent = 0;
-  if (GetWindowStyle(cb) & COMBOBOX_STYLE_GRID) {
+  if (style & COMBOBOX_STYLE_GRID) {
     height = rh * ((c + 5) / 6 + 1);
     extent = height + 8;
   } else {
@@ -124,7 +124,7 @@ void size_drop_down(HWND cb, ComboBoxData& d, const char* text) {
   if (extent <= room) {
     d.list_height = height;
     r.bottom = r.top + extent;
-    if ((GetWindowStyle(cb) & COMBOBOX_STYLE_GRID) && !(GetWindowStyle(cb) & COMBOBOX_STYLE_FLAT))
+    if ((style & COMBOBOX_STYLE_GRID) && !(style & COMBOBOX_STYLE_FLAT))
       r.right = r.left + 360;
   } else {
     r.bottom = r.top + (d.drop_down.bottom - d.drop_down.top);
@@ -232,9 +232,9 @@ LRESULT combobox_create(HWND cb, LPARAM data) {
 
 // ---- layout ------------------------------------------------------------------------------
 
-void layout(HWND cb, ComboBoxData& d) {
-  const Size s = client_size(cb);
-  const int kind = ComboKind(cb);
+// client: the client rectangle the box was just given.
+void layout(HWND cb, ComboBoxData& d, int kind, const Rect* client) {
+  const Size s = client ? Size{client->right - client->left, client->bottom - client->top} : client_size(cb);
   if (kind == COMBOBOX_KIND_SPIN || kind == COMBOBOX_KIND_SPIN_LIST) {
     ComboSpinLayout(cb, d);
     return;
@@ -363,11 +363,11 @@ LRESULT set_cur_sel(HWND cb, ComboBoxData& d, WPARAM index) {
   return show_selected(cb, d);
 }
 
-LRESULT add(HWND cb, ComboBoxData& d, int list_message, WPARAM w, LPARAM l) {
+LRESULT add(HWND cb, ComboBoxData& d, DWORD style, int list_message, WPARAM w, LPARAM l) {
   const LRESULT result = to_list(d, list_message, w, l);
   if (!d.list) return result;
   if (result >= 0) ++d.entry_count;
-  if (ComboKind(cb) == COMBOBOX_KIND_DROPDOWN) size_drop_down(cb, d, reinterpret_cast<const char*>(l));
+  if (int(style & 7) == COMBOBOX_KIND_DROPDOWN) size_drop_down(cb, d, style, reinterpret_cast<const char*>(l));
   return result;
 }
 
@@ -384,7 +384,8 @@ LRESULT delete_index(HWND cb, ComboBoxData& d, WPARAM index) {
   return 0;
 }
 
-LRESULT list_proc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, bool* handled) {
+// style: the box's style as read with its record.
+LRESULT list_proc(HWND cb, ComboBoxData& d, DWORD style, int message, WPARAM w, LPARAM l, bool* handled) {
   *handled = true;
   switch (message) {
     case MSG_QUERY_TEXT_LENGTH:
@@ -393,12 +394,12 @@ LRESULT list_proc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l, boo
     case MSG_CB_GET_EDIT_SEL_TEXT: return d.edit ? SendMessage(d.edit, MSG_EDIT_GET_SEL_TEXT, w, l) : 0;
     case MSG_CB_SET_EDIT_LIMIT: return d.edit ? SendMessage(d.edit, MSG_EDIT_SET_LIMIT, w, l) : 0;
     case MSG_CB_EDIT_SELECT_TO: return d.edit ? SendMessage(d.edit, MSG_EDIT_SELECT_TO, w, l) : 0;
-    case MSG_CB_ADD_STRING: return add(cb, d, MSG_LB_ADD_STRING, w, l);
-    case MSG_CB_ADD_STRING_ALL: return add(cb, d, MSG_LB_ADD_STRING_ALL, w, l);
-    case MSG_CB_ADD_STRING_STATE8: return add(cb, d, MSG_LB_ADD_STRING_STATE8, w, l);
-    case MSG_CB_ADD_STRING_STATE80: return add(cb, d, MSG_LB_ADD_STRING_STATE80, w, l);
-    case MSG_CB_ADD_STRING_STATE200: return add(cb, d, MSG_LB_ADD_STRING_STATE200, w, l);
-    case MSG_CB_ADD_STRING_DISABLED: return add(cb, d, MSG_LB_ADD_STRING_DISABLED, w, l);
+    case MSG_CB_ADD_STRING: return add(cb, d, style, MSG_LB_ADD_STRING, w, l);
+    case MSG_CB_ADD_STRING_ALL: return add(cb, d, style, MSG_LB_ADD_STRING_ALL, w, l);
+    case MSG_CB_ADD_STRING_STATE8: return add(cb, d, style, MSG_LB_ADD_STRING_STATE8, w, l);
+    case MSG_CB_ADD_STRING_STATE80: return add(cb, d, style, MSG_LB_ADD_STRING_STATE80, w, l);
+    case MSG_CB_ADD_STRING_STATE200: return add(cb, d, style, MSG_LB_ADD_STRING_STATE200, w, l);
+    case MSG_CB_ADD_STRING_DISABLED: return add(cb, d, style, MSG_LB_ADD_STRING_DISABLED, w, l);
     case MSG_CB_DELETE_STRING: return d.list ? delete_index(cb, d, w) : 0;
     case MSG_CB_UNSUPPORTED_F145:
     case MSG_CB_UNSUPPORTED_F14D:
@@ -740,22 +741,23 @@ void combobox_paint(HWND cb, HDC dc, const ComboBoxData& d) {
   }
 }
 
-LRESULT kind_proc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l) {
+LRESULT kind_proc(HWND cb, ComboBoxData& d, DWORD style, int message, WPARAM w, LPARAM l) {
+  const int kind = int(style & 7);
   bool handled = false;
   LRESULT result = 0;
-  switch (ComboKind(cb)) {
+  switch (kind) {
     case COMBOBOX_KIND_SPIN: result = ComboSpinProc(cb, d, message, w, l, &handled); break;
     case COMBOBOX_KIND_DATE: result = ComboDateProc(cb, d, message, w, l, &handled); break;
     default:
-      if (ComboKind(cb) == COMBOBOX_KIND_SPIN_LIST) {
+      if (kind == COMBOBOX_KIND_SPIN_LIST) {
         result = ComboSpinProc(cb, d, message, w, l, &handled);
         if (handled) return result;
       }
-      if (ComboKind(cb) == COMBOBOX_KIND_TIME) {
+      if (kind == COMBOBOX_KIND_TIME) {
         result = ComboTimeProc(cb, d, message, w, l, &handled);
         if (handled) return result;
       }
-      result = list_proc(cb, d, message, w, l, &handled);
+      result = list_proc(cb, d, style, message, w, l, &handled);
   }
   return handled ? result : DefaultControlProc(cb, message, w, l);
 }
@@ -813,9 +815,11 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
     if (combobox_create(cb, l) != 0) return -1;
     return DefaultControlProc(cb, message, w, l);
   }
-  ComboBoxData* d = ControlRecord<ComboBoxData>(cb);
+  if (LeftToDefault(message)) return DefaultControlProc(cb, message, w, l);
+  DWORD style = 0;
+  ComboBoxData* d = ControlRecord<ComboBoxData>(cb, &style);
   if (!d) return DefaultControlProc(cb, message, w, l);
-  const int kind = ComboKind(cb);
+  const int kind = int(style & 7);
   switch (message) {
     case MSG_WINDOW_DESTROYING:
       DestroyAllControls(cb);
@@ -867,7 +871,7 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
       }
       break;
     case MSG_ADJUST_CLIENT_RECT:
-      layout(cb, *d);
+      layout(cb, *d, kind, reinterpret_cast<const Rect*>(l));
       return 0;
     case MSG_FOCUS_GAINED:
       focus_gained(cb, *d);
@@ -926,7 +930,7 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
       if (auto* second = reinterpret_cast<HWND*>(l)) *second = d->spinner ? d->spinner : d->list;
       return 0;
   }
-  return kind_proc(cb, *d, message, w, l);
+  return kind_proc(cb, *d, style, message, w, l);
 }
 
 int RegisterComboboxClass() {

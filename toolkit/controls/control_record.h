@@ -13,6 +13,15 @@ template <class Record>
 Record* ControlRecord(HWND control) {
   return reinterpret_cast<Record*>(ControlAdditionalData2(control));
 }
+// The record and the control's style as they were at one moment.
+template <class Record>
+Record* ControlRecord(HWND control, DWORD* style) {
+  return reinterpret_cast<Record*>(ControlAdditionalData2(control, style));
+}
+
+// Notices that list boxes, combo boxes and edits leave to the default
+// procedure: they need no look at the control's record.
+inline bool LeftToDefault(int message) { return message == MSG_CLIENT_SIZE_CHANGED || message == MSG_SHOW_STATE; }
 
 // MSG_WINDOW_CREATED: keeps the record; -1 (creation fails) when there is none.
 template <class Record>

@@ -12,18 +12,13 @@ namespace {
 constexpr DWORD kComboboxHostsKind1 = 0x0004;
 constexpr DWORD kEditPlain = 0x1000;
 
-HWND edit_hosts_parent_of(HWND window) {
-  LiveWindow record(window);
-  return record ? handle_of(record->parent) : 0;
-}
-
 }  // namespace
 
 int GetEditHostKind(HWND edit) {
-  HWND parent = edit_hosts_parent_of(edit);
-  LiveWindow host(parent);
-  if (!host || host->kind != kKindControl) return 0;
-  const ControlClassEntry* entry = static_cast<const ControlWindow*>(host.get())->class_entry;
+  LiveWindow record(edit);
+  const WindowRecord* host = record ? record->parent : nullptr;
+  if (!host || !is_live_locked(host) || host->kind != kKindControl) return 0;
+  const ControlClassEntry* entry = static_cast<const ControlWindow*>(host)->class_entry;
   if (!entry) return 0;
   if (strcasecmp(entry->name, "combobox") == 0) return host->style & kComboboxHostsKind1 ? EDIT_HOST_COMBOBOX_KIND1 : EDIT_HOST_COMBOBOX;
   if (strcasecmp(entry->name, "ipedit") == 0) return EDIT_HOST_IPEDIT;

@@ -70,29 +70,47 @@ int window_font_size(HWND lb) {
 
 int default_entry_height(HWND lb) { return std::max(GetFontMaxHeight(0) + 2, window_font_size(lb)); }
 
-int listbox_text_width(HWND lb, const std::string& text) {
-  HDC dc = GetClientDC(lb);
-  if (!dc) return 0;
-  SelectControlFont(lb, dc);
-  Size size{};
-  GetTextExtent(dc, text.c_str(), int(text.size()), &size);
-  ReleaseDC(dc);
-  return size.cx;
-}
-
 int picture_width(const ListBoxEntry& e) {
   if (!e.picture) return 0;
   if (e.state & LBE_BITMAP) return int(static_cast<const Bitmap*>(e.picture)->width);
   return 16;
 }
 
-int entry_width(HWND lb, const ListBoxEntry& e) {
-  DWORD style = style_of(lb);
-  int width = (style & LISTBOX_STYLE_CHECKS) ? 15 : 2;
-  if ((style & LISTBOX_STYLE_PICTURES) && e.picture) width += picture_width(e) + 2;
-  if (!e.text.empty()) width += listbox_text_width(lb, e.text) + 2;
-  return width;
-}
+// Measures entries in the list box's font, one DC for any number of them.
+class EntryMeasure {
+ public:
+  explicit EntryMeasure(HWND lb) : style_(style_of(lb)), dc_(GetClientDC(lb)) {
+    if (dc_) SelectControlFont(lb, dc_);
+  }
+  ~EntryMeasure() {
+    if (dc_) ReleaseDC(dc_);
+  }
+  EntryMeasure(const EntryMeasure&) = delete;
+  EntryMeasure& operator=(const EntryMeasure&) = delete;
+
+  int width(const ListBoxEntry& e) const {
+    int width = (style_ & LISTBOX_STYLE_CHECKS) ? 15 : 2;
+    if ((style_ & LISTBOX_STYLE_PICTURES) && e.picture) width += picture_width(e) + 2;
+    if (!e.text.empty()) width += text_width(e.text) + 2;
+    return width;
+  }
+  int widest(const std::vector<ListBoxEntry>& entries) const {
+    int most = 0;
+    for (const ListBoxEntry& e : entries) most = std::max(most, width(e));
+    return most;
+  }
+
+ private:
+  int text_width(const std::string& text) const {
+    if (!dc_) return 0;
+    Size size{};
+    GetTextExtent(dc_, text.c_str(), int(text.size()), &size);
+    return size.cx;
+  }
+
+  DWORD style_;
+  HDC dc_;
+};
 
 int first_selected(const ListBoxData& d) {
   for (int i = 0; i < d.count(); ++i)
@@ -109,8 +127,30 @@ void select_only(ListBoxData& d, int index) {
 
 // ---- scroll bars and repainting ---------------------------------------------------
 
-void update_bars(HWND lb, const ListBoxData& d) {
-  if (grid(lb)) return;
+// A list box that is not shown leaves its scroll bars, its widest entry and
+// its repainting until it is: filling a closed list costs no frame, bar or
+// text work per entry, and showing it paints it whole anyway.
+bool defer_while_hidden(DWORD style, ListBoxData& d) {
+  if (style & STYLE_VISIBLE) return false;
+  d.layout_pending = true;
+  return true;
+}
+bool defer_while_hidden(HWND lb, ListBoxData& d) { return defer_while_hidden(style_of(lb), d); }
+
+void settle_widths(HWND lb, ListBoxData& d) {
+  if (!d.widths_pending) return;
+  d.widest = EntryMeasure(lb).widest(d.entries);
+  d.widths_pending = false;
+}
+
+void repaint_all(HWND lb, ListBoxData& d) {
+  if (!defer_while_hidden(lb, d)) InvalidateRect(lb, nullptr, TRUE);
+}
+
+// style: the list box's style as the caller read it.
+void update_bars(HWND lb, ListBoxData& d, DWORD style) {
+  if ((style & LISTBOX_STYLE_GRID) || defer_while_hidden(style, d)) return;
+  settle_widths(lb, d);
   auto set_bar = [&](int bar, bool needed, int max, int page, int position) {
     if (needed) {
       ScrollInfo info{sizeof(ScrollInfo), SCROLLINFO_RANGE | SCROLLINFO_PAGE | SCROLLINFO_POS, 0, max, page, position};
@@ -129,13 +169,23 @@ void update_bars(HWND lb, const ListBoxData& d) {
   set_bar(SCROLLBAR_HORZ, d.widest > d.visible_width, d.widest, d.visible_width, d.horizontal_position);
 }
 
+void update_bars(HWND lb, ListBoxData& d) { update_bars(lb, d, style_of(lb)); }
+
+// What was left while the list box was hidden, once it shows.
+void apply_deferred_layout(HWND lb, ListBoxData& d) {
+  d.layout_pending = false;
+  settle_widths(lb, d);
+  update_bars(lb, d);
+  InvalidateRect(lb, nullptr, TRUE);
+}
+
 // The screen row of an entry: its grid row in grid mode.
 int row_of(HWND lb, const ListBoxData& d, int index) {
   return (grid(lb) ? index / kGridColumns : index) - d.top;
 }
 
-void repaint_row(HWND lb, const ListBoxData& d, int index, bool erase = true) {
-  if (!d.valid(index)) return;
+void repaint_row(HWND lb, ListBoxData& d, int index, bool erase = true) {
+  if (!d.valid(index) || defer_while_hidden(lb, d)) return;
   int row = row_of(lb, d, index);
   if (row < 0 || row > d.visible_rows) return;
   int top = grid(lb) ? row * d.entry_height + 2 : 1 + row * d.entry_height;
@@ -143,9 +193,10 @@ void repaint_row(HWND lb, const ListBoxData& d, int index, bool erase = true) {
   InvalidateRect(lb, &r, erase);
 }
 
-void repaint_from(HWND lb, const ListBoxData& d, int index) {
+void repaint_from(HWND lb, ListBoxData& d, int index) {
+  if (defer_while_hidden(lb, d)) return;
   if (index < d.top || grid(lb)) {
-    InvalidateRect(lb, nullptr, TRUE);
+    repaint_all(lb, d);
     return;
   }
   Rect r = listbox_client_of(lb);
@@ -153,8 +204,9 @@ void repaint_from(HWND lb, const ListBoxData& d, int index) {
   InvalidateRect(lb, &r, TRUE);
 }
 
-void recompute_rows(HWND lb, ListBoxData& d) {
-  Rect r = listbox_client_of(lb);
+// client: the client rectangle when the caller has it (any origin).
+void recompute_rows(HWND lb, ListBoxData& d, const Rect* client = nullptr) {
+  const Rect r = client ? *client : listbox_client_of(lb);
   d.visible_rows = d.entry_height > 0 ? (r.bottom - r.top) / d.entry_height : 0;
   d.visible_width = r.right - r.left;
 }
@@ -168,8 +220,8 @@ int top_showing(const ListBoxData& d, int index) {
 
 // ---- adding, deleting ---------------------------------------------------------------
 
-int insertion_index(HWND lb, const ListBoxData& d, const std::string& text, long long position) {
-  if (style_of(lb) & LISTBOX_STYLE_SORTED) {
+int insertion_index(DWORD style, const ListBoxData& d, const std::string& text, long long position) {
+  if (style & LISTBOX_STYLE_SORTED) {
     auto below = [&](const ListBoxEntry& e) {
       size_t length = std::max(text.size(), e.text.size());
       return d.compare(text.c_str(), e.text.c_str(), length) < 0;
@@ -185,16 +237,16 @@ int insertion_index(HWND lb, const ListBoxData& d, const std::string& text, long
   return int(position);
 }
 
-LRESULT add_entry(HWND lb, ListBoxData& d, WPARAM w, LPARAM l, uint32_t state, long long position) {
+LRESULT add_entry(HWND lb, ListBoxData& d, DWORD style, WPARAM w, LPARAM l, uint32_t state, long long position) {
   ListBoxEntry entry;
-  if (with_info(lb)) {
+  if (style & (LISTBOX_STYLE_CHECKS | LISTBOX_STYLE_PICTURES)) {
     auto* info = reinterpret_cast<const ListBoxItemInfo*>(l);
     if (!info) return -3;
     if (info->text) entry.text = info->text;
     if (info->check_flags & LBIF_CHECKED) state |= LBE_CHECKED;
     if (info->check_flags & LBIF_PARTLY) state |= LBE_PARTLY;
     if (info->check_flags & LBIF_BITMAP) state |= LBE_BITMAP;
-    if (style_of(lb) & LISTBOX_STYLE_PICTURES) entry.picture = info->picture;
+    if (style & LISTBOX_STYLE_PICTURES) entry.picture = info->picture;
   } else {
     const char* text = reinterpret_cast<const char*>(l);
     if (!text || !*text) return -3;
@@ -202,13 +254,18 @@ LRESULT add_entry(HWND lb, ListBoxData& d, WPARAM w, LPARAM l, uint32_t state, l
   }
   entry.value = std::max(int(w), 0);
   entry.state = state;
-  int index = insertion_index(lb, d, entry.text, position);
-  int width = entry_width(lb, entry);
+  const int index = insertion_index(style, d, entry.text, position);
+  const bool shown = style & STYLE_VISIBLE;
+  const int width = shown ? EntryMeasure(lb).width(entry) : 0;
   try {
     d.entries.insert(d.entries.begin() + index, std::move(entry));
   } catch (const std::bad_alloc&) {
     listbox_notify(lb, NOTIFY_LB_NO_MEMORY);
     return -2;
+  }
+  if (!shown) {
+    d.layout_pending = d.widths_pending = true;
+    return index;
   }
   d.widest = std::max(d.widest, width);
   repaint_from(lb, d, index);
@@ -218,15 +275,17 @@ LRESULT add_entry(HWND lb, ListBoxData& d, WPARAM w, LPARAM l, uint32_t state, l
 
 LRESULT delete_entry(HWND lb, ListBoxData& d, long long index) {
   if (!d.valid(index)) return -3;
-  int was_width = entry_width(lb, d.entries[size_t(index)]);
-  d.entries.erase(d.entries.begin() + index);
-  if (was_width >= d.widest) {
-    d.widest = 0;
-    for (const ListBoxEntry& e : d.entries) d.widest = std::max(d.widest, entry_width(lb, e));
+  if (d.widths_pending) {
+    d.entries.erase(d.entries.begin() + index);
+  } else {
+    const EntryMeasure measure(lb);
+    const int was_width = measure.width(d.entries[size_t(index)]);
+    d.entries.erase(d.entries.begin() + index);
+    if (was_width >= d.widest) d.widest = measure.widest(d.entries);
   }
   if (d.top != 0 && d.count() <= d.visible_rows) {
     d.top = 0;
-    InvalidateRect(lb, nullptr, TRUE);
+    repaint_all(lb, d);
   } else {
     repaint_from(lb, d, int(index));
     if (d.top >= index && d.top > 0) --d.top;
@@ -247,12 +306,13 @@ void reset(HWND lb, ListBoxData& d, bool all) {
   d.top = 0;
   d.current = -1;
   d.widest = 0;
+  d.widths_pending = false;
   if (!all) {
     d.horizontal_position = 0;
     d.visible_width = 0;
   }
   update_bars(lb, d);
-  InvalidateRect(lb, nullptr, TRUE);
+  repaint_all(lb, d);
 }
 
 // ---- selection ------------------------------------------------------------------------
@@ -276,7 +336,7 @@ LRESULT set_current(HWND lb, ListBoxData& d, long long wanted) {
     update_bars(lb, d);
   }
   if (!multiple(lb)) select_only(d, index);
-  InvalidateRect(lb, nullptr, TRUE);
+  repaint_all(lb, d);
   return previous;
 }
 
@@ -284,7 +344,7 @@ LRESULT set_current_value(HWND lb, ListBoxData& d, int value) {
   if (multiple(lb)) return -3;
   value = std::max(value, 0);
   auto found = std::find_if(d.entries.begin(), d.entries.end(), [&](const ListBoxEntry& e) { return e.value == value; });
-  InvalidateRect(lb, nullptr, TRUE);
+  repaint_all(lb, d);
   if (found == d.entries.end()) {
     select_only(d, -1);
     return -3;
@@ -466,7 +526,7 @@ LRESULT listbox_key_pressed(HWND lb, ListBoxData& d, WPARAM w, LPARAM l) {
   if (grid(lb)) {
     d.current = m.current;
     select_after_move(lb, d, m.current);
-    InvalidateRect(lb, nullptr, TRUE);
+    repaint_all(lb, d);
   } else {
     if (m.top != d.top)
       SendMessage(lb, MSG_VERT_SCROLL, m.top < d.top ? SCROLL_LINE_UP : SCROLL_LINE_DOWN, 0);
@@ -475,7 +535,7 @@ LRESULT listbox_key_pressed(HWND lb, ListBoxData& d, WPARAM w, LPARAM l) {
     d.current = m.current;
     select_after_move(lb, d, m.current);
     if (top_changed) {
-      InvalidateRect(lb, nullptr, TRUE);
+      repaint_all(lb, d);
     } else {
       repaint_row(lb, d, old);
       repaint_row(lb, d, m.current);
@@ -511,7 +571,7 @@ void character(HWND lb, ListBoxData& d, WPARAM w) {
   d.current = found;
   select_after_move(lb, d, found);
   update_bars(lb, d);
-  InvalidateRect(lb, nullptr, TRUE);
+  repaint_all(lb, d);
 }
 
 // ---- scrolling ------------------------------------------------------------------------
@@ -540,7 +600,7 @@ LRESULT vertical_scroll(HWND lb, ListBoxData& d, WPARAM code, LPARAM l) {
   if (top != d.top) {
     d.top = top;
     update_bars(lb, d);
-    InvalidateRect(lb, nullptr, TRUE);
+    repaint_all(lb, d);
   }
   return 0;
 }
@@ -560,7 +620,7 @@ LRESULT horizontal_scroll(HWND lb, ListBoxData& d, WPARAM code, LPARAM l) {
   if (at != d.horizontal_position) {
     d.horizontal_position = at;
     update_bars(lb, d);
-    InvalidateRect(lb, nullptr, TRUE);
+    repaint_all(lb, d);
   }
   return 0;
 }
@@ -727,17 +787,18 @@ LRESULT item_info(HWND lb, ListBoxData& d, long long index, LPARAM l, bool set) 
   return 0;
 }
 
-LRESULT list_message(HWND lb, ListBoxData& d, int message, WPARAM w, LPARAM l, bool* handled) {
+// style: the list box's style as read with its record.
+LRESULT list_message(HWND lb, ListBoxData& d, DWORD style, int message, WPARAM w, LPARAM l, bool* handled) {
   *handled = true;
   const long long index = static_cast<long long>(static_cast<intptr_t>(w));
   switch (message) {
-    case MSG_LB_ADD_STRING: return add_entry(lb, d, w, l, LBE_ADDED, -1);
-    case MSG_LB_INSERT_STRING: return add_entry(lb, d, w, l, 0, index);
-    case MSG_LB_ADD_STRING_DISABLED: return add_entry(lb, d, w, l, LBE_DISABLED, -1);
-    case MSG_LB_ADD_STRING_ALL: return add_entry(lb, d, w, l, LBE_ALL, -1);
-    case MSG_LB_ADD_STRING_STATE8: return add_entry(lb, d, w, l, LBE_STYLE2, -1);
-    case MSG_LB_ADD_STRING_STATE80: return add_entry(lb, d, w, l, LBE_STYLE3, -1);
-    case MSG_LB_ADD_STRING_STATE200: return add_entry(lb, d, w, l, LBE_STYLE4, -1);
+    case MSG_LB_ADD_STRING: return add_entry(lb, d, style, w, l, LBE_ADDED, -1);
+    case MSG_LB_INSERT_STRING: return add_entry(lb, d, style, w, l, 0, index);
+    case MSG_LB_ADD_STRING_DISABLED: return add_entry(lb, d, style, w, l, LBE_DISABLED, -1);
+    case MSG_LB_ADD_STRING_ALL: return add_entry(lb, d, style, w, l, LBE_ALL, -1);
+    case MSG_LB_ADD_STRING_STATE8: return add_entry(lb, d, style, w, l, LBE_STYLE2, -1);
+    case MSG_LB_ADD_STRING_STATE80: return add_entry(lb, d, style, w, l, LBE_STYLE3, -1);
+    case MSG_LB_ADD_STRING_STATE200: return add_entry(lb, d, style, w, l, LBE_STYLE4, -1);
     case MSG_LB_DELETE_STRING: return delete_entry(lb, d, index);
     case MSG_LB_RESET: reset(lb, d, false); return 0;
     case MSG_LB_RESET_ALL: reset(lb, d, true); return 0;
@@ -793,7 +854,7 @@ LRESULT list_message(HWND lb, ListBoxData& d, int message, WPARAM w, LPARAM l, b
       if (d.current >= 0) d.current = std::clamp(d.current, d.top, std::max(d.top, d.top + d.visible_rows - 1));
       d.current = std::min(d.current, d.count() - 1);
       update_bars(lb, d);
-      InvalidateRect(lb, nullptr, TRUE);
+      repaint_all(lb, d);
       return 0;
     case MSG_LB_GET_ITEM_RECT: {
       auto* r = reinterpret_cast<Rect*>(l);
@@ -811,7 +872,7 @@ LRESULT list_message(HWND lb, ListBoxData& d, int message, WPARAM w, LPARAM l, b
         d.entry_height = height;
         recompute_rows(lb, d);
         update_bars(lb, d);
-        InvalidateRect(lb, nullptr, TRUE);
+        repaint_all(lb, d);
       }
       return height;
     }
@@ -864,10 +925,15 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
     if (listbox_create(lb) != 0) return -1;
     return DefaultControlProc(lb, message, w, l);
   }
-  ListBoxData* d = ControlRecord<ListBoxData>(lb);
+  if (LeftToDefault(message)) return DefaultControlProc(lb, message, w, l);
+  DWORD style = 0;
+  ListBoxData* d = ControlRecord<ListBoxData>(lb, &style);
   if (!d) return DefaultControlProc(lb, message, w, l);
+  // Showing draws the frame first, which finds what was left done.
+  if (d->layout_pending && (style & STYLE_VISIBLE) && message != MSG_WINDOW_DESTROYING)
+    apply_deferred_layout(lb, *d);
   bool handled = false;
-  LRESULT result = list_message(lb, *d, message, w, l, &handled);
+  LRESULT result = list_message(lb, *d, style, message, w, l, &handled);
   if (handled) return result;
   switch (message) {
     case MSG_WINDOW_DESTROYING:
@@ -893,8 +959,9 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       character(lb, *d, w);
       break;
     case MSG_ADJUST_CLIENT_RECT:
-      recompute_rows(lb, *d);
-      update_bars(lb, *d);
+      // The message carries the client rectangle just stored.
+      recompute_rows(lb, *d, reinterpret_cast<const Rect*>(l));
+      update_bars(lb, *d, style);
       break;
     case MSG_FOCUS_GAINED:
       if (!(d->flags & kListBoxFocused)) {
@@ -928,7 +995,7 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       d->entry_height = std::max(d->entry_height, window_font_size(lb));
       recompute_rows(lb, *d);
       update_bars(lb, *d);
-      InvalidateRect(lb, nullptr, TRUE);
+      repaint_all(lb, *d);
       return 0;
     case MSG_QUERY_TEXT_LENGTH:
     case MSG_QUERY_TEXT:

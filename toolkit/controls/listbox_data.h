@@ -25,6 +25,10 @@ struct ListBoxData {
   int current = -1;
   int entry_height = 0;
   int scroll_bar_mode = 1;  // 1 bars hidden while not needed, 0 disabled
+  // Left while hidden: the scroll bars and repainting; widest needs
+  // measuring again.
+  bool layout_pending = false;
+  bool widths_pending = false;
   std::vector<ListBoxEntry> entries;
 
   int count() const { return int(entries.size()); }

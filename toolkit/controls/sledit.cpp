@@ -471,8 +471,7 @@ void FontReplaced(HWND edit, SleditData& d) {
 }
 
 // Class messages; true when answered.
-bool ControlMessage(HWND edit, SleditData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
-  const DWORD style = GetWindowStyle(edit);
+bool ControlMessage(HWND edit, SleditData& d, DWORD style, int message, WPARAM w, LPARAM l, LRESULT* answer) {
   switch (message) {
     case MSG_EDIT_GET_SEL_TEXT: {
       if (!l || !d.has_selection()) return *answer = 0, true;
@@ -518,8 +517,8 @@ bool ControlMessage(HWND edit, SleditData& d, int message, WPARAM w, LPARAM l, L
 }
 
 // Window messages; true when answered without the default procedure.
-bool WindowMessage(HWND edit, SleditData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
-  const DWORD style = GetWindowStyle(edit);
+// style: as read with the record when the message came.
+bool WindowMessage(HWND edit, SleditData& d, DWORD style, int message, WPARAM w, LPARAM l, LRESULT* answer) {
   *answer = 0;
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED: SleditPress(edit, d, l); return false;
@@ -577,7 +576,7 @@ bool WindowMessage(HWND edit, SleditData& d, int message, WPARAM w, LPARAM l, LR
     case MSG_KEY_FOCUS_MARK:
       if (!(style & EDIT_STYLE_FLAT) && !SleditHosted(edit)) Repaint(edit);
       return false;
-    default: return ControlMessage(edit, d, message, w, l, answer);
+    default: return ControlMessage(edit, d, style, message, w, l, answer);
   }
 }
 
@@ -586,13 +585,15 @@ LRESULT SleditCtrlProc(HWND edit, int message, WPARAM wParam, LPARAM lParam) {
     if (SleditCreated(edit) < 0) return -1;
     return DefaultControlProc(edit, message, wParam, lParam);
   }
-  SleditData* d = SleditOf(edit);
+  if (LeftToDefault(message)) return DefaultControlProc(edit, message, wParam, lParam);
+  DWORD style = 0;
+  SleditData* d = ControlRecord<SleditData>(edit, &style);
   if (message == MSG_WINDOW_DESTROYING) {
     SleditDestroying(edit, d);
     return DefaultControlProc(edit, message, wParam, lParam);
   }
   LRESULT answer = 0;
-  if (d && WindowMessage(edit, *d, message, wParam, lParam, &answer)) return answer;
+  if (d && WindowMessage(edit, *d, style, message, wParam, lParam, &answer)) return answer;
   return DefaultControlProc(edit, message, wParam, lParam);
 }
 

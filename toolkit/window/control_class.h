@@ -18,3 +18,6 @@ struct ControlClassEntry {
 // A control's second additional data word (its procedure's record), read at
 // one time with the check that the window is a control; 0 for any other.
 LPARAM ControlAdditionalData2(HWND control);
+// The same with the control's style, read in the same look (0 for both when
+// the window is no control).
+LPARAM ControlAdditionalData2(HWND control, DWORD* style);

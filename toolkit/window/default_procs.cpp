@@ -45,8 +45,7 @@ LRESULT pass_on(WNDPROC proc, HWND window, int message, WPARAM wParam, LPARAM lP
 void show_cursor(HCURSOR cursor) { SetCursorEx(reinterpret_cast<Cursor*>(cursor), 0); }
 
 // The window proposes its adjusted client rectangle, then hears its size.
-void notify_client_rect_changed(WindowFields* w) {
-  WindowSnapshot now = SnapshotOf(handle_of(w));
+void notify_client_rect_changed(WindowFields* w, const WindowSnapshot& now) {
   Rect window_copy = now.window_rect;
   Rect client = now.client_rect;
   WNDPROC proc = w->proc;
@@ -160,10 +159,14 @@ LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM 
       return 0;
     case MSG_LOCATE_POINT:
       return locate_point(w, wParam, lParam);
-    case MSG_WINDOW_RECT_CHANGED:
-      ComputeClientArea(reinterpret_cast<const Rect*>(wParam), w, reinterpret_cast<Rect*>(lParam));
-      notify_client_rect_changed(w);
+    case MSG_WINDOW_RECT_CHANGED: {
+      WindowSnapshot now;
+      if (!ComputeClientArea(reinterpret_cast<const Rect*>(wParam), w, reinterpret_cast<Rect*>(lParam),
+                             &now.window_rect, &now.client_rect))
+        now = SnapshotOf(handle_of(w));
+      notify_client_rect_changed(w, now);
       return 0;
+    }
     case MSG_QUERY_WINDOW_RECT:
       if (lParam) *reinterpret_cast<Rect*>(lParam) = SnapshotOf(handle_of(w)).window_rect;
       return 0;
@@ -324,7 +327,32 @@ void forward_frame_pointer(WindowFields* w, int message, WPARAM hit, LPARAM posi
   HandleFrameMouseMessage(w, message, static_cast<int>(hit), PositionX(position), PositionY(position));
 }
 
+// The commonest messages whose default handling reads no record; false for
+// any other.
+bool answer_without_record(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case MSG_RESIZE_PROPOSED:
+      if (wParam && lParam) *reinterpret_cast<Rect*>(lParam) = *reinterpret_cast<const Rect*>(wParam);
+      return true;
+    case MSG_ADJUST_CLIENT_RECT:
+    case MSG_CLIENT_SIZE_CHANGED:
+    case MSG_SHOW_STATE:
+      return true;
+    case MSG_DRAW_FRAME:
+      if (!LangSwitchState.load()) DrawWindowFrame(static_cast<HDC>(wParam), window, reinterpret_cast<const Rect*>(lParam));
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT BaseMainWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  if (answer_without_record(window, message, wParam, lParam)) return 0;
+  // Messages this procedure leaves alone cost no look-up.
+  const bool handled_here = in_range(message, MSG_RAW_LEFT_PRESSED, MSG_RAW_WHEEL_UP) ||
+                            in_range(message, MSG_LEFT_BUTTON_PRESSED, 95) || in_range(message, 160, 207) ||
+                            in_range(message, 288, 383);
+  if (!handled_here) return 0;
   WindowFields* w = LiveFieldsOf(window);
   if (!w) return 0;
   if (in_range(message, MSG_RAW_LEFT_PRESSED, MSG_RAW_WHEEL_UP)) {

@@ -257,13 +257,6 @@ void take_back_covered(WindowFields* w, const std::vector<WindowFields*>& coveri
   EmptyClipRgn(&uncovered);
 }
 
-void set_visible_style(WindowFields* w, bool visible) {
-  if (visible)
-    w->style |= STYLE_VISIBLE;
-  else
-    w->style &= ~STYLE_VISIBLE;
-}
-
 }  // namespace
 
 int InitDesktopManager() {

@@ -48,8 +48,11 @@ LPARAM GetDlgCtrlID(HWND control) {
 }
 
 HWND GetDlgItem(HWND dialog, LPARAM id) {
-  for (HWND child : children_of(dialog))
-    if (GetDlgCtrlID(child) == id) return child;
+  // One look at the children, however many come before the one asked for.
+  LiveWindow live(dialog);
+  if (!live) return 0;
+  for (const WindowRecord* child = live->first_child; child; child = child->next_sibling)
+    if (static_cast<const WindowFields*>(child)->id == id) return handle_of(child);
   return 0;
 }
 

@@ -38,6 +38,15 @@ void publish_paint_state(WindowFields& window) {
   window.needs_paint.store(IsEmptyClipRgn(&window.invalid_rgn) ? 0 : 1);
 }
 
+// Under the region lock.
+void take_region_locked(WindowFields& window, ClipRgn* taken) {
+  ClipRgn& region = invalid_region(window);
+  // Both sides on the window's heap, so the window keeps the heap it had.
+  InitClipRgn(taken, region.heap);
+  std::swap(*taken, region);
+  publish_paint_state(window);
+}
+
 LPARAM rect_param(const Rect* rect) { return reinterpret_cast<LPARAM>(rect); }
 
 void call_procedure(WNDPROC proc, HWND window, int message, const Rect* rect) {
@@ -69,6 +78,7 @@ struct ChildView {
   Rect window_rect;  // parent client coordinates
   Rect client_rect;
   Rect client_area;
+  bool has_children;
 };
 
 std::vector<ChildView> visible_children(HWND parent) {
@@ -78,35 +88,38 @@ std::vector<ChildView> visible_children(HWND parent) {
   for (WindowRecord* child = live->first_child; child; child = child->next_sibling) {
     if (!(child->style & STYLE_VISIBLE) || (child->ex_style & EXSTYLE_FLOATING)) continue;
     const auto& w = *static_cast<const WindowFields*>(child);
-    children.push_back({handle_of(child), w.proc, w.window_rect, w.client_rect, ClientArea(w)});
+    children.push_back({handle_of(child), w.proc, w.window_rect, w.client_rect, ClientArea(w), w.first_child != nullptr});
   }
   return children;
 }
 
 // rect is in the parent's client coordinates (null: everything). Children are
-// erased whatever the caller asked.
-void InvalidateChildren(HWND parent, const Rect* rect) {
+// erased whatever the caller asked; under a parent that does not show, frames
+// and backgrounds would draw nothing and are not asked for.
+void InvalidateChildren(HWND parent, const Rect* rect, bool shown) {
+  auto draw = [shown](const ChildView& child, int message, const Rect* part) {
+    if (shown) call_procedure(child.proc, child.handle, message, part);
+  };
   for (const ChildView& child : visible_children(parent)) {
     if (!rect) {
-      call_procedure(child.proc, child.handle, MSG_DRAW_FRAME, nullptr);
+      draw(child, MSG_DRAW_FRAME, nullptr);
       AddToInvalidRegion(nullptr, child.handle);
-      call_procedure(child.proc, child.handle, MSG_ERASE_BACKGROUND, nullptr);
-      InvalidateChildren(child.handle, nullptr);
+      draw(child, MSG_ERASE_BACKGROUND, nullptr);
+      if (child.has_children) InvalidateChildren(child.handle, nullptr, shown);
       continue;
     }
     const Rect frame_area{0, 0, child.window_rect.right - child.window_rect.left,
                           child.window_rect.bottom - child.window_rect.top};
     Rect in_window = OffsetRectBy(*rect, -child.window_rect.left, -child.window_rect.top);
     Rect frame_cut;
-    if (IntersectRect(&frame_cut, &in_window, &frame_area))
-      call_procedure(child.proc, child.handle, MSG_DRAW_FRAME, &frame_cut);
+    if (IntersectRect(&frame_cut, &in_window, &frame_area)) draw(child, MSG_DRAW_FRAME, &frame_cut);
     const Rect in_client = OffsetRectBy(*rect, -child.client_rect.left, -child.client_rect.top);
     Rect overlap;
     if (IntersectRect(&overlap, &in_client, &child.client_area)) {
       AddToInvalidRegion(&overlap, child.handle);
-      call_procedure(child.proc, child.handle, MSG_ERASE_BACKGROUND, &overlap);
+      draw(child, MSG_ERASE_BACKGROUND, &overlap);
     }
-    InvalidateChildren(child.handle, &in_client);
+    if (child.has_children) InvalidateChildren(child.handle, &in_client, shown);
   }
 }
 
@@ -115,25 +128,37 @@ struct AreaTarget {
   WNDPROC proc;
   Rect client_area;
   Point client_origin;  // a main window's client origin on the screen
+  bool has_children;
+  bool preview;  // a main window with EXSTYLE_PREVIEW
+  bool shown;    // visible with every ancestor
 };
+
+AreaTarget area_target_of(const WindowFields& w) {
+  return {w.kind,
+          w.proc,
+          ClientArea(w),
+          {w.client_rect.left, w.client_rect.top},
+          w.first_child != nullptr,
+          w.kind == kKindMainWindow && (w.ex_style & EXSTYLE_PREVIEW) != 0,
+          is_shown_locked(&w)};
+}
 
 bool read_area_target(HWND window, AreaTarget* target) {
   LiveWindow live(window);
   if (!live || live->kind == kKindDesktop) return false;
-  const WindowFields& w = fields_of(live);
-  *target = {w.kind, w.proc, ClientArea(w), {w.client_rect.left, w.client_rect.top}};
+  *target = area_target_of(fields_of(live));
   return true;
 }
 
 void invalidate_main_window(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
   AddToInvalidRegion(rect, window);
-  if (!erase) return;
+  if (!erase || !target.shown) return;
   Rect erased = OffsetRectBy(rect ? *rect : target.client_area, target.client_origin.x, target.client_origin.y);
   call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, &erased);
 }
 
 void invalidate_control(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
-  if (erase) {
+  if (erase && target.shown) {
     Rect overlap;
     if (!rect)
       call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, nullptr);
@@ -143,16 +168,19 @@ void invalidate_control(HWND window, const AreaTarget& target, const Rect* rect,
   AddToInvalidRegion(rect, window);
 }
 
-// Where InvalidateRect's request goes: a transparent control hands it to its
-// parent, the rectangle moved into the parent's client coordinates and cut
-// to the control's client rectangle, with erase. False for an invalid
-// handle, the desktop, or a transparent control's request that leaves
-// nothing.
-bool route_request(HWND* window, const Rect** rect, int* erase, Rect* moved) {
+// Where InvalidateRect's request goes, with what the invalidation reads of
+// that window: a transparent control hands it to its parent, the rectangle
+// moved into the parent's client coordinates and cut to the control's
+// client rectangle, with erase. False for an invalid handle, the desktop, or
+// a transparent control's request that leaves nothing.
+bool route_request(HWND* window, const Rect** rect, int* erase, Rect* moved, AreaTarget* target) {
   LiveWindow live(*window);
   if (!live || live->kind == kKindDesktop) return false;
-  if (live->kind != kKindControl || !(live->ex_style & EXSTYLE_TRANSPARENT)) return true;
   const WindowFields& w = fields_of(live);
+  if (live->kind != kKindControl || !(live->ex_style & EXSTYLE_TRANSPARENT)) {
+    *target = area_target_of(w);
+    return true;
+  }
   const Rect area = ClientArea(w);
   if (*rect) {
     Rect r = **rect;
@@ -166,7 +194,27 @@ bool route_request(HWND* window, const Rect** rect, int* erase, Rect* moved) {
   *rect = moved;
   *erase = 1;
   *window = handle_of(w.parent);
+  if (!is_live_locked(w.parent) || w.parent->kind == kKindDesktop) return false;
+  *target = area_target_of(*static_cast<const WindowFields*>(w.parent));
   return true;
+}
+
+// The target read, the request goes to its window and its visible children.
+int invalidate_area(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
+  Rect normalised;
+  if (rect) {
+    normalised = *rect;
+    NormalizeRect(&normalised);
+    rect = &normalised;
+  }
+  if (target.kind == kKindMainWindow) {
+    if (PaintFreeze::Holds(window)) return 0;
+    invalidate_main_window(window, target, rect, erase);
+  } else {
+    invalidate_control(window, target, rect, erase);
+  }
+  if (target.has_children) InvalidateChildren(window, rect, target.shown);
+  return 1;
 }
 
 void collect_private_dcs(const WindowRecord* record, bool own, std::vector<HDC>* dcs) {
@@ -178,13 +226,17 @@ void collect_private_dcs(const WindowRecord* record, bool own, std::vector<HDC>*
 
 }  // namespace
 
-PaintFreeze::PaintFreeze(HWND window) : window_(window), outer_(innermost_freeze) {
+PaintFreeze::PaintFreeze(HWND window) : PaintFreeze(window, nullptr) {}
+
+PaintFreeze::PaintFreeze(HWND window, ClipRgn* taken) : window_(window), outer_(innermost_freeze) {
   innermost_freeze = this;
   LiveWindow live(window);
   if (!live) return;
   WindowFields& w = fields_of(live);
   RegionLock guard(w);
   ++w.paint_freeze_count;
+  if (taken) take_region_locked(w, taken);
+  took_ = taken != nullptr;
 }
 
 PaintFreeze::~PaintFreeze() {
@@ -207,11 +259,7 @@ bool TakeInvalidRegion(HWND window, ClipRgn* taken) {
   if (!live) return false;
   WindowFields& w = fields_of(live);
   RegionLock guard(w);
-  ClipRgn& region = invalid_region(w);
-  // Both sides on the window's heap, so the window keeps the heap it had.
-  InitClipRgn(taken, region.heap);
-  std::swap(*taken, region);
-  publish_paint_state(w);
+  take_region_locked(w, taken);
   return true;
 }
 
@@ -240,26 +288,16 @@ int InvalidateWindowArea(HWND window, const Rect* rect, int erase) {
   window = InvalidationTarget(window);
   AreaTarget target;
   if (!read_area_target(window, &target)) return 0;
-  Rect normalised;
-  if (rect) {
-    normalised = *rect;
-    NormalizeRect(&normalised);
-    rect = &normalised;
-  }
-  if (target.kind == kKindMainWindow) {
-    if (PaintFreeze::Holds(window)) return 0;
-    invalidate_main_window(window, target, rect, erase);
-  } else {
-    invalidate_control(window, target, rect, erase);
-  }
-  InvalidateChildren(window, rect);
-  return 1;
+  return invalidate_area(window, target, rect, erase);
 }
 
 int InvalidateRect(HWND window, const Rect* rect, int erase) {
   Rect moved;
-  if (!route_request(&window, &rect, &erase, &moved)) return 0;
-  int result = InvalidateWindowArea(window, rect, erase);
+  AreaTarget target;
+  if (!route_request(&window, &rect, &erase, &moved, &target)) return 0;
+  // A preview window may hand the request on to another output's.
+  const int result =
+      target.preview ? InvalidateWindowArea(window, rect, erase) : invalidate_area(window, target, rect, erase);
   PostMessage(window, MSG_DRAW_CLIENT, 0, 0);
   return result;
 }

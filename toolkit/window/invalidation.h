@@ -33,7 +33,12 @@ HWND InvalidationTarget(HWND window);
 class PaintFreeze {
  public:
   explicit PaintFreeze(HWND window);
+  // As above, and in the same look moves the window's invalid region into
+  // taken (which must be empty), as TakeInvalidRegion does; took() tells
+  // whether the window was still live.
+  PaintFreeze(HWND window, ClipRgn* taken);
   ~PaintFreeze();
+  bool took() const { return took_; }
   PaintFreeze(const PaintFreeze&) = delete;
   PaintFreeze& operator=(const PaintFreeze&) = delete;
   // True when the calling thread is inside BeginPaint of the window.
@@ -42,6 +47,7 @@ class PaintFreeze {
  private:
   HWND window_;
   const PaintFreeze* outer_;
+  bool took_ = false;
 };
 
 // Moves the window's invalid region into taken (which must be empty) and

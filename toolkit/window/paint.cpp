@@ -44,9 +44,9 @@ HDC BeginPaint(HWND window) {
   HDC dc = target.own_dc ? target.private_dc : GetClientDC(window);
   // Without a DC the region stays, so the window is painted once one is free.
   if (!dc) return 0;
-  PaintFreeze freeze(window);
   ClipRgn invalid{};
-  if (!TakeInvalidRegion(window, &invalid)) InitClipRgn(&invalid, &ClipRectHeap);
+  PaintFreeze freeze(window, &invalid);
+  if (!freeze.took()) InitClipRgn(&invalid, &ClipRectHeap);
   TakeCaretOffForPaint(window);
   SelectFont(dc, paint_font(window));
   SelectClipRegion(dc, &invalid);

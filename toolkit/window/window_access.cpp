@@ -37,6 +37,7 @@ class CountedSharedMutex {
 // The registry lock never takes another lock, so it may be taken inside a
 // queue lock.
 CountedSharedMutex g_registry_lock;
+std::atomic<uint64_t> g_shown_age{1};
 // By address, for the links between records.
 std::unordered_set<const WindowRecord*>& live_records() {
   static std::unordered_set<const WindowRecord*> records;
@@ -116,6 +117,18 @@ bool is_shown_locked(const WindowRecord* record) {
 
 WindowRecord* live_locked(HWND window) { return const_cast<WindowRecord*>(live(window)); }
 
+uint64_t shown_age() { return g_shown_age.load(std::memory_order_acquire); }
+
+void note_shown_change() { g_shown_age.fetch_add(1, std::memory_order_acq_rel); }
+
+void set_visible_style(WindowRecord* record, bool visible) {
+  if (visible)
+    record->style |= STYLE_VISIBLE;
+  else
+    record->style &= ~STYLE_VISIBLE;
+  note_shown_change();
+}
+
 WindowOutputQueries window_output_queries = {device_is_dual_output, listed_on_current_output,
                                              listed_preview_window, SwitchDispDev};
 
@@ -123,17 +136,20 @@ void register_window(WindowRecord* record) {
   std::unique_lock guard(g_registry_lock);
   if (!live_records().insert(record).second) return;
   record->handle = window_handles().add(record);
+  note_shown_change();
 }
 
 void unregister_window(WindowRecord* record) {
   std::unique_lock guard(g_registry_lock);
   if (!live_records().erase(record)) return;
   window_handles().remove(record->handle);
+  note_shown_change();
 }
 
 void mark_window_destroyed(WindowRecord* record) {
   std::unique_lock guard(g_registry_lock);
   record->type = kWindowDestroyed;
+  note_shown_change();
 }
 
 WindowRecord* destroyed_main_window(HWND window) {

@@ -86,6 +86,13 @@ bool is_live_locked(const WindowRecord* record);
 // True for a live record that is visible with every ancestor; only under
 // one of the locks.
 bool is_shown_locked(const WindowRecord* record);
+// Grows after every change that can alter an is_shown_locked answer: a
+// record registered, unregistered or destroyed, STYLE_VISIBLE set or
+// cleared. An answer read after an age is still true while the age holds.
+uint64_t shown_age();
+void note_shown_change();
+// Sets or clears the record's STYLE_VISIBLE and notes the change.
+void set_visible_style(WindowRecord* record, bool visible);
 // The registered live record the handle names, or null; only under one of
 // the locks.
 WindowRecord* live_locked(HWND window);

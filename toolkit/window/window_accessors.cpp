@@ -65,11 +65,15 @@ LRESULT send_to_desktop(int message, WPARAM wParam, LPARAM lParam) {
 DWORD GetWindowStyle(HWND window) { return read_window(window, DWORD(0), [](WindowFields& w) { return DWORD(w.style); }); }
 
 int IncludeWindowStyle(HWND window, DWORD bits) {
-  return change_style(window, [bits](WindowFields& w) { w.style |= bits; });
+  const int changed = change_style(window, [bits](WindowFields& w) { w.style |= bits; });
+  if (changed && (bits & STYLE_VISIBLE)) note_shown_change();
+  return changed;
 }
 
 int ExcludeWindowStyle(HWND window, DWORD bits) {
-  return change_style(window, [bits](WindowFields& w) { w.style &= ~bits; });
+  const int changed = change_style(window, [bits](WindowFields& w) { w.style &= ~bits; });
+  if (changed && (bits & STYLE_VISIBLE)) note_shown_change();
+  return changed;
 }
 
 DWORD GetWindowExStyle(HWND window) {
@@ -144,8 +148,17 @@ LPARAM GetWindowAdditionalData2(HWND window) {
 }
 
 LPARAM ControlAdditionalData2(HWND control) {
-  return read_window(control, LPARAM(0),
-                     [](WindowFields& w) { return w.kind == kKindControl ? w.additional_data2 : LPARAM(0); });
+  DWORD style = 0;
+  return ControlAdditionalData2(control, &style);
+}
+
+LPARAM ControlAdditionalData2(HWND control, DWORD* style) {
+  *style = 0;
+  return read_window(control, LPARAM(0), [style](WindowFields& w) {
+    if (w.kind != kKindControl) return LPARAM(0);
+    *style = w.style;
+    return w.additional_data2;
+  });
 }
 
 LPARAM SetWindowAdditionalData2(HWND window, LPARAM data) {

@@ -303,7 +303,7 @@ HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DW
   }
   if (!announce_control(c.get(), parent, additional_data)) return fail_control(std::move(c));
   HWND self = handle_of(c.release());
-  if (IsWindowVisible(parent) && (GetWindowStyle(self) & STYLE_VISIBLE)) UpdateWindow(self, 1);
+  if (IsWindowVisible(self)) UpdateWindow(self, 1);
   return self;
 }
 
@@ -360,7 +360,7 @@ int DestroyWindow(HWND control) {
   clear_parent_links(parent, c);
   if (!unlink_control(c, parent)) return 0;
   ReleaseWindowCapture(control);
-  c->style &= ~STYLE_VISIBLE;
+  set_visible_style(c, false);
   ForgetAutoRepeatWindow(control);
   ThrowAwayMessages(control);
   DestroyCaret(control);

@@ -98,6 +98,7 @@ const DCWindowOps kRecordWindowOps = {
     replace_window_font,
     shown,
     place,
+    shown_age,
 };
 
 }  // namespace

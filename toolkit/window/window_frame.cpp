@@ -42,8 +42,13 @@ void store_thumb(ScrollBarInfo& to, const ScrollBarInfo& from) {
 }  // namespace
 
 void ComputeClientArea(const Rect* new_rect, WindowFields* w, Rect* out) {
+  Rect stored_window, stored_client;
+  ComputeClientArea(new_rect, w, out, &stored_window, &stored_client);
+}
+
+bool ComputeClientArea(const Rect* new_rect, WindowFields* w, Rect* out, Rect* stored_window, Rect* stored_client) {
   Frame f;
-  if (!load_frame(handle_of(w), &f)) return;
+  if (!load_frame(handle_of(w), &f)) return false;
   if (new_rect) f.window_rect = at_least_minimum(*new_rect, f);
   const Rect& r = f.window_rect;
   Rect client{r.left + f.border, f.client_top(), r.right - f.border, r.bottom - f.border};
@@ -60,13 +65,16 @@ void ComputeClientArea(const Rect* new_rect, WindowFields* w, Rect* out) {
   }
   {
     WindowsWriteLock guard;
-    if (!is_live_locked(w)) return;
+    if (!is_live_locked(w)) return false;
     w->window_rect = f.window_rect;
     w->client_rect = client;
     if (hbar) store_thumb(w->hscroll, f.hscroll);
     if (vbar) store_thumb(w->vscroll, f.vscroll);
   }
   if (out) *out = f.window_rect;
+  *stored_window = f.window_rect;
+  *stored_client = client;
+  return true;
 }
 
 int ClientWidthToWindowWidth(DWORD style, int client_width) {

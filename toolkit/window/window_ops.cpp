@@ -25,6 +25,7 @@ struct WindowView {
   HWND main = 0;
   Rect window_rect{};
   Rect client_rect{};
+  bool may_own_dcs = false;  // a private DC, or children that may have one
   explicit operator bool() const { return record != nullptr; }
 };
 
@@ -33,8 +34,15 @@ WindowView view(HWND window) {
   LiveWindow live(window);
   if (!live || live->kind == kKindDesktop) return v;
   auto* w = static_cast<WindowFields*>(live.get());
-  v = WindowView{w, w->kind, w->style, w->ex_style, handle_of(w->parent), handle_of(w->main_window),
-                 w->window_rect, w->client_rect};
+  v = WindowView{w,
+                 w->kind,
+                 w->style,
+                 w->ex_style,
+                 handle_of(w->parent),
+                 handle_of(w->main_window),
+                 w->window_rect,
+                 w->client_rect,
+                 w->private_dc != 0 || w->first_child != nullptr};
   return v;
 }
 
@@ -89,7 +97,8 @@ void hide_dropdown(HWND combobox) {
   HWND edit = 0;
   HWND second = 0;
   SendMessage(combobox, MSG_CB_GET_CHILDREN, reinterpret_cast<WPARAM>(&edit), reinterpret_cast<LPARAM>(&second));
-  if (second) ShowWindow(second, SHOW_CMD_HIDE);
+  // A closed drop-down stays as it is, without a trip to the desktop.
+  if (second && (GetWindowStyle(second) & STYLE_VISIBLE)) ShowWindow(second, SHOW_CMD_HIDE);
 }
 
 bool inside_begin_paint(HWND window) {
@@ -103,13 +112,13 @@ void move_control(HWND control, const WindowView& v, const Rect& accepted) {
   Rect copy = accepted;
   SendMessage(control, MSG_WINDOW_RECT_CHANGED, reinterpret_cast<WPARAM>(&copy), reinterpret_cast<LPARAM>(&copy));
   if (!(v.style & STYLE_VISIBLE) || !IsWindowVisible(v.parent) || inside_begin_paint(v.parent)) return;
-  v.record->style &= ~STYLE_VISIBLE;
+  set_visible_style(v.record, false);
   Rect old_rect = v.window_rect;
   Rect at_new_place{accepted.left, accepted.top, accepted.left + (old_rect.right - old_rect.left),
                     accepted.top + (old_rect.bottom - old_rect.top)};
   InvalidateRect(v.parent, &old_rect, 1);
   InvalidateRect(v.parent, &at_new_place, 1);
-  v.record->style |= STYLE_VISIBLE;
+  set_visible_style(v.record, true);
 }
 
 // The bubble tip belongs to what it points at: a window going away takes it.
@@ -154,13 +163,13 @@ int show_control(HWND control, const WindowView& v, int command) {
     SendMessage(desktop_window(), MSG_DESK_HIDE_FLOATING_CONTROL, control, 0);
   } else if (command == SHOW_CMD_HIDE) {
     if (v.style & STYLE_VISIBLE) {
-      v.record->style &= ~STYLE_VISIBLE;
+      set_visible_style(v.record, false);
       Rect where = v.window_rect;
       InvalidateRect(v.parent, &where, 1);
     }
   } else {
     if (!(v.style & STYLE_VISIBLE)) {
-      v.record->style |= STYLE_VISIBLE;
+      set_visible_style(v.record, true);
       CallWindowProcDirect(control, MSG_DRAW_FRAME, 0, 0);
       InvalidateRect(control, nullptr, 1);
     }
@@ -317,11 +326,11 @@ int IsWindowEnabled(HWND window) {
 }
 
 int IsWindowVisible(HWND window) {
-  WindowView v = view(window);
-  while (v && (v.style & STYLE_VISIBLE)) {
-    if (v.kind == kKindMainWindow) return 1;
-    v = view(v.parent);
-  }
+  // The window and its ancestors up to its main window, in one look.
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return 0;
+  for (const WindowRecord* r = live.get(); r && is_live_locked(r) && (r->style & STYLE_VISIBLE); r = r->parent)
+    if (r->kind == kKindMainWindow) return 1;
   return 0;
 }
 
@@ -333,7 +342,10 @@ int MoveWindow(HWND window, int x, int y, int w, int h, int repaint) {
   SendMessage(window, MSG_RESIZE_PROPOSED, reinterpret_cast<WPARAM>(&proposed), reinterpret_cast<LPARAM>(&accepted));
   if (EqualRect(&accepted, &v.window_rect)) return 0;
   if (is_combobox(v)) hide_dropdown(window);
-  if (v.kind == kKindMainWindow || (v.ex_style & EXSTYLE_FLOATING)) {
+  // A hidden floating control covers nothing: it moves as a plain control,
+  // without the desktop's new regions and repaints.
+  const bool floating_shown = (v.ex_style & EXSTYLE_FLOATING) && (v.style & STYLE_VISIBLE);
+  if (v.kind == kKindMainWindow || floating_shown) {
     if (v.kind == kKindMainWindow) ReleaseMenuAlphaSlotOnMove(window);
     SendMessage(desktop_window(), MSG_DESK_MOVE_WINDOW, window, reinterpret_cast<LPARAM>(&accepted));
     bool resized = accepted.right - accepted.left != v.window_rect.right - v.window_rect.left ||
@@ -342,8 +354,9 @@ int MoveWindow(HWND window, int x, int y, int w, int h, int repaint) {
   } else {
     move_control(window, v, accepted);
   }
-  InvalidatePrivateDCs(window);
-  CallWindowProcDirect(window, MSG_DRAW_FRAME, 0, 0);
+  if (v.may_own_dcs) InvalidatePrivateDCs(window);
+  // A hidden window has no frame to draw.
+  if (v.style & STYLE_VISIBLE) CallWindowProcDirect(window, MSG_DRAW_FRAME, 0, 0);
   if (repaint) InvalidateRect(window, nullptr, 1);
   return 1;
 }

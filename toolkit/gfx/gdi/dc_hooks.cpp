@@ -26,6 +26,7 @@ const DCWindowOps kNoWindows = {
     [](const LogFont*, LogFont*) {},
     [](HWND) { return false; },
     [](HWND, DCWindowPlace*) { return false; },
+    []() -> uint64_t { return 0; },
 };
 
 const DCCursorHooks kNoCursor = {

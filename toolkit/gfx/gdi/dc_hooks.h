@@ -46,6 +46,9 @@ struct DCWindowOps {
   bool (*shown)(HWND window);
   // False for a handle that is not a live window.
   bool (*place)(HWND window, DCWindowPlace* place);
+  // Grows after anything that can change a shown answer; while it holds,
+  // an answer read after it stays true.
+  uint64_t (*shown_age)();
 };
 
 // The cursor guard's calls; CursorLock is held around all three.

@@ -78,7 +78,8 @@ void SetPixelIfVisible(DeviceContext* dc, int x, int y);
 // ---- Records ---------------------------------------------------------------------
 
 int GetDCOutput(const DeviceContext* dc);
-BOOL IsDCWindowVisible(const DeviceContext* dc);
+// Read again only after a window was shown, hidden, made or destroyed.
+BOOL IsDCWindowVisible(DeviceContext* dc);
 void GetWindowRectInScreen(Rect* rect, HWND window);
 void GetClientRectInScreen(Rect* rect, HWND window);
 // Caller holds the window's clip-info lock. FALSE when the window is hidden.

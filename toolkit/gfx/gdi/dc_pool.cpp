@@ -216,9 +216,17 @@ void SelectDCBuffer(DeviceContext* dc) {
   dc->buffer_pitch = s ? (main ? s->pitch : s->second_pitch) : 0;
 }
 
-BOOL IsDCWindowVisible(const DeviceContext* dc) {
+BOOL IsDCWindowVisible(DeviceContext* dc) {
   if (dc->dc_kind != DC_KIND_WINDOW || W().is_desktop(dc->window)) return TRUE;
-  return dc->window && W().shown(dc->window);
+  if (!dc->window) return FALSE;
+  // The age is read before the answer: a change after it makes the next
+  // call read again.
+  const uint64_t age = W().shown_age();
+  if (age == 0 || age != dc->shown_age) {
+    dc->shown = W().shown(dc->window);
+    dc->shown_age = age;
+  }
+  return dc->shown;
 }
 
 void GetWindowRectInScreen(Rect* rect, HWND window) {
@@ -265,6 +273,7 @@ BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force) {
 
 void SetupWindowDC(DeviceContext* dc, HWND window, bool client) {
   dc->window = window;
+  dc->shown_age = 0;
   SetAttributeDefaults(dc, false);
   dc->font = DCFonts().system_font(GetDCOutput(dc) == MainOutput() ? 1 : 6);
   SetIdentityMapping(dc);
@@ -348,7 +357,8 @@ void ReleaseDC(HDC handle) {
   FreeDCAlphaFormat(dc);
   EmptyClipRgn(&dc->local_clip);
   dc->has_local_clip = 0;
-  if (IsPrivateClientDC(dc)) {
+  // Only a private DC can be its window's own; a pooled one needs no look.
+  if (!IsPooled(dc) && IsPrivateClientDC(dc)) {
     W().lock_clip(dc->clip_info);
     dc->clip_age = W().clip_age(dc->clip_info);
     RebuildFromWindow(dc);
