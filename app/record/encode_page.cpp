@@ -18,6 +18,7 @@
 #include "core/rights.h"
 #include "core/copychan.h"
 #include "record/encode_columns.h"
+#include "record/encode_store.h"
 #include "record/record_menu.h"
 #include "core/page_procs.h"
 
@@ -59,14 +60,7 @@ void apply_audio_rule(HWND tab, int channel) {
 }
 
 void load_encode_record(int channel) {
-  if (!encode_channel_valid(channel)) return;
-  encode_record& r = encode_records[channel];
-  get_output_session(current_output);
-  std::memset(r.other_settings, 0, sizeof r.other_settings);
-  const uint8_t wd1 = r.wd1;
-  std::memset(&r.post_record, 0, sizeof r - offsetof(encode_record, post_record));
-  r.wd1 = wd1;
-  get_output_session(current_output);
+  if (encode_channel_valid(channel)) encode_records[channel] = fetch_encode_record(channel);
 }
 
 void show_channel_streams(HWND tab, int channel) {
@@ -209,7 +203,7 @@ void copy_encodeset_record(HWND tab) {
     if (!(mask >> (i - 1) & 1)) continue;
     encode_record& target = encode_records[i];
     if (!target.modified) {
-      get_output_session(current_output);
+      load_encode_record(i);
       recompute_parameter_sets(i);
     }
     target.modified = 1;
@@ -358,9 +352,7 @@ int apply_encodeset_record(HWND tab) {
   get_output_session(current_output);
   if (const int result = save_record_options(tab, record_tab_channel)) return result;
   for (int channel = 1; channel <= ENCODE_CHANNELS; ++channel) {
-    if (!encode_records[channel].modified) continue;
-    get_output_session(current_output);  // where the device would receive the record
-    if (channel_supports_wd1(channel)) get_output_session(current_output);
+    if (encode_records[channel].modified) store_encode_record(channel, encode_records[channel]);
   }
   for (int channel = 1; channel <= ENCODE_CHANNELS; ++channel) {
     if (channel == record_tab_channel) continue;

@@ -14,6 +14,7 @@
 #include "core/copychan.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
+#include "record/encode_store.h"
 #include "record/record_menu.h"
 #include "core/page_procs.h"
 
@@ -54,7 +55,7 @@ int save_sub_column(HWND tab) {
 }
 
 void show_sub_channel(HWND tab, int channel) {
-  if (!substream_records[channel].modified) get_output_session(current_output);
+  if (!substream_records[channel].modified) substream_records[channel].sub_stream = fetch_sub_stream(channel);
   fill_stream_column(tab, channel, COLUMN_SUB);
   show_for_analog_channel(ENCODE_COPY_ID, channel, tab);
 }
@@ -115,7 +116,6 @@ void copy_encodeset_sub(HWND tab) {
       continue;
     }
     if (!(mask >> (i - 1) & 1)) continue;
-    if (!substream_records[i].modified) get_output_session(current_output);
     substream_records[i].modified = 1;
     substream_records[i].sub_stream = substream_records[sub_tab_channel].sub_stream;
   }
@@ -225,9 +225,7 @@ void create_encode_snapshot_tab(HWND tab) {
   snapshot_tab_channel = fill_camera_combobox(tab, SNAPSHOT_CAMERA_ID, -1);
   send_item(tab, SNAPSHOT_CAMERA_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(snapshot_tab_channel));
   if (!encode_channel_valid(snapshot_tab_channel)) return;
-  get_output_session(current_output);
-  snapshot_records[snapshot_tab_channel].normal = snapshot_params{};
-  snapshot_records[snapshot_tab_channel].event = snapshot_params{};
+  snapshot_records[snapshot_tab_channel] = fetch_snapshot_record(snapshot_tab_channel);
   for (int column = 0; column < 2; ++column) {
     fill_value_combobox(3, kSnapshotQualities, tab, snapshot_box(column, 1), "typecfg", 1);
     fill_value_combobox(10, kIntervals, tab, snapshot_box(column, 2), "typecfg", 1);
@@ -239,11 +237,7 @@ void on_snapshot_channel_changed(HWND tab) {
   const int channel = static_cast<int>(send_item(tab, SNAPSHOT_CAMERA_ID, MSG_CB_GET_CUR_VALUE));
   if (channel < 1 || channel > 17 || snapshot_tab_channel < 1 || snapshot_tab_channel > 17) return;
   save_snapshot_channel(tab);
-  if (!snapshot_records[channel].modified) {
-    get_output_session(current_output);
-    snapshot_records[channel].normal = snapshot_params{};
-    snapshot_records[channel].event = snapshot_params{};
-  }
+  if (!snapshot_records[channel].modified) snapshot_records[channel] = fetch_snapshot_record(channel);
   snapshot_tab_channel = channel;
   show_snapshot_channel(tab, channel);
   enable_child(tab, PAGE_ID_APPLY, true);
@@ -268,7 +262,7 @@ void snapshot_command(HWND tab, int id, int code) {
     case PAGE_ID_APPLY:
       save_snapshot_channel(tab);
       for (int channel = 1; channel <= ENCODE_CHANNELS; ++channel)
-        if (snapshot_records[channel].modified) get_output_session(current_output);
+        if (snapshot_records[channel].modified) store_snapshot_record(channel, snapshot_records[channel]);
       enable_child(tab, PAGE_ID_APPLY, false);
       return;
     case ENCODE_COPY_ID: copy_encodeset_snapshot(tab); return;
@@ -289,7 +283,7 @@ int apply_encodeset_sub(HWND tab) {
   if (save_sub_column(tab) != 0) return -1;
   get_output_session(current_output);
   for (int channel = 1; channel <= ENCODE_CHANNELS; ++channel)
-    if (substream_records[channel].modified) get_output_session(current_output);
+    if (substream_records[channel].modified) store_sub_stream(channel, substream_records[channel].sub_stream);
   for (int channel = 1; channel <= ENCODE_CHANNELS; ++channel) {
     if (channel == sub_tab_channel) continue;
     substream_records[channel].modified = 0;

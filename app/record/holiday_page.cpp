@@ -1,5 +1,7 @@
 #include "record/holiday_page.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +32,25 @@ const char* const kOrdinalKeys[5] = {"1st", "2nd", "3rd", "4th", "last"};
 const char* const kWeekdayKeys[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 
 Bitmap edit_picture;
+
+// Out of the box every holiday is named, by month, on January 1st, and off.
+std::array<holiday_record, HOLIDAY_COUNT> factory_holidays() {
+  std::array<holiday_record, HOLIDAY_COUNT> list{};
+  for (int i = 0; i < HOLIDAY_COUNT; ++i) {
+    holiday_record& h = list[static_cast<size_t>(i)];
+    h.mode = HOLIDAY_BY_MONTH;
+    h.dates[1] = 1;
+    h.dates[3] = 1;
+    std::snprintf(h.name, sizeof h.name, "%s%d", "Holiday", i + 1);
+  }
+  return list;
+}
+
+// The simulated device's holidays, for the rest of the run.
+std::array<holiday_record, HOLIDAY_COUNT>& stored_holidays() {
+  static std::array<holiday_record, HOLIDAY_COUNT> list = factory_holidays();
+  return list;
+}
 
 const char* month_text(int month) {
   return month >= 0 && month < 12 ? layout_caption("commons", kMonthKeys[month]) : nullptr;
@@ -100,7 +121,7 @@ void set_row_cells(HWND list, LRESULT row, const holiday_record& holiday) {
 void fill_list(HWND tab) {
   const HWND list = GetDlgItem(tab, HOLIDAY_LIST_ID);
   holiday_record holidays[HOLIDAY_COUNT];
-  fetch_holiday_list(holidays, false);
+  fetch_holiday_list(holidays);
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   for (int i = 0; i < HOLIDAY_COUNT; ++i) {
     char number[kCellSize];
@@ -133,7 +154,7 @@ void edit_selected(HWND tab, bool by_key) {
   EnableWindow(recordmenu_window, 1);
   if (holiday_changed != 1) return;
   holiday_record holidays[HOLIDAY_COUNT];
-  fetch_holiday_list(holidays, false);
+  fetch_holiday_list(holidays);
   set_row_cells(list, row, holidays[position]);
 }
 
@@ -276,7 +297,7 @@ void start_edit(HWND dialog) {
   send_item(dialog, HOLIDAY_MONTH_FIRST_ID + 2, MSG_CB_SET_CUR_VALUE, 0);
   refill_days(dialog, HOLIDAY_MONTH_FIRST_ID + 2);
   holiday_record holidays[HOLIDAY_COUNT];
-  fetch_holiday_list(holidays, true);
+  fetch_holiday_list(holidays);
   if (holidayedit_index >= 0 && holidayedit_index < HOLIDAY_COUNT) show_holiday(dialog, holidays[holidayedit_index]);
 }
 
@@ -331,12 +352,11 @@ int store_holiday(HWND dialog) {
   if (const int code = check_holiday(h)) return code;
   if (first_empty_field(dialog, h.mode)) return kDateNotValid;
   holiday_record holidays[HOLIDAY_COUNT];
-  fetch_holiday_list(holidays, false);
+  fetch_holiday_list(holidays);
   if (holidayedit_index < 0 || holidayedit_index >= HOLIDAY_COUNT) return 0;
   if (same_holiday(h, holidays[holidayedit_index])) return 0;
   holiday_changed = 1;
-  holidays[holidayedit_index] = h;
-  get_output_session(main_output);  // where the list would go back to the device
+  stored_holidays()[static_cast<size_t>(holidayedit_index)] = h;
   if (h.enable) show_hint_box(kEditSection, "holiday_schedule_hint", dialog, BOX_INFORMATION);
   return 0;
 }
@@ -435,15 +455,11 @@ void set_holiday_dates(holiday_record& h, const holiday_date& start, const holid
   h.dates[7] = static_cast<uint8_t>(end.day);
 }
 
-void fetch_holiday_list(holiday_record (&list)[HOLIDAY_COUNT], bool for_edit) {
-  get_output_session(current_output);
-  std::memset(list, 0, sizeof list);
-  if (!for_edit) return;
-  for (int i = 0; i < HOLIDAY_COUNT; ++i) {
-    list[i].mode = HOLIDAY_BY_MONTH;
-    std::snprintf(list[i].name, sizeof list[i].name, "%s%d", "Holiday", i + 1);
-  }
+void fetch_holiday_list(holiday_record (&list)[HOLIDAY_COUNT]) {
+  std::copy(stored_holidays().begin(), stored_holidays().end(), list);
 }
+
+void reset_holiday_list() { stored_holidays() = factory_holidays(); }
 
 void holiday_date_text(const holiday_record& h, bool end, char* out, size_t size) {
   if (!out || size == 0) return;

@@ -49,9 +49,10 @@ constexpr int HOLIDAY_EDIT_KEY = 147;
 extern int holidayedit_index;
 extern int holiday_changed;
 
-// The holidays as the device layer gives them: the list page's fetch all
-// zero, the edit dialog's by month and named "Holiday<n>".
-void fetch_holiday_list(holiday_record (&list)[HOLIDAY_COUNT], bool for_edit);
+// The simulated device's holidays, the one source of the list and the editor.
+void fetch_holiday_list(holiday_record (&list)[HOLIDAY_COUNT]);
+// Back to the factory holidays: "Holiday<n>", by month, January 1st, off.
+void reset_holiday_list();
 // The start or end date of the holiday as the list shows it; empty for mode
 // 0 or a missing caption.
 void holiday_date_text(const holiday_record& holiday, bool end, char* out, size_t size);

@@ -15,6 +15,8 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/services.h"
+#include "record/encode_store.h"
+#include "record/holiday_page.h"
 #include "lumgui/sysres.h"
 #include "support/screen_area.h"
 #include "window/startup_steps.h"
@@ -99,6 +101,8 @@ void prepare_simulated_device() {
   get_device_info(&info);
   info.language = 1;
   write_changed_bytes(app_device_info, info);
+  reset_encode_store();
+  reset_holiday_list();
   if (!g_session_running) InstallAppServices(&application_services());
 }
 

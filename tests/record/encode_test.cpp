@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -51,6 +54,25 @@ class EncodeTest : public RecordPageTest {
     command(tab, id, NOTIFY_EDIT_CHANGED_SLE);
   }
 
+  // The text a drop-down box shows.
+  static std::string shown(HWND tab, int id) {
+    char text[64] = "";
+    GetWindowText(GetDlgItem(GetDlgItem(tab, id), COMBOBOX_EDIT_ID), text, sizeof text);
+    return text;
+  }
+  // The boxes of each tab that a fresh device fills: column boxes, then the snapshot's.
+  std::vector<std::pair<HWND, int>> value_boxes() const {
+    std::vector<std::pair<HWND, int>> boxes;
+    for (auto [tab, base] : {std::pair{record(), NORMAL_COLUMN_BASE}, std::pair{record(), EVENT_COLUMN_BASE},
+                             std::pair{tabs_[1], SUB_COLUMN_BASE}})
+      for (int offset : {COL_STREAM, COL_RESOLUTION, COL_RATE_TYPE, COL_QUALITY, COL_FRAME_RATE, COL_RATE_MODE,
+                         COL_RATE_LIST})
+        boxes.emplace_back(tab, base + offset);
+    for (int first : {SNAPSHOT_NORMAL_FIRST_ID, SNAPSHOT_EVENT_FIRST_ID})
+      for (int field = 0; field < 3; ++field) boxes.emplace_back(tabs_[2], first + field);
+    return boxes;
+  }
+
   HWND page_window_ = HWND_INVALID;
   HWND tabs_[3]{};
 };
@@ -58,11 +80,46 @@ class EncodeTest : public RecordPageTest {
 TEST_F(EncodeTest, ThreeTabsAndWithoutThePictureFeatureTwo) {
   EXPECT_EQ(SendMessage(GetDlgItem(page_window_, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE_COUNT, 0, 0), 3);
   EXPECT_EQ(record_tab_channel, 1);
-  EXPECT_EQ(text_of(record(), NORMAL_COLUMN_BASE + COL_RANGE), "32~6144(Kbps)");
+  EXPECT_EQ(text_of(record(), NORMAL_COLUMN_BASE + COL_RANGE), "32~8192(Kbps)") << "the range of 4CIF";
   close();
   device_caps.features &= ~0x80u;
   open();
   EXPECT_EQ(SendMessage(GetDlgItem(page_window_, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE_COUNT, 0, 0), 2);
+}
+
+TEST_F(EncodeTest, EveryBoxOfAFreshDeviceShowsAValue) {
+  for (int channel : {1, 16}) {
+    choose(record(), ENCODE_CAMERA_ID, channel);
+    choose(tabs_[1], SUB_COLUMN_BASE, channel);
+    choose(tabs_[2], SNAPSHOT_CAMERA_ID, channel);
+    for (auto [tab, id] : value_boxes()) {
+      EXPECT_GE(send_to(tab, id, MSG_CB_GET_CUR_VALUE), 0) << "channel " << channel << ", box " << id;
+      EXPECT_NE(shown(tab, id), "") << "channel " << channel << ", box " << id;
+    }
+  }
+  EXPECT_EQ(shown(record(), NORMAL_COLUMN_BASE + COL_STREAM), layout_caption("encodeset", "videostream"));
+}
+
+TEST_F(EncodeTest, AppliedValuesAreShownWhenThePageOpensAgain) {
+  struct Case {
+    int tab;
+    int id;
+    int value;
+  } cases[] = {
+      {0, NORMAL_COLUMN_BASE + COL_QUALITY, 4}, {0, EVENT_COLUMN_BASE + COL_RATE_LIST, 22},
+      {0, ENCODE_PRE_ID, 3},                    {1, SUB_COLUMN_BASE + COL_QUALITY, 5},
+      {2, SNAPSHOT_NORMAL_FIRST_ID + 1, 40},    {2, SNAPSHOT_EVENT_FIRST_ID + 2, 3600},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(send_to(tabs_[c.tab], c.id, MSG_CB_GET_CUR_VALUE), c.value) << c.id << " starts elsewhere";
+    choose(tabs_[c.tab], c.id, c.value);
+  }
+  for (const HWND tab : tabs_) EXPECT_FALSE(catch_box([&] { command(tab, PAGE_ID_APPLY); }).shown);
+  close();
+  open();
+  for (const auto& c : cases) EXPECT_EQ(send_to(tabs_[c.tab], c.id, MSG_CB_GET_CUR_VALUE), c.value) << c.id;
+  choose(record(), ENCODE_CAMERA_ID, 2);
+  EXPECT_NE(send_to(record(), NORMAL_COLUMN_BASE + COL_QUALITY, MSG_CB_GET_CUR_VALUE), 4) << "another camera";
 }
 
 TEST_F(EncodeTest, ACustomRateIsStoredWithItsFlagAndShownAgain) {
@@ -81,7 +138,7 @@ TEST_F(EncodeTest, CustomRatesThatAreNotWholeNumbersInTheDevicesRangeAreRefused)
   struct Case {
     const char* text;
     bool refused;
-  } cases[] = {{"31", true},        {"32", false}, {"6144", false}, {"7000", true},
+  } cases[] = {{"31", true},        {"32", false}, {"8192", false}, {"8193", true},
                {"99999999", true},  {"100a", true}, {"", true},     {" 100", true}};
   choose(record(), NORMAL_COLUMN_BASE + COL_RATE_MODE, 1);
   for (const auto& c : cases) {
@@ -94,11 +151,11 @@ TEST_F(EncodeTest, CustomRatesThatAreNotWholeNumbersInTheDevicesRangeAreRefused)
     if (c.refused) {
       EXPECT_EQ(encode_records[1].main_normal.video_bitrate, 0u) << c.text << ": nothing stored";
       EXPECT_TRUE(std::any_of(box.texts.begin(), box.texts.end(),
-                              [](const std::string& t) { return t.find("6144") != std::string::npos; }))
+                              [](const std::string& t) { return t.find("8192") != std::string::npos; }))
           << c.text;
     }
   }
-  type(record(), NORMAL_CUSTOM_ID, "7000");
+  type(record(), NORMAL_CUSTOM_ID, "9000");
   catch_box([&] { command(record(), PAGE_ID_APPLY); });
   send_to(record(), PAGE_ID_APPLY, MSG_SET_ENABLED, 1);
   const SeenBox box = catch_box([&] { command(record(), PAGE_ID_APPLY); });
@@ -107,7 +164,6 @@ TEST_F(EncodeTest, CustomRatesThatAreNotWholeNumbersInTheDevicesRangeAreRefused)
 }
 
 TEST_F(EncodeTest, SwitchingBetweenListAndCustomRemembersTheOtherValue) {
-  choose(record(), NORMAL_COLUMN_BASE + COL_RESOLUTION, 3);  // the empty record names no resolution
   choose(record(), NORMAL_COLUMN_BASE + COL_RATE_LIST, 23);
   choose(record(), NORMAL_COLUMN_BASE + COL_RATE_MODE, 1);
   EXPECT_EQ(text_of(record(), NORMAL_CUSTOM_ID), "2048");

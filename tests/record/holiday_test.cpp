@@ -59,21 +59,61 @@ class HolidayTest : public RecordPageTest {
     return text;
   }
 
+  // The row's cells hold the editor's name, status and by-month dates.
+  void expect_row_as_editor(int row, HWND dialog) const {
+    char name[64] = "";
+    GetWindowText(GetDlgItem(dialog, HOLIDAY_NAME_ID), name, sizeof name);
+    EXPECT_EQ(cell(row, 1), name) << row;
+    const bool on = send_to(dialog, HOLIDAY_ENABLE_ID, MSG_BTN_GET_CHECK) == 1;
+    EXPECT_EQ(cell(row, 2), layout_caption("holidayset", on ? "holidaystatus_on" : "holidaystatus_off")) << row;
+    ASSERT_EQ(send_to(dialog, HOLIDAY_MODE_ID, MSG_CB_GET_CUR_VALUE), HOLIDAY_BY_MONTH) << row;
+    holiday_record shown{};
+    shown.mode = HOLIDAY_BY_MONTH;
+    for (int i = 0; i < 4; ++i)
+      shown.dates[i] = static_cast<uint8_t>(send_to(dialog, HOLIDAY_MONTH_FIRST_ID + i, MSG_CB_GET_CUR_VALUE));
+    char start[128] = "", end[128] = "";
+    holiday_date_text(shown, false, start, sizeof start);
+    holiday_date_text(shown, true, end, sizeof end);
+    EXPECT_NE(std::string(start), "") << row;
+    EXPECT_EQ(cell(row, 3), start) << row;
+    EXPECT_EQ(cell(row, 4), end) << row;
+  }
+
   HWND holiday_page_ = HWND_INVALID;
   HWND tab_ = HWND_INVALID;
   HWND list_ = HWND_INVALID;
 };
 
-TEST_F(HolidayTest, TheListHasThirtyTwoEmptyRows) {
+TEST_F(HolidayTest, EachRowShowsWhatItsEditorShows) {
   ASSERT_EQ(SendMessage(list_, MSG_LV_GET_ITEM_COUNT, 0, 0), HOLIDAY_COUNT);
-  const std::string off = layout_caption("holidayset", "holidaystatus_off");
-  for (int row = 0; row < HOLIDAY_COUNT; ++row) {
-    EXPECT_EQ(cell(row, 0), std::to_string(row + 1));
-    EXPECT_EQ(cell(row, 1), "") << row;
-    EXPECT_EQ(cell(row, 2), off) << row;
-    EXPECT_EQ(cell(row, 3), "") << row;
-  }
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(tab_, HOLIDAY_ADD_ID)));
+  for (int row : {0, 4, HOLIDAY_COUNT - 1}) {
+    EXPECT_EQ(cell(row, 0), std::to_string(row + 1));
+    with_edit(row, [&](HWND dialog) { expect_row_as_editor(row, dialog); });
+  }
+}
+
+TEST_F(HolidayTest, AnEditConfirmedWithOkShowsInItsRow) {
+  constexpr int kRow = 2;
+  SendMessage(list_, MSG_LV_SELECT_ITEM, 0, SendMessage(list_, MSG_LV_GET_ITEM_BY_INDEX, kRow, 0));
+  SetFocusChild(list_);
+  in_modal([&] { SendMessage(tab_, MSG_KEY_PRESSED, HOLIDAY_EDIT_KEY, 0); },
+           [&](HWND dialog) {
+             send_to(dialog, HOLIDAY_NAME_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("Spring"));
+             send_to(dialog, HOLIDAY_ENABLE_ID, MSG_BTN_SET_CHECK, 1);
+             send_to(dialog, HOLIDAY_MONTH_FIRST_ID, MSG_CB_SET_CUR_VALUE, 2);
+             command(dialog, HOLIDAY_MONTH_FIRST_ID, 1);
+             send_to(dialog, HOLIDAY_MONTH_FIRST_ID + 1, MSG_CB_SET_CUR_VALUE, 8);
+             catch_box([&] { command(dialog, PAGE_ID_OK); });
+           });
+  EXPECT_EQ(cell(kRow, 1), "Spring");
+  EXPECT_EQ(cell(kRow, 2), layout_caption("holidayset", "holidaystatus_on"));
+  with_edit(kRow, [&](HWND dialog) {
+    EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID), layout_caption("commons", "Mar"));
+    EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID + 1), "8");
+    expect_row_as_editor(kRow, dialog);
+  });
+  EXPECT_EQ(cell(kRow + 1, 1), "Holiday4") << "the next row is left alone";
 }
 
 TEST_F(HolidayTest, ARowOpensTheEditorOnItsHoliday) {
@@ -84,7 +124,7 @@ TEST_F(HolidayTest, ARowOpensTheEditorOnItsHoliday) {
     EXPECT_EQ(send_to(dialog, HOLIDAY_MODE_ID, MSG_CB_GET_CUR_VALUE), HOLIDAY_BY_MONTH);
     EXPECT_EQ(selector_text(dialog, HOLIDAY_MODE_ID), layout_caption("holidayedit", "by_mon"));
     EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID), layout_caption("commons", "Jan"));
-    EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID + 1), "1") << "day 0 is not in the list: the first day";
+    EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID + 1), "1");
     EXPECT_EQ(selector_text(dialog, HOLIDAY_MONTH_FIRST_ID + 2), layout_caption("commons", "Jan"));
     EXPECT_EQ(send_to(dialog, HOLIDAY_ENABLE_ID, MSG_BTN_GET_CHECK), 0);
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, HOLIDAY_MONTH_FIRST_ID)));
@@ -246,7 +286,11 @@ TEST_F(HolidayTest, ALongNameStaysWithinItsField) {
     catch_box([&] { command(dialog, PAGE_ID_APPLY); });
     EXPECT_EQ(holiday_changed, 1);
   });
-  EXPECT_EQ(cell(0, 1), "") << "the device layer keeps nothing: the refreshed row is empty again";
+  with_edit(0, [&](HWND dialog) {
+    char name[64] = "";
+    GetWindowText(GetDlgItem(dialog, HOLIDAY_NAME_ID), name, sizeof name);
+    EXPECT_EQ(std::string(name), std::string(HOLIDAY_NAME_SIZE - 1, 'N')) << "kept as far as the field goes";
+  });
 }
 
 }  // namespace
