@@ -245,14 +245,9 @@ FUNCTIONS = (("record", glyphs.record_dot), ("save", _save), ("play", glyphs.pla
              ("add", _patrol_add), ("keyup", _key_move("up")), ("keydown", _key_move("down")),
              ("clearall_key", _clear_all))
 
-# The settings page's tiles: its pad's four and one square under the function icons.
-SETTINGS_TILES = (
-    ("direction_bg", 44, 44, True, True),
-    ("left_bg", 36, 36, True, False),
-    ("middle_bg", 56, 36, False, False),
-    ("right_bg", 36, 36, False, True),
-    ("ptzset_bg", 36, 36, True, True),
-)
+# The settings page's tiles: the panel's pad tiles with a narrower middle, and
+# one square under the function icons.
+SETTINGS_TILES = TILES[:2] + (("middle_bg", 56, 36, False, False), TILES[3], ("ptzset_bg", 36, 36, True, True))
 
 
 def _delete_cell(c, box, colour):

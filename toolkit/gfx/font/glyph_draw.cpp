@@ -357,7 +357,7 @@ Rect BoxRect(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
 void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline, int font_height,
                   int ascent, const uint8_t* character, int length) {
   const DevFontOps* ops = dev->operations;
-  int x = *pen_x, y = *baseline - (CurrentLanguageId() == 8 ? 2 : 0);
+  int x = *pen_x, y = *baseline - GlyphLift();
   int width = 0, height = 0;
   if (ops->CharBox) {
     ops->CharBox(font, dev, character, length, &x, &y, &width, &height);

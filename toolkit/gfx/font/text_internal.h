@@ -54,3 +54,5 @@ void ScreenToLogical(const DeviceContext* dc, int* x, int* y);
 // The current language ids that change text layout.
 int CurrentLanguageId();
 bool IsRtlLanguage();
+// Rows the current language's glyphs are drawn above their baseline.
+inline int GlyphLift() { return CurrentLanguageId() == 8 ? 2 : 0; }

@@ -223,8 +223,7 @@ int GetTextInkRows(HDC handle, const char* text, int length, int* top, int* bott
   TextOutGuard lock;
   BeginFontOutput(font);
   const int line_ascent = LargerAscent(font);
-  // Drawing lifts every glyph of this language by two rows.
-  const int baseline = dc->attributes[DCA_ABOVE_LINE_EXTRA] + line_ascent - (CurrentLanguageId() == 8 ? 2 : 0);
+  const int baseline = dc->attributes[DCA_ABOVE_LINE_EXTRA] + line_ascent - GlyphLift();
   int first = INT_MAX, last = INT_MIN;
   DevFont* dev = nullptr;
   const auto* at = reinterpret_cast<const uint8_t*>(text);
