@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/layout_text.h"
 #include "core/page_framework.h"
 
 int32_t current_date_format = 0;
@@ -43,6 +44,15 @@ void copy_out(char* out, size_t length, const std::string& text) {
 }
 
 constexpr int64_t kKiB = 1024, kMiB = kKiB * 1024, kGiB = kMiB * 1024;
+
+// The number in a bit-rate unit as the current language writes it: the
+// language's "%s" form, whose "%s" is replaced rather than handed to printf.
+// The English form stands in for a layout without it.
+std::string in_rate_unit(const std::string& number, const char* key, const char* english) {
+  const char* form = layout_caption("commons", key);
+  std::string text = form && std::strstr(form, "%s") ? form : english;
+  return text.replace(text.find("%s"), 2, number);
+}
 
 const value_key_item kBitrateNames[] = {
     {"32", 2},    {"48", 3},    {"64", 4},    {"80", 5},    {"96", 6},    {"128", 7},    {"160", 8},
@@ -125,18 +135,16 @@ int parse_size_text(const char* text, int64_t* value) {
 }
 
 int format_bitrate_text(char* out, size_t size, int64_t bits_per_second) {
-  std::string text;
   const int64_t v = bits_per_second;
-  if (v == 0)
-    text = "0bps";
-  else if (v > 0x3FFFFFFF)
-    text = grouped(v / kGiB, "Gbps");
+  std::string text;
+  if (v > 0x3FFFFFFF)
+    text = in_rate_unit(grouped(v / kGiB, ""), "rate_gbps", "%sGbps");
   else if (v > 10485759)
-    text = grouped(v / kMiB, "Mbps");
+    text = in_rate_unit(grouped(v / kMiB, ""), "rate_mbps", "%sMbps");
   else if (v >= 1024)
-    text = grouped(v / kKiB, "Kbps");
+    text = in_rate_unit(grouped(v / kKiB, ""), "rate_kbps", "%sKbps");
   else
-    text = grouped(v, "bps");
+    text = in_rate_unit(grouped(v, ""), "rate_bps", "%sbps");
   copy_out(out, size, text);
   return 0;
 }

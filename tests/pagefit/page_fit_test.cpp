@@ -6,8 +6,9 @@
 // wider than its column, and a list's columns wider together than the list
 // shows beside its scroll bar. Each finding fails the test unless
 // known_findings.txt beside this file lists it; a listed finding that no
-// longer occurs fails it too, so the list only shrinks. A second check keeps
-// controls that stand for different things from reading alike.
+// longer occurs fails it too, so the list only shrinks. Other checks keep
+// controls that stand for different things from reading alike, list titles
+// and camera toggles whole words, and bit rates in each language's unit.
 //
 // The layout says what the pages hold, not how each page builds its
 // controls, so the check models the menus' conventions:
@@ -525,6 +526,15 @@ class PageFitTest : public testing::Test {
     return page == "osdset" || page == "disk_smartinfo" ? 4 : label_tenths_;
   }
 
+  // A camera grid's toggle ends where the grid's first button starts.
+  static int switch_width(std::string_view page, const ControlLayout& item) {
+    const std::string_view key = item.name;
+    const std::string grid_key = std::string(key.substr(0, key.rfind("all_"))) + "camera";
+    ControlLayout* grid = nullptr;
+    if (GetControlLayout(std::string(page).c_str(), grid_key.c_str(), &grid) != 1) return item.w;
+    return std::min(item.w, grid->x - item.x);
+  }
+
   // The caption's overflow in pixels; 0 when it fits.
   int overflow(std::string_view page, const ControlLayout& item) const {
     const std::string_view cls = item.class_name;
@@ -532,7 +542,7 @@ class PageFitTest : public testing::Test {
     const Build build = build_of(page, item);
     if (build == Build::kNotShown || is_fitted_column(page, item.name)) return 0;
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
-    if (build == Build::kSwitch) return std::max(0, width - (item.w - kSwitchRoom));
+    if (build == Build::kSwitch) return std::max(0, width - (switch_width(page, item) - kSwitchRoom));
     if (build == Build::kMenuItem) return std::max(0, width - (item.w - kMenuItemRoom));
     if (build == Build::kUnderPicture) return std::max(0, width - item.w);
     if (build == Build::kLegendEntry) return std::max(0, width - (item.w - kLegendRoom));
@@ -797,6 +807,9 @@ const std::vector<DistinctGroup>& distinct_groups() {
       {{{"ptzset", "tab_ptzset_serial"}, {"systeminfo", "sequence"}}},
       // a network card's link type and its card type
       {{{"netda", "nic_info_type"}, {"netda", "nic_info_nictype"}}},
+      // the IP camera list's upgrade column and the button that refreshes the list
+      {{{"ipcmanage", "list_ipcupgrade"}, {"ipcmanage", "refresh"}}},
+      {{{"ipcmanage", "upgrade"}, {"ipcmanage", "refresh"}}},
       // a user's rights and the PTZ pad's right arrow
       {{{"userset", "list_right"}, {"ptzset", "right"}}, true},
       {{{"userright", "camright"}, {"ptzset", "right"}}, true},
@@ -819,6 +832,95 @@ TEST_F(PageFitTest, ControlsForDifferentThingsReadDifferentlyInEveryLanguage) {
         EXPECT_TRUE(seen.insert(item->caption).second)
             << language_name(index) << ": " << page << " " << control << " reads like another of its group";
       }
+    }
+  }
+}
+
+// A bit rate the pages format (the free bandwidth of the IP camera list, the
+// network statistics) is written in the unit the encoding page's maximum
+// bit rate names: in brackets, or as its last word.
+std::string unit_of(const std::string& title) {
+  const size_t open = title.rfind('('), close = title.rfind(')');
+  if (open != std::string::npos && close > open) return title.substr(open + 1, close - open - 1);
+  return title.substr(title.rfind(' ') + 1);
+}
+
+TEST_F(PageFitTest, BitRatesUseTheEncodingPagesUnitInEveryLanguage) {
+  for (int index : offered_languages()) {
+    const std::string code = std::to_string(LangIndexToCode(index));
+    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    const std::string unit = unit_of(layout_text("encodeset", "ratelimit_title"));
+    char text[64];
+    format_bitrate_text(text, sizeof text, 2048 * 1024);
+    EXPECT_TRUE(std::string(text).starts_with("2,048") && std::string(text).ends_with(unit))
+        << language_name(index) << ": " << text << " against " << unit;
+  }
+}
+
+// Titles a person reads as words in every language: the IP camera lists'
+// columns (the number columns keep the language's number sign) and the
+// manual pages' camera toggles.
+const std::vector<std::pair<std::string, std::string>>& whole_word_captions() {
+  static const std::vector<std::pair<std::string, std::string>> captions = [] {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const ListCells& cells : list_cells())
+      if (is_fitted_list(cells.page, cells.list) && !cells.column.ends_with("ipcno"))
+        all.emplace_back(cells.page, cells.column);
+    for (const char* page : {"manualrecord", "manualsnapshot"})
+      for (const char* toggle : {"_onoff_all_analog", "_onoff_all_ipc"}) all.emplace_back(page, page + std::string(toggle));
+    all.emplace_back("manualdiagnosis", "manualdiagnosis_all_analog");
+    all.emplace_back("manualdiagnosis", "manualdiagnosis_all_ipc");
+    return all;
+  }();
+  return captions;
+}
+
+// The captions every language keeps as they are (IP, MAC...).
+std::set<std::string> unchanged_captions() {
+  std::set<std::string> kept;
+  std::ifstream in(fs::path(__FILE__).parent_path() / "../../guiRes/lang/unchanged.txt");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') kept.insert(line);
+  return kept;
+}
+
+// A short form: a word cut with a full stop ("Upgr.", "Сер. №"), letters
+// run together with a slash ("S/N"), or capitals standing for words ("SN")
+// that are not among the terms every language keeps.
+bool reads_as_short_form(const std::string& caption, const std::set<std::string>& kept) {
+  if (caption.find_first_of("./") != std::string::npos) return true;
+  std::istringstream words(caption);
+  for (std::string word; words >> word;) {
+    const bool capitals = std::ranges::all_of(word, [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (capitals && word.size() > 1 && !kept.contains(word)) return true;
+  }
+  return false;
+}
+
+TEST(ShortFormTest, TellsShortFormsFromWords) {
+  const std::set<std::string> kept = {"IP", "MAC"};
+  const struct {
+    const char* caption;
+    bool short_form;
+  } cases[] = {{"Upgr.", true}, {"Сер. №", true}, {"S/N", true}, {"SN", true}, {"FW", true},
+               {"Upgrade", false}, {"IP-адрес", false}, {"MAC", false}, {"Adresse IP", false},
+               {"Серийный №", false}, {"อัปเกรด", false}};
+  for (const auto& c : cases) EXPECT_EQ(reads_as_short_form(c.caption, kept), c.short_form) << c.caption;
+}
+
+TEST_F(PageFitTest, ListTitlesAndCameraTogglesAreWholeWordsInEveryLanguage) {
+  const std::set<std::string> kept = unchanged_captions();
+  ASSERT_TRUE(kept.contains("IP")) << "the list of terms every language keeps";
+  for (int index : offered_languages()) {
+    const std::string code = std::to_string(LangIndexToCode(index));
+    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    for (const auto& [page, control] : whole_word_captions()) {
+      ControlLayout* item = nullptr;
+      const bool found = GetControlLayout(page.c_str(), control.c_str(), &item) == 1 && item->caption;
+      EXPECT_TRUE(found) << page << " " << control;
+      if (!found) continue;
+      EXPECT_FALSE(reads_as_short_form(item->caption, kept))
+          << language_name(index) << ": " << page << " " << control << " reads \"" << item->caption << "\"";
     }
   }
 }
