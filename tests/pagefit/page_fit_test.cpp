@@ -76,6 +76,13 @@ struct Finding {
 
 std::string language_name(int index) { return index == 0 ? "en" : "lang" + std::to_string(index); }
 
+// Makes the language of the index the current one, as the display page does.
+testing::AssertionResult switch_to(int index) {
+  const std::string code = std::to_string(LangIndexToCode(index));
+  if (SetValueToSysEtc("menuinfo", "language", code.c_str()) == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "cannot switch to " << language_name(index);
+}
+
 // Language indexes whose string file the tree holds and the toolkit offers.
 std::vector<int> offered_languages() {
   std::vector<int> indexes{0};
@@ -758,8 +765,7 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
   check_places(findings);
   check_list_widths(findings);
   for (int index : offered_languages()) {
-    const std::string code = std::to_string(LangIndexToCode(index));
-    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    ASSERT_TRUE(switch_to(index));
     if (index == 0) note_english_sentences();
     check_captions(language_name(index), findings);
     check_list_entries(language_name(index), findings);
@@ -819,8 +825,7 @@ const std::vector<DistinctGroup>& distinct_groups() {
 
 TEST_F(PageFitTest, ControlsForDifferentThingsReadDifferentlyInEveryLanguage) {
   for (int index : offered_languages()) {
-    const std::string code = std::to_string(LangIndexToCode(index));
-    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    ASSERT_TRUE(switch_to(index));
     for (const DistinctGroup& group : distinct_groups()) {
       if (index == 0 && group.one_word_in_english) continue;
       std::set<std::string> seen;
@@ -847,8 +852,7 @@ std::string unit_of(const std::string& title) {
 
 TEST_F(PageFitTest, BitRatesUseTheEncodingPagesUnitInEveryLanguage) {
   for (int index : offered_languages()) {
-    const std::string code = std::to_string(LangIndexToCode(index));
-    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    ASSERT_TRUE(switch_to(index));
     const std::string unit = unit_of(layout_text("encodeset", "ratelimit_title"));
     char text[64];
     format_bitrate_text(text, sizeof text, 2048 * 1024);
@@ -912,8 +916,7 @@ TEST_F(PageFitTest, ListTitlesAndCameraTogglesAreWholeWordsInEveryLanguage) {
   const std::set<std::string> kept = unchanged_captions();
   ASSERT_TRUE(kept.contains("IP")) << "the list of terms every language keeps";
   for (int index : offered_languages()) {
-    const std::string code = std::to_string(LangIndexToCode(index));
-    ASSERT_EQ(SetValueToSysEtc("menuinfo", "language", code.c_str()), 0) << language_name(index);
+    ASSERT_TRUE(switch_to(index));
     for (const auto& [page, control] : whole_word_captions()) {
       ControlLayout* item = nullptr;
       const bool found = GetControlLayout(page.c_str(), control.c_str(), &item) == 1 && item->caption;
