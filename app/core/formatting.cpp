@@ -149,6 +149,16 @@ int format_bitrate_text(char* out, size_t size, int64_t bits_per_second) {
   return 0;
 }
 
+void format_kbps_text(char* out, size_t size, long long kbps) {
+  copy_out(out, size, in_rate_unit(std::to_string(kbps), "rate_kbps", "%sKbps"));
+}
+
+void get_kbps_unit(char* out, size_t size) {
+  std::string unit = in_rate_unit("", "rate_kbps", "%sKbps");
+  unit.erase(0, unit.find_first_not_of(' '));
+  copy_out(out, size, unit);
+}
+
 int bitrate_to_text(uint32_t stored, char* out, size_t length) {
   if (stored & 0x80000000u) {
     if (out && length) std::snprintf(out, length, "%d", static_cast<int>(stored >> 10 & 0x1FFFF));

@@ -35,6 +35,10 @@ int format_size_text_kb(char* out, int64_t kilobytes);
 int parse_size_text(const char* text, int64_t* value);
 // "1,000Kbps": bps, Kbps, Mbps or Gbps, grouped by thousands.
 int format_bitrate_text(char* out, size_t size, int64_t bits_per_second);
+// A count of Kbps, ungrouped, in the language's unit ("512Kbps"); the unit
+// alone ("Kbps") for range labels.
+void format_kbps_text(char* out, size_t size, long long kbps);
+void get_kbps_unit(char* out, size_t size);
 // A custom rate (top bit set): its Kbps, 1; else the name of the bit-rate
 // index, 0 (-1 for an unknown index).
 int bitrate_to_text(uint32_t stored, char* out, size_t length);

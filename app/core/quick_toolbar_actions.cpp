@@ -6,6 +6,7 @@
 
 #include "core/caption_format.h"
 #include "core/device.h"
+#include "core/formatting.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
@@ -73,7 +74,9 @@ void format_bit_rate(char* part, uint64_t bytes) {
   long long kbps = 0;
   if (previous_bytes != 0 && bytes > previous_bytes) kbps = static_cast<long long>(((bytes - previous_bytes) * 8) >> 10);
   // A counter that started again lower counts as no traffic, not as a wrap.
-  std::snprintf(part, kPartSize, "[%lldKbps]", kbps);
+  char rate[kPartSize - 2];
+  format_kbps_text(rate, sizeof rate, kbps);
+  std::snprintf(part, kPartSize, "[%s]", rate);
   previous_bytes = bytes;
 }
 

@@ -156,8 +156,11 @@ void update_raterange_text(HWND tab, int channel, int kind) {
   int minimum = 0, maximum = 0;
   const int resolution = static_cast<int>(send_item(tab, column_id(kind, COL_RESOLUTION), MSG_CB_GET_CUR_VALUE));
   char text[48] = "";
-  if (get_stream_bitrate_range(stream_kind(kind), channel, &maximum, &minimum, resolution))
-    std::snprintf(text, sizeof text, "%d~%d(Kbps)", minimum, maximum);
+  if (get_stream_bitrate_range(stream_kind(kind), channel, &maximum, &minimum, resolution)) {
+    char unit[24];
+    get_kbps_unit(unit, sizeof unit);
+    std::snprintf(text, sizeof text, "%d~%d(%s)", minimum, maximum, unit);
+  }
   SetWindowText(GetDlgItem(tab, column_id(kind, COL_RANGE)), text);
 }
 

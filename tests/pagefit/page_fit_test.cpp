@@ -858,6 +858,11 @@ TEST_F(PageFitTest, BitRatesUseTheEncodingPagesUnitInEveryLanguage) {
     format_bitrate_text(text, sizeof text, 2048 * 1024);
     EXPECT_TRUE(std::string(text).starts_with("2,048") && std::string(text).ends_with(unit))
         << language_name(index) << ": " << text << " against " << unit;
+    format_kbps_text(text, sizeof text, 512);
+    EXPECT_TRUE(std::string(text).starts_with("512") && std::string(text).ends_with(unit))
+        << language_name(index) << " (live information): " << text << " against " << unit;
+    get_kbps_unit(text, sizeof text);
+    EXPECT_EQ(text, unit) << language_name(index) << " (bit-rate range)";
   }
 }
 
