@@ -119,12 +119,14 @@ TEST_F(ComboboxTest, AListFilledWhileClosedOpensAsOneFilledWhileOpen) {
     int refilled;  // entries after emptying and filling again, or 0
     bool by_key;   // opened with Down instead of a press
     bool vertical_bar;
+    DWORD style = 0;
   } cases[] = {
       {"a few entries, opened by a press", 3, false, 0, false, false},
       {"more entries than the room has rows: a scroll bar", 60, false, 0, false, true},
       {"opened with the Down key", 60, false, 0, true, true},
       {"a wide entry widens it", 5, true, 0, false, false},
       {"emptied and filled again with fewer", 60, false, 4, true, false},
+      {"a grid of six to a row", 17, false, 0, false, false, COMBOBOX_STYLE_GRID},
   };
   auto fill = [&](HWND cb, int entries, bool wide_entry) {
     for (int i = 0; i < entries; ++i) Add(cb, i + 1, ("Entry " + std::to_string(i)).c_str());
@@ -154,7 +156,7 @@ TEST_F(ComboboxTest, AListFilledWhileClosedOpensAsOneFilledWhileOpen) {
   };
   // Both boxes stand in one place, where the room decides their size.
   auto opened = [&](const Case& c, bool filled_open) {
-    HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN, Rect{420, 300, 620, 326});
+    HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN | c.style, Rect{420, 300, 620, 326});
     if (filled_open) open(cb, c.by_key);
     fill_case(cb, c);
     if (!filled_open) open(cb, c.by_key);
