@@ -2,6 +2,7 @@
 // edit, deleting, the drop-down's size and place, the wheel; the spin kind's
 // range and steps. Typing into the edit waits for the real edit class.
 #include "controls/combobox_data.h"
+#include "window/frame_geometry.h"
 #include "lists/lists_fixture.h"
 #include "support/screen_area.h"
 
@@ -105,6 +106,86 @@ TEST_F(ComboboxTest, ADropDownThatDoesNotFitBelowOpensAbove) {
   EXPECT_LT(drop.top, drop.bottom);
   SendMessage(high, MSG_CB_GET_DROP_RECT, 0, reinterpret_cast<LPARAM>(&drop));
   EXPECT_EQ(drop.top, 26 + 2) << "below the box";
+}
+
+// A list filled while its drop-down is closed is sized once, when it is
+// needed; it must open exactly as one that grew with every entry in view.
+TEST_F(ComboboxTest, AListFilledWhileClosedOpensAsOneFilledWhileOpen) {
+  const std::string wide = "Entry " + std::string(40, 'W');
+  struct Case {
+    const char* what;
+    int entries;
+    bool wide_entry;
+    int refilled;  // entries after emptying and filling again, or 0
+    bool by_key;   // opened with Down instead of a press
+    bool vertical_bar;
+    DWORD style = 0;
+  } cases[] = {
+      {"a few entries, opened by a press", 3, false, 0, false, false},
+      {"more entries than the room has rows: a scroll bar", 60, false, 0, false, true},
+      {"opened with the Down key", 60, false, 0, true, true},
+      {"a wide entry widens it", 5, true, 0, false, false},
+      {"emptied and filled again with fewer", 60, false, 4, true, false},
+      {"a grid of six to a row", 17, false, 0, false, false, COMBOBOX_STYLE_GRID},
+  };
+  auto fill = [&](HWND cb, int entries, bool wide_entry) {
+    for (int i = 0; i < entries; ++i) Add(cb, i + 1, ("Entry " + std::to_string(i)).c_str());
+    if (wide_entry) Add(cb, entries + 1, wide.c_str());
+  };
+  auto fill_case = [&](HWND cb, const Case& c) {
+    fill(cb, c.entries, c.wide_entry);
+    if (!c.refilled) return;
+    SendMessage(cb, MSG_CB_RESET_CONTENT, 0, 0);
+    fill(cb, c.refilled, false);
+  };
+  auto open = [&](HWND cb, bool by_key) {
+    if (by_key) {
+      SendMessage(cb, MSG_FOCUS_GAINED, 0, 0);
+      Key(cb, KEY_CODE_DOWN);
+    } else {
+      Press(cb, 190, 10);
+    }
+    Pump();
+  };
+  // The open list's place (a floating child's rectangle is in its box's
+  // coordinates), its entries and its bar.
+  struct Opened {
+    Rect drop, list;
+    LRESULT count;
+    bool bar;
+  };
+  // Both boxes stand in one place, where the room decides their size.
+  auto opened = [&](const Case& c, bool filled_open) {
+    HWND cb = MakeCombo(COMBOBOX_KIND_DROPDOWN | c.style, Rect{420, 300, 620, 326});
+    if (filled_open) open(cb, c.by_key);
+    fill_case(cb, c);
+    if (!filled_open) open(cb, c.by_key);
+    Opened o{};
+    HWND list = Record(cb).list;
+    EXPECT_TRUE(IsWindowVisible(list));
+    // The list as it opened, before asking the box for its drop-down.
+    GetWindowRect(list, &o.list);
+    o.count = SendMessage(list, MSG_LB_GET_COUNT, 0, 0);
+    Frame f;
+    o.bar = load_frame(list, &f) && f.vbar_shown();
+    SendMessage(cb, MSG_CB_GET_DROP_RECT, 0, reinterpret_cast<LPARAM>(&o.drop));
+    DestroyWindow(cb);
+    Pump();
+    return o;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Opened a = opened(c, false), b = opened(c, true);
+    EXPECT_TRUE(EqualRect(&a.drop, &b.drop)) << "the drop-down";
+    EXPECT_TRUE(EqualRect(&a.list, &b.list)) << "the list's place";
+    EXPECT_TRUE(EqualRect(&a.list, &a.drop)) << "the list stands where it drops down";
+    EXPECT_EQ(a.count, c.refilled ? c.refilled : c.entries + (c.wide_entry ? 1 : 0));
+    EXPECT_EQ(a.bar, c.vertical_bar);
+    EXPECT_EQ(b.bar, c.vertical_bar);
+    if (c.wide_entry) {
+      EXPECT_GT(a.drop.right - a.drop.left, 200) << "wider than the box";
+    }
+  }
 }
 
 TEST_F(ComboboxTest, TheWheelOverTheEditSkipsDisabledEntriesAndWraps) {

@@ -87,30 +87,32 @@ void place_list(const ComboBoxData& d) {
 }
 
 void one_row(HWND cb, ComboBoxData& d) {
+  d.unsized_appends.clear();
   const int h = client_size(cb).cy;
   d.list_height = row_height();
   d.drop_down = Rect{0, h + 2, client_size(cb).cx, h + 2 + d.list_height + 4};
   place_list(d);
 }
 
+// Where a kind 3 drop-down may go: the box's client size and its main
+// window's client area in the box's coordinates.
+struct DropDownRoom {
+  Size size;
+  Rect main;
+};
+
 // Kind 3 after every append: the drop-down grows by rows while there is room
 // above or below, opens above when it cannot fit below, and widens to the
 // new text.
-void size_drop_down(HWND cb, ComboBoxData& d, DWORD style, const char* text) {
-  const Size size = client_size(cb);
-  if (d.entry_count <= 1) {
+void grow_drop_down(ComboBoxData& d, DWORD style, const DropDownRoom& where, int count, int needed) {
+  const Size size = where.size;
+  const Rect& main = where.main;
+  if (count <= 1) {
     d.drop_down = Rect{0, size.cy + 2, size.cx, size.cy + 3};
     d.list_height = 1;
   }
-  int needed = 0;
-  if (text) {
-    Size extent{};
-    GetTextExtent(0, text, -1, &extent);
-    needed = extent.cx + WinMainMetrics[MWM_cxvscroll] + 8;
-  }
-  const Rect main = main_client_in(cb);
   const int room = std::max(0 - main.top, main.bottom - size.cy) - 2;
-  const int rh = row_height(), c = std::max(d.entry_count, 1);
+  const int rh = row_height(), c = std::max(count, 1);
   Rect r = d.drop_down;
   r.top = size.cy + 2;
   int height = 0, extent = 0;
@@ -147,7 +149,24 @@ void size_drop_down(HWND cb, ComboBoxData& d, DWORD style, const char* text) {
     }
   }
   d.drop_down = r;
+}
+
+// The appends since the drop-down was last sized, replayed in order: a list
+// filled while closed is measured and moved once, not once per entry.
+void settle_drop_down(HWND cb, ComboBoxData& d) {
+  if (d.unsized_appends.empty()) return;
+  const DWORD style = GetWindowStyle(cb);
+  const DropDownRoom where{client_size(cb), main_client_in(cb)};
+  for (const auto& append : d.unsized_appends) grow_drop_down(d, style, where, append.count, append.needed);
+  d.unsized_appends.clear();
   place_list(d);
+}
+
+int needed_width(const char* text) {
+  if (!text) return 0;
+  Size extent{};
+  GetTextExtent(0, text, -1, &extent);
+  return extent.cx + WinMainMetrics[MWM_cxvscroll] + 8;
 }
 
 // ---- creation ---------------------------------------------------------------------------
@@ -247,6 +266,7 @@ void layout(HWND cb, ComboBoxData& d, int kind, const Rect* client) {
     if (d.list) MoveWindow(d.list, x0, f + 8, s.cx - x0, d.list_height, FALSE);
     return;
   }
+  settle_drop_down(cb, d);
   const int a = g_pictures.downarrow ? int(g_pictures.downarrow->width) : 0;
   if (d.edit) MoveWindow(d.edit, 0, 0, s.cx - a, s.cy, FALSE);
   d.first_arrow = d.second_arrow = Rect{s.cx - a, 0, s.cx, s.cy};
@@ -313,6 +333,7 @@ void select_edit_prefix(const ComboBoxData& d, const std::string& text) {
 
 void open_list(HWND cb, ComboBoxData& d) {
   if (!d.list) return;
+  settle_drop_down(cb, d);
   place_list(d);
   ShowWindow(d.list, SHOW_CMD_SHOW);
   select_edit_prefix(d, ComboEditText(cb, d, 51));
@@ -367,7 +388,9 @@ LRESULT add(HWND cb, ComboBoxData& d, DWORD style, int list_message, WPARAM w, L
   const LRESULT result = to_list(d, list_message, w, l);
   if (!d.list) return result;
   if (result >= 0) ++d.entry_count;
-  if (int(style & 7) == COMBOBOX_KIND_DROPDOWN) size_drop_down(cb, d, style, reinterpret_cast<const char*>(l));
+  if (int(style & 7) != COMBOBOX_KIND_DROPDOWN) return result;
+  d.unsized_appends.push_back({d.entry_count, needed_width(reinterpret_cast<const char*>(l))});
+  if (d.state & CB_STATE_OPEN) settle_drop_down(cb, d);
   return result;
 }
 
@@ -423,6 +446,7 @@ LRESULT list_proc(HWND cb, ComboBoxData& d, DWORD style, int message, WPARAM w, 
     case MSG_CB_SET_ITEM_DATA: return to_list(d, MSG_LB_SET_ITEM_DATA, w, l);
     case MSG_CB_GET_DROP_RECT:
       if (!d.list) return -3;
+      settle_drop_down(cb, d);
       if (auto* r = reinterpret_cast<Rect*>(l)) *r = d.drop_down;
       return 0;
     case MSG_CB_SET_ITEM_HEIGHT: return to_list(d, MSG_LB_SET_ITEM_HEIGHT, w, l);
@@ -576,6 +600,7 @@ LRESULT dropdown_key(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
       // A list opened with the pointer leaves the focus on the edit.
       if (open && d.list && GetFocusChild(cb) != d.list) return SendMessage(d.list, MSG_KEY_PRESSED, w, l);
       if (!open && d.list) {
+        settle_drop_down(cb, d);
         ShowWindow(d.list, SHOW_CMD_SHOW);
         SetFocusChild(d.list);
         d.state |= CB_STATE_OPEN;
@@ -926,6 +951,7 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
       }
       break;
     case MSG_CB_GET_CHILDREN:
+      settle_drop_down(cb, *d);
       if (auto* edit = reinterpret_cast<HWND*>(w)) *edit = d->edit;
       if (auto* second = reinterpret_cast<HWND*>(l)) *second = d->spinner ? d->spinner : d->list;
       return 0;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lumgui/bitmap.h"
 #include "lumgui/combobox.h"
@@ -30,6 +31,13 @@ struct ComboBoxData {
   int32_t list_height = 0;
   int32_t popup_height = 0;
   int32_t entry_count = 0;
+  // Appends to a closed drop-down list wait to size it until it is needed:
+  // the entry count after each append and the width its text needs.
+  struct UnsizedAppend {
+    int32_t count;
+    int32_t needed;
+  };
+  std::vector<UnsizedAppend> unsized_appends;
   int32_t spin_minimum = 0, spin_maximum = 100;
   int32_t line_step = 1, page_step = 5;
   std::string spin_format;
