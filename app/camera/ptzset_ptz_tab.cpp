@@ -173,7 +173,7 @@ void create_keypoint_list(HWND tab) {
   if (list == HWND_INVALID) return;
   static const list_column_def kColumns[] = {
       {"keypoint_item", 0, nullptr}, {"preset_item", 0, nullptr}, {"delkey_item", 0, nullptr}};
-  fill_list_columns(kColumns, 3, tab, PTZTAB_KEYPOINT_LIST_ID, PTZSET_SECTION);
+  fill_fitted_list_columns(kColumns, 3, tab, PTZTAB_KEYPOINT_LIST_ID, PTZSET_SECTION);
   SetNotificationCallback(list, keypoint_list_notify);
 }
 
