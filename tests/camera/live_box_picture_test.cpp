@@ -3,6 +3,7 @@
 // camera list; once the page closes the place shows what it showed before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -13,9 +14,9 @@
 #include "camera/osdset_page.h"
 #include "camera/ptzset_page.h"
 #include "camera_fixture.h"
-#include "core/device.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
+#include "core/page_framework.h"
 #include "core/ptz_control.h"
 #include "host/offscreen.h"
 #include "support/reference_picture.h"
