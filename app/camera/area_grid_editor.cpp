@@ -190,7 +190,7 @@ void paint_grid_editor(area_editor& e) {
   const HDC dc = BeginPaint(e.tab);
   const Cells cells = cells_of(e, main_output);
   const Rect& box = cells.box;
-  paint_live_box(dc, box);
+  paint_live_box(e.tab, dc, box, e.channel);
   const bool masked = e.look == area_look::kMasked;
   const bool outline = masked || e.cells_repaint_pending || e.highlight_pending;
   bool filled = false;

@@ -347,7 +347,7 @@ void zone_editor_on_button_up(area_editor& e) {
 void paint_zone_editor(area_editor& e) {
   const HDC dc = BeginPaint(e.tab);
   const Rect box = editor_live_box(e, main_output);
-  paint_live_box(dc, box);
+  paint_live_box(e.tab, dc, box, e.channel);
   const bool masked = e.look == area_look::kMasked;
   for (int i = zone_count(e) - 1; i >= 0; --i) {
     const area_zone& z = e.zones[i];

@@ -444,7 +444,7 @@ void on_event_page_created(HWND tab) {
 template <class Page>
 void paint_event_tab(HWND tab) {
   const HDC dc = BeginPaint(tab);
-  if (Rect box{}; camera_live_box(tab, Page::kind.section, current_output, &box)) paint_live_box(dc, box);
+  if (Rect box{}; camera_live_box(tab, Page::kind.section, current_output, &box)) paint_live_box(tab, dc, box, Page::camera());
   EndPaint(tab, dc);
 }
 

@@ -10,6 +10,7 @@
 #include "core/page_framework.h"
 #include "lumgui/skin.h"
 #include "core/page_procs.h"
+#include "core/video_output.h"
 
 namespace {
 
@@ -35,8 +36,12 @@ bool camera_live_box(HWND tab, const char* section, int output, Rect* box) {
   return true;
 }
 
-void paint_live_box(HDC dc, const Rect& box) {
+void paint_live_box(HWND tab, HDC dc, const Rect& box, int channel) {
   PaintPreviewArea(box.left, box.top, box.right - box.left, box.bottom - box.top, dc);
+  Rect on_screen = box;
+  ClientToScreen(tab, &on_screen.left, &on_screen.top);
+  ClientToScreen(tab, &on_screen.right, &on_screen.bottom);
+  show_channel_in_box(channel, on_screen);
   if ((camera_option_flags() & CAMERA_OPTION_LIVE_BOX) && MsgBoxState.load() != 0) {
     const auto active =
         static_cast<HWND>(SendMessage(__gui_hwnd_desktop, MSG_DESK_GET_ACTIVE_WINDOW, 0, 0));
@@ -55,6 +60,11 @@ void erase_camera_tab(HWND tab, HDC dc, const Rect* update, const char* section)
     DrawSkinFrame(GetWindowElementColorEx(tab, WE_bkc_control_normal), &box, dc, 0, kAllCorners, TRUE);
   }
   if (own) ReleaseDC(dc);
+}
+
+void release_live_box(HWND page) {
+  ResetPreviewArea(page, 0);
+  close_channel_box();
 }
 
 void close_camera_menu() { SendMessage(cameramenu_window, MSG_CLOSE_REQUEST, 0, 0); }

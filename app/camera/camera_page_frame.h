@@ -17,9 +17,13 @@ uint32_t camera_option_flags();
 // (x scaled to the screen, y as laid out, the output's box size, the left
 // edge on a multiple of 8 on screen); false without the item.
 bool camera_live_box(HWND tab, const char* section, int output, Rect* box);
-// Makes the box the live-video hole; under a message box the active window
-// is invalidated so that it stays above the video.
-void paint_live_box(HDC dc, const Rect& box);
+// Makes the box (the tab's client coordinates) the live-video hole and has
+// the video output show the channel there; under a message box the active
+// window is invalidated so that it stays above the video.
+void paint_live_box(HWND tab, HDC dc, const Rect& box, int channel);
+// The page's live box closed: the live-video area released and the video
+// output's window of the channel with it.
+void release_live_box(HWND page);
 // The window background and, with "viewbg", the frame around the box. The
 // update rectangle (may be null) is in client coordinates.
 void erase_camera_tab(HWND tab, HDC dc, const Rect* update, const char* section);

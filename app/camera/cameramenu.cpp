@@ -3,6 +3,7 @@
 #include <array>
 
 #include "camera/area_pages.h"
+#include "camera/camera_page_frame.h"
 #include "camera/camera_event_pages.h"
 #include "camera/colorset_page.h"
 #include "camera/ipc_cameras.h"
@@ -186,7 +187,7 @@ int cameramenu_page_tab_key(int key, HWND page) {
 
 void close_camera_subpage(HWND page) {
   cameramenu_page = HWND_INVALID;
-  ResetPreviewArea(HWND_INVALID, 0);
+  release_live_box(HWND_INVALID);
   DestroyMainWindow(page);
   // Pages share their host's queue; only a window created without a host owns one to free.
   MainWindowThreadCleanup(page);

@@ -389,7 +389,7 @@ void close_colorset(HWND page) {
 
 void paint_colorset_tab(HWND tab) {
   const HDC dc = BeginPaint(tab);
-  if (Rect box{}; camera_live_box(tab, kColorSetSection, current_output, &box)) paint_live_box(dc, box);
+  if (Rect box{}; camera_live_box(tab, kColorSetSection, current_output, &box)) paint_live_box(tab, dc, box, colorset_channel);
   EndPaint(tab, dc);
 }
 

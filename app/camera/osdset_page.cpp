@@ -350,7 +350,7 @@ void on_osdset_page_created(HWND tab) {
 void osdset_paint_live_box(HWND tab) {
   const HDC dc = BeginPaint(tab);
   if (Rect box{}; osd_live_box(tab, &box)) {
-    paint_live_box(dc, box);
+    paint_live_box(tab, dc, box, osdset_channel);
     osd_paint_box_outlines(tab, dc);
   }
   EndPaint(tab, dc);

@@ -59,7 +59,7 @@ void close_ptzset(HWND page) {
     close_camera_subpage(page);
     return;
   }
-  ResetPreviewArea(page, 0);
+  release_live_box(page);
   if (settings_slot(main_output) == page) settings_slot(main_output) = HWND_INVALID;
   EndDialog(page, 0);
 }

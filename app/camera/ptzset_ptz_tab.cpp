@@ -173,7 +173,7 @@ void create_keypoint_list(HWND tab) {
   if (list == HWND_INVALID) return;
   static const list_column_def kColumns[] = {
       {"keypoint_item", 0, nullptr}, {"preset_item", 0, nullptr}, {"delkey_item", 0, nullptr}};
-  fill_list_columns(kColumns, 3, tab, PTZTAB_KEYPOINT_LIST_ID, PTZSET_SECTION);
+  fill_fitted_list_columns(kColumns, 3, tab, PTZTAB_KEYPOINT_LIST_ID, PTZSET_SECTION);
   SetNotificationCallback(list, keypoint_list_notify);
 }
 
@@ -403,6 +403,8 @@ void on_ptz_camera_changed(HWND tab) {
   if (!in_camera_range(chosen) || !in_camera_range(ptz_tab_state.camera)) return;
   ptz_tab_state.camera = chosen;
   refresh_ptz_tab(tab);
+  // The box shows the camera: painted again, it shows the new one.
+  if (Rect box{}; camera_live_box(tab, PTZSET_SECTION, current_output, &box)) InvalidateRect(tab, &box, FALSE);
 }
 
 void select_preset_mode(HWND tab, int checked, int other) {
@@ -483,7 +485,7 @@ void erase_ptz_tab_background(HWND tab, HDC dc, const Rect* update) {
 
 void paint_ptz_tab(HWND tab) {
   const HDC dc = BeginPaint(tab);
-  if (Rect box{}; camera_live_box(tab, PTZSET_SECTION, current_output, &box)) paint_live_box(dc, box);
+  if (Rect box{}; camera_live_box(tab, PTZSET_SECTION, current_output, &box)) paint_live_box(tab, dc, box, ptz_tab_state.camera);
   EndPaint(tab, dc);
 }
 

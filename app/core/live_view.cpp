@@ -22,6 +22,7 @@
 #include "core/right_menus.h"
 #include "core/settings_getters.h"
 #include "core/result_pager.h"
+#include "core/video_output.h"
 #include "core/window_basics.h"
 
 Bitmap add_ipc_bitmap{}, add_ipc_hover_bitmap{};
@@ -167,16 +168,9 @@ Rect tile_rect_of(int window) {
 
 }  // namespace
 
-// Where the GUI is drawn in the see-through key colour the recorder shows
-// its video: the live view's picture stands for it, and while the main output
-// plays back there is none, since the simulated device has no recordings.
-void show_video_layer_for_view_mode(int mode) {
-  Bitmap video{};
-  if (mode == VIEW_MODE_PLAYBACK || !GetLayoutBitmap("startmenu", "video_bmp", &video))
-    SetVideoLayerBitmap(nullptr, 0, 0);
-  else
-    SetVideoLayerBitmap(&video, 0, 0);
-}
+// While the main output plays back there is no video: the simulated device
+// has no recordings.
+void show_video_layer_for_view_mode(int mode) { show_live_split(mode != VIEW_MODE_PLAYBACK); }
 
 int screen_width() { return ScreenSurface ? ScreenSurface->width : 0; }
 int screen_height() { return ScreenSurface ? ScreenSurface->height : 0; }
@@ -238,7 +232,8 @@ void on_preview_close(HWND window) {
   ExcludeWindowExStyle(window, EXSTYLE_PREVIEW);
   DestroyMainWindow(window);
   forget_live_view_pictures();
-  SetVideoLayerBitmap(nullptr, 0, 0);
+  close_channel_box();
+  show_live_split(false);
   PostQuitMessage(window);
 }
 

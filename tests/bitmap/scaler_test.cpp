@@ -105,6 +105,28 @@ TEST(ScaleBitmap, ScalesIntoTheDestinationsOwnRows) {
   EXPECT_EQ(destination.storage.back(), 0) << "nothing past the last row";
 }
 
+// A destination that is a window of a wider picture: the picture round the
+// window keeps its pixels, for every pixel size.
+TEST(ScaleBitmap, AWindowOfAWiderPictureLeavesTheRestAlone) {
+  const auto around = [](int x, int y) { return uint32_t(0xC0 + 10 * y + x); };
+  constexpr int kLeft = 3, kTop = 2, kWidth = 4, kHeight = 3;
+  for (int bytes = 1; bytes <= 4; ++bytes) {
+    TestBitmap source(2, 2, bytes, ByteCode);
+    TestBitmap picture(10, 6, bytes, around);
+    Bitmap window = picture.bitmap;
+    window.pixels += size_t(kTop) * window.pitch + size_t(kLeft) * bytes;
+    window.width = kWidth;
+    window.height = kHeight;
+    ASSERT_TRUE(ScaleBitmap(&window, &source.bitmap));
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const bool in = x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight;
+        const uint32_t expected = in ? ByteCode((x - kLeft) / 2, (y - kTop) * 2 / 3) : around(x, y);
+        ASSERT_EQ(picture.Get(x, y), expected) << bytes << " bytes, " << x << "," << y;
+      }
+  }
+}
+
 TEST(ScaleBitmap, RefusesDifferentPixelSizesAndSkipsEmptyDestinations) {
   TestBitmap source(3, 2, 4, ByteCode);
   TestBitmap narrow(3, 2, 2, [](int, int) { return 7; });

@@ -424,6 +424,9 @@ const std::vector<ListCells>& list_cells() {
       {"userset", "userlist", "list_right", "userset", {}},
       {"userset", "userlist", "list_mdfuser", "userset", {}},
       {"userset", "userlist", "list_deluser", "userset", {}},
+      {"ptzset", "patrol_listv", "keypoint_item", "ptzset", {}},
+      {"ptzset", "patrol_listv", "preset_item", "ptzset", {}},
+      {"ptzset", "patrol_listv", "delkey_item", "ptzset", {}},
       {"logresult", "loglist", "listv_time", "logsearch", {}},
       {"logresult", "loglist", "listv_play", "logsearch", {}},
       {"logresult", "loglist", "listv_detail", "logsearch", {}},
@@ -477,7 +480,8 @@ const std::vector<ListColumns>& list_columns() {
 // stands whole (fill_fitted_list_columns); their cells list every column in
 // order.
 bool is_fitted_list(std::string_view page, std::string_view list) {
-  return list == "ipclist" && (page == "ipcmanage" || page == "ipcadding" || page == "addipccustom");
+  return (list == "ipclist" && (page == "ipcmanage" || page == "ipcadding" || page == "addipccustom")) ||
+         (list == "patrol_listv" && page == "ptzset");
 }
 bool is_fitted_column(std::string_view page, std::string_view key) {
   return std::ranges::any_of(list_cells(), [&](const ListCells& cells) {

@@ -33,6 +33,8 @@
 //             of the IP camera add dialog (nvrsim_x11_protocols.cpp)
 //   x11ptztip on the X11 host, real steps: the PTZ panel from the quick
 //             toolbar, its Light button's tip (nvrsim_x11_ptztip.cpp)
+//   x11camlive on the X11 host, real steps: the camera menu's OSD page, its
+//             live box and camera list (nvrsim_x11_camlive.cpp)
 //   x11languages on the X11 host, real steps, over a private copy of the
 //             configuration in the folder the second argument names, where
 //             the names drawn alone go too: the language lists
@@ -242,7 +244,7 @@ int main(int argc, char** argv) {
     return nvrsim_main();
   }
   if (mode == "x11playback" || mode == "x11toolbar" || mode == "x11instant" || mode == "x11ptz" || mode == "x11zoom" ||
-      mode == "x11protocols" || mode == "x11ptztip") {
+      mode == "x11protocols" || mode == "x11ptztip" || mode == "x11camlive") {
     startup_steps = startup_fakes::recording_real_steps();
     if (mode == "x11playback")
       start_x11_playback_watcher();
@@ -256,6 +258,8 @@ int main(int argc, char** argv) {
       start_x11_zoom_watcher();
     else if (mode == "x11ptztip")
       start_x11_ptz_tip_watcher();
+    else if (mode == "x11camlive")
+      start_x11_camlive_watcher();
     else
       start_x11_protocols_watcher();
     return nvrsim_main();

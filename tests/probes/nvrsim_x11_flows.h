@@ -53,5 +53,9 @@ void start_x11_ptz_tip_watcher();
 // followed each time it opens.
 void start_x11_protocols_watcher();
 
+// The camera live box run (nvrsim_x11_camlive.cpp): No to the disk question,
+// the menus down to the OSD page, its live box and its camera list.
+void start_x11_camlive_watcher();
+
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);

@@ -134,7 +134,9 @@ void* DestinationRow(void* context, int row) {
 void CopyToDestinationRow(void* context, const void* line, int row) {
   auto* s = static_cast<InPlaceScale*>(context);
   if (row == s->built_row) return;
-  std::memcpy(s->destination->pixels + size_t(row) * s->destination->pitch, line, s->destination->pitch);
+  // The width only: a destination may be a part of a wider picture.
+  const Bitmap* d = s->destination;
+  std::memcpy(d->pixels + size_t(row) * d->pitch, line, size_t(d->width) * d->bytes_per_pixel);
 }
 
 }  // namespace
