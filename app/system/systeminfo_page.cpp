@@ -183,6 +183,36 @@ const char* detection_state(bool enabled, bool on, bool now) {
   return now ? "chanstatus_happen" : "chanstatus_on";
 }
 
+constexpr int kChannelColumns = 7;
+using ChannelRow = std::array<std::string, kChannelColumns>;
+
+ChannelRow channel_row(int channel, const ChannelState& state) {
+  const char* exception =
+      !state.enabled ? "chanstatus_off" : (state.exception_now ? "chanstatus_happen" : "chanstatus_on");
+  return {"A" + std::to_string(channel),
+          "Channel" + std::to_string(channel),
+          caption_of(state.enabled ? "chanstatus_enable" : "chanstatus_disable"),
+          caption_of(detection_state(state.enabled, state.motion_on, state.motion_now)),
+          caption_of(detection_state(state.enabled, state.tamper_on, state.tamper_now)),
+          caption_of(detection_state(state.enabled, state.loss_on, state.loss_now)),
+          caption_of(exception)};
+}
+
+// Every text a column can show: the rows' own, and each state's word.
+CellTexts channel_cell_texts() {
+  CellTexts cells(kChannelColumns);
+  for (int n = 1; n <= device_caps.analog_channels; ++n) {
+    const ChannelRow row = channel_row(n, ChannelState{});
+    for (int column = 0; column < 2; ++column) cells[column].push_back(row[column]);
+  }
+  cells[2] = {caption_of("chanstatus_enable"), caption_of("chanstatus_disable")};
+  for (int column = 3; column < 6; ++column)
+    cells[column] = {caption_of("chanstatus_nonsupport"), caption_of("chanstatus_off"),
+                     caption_of("chanstatus_happen"), caption_of("chanstatus_on")};
+  cells[6] = {caption_of("chanstatus_off"), caption_of("chanstatus_happen"), caption_of("chanstatus_on")};
+  return cells;
+}
+
 void fill_chanstatus_list(HWND tab) {
   const HWND list = GetDlgItem(tab, SYSINFO_CHANLIST_ID);
   if (!list) return;
@@ -192,18 +222,9 @@ void fill_chanstatus_list(HWND tab) {
     const LRESULT row = add_row(list, n - 1);
     if (row == 0 || row == -1) continue;
     const int colour = state.enabled ? kWhite : kDarkGrey;
-    char text[kCell];
-    std::snprintf(text, sizeof text, "A%d", n);
-    set_info_cell(list, row, 0, text, colour);
-    std::snprintf(text, sizeof text, "Channel%d", n);
-    set_info_cell(list, row, 1, text, colour);
-    set_info_cell(list, row, 2, caption_of(state.enabled ? "chanstatus_enable" : "chanstatus_disable"), colour);
-    set_info_cell(list, row, 3, caption_of(detection_state(state.enabled, state.motion_on, state.motion_now)), colour);
-    set_info_cell(list, row, 4, caption_of(detection_state(state.enabled, state.tamper_on, state.tamper_now)), colour);
-    set_info_cell(list, row, 5, caption_of(detection_state(state.enabled, state.loss_on, state.loss_now)), colour);
-    const char* exception =
-        !state.enabled ? "chanstatus_off" : (state.exception_now ? "chanstatus_happen" : "chanstatus_on");
-    set_info_cell(list, row, 6, caption_of(exception), colour);
+    const ChannelRow texts = channel_row(n, state);
+    for (int column = 0; column < kChannelColumns; ++column)
+      set_info_cell(list, row, column, texts[column].c_str(), colour);
   }
 }
 
@@ -216,7 +237,8 @@ void chanstatus_created(HWND tab) {
                                               {"status_no_vdexp", 0, nullptr},    {"motion", 0, nullptr},
                                               {"tampering_no_vdexp", 0, nullptr}, {"videoloss", 0, nullptr}};
   if (device_caps.analog_channels > 0)
-    create_list(tab, "chanlist", SYSINFO_CHANLIST_ID, kAnalog, 7);
+    create_fitted_list(tab, "chanlist", SYSINFO_CHANLIST_ID, kAnalog, channel_cell_texts(),
+                       device_caps.analog_channels);
   else
     create_list(tab, "chanlist", SYSINFO_CHANLIST_ID, kNoAnalog, 6);
   create_close_button(tab, "chan_close");

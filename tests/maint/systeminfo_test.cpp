@@ -191,7 +191,8 @@ TEST_F(SysInfoTest, ListCellsStandWholeInEveryLanguage) {
   struct List {
     int tab, id;
   };
-  const List lists[] = {{2, SYSINFO_RECORDLIST_ID}, {3, SYSINFO_ALARMLIST_ID}, {5, SYSINFO_HDDLIST_ID}};
+  const List lists[] = {{1, SYSINFO_CHANLIST_ID},
+                        {2, SYSINFO_RECORDLIST_ID}, {3, SYSINFO_ALARMLIST_ID}, {5, SYSINFO_HDDLIST_ID}};
   for (const int language : {kEnglish, kRussian, kGerman, kThai}) {
     use_language(language);
     open_page();

@@ -480,7 +480,8 @@ const std::vector<ListColumns>& list_columns() {
 // a gap between neighbouring texts, and scroll sideways where their width
 // cannot give what the columns need.
 bool fits_cells(std::string_view page, std::string_view list) {
-  return page == "systeminfo" && (list == "recordlist" || list == "alarmlist" || list == "hddlist");
+  return page == "systeminfo" &&
+         (list == "chanlist" || list == "recordlist" || list == "alarmlist" || list == "hddlist");
 }
 bool is_fitted_list(std::string_view page, std::string_view list) {
   return fits_cells(page, list) ||
