@@ -15,7 +15,9 @@
 #include "core/disk_list.h"
 #include "core/language.h"
 #include "lumgui/scrolled.h"
+#include "lumgui/combobox.h"
 #include "record/encode_columns.h"
+#include "record/encode_page.h"
 #include "record/encode_store.h"
 #include "support/screen_area.h"
 #include "system/systeminfo_page.h"
@@ -182,6 +184,44 @@ TEST_F(SysInfoTest, RecordStatusShowsTheStoredEncoding) {
     EXPECT_EQ(cell_text(list, 0, 5), "4CIF") << c.what << ": another channel keeps its own";
     SendMessage(maintenancemenu_page, MSG_CLOSE_REQUEST, 0, 0);
   }
+}
+
+// What the encoding page applies for a camera, the record list shows as the
+// encoding page names it.
+TEST_F(SysInfoTest, TheRecordListAgreesWithTheEncodingPagesApply) {
+  const HWND encoding = open_encodeset(page());
+  ASSERT_NE(encoding, HWND_INVALID);
+  pump();
+  const auto record = static_cast<HWND>(SendDlgItemMessage(encoding, PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, 0, 0));
+  const auto choose = [&](int id, LRESULT value) {
+    send_to(record, id, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(value));
+    command(record, id, NOTIFY_CB_SEL_CHANGED);
+  };
+  const auto shown = [&](int id) {
+    char text[64] = "";
+    GetWindowText(GetDlgItem(GetDlgItem(record, id), COMBOBOX_EDIT_ID), text, sizeof text);
+    return std::string(text);
+  };
+  choose(ENCODE_CAMERA_ID, 3);
+  const int resolution = NORMAL_COLUMN_BASE + COL_RESOLUTION;
+  const LRESULT first = send_to(record, resolution, MSG_CB_GET_CUR_VALUE);
+  cap_item offered[48];
+  ASSERT_EQ(get_channel_resolutions(3, offered, 1), 0);
+  const auto other = std::ranges::find_if(offered, [&](const cap_item& e) { return e.id != -1 && e.id != first; });
+  ASSERT_NE(other, std::end(offered)) << "a resolution to change to";
+  choose(resolution, other->id);
+  const std::string applied[] = {shown(resolution), shown(NORMAL_COLUMN_BASE + COL_FRAME_RATE),
+                                 shown(NORMAL_COLUMN_BASE + COL_RATE_LIST)};
+  EXPECT_FALSE(catch_box([&] { command(record, PAGE_ID_APPLY); }).shown);
+  SendMessage(encoding, MSG_CLOSE_REQUEST, 0, 0);
+  pump();
+  open_page();
+  const HWND list = GetDlgItem(tab(2), SYSINFO_RECORDLIST_ID);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(cell_text(list, 2, 5), applied[0]);
+  EXPECT_EQ(cell_text(list, 2, 3), applied[1]);
+  EXPECT_EQ(cell_text(list, 2, 4), "0/" + applied[2]);
+  EXPECT_NE(cell_text(list, 0, 5), applied[0]) << "another camera keeps its own";
 }
 
 // Every text of every list stands whole in its column, with room to spare
