@@ -80,6 +80,10 @@ SHARED_HEADERS = {
     "network/nic_fields.h": {"system"},
     # What the log pages use to play back and export the records a log names.
     "playback/log_playback.h": {"system"},
+    # The system information shows each channel's encoding as the encoding
+    # page stores and names it.
+    "record/encode_store.h": {"system"},
+    "record/encode_columns.h": {"system"},
 }
 
 SCRIPT = "tools/check_layers.py"

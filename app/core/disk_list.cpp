@@ -74,6 +74,9 @@ int disk_type_text(char* out, const disk_info& disk, int length) {
   return value_or_dash_text(out, kTypeTable, 6, "disk_base", static_cast<int>(disk.type), length);
 }
 
+std::span<const value_key_item> disk_attribute_items() { return kAttributeTable; }
+std::span<const value_key_item> disk_type_items() { return kTypeTable; }
+
 uint32_t disk_feature_flags() { return device_caps.features; }
 uint32_t disk_extra_flags() { return device_caps.storage_flags; }
 int esata_disk_count() { return device_caps.esata_ports; }

@@ -5,6 +5,7 @@
 // replace. GUI thread.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "core/page_framework.h"
 #include "lumgui.h"
@@ -126,6 +127,9 @@ int disk_index_of_number(int number_minus_one);
 int disk_attribute(const disk_info& disk);
 int disk_attribute_text(char* out, const disk_info& disk, int length);
 int disk_type_text(char* out, const disk_info& disk, int length);
+// The attribute and type words those texts are taken from (section "disk_base").
+std::span<const value_key_item> disk_attribute_items();
+std::span<const value_key_item> disk_type_items();
 
 // Capability words of the disk pages.
 uint32_t disk_feature_flags();

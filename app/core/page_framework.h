@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <span>
 #include <utility>
 #include <vector>
@@ -135,6 +136,17 @@ int column_title_need(HDC dc, const char* title);
 // differs from one language to another.
 void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
                               const char* section);
+// The rows draw no lines between their cells: a cell's text keeps this gap
+// to the next column's text besides its insets.
+constexpr int LIST_CELL_GAP = 6;
+// The width a cell's text needs in the DC's font, its insets and gap included.
+int column_cell_need(HDC dc, const char* text);
+// As above, and each column also needs room for the widest of the texts its
+// cells show (cell_texts[i], in the current language); a list of rows that
+// outgrow its height leaves room for its vertical bar. What the list cannot
+// give scrolls sideways.
+void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
+                              const char* section, std::span<const std::vector<std::string>> cell_texts, int rows);
 // A row of count cells from consecutive 128-byte texts, with the item flags
 // row_flags; the row handle, or -1 when the list refused it.
 LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_t row_flags = 0);

@@ -93,8 +93,10 @@ int column_title_need(HDC dc, const char* title) {
   return size.cx + 2 * kTitleInset;
 }
 
+int column_cell_need(HDC dc, const char* text) { return column_title_need(dc, text) + LIST_CELL_GAP; }
+
 void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
-                              const char* section) {
+                              const char* section, std::span<const std::vector<std::string>> cell_texts, int rows) {
   const HWND list = GetDlgItem(parent, list_id);
   std::vector<int> widths, needs;
   HDC dc = GetClientDC(list);
@@ -102,12 +104,23 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
   for (int i = 0; columns && i < count; ++i) {
     const ControlLayout* item = layout_item(section, columns[i].key);
     widths.push_back(item ? item->w : 0);
-    needs.push_back(column_title_need(dc, item ? item->caption : ""));
+    int need = column_title_need(dc, item ? item->caption : "");
+    if (i < static_cast<int>(cell_texts.size()))
+      for (const std::string& text : cell_texts[static_cast<size_t>(i)])
+        need = std::max(need, column_cell_need(dc, text.c_str()));
+    needs.push_back(need);
   }
   ReleaseDC(dc);
   int room = static_cast<int>(SendMessage(list, MSG_SCROLLED_GET_VISIBLE_WIDTH, 0, 0));
+  const int visible_height = static_cast<int>(SendMessage(list, MSG_SCROLLED_GET_VISIBLE_HEIGHT, 0, 0));
+  if (rows * list_row_height(current_output) > visible_height) room -= WinMainMetrics[MWM_cxvscroll];
   for (int width : widths) room -= width;
   add_list_columns(columns, count, list, section, fitted_column_widths(widths, needs, room));
+}
+
+void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
+                              const char* section) {
+  fill_fitted_list_columns(columns, count, parent, list_id, section, {}, 0);
 }
 
 LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_t row_flags) {

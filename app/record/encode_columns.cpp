@@ -85,6 +85,60 @@ compression_params* column_block(int channel, int kind) {
   return nullptr;
 }
 
+const char* wd1_resolution_text() { return is_video_standard(2) ? "960*576(WD1)" : "960*480(WD1)"; }
+
+namespace {
+
+const char* frame_rate_text(const cap_item& entry) {
+  const char* full = entry.id == 0 ? layout_caption("encodeset", "frame_full") : nullptr;
+  return full ? full : entry.name;
+}
+
+// The entry of the list with the value, or null.
+const cap_item* entry_of(const cap_item (&list)[kListSize], uint32_t value) {
+  for (const cap_item& entry : list)
+    if (entry.id != -1 && static_cast<uint32_t>(entry.id) == value) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+stream_value_texts stored_stream_texts(int channel, int kind, const compression_params& block, bool wd1) {
+  stream_value_texts texts{"-", "-", "-"};
+  const auto number = static_cast<uint32_t>(channel);
+  cap_item list[kListSize];
+  char name[32];
+  if (wd1 && kind != COLUMN_SUB && block.resolution == WD1_RESOLUTION)
+    texts.resolution = wd1_resolution_text();
+  else if (get_channel_resolutions(number, list, stream_kind(kind)) == 0)
+    if (const cap_item* entry = entry_of(list, block.resolution))
+      texts.resolution = resolution_text(*entry, name, sizeof name);
+  if (get_channel_frame_rates(number, list, stream_kind(kind), block.resolution) == 0)
+    if (const cap_item* entry = entry_of(list, block.frame_rate)) texts.frame_rate = frame_rate_text(*entry);
+  if (bitrate_to_text(block.video_bitrate, name, sizeof name) >= 0) texts.bitrate = name;
+  return texts;
+}
+
+offered_stream_texts offered_texts(int channel, int kind) {
+  offered_stream_texts texts;
+  const auto number = static_cast<uint32_t>(channel);
+  cap_item resolutions[kListSize], list[kListSize];
+  if (get_channel_resolutions(number, resolutions, stream_kind(kind)) != 0) return texts;
+  texts.resolutions.emplace_back(wd1_resolution_text());
+  char name[32];
+  for (const cap_item& resolution : resolutions) {
+    if (resolution.id == -1) continue;
+    texts.resolutions.emplace_back(resolution_text(resolution, name, sizeof name));
+    if (get_channel_frame_rates(number, list, stream_kind(kind), resolution.id) == 0)
+      for (const cap_item& entry : list)
+        if (entry.id != -1) texts.frame_rates.emplace_back(frame_rate_text(entry));
+    if (get_channel_bitrates(number, list, stream_kind(kind), resolution.id) == 0)
+      for (const cap_item& entry : list)
+        if (entry.id != -1) texts.bitrates.emplace_back(entry.name);
+  }
+  return texts;
+}
+
 void fill_resolution_combobox(HWND tab, int channel, int kind, bool with_wd1) {
   const int box = column_id(kind, COL_RESOLUTION);
   send_item(tab, box, MSG_CB_RESET_CONTENT);
@@ -95,7 +149,7 @@ void fill_resolution_combobox(HWND tab, int channel, int kind, bool with_wd1) {
   }
   const bool wd1_channel = channel >= 1 && channel <= 16 && channel_supports_wd1(channel);
   if (wd1_channel && with_wd1 && kind != COLUMN_SUB)
-    add(tab, box, WD1_RESOLUTION, is_video_standard(2) ? "960*576(WD1)" : "960*480(WD1)");
+    add(tab, box, WD1_RESOLUTION, wd1_resolution_text());
   for (const cap_item& entry : list) {
     if (entry.id == -1) continue;
     // An analog channel offers WD1 only through the entry above, while its box is checked.
@@ -113,11 +167,8 @@ void fill_framerate_combobox(HWND tab, int channel, int kind, int resolution) {
     show_hint_box("commons", "getrecordhint", tab, BOX_STOP);
     return;
   }
-  const char* full = layout_caption("encodeset", "frame_full");
-  for (const cap_item& entry : list) {
-    if (entry.id == -1) continue;
-    add(tab, box, entry.id, entry.id == 0 && full ? full : entry.name);
-  }
+  for (const cap_item& entry : list)
+    if (entry.id != -1) add(tab, box, entry.id, frame_rate_text(entry));
 }
 
 void fill_ratemode_combobox(HWND tab, int channel, int kind, int resolution) {

@@ -2,6 +2,8 @@
 // page share. GUI thread of the page.
 #pragma once
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "core/capabilities.h"
 #include "record/encode_page.h"
@@ -14,6 +16,20 @@ compression_params* column_block(int channel, int kind);
 
 // The device lists resolutions by code with empty names: the code's usual name.
 const char* resolution_text(const cap_item& entry, char* buffer, size_t size);
+const char* wd1_resolution_text();
+// What the column's boxes show for the stored block's resolution, frame rate
+// and bit rate in the current language; "-" for a value the channel's lists
+// do not offer.
+struct stream_value_texts {
+  std::string resolution, frame_rate, bitrate;
+};
+stream_value_texts stored_stream_texts(int channel, int kind, const compression_params& block, bool wd1);
+// Every resolution, frame rate and bit rate the column's boxes can offer for
+// the channel.
+struct offered_stream_texts {
+  std::vector<std::string> resolutions, frame_rates, bitrates;
+};
+offered_stream_texts offered_texts(int channel, int kind);
 void fill_resolution_combobox(HWND tab, int channel, int kind, bool with_wd1);
 void fill_framerate_combobox(HWND tab, int channel, int kind, int resolution);
 void clear_stream_column(HWND tab, int kind);

@@ -1,8 +1,11 @@
 #include "system/systeminfo_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/app_messages.h"
 #include "core/channel_grid.h"
@@ -19,6 +22,8 @@
 #include "core/disk_list.h"
 #include "core/page_open.h"
 #include "core/page_procs.h"
+#include "record/encode_columns.h"
+#include "record/encode_store.h"
 #include "system/control_styles.h"
 #include "system/page_helpers.h"
 
@@ -32,11 +37,6 @@ constexpr int kWhite = 15;
 constexpr int kDarkGrey = 7;
 
 const value_key_item kStreamTypes[] = {{"videostream", 1}, {"comstream", 3}};
-const value_key_item kFrameRates[] = {
-    {"25(PAL)/30(NTSC)", 0}, {"22fps", 1},   {"20fps", 2},   {"18fps", 3},    {"16fps", 4},    {"15fps", 5},
-    {"12fps", 6},            {"10fps", 7},   {"8fps", 8},    {"6fps", 9},     {"4fps", 10},    {"2fps", 11},
-    {"1fps", 12},            {"1/2fps", 13}, {"1/4fps", 14}, {"1/8fps", 15},  {"1/16fps", 16}, {"7fps", 17},
-    {"5fps", 18},            {"3fps", 19},   {"9fps", 20}};
 const value_key_item kRecordTypes[] = {
     {"recordtype_time", 0},         {"recordtype_motion", 1},  {"recordtype_alarm", 2},
     {"recordtype_motionalarm", 3},  {"recordtype_motion_alarm", 4}, {"recordtype_command", 5},
@@ -50,26 +50,20 @@ constexpr int count_of(const value_key_item (&)[N]) {
   return static_cast<int>(N);
 }
 
-// The fields of a channel's stream status record the page shows.
-struct StreamStatus {
-  int recording, stream_type, record_type, compression, redundancy;
-  int32_t max_bitrate;
+// What the device reports of a channel's recording.
+struct RecordingStatus {
+  bool recording;
+  int record_type;
   uint32_t current_bitrate;
-  int frame_rate;
 };
 
-StreamStatus read_stream_status() {
+RecordingStatus read_recording_status() {
   channel_stream_status raw{};
   get_channel_stream_status(&raw);
-  StreamStatus s{};
-  s.recording = raw.bytes[0];
-  s.stream_type = raw.bytes[2];
+  RecordingStatus s{};
+  s.recording = raw.bytes[0] != 0;
   s.record_type = raw.bytes[3];
-  std::memcpy(&s.max_bitrate, raw.bytes + 4, 4);
   std::memcpy(&s.current_bitrate, raw.bytes + 8, 4);
-  std::memcpy(&s.frame_rate, raw.bytes + 12, 4);
-  s.compression = raw.bytes[16];
-  s.redundancy = raw.bytes[17];
   return s;
 }
 
@@ -93,15 +87,41 @@ void create_close_button(HWND tab, const char* key) {
   create_bottom_button(tab, kSysteminfoSection, key, PAGE_ID_CLOSE, kPushButton, kBottomButtonExStyle);
 }
 
-HWND create_list(HWND tab, const char* key, int id, const list_column_def* columns, int count) {
+HWND create_list_view(HWND tab, const char* key, int id) {
   const ControlLayout* item = layout_item(kSysteminfoSection, key);
   if (!item) return HWND_INVALID;
   const HWND list = CreateWindowEx("ListView", "List View", kTreeListStyle, 0x500000, id, item->x, item->y, item->w,
                                    item->h, tab, 0);
-  if (list == HWND_INVALID) return list;
-  SetNotificationCallback(list, ignore_notification);
-  fill_list_columns(columns, count, tab, id, kSysteminfoSection);
+  if (list != HWND_INVALID) SetNotificationCallback(list, ignore_notification);
   return list;
+}
+
+HWND create_list(HWND tab, const char* key, int id, const list_column_def* columns, int count) {
+  const HWND list = create_list_view(tab, key, id);
+  if (list != HWND_INVALID) fill_list_columns(columns, count, tab, id, kSysteminfoSection);
+  return list;
+}
+
+// A list whose columns are redivided so that every title and every text its
+// cells can show stands whole; what the list cannot give scrolls sideways.
+using CellTexts = std::vector<std::vector<std::string>>;
+HWND create_fitted_list(HWND tab, const char* key, int id, std::span<const list_column_def> columns,
+                        const CellTexts& cells, int rows) {
+  const HWND list = create_list_view(tab, key, id);
+  if (list != HWND_INVALID)
+    fill_fitted_list_columns(columns.data(), static_cast<int>(columns.size()), tab, id, kSysteminfoSection, cells,
+                             rows);
+  return list;
+}
+
+// The captions of the table's keys in the section.
+std::vector<std::string> captions_of(std::span<const value_key_item> table, const char* section) {
+  std::vector<std::string> texts;
+  for (const value_key_item& item : table) {
+    const char* caption = layout_caption(section, item.key_or_name);
+    texts.emplace_back(caption ? caption : "");
+  }
+  return texts;
 }
 
 LRESULT add_row(HWND list, int position) {
@@ -163,6 +183,36 @@ const char* detection_state(bool enabled, bool on, bool now) {
   return now ? "chanstatus_happen" : "chanstatus_on";
 }
 
+constexpr int kChannelColumns = 7;
+using ChannelRow = std::array<std::string, kChannelColumns>;
+
+ChannelRow channel_row(int channel, const ChannelState& state) {
+  const char* exception =
+      !state.enabled ? "chanstatus_off" : (state.exception_now ? "chanstatus_happen" : "chanstatus_on");
+  return {"A" + std::to_string(channel),
+          "Channel" + std::to_string(channel),
+          caption_of(state.enabled ? "chanstatus_enable" : "chanstatus_disable"),
+          caption_of(detection_state(state.enabled, state.motion_on, state.motion_now)),
+          caption_of(detection_state(state.enabled, state.tamper_on, state.tamper_now)),
+          caption_of(detection_state(state.enabled, state.loss_on, state.loss_now)),
+          caption_of(exception)};
+}
+
+// Every text a column can show: the rows' own, and each state's word.
+CellTexts channel_cell_texts() {
+  CellTexts cells(kChannelColumns);
+  for (int n = 1; n <= device_caps.analog_channels; ++n) {
+    const ChannelRow row = channel_row(n, ChannelState{});
+    for (int column = 0; column < 2; ++column) cells[column].push_back(row[column]);
+  }
+  cells[2] = {caption_of("chanstatus_enable"), caption_of("chanstatus_disable")};
+  for (int column = 3; column < 6; ++column)
+    cells[column] = {caption_of("chanstatus_nonsupport"), caption_of("chanstatus_off"),
+                     caption_of("chanstatus_happen"), caption_of("chanstatus_on")};
+  cells[6] = {caption_of("chanstatus_off"), caption_of("chanstatus_happen"), caption_of("chanstatus_on")};
+  return cells;
+}
+
 void fill_chanstatus_list(HWND tab) {
   const HWND list = GetDlgItem(tab, SYSINFO_CHANLIST_ID);
   if (!list) return;
@@ -172,18 +222,9 @@ void fill_chanstatus_list(HWND tab) {
     const LRESULT row = add_row(list, n - 1);
     if (row == 0 || row == -1) continue;
     const int colour = state.enabled ? kWhite : kDarkGrey;
-    char text[kCell];
-    std::snprintf(text, sizeof text, "A%d", n);
-    set_info_cell(list, row, 0, text, colour);
-    std::snprintf(text, sizeof text, "Channel%d", n);
-    set_info_cell(list, row, 1, text, colour);
-    set_info_cell(list, row, 2, caption_of(state.enabled ? "chanstatus_enable" : "chanstatus_disable"), colour);
-    set_info_cell(list, row, 3, caption_of(detection_state(state.enabled, state.motion_on, state.motion_now)), colour);
-    set_info_cell(list, row, 4, caption_of(detection_state(state.enabled, state.tamper_on, state.tamper_now)), colour);
-    set_info_cell(list, row, 5, caption_of(detection_state(state.enabled, state.loss_on, state.loss_now)), colour);
-    const char* exception =
-        !state.enabled ? "chanstatus_off" : (state.exception_now ? "chanstatus_happen" : "chanstatus_on");
-    set_info_cell(list, row, 6, caption_of(exception), colour);
+    const ChannelRow texts = channel_row(n, state);
+    for (int column = 0; column < kChannelColumns; ++column)
+      set_info_cell(list, row, column, texts[column].c_str(), colour);
   }
 }
 
@@ -196,7 +237,8 @@ void chanstatus_created(HWND tab) {
                                               {"status_no_vdexp", 0, nullptr},    {"motion", 0, nullptr},
                                               {"tampering_no_vdexp", 0, nullptr}, {"videoloss", 0, nullptr}};
   if (device_caps.analog_channels > 0)
-    create_list(tab, "chanlist", SYSINFO_CHANLIST_ID, kAnalog, 7);
+    create_fitted_list(tab, "chanlist", SYSINFO_CHANLIST_ID, kAnalog, channel_cell_texts(),
+                       device_caps.analog_channels);
   else
     create_list(tab, "chanlist", SYSINFO_CHANLIST_ID, kNoAnalog, 6);
   create_close_button(tab, "chan_close");
@@ -205,33 +247,61 @@ void chanstatus_created(HWND tab) {
 
 // --- record status tab
 
-void set_record_cells(HWND list, LRESULT row, int channel, const StreamStatus& s) {
+constexpr int kRecordColumns = 9;
+using RecordRow = std::array<std::string, kRecordColumns>;
+
+std::string layout_value_text(std::span<const value_key_item> table, const char* section, int value) {
   char text[kCell];
-  std::snprintf(text, sizeof text, "A%d", channel);
-  set_info_cell(list, row, 0, text, kDarkGrey);
-  set_info_cell(list, row, 1, caption_of(s.recording ? "recordon" : "recordoff"), kDarkGrey);
-  value_or_dash_text(text, kStreamTypes, count_of(kStreamTypes), "typecfg", s.stream_type, kCell);
-  set_info_cell(list, row, 2, text, kDarkGrey);
-  if (s.frame_rate != 0)
-    value_to_text(kFrameRates, count_of(kFrameRates), s.frame_rate, text, kCell);
-  else
-    std::snprintf(text, sizeof text, "%sfps", "25");
-  set_info_cell(list, row, 3, text, kDarkGrey);
-  char rate[64];
-  if (bitrate_to_text(static_cast<uint32_t>(s.max_bitrate), rate, sizeof rate) < 0)
-    std::snprintf(text, sizeof text, "-");
-  else
-    std::snprintf(text, sizeof text, "%u/%s", s.current_bitrate, rate);
-  set_info_cell(list, row, 4, text, kDarkGrey);
-  // Nothing reports a channel's resolution here.
-  set_info_cell(list, row, 5, "-", kDarkGrey);
-  text[0] = 0;
-  if (s.recording) value_to_layout_text(text, kRecordTypes, count_of(kRecordTypes), "typecfg", s.record_type, kCell);
-  set_info_cell(list, row, 6, text, kDarkGrey);
-  value_to_layout_text(text, kCompression, count_of(kCompression), kSysteminfoSection, s.compression, kCell);
-  set_info_cell(list, row, 7, text, kDarkGrey);
-  value_to_layout_text(text, kRedundancy, count_of(kRedundancy), kSysteminfoSection, s.redundancy, kCell);
-  set_info_cell(list, row, 8, text, kDarkGrey);
+  value_to_layout_text(text, table.data(), static_cast<int>(table.size()), section, value, kCell);
+  return text;
+}
+
+// A channel's row: the encoding it records with, as the encoding page stores
+// it (the sub-stream's when the channel records that one), and what the
+// device reports of its recording.
+RecordRow record_row(int channel) {
+  const encode_record record = fetch_encode_record(channel);
+  const bool sub = record.record_stream == 1;
+  const compression_params block = sub ? fetch_sub_stream(channel) : record.main_normal;
+  const stream_value_texts values =
+      stored_stream_texts(channel, sub ? COLUMN_SUB : COLUMN_NORMAL, block, record.wd1 != 0);
+  const RecordingStatus status = read_recording_status();
+  RecordRow row;
+  row[0] = "A" + std::to_string(channel);
+  row[1] = caption_of(status.recording ? "recordon" : "recordoff");
+  char text[kCell];
+  value_or_dash_text(text, kStreamTypes, count_of(kStreamTypes), "typecfg", block.stream_type, kCell);
+  row[2] = text;
+  row[3] = values.frame_rate;
+  row[4] = std::to_string(status.current_bitrate) + "/" + values.bitrate;
+  row[5] = values.resolution;
+  if (status.recording) row[6] = layout_value_text(kRecordTypes, "typecfg", status.record_type);
+  row[7] = layout_value_text(kCompression, kSysteminfoSection, sub ? 3 : 0);
+  row[8] = layout_value_text(kRedundancy, kSysteminfoSection, record.redundant);
+  return row;
+}
+
+// Every text a column can show: the rows' own, and each state's word.
+CellTexts record_cell_texts() {
+  CellTexts cells(kRecordColumns);
+  for (int n = 1; n <= device_caps.analog_channels; ++n) {
+    const RecordRow row = record_row(n);
+    for (int column = 0; column < kRecordColumns; ++column) cells[column].push_back(row[column]);
+  }
+  for (int n = 1; n <= device_caps.analog_channels; ++n)
+    for (const int kind : {COLUMN_NORMAL, COLUMN_SUB}) {
+      const offered_stream_texts offered = offered_texts(n, kind);
+      cells[3].insert(cells[3].end(), offered.frame_rates.begin(), offered.frame_rates.end());
+      for (const std::string& rate : offered.bitrates) cells[4].push_back("0/" + rate);
+      cells[5].insert(cells[5].end(), offered.resolutions.begin(), offered.resolutions.end());
+    }
+  cells[1] = {caption_of("recordon"), caption_of("recordoff")};
+  cells[2] = captions_of(kStreamTypes, "typecfg");
+  cells[2].emplace_back("-");
+  cells[6] = captions_of(kRecordTypes, "typecfg");
+  cells[7] = captions_of(kCompression, kSysteminfoSection);
+  cells[8] = captions_of(kRedundancy, kSysteminfoSection);
+  return cells;
 }
 
 // A refresh rewrites the rows in place, so the row set never flickers.
@@ -241,11 +311,12 @@ void fill_recordstatus_list(HWND tab, bool refresh) {
   if (!refresh) SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
   for (int n = 1; n <= device_caps.analog_channels; ++n) {
-    const StreamStatus status = read_stream_status();
     const LRESULT row = refresh ? SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(n - 1), 0)
                                 : add_row(list, n - 1);
     if (row == 0 || row == -1) continue;
-    set_record_cells(list, row, n, status);
+    const RecordRow texts = record_row(n);
+    for (int column = 0; column < kRecordColumns; ++column)
+      set_info_cell(list, row, column, texts[column].c_str(), kDarkGrey);
   }
   SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
 }
@@ -255,7 +326,8 @@ void recordstatus_created(HWND tab) {
       {"channelno", 0, nullptr},  {"recordstatus", 0, nullptr}, {"streamtype", 0, nullptr},
       {"framerate", 0, nullptr},  {"bitrate", 0, nullptr},      {"resolution", 0, nullptr},
       {"recordtype", 0, nullptr}, {"compressparam", 0, nullptr}, {"redundancy", 0, nullptr}};
-  create_list(tab, "recordlist", SYSINFO_RECORDLIST_ID, kColumns, 9);
+  create_fitted_list(tab, "recordlist", SYSINFO_RECORDLIST_ID, kColumns, record_cell_texts(),
+                     device_caps.analog_channels);
   create_close_button(tab, "record_close");
   fill_recordstatus_list(tab, false);
   if (IsTimerInstalled(tab, TIMER_SYSINFO_REFRESH))
@@ -266,32 +338,46 @@ void recordstatus_created(HWND tab) {
 
 // --- alarm status tab
 
-void fill_alarmstatus_list(HWND tab) {
-  const HWND list = GetDlgItem(tab, SYSINFO_ALARMLIST_ID);
-  if (!list) return;
+constexpr int kAlarmColumns = 5;
+using AlarmRow = std::array<char[kCell], kAlarmColumns>;
+
+std::vector<AlarmRow> alarm_rows() {
   char local[64];
   const char* local_caption = layout_caption("commons", "local");
   std::snprintf(local, sizeof local, "%s", local_caption ? local_caption : "");
-  char cells[5][kCell];
-  for (int i = 1; i <= device_caps.alarm_inputs; ++i) {
+  const int inputs = device_caps.alarm_inputs, outputs = device_caps.alarm_outputs;
+  std::vector<AlarmRow> rows(static_cast<size_t>(std::max(inputs, 0) + std::max(outputs, 0)));
+  auto row = rows.begin();
+  for (int i = 1; i <= device_caps.alarm_inputs; ++i, ++row) {
     const AlarmInputState state{};
+    auto& cells = *row;
     std::snprintf(cells[0], kCell, "%s<-%d", local, i);
     cells[1][0] = 0;
     value_to_layout_text(cells[2], kAlarmInputTypes, count_of(kAlarmInputTypes), "typecfg", state.type, kCell);
     const char* status = !state.on ? "chanstatus_off" : (state.triggered ? "chanstatus_happen" : "chanstatus_on");
     std::snprintf(cells[3], kCell, "%s", caption_of(status));
     format_channel_ranges(cells[4], kCell, state.record_channels);
-    list_add_row(list, i - 1, 5, cells[0]);
   }
-  for (int j = 1; j <= device_caps.alarm_outputs; ++j) {
+  for (int j = 1; j <= device_caps.alarm_outputs; ++j, ++row) {
     const bool triggered = false;
+    auto& cells = *row;
     std::snprintf(cells[0], kCell, "%s->%d", local, j);
     cells[1][0] = 0;
     std::snprintf(cells[2], kCell, "%s", caption_of("chanstatus_nonsupport"));
     std::snprintf(cells[3], kCell, "%s", caption_of(triggered ? "chanstatus_happen" : "chanstatus_on"));
     cells[4][0] = 0;
-    list_add_row(list, device_caps.alarm_inputs + j - 1, 5, cells[0]);
   }
+  return rows;
+}
+
+CellTexts alarm_cell_texts(const std::vector<AlarmRow>& rows) {
+  CellTexts cells(kAlarmColumns);
+  for (const AlarmRow& row : rows)
+    for (int column = 0; column < kAlarmColumns; ++column) cells[column].emplace_back(row[column]);
+  cells[2] = captions_of(kAlarmInputTypes, "typecfg");
+  cells[2].emplace_back(caption_of("chanstatus_nonsupport"));
+  cells[3] = {caption_of("chanstatus_off"), caption_of("chanstatus_happen"), caption_of("chanstatus_on")};
+  return cells;
 }
 
 void alarmstatus_created(HWND tab) {
@@ -300,9 +386,12 @@ void alarmstatus_created(HWND tab) {
                                              {"alarmtype", 0, nullptr},
                                              {"alarminoutstatus", 0, nullptr},
                                              {"trigrecordchan", 0, nullptr}};
-  create_list(tab, "alarmlist", SYSINFO_ALARMLIST_ID, kColumns, 5);
+  const std::vector<AlarmRow> rows = alarm_rows();
+  const HWND list = create_fitted_list(tab, "alarmlist", SYSINFO_ALARMLIST_ID, kColumns, alarm_cell_texts(rows),
+                                       static_cast<int>(rows.size()));
   create_close_button(tab, "alarm_close");
-  fill_alarmstatus_list(tab);
+  if (list == HWND_INVALID) return;
+  for (size_t i = 0; i < rows.size(); ++i) list_add_row(list, static_cast<int>(i), kAlarmColumns, rows[i][0]);
 }
 
 // --- network status tab
@@ -394,6 +483,32 @@ void on_hddstatus_notice(HWND tab, WPARAM number_minus_one, LPARAM kind) {
   refresh_hddstatus_row(tab, index, row);
 }
 
+std::string size_text(int64_t bytes) {
+  char text[kCell];
+  format_size_text(text, sizeof text, bytes);
+  return text;
+}
+
+// Every state, attribute and type word, the widest numbers and sizes.
+CellTexts hdd_cell_texts() {
+  CellTexts cells(7);
+  cells[0] = {std::to_string(DISK_LIST_MAX)};
+  char text[kCell];
+  for (const value_key_item& status : disk_status_table) {
+    disk_status_text(text, status.value, kCell);
+    cells[1].emplace_back(text);
+  }
+  // Just below the switch to gigabytes, and a big disk.
+  const std::vector<std::string> sizes = {size_text(int64_t{99'999'999} << 10), size_text(int64_t{16'000} << 30)};
+  cells[2] = sizes;
+  cells[3] = sizes;
+  cells[4] = captions_of(disk_attribute_items(), "disk_base");
+  cells[5] = captions_of(disk_type_items(), "disk_base");
+  cells[5].emplace_back("-");
+  cells[6] = {std::to_string(DISK_LIST_MAX)};
+  return cells;
+}
+
 void hddstatus_created(HWND tab) {
   create_labelled_row(tab, kSysteminfoSection, "hddfree", "static", kValueStyle, SYSINFO_HDDFREE_ID, 0x500000,
                       0x500000);
@@ -402,7 +517,7 @@ void hddstatus_created(HWND tab) {
                                              {"listv_size", 0, nullptr}, {"listv_free", 0, nullptr},
                                              {"listv_attr", 0, nullptr}, {"listv_type", 0, nullptr},
                                              {"listv_group", 0, nullptr}};
-  create_list(tab, "hddlist", SYSINFO_HDDLIST_ID, kColumns, 7);
+  create_fitted_list(tab, "hddlist", SYSINFO_HDDLIST_ID, kColumns, hdd_cell_texts(), read_disks().count);
   create_labelled_row(tab, kSysteminfoSection, "hddtotal", "static", kValueStyle, SYSINFO_HDDTOTAL_ID, 0x500000,
                       0x500000);
   fill_hddstatus_list(tab);

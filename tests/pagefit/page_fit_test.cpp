@@ -304,6 +304,14 @@ const std::vector<ListCells>& list_cells() {
     return std::string(text);
   }};
   const CellSample disk = numbered("disk", "%d", DISK_LIST_MAX);
+  // Formatting and cloning show their progress after the state.
+  const auto disk_progress = [](std::string_view name, int status) {
+    return CellSample{name, [status] {
+                        char text[128];
+                        disk_status_text(text, status, sizeof text);
+                        return std::string(text);
+                      }};
+  };
   const CellSample mac_address{"mac", [] {
     const uint8_t mac[6] = {0xDD, 0xDD, 0xDD, 0xDD, 0xDD, 0xDD};
     char text[64];
@@ -324,12 +332,12 @@ const std::vector<ListCells>& list_cells() {
       {"disk_base", "disklist", "listv_attr", "disk_base", {"disk_attr_*"}},
       {"disk_base", "disklist", "listv_type", "disk_base", {"disk_type_*"}},
       {"systeminfo", "hddlist", "listv_no", "systeminfo", {}, 0, {disk}},
+      {"systeminfo", "hddlist", "listv_status", "disk_base", disk_status, 0, {disk_progress("formatting", 11), disk_progress("cloning", 17)}},
       {"systeminfo", "hddlist", "listv_size", "disk_base", {}, 0, size_samples()},
       {"systeminfo", "hddlist", "listv_free", "disk_base", {}, 0, size_samples()},
-      {"systeminfo", "hddlist", "listv_group", "disk_base", {}},
-      {"systeminfo", "hddlist", "listv_status", "disk_base", disk_status},
       {"systeminfo", "hddlist", "listv_attr", "disk_base", {"disk_attr_*"}},
       {"systeminfo", "hddlist", "listv_type", "disk_base", {"disk_type_*"}},
+      {"systeminfo", "hddlist", "listv_group", "disk_base", {}, 0, {disk}},
       {"systeminfo", "chanlist", "channelno", "systeminfo", {}, 0, channel},
       {"systeminfo", "chanlist", "channelname", "systeminfo", {}, 0, {numbered("name", "Channel%d", kAnalogChannels)}},
       {"systeminfo", "chanlist", "status", "systeminfo", {"chanstatus_enable", "chanstatus_disable"}},
@@ -341,9 +349,9 @@ const std::vector<ListCells>& list_cells() {
       {"systeminfo", "chanlist", "videoexception", "systeminfo", happening},
       {"systeminfo", "recordlist", "channelno", "systeminfo", {}, 0, channel},
       {"systeminfo", "recordlist", "recordstatus", "systeminfo", {"recordon", "recordoff"}},
-      {"systeminfo", "recordlist", "framerate", "systeminfo", {}, 0, {fixed("rate", "1/16fps")}},
-      {"systeminfo", "recordlist", "bitrate", "systeminfo", {}},
-      {"systeminfo", "recordlist", "resolution", "systeminfo", {}},
+      {"systeminfo", "recordlist", "framerate", "encodeset", {"frame_full"}, 0, {fixed("rate", "1/16fps")}},
+      {"systeminfo", "recordlist", "bitrate", "systeminfo", {}, 0, {fixed("rate", "0/16384")}},
+      {"systeminfo", "recordlist", "resolution", "systeminfo", {}, 0, {fixed("wd1", "960*576(WD1)")}},
       {"systeminfo", "recordlist", "streamtype", "typecfg", {"videostream", "comstream"}},
       {"systeminfo", "recordlist", "recordtype", "typecfg",
        {"recordtype_time", "recordtype_motion", "recordtype_alarm", "recordtype_motionalarm",
@@ -479,8 +487,16 @@ const std::vector<ListColumns>& list_columns() {
 // Lists whose columns the page redivides at run time so that every title
 // stands whole (fill_fitted_list_columns); their cells list every column in
 // order.
+// The system information's lists also fit every text their cells show, with
+// a gap between neighbouring texts, and scroll sideways where their width
+// cannot give what the columns need.
+bool fits_cells(std::string_view page, std::string_view list) {
+  return page == "systeminfo" &&
+         (list == "chanlist" || list == "recordlist" || list == "alarmlist" || list == "hddlist");
+}
 bool is_fitted_list(std::string_view page, std::string_view list) {
-  return (list == "ipclist" && (page == "ipcmanage" || page == "ipcadding" || page == "addipccustom")) ||
+  return fits_cells(page, list) ||
+         (list == "ipclist" && (page == "ipcmanage" || page == "ipcadding" || page == "addipccustom")) ||
          (list == "patrol_listv" && page == "ptzset");
 }
 bool is_fitted_column(std::string_view page, std::string_view key) {
@@ -630,28 +646,57 @@ class PageFitTest : public testing::Test {
   int column_width(const ListCells& cells, int width) const { return fitted_list(cells, width).first; }
 
   // The column's width and by how much the redivided columns pass the list's
-  // width (the list would scroll sideways).
+  // width (the list would scroll sideways where that is a fault).
   std::pair<int, int> fitted_list(const ListCells& cells, int width) const {
     if (!is_fitted_list(cells.page, cells.list)) return {width, 0};
+    const bool with_cells = fits_cells(cells.page, cells.list);
+    const std::vector<std::string_view> columns = fitted_columns(cells);
     std::vector<int> widths, needs;
-    size_t index = 0;
-    for (const ListCells& other : list_cells()) {
-      if (other.page != cells.page || other.list != cells.list) continue;
-      if (other.column == cells.column) index = widths.size();
+    for (std::string_view key : columns) {
       ControlLayout* item = nullptr;
-      if (GetControlLayout(std::string(other.page).c_str(), std::string(other.column).c_str(), &item) != 1) continue;
+      if (GetControlLayout(std::string(cells.page).c_str(), std::string(key).c_str(), &item) != 1) continue;
       widths.push_back(item->w);
-      needs.push_back(text_width(item->caption) + 2 * kCellInset);
+      int need = text_width(item->caption) + 2 * kCellInset;
+      for (const ListCells& other : list_cells())
+        if (with_cells && other.page == cells.page && other.list == cells.list && other.column == key)
+          need = std::max(need, cell_need(other));
+      needs.push_back(need);
     }
     ControlLayout* list = nullptr;
     if (GetControlLayout(std::string(cells.page).c_str(), std::string(cells.list).c_str(), &list) != 1)
       return {width, 0};
     int used = 0;
     for (int w : widths) used += w;
-    const std::vector<int> fitted = fitted_column_widths(widths, needs, list->w - kListFrame - used);
+    const int room = list->w - kListFrame - (with_cells && scrolls(cells) ? WinMainMetrics[MWM_cxvscroll] : 0);
+    const std::vector<int> fitted = fitted_column_widths(widths, needs, room - used);
     int total = 0;
     for (int w : fitted) total += w;
-    return {fitted[index], std::max(0, total - (list->w - kListFrame))};
+    const auto index = static_cast<size_t>(std::ranges::find(columns, cells.column) - columns.begin());
+    return {index < fitted.size() ? fitted[index] : width, with_cells ? 0 : std::max(0, total - room)};
+  }
+
+  // The list's columns in order: the page's column set where one is known,
+  // else the order of its cells.
+  static std::vector<std::string_view> fitted_columns(const ListCells& cells) {
+    for (const ListColumns& set : list_columns())
+      if (set.page == cells.page && set.list == cells.list) return set.columns;
+    std::vector<std::string_view> columns;
+    for (const ListCells& other : list_cells())
+      if (other.page == cells.page && other.list == cells.list) columns.push_back(other.column);
+    return columns;
+  }
+  static bool scrolls(const ListCells& cells) {
+    return std::ranges::any_of(list_columns(), [&](const ListColumns& set) {
+      return set.page == cells.page && set.list == cells.list && set.scrolls;
+    });
+  }
+  // The widest of the column's texts with its insets and the gap after it.
+  int cell_need(const ListCells& cells) const {
+    int widest = 0;
+    for (const std::string& key : cells.texts)
+      for (const ControlLayout* text : cell_texts(cells.text_page, key)) widest = std::max(widest, text_width(text->caption));
+    for (const CellSample& sample : cells.samples) widest = std::max(widest, text_width(sample.text().c_str()));
+    return widest + 2 * kCellInset + LIST_CELL_GAP;
   }
 
   void check_list_cells(const std::string& language, std::vector<Finding>& findings) const {
@@ -877,7 +922,8 @@ const std::vector<std::pair<std::string, std::string>>& whole_word_captions() {
   static const std::vector<std::pair<std::string, std::string>> captions = [] {
     std::vector<std::pair<std::string, std::string>> all;
     for (const ListCells& cells : list_cells())
-      if (is_fitted_list(cells.page, cells.list) && !cells.column.ends_with("ipcno"))
+      if (is_fitted_list(cells.page, cells.list) && !fits_cells(cells.page, cells.list) &&
+          !cells.column.ends_with("ipcno"))
         all.emplace_back(cells.page, cells.column);
     for (const char* page : {"manualrecord", "manualsnapshot"})
       for (const char* toggle : {"_onoff_all_analog", "_onoff_all_ipc"}) all.emplace_back(page, page + std::string(toggle));
