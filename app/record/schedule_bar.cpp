@@ -18,7 +18,7 @@ const uint8_t schedule_legend_types[SCHEDULE_LEGEND_COUNT] = {0, 1, 2, 3, 4, 9, 
 
 namespace {
 
-constexpr int kSquare = 24;
+constexpr int kSquare = SCHEDULE_LEGEND_SQUARE;
 constexpr int kGrow = 2;
 constexpr int kPickCursor = 2;
 

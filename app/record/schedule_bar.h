@@ -9,6 +9,9 @@
 
 constexpr int SCHEDULE_LEGEND_COUNT = 7;
 constexpr int SCHEDULE_TYPE_NONE = -1;
+// A legend entry: its colour square, then its text a gap to the right.
+constexpr int SCHEDULE_LEGEND_SQUARE = 24;
+constexpr int SCHEDULE_LEGEND_GAP = 4;
 
 struct schedule_bar_geometry {
   int32_t hour_width = 1;  // W

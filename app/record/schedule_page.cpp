@@ -82,11 +82,12 @@ void fetch_schedules(ScheduleTabKind kind) {
 }
 
 void create_legend_label(HWND tab, ScheduleTabKind kind, int index) {
+  constexpr int kTextOffset = SCHEDULE_LEGEND_SQUARE + SCHEDULE_LEGEND_GAP;
   const ControlLayout* item = layout_item(SCHEDULESET_SECTION, legend_key(kind, index));
   if (!item) return;
   const HWND label = CreateWindowEx("button", item->caption ? item->caption : "", 0x48000971, 0x500000,
-                                    schedule_tab_id(kind, SCHEDULE_LEGEND_ID) + index, item->x + 24,
-                                    item->y + (item->h - 24) / 2, item->w - 24, 24, tab, 0);
+                                    schedule_tab_id(kind, SCHEDULE_LEGEND_ID) + index, item->x + kTextOffset,
+                                    item->y + (item->h - 24) / 2, item->w - kTextOffset, 24, tab, 0);
   SetWindowBkColor(label, SystemInfo.background_pixel);
   SetWindowCursor(label, reinterpret_cast<HCURSOR>(GetSystemCursor(2)));
 }

@@ -2,7 +2,10 @@
 // window that got the press, or the window under the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include "desktop/desktop_fixture.h"
 #include "lumgui/desktop.h"
@@ -166,6 +169,59 @@ TEST_F(PointerRoutingTest, CrossingTellsTheWindowLeftAndTheWindowEntered) {
   ASSERT_EQ(entered.size(), 1u);
   EXPECT_EQ(entered[0].wParam, 1u);
   EXPECT_EQ(entered[0].lParam, lower_);
+}
+
+// The enter and leave notices a window got, as (wParam, lParam) pairs.
+std::vector<std::pair<WPARAM, LPARAM>> crossings_of(const std::vector<LoggedMessage>& heard) {
+  std::vector<std::pair<WPARAM, LPARAM>> crossings;
+  for (const LoggedMessage& m : heard)
+    if (m.message == MSG_POINTER_ENTER_LEAVE) crossings.emplace_back(m.wParam, m.lParam);
+  return crossings;
+}
+
+// A window that held the pointer heard every move meanwhile, so the desktop
+// does not lose it when it lets go: the next move elsewhere tells it the
+// pointer left (its hover child and tip go with that), and a move that stays
+// on it announces nothing.
+TEST_F(PointerRoutingTest, AWindowThatLetGoOfThePointerHearsItLeave) {
+  using Crossings = std::vector<std::pair<WPARAM, LPARAM>>;
+  const struct {
+    const char* name;
+    Point while_held;  // where the pointer goes while the window holds it
+    Point after;       // the first move after it let go
+    Crossings lower_hears;
+    Crossings upper_hears;
+  } cases[] = {
+      {"let go where it was pressed, then off onto the other window", {20, 20}, {250, 250},
+       {{0, LPARAM(upper_)}}, {{1, LPARAM(lower_)}}},
+      {"moved off while held and let go there", {250, 250}, {260, 260}, {{0, LPARAM(upper_)}},
+       {{1, LPARAM(lower_)}}},
+      {"let go and moved on inside it", {20, 20}, {30, 30}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pointer(MSG_POINTER_MOVED, 10, 10);
+    Settle();
+    SetCapture(lower_);
+    Pointer(MSG_POINTER_MOVED, c.while_held.x, c.while_held.y);
+    Settle();
+    ReleaseCapture();
+    message_log().clear();
+    Pointer(MSG_POINTER_MOVED, c.after.x, c.after.y);
+    Settle();
+    EXPECT_EQ(crossings_of(Heard(lower_)), c.lower_hears);
+    EXPECT_EQ(crossings_of(Heard(upper_)), c.upper_hears);
+    const bool left = !c.lower_hears.empty();
+    EXPECT_EQ(std::ranges::any_of(Heard(lower_),
+                                  [](const LoggedMessage& m) {
+                                    return m.message == MSG_FRAME_POINTER_MOVED && m.wParam == 1;
+                                  }),
+              left)
+        << "the frame move outside goes with the leave";
+    // Back where the next case starts, with nothing held.
+    Pointer(MSG_POINTER_MOVED, 10, 10);
+    Settle();
+  }
 }
 
 TEST_F(PointerRoutingTest, ARightReleaseWithoutItsPressReachesTheMainOutputsActivePage) {

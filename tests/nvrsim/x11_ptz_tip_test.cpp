@@ -1,8 +1,9 @@
 // The PTZ panel's picture button tips in the whole program on the X11 host,
 // driven by real pointer moves: the Light button's tip comes up while the
 // pointer rests on it and leaves the screen as the pointer leaves, whether
-// it goes off the panel or to another part of it; and a quick sweep over
-// the toggles and off the panel leaves no tip behind.
+// it goes off the panel or to another part of it; a quick sweep over the
+// toggles and off the panel leaves no tip behind, and neither does a click
+// on a button followed by a move straight off the panel.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -81,8 +82,8 @@ class X11PtzTipTest : public x11screen::ProbeWindowTest {
     if (!toolbar || toolbar->size() != 3) return {};
     EXPECT_EQ(click_at({number(*toolbar, 1), number(*toolbar, 2)}), 0);
     auto panel = probe_.next("panel", kStepLimit);
-    EXPECT_TRUE(panel && panel->size() == 10) << probe_.seen();
-    return panel && panel->size() == 10 ? *panel : std::vector<std::string>{};
+    EXPECT_TRUE(panel && panel->size() == 12) << probe_.seen();
+    return panel && panel->size() == 12 ? *panel : std::vector<std::string>{};
   }
 };
 
@@ -103,12 +104,14 @@ TEST_F(X11PtzTipTest, TheLightTipLeavesTheScreenWithThePointer) {
     Point to;
   } leavings[] = {{"off the panel onto the live view", {place.left - 150, tabs.y}},
                   {"onto the panel's tabs", tabs}};
+  Rect light_tip{};
   for (const auto& leaving : leavings) {
     ASSERT_EQ(move_to(light), 0) << leaving.name;
     auto tip = probe_.next("tip", kStepLimit);
     ASSERT_TRUE(tip && tip->size() == 6) << leaving.name << ": " << probe_.seen();
     EXPECT_EQ(tip->at(5), "Light") << leaving.name;
     const Rect shown = rect_of(*tip);
+    light_tip = shown;
     const testsupport::RgbPicture under = crop(before, shown);
     EXPECT_NE(settled(shown).rgb, under.rgb) << leaving.name << ": the tip is on the screen";
 
@@ -123,6 +126,26 @@ TEST_F(X11PtzTipTest, TheLightTipLeavesTheScreenWithThePointer) {
     auto swept = probe_.next("swept", kStepLimit);
     ASSERT_TRUE(swept && swept->size() >= 2) << "sweep " << i << ": " << probe_.seen();
     EXPECT_EQ(swept->at(1), "0") << "sweep " << i << ": a tip stayed after the pointer left the panel";
+  }
+
+  // The button holds the pointer from press to release; the tip it asks
+  // for as the pointer comes onto it may come up only after the click.
+  const Point focus_plus{number(panel, 10), number(panel, 11)};
+  const struct {
+    const char* name;
+    Point button;
+  } clicks[] = {{"Focus +", focus_plus}, {"Light", light}, {"Focus + again", focus_plus}};
+  for (const auto& c : clicks) {
+    ASSERT_EQ(move_to({place.left - 150, c.button.y}), 0) << c.name;
+    ASSERT_EQ(click_at(c.button), 0) << c.name;
+    ASSERT_EQ(move_to({place.left - 150, c.button.y + 20}), 0) << c.name;
+    probe_.signal(SIGUSR1);
+    auto swept = probe_.next("swept", kStepLimit);
+    ASSERT_TRUE(swept && swept->size() >= 2) << c.name << ": " << probe_.seen();
+    EXPECT_EQ(swept->at(1), "0") << c.name << ": its tip stayed over the live view after the click";
+    if (c.button.x == light.x && c.button.y == light.y) {
+      EXPECT_TRUE(comes_back_to(crop(before, light_tip), light_tip)) << "the Light tip's place is as it was";
+    }
   }
 }
 

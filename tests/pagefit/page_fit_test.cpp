@@ -112,6 +112,13 @@ std::set<std::string> known_findings() {
   return known;
 }
 
+int png_width(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+  return header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19];
+}
+
 bool is_text_only(std::string_view cls) { return cls.starts_with("hint"); }
 bool is_window(const ControlLayout& item) {
   return std::string_view(item.class_name) == "window" || std::string_view(item.name).starts_with("win_");
@@ -134,11 +141,15 @@ enum class Build { kConvention, kCheckBox, kLabelled, kPlain, kNotShown, kMenuIt
                    kLabelBox, kSwitch };
 // The manual pages' camera toggles draw an on/off switch before their caption.
 constexpr int kSwitchRoom = 44;
-// A schedule legend's entry: its colour square stands before the caption.
-constexpr int kLegendRoom = 30;
-// A side menu's picture item: its picture on the left, the arrow of the
-// chosen item on the right.
-constexpr int kMenuItemRoom = 61;
+// A schedule legend's entry: its colour square and a gap stand before the
+// caption.
+constexpr int kLegendRoom = 34;
+// A side menu's picture item: its picture (the page's widest) and a gap on
+// the left; on the right the arrow of the chosen item, whose ink begins 14
+// px from the item's edge, and a clear gap before it, so that the caption
+// does not read on into the arrow.
+constexpr int kMenuPictureGap = 12;
+constexpr int kMenuArrowRoom = 14 + 12;
 bool is_side_menu(std::string_view page) {
   return page != "mainmenu" && page != "rightmenu" && page != "leftmenu" && page.ends_with("menu");
 }
@@ -562,6 +573,28 @@ class PageFitTest : public testing::Test {
     return std::min(item.w, grid->x - item.x);
   }
 
+  // The widest of the page's pictures, read from their files' headers: the
+  // layout's pictures themselves are not loaded without a screen.
+  int widest_picture(std::string_view page) const {
+    const auto known = widest_pictures_.find(std::string(page));
+    if (known != widest_pictures_.end()) return known->second;
+    int widest = 0;
+    for (size_t i = 0; i < store_->LayoutWindowNames.size(); ++i) {
+      if (store_->LayoutWindowNames[i] != page) continue;
+      for (const BitmapLayout& picture : store_->page_bitmaps(static_cast<int>(i))) {
+        char path[ETC_MAXPATH] = {};
+        if (GetValueFromEtcFile(ETCFILEPATH, store_->LayoutWindowNames[i].c_str(), picture.name, path,
+                                sizeof path) != 0)
+          continue;
+        const int width = png_width(path);
+        EXPECT_GT(width, 0) << page << " " << picture.name << ": " << path << " unreadable";
+        widest = std::max(widest, width);
+      }
+    }
+    widest_pictures_[std::string(page)] = widest;
+    return widest;
+  }
+
   // The caption's overflow in pixels; 0 when it fits.
   int overflow(std::string_view page, const ControlLayout& item) const {
     const std::string_view cls = item.class_name;
@@ -570,7 +603,8 @@ class PageFitTest : public testing::Test {
     if (build == Build::kNotShown || is_fitted_column(page, item.name)) return 0;
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
     if (build == Build::kSwitch) return std::max(0, width - (switch_width(page, item) - kSwitchRoom));
-    if (build == Build::kMenuItem) return std::max(0, width - (item.w - kMenuItemRoom));
+    if (build == Build::kMenuItem)
+      return std::max(0, width - (item.w - widest_picture(page) - kMenuPictureGap - kMenuArrowRoom));
     if (build == Build::kUnderPicture) return std::max(0, width - item.w);
     if (build == Build::kLegendEntry) return std::max(0, width - (item.w - kLegendRoom));
     if (build == Build::kLabelBox) return std::max(0, width - (item.w - 2 * kLabelInset));
@@ -796,6 +830,7 @@ class PageFitTest : public testing::Test {
   }
 
   layout::LayoutStore* store_ = nullptr;
+  mutable std::map<std::string, int> widest_pictures_;  // by page
   int label_tenths_ = 3;
   void note_english_sentences() {
     for (size_t page = 0; page < store_->LayoutWindowNames.size(); ++page)

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "gfx/gdi/dc_hooks.h"
+#include "gfx/gdi/dc_internal.h"
 #include "paint_windows.h"
 
 namespace {
@@ -147,6 +148,35 @@ TEST_F(BeginPaintTest, WithoutAFreeDCTheRegionWaitsForTheNextPaint) {
   screen.Fill(kBefore);
   EXPECT_EQ(DispatchPending(), std::vector<HWND>{Handle(main)});
   ExpectPaintedOnly({{10, 12, 14, 16}}, kBefore, "after the DCs came back");
+}
+
+// How many pooled DCs a window can take now; all go back.
+size_t FreeDCs(HWND window) {
+  std::vector<HDC> taken;
+  for (HDC dc; taken.size() < 64 && (dc = GetClientDC(window)) != 0;) taken.push_back(dc);
+  for (HDC dc : taken) ReleaseDC(dc);
+  return taken.size();
+}
+
+// A window destroyed while it paints (its procedure closed it, say) still
+// gives the pooled DC back when the paint ends.
+TEST_F(BeginPaintTest, AWindowDestroyedDuringItsPaintGivesItsDCBack) {
+  MainWindow* counter = Main({0, 0, 8, 8}, {0, 0, 8, 8});
+  const size_t free_before = FreeDCs(Handle(counter));
+  ASSERT_GT(free_before, 0u);
+  MainWindow* main = Main({8, 8, 56, 40}, {10, 12, 54, 38});
+  ControlWindow* control = Control(main, {4, 4, 20, 20}, {4, 4, 20, 20});
+  for (WindowFields* painted : std::initializer_list<WindowFields*>{control, main}) {
+    SCOPED_TRACE(painted == main ? "a main window" : "a control");
+    const HWND window = Handle(painted);
+    InvalidateRect(window, nullptr, 0);
+    HDC dc = BeginPaint(window);
+    ASSERT_NE(dc, 0u);
+    windows.Destroy(painted);
+    EndPaint(window, dc);
+    EXPECT_EQ(FreeDCs(Handle(counter)), free_before);
+    EXPECT_EQ(DCFromHandle(dc), nullptr) << "the handle names nothing any more";
+  }
 }
 
 TEST_F(BeginPaintTest, TheOwnThreadsInvalidationInsideBeginPaintAddsNothing) {

@@ -2,12 +2,14 @@
 // says where things are, the test moves the pointer. Lines, after "ready":
 //   "box <x> <y>" the disk question's No; "live" the live view is the user's
 //   "toolbar <ptz x y>" the toolbar the test's click opened takes clicks
-//   "panel l t r b <light x y> <tabs x y> <home x>" the PTZ panel takes clicks
+//   "panel l t r b <light x y> <tabs x y> <home x> <focus+ x y>" the PTZ
+//   panel takes clicks
 //   then, as often as the test hovers and leaves the Light button:
 //   "tip l t r b <text>" the tip is up; "tipgone" it is hidden again
 //   then, after each SIGUSR1 the test sends once its pointer swept over the
-//   panel's buttons and off the panel: "swept 0" when no tip came up once
-//   everything the sweep set off was served, "swept 1 <text>" when one did
+//   panel's buttons (or clicked one) and went off the panel: "swept 0" when
+//   no tip came up once everything that set off was served, "swept 1
+//   <text>" when one did
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -30,6 +32,8 @@ using x11probe::report;
 constexpr int kHovers = 2;
 // A tip that is wanted comes up at the tip window's next tick (400 ms).
 constexpr auto kTipTicks = std::chrono::milliseconds(1000);
+// The panel's Focus + button.
+constexpr int kFocusPlusId = 21001;
 
 std::atomic<bool> g_swept{false};
 extern "C" void on_swept(int) { g_swept = true; }
@@ -56,8 +60,9 @@ HWND report_panel() {
   GetWindowRect(panel, &r);
   const Point tabs = centre_of(GetDlgItem(panel, PAGE_PROPSHEET_ID));
   const Point home = centre_of(GetDlgItem(panel, PTZ_ID_HOME));
-  report("panel %d %d %d %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, light.x, light.y, tabs.x, tabs.y,
-         home.x);
+  const Point focus_plus = centre_of(GetDlgItem(panel, kFocusPlusId));
+  report("panel %d %d %d %d %d %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, light.x, light.y, tabs.x,
+         tabs.y, home.x, focus_plus.x, focus_plus.y);
   return panel;
 }
 

@@ -3,6 +3,7 @@
 // that paints hours, copying to channels and apply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/device.h"
@@ -12,6 +13,7 @@
 #include "record/record_menu.h"
 #include "core/schedule_day.h"
 #include "record/schedule_page.h"
+#include "support/screen_area.h"
 
 namespace {
 
@@ -159,6 +161,30 @@ TEST_F(SchedulePageTest, TheRunOfMondayEightToElevenIsDrawnAtItsColumns) {
   for (const auto& p : probes)
     EXPECT_EQ(pixel_at(tab_, p.x, p.y) == motion, p.inside) << p.x << "," << p.y << std::hex << " "
                                                             << pixel_at(tab_, p.x, p.y);
+}
+
+// Each legend text keeps a gap from its colour square: the columns right of
+// the square up to the gap hold no ink, while the text beyond has some.
+TEST_F(SchedulePageTest, LegendTextsStandClearOfTheirColourSquares) {
+  InvalidateRect(tab_, nullptr, 1);
+  pump();
+  constexpr int kTextRoom = 40;
+  for (int k = 0; k < SCHEDULE_LEGEND_COUNT; ++k) {
+    const Rect& entry = schedule_tabs[SCHEDULE_TAB_RECORD].geometry.legend[k];
+    Rect area{entry.left + SCHEDULE_LEGEND_SQUARE, entry.top,
+              entry.left + SCHEDULE_LEGEND_SQUARE + SCHEDULE_LEGEND_GAP + kTextRoom, entry.top + SCHEDULE_LEGEND_SQUARE};
+    ClientToScreen(tab_, &area.left, &area.top);
+    ClientToScreen(tab_, &area.right, &area.bottom);
+    const testsupport::RgbPicture shot = testsupport::screen_area(area);
+    ASSERT_FALSE(shot.rgb.empty());
+    const uint8_t* ground = shot.at(0, 0);
+    int gap_ink = 0, text_ink = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (!std::equal(shot.at(x, y), shot.at(x, y) + 3, ground)) ++(x < SCHEDULE_LEGEND_GAP ? gap_ink : text_ink);
+    EXPECT_EQ(gap_ink, 0) << "entry " << k;
+    EXPECT_GT(text_ink, 0) << "entry " << k << " shows its text";
+  }
 }
 
 TEST_F(SchedulePageTest, APressOutsideDropsThePickedTypeAndABarPressWithoutOneDoesNothing) {

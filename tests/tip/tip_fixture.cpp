@@ -11,9 +11,23 @@ namespace tiptest {
 
 namespace {
 
+TipAnswer* answer_of(HWND control) { return reinterpret_cast<TipAnswer*>(GetWindowAdditionalData(control)); }
+
+// Only while a test runs: its answer may be gone when the control is.
+void hold_pointer_as_a_button(HWND control, int message) {
+  TipAnswer* answer = answer_of(control);
+  if (!answer) return;
+  if (message == MSG_LEFT_BUTTON_PRESSED && answer->takes_pointer) SetCapture(control);
+  if (message != MSG_LEFT_BUTTON_RELEASED) return;
+  if (GetCapture() == control) ReleaseCapture();
+  ++answer->left_releases;
+}
+
 LRESULT TippedProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_LEFT_BUTTON_PRESSED || message == MSG_LEFT_BUTTON_RELEASED)
+    hold_pointer_as_a_button(control, message);
   if (message != MSG_QUERY_TIP_TEXT) return DefaultWindowProc(control, message, wParam, lParam);
-  auto* answer = reinterpret_cast<TipAnswer*>(GetWindowAdditionalData(control));
+  TipAnswer* answer = answer_of(control);
   auto* record = reinterpret_cast<TipRecord*>(lParam);
   answer->thread = pthread_self();
   ++answer->asked;

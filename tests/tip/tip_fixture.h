@@ -22,6 +22,10 @@ struct TipAnswer {
   std::string text = "Tip";
   // A tip window the control closes while it answers.
   HWND close_tip = 0;
+  // Takes the pointer on a left press and lets it go on the release, as a
+  // button does.
+  bool takes_pointer = false;
+  std::atomic<int> left_releases{0};
   std::atomic<int> asked{0};
   std::atomic<pthread_t> thread{};
 };

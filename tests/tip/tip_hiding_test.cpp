@@ -102,5 +102,39 @@ TEST_F(TipTest, LeavingAWindowHidesAShowStillQueuedForItsControl) {
   DestroyAndCleanUp(elsewhere);
 }
 
+// The tip of a control comes up after a click on it (its request raced the
+// press), and the pointer goes straight off the control's window onto
+// another: the tip goes, also when the control held the pointer for the
+// click as a button does.
+TEST_F(TipTest, ATipGoesWhenThePointerLeavesForAnotherWindowAfterAClick) {
+  Watchdog watchdog(std::chrono::seconds(60), "leaving a window after a click");
+  host::OffscreenBackend* host = host::OffscreenBackend::active();
+  ASSERT_NE(host, nullptr);
+  for (bool holds : {true, false}) {
+    SCOPED_TRACE(holds ? "a control that holds the pointer" : "a control that does not");
+    TipAnswer answer;
+    answer.takes_pointer = holds;
+    HWND control = Control(Rect{400, 300, 520, 330}, &answer);
+    MovePointer(Point{450, 315});
+    Click(host, host::kButtonLeft);
+    // No move before the one that leaves: it would find the pointer on the
+    // host window again.
+    EXPECT_TRUE(PumpUntil([&] { return answer.left_releases == 1; })) << "the click did not end";
+    EXPECT_TRUE(AwaitDesktopRouted(host_));
+    EXPECT_TRUE(AwaitNotificationsServed(tip_)) << "the click's hide came after the request";
+    Request(control, Point{450, 315});
+    Tick();
+    ASSERT_TRUE(Shown());
+    // Made after the click, which raised the host: it lies over the host.
+    HWND elsewhere = MakeMainWindow(Rect{700, 500, 900, 600});
+    PointerTo(Point{800, 550});
+    EXPECT_TRUE(AwaitDesktopRouted(host_));
+    EXPECT_TRUE(PumpUntil([&] { return !Shown(); })) << "the tip stayed after the pointer left for another window";
+    MovePointer(Point{700, 200});
+    DestroyAndCleanUp(elsewhere);
+    DestroyWindow(control);
+  }
+}
+
 }  // namespace
 }  // namespace tiptest

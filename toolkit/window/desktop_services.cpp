@@ -100,9 +100,23 @@ int DesktopMoveWindow(WindowFields* w, const Rect* new_rect) {
   return 0;
 }
 
+namespace {
+
+// The main window whose control held the pointer heard every move while it
+// did: once it lets go, it stays the window under the pointer, so that the
+// next move elsewhere tells it (and its hover child and tip) that the
+// pointer left.
+HWND window_that_held(HWND capture) {
+  if (!capture) return 0;
+  HWND main = GetMainWindowHandle(capture);
+  return main != HWND_INVALID && SnapshotOf(main).live ? main : 0;
+}
+
+}  // namespace
+
 HWND DesktopSetCapture(HWND window) {
   HWND previous = PointerCapture.load();
-  desktop_state.under_pointer = 0;
+  desktop_state.under_pointer = window ? 0 : window_that_held(previous);
   desktop_state.held_buttons = 0;
   HWND main = window == desktop_window() ? 0 : GetMainWindowHandle(window);
   desktop_state.pointer_owner = main == HWND_INVALID ? 0 : main;

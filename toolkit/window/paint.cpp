@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "base/app_services.h"
+#include "gfx/gdi/dc_internal.h"
 #include "lumgui/font.h"
 #include "lumgui/gdi.h"
 #include "window/caret.h"
@@ -55,15 +56,36 @@ HDC BeginPaint(HWND window) {
   return dc;
 }
 
+namespace {
+
+enum class PaintEnd { kGone, kDesktop, kOwnDC, kPooledDC };
+
+PaintEnd paint_end_of(HWND window) {
+  LiveWindow live(window);
+  if (!live) return PaintEnd::kGone;
+  if (live->kind == kKindDesktop) return PaintEnd::kDesktop;
+  return (live->ex_style & EXSTYLE_OWN_DC) ? PaintEnd::kOwnDC : PaintEnd::kPooledDC;
+}
+
+}  // namespace
+
 void EndPaint(HWND window, HDC dc) {
-  bool own_dc;
-  {
-    LiveWindow live(window);
-    if (!live || live->kind == kKindDesktop) return;
-    own_dc = (live->ex_style & EXSTYLE_OWN_DC) != 0;
+  switch (paint_end_of(window)) {
+    case PaintEnd::kDesktop:
+      return;
+    case PaintEnd::kGone:
+      // Destroyed while it painted: its own DC went with it, while a pooled
+      // one would be lost to every window for good.
+      if (IsPooledDC(dc)) ReleaseDC(dc);
+      return;
+    case PaintEnd::kOwnDC:
+      PutCaretBackAfterPaint(window, dc);
+      return;
+    case PaintEnd::kPooledDC:
+      PutCaretBackAfterPaint(window, dc);
+      ReleaseDC(dc);
+      return;
   }
-  PutCaretBackAfterPaint(window, dc);
-  if (!own_dc) ReleaseDC(dc);
 }
 
 int GetUpdateRect(HWND window, Rect* rect) {

@@ -87,6 +87,8 @@ BOOL RegenerateDCClipRegion(DeviceContext* dc, bool force);
 void SetupWindowDC(DeviceContext* dc, HWND window, bool client);
 void SetupScreenDC(DeviceContext* dc, Surface* surface);
 void ResetDCPool();
+// Whether the handle names a record of the DC pool that is out in use.
+bool IsPooledDC(HDC handle);
 void BuildTextAlphaTable(DeviceContext* dc);
 void BuildBackAlphaTable(DeviceContext* dc);
 BOOL EnsureDCAlphaFormat(DeviceContext* dc);

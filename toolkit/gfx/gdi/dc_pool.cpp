@@ -346,6 +346,11 @@ void TerminateDCSystem() {
 
 // ---- Exported management ---------------------------------------------------------------
 
+bool IsPooledDC(HDC handle) {
+  const DeviceContext* dc = DCFromHandle(handle);
+  return dc && IsPooled(dc) && dc->in_use;
+}
+
 HDC GetDC(HWND window) { return TakePooledDC(window, false); }
 HDC GetClientDC(HWND window) { return TakePooledDC(window, true); }
 
