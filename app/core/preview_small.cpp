@@ -7,10 +7,14 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
+#include "core/video_output.h"
 
 HWND preview_small_window = HWND_INVALID;
 
 namespace {
+
+// The camera the open dialog shows; one dialog at a time, on the live view's thread.
+int preview_small_channel = 0;
 
 constexpr char kPreviewSmallSection[] = "preview_small";
 constexpr int kPreviewSmallVisit = 110;
@@ -33,6 +37,7 @@ void paint_box(HWND dialog) {
   align_video_rect(&x, dialog, &y, &w, &h, 1);
   // The area is registered in screen coordinates, so it is filled on the screen.
   PaintPreviewArea(x, y, w, h, 0);
+  show_channel_in_box(preview_small_channel, Rect{x, y, x + w, y + h});
   if ((device_caps.live_features & kLiveBoxOption) && MsgBoxState.load()) {
     if (HWND active = GetActiveWindow()) InvalidateRect(active, nullptr, 1);
   }
@@ -57,6 +62,7 @@ LRESULT preview_small_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
     case MSG_CLOSE_REQUEST:
       preview_small_window = HWND_INVALID;
       ResetPreviewArea(dialog, 0);
+      close_channel_box();
       EndDialog(dialog, 0);
       return 0;
     default: break;
@@ -66,7 +72,8 @@ LRESULT preview_small_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-int open_preview_small(int, HWND parent) {
+int open_preview_small(int channel, HWND parent) {
+  preview_small_channel = channel;
   const DialogTemplate dialog = placed_dialog_template(kPreviewSmallSection, "win_preview_small", 0x38400000, 0xF00000);
   count_page_visit(main_output, kPreviewSmallVisit);
   const int result = DialogBoxIndirectParam(&dialog, parent, preview_small_proc, 0);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
@@ -16,6 +17,9 @@
 #include "core/page_framework.h"
 #include "core/preview_small.h"
 #include "lumgui/listview.h"
+#include "support/reference_picture.h"
+#include "support/screen_area.h"
+#include "window/menu_alpha_slots.h"
 
 namespace {
 
@@ -114,18 +118,28 @@ TEST_F(CamerasetTest, ThePreviewKeyWithoutARowAsksForOne) {
   EXPECT_TRUE(shows(box_of([&] { SendMessage(tab, MSG_KEY_PRESSED, 150, 0); }), "commons", "itemselect"));
 }
 
-TEST_F(CamerasetTest, ThePreviewKeyOnARowOpensTheSmallPreview) {
+// The preview shows the row's camera (the second row: A2) in its box.
+TEST_F(CamerasetTest, ThePreviewKeyOnARowOpensTheSmallPreviewOfItsCamera) {
   const HWND tab = open_page();
   const HWND list = GetDlgItem(tab, CAMERASET_ANALOG_LIST_ID);
-  SendMessage(list, MSG_LV_SELECT_ITEM, 2, 0);
+  SendMessage(list, MSG_LV_SELECT_ITEM, 1, 0);
   SetFocusChild(list);
   bool previewed = false;
+  testsupport::RgbPicture shown;
   through_modals([&] { SendMessage(tab, MSG_KEY_PRESSED, 150, 0); },
                  {[&](HWND dialog) {
                     previewed = dialog == preview_small_window;
+                    UpdateWindow(dialog, TRUE);
+                    LiveVideoArea area{};
+                    {
+                      std::lock_guard guard(MenuAlphaLock());
+                      area = TheLiveVideoArea();
+                    }
+                    shown = testsupport::shown_screen_area(Rect{area.x, area.y, area.x + area.w, area.y + area.h});
                     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
                   }});
   EXPECT_TRUE(previewed);
+  EXPECT_TRUE(testsupport::matches_reference_picture("camera_live_box_a2", shown));
 }
 
 // The files of the working folder with their write times.

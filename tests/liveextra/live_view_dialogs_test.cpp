@@ -2,6 +2,7 @@
 // resolution confirmation, shutdown hint and small preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "core/app_messages.h"
@@ -295,6 +296,43 @@ TEST_F(LiveViewDialogsTest, SmallPreviewPaintsAnAlignedBoxAndLeavesNoAreaBehind)
   std::lock_guard guard(MenuAlphaLock());
   EXPECT_EQ(TheLiveVideoArea().owner, HWND_INVALID) << "none left after closing";
   EXPECT_EQ(preview_small_window, HWND_INVALID);
+}
+
+// The box shows the camera it was opened for, whole, not its window of the
+// live view's split; once closed the place shows the split again.
+TEST_F(LiveViewDialogsTest, SmallPreviewShowsItsCameraWholeAndGivesThePlaceBack) {
+  struct Case {
+    int channel;
+    const char* picture;
+  };
+  for (const Case& c : {Case{1, "camera_live_box_a1"}, Case{2, "camera_live_box_a2"}}) {
+    SCOPED_TRACE(c.picture);
+    settle();
+    const testsupport::RgbPicture before = testsupport::shown_screen_area(Rect{0, 0, 1024, 768});
+    Rect box{};
+    testsupport::RgbPicture shown;
+    const bool opened = with_modal([&] { open_preview_small(c.channel, live_view()); },
+                                   [&](HWND dialog) {
+                                     InvalidateRect(dialog, nullptr, 1);
+                                     settle();
+                                     LiveVideoArea seen{};
+                                     {
+                                       std::lock_guard guard(MenuAlphaLock());
+                                       seen = TheLiveVideoArea();
+                                     }
+                                     box = Rect{seen.x, seen.y, seen.x + seen.w, seen.y + seen.h};
+                                     shown = testsupport::shown_screen_area(box);
+                                     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+                                   });
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(testsupport::matches_reference_picture(c.picture, shown));
+    settle();
+    const testsupport::RgbPicture after = testsupport::shown_screen_area(box);
+    bool same = after.width == box.right - box.left;
+    for (int y = 0; y < after.height && same; ++y)
+      same = std::equal(after.at(0, y), after.at(0, y) + 3 * after.width, before.at(box.left, box.top + y));
+    EXPECT_TRUE(same) << "the place shows what it showed before the preview";
+  }
 }
 
 }  // namespace
