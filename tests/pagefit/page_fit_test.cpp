@@ -150,6 +150,8 @@ constexpr int kLegendRoom = 34;
 // does not read on into the arrow.
 constexpr int kMenuPictureGap = 12;
 constexpr int kMenuArrowRoom = 14 + 12;
+// The least room a side menu leaves between its items and its divider.
+constexpr int kMenuDividerMargin = 4;
 bool is_side_menu(std::string_view page) {
   return page != "mainmenu" && page != "rightmenu" && page != "leftmenu" && page.ends_with("menu");
 }
@@ -795,6 +797,7 @@ class PageFitTest : public testing::Test {
           dialog = &item;
         tabs = tabs || is_tab_title(item);
       }
+      if (is_side_menu(key)) check_divider_margin(key, items, findings);
       for (const ControlLayout& item : items) {
         if (!dialog || !placed(item) || placed_at_run_time(item)) continue;
         const int right = item.x + item.w - (dialog->w - 2 * frame);
@@ -810,6 +813,20 @@ class PageFitTest : public testing::Test {
             findings.push_back({key, std::string(items[i].name) + "/" + items[j].name, "-", "overlap", pixels});
         }
       }
+    }
+  }
+
+  // A side menu's items stand clear of the divider at their right, so that
+  // the chosen item's arrow does not touch it.
+  static void check_divider_margin(const std::string& page, std::span<const ControlLayout> items,
+                                   std::vector<Finding>& findings) {
+    const auto divider = std::find_if(items.begin(), items.end(),
+                                      [](const ControlLayout& item) { return std::string_view(item.name) == "divline"; });
+    if (divider == items.end()) return;
+    for (const ControlLayout& item : items) {
+      if (build_of(page, item) != Build::kMenuItem && std::string_view(item.name) != "exit") continue;
+      const int short_of = item.x + item.w + kMenuDividerMargin - divider->x;
+      if (short_of > 0) findings.push_back({page, item.name, "-", "divider", short_of});
     }
   }
 
