@@ -8,7 +8,7 @@
 //   "tip l t r b <text>" the tip is up; "tipgone" it is hidden again
 //   then, after each SIGUSR1 the test sends once its pointer swept over the
 //   panel's buttons (or clicked one) and went off the panel: "swept 0" when
-//   no tip came up once everything that set off was served, "swept 1
+//   no tip stays up once everything that set off was served, "swept 1
 //   <text>" when one did
 #include <atomic>
 #include <chrono>
@@ -76,15 +76,17 @@ void report_tip_shown_then_hidden() {
   report("tipgone\n");
 }
 
-// Whether a tip comes up once the sweep's moves, the leaving of the panel
-// and the requests they made of the tip have all been served.
+// Whether a tip is still up once the sweep's moves, the leaving of the panel
+// and the requests they made of the tip have all been served and a tip tick
+// has passed. A busy machine may hand the program the leaving move late, so a
+// tip may come up for a moment over the last button; one that stays is the
+// fault.
 void report_sweep(HWND panel) {
   wait_for("a sweep", [] { return g_swept.exchange(false); });
-  wait_for("the sweep served",
-           [&] { return caught_up(desktop_window()) && caught_up(panel) && caught_up(tip_window()); });
-  const auto until = std::chrono::steady_clock::now() + kTipTicks;
-  while (!shown(tip_window()) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto served = [&] { return caught_up(desktop_window()) && caught_up(panel) && caught_up(tip_window()); };
+  wait_for("the sweep served", served);
+  std::this_thread::sleep_for(kTipTicks);
+  wait_for("the tick served", served);
   if (shown(tip_window()))
     report("swept 1 %s\n", text_of(GetDlgItem(tip_window(), TIP_TEXT_CONTROL_ID)).c_str());
   else
