@@ -108,6 +108,8 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
     if (i < static_cast<int>(cell_texts.size()))
       for (const std::string& text : cell_texts[static_cast<size_t>(i)])
         need = std::max(need, column_cell_need(dc, text.c_str()));
+    // The title's and the rows' check boxes stand before their texts.
+    if (columns[i].style & LVCOL_HEAD_CHECKBOX) need += CheckBoxWidth() + 2;
     needs.push_back(need);
   }
   ReleaseDC(dc);
