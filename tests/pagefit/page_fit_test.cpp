@@ -525,6 +525,11 @@ bool fits_cells(std::string_view page, std::string_view list) {
                      (page == "disk_advance" && list == "disksrclist");
   return system_info || disks;
 }
+// Lists that scroll sideways to their last column where the columns need
+// more than their width: the IP camera list's titles in some languages.
+bool scrolls_sideways(std::string_view page, std::string_view list) {
+  return fits_cells(page, list) || (page == "ipcmanage" && list == "ipclist");
+}
 bool is_fitted_list(std::string_view page, std::string_view list) {
   return fits_cells(page, list) ||
          (list == "ipclist" && (page == "ipcmanage" || page == "ipcadding" || page == "addipccustom")) ||
@@ -700,7 +705,7 @@ class PageFitTest : public testing::Test {
   int column_width(const ListCells& cells, int width) const { return fitted_list(cells, width).first; }
 
   // The column's width and by how much the redivided columns pass the list's
-  // width (the list would scroll sideways where that is a fault).
+  // width where that is a fault (a list that scrolls sideways shows them all).
   std::pair<int, int> fitted_list(const ListCells& cells, int width) const {
     if (!is_fitted_list(cells.page, cells.list)) return {width, 0};
     const bool with_cells = fits_cells(cells.page, cells.list);
@@ -728,7 +733,8 @@ class PageFitTest : public testing::Test {
     int total = 0;
     for (int w : fitted) total += w;
     const auto index = static_cast<size_t>(std::ranges::find(columns, cells.column) - columns.begin());
-    return {index < fitted.size() ? fitted[index] : width, with_cells ? 0 : std::max(0, total - room)};
+    const bool sideways = scrolls_sideways(cells.page, cells.list);
+    return {index < fitted.size() ? fitted[index] : width, sideways ? 0 : std::max(0, total - room)};
   }
 
   // The list's columns in order: the page's column set where one is known,
