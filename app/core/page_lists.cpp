@@ -86,14 +86,20 @@ std::vector<int> fitted_column_widths(std::span<const int> widths, std::span<con
   return fitted;
 }
 
-int column_title_need(HDC dc, const char* title) {
-  constexpr int kTitleInset = 2;  // the heading's text inset on each side
+namespace {
+
+int text_need(HDC dc, const char* text) {
+  constexpr int kTextInset = 2;  // a cell's text inset on each side
   Size size{};
-  GetTextExtent(dc, title ? title : "", -1, &size);
-  return size.cx + 2 * kTitleInset;
+  GetTextExtent(dc, text ? text : "", -1, &size);
+  return size.cx + 2 * kTextInset;
 }
 
-int column_cell_need(HDC dc, const char* text) { return column_title_need(dc, text) + LIST_CELL_GAP; }
+}  // namespace
+
+int column_title_need(HDC dc, const char* title) { return text_need(dc, title) + LIST_TITLE_GAP; }
+
+int column_cell_need(HDC dc, const char* text) { return text_need(dc, text) + LIST_CELL_GAP; }
 
 void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
                               const char* section, std::span<const std::vector<std::string>> cell_texts, int rows) {

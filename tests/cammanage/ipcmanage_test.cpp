@@ -54,7 +54,7 @@ TEST_F(IpcManageTest, TheListsTitlesStandWholeAndItScrollsToTheLastColumn) {
       Size size{};
       GetTextExtent(dc, title, -1, &size);
       const int width = static_cast<int>(SendMessage(list, MSG_LV_GET_COLUMN_WIDTH, static_cast<WPARAM>(column), 0));
-      EXPECT_LE(size.cx + 4, width) << language << " " << title;
+      EXPECT_LE(size.cx + 4 + LIST_TITLE_GAP, width) << language << " " << title;
       total += width;
     }
     ReleaseDC(dc);

@@ -124,7 +124,7 @@ TEST_F(DiskListColumnsTest, EveryCellAndTitleStandsWholeAndTheListScrollsToTheLa
       ASSERT_EQ(columns, 9);
       for (int column = 0; column < columns; ++column) {
         const int box = column == 0 ? kCheckRoom : 0;
-        EXPECT_LE(text_width(list, heading(list, column)) + 4 + box, column_width(list, column))
+        EXPECT_LE(text_width(list, heading(list, column)) + 4 + LIST_TITLE_GAP + box, column_width(list, column))
             << language << " title " << heading(list, column);
         for (int row = 0; row < row_count(list); ++row) {
           const std::string text = cell_text(list, row, column);

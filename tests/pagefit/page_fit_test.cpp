@@ -715,7 +715,7 @@ class PageFitTest : public testing::Test {
       ControlLayout* item = nullptr;
       if (GetControlLayout(std::string(cells.page).c_str(), std::string(key).c_str(), &item) != 1) continue;
       widths.push_back(item->w);
-      int need = text_width(item->caption) + 2 * kCellInset;
+      int need = text_width(item->caption) + 2 * kCellInset + LIST_TITLE_GAP;
       for (const ListCells& other : list_cells())
         if (other.page == cells.page && other.list == cells.list && other.column == key) {
           if (with_cells) need = std::max(need, cell_need(other));
