@@ -1,8 +1,10 @@
 #include "core/disk_rows.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/formatting.h"
+#include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
@@ -96,6 +98,51 @@ void set_disk_state_cells(HWND list, LRESULT row, const disk_info& disk) {
   set_disk_cell(list, row, 3, text);
   set_disk_size_cell(list, row, 5, disk.free);
   SendMessage(list, loses_check_box(disk) ? MSG_LV_REMOVE_CHECKBOX : MSG_LV_ADD_CHECKBOX, 0, row);
+}
+
+namespace {
+
+std::string size_text(int64_t bytes) {
+  char text[64];
+  format_size_text(text, sizeof text, bytes);
+  return text;
+}
+
+std::vector<std::string> disk_captions(std::span<const value_key_item> items) {
+  std::vector<std::string> texts;
+  for (const value_key_item& item : items) {
+    const char* caption = layout_caption("disk_base", item.key_or_name);
+    texts.emplace_back(caption ? caption : "");
+  }
+  return texts;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> disk_cell_texts() {
+  std::vector<std::vector<std::string>> cells(7);
+  cells[0] = {std::to_string(DISK_LIST_MAX)};
+  for (const value_key_item& status : disk_status_table) {
+    char text[128];
+    disk_status_text(text, status.value, sizeof text);
+    cells[2].emplace_back(text);
+  }
+  // Just below the switch to gigabytes, and a big disk.
+  cells[1] = {size_text(int64_t{99'999'999} << 10), size_text(int64_t{16'000} << 30)};
+  cells[5] = cells[1];
+  cells[3] = disk_captions(disk_attribute_items());
+  cells[4] = disk_captions(disk_type_items());
+  cells[4].emplace_back("-");
+  cells[6] = {std::to_string(DISK_LIST_MAX)};
+  return cells;
+}
+
+void fill_disk_list_columns(std::span<const list_column_def> columns, HWND parent, LPARAM list_id,
+                            const char* section) {
+  disk_list_record disks{};
+  disk_device.get_disk_list(&disks);
+  fill_fitted_list_columns(columns.data(), static_cast<int>(columns.size()), parent, list_id, section,
+                           disk_cell_texts(), std::clamp(disks.count, 0, DISK_LIST_MAX));
 }
 
 void toggle_selected_row_check(HWND tab, HWND list, bool only_one) {

@@ -3,8 +3,11 @@
 // thread of the list.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/disk_list.h"
+#include "core/page_framework.h"
 #include "lumgui.h"
 
 // A disk row's cell in white; image for a picture cell (flags LVCF_BITMAP).
@@ -20,3 +23,12 @@ void set_disk_state_cells(HWND list, LRESULT row, const disk_info& disk);
 void toggle_selected_row_check(HWND tab, HWND list, bool only_one);
 // One row per used attribute: white "OK" above the threshold, else red "ILL".
 void fill_smart_attribute_list(HWND list, const smart_info& info);
+// Every text a disk row's cells can show in the current language, column by
+// column in the disk lists' order: number, capacity, state, attribute, type,
+// free space, group.
+std::vector<std::vector<std::string>> disk_cell_texts();
+// The disk list's columns (the order above, then any picture columns),
+// redivided so that every title and every cell text stands whole where the
+// list's width allows; it scrolls sideways for the rest.
+void fill_disk_list_columns(std::span<const list_column_def> columns, HWND parent, LPARAM list_id,
+                            const char* section);

@@ -129,7 +129,11 @@ void fill_list_columns(const list_column_def* columns, int count, HWND parent, L
 // from the columns wider than their titles need, the widest spare first.
 // What no column can give stays wanting, and the list scrolls sideways.
 std::vector<int> fitted_column_widths(std::span<const int> widths, std::span<const int> needs, int room);
-// The width a column's title needs in the DC's font, its insets included.
+// A title starts further in than a cell's text and ends before the divider
+// the heading draws at the column's right edge: this keeps it 2 pixels clear.
+constexpr int LIST_TITLE_GAP = 5;
+// The width a column's title needs in the DC's font, its insets and the
+// room before the heading's divider included.
 int column_title_need(HDC dc, const char* title);
 // The same columns, redivided so that every title stands whole where the
 // list's width allows (fitted_column_widths): what a language's titles need

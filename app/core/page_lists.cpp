@@ -86,14 +86,20 @@ std::vector<int> fitted_column_widths(std::span<const int> widths, std::span<con
   return fitted;
 }
 
-int column_title_need(HDC dc, const char* title) {
-  constexpr int kTitleInset = 2;  // the heading's text inset on each side
+namespace {
+
+int text_need(HDC dc, const char* text) {
+  constexpr int kTextInset = 2;  // a cell's text inset on each side
   Size size{};
-  GetTextExtent(dc, title ? title : "", -1, &size);
-  return size.cx + 2 * kTitleInset;
+  GetTextExtent(dc, text ? text : "", -1, &size);
+  return size.cx + 2 * kTextInset;
 }
 
-int column_cell_need(HDC dc, const char* text) { return column_title_need(dc, text) + LIST_CELL_GAP; }
+}  // namespace
+
+int column_title_need(HDC dc, const char* title) { return text_need(dc, title) + LIST_TITLE_GAP; }
+
+int column_cell_need(HDC dc, const char* text) { return text_need(dc, text) + LIST_CELL_GAP; }
 
 void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
                               const char* section, std::span<const std::vector<std::string>> cell_texts, int rows) {
@@ -108,6 +114,8 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
     if (i < static_cast<int>(cell_texts.size()))
       for (const std::string& text : cell_texts[static_cast<size_t>(i)])
         need = std::max(need, column_cell_need(dc, text.c_str()));
+    // The title's and the rows' check boxes stand before their texts.
+    if (columns[i].style & LVCOL_HEAD_CHECKBOX) need += CheckBoxWidth() + 2;
     needs.push_back(need);
   }
   ReleaseDC(dc);

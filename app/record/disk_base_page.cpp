@@ -287,7 +287,7 @@ void create_disk_base_controls(HWND tab) {
                                            {"listv_config", 0, nullptr},
                                            {"listv_del", 0, nullptr}};
   if (!init_offered()) columns[0].style &= ~LVCOL_HEAD_CHECKBOX;
-  fill_list_columns(columns, kDiskColumns, tab, DISK_LIST_ID, kDiskBaseSection);
+  fill_disk_list_columns(columns, tab, DISK_LIST_ID, kDiskBaseSection);
 }
 
 void on_command(HWND tab, int id) {

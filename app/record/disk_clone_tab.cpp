@@ -192,7 +192,7 @@ void create_clone_controls(HWND tab) {
       {"listv_src_no", 0, nullptr},   {"listv_src_size", 0, nullptr}, {"listv_src_status", 0, nullptr},
       {"listv_src_attr", 0, nullptr}, {"listv_src_type", 0, nullptr}, {"listv_src_free", 0, nullptr},
       {"listv_src_group", 0, nullptr}};
-  fill_list_columns(kColumns, 7, tab, kSourceListId, DISK_ADVANCE_SECTION);
+  fill_disk_list_columns(kColumns, tab, kSourceListId, DISK_ADVANCE_SECTION);
 }
 
 void clone_created(HWND tab) {

@@ -19,6 +19,7 @@
 #include "core/settings_getters.h"
 #include "core/submenus.h"
 #include "lumgui/listview.h"
+#include "core/disk_rows.h"
 #include "core/disk_list.h"
 #include "core/page_open.h"
 #include "core/page_procs.h"
@@ -483,30 +484,10 @@ void on_hddstatus_notice(HWND tab, WPARAM number_minus_one, LPARAM kind) {
   refresh_hddstatus_row(tab, index, row);
 }
 
-std::string size_text(int64_t bytes) {
-  char text[kCell];
-  format_size_text(text, sizeof text, bytes);
-  return text;
-}
-
-// Every state, attribute and type word, the widest numbers and sizes.
+// The disk lists' texts in this list's column order.
 CellTexts hdd_cell_texts() {
-  CellTexts cells(7);
-  cells[0] = {std::to_string(DISK_LIST_MAX)};
-  char text[kCell];
-  for (const value_key_item& status : disk_status_table) {
-    disk_status_text(text, status.value, kCell);
-    cells[1].emplace_back(text);
-  }
-  // Just below the switch to gigabytes, and a big disk.
-  const std::vector<std::string> sizes = {size_text(int64_t{99'999'999} << 10), size_text(int64_t{16'000} << 30)};
-  cells[2] = sizes;
-  cells[3] = sizes;
-  cells[4] = captions_of(disk_attribute_items(), "disk_base");
-  cells[5] = captions_of(disk_type_items(), "disk_base");
-  cells[5].emplace_back("-");
-  cells[6] = {std::to_string(DISK_LIST_MAX)};
-  return cells;
+  CellTexts disk = disk_cell_texts();
+  return {disk[0], disk[2], disk[1], disk[5], disk[3], disk[4], disk[6]};
 }
 
 void hddstatus_created(HWND tab) {

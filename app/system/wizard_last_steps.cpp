@@ -182,7 +182,7 @@ void create_startdisk_controls(HWND step) {
                                {"listv_status", 0, nullptr},                {"listv_attr", 0, nullptr},
                                {"listv_type", 0, nullptr},                  {"listv_free", 0, nullptr}};
   if (!disk_init_offered()) columns[0].style &= ~LVCOL_HEAD_CHECKBOX;
-  fill_list_columns(columns, static_cast<int>(std::size(columns)), step, STARTDISK_LIST, "startdisk");
+  fill_disk_list_columns(columns, step, STARTDISK_LIST, "startdisk");
 }
 
 void start_startdisk(HWND step) {

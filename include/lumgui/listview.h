@@ -100,6 +100,9 @@ struct ListViewHeaderDraw {
 extern int32_t ListViewKeyHandling;
 
 LRESULT ListViewCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam);
+// The width of a row's or a heading's check box; what a check-box column
+// gives it before its text is this and a 2-pixel gap.
+int CheckBoxWidth();
 
 #define MSG_LV_ADD_ITEM 0xF110
 #define MSG_LV_SET_ITEM 0xF111

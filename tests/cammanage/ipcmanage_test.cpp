@@ -7,9 +7,12 @@
 #include "camera/ipc_cameras.h"
 #include "cammanage_fixture.h"
 #include "core/ip_channels.h"
+#include "core/language.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/page_framework.h"
+#include "lumgui/listview.h"
+#include "lumgui/scrolled.h"
 
 namespace {
 
@@ -20,6 +23,50 @@ class IpcManageTest : public CamManageTest {
     return sheet_page(page_window_, 1);
   }
 };
+
+void use_language(int code) {
+  app_device_info.language = code;
+  begin_language_switch();
+  finish_language_switch();
+}
+
+// Where the list's width cannot give every column title whole (Russian,
+// German, Greek), the titles stay whole and the list scrolls sideways to
+// its last column.
+TEST_F(IpcManageTest, TheListsTitlesStandWholeAndItScrollsToTheLastColumn) {
+  struct Restore {
+    ~Restore() { use_language(1); }
+  } restore;
+  for (const int language : {20, 33, 32}) {
+    use_language(language);
+    const HWND list = GetDlgItem(open_ip_tab(), IPCMANAGE_LIST_ID);
+    ASSERT_TRUE(list);
+    const HDC dc = GetClientDC(list);
+    SelectFont(dc, GetWindowFont(list));
+    int total = 0;
+    const int columns = static_cast<int>(SendMessage(list, MSG_LV_GET_COLUMN_COUNT, 0, 0));
+    for (int column = 0; column < columns; ++column) {
+      char title[128] = "";
+      ListViewColumnInfo info{};
+      info.heading = title;
+      info.text_length = sizeof title;
+      SendMessage(list, MSG_LV_GET_COLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info));
+      Size size{};
+      GetTextExtent(dc, title, -1, &size);
+      const int width = static_cast<int>(SendMessage(list, MSG_LV_GET_COLUMN_WIDTH, static_cast<WPARAM>(column), 0));
+      EXPECT_LE(size.cx + 4 + LIST_TITLE_GAP, width) << language << " " << title;
+      total += width;
+    }
+    ReleaseDC(dc);
+    const int content = static_cast<int>(SendMessage(list, MSG_SCROLLED_GET_CONT_WIDTH, 0, 0));
+    const int visible = static_cast<int>(SendMessage(list, MSG_SCROLLED_GET_VISIBLE_WIDTH, 0, 0));
+    EXPECT_GT(total, visible) << language << ": the titles need more than the list shows";
+    EXPECT_GE(content, total) << language;
+    SendMessage(list, MSG_SCROLLED_SET_CONT_POS, static_cast<WPARAM>(content), 0);
+    EXPECT_EQ(SendMessage(list, MSG_SCROLLED_GET_CONT_X, 0, 0), content - visible) << language;
+    close_page();
+  }
+}
 
 TEST_F(IpcManageTest, TheOneIpChannelIsFree) {
   for (int start : {0, 1, 2, 17}) EXPECT_EQ(find_free_ip_channel(start), 1) << "from " << start;

@@ -334,18 +334,32 @@ const std::vector<ListCells>& list_cells() {
   const CellSample alarm_input{"input", [] { return layout_text("commons", "local") + "<-16"; }};
   const CellSample alarm_output{"output", [] { return layout_text("commons", "local") + "->4"; }};
   const std::vector<std::string> disk_status = keys_of(disk_status_table);
+  const std::vector<CellSample> disk_progress_samples = {disk_progress("formatting", 11), disk_progress("cloning", 17)};
   static const std::vector<ListCells> lists = {
       {"disk_base", "disklist", "listv_no", "disk_base", {}, 0, {disk}, true},
       {"disk_base", "disklist", "listv_size", "disk_base", {}, 0, size_samples()},
-      {"disk_base", "disklist", "listv_free", "disk_base", {}, 0, size_samples()},
-      {"disk_base", "disklist", "listv_group", "disk_base", {}},
-      {"disk_base", "disklist", "listv_config", "disk_base", {}},
-      {"disk_base", "disklist", "listv_del", "disk_base", {}},
-      {"disk_base", "disklist", "listv_status", "disk_base", disk_status},
+      {"disk_base", "disklist", "listv_status", "disk_base", disk_status, 0, disk_progress_samples},
       {"disk_base", "disklist", "listv_attr", "disk_base", {"disk_attr_*"}},
       {"disk_base", "disklist", "listv_type", "disk_base", {"disk_type_*"}},
+      {"disk_base", "disklist", "listv_free", "disk_base", {}, 0, size_samples()},
+      {"disk_base", "disklist", "listv_group", "disk_base", {}, 0, {disk}},
+      {"disk_base", "disklist", "listv_config", "disk_base", {}},
+      {"disk_base", "disklist", "listv_del", "disk_base", {}},
+      {"startdisk", "disklist", "listv_no", "disk_base", {}, 0, {disk}, true},
+      {"startdisk", "disklist", "listv_size", "disk_base", {}, 0, size_samples()},
+      {"startdisk", "disklist", "listv_status", "disk_base", disk_status, 0, disk_progress_samples},
+      {"startdisk", "disklist", "listv_attr", "disk_base", {"disk_attr_*"}},
+      {"startdisk", "disklist", "listv_type", "disk_base", {"disk_type_*"}},
+      {"startdisk", "disklist", "listv_free", "disk_base", {}, 0, size_samples()},
+      {"disk_advance", "disksrclist", "listv_src_no", "disk_base", {}, 0, {disk}, true},
+      {"disk_advance", "disksrclist", "listv_src_size", "disk_base", {}, 0, size_samples()},
+      {"disk_advance", "disksrclist", "listv_src_status", "disk_base", disk_status, 0, disk_progress_samples},
+      {"disk_advance", "disksrclist", "listv_src_attr", "disk_base", {"disk_attr_*"}},
+      {"disk_advance", "disksrclist", "listv_src_type", "disk_base", {"disk_type_*"}},
+      {"disk_advance", "disksrclist", "listv_src_free", "disk_base", {}, 0, size_samples()},
+      {"disk_advance", "disksrclist", "listv_src_group", "disk_base", {}, 0, {disk}},
       {"systeminfo", "hddlist", "listv_no", "systeminfo", {}, 0, {disk}},
-      {"systeminfo", "hddlist", "listv_status", "disk_base", disk_status, 0, {disk_progress("formatting", 11), disk_progress("cloning", 17)}},
+      {"systeminfo", "hddlist", "listv_status", "disk_base", disk_status, 0, disk_progress_samples},
       {"systeminfo", "hddlist", "listv_size", "disk_base", {}, 0, size_samples()},
       {"systeminfo", "hddlist", "listv_free", "disk_base", {}, 0, size_samples()},
       {"systeminfo", "hddlist", "listv_attr", "disk_base", {"disk_attr_*"}},
@@ -481,6 +495,9 @@ const std::vector<ListColumns>& list_columns() {
                                  "listv_group"}},
       {"disk_base", "disklist", {"listv_no", "listv_size", "listv_status", "listv_attr", "listv_type", "listv_free",
                                  "listv_group", "listv_config", "listv_del"}},
+      {"startdisk", "disklist", {"listv_no", "listv_size", "listv_status", "listv_attr", "listv_type", "listv_free"}},
+      {"disk_advance", "disksrclist", {"listv_src_no", "listv_src_size", "listv_src_status", "listv_src_attr",
+                                       "listv_src_type", "listv_src_free", "listv_src_group"}},
       {"searchresult", "listv_result",
        {"sequence", "rec_listv_time", "recordsize", "rec_listv_play", "rec_listv_lock"}},
       {"eventresult", "listv", {"eventchan_export", "starttime", "endtime"}},
@@ -500,12 +517,20 @@ const std::vector<ListColumns>& list_columns() {
 // Lists whose columns the page redivides at run time so that every title
 // stands whole (fill_fitted_list_columns); their cells list every column in
 // order.
-// The system information's lists also fit every text their cells show, with
-// a gap between neighbouring texts, and scroll sideways where their width
-// cannot give what the columns need.
+// The system information's and the disk lists also fit every text their
+// cells show, with a gap between neighbouring texts, and scroll sideways
+// where their width cannot give what the columns need.
 bool fits_cells(std::string_view page, std::string_view list) {
-  return page == "systeminfo" &&
-         (list == "chanlist" || list == "recordlist" || list == "alarmlist" || list == "hddlist");
+  const bool system_info =
+      page == "systeminfo" && (list == "chanlist" || list == "recordlist" || list == "alarmlist" || list == "hddlist");
+  const bool disks = (list == "disklist" && (page == "disk_base" || page == "startdisk")) ||
+                     (page == "disk_advance" && list == "disksrclist");
+  return system_info || disks;
+}
+// Lists that scroll sideways to their last column where the columns need
+// more than their width: the IP camera list's titles in some languages.
+bool scrolls_sideways(std::string_view page, std::string_view list) {
+  return fits_cells(page, list) || (page == "ipcmanage" && list == "ipclist");
 }
 bool is_fitted_list(std::string_view page, std::string_view list) {
   return fits_cells(page, list) ||
@@ -682,7 +707,7 @@ class PageFitTest : public testing::Test {
   int column_width(const ListCells& cells, int width) const { return fitted_list(cells, width).first; }
 
   // The column's width and by how much the redivided columns pass the list's
-  // width (the list would scroll sideways where that is a fault).
+  // width where that is a fault (a list that scrolls sideways shows them all).
   std::pair<int, int> fitted_list(const ListCells& cells, int width) const {
     if (!is_fitted_list(cells.page, cells.list)) return {width, 0};
     const bool with_cells = fits_cells(cells.page, cells.list);
@@ -692,10 +717,12 @@ class PageFitTest : public testing::Test {
       ControlLayout* item = nullptr;
       if (GetControlLayout(std::string(cells.page).c_str(), std::string(key).c_str(), &item) != 1) continue;
       widths.push_back(item->w);
-      int need = text_width(item->caption) + 2 * kCellInset;
+      int need = text_width(item->caption) + 2 * kCellInset + LIST_TITLE_GAP;
       for (const ListCells& other : list_cells())
-        if (with_cells && other.page == cells.page && other.list == cells.list && other.column == key)
-          need = std::max(need, cell_need(other));
+        if (other.page == cells.page && other.list == cells.list && other.column == key) {
+          if (with_cells) need = std::max(need, cell_need(other));
+          if (other.check_box) need += kListCheckRoom;
+        }
       needs.push_back(need);
     }
     ControlLayout* list = nullptr;
@@ -708,7 +735,8 @@ class PageFitTest : public testing::Test {
     int total = 0;
     for (int w : fitted) total += w;
     const auto index = static_cast<size_t>(std::ranges::find(columns, cells.column) - columns.begin());
-    return {index < fitted.size() ? fitted[index] : width, with_cells ? 0 : std::max(0, total - room)};
+    const bool sideways = scrolls_sideways(cells.page, cells.list);
+    return {index < fitted.size() ? fitted[index] : width, sideways ? 0 : std::max(0, total - room)};
   }
 
   // The list's columns in order: the page's column set where one is known,

@@ -94,7 +94,6 @@ void RefreshRow(ListViewData* d, ListViewRow* row);
 int DefaultRowHeight(HWND window);
 
 // Geometry and painting.
-int CheckBoxWidth();
 int CheckBoxHeight();
 int FoldBoxWidth();
 int HeadingStripHeight(HWND window, const ListViewData* d);
