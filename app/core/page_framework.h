@@ -149,8 +149,12 @@ int column_cell_need(HDC dc, const char* text);
 // cells show (cell_texts[i], in the current language); a list of rows that
 // outgrow its height leaves room for its vertical bar. What the list cannot
 // give scrolls sideways.
+// picture_rooms[i]: room a picture takes before column i's texts.
 void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
-                              const char* section, std::span<const std::vector<std::string>> cell_texts, int rows);
+                              const char* section, std::span<const std::vector<std::string>> cell_texts, int rows,
+                              std::span<const int> picture_rooms = {});
+// The captions of the table's keys in the section, as cell texts.
+std::vector<std::string> captions_of(std::span<const value_key_item> table, const char* section);
 // A row of count cells from consecutive 128-byte texts, with the item flags
 // row_flags; the row handle, or -1 when the list refused it.
 LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_t row_flags = 0);

@@ -102,7 +102,8 @@ int column_title_need(HDC dc, const char* title) { return text_need(dc, title) +
 int column_cell_need(HDC dc, const char* text) { return text_need(dc, text) + LIST_CELL_GAP; }
 
 void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
-                              const char* section, std::span<const std::vector<std::string>> cell_texts, int rows) {
+                              const char* section, std::span<const std::vector<std::string>> cell_texts, int rows,
+                              std::span<const int> picture_rooms) {
   const HWND list = GetDlgItem(parent, list_id);
   std::vector<int> widths, needs;
   HDC dc = GetClientDC(list);
@@ -113,7 +114,8 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
     int need = column_title_need(dc, item ? item->caption : "");
     if (i < static_cast<int>(cell_texts.size()))
       for (const std::string& text : cell_texts[static_cast<size_t>(i)])
-        need = std::max(need, column_cell_need(dc, text.c_str()));
+        need = std::max(need, column_cell_need(dc, text.c_str()) +
+                                  (i < static_cast<int>(picture_rooms.size()) ? picture_rooms[static_cast<size_t>(i)] : 0));
     // The title's and the rows' check boxes stand before their texts.
     if (columns[i].style & LVCOL_HEAD_CHECKBOX) need += CheckBoxWidth() + 2;
     needs.push_back(need);
@@ -129,6 +131,15 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
 void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
                               const char* section) {
   fill_fitted_list_columns(columns, count, parent, list_id, section, {}, 0);
+}
+
+std::vector<std::string> captions_of(std::span<const value_key_item> table, const char* section) {
+  std::vector<std::string> texts;
+  for (const value_key_item& item : table) {
+    const char* caption = layout_caption(section, item.key_or_name);
+    texts.emplace_back(caption ? caption : "");
+  }
+  return texts;
 }
 
 LRESULT list_add_row(HWND list, int value, int count, const char* texts, uint32_t row_flags) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/device.h"
 #include "core/formatting.h"
@@ -30,6 +33,7 @@ constexpr char kLogresultSection[] = "logresult";
 constexpr int kLogresultVisit = 112;
 constexpr int kSlot = LOGRESULT_PAGER_SLOT;
 constexpr int kRowsPerPage = 100;
+constexpr int64_t kLatestTime = 4'102'444'799;  // 2099-12-31 23:59:59
 constexpr int kKeyPlay = 150;
 constexpr int kKeyDetail = 153;
 constexpr int kPlayCellCode = 25;
@@ -141,6 +145,25 @@ LRESULT log_list_notify(HWND list, LPARAM, int code, DWORD) {
   return 0;
 }
 
+// Every text a column's cells can show in the current language, so that the
+// columns divide per language and the list scrolls sideways where it is short.
+std::vector<std::vector<std::string>> log_cell_texts() {
+  std::vector<std::vector<std::string>> cells(5);
+  cells[0].push_back(std::to_string(std::max(log_result_total, 1)));
+  cells[1] = captions_of(log_major_items, LOGSEARCH_SECTION);
+  char time[64];
+  format_datetime_text(time, kLatestTime, sizeof time);
+  cells[2].emplace_back(time);
+  for (int major = LOG_MAJOR_ALARM; major <= LOG_MAJOR_INFORMATION; ++major)
+    std::ranges::copy(captions_of(log_minor_items(major), LOGSEARCH_SECTION), std::back_inserter(cells[3]));
+  static constexpr value_key_item kOtherTexts[] = {{"logtype_minor_rec_error_nopic", 0}};
+  std::ranges::copy(captions_of(kOtherTexts, LOGSEARCH_SECTION), std::back_inserter(cells[3]));
+  cells[4] = captions_of(log_param_items, LOGSEARCH_SECTION);
+  static constexpr value_key_item kOtherParams[] = {{"param_hddcycle", 0}, {"param_recplan", 0}};
+  std::ranges::copy(captions_of(kOtherParams, LOGSEARCH_SECTION), std::back_inserter(cells[4]));
+  return cells;
+}
+
 void create_logresult_controls(HWND dialog) {
   if (const ControlLayout* item = layout_item(kLogresultSection, "loglist")) {
     const HWND list = CreateWindowEx("ListView", "List View", 0x484C0000, 0, LOGRESULT_LIST_ID, item->x, item->y,
@@ -151,7 +174,10 @@ void create_logresult_controls(HWND dialog) {
         {"listv_time", 0, compare_rows_text}, {"listv_minor", 0, compare_rows_text},
         {"listv_para", 0, compare_rows_text}, {"listv_play", 0, nullptr},
         {"listv_detail", 0, nullptr}};
-    fill_list_columns(kColumns, 7, dialog, LOGRESULT_LIST_ID, kLogresultSection);
+    // The major type stands after its picture.
+    const int picture_rooms[] = {0, static_cast<int>(pictures.operation.width) + 2};
+    fill_fitted_list_columns(kColumns, 7, dialog, LOGRESULT_LIST_ID, kLogresultSection, log_cell_texts(),
+                             std::min(log_result_total, kRowsPerPage), picture_rooms);
     create_result_pager(dialog, item->x, item->y, item->h, item->w);
   }
   create_bottom_button(dialog, kLogresultSection, "export", LOGRESULT_EXPORT_ID, kPushButton, kBottomButtonExStyle);

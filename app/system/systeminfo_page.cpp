@@ -115,16 +115,6 @@ HWND create_fitted_list(HWND tab, const char* key, int id, std::span<const list_
   return list;
 }
 
-// The captions of the table's keys in the section.
-std::vector<std::string> captions_of(std::span<const value_key_item> table, const char* section) {
-  std::vector<std::string> texts;
-  for (const value_key_item& item : table) {
-    const char* caption = layout_caption(section, item.key_or_name);
-    texts.emplace_back(caption ? caption : "");
-  }
-  return texts;
-}
-
 LRESULT add_row(HWND list, int position) {
   ListViewItemInfo item{};
   item.position = position;

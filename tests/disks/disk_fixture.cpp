@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "controls/listview_data.h"
+#include "core/device.h"
+#include "core/language.h"
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "support/screen_area.h"
@@ -30,6 +32,25 @@ void DiskPageTest::TearDown() {
   set_output_view_mode(current_output, VIEW_MODE_LIVE);
   output_copy(output_idle_lock_enabled, current_output) = 1;
   RecordPageTest::TearDown();
+}
+
+void DiskPageTest::use_language(int code) {
+  app_device_info.language = code;
+  begin_language_switch();
+  finish_language_switch();
+}
+
+int DiskPageTest::text_width(HWND list, const std::string& text) {
+  const HDC dc = GetClientDC(list);
+  SelectFont(dc, GetWindowFont(list));
+  Size size{};
+  GetTextExtent(dc, text.c_str(), -1, &size);
+  ReleaseDC(dc);
+  return size.cx;
+}
+
+int DiskPageTest::column_width(HWND list, int column) {
+  return static_cast<int>(SendMessage(list, MSG_LV_GET_COLUMN_WIDTH, static_cast<WPARAM>(column), 0));
 }
 
 std::string DiskPageTest::text_of(HWND parent, int id) {

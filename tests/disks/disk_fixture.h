@@ -40,6 +40,11 @@ class DiskPageTest : public RecordPageTest {
   // caption lies from the caption's middle; INT_MAX when no square is drawn.
   static int legend_square_offset(HWND tab, int caption_id, uint32_t colour);
   static uint32_t row_flags(HWND list, int row);
+  // Switches the program's language as the display page does.
+  static void use_language(int code);
+  // A text's width in a list's font, and a column's width.
+  static int text_width(HWND list, const std::string& text);
+  static int column_width(HWND list, int column);
   // Runs call, which opens a message box, answers it with OK (or answer_id)
   // and gives back its body text; "<no box>" when none came up.
   std::string box_text(const std::function<void()>& call);

@@ -56,11 +56,6 @@ class DiskListColumnsTest : public DiskPageTest {
     if (app_device_info.language != kDiskEnglish) use_language(kDiskEnglish);
     DiskPageTest::TearDown();
   }
-  static void use_language(int code) {
-    app_device_info.language = code;
-    begin_language_switch();
-    finish_language_switch();
-  }
   // Runs inside with the disk information page open, then closes the menu.
   void with_disk_list(const std::function<void(HWND list)>& inside) {
     in_modal([&] { open_diskmenu(page()); },
@@ -73,17 +68,6 @@ class DiskListColumnsTest : public DiskPageTest {
                inside(list);
                SendMessage(diskmenu_window, MSG_CLOSE_REQUEST, 0, 0);
              });
-  }
-  static int text_width(HWND list, const std::string& text) {
-    const HDC dc = GetClientDC(list);
-    SelectFont(dc, GetWindowFont(list));
-    Size size{};
-    GetTextExtent(dc, text.c_str(), -1, &size);
-    ReleaseDC(dc);
-    return size.cx;
-  }
-  static int column_width(HWND list, int column) {
-    return static_cast<int>(SendMessage(list, MSG_LV_GET_COLUMN_WIDTH, static_cast<WPARAM>(column), 0));
   }
   static std::string heading(HWND list, int column) {
     char text[128] = "";

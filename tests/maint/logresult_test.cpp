@@ -1,6 +1,9 @@
 // The log result dialog: paging over the reported count, the rows of the
 // fixed entry, and what export, the detail key and play do.
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/device.h"
 #include "core/menu_page_slots.h"
@@ -12,6 +15,7 @@
 #include "playback/play_small.h"
 #include "core/result_pager.h"
 #include "core/result_slots.h"
+#include "system/log_types.h"
 #include "system/logresult_dialog.h"
 
 namespace {
@@ -57,6 +61,44 @@ TEST_F(LogResultTest, TwoHundredFiftyEntriesMakeThreePages) {
     click(dialog, PAGER_NEXT_ID);
     EXPECT_EQ(result_slot_at(LOGRESULT_PAGER_SLOT).page, 3) << "no page after the last";
   });
+}
+
+// Every type and parameter text an entry can show stands whole in its column
+// in every script, as do the titles; the list scrolls sideways for what its
+// width cannot give.
+TEST_F(LogResultTest, EveryTextAnEntryCanShowStandsWholeInItsColumn) {
+  struct Column {
+    int index;
+    std::vector<std::string> texts;
+    int picture;
+  };
+  for (const int language : {1, 20, 33, 10}) {  // English, Russian, German, Thai
+    use_language(language);
+    std::vector<std::string> minors;
+    for (int major = LOG_MAJOR_ALARM; major <= LOG_MAJOR_INFORMATION; ++major)
+      std::ranges::copy(captions_of(log_minor_items(major), LOGSEARCH_SECTION), std::back_inserter(minors));
+    const Column columns[] = {{1, captions_of(log_major_items, LOGSEARCH_SECTION), 22},
+                              {3, minors, 0},
+                              {4, captions_of(log_param_items, LOGSEARCH_SECTION), 0}};
+    with_results(2, [&](HWND dialog) {
+      const HWND list = list_of(dialog);
+      ASSERT_TRUE(list);
+      for (const Column& column : columns)
+        for (const std::string& text : column.texts)
+          EXPECT_LE(text_width(list, text) + column.picture + 4 + LIST_CELL_GAP, column_width(list, column.index))
+              << language << ": " << text;
+      for (int index = 0; index < 7; ++index) {
+        char title[128] = "";
+        ListViewColumnInfo info{};
+        info.index = index;
+        info.heading = title;
+        info.text_length = sizeof title;
+        SendMessage(list, MSG_LV_GET_COLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+        EXPECT_LE(text_width(list, title) + 4 + LIST_TITLE_GAP, column_width(list, index)) << language << ": " << title;
+      }
+    });
+  }
+  use_language(1);
 }
 
 TEST_F(LogResultTest, NoEntriesGiveOneEmptyPageWhereExportAndDetailDoNothing) {

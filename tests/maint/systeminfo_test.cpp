@@ -47,22 +47,6 @@ class SysInfoTest : public DiskPageTest {
     return static_cast<HWND>(SendMessage(sheet(), MSG_PS_GET_PAGE, static_cast<WPARAM>(index), 0));
   }
   static std::string info(const char* key) { return caption("systeminfo", key); }
-  static void use_language(int code) {
-    app_device_info.language = code;
-    begin_language_switch();
-    finish_language_switch();
-  }
-  static int text_width(HWND list, const std::string& text) {
-    const HDC dc = GetClientDC(list);
-    SelectFont(dc, GetWindowFont(list));
-    Size size{};
-    GetTextExtent(dc, text.c_str(), -1, &size);
-    ReleaseDC(dc);
-    return size.cx;
-  }
-  static int column_width(HWND list, int column) {
-    return static_cast<int>(SendMessage(list, MSG_LV_GET_COLUMN_WIDTH, static_cast<WPARAM>(column), 0));
-  }
 };
 
 

@@ -254,11 +254,17 @@ std::vector<std::string> keys_of(std::span<const value_key_item> items) {
   return keys;
 }
 std::vector<std::string> log_minor_keys() {
-  std::vector<std::string> keys;
+  std::vector<std::string> keys{"logtype_minor_rec_error_nopic"};
   for (int major = 1; major <= 4; ++major) {
     const std::vector<std::string> minors = keys_of(log_minor_items(major));
     keys.insert(keys.end(), minors.begin(), minors.end());
   }
+  return keys;
+}
+// Texts a parameter cell shows besides the table's.
+std::vector<std::string> log_param_keys() {
+  std::vector<std::string> keys = keys_of(log_param_items);
+  keys.insert(keys.end(), {"param_hddcycle", "param_recplan"});
   return keys;
 }
 CellSample fixed(std::string_view name, std::string text) {
@@ -462,12 +468,13 @@ const std::vector<ListCells>& list_cells() {
       {"ptzset", "patrol_listv", "keypoint_item", "ptzset", {}},
       {"ptzset", "patrol_listv", "preset_item", "ptzset", {}},
       {"ptzset", "patrol_listv", "delkey_item", "ptzset", {}},
-      {"logresult", "loglist", "listv_time", "logsearch", {}},
+      {"logresult", "loglist", "listv_no", "logsearch", {}, 0, {numbered("entry", "%d", 2000)}},
+      {"logresult", "loglist", "listv_time", "logsearch", {}, 0, {date_time}},
       {"logresult", "loglist", "listv_play", "logsearch", {}},
       {"logresult", "loglist", "listv_detail", "logsearch", {}},
       {"logresult", "loglist", "listv_major", "logsearch", keys_of(log_major_items), kLogPictureRoom},
       {"logresult", "loglist", "listv_minor", "logsearch", log_minor_keys()},
-      {"logresult", "loglist", "listv_para", "logsearch", keys_of(log_param_items)},
+      {"logresult", "loglist", "listv_para", "logsearch", log_param_keys()},
   };
   return lists;
 }
@@ -510,6 +517,9 @@ const std::vector<ListColumns>& list_columns() {
       // up to 32 users
       {"userset", "userlist", {"list_sequence", "list_username", "list_level", "list_macaddr", "list_right",
                                "list_mdfuser", "list_deluser"}, true},
+      // a page of 100 entries
+      {"logresult", "loglist", {"listv_no", "listv_major", "listv_time", "listv_minor", "listv_para", "listv_play",
+                                "listv_detail"}, true},
   };
   return lists;
 }
@@ -525,7 +535,7 @@ bool fits_cells(std::string_view page, std::string_view list) {
       page == "systeminfo" && (list == "chanlist" || list == "recordlist" || list == "alarmlist" || list == "hddlist");
   const bool disks = (list == "disklist" && (page == "disk_base" || page == "startdisk")) ||
                      (page == "disk_advance" && list == "disksrclist");
-  return system_info || disks;
+  return system_info || disks || (page == "logresult" && list == "loglist");
 }
 // Lists that scroll sideways to their last column where the columns need
 // more than their width: the IP camera list's titles in some languages.
@@ -720,7 +730,7 @@ class PageFitTest : public testing::Test {
       int need = text_width(item->caption) + 2 * kCellInset + LIST_TITLE_GAP;
       for (const ListCells& other : list_cells())
         if (other.page == cells.page && other.list == cells.list && other.column == key) {
-          if (with_cells) need = std::max(need, cell_need(other));
+          if (with_cells) need = std::max(need, cell_need(other) + other.picture);
           if (other.check_box) need += kListCheckRoom;
         }
       needs.push_back(need);
@@ -791,9 +801,11 @@ class PageFitTest : public testing::Test {
     }
   }
 
-  // Columns wider together than their list shows: the last ones are cut.
+  // Columns wider together than their list shows: the last ones are cut
+  // (a list that scrolls sideways reaches them).
   void check_list_widths(std::vector<Finding>& findings) const {
     for (const ListColumns& list : list_columns()) {
+      if (scrolls_sideways(list.page, list.list)) continue;
       ControlLayout* box = nullptr;
       ASSERT_EQ(GetControlLayout(std::string(list.page).c_str(), std::string(list.list).c_str(), &box), 1) << list.list;
       int width = 0;
