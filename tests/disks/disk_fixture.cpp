@@ -53,6 +53,16 @@ int DiskPageTest::column_width(HWND list, int column) {
   return static_cast<int>(SendMessage(list, MSG_LV_GET_COLUMN_WIDTH, static_cast<WPARAM>(column), 0));
 }
 
+std::string DiskPageTest::heading(HWND list, int column) {
+  char text[128] = "";
+  ListViewColumnInfo info{};
+  info.index = column;
+  info.heading = text;
+  info.text_length = sizeof text;
+  SendMessage(list, MSG_LV_GET_COLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info));
+  return text;
+}
+
 std::string DiskPageTest::text_of(HWND parent, int id) {
   const HWND control = GetDlgItem(parent, id);
   if (!control || control == HWND_INVALID) return "<none>";

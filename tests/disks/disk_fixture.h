@@ -45,6 +45,7 @@ class DiskPageTest : public RecordPageTest {
   // A text's width in a list's font, and a column's width.
   static int text_width(HWND list, const std::string& text);
   static int column_width(HWND list, int column);
+  static std::string heading(HWND list, int column);
   // Runs call, which opens a message box, answers it with OK (or answer_id)
   // and gives back its body text; "<no box>" when none came up.
   std::string box_text(const std::function<void()>& call);

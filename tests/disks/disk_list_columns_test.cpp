@@ -69,15 +69,6 @@ class DiskListColumnsTest : public DiskPageTest {
                SendMessage(diskmenu_window, MSG_CLOSE_REQUEST, 0, 0);
              });
   }
-  static std::string heading(HWND list, int column) {
-    char text[128] = "";
-    ListViewColumnInfo info{};
-    info.index = column;
-    info.heading = text;
-    info.text_length = sizeof text;
-    SendMessage(list, MSG_LV_GET_COLUMN, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info));
-    return text;
-  }
   // The list's head and first row as drawn on the frame.
   static testsupport::RgbPicture first_row(HWND list) {
     InvalidateRect(list, nullptr, TRUE);

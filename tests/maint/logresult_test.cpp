@@ -88,12 +88,7 @@ TEST_F(LogResultTest, EveryTextAnEntryCanShowStandsWholeInItsColumn) {
           EXPECT_LE(text_width(list, text) + column.picture + 4 + LIST_CELL_GAP, column_width(list, column.index))
               << language << ": " << text;
       for (int index = 0; index < 7; ++index) {
-        char title[128] = "";
-        ListViewColumnInfo info{};
-        info.index = index;
-        info.heading = title;
-        info.text_length = sizeof title;
-        SendMessage(list, MSG_LV_GET_COLUMN, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+        const std::string title = heading(list, index);
         EXPECT_LE(text_width(list, title) + 4 + LIST_TITLE_GAP, column_width(list, index)) << language << ": " << title;
       }
     });
