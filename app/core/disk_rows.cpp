@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/formatting.h"
-#include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
@@ -108,15 +107,6 @@ std::string size_text(int64_t bytes) {
   return text;
 }
 
-std::vector<std::string> disk_captions(std::span<const value_key_item> items) {
-  std::vector<std::string> texts;
-  for (const value_key_item& item : items) {
-    const char* caption = layout_caption("disk_base", item.key_or_name);
-    texts.emplace_back(caption ? caption : "");
-  }
-  return texts;
-}
-
 }  // namespace
 
 std::vector<std::vector<std::string>> disk_cell_texts() {
@@ -130,8 +120,8 @@ std::vector<std::vector<std::string>> disk_cell_texts() {
   // Just below the switch to gigabytes, and a big disk.
   cells[1] = {size_text(int64_t{99'999'999} << 10), size_text(int64_t{16'000} << 30)};
   cells[5] = cells[1];
-  cells[3] = disk_captions(disk_attribute_items());
-  cells[4] = disk_captions(disk_type_items());
+  cells[3] = captions_of(disk_attribute_items(), "disk_base");
+  cells[4] = captions_of(disk_type_items(), "disk_base");
   cells[4].emplace_back("-");
   cells[6] = {std::to_string(DISK_LIST_MAX)};
   return cells;

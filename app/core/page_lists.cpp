@@ -112,10 +112,10 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
     const ControlLayout* item = layout_item(section, columns[i].key);
     widths.push_back(item ? item->w : 0);
     int need = column_title_need(dc, item ? item->caption : "");
-    if (i < static_cast<int>(cell_texts.size()))
-      for (const std::string& text : cell_texts[static_cast<size_t>(i)])
-        need = std::max(need, column_cell_need(dc, text.c_str()) +
-                                  (i < static_cast<int>(picture_rooms.size()) ? picture_rooms[static_cast<size_t>(i)] : 0));
+    const auto at = static_cast<size_t>(i);
+    const int picture = at < picture_rooms.size() ? picture_rooms[at] : 0;
+    if (at < cell_texts.size())
+      for (const std::string& text : cell_texts[at]) need = std::max(need, column_cell_need(dc, text.c_str()) + picture);
     // The title's and the rows' check boxes stand before their texts.
     if (columns[i].style & LVCOL_HEAD_CHECKBOX) need += CheckBoxWidth() + 2;
     needs.push_back(need);

@@ -244,13 +244,7 @@ TEST_F(SysInfoTest, AlarmTypeAndStatusStandApart) {
   const HWND list = GetDlgItem(tab(3), SYSINFO_ALARMLIST_ID);
   ASSERT_TRUE(list);
   pump();
-  InvalidateRect(list, nullptr, TRUE);
-  UpdateWindow(list, TRUE);
-  Rect box{};
-  GetClientRect(list, &box);
-  ClientToScreen(list, &box.left, &box.top);
-  ClientToScreen(list, &box.right, &box.bottom);
-  const testsupport::RgbPicture picture = testsupport::screen_area(box);
+  const testsupport::RgbPicture picture = testsupport::repainted_client_area(list);
   const int type_left = 1 + column_width(list, 0) + column_width(list, 1);
   const int status_left = type_left + column_width(list, 2);
   const int status_right = status_left + column_width(list, 3);

@@ -116,6 +116,15 @@ inline Point report_ready_then_question() {
   return no;
 }
 
+// The disk question's No ("box x y"), then "live" once the prompts are over
+// and the live view is the user's.
+inline void report_live_view_reached() {
+  const Point no = report_ready_then_question();
+  x11probe::report("box %d %d\n", no.x, no.y);
+  wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
+  x11probe::report("live\n");
+}
+
 // Once shown and painted: the live view's menu ("popup l t r b"), then the
 // main menu with the centre of its item ("mainmenu l t r b x y").
 inline void report_menus_down_to(int item) {

@@ -81,10 +81,7 @@ void report_osd_page() {
 
 void start_x11_camlive_watcher() {
   std::thread([] {
-    const Point no = report_ready_then_question();
-    report("box %d %d\n", no.x, no.y);
-    wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
-    report("live\n");
+    report_live_view_reached();
     const Point camera = centre_of_control("main menu", mainmenu_window, kCameraItem);
     report("mainmenu %d %d\n", camera.x, camera.y);
     const Point osd = centre_of_control("camera menu", cameramenu_window, CAMERAMENU_OSDSET);

@@ -100,10 +100,7 @@ void start_x11_ptz_tip_watcher() {
   using namespace ptz_tip_watch;
   std::signal(SIGUSR1, on_swept);
   std::thread([] {
-    const Point no = report_ready_then_question();
-    report("box %d %d\n", no.x, no.y);
-    wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
-    report("live\n");
+    report_live_view_reached();
     report_toolbar_ptz_button();
     const HWND panel = report_panel();
     for (int i = 0; i < kHovers; ++i) report_tip_shown_then_hidden();

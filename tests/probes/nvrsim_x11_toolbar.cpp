@@ -127,14 +127,6 @@ void report_copy_dialog() {
   report("copyto%s\n", greyed.c_str());
 }
 
-// No to the disk question, then the live view the user's.
-void report_live_view_reached() {
-  const Point no = report_ready_then_question();
-  report("box %d %d\n", no.x, no.y);
-  wait_for("live view", [] { return prompts_over() && caught_up(live_view()); });
-  report("live\n");
-}
-
 // Rounds of: the toolbar with the button's centre, then what it opens
 // followed until it closes.
 void start_rounds_watcher(int rounds, int button, void (*follow)()) {

@@ -35,14 +35,18 @@ RgbPicture shown_screen_area(const Rect& r) { return area_of(r, true); }
 // Rows at the top and bottom that a box's frame may take.
 constexpr int kFrameRows = 2;
 
-InkedColumns inked_columns(HWND control) {
+RgbPicture repainted_client_area(HWND control) {
   InvalidateRect(control, nullptr, TRUE);
   UpdateWindow(control, TRUE);
   Rect box{};
   GetClientRect(control, &box);
   ClientToScreen(control, &box.left, &box.top);
   ClientToScreen(control, &box.right, &box.bottom);
-  const RgbPicture picture = screen_area(box);
+  return screen_area(box);
+}
+
+InkedColumns inked_columns(HWND control) {
+  const RgbPicture picture = repainted_client_area(control);
   InkedColumns inked{-1, -1, picture.width};
   for (int x = 0; x < picture.width; ++x) {
     bool ink = false;

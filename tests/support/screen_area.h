@@ -24,6 +24,8 @@ RgbPicture steady_screen_area(const Rect& r, const std::function<void()>& serve)
 struct InkedColumns {
   int first = -1, last = -1, width = 0;
 };
+// The control's client area from the screen, painted afresh first.
+RgbPicture repainted_client_area(HWND control);
 InkedColumns inked_columns(HWND control);
 
 }  // namespace testsupport
