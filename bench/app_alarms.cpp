@@ -6,8 +6,8 @@
 
 #include "app_start.h"
 #include "core/device.h"
-#include "core/page_open.h"
 #include "core/page_framework.h"
+#include "core/page_open.h"
 #include "lumgui.h"
 #include "network/alarmset_page.h"
 #include "network/handleset_dialog.h"

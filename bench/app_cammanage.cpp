@@ -26,9 +26,7 @@ LRESULT WatchProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void BM_CameraManagementOpenToPainted(benchmark::State& state) {
-  BenchOpenToPainted(state, open_cameraset);
-}
+void BM_CameraManagementOpenToPainted(benchmark::State& state) { BenchOpenToPainted(state, open_cameraset); }
 
 void BM_IpListRefresh(benchmark::State& state) {
   const HWND host = MakeBenchHost();

@@ -6,12 +6,12 @@
 
 #include "app_start.h"
 #include "core/app_messages.h"
+#include "core/disk_list.h"
 #include "core/menu_page_slots.h"
 #include "core/page_framework.h"
 #include "lumgui.h"
 #include "record/disk_base_page.h"
 #include "record/disk_detect_tab.h"
-#include "core/disk_list.h"
 #include "record/disk_smart_page.h"
 
 namespace {

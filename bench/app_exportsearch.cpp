@@ -11,14 +11,14 @@
 #include "app_start.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
+#include "core/result_pager.h"
+#include "core/search_state.h"
 #include "core/submenus.h"
 #include "lumgui.h"
 #include "lumgui/propsheet.h"
 #include "playback/export_dialogs.h"
 #include "playback/result_dialogs.h"
-#include "core/result_pager.h"
 #include "playback/search_pages.h"
-#include "core/search_state.h"
 
 namespace {
 
@@ -65,9 +65,7 @@ void measure(const std::function<void()>& call, std::function<bool()> ready, std
 
 bool valid(HWND w) { return w != 0 && w != HWND_INVALID && IsWindow(w); }
 
-HWND record_tab() {
-  return static_cast<HWND>(SendDlgItemMessage(exportmenu_page, 4101, MSG_PS_GET_ACTIVE_PAGE, 0, 0));
-}
+HWND record_tab() { return static_cast<HWND>(SendDlgItemMessage(exportmenu_page, 4101, MSG_PS_GET_ACTIVE_PAGE, 0, 0)); }
 
 void BM_ExportItemToRecordPagePainted(benchmark::State& state) {
   for (auto _ : state) {

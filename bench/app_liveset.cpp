@@ -60,8 +60,7 @@ void BM_OrderPageStep(benchmark::State& state) {
   if (open.page() == HWND_INVALID) return state.SkipWithError("no page");
   show_tab(open.page(), 1);
   PumpWindow(open.host());
-  const HWND tab =
-      static_cast<HWND>(SendDlgItemMessage(open.page(), PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, 1, 0));
+  const HWND tab = static_cast<HWND>(SendDlgItemMessage(open.page(), PAGE_PROPSHEET_ID, MSG_PS_GET_PAGE, 1, 0));
   int step = PREVIEWSET_ORDER_NEXT;
   for (auto _ : state) {
     SendMessage(tab, MSG_ITEM_COMMAND, static_cast<WPARAM>(NOTIFY_BTN_CLICKED << 16 | step), 0);

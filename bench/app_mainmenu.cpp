@@ -5,10 +5,10 @@
 
 #include <chrono>
 
+#include "app_start.h"
 #include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
 #include "lumgui.h"
-#include "app_start.h"
 
 namespace {
 

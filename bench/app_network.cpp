@@ -61,7 +61,8 @@ void BM_NetworkDetectionGraphRepaint(benchmark::State& state) {
   open_netda(menu);
   const HWND page = maintenancemenu_page;
   PumpWindow(menu);
-  const HWND traffic = page == HWND_INVALID ? 0 : static_cast<HWND>(SendDlgItemMessage(page, kSheet, MSG_PS_GET_PAGE, 0, 0));
+  const HWND traffic =
+      page == HWND_INVALID ? 0 : static_cast<HWND>(SendDlgItemMessage(page, kSheet, MSG_PS_GET_PAGE, 0, 0));
   if (!traffic || traffic == HWND_INVALID) {
     state.SkipWithError("no traffic tab");
     return;

@@ -50,9 +50,7 @@ void BM_OsdBoxDragStep(benchmark::State& state) {
   close_page(page, host);
 }
 
-void BM_OsdPageOpened(benchmark::State& state) {
-  BenchOpenToPainted(state, open_osdset);
-}
+void BM_OsdPageOpened(benchmark::State& state) { BenchOpenToPainted(state, open_osdset); }
 
 void BM_PtzTabBuilt(benchmark::State& state) {
   ptz_opened_from_menu[main_output] = 1;
@@ -66,8 +64,8 @@ void BM_PtzTabBuilt(benchmark::State& state) {
   SendMessage(sheet, MSG_PS_REMOVE_PAGE, 1, 0);
   for (auto _ : state) {
     const auto start = Clock::now();
-    const auto index = SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab),
-                                   reinterpret_cast<LPARAM>(ptzset_ptz_proc));
+    const auto index =
+        SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab), reinterpret_cast<LPARAM>(ptzset_ptz_proc));
     SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(index), 0);
     UpdateWindow(page, TRUE);
     PumpWindow(page);

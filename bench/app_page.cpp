@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
+#include "app_start.h"
 #include "core/channel_grid.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "lumgui.h"
-#include "app_start.h"
 
 namespace {
 
@@ -27,8 +27,17 @@ void build_page(HWND page) {
                                                540, 8 + row * 18, 16, page, 0);
     SetWindowText(field, "value");
   }
-  channel_grid_desc grid{"coresample", "all_ip", page, "all_analog", "chan_area",
-                         STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_CHECKBOX, 0, RIGHT_LOCAL_PLAYBACK, 8, 0, 0};
+  channel_grid_desc grid{"coresample",
+                         "all_ip",
+                         page,
+                         "all_analog",
+                         "chan_area",
+                         STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_CHECKBOX,
+                         0,
+                         RIGHT_LOCAL_PLAYBACK,
+                         8,
+                         0,
+                         0};
   create_channel_grid(&grid);
   CreateWindowEx("ListView", "List View", STYLE_CHILD | STYLE_VISIBLE, 0, 41, 20, 240, 460, 500, page, 0);
   const list_column_def columns[] = {{"col_name", 0, compare_rows_text}, {"col_size", 0, compare_rows_size}};

@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "app_start.h"
-#include "playback_open_page.h"
 #include "core/device.h"
 #include "core/outputs.h"
+#include "core/playback_state.h"
 #include "lumgui.h"
 #include "playback/playback_page.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "playback/time_bar.h"
+#include "playback_open_page.h"
 
 namespace {
 

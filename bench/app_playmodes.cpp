@@ -6,19 +6,19 @@
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
-#include "playback_open_page.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
+#include "core/playback_state.h"
+#include "core/result_pager.h"
 #include "lumgui.h"
 #include "playback/file_manage.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_page.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
-#include "core/result_pager.h"
 #include "playback/sidebar_pages.h"
-#include "core/page_procs.h"
+#include "playback_open_page.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ struct Run {
   double seconds = 0;
   void (*inside)(HWND dialog) = nullptr;
   HWND (*dialog)() = nullptr;
-  int controls = 0;     // below the dialog once painted
+  int controls = 0;  // below the dialog once painted
   long preset_rows = 0;
 };
 Run run;

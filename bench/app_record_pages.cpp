@@ -35,8 +35,8 @@ bool motion_legend_drawn() {
   if (tab == HWND_INVALID || !IsWindow(tab)) return false;
   const Rect& swatch = schedule_tabs[SCHEDULE_TAB_RECORD].geometry.legend[1];
   const HDC dc = GetClientDC(tab);
-  const bool drawn = GetPixel(dc, swatch.left + 4, swatch.top + 4) ==
-                     MapRGBToPixel(ScreenSurface->format, 116, 181, 87);
+  const bool drawn =
+      GetPixel(dc, swatch.left + 4, swatch.top + 4) == MapRGBToPixel(ScreenSurface->format, 116, 181, 87);
   ReleaseDC(dc);
   return drawn;
 }

@@ -30,8 +30,7 @@ void close_step(HWND step) {
   if (DestroyMainWindow(step)) MainWindowThreadCleanup(step);
 }
 
-void step_to_next(benchmark::State& state, const char* from_section, WNDPROC from, const char* to_section,
-                  WNDPROC to) {
+void step_to_next(benchmark::State& state, const char* from_section, WNDPROC from, const char* to_section, WNDPROC to) {
   const HWND host = MakeBenchHost();
   PumpWindow(host);
   const std::string from_key = std::string("win_") + from_section;

@@ -125,7 +125,13 @@ void BM_ScaleTilesPixman(benchmark::State& state) {
   CountPixels(state, int64_t(k) * k * w * h);
   state.SetLabel("pixman nearest SRC");
 }
-BENCHMARK(BM_ScaleTilesPixman)->ArgName("tiles_per_side")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ScaleTilesPixman)
+    ->ArgName("tiles_per_side")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->ComputeStatistics("min", Fastest);
 #endif
 
 // ---- Skin bitmaps with per-pixel alpha ----------------------------------------------
@@ -230,8 +236,7 @@ void BM_FillPixman(benchmark::State& state) {
   const int n = int(state.range(0));
   int i = 0;
   for (auto _ : state) {
-    pixman_fill(static_cast<uint32_t*>(s.surface->pixels), s.surface->pitch / 4, 32, BoxX(i), BoxY(i), n, n,
-                0x336699);
+    pixman_fill(static_cast<uint32_t*>(s.surface->pixels), s.surface->pitch / 4, 32, BoxX(i), BoxY(i), n, n, 0x336699);
     ++i;
   }
   CountPixels(state, int64_t(n) * n);

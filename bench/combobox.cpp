@@ -27,7 +27,8 @@ struct Box {
     MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, DefaultWindowProc, 0, 0, 1024, 768, 0x202020, 0};
     main = CreateMainWindow(&info);
     if (main != HWND_INVALID)
-      combo = CreateWindowEx("combobox", "", STYLE_VISIBLE | COMBOBOX_KIND_DROPDOWN, 0, 1, 100, 100, 200, 26, main, 120);
+      combo =
+          CreateWindowEx("combobox", "", STYLE_VISIBLE | COMBOBOX_KIND_DROPDOWN, 0, 1, 100, 100, 200, 26, main, 120);
   }
   ~Box() {
     if (main != HWND_INVALID && DestroyMainWindow(main)) MainWindowThreadCleanup(main);

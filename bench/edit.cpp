@@ -48,8 +48,8 @@ void BM_KeyToCaret(benchmark::State& state) {
   const DWORD style = state.range(1) ? EDIT_STYLE_RIGHT : 0;
   MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, DefaultWindowProc, 100, 100, 900, 300, 0x202020, 0};
   HWND main = CreateMainWindow(&info);
-  HWND field = CreateWindowEx("sledit", "", STYLE_VISIBLE | style | EDIT_STYLE_NO_AUTO_SELECT, 0, 1, 20, 20, 600, 28,
-                              main, 0);
+  HWND field =
+      CreateWindowEx("sledit", "", STYLE_VISIBLE | style | EDIT_STYLE_NO_AUTO_SELECT, 0, 1, 20, 20, 600, 28, main, 0);
   host::OffscreenBackend* host = host::OffscreenBackend::active();
   if (main == HWND_INVALID || field == HWND_INVALID || !host) {
     state.SkipWithError("no field or no off-screen host");

@@ -44,8 +44,8 @@ int ScreenPixels() { return ScreenSurface->width * ScreenSurface->height; }
 // checks once, after its loop, a pixel it claims to have drawn.
 void CheckDrawn(benchmark::State& state, int x, int y, uint32_t pixel) {
   uint32_t found = 0;
-  std::memcpy(&found, static_cast<const uint8_t*>(ScreenSurface->pixels) + size_t(y) * ScreenSurface->pitch + 4 * size_t(x),
-              4);
+  std::memcpy(&found,
+              static_cast<const uint8_t*>(ScreenSurface->pixels) + size_t(y) * ScreenSurface->pitch + 4 * size_t(x), 4);
   if ((found & 0xFFFFFF) != (pixel & 0xFFFFFF)) state.SkipWithError("the frame did not change: nothing was drawn");
 }
 

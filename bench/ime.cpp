@@ -4,6 +4,7 @@
 // Runs from the build's bin folder, where the resource tree's relative
 // paths resolve.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,13 +19,12 @@
 namespace {
 
 const char* const kWords[] = {
-    "nihao",    "zhongguo", "women",     "shenme",   "xiexie",    "pengyou",  "gongzuo",  "xuexi",
-    "shijian",  "wenti",    "dianhua",   "diannao",  "jintian",   "mingtian", "zuotian",  "xiansheng",
-    "xiaojie",  "laoshi",   "xuesheng",  "yinwei",   "suoyi",     "keyi",     "zhidao",   "renshi",
-    "xihuan",   "juede",    "yiqi",      "yijing",   "haishi",    "danshi",   "ruguo",    "kaishi",
-    "jieshu",   "shijie",   "guojia",    "chengshi", "difang",    "dongxi",   "shuiguo",  "fangjian",
-    "yisheng",  "yiyuan",   "shangdian", "canting",  "huoche",    "feiji",    "luxiang",  "shexiangji",
-    "baojing",  "cipan",
+    "nihao",    "zhongguo", "women",      "shenme",   "xiexie",   "pengyou", "gongzuo",   "xuexi",   "shijian",
+    "wenti",    "dianhua",  "diannao",    "jintian",  "mingtian", "zuotian", "xiansheng", "xiaojie", "laoshi",
+    "xuesheng", "yinwei",   "suoyi",      "keyi",     "zhidao",   "renshi",  "xihuan",    "juede",   "yiqi",
+    "yijing",   "haishi",   "danshi",     "ruguo",    "kaishi",   "jieshu",  "shijie",    "guojia",  "chengshi",
+    "difang",   "dongxi",   "shuiguo",    "fangjian", "yisheng",  "yiyuan",  "shangdian", "canting", "huoche",
+    "feiji",    "luxiang",  "shexiangji", "baojing",  "cipan",
 };
 
 void select_chinese(bool on) {
@@ -55,7 +55,8 @@ void BM_ListCandidatesPerKeystroke(benchmark::State& state) {
         const std::string prefix = w.substr(0, n);
         const auto start = Clock::now();
         benchmark::DoNotOptimize(ImeListCandidates(prefix.c_str(), out, 32, 0));
-        const long ns = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
+        const long ns =
+            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count());
         if (prefix_index == fastest_ns.size()) fastest_ns.push_back(ns);
         fastest_ns[prefix_index] = std::min(fastest_ns[prefix_index], ns);
         total_ns += ns;

@@ -3,6 +3,7 @@
 // rest and while the host writes 10,000 other transitions a second; and the
 // CPU the system threads use while no input comes.
 #include <benchmark/benchmark.h>
+
 #include <dirent.h>
 
 #include <algorithm>
@@ -157,7 +158,8 @@ void BM_MoveToDesktopQueue(benchmark::State& state) {
     const auto start = Clock::now();
     host->inject_pointer(x, 700);
     const LPARAM at = MAKE_POINT_PARAM(x, 700);
-    const bool seen = ring.wait_for([at](const Message& m) { return m.message == MSG_POINTER_MOVED && m.lParam == at; });
+    const bool seen =
+        ring.wait_for([at](const Message& m) { return m.message == MSG_POINTER_MOVED && m.lParam == at; });
     RecordProbe(state, start, seen, micros, missed);
   }
   ReportLatencies(state, micros);

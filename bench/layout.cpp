@@ -3,12 +3,13 @@
 // pages ask for them; and of a miss, which every missing optional control
 // costs.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,8 @@
 // A list view of 10,000 rows by 5 columns: filling it through row handles,
 // a Page Down with its repaint at the top, middle and end, and a sort by a
 // heading click.
+#include "lumgui/listview.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 
 #include "controls/builtin_controls.h"
 #include "lumgui.h"
-#include "lumgui/listview.h"
 #include "toolkit_start.h"
 
 namespace {

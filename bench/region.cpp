@@ -205,8 +205,7 @@ bool same_rects(const ClipRgn& ours, pixman_region32_t* theirs) {
   const ClipRect* r = ours.head;
   for (int i = 0; i < count; ++i, r = r->next) {
     const pixman_box32_t& box = boxes[i];
-    if (!r || r->rect.left != box.x1 || r->rect.top != box.y1 || r->rect.right != box.x2 ||
-        r->rect.bottom != box.y2) {
+    if (!r || r->rect.left != box.x1 || r->rect.top != box.y1 || r->rect.right != box.x2 || r->rect.bottom != box.y2) {
       return false;
     }
   }
@@ -286,13 +285,17 @@ void run_rect_pixman(benchmark::State& state, const Shape& shape, bool add) {
 void register_rects(const Shape& shape) {
   for (bool add : {true, false}) {
     std::string name = std::string(add ? "AddRect/" : "SubtractRect/") + shape.name;
-    benchmark::RegisterBenchmark((name + "/ours").c_str(), [&shape, add](benchmark::State& state) {
-      run_rect_ours(state, shape, add);
-    })->Arg(10)->Arg(100)->Arg(1000);
+    benchmark::RegisterBenchmark((name + "/ours").c_str(),
+                                 [&shape, add](benchmark::State& state) { run_rect_ours(state, shape, add); })
+        ->Arg(10)
+        ->Arg(100)
+        ->Arg(1000);
 #ifdef LUMGUI_HAVE_PIXMAN
-    benchmark::RegisterBenchmark((name + "/pixman").c_str(), [&shape, add](benchmark::State& state) {
-      run_rect_pixman(state, shape, add);
-    })->Arg(10)->Arg(100)->Arg(1000);
+    benchmark::RegisterBenchmark((name + "/pixman").c_str(),
+                                 [&shape, add](benchmark::State& state) { run_rect_pixman(state, shape, add); })
+        ->Arg(10)
+        ->Arg(100)
+        ->Arg(1000);
 #endif
   }
 }
@@ -345,7 +348,8 @@ void register_queries(const Shape& shape) {
     Rects rects = shape.a(static_cast<int>(state.range(0)));
     Region ours(rects);
     PixmanRegion region(rects);
-    run_queries(state, ours.rgn, [&](Point p) { return pixman_region32_contains_point(&region.rgn, p.x, p.y, nullptr); });
+    run_queries(state, ours.rgn,
+                [&](Point p) { return pixman_region32_contains_point(&region.rgn, p.x, p.y, nullptr); });
   })->Apply(sizes);
   benchmark::RegisterBenchmark(("RectInRegion/" + name + "/pixman").c_str(), [shape](benchmark::State& state) {
     Rects rects = shape.a(static_cast<int>(state.range(0)));
@@ -365,17 +369,22 @@ void register_all() {
     for (const Shape& shape : kShapes) {
       std::string name = std::string(op.name) + "/" + shape.name + "/";
 #ifdef LUMGUI_HAVE_PIXMAN
-      benchmark::RegisterBenchmark((name + "same_as_pixman").c_str(), [&op, &shape](benchmark::State& state) {
-        for (auto _ : state) check_against_pixman(state, op, shape);
-      })->Apply(sizes)->Iterations(1);
+      benchmark::RegisterBenchmark((name + "same_as_pixman").c_str(),
+                                   [&op, &shape](benchmark::State& state) {
+                                     for (auto _ : state) check_against_pixman(state, op, shape);
+                                   })
+          ->Apply(sizes)
+          ->Iterations(1);
 #endif
       for (bool in_place : {false, true}) {
         std::string suffix = in_place ? "_in_place" : "";
-        benchmark::RegisterBenchmark((name + "ours" + suffix).c_str(), [&op, &shape, in_place](benchmark::State& state) {
+        benchmark::RegisterBenchmark((name + "ours" + suffix).c_str(), [&op, &shape,
+                                                                        in_place](benchmark::State& state) {
           run_ours(state, op, shape, in_place);
         })->Apply(sizes);
 #ifdef LUMGUI_HAVE_PIXMAN
-        benchmark::RegisterBenchmark((name + "pixman" + suffix).c_str(), [&op, &shape, in_place](benchmark::State& state) {
+        benchmark::RegisterBenchmark((name + "pixman" + suffix).c_str(), [&op, &shape,
+                                                                          in_place](benchmark::State& state) {
           run_pixman(state, op, shape, in_place);
         })->Apply(sizes);
 #endif
@@ -383,9 +392,11 @@ void register_all() {
     }
   }
   for (const Shape& shape : kShapes) {
-    benchmark::RegisterBenchmark((std::string("Xor/") + shape.name + "/ours").c_str(), [&shape](benchmark::State& state) {
-      run_xor(state, shape);
-    })->Arg(10)->Arg(100)->Arg(1000);
+    benchmark::RegisterBenchmark((std::string("Xor/") + shape.name + "/ours").c_str(),
+                                 [&shape](benchmark::State& state) { run_xor(state, shape); })
+        ->Arg(10)
+        ->Arg(100)
+        ->Arg(1000);
   }
   for (const Shape& shape : kShapes) register_rects(shape);
   for (const Shape& shape : kShapes) register_queries(shape);

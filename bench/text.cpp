@@ -8,14 +8,14 @@
 // off-screen frame buffer when it can be opened, else a memory surface.
 #include <benchmark/benchmark.h>
 
+#include <ft2build.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_CACHE_H
 #include FT_MODULE_H

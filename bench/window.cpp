@@ -28,8 +28,7 @@ std::vector<HWND> StackWindows(int n) {
   std::vector<HWND> windows;
   for (int i = 0; i < n; ++i) {
     int x = (i * 13) % 700, y = (i * 7) % 520;
-    MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, CountingProc,
-                              x, y, x + 320, y + 240, 0x202020, 0};
+    MainWindowCreateInfo info{STYLE_VISIBLE, 0, "bench", 0, 0, 0, 0, CountingProc, x, y, x + 320, y + 240, 0x202020, 0};
     windows.push_back(CreateMainWindow(&info));
   }
   return windows;
@@ -76,6 +75,4 @@ void BM_RecomputeAllRegions(benchmark::State& state) {
 BENCHMARK(BM_RaiseWindow)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecomputeAllRegions)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  return RunBenchmarksOnToolkit(argc, argv);
-}
+int main(int argc, char** argv) { return RunBenchmarksOnToolkit(argc, argv); }

@@ -25,8 +25,7 @@ std::unique_ptr<Backend> create_offscreen(std::optional<std::string_view> option
   if (!option) return std::make_unique<OffscreenBackend>(32);
   for (int depth : {8, 15, 16, 24, 32})
     if (*option == std::to_string(depth)) return std::make_unique<OffscreenBackend>(depth);
-  error = "host back end \"offscreen\" has no depth \"" + std::string(*option) +
-          "\" (8, 15, 16, 24 or 32)";
+  error = "host back end \"offscreen\" has no depth \"" + std::string(*option) + "\" (8, 15, 16, 24 or 32)";
   return nullptr;
 }
 

@@ -17,9 +17,9 @@ namespace host {
 
 struct FrameFormat {
   int width = 0, height = 0;
-  int bits_per_pixel = 0;   // 8, 16, 24 or 32
+  int bits_per_pixel = 0;  // 8, 16, 24 or 32
   int bytes_per_pixel = 0;
-  int pitch = 0;            // bytes per row, rows top-down
+  int pitch = 0;                             // bytes per row, rows top-down
   uint32_t rmask = 0, gmask = 0, bmask = 0;  // 0 for palette formats
 };
 
@@ -39,9 +39,9 @@ enum PointerButton : int {
 // One input transition as the host saw it, with the words it leaves behind.
 struct InputRecord {
   enum Kind { kPointer, kKey } kind = kPointer;
-  int x = 0, y = 0;          // pointer position in frame-buffer pixels
-  int button_value = 0;      // left 1, right 2, middle 4, release 0, wheel 8 / 16
-  uint32_t key_data = 0;     // Linux key code in bits 16-23
+  int x = 0, y = 0;       // pointer position in frame-buffer pixels
+  int button_value = 0;   // left 1, right 2, middle 4, release 0, wheel 8 / 16
+  uint32_t key_data = 0;  // Linux key code in bits 16-23
   int key_down = 0;
 };
 

@@ -15,10 +15,30 @@ FrameFormat format_of_depth(int depth) {
   FrameFormat f;
   switch (depth) {
     case 8: f.bits_per_pixel = 8; break;
-    case 15: f.bits_per_pixel = 16; f.rmask = 0x7C00; f.gmask = 0x03E0; f.bmask = 0x001F; break;
-    case 16: f.bits_per_pixel = 16; f.rmask = 0xF800; f.gmask = 0x07E0; f.bmask = 0x001F; break;
-    case 24: f.bits_per_pixel = 24; f.rmask = 0xFF0000; f.gmask = 0xFF00; f.bmask = 0xFF; break;
-    default: f.bits_per_pixel = 32; f.rmask = 0xFF0000; f.gmask = 0xFF00; f.bmask = 0xFF; break;
+    case 15:
+      f.bits_per_pixel = 16;
+      f.rmask = 0x7C00;
+      f.gmask = 0x03E0;
+      f.bmask = 0x001F;
+      break;
+    case 16:
+      f.bits_per_pixel = 16;
+      f.rmask = 0xF800;
+      f.gmask = 0x07E0;
+      f.bmask = 0x001F;
+      break;
+    case 24:
+      f.bits_per_pixel = 24;
+      f.rmask = 0xFF0000;
+      f.gmask = 0xFF00;
+      f.bmask = 0xFF;
+      break;
+    default:
+      f.bits_per_pixel = 32;
+      f.rmask = 0xFF0000;
+      f.gmask = 0xFF00;
+      f.bmask = 0xFF;
+      break;
   }
   f.bytes_per_pixel = f.bits_per_pixel / 8;
   return f;
@@ -34,8 +54,7 @@ OffscreenBackend* OffscreenBackend::active() { return active_backend.load(); }
 
 bool OffscreenBackend::open(int width, int height, std::string& error) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    error = "off-screen frame size " + std::to_string(width) + " x " + std::to_string(height) +
-            " out of range";
+    error = "off-screen frame size " + std::to_string(width) + " x " + std::to_string(height) + " out of range";
     return false;
   }
   format_ = format_of_depth(depth_);
@@ -72,9 +91,7 @@ void OffscreenBackend::inject_pointer(int x, int y) {
   post_pointer_move(x, y);
 }
 
-void OffscreenBackend::inject_button(int button, bool pressed) {
-  post_button(button, pressed, pointer_x_, pointer_y_);
-}
+void OffscreenBackend::inject_button(int button, bool pressed) { post_button(button, pressed, pointer_x_, pointer_y_); }
 
 void OffscreenBackend::inject_key(int code, bool down) { post_key(code, down); }
 

@@ -25,16 +25,14 @@ uint8_t widen_channel(uint32_t pixel, uint32_t mask) {
   if (bits >= 8) return uint8_t(value >> (bits - 8));
   // Repeat the channel's bits from the top down until 8 are filled.
   uint32_t wide = 0;
-  for (int filled = 0; filled < 8; filled += bits)
-    wide = (wide << bits) | value;
+  for (int filled = 0; filled < 8; filled += bits) wide = (wide << bits) | value;
   int total = ((7 + bits) / bits) * bits;
   return uint8_t(wide >> (total - 8));
 }
 
 }  // namespace
 
-void pixel_to_rgb(const FrameFormat& format, uint32_t pixel,
-                  const PaletteEntry* palette, uint8_t rgb[3]) {
+void pixel_to_rgb(const FrameFormat& format, uint32_t pixel, const PaletteEntry* palette, uint8_t rgb[3]) {
   if (format.rmask == 0 && format.gmask == 0 && format.bmask == 0) {
     if (!palette || pixel > 255) {
       rgb[0] = rgb[1] = rgb[2] = 0;
@@ -58,8 +56,7 @@ uint32_t read_pixel(const FrameFormat& format, const uint8_t* pixels, int x, int
   return value;
 }
 
-std::vector<uint8_t> frame_to_rgb(const FrameFormat& format, const uint8_t* pixels,
-                                  const PaletteEntry* palette) {
+std::vector<uint8_t> frame_to_rgb(const FrameFormat& format, const uint8_t* pixels, const PaletteEntry* palette) {
   std::vector<uint8_t> rgb(size_t(format.width) * format.height * 3);
   uint8_t* out = rgb.data();
   for (int y = 0; y < format.height; ++y)
@@ -68,8 +65,7 @@ std::vector<uint8_t> frame_to_rgb(const FrameFormat& format, const uint8_t* pixe
   return rgb;
 }
 
-bool write_png(const std::string& path, int width, int height,
-               const std::vector<uint8_t>& rgb, std::string& error) {
+bool write_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error) {
   if (width <= 0 || height <= 0 || rgb.size() < size_t(width) * height * 3) {
     error = "no picture to write to " + path;
     return false;
@@ -87,16 +83,15 @@ bool write_png(const std::string& path, int width, int height,
     return false;
   }
   std::vector<png_bytep> rows(height);
-  for (int y = 0; y < height; ++y)
-    rows[y] = const_cast<png_bytep>(rgb.data() + size_t(y) * width * 3);
+  for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(rgb.data() + size_t(y) * width * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     error = "cannot encode " + path;
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);

@@ -8,11 +8,36 @@ constexpr int kSuperLeft = 125, kSuperRight = 126;
 
 // Linux codes of the host keys that are read with Super held.
 enum HostKey : int {
-  kEnter = 28, kKeypadStar = 55, kKeypadMinus = 74, kKeypadPlus = 78, kKeypadEnter = 96, kKeypadSlash = 98,
-  kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68, kF11 = 87, kF12 = 88,
-  kUp = 103, kLeft = 105, kRight = 106, kDown = 108,
-  kA = 30, kC = 46, kD = 32, kE = 18, kH = 35, kK = 37, kL = 38, kM = 50, kN = 49, kO = 24, kP = 25, kS = 31,
-  kV = 47, kX = 45,
+  kEnter = 28,
+  kKeypadStar = 55,
+  kKeypadMinus = 74,
+  kKeypadPlus = 78,
+  kKeypadEnter = 96,
+  kKeypadSlash = 98,
+  kF7 = 65,
+  kF8 = 66,
+  kF9 = 67,
+  kF10 = 68,
+  kF11 = 87,
+  kF12 = 88,
+  kUp = 103,
+  kLeft = 105,
+  kRight = 106,
+  kDown = 108,
+  kA = 30,
+  kC = 46,
+  kD = 32,
+  kE = 18,
+  kH = 35,
+  kK = 37,
+  kL = 38,
+  kM = 50,
+  kN = 49,
+  kO = 24,
+  kP = 25,
+  kS = 31,
+  kV = 47,
+  kX = 45,
 };
 
 // The recorder code of a keypad digit (1-9, 0), or 0.
@@ -52,20 +77,20 @@ int speed_key(int code) {
 // The panel's named keys, or 0.
 int named_key(int code) {
   switch (code) {
-    case kP: return 120;  // power
-    case kLeft: return 129;  // jump back
+    case kP: return 120;      // power
+    case kLeft: return 129;   // jump back
     case kRight: return 130;  // jump forward
-    case kE: return 147;  // modify
-    case kV: return 150;  // play
-    case kL: return 151;  // lock, voice
-    case kK: return 152;  // playback's lock, a camera's network
-    case kD: return 153;  // delete
-    case kC: return 154;  // the row's check box
-    case kA: return 155;  // every row's check box
-    case kH: return 156;  // hide the soft keyboard, next tab
-    case kO: return 157;  // output switch
-    case kDown: return 178;  // next item
-    case kUp: return 179;  // previous item
+    case kE: return 147;      // modify
+    case kV: return 150;      // play
+    case kL: return 151;      // lock, voice
+    case kK: return 152;      // playback's lock, a camera's network
+    case kD: return 153;      // delete
+    case kC: return 154;      // the row's check box
+    case kA: return 155;      // every row's check box
+    case kH: return 156;      // hide the soft keyboard, next tab
+    case kO: return 157;      // output switch
+    case kDown: return 178;   // next item
+    case kUp: return 179;     // previous item
     case kEnter:
     case kKeypadEnter: return 180;
     case kX: return 183;  // mark
@@ -78,7 +103,7 @@ int named_key(int code) {
 
 // The recorder code of a key pressed with Super held, or 0 for none.
 int with_super(int code) {
-  if (code >= 2 && code <= 11) return 131 + (code - 2);  // 1-9, 0
+  if (code >= 2 && code <= 11) return 131 + (code - 2);    // 1-9, 0
   if (code >= 59 && code <= 64) return 141 + (code - 59);  // F1-F6
   if (const int digit = keypad_digit(code)) return digit;
   if (const int speed = speed_key(code)) return speed;

@@ -24,8 +24,7 @@ void show_row(uint8_t* out, const uint8_t* video, int count, uint32_t colour_bit
 
 }  // namespace
 
-void VideoLayer::set(const FrameFormat& frame, int x, int y, int width, int height, const uint8_t* pixels,
-                     int pitch) {
+void VideoLayer::set(const FrameFormat& frame, int x, int y, int width, int height, const uint8_t* pixels, int pitch) {
   std::lock_guard lock(mutex_);
   pixels_.clear();
   if (!pixels || frame.rmask == 0) return;
@@ -35,8 +34,7 @@ void VideoLayer::set(const FrameFormat& frame, int x, int y, int width, int heig
   if (left >= right) return;
   for (int row = std::max(y, 0); row < std::min(y + height, frame.height); ++row) {
     const uint8_t* from = pixels + size_t(row - y) * pitch + size_t(left - x) * bytes;
-    std::memcpy(pixels_.data() + size_t(row) * frame.pitch + size_t(left) * bytes, from,
-                size_t(right - left) * bytes);
+    std::memcpy(pixels_.data() + size_t(row) * frame.pitch + size_t(left) * bytes, from, size_t(right - left) * bytes);
   }
 }
 

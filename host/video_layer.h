@@ -18,8 +18,7 @@ class VideoLayer {
   // Copies a rectangle of the frame into out (a buffer of the frame's
   // layout) as the display shows it: key-colour pixels give the layer's.
   // Palette frames have no key colour here and are copied as they are.
-  void show(const FrameFormat& frame, const uint8_t* pixels, uint8_t* out, int x, int y, int width,
-            int height) const;
+  void show(const FrameFormat& frame, const uint8_t* pixels, uint8_t* out, int x, int y, int width, int height) const;
 
  private:
   mutable std::mutex mutex_;

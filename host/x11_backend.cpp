@@ -41,8 +41,7 @@ int on_x_error(Display* display, XErrorEvent* event) {
   }
   char text[160];
   XGetErrorText(display, event->error_code, text, sizeof text);
-  std::fprintf(stderr, "LumGUI: X error: %s (request %d.%d)\n", text, event->request_code,
-               event->minor_code);
+  std::fprintf(stderr, "LumGUI: X error: %s (request %d.%d)\n", text, event->request_code, event->minor_code);
   return 0;
 }
 
@@ -98,8 +97,7 @@ bool X11Backend::open(int width, int height, std::string& error) {
   x_->visual = DefaultVisual(d, screen);
   x_->depth = DefaultDepth(d, screen);
   if (x_->visual->c_class != TrueColor || x_->depth < 15) {
-    error = "X screen of depth " + std::to_string(x_->depth) +
-            " is not a true-colour screen of 15, 16, 24 or 32 bits";
+    error = "X screen of depth " + std::to_string(x_->depth) + " is not a true-colour screen of 15, 16, 24 or 32 bits";
     release();
     return false;
   }
@@ -201,8 +199,8 @@ void X11Backend::create_window(int width, int height) {
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(d, screen);
   attributes.cursor = x_->cursor;  // the toolkit draws its own pointer
-  attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                          ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
+  attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                          PointerMotionMask | StructureNotifyMask;
   window_ = XCreateWindow(d, root, 0, 0, width, height, 0, x_->depth, InputOutput, x_->visual,
                           CWBackPixel | CWCursor | CWEventMask, &attributes);
 
@@ -350,14 +348,12 @@ void X11Backend::handle_event(void* raw) {
     case KeyRelease: {
       int code = int(event.xkey.keycode) - 8;
       if (code < 0) break;
-      if (event.type == KeyRelease && !x_->detectable_repeat &&
-          XEventsQueued(d, QueuedAfterReading)) {
+      if (event.type == KeyRelease && !x_->detectable_repeat && XEventsQueued(d, QueuedAfterReading)) {
         // Without detectable repeat a held key sends release+press pairs; the
         // release of such a pair is not a real one.
         XEvent next;
         XPeekEvent(d, &next);
-        if (next.type == KeyPress && next.xkey.time == event.xkey.time &&
-            next.xkey.keycode == event.xkey.keycode)
+        if (next.type == KeyPress && next.xkey.time == event.xkey.time && next.xkey.keycode == event.xkey.keycode)
           break;
       }
       const int posted = recorder_keys_.translate(code, event.type == KeyPress);
@@ -366,22 +362,17 @@ void X11Backend::handle_event(void* raw) {
     }
     case ButtonPress:
     case ButtonRelease:
-      post_button(int(event.xbutton.button), event.type == ButtonPress, event.xbutton.x,
-                  event.xbutton.y);
+      post_button(int(event.xbutton.button), event.type == ButtonPress, event.xbutton.x, event.xbutton.y);
       break;
-    case MotionNotify:
-      post_pointer_move(event.xmotion.x, event.xmotion.y);
-      break;
+    case MotionNotify: post_pointer_move(event.xmotion.x, event.xmotion.y); break;
     case ClientMessage:
-      if (event.xclient.message_type == x_->wm_protocols &&
-          Atom(event.xclient.data.l[0]) == x_->wm_delete)
+      if (event.xclient.message_type == x_->wm_protocols && Atom(event.xclient.data.l[0]) == x_->wm_delete)
         end_process();
       break;
     case DestroyNotify:
       if (event.xdestroywindow.window == window_) end_process();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -408,8 +399,7 @@ struct UntrackedReads {
 // update of its area.
 void X11Backend::copy_to_screen(const Rect& r) {
   [[maybe_unused]] const UntrackedReads scan_out;
-  video_layer().show(format_, frame_.data(), reinterpret_cast<uint8_t*>(x_->image->data), r.x, r.y, r.width,
-                     r.height);
+  video_layer().show(format_, frame_.data(), reinterpret_cast<uint8_t*>(x_->image->data), r.x, r.y, r.width, r.height);
 }
 
 void X11Backend::push(const std::vector<Rect>& rects) {

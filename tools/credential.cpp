@@ -27,8 +27,8 @@ bool make(char* out, size_t size) {
   char salt_text[64], hash_text[64];
   sodium_bin2base64(salt_text, sizeof salt_text, salt, sizeof salt, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
   sodium_bin2base64(hash_text, sizeof hash_text, hash, sizeof hash, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
-  const int length = std::snprintf(out, size, "$argon2id$v=19$m=%zu,t=%llu,p=1$%s$%s", memory / 1024, ops,
-                                   salt_text, hash_text);
+  const int length =
+      std::snprintf(out, size, "$argon2id$v=19$m=%zu,t=%llu,p=1$%s$%s", memory / 1024, ops, salt_text, hash_text);
   return length > 0 && size_t(length) < size &&
          crypto_pwhash_str_verify(out, BUILTIN_ACCOUNT_PASSWORD, std::strlen(BUILTIN_ACCOUNT_PASSWORD)) == 0 &&
          crypto_pwhash_str_needs_rehash(out, ops, memory) == 0;

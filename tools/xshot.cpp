@@ -21,8 +21,7 @@ int on_x_error(Display*, XErrorEvent*) {
 
 bool is_lumgui_window(Display* d, Window w) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable)
-    return false;
+  if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable) return false;
   char* title = nullptr;
   bool match = XFetchName(d, w, &title) && title && std::strcmp(title, "LumGUI") == 0;
   if (title) XFree(title);

@@ -17,8 +17,8 @@ struct area_zone {
 
 // How a page draws its area.
 enum class area_look {
-  kMotion,   // cells outlined only on a full repaint; zones framed
-  kMasked,   // cells and zones filled with the window background and framed
+  kMotion,  // cells outlined only on a full repaint; zones framed
+  kMasked,  // cells and zones filled with the window background and framed
 };
 
 struct area_editor {

@@ -97,9 +97,7 @@ void set_editor_sizes(area_editor& e, const motion_capability& c) {
 
 bool is_grid_mode(const area_editor& e) { return e.capability && e.capability->mode == MOTION_AREA_MODE_GRID; }
 
-int zone_count(const area_editor& e) {
-  return e.capability ? std::min<int>(e.capability->zone_count, e.max_zones) : 0;
-}
+int zone_count(const area_editor& e) { return e.capability ? std::min<int>(e.capability->zone_count, e.max_zones) : 0; }
 
 Rect editor_live_box(const area_editor& e, int output) {
   Rect box{};
@@ -109,9 +107,7 @@ Rect editor_live_box(const area_editor& e, int output) {
 
 void repaint_live_box(area_editor& e, bool erase) { InvalidateRect(e.tab, &e.live_box_rect, erase ? TRUE : FALSE); }
 
-void enable_apply_of(const area_editor& e) {
-  SendMessage(GetDlgItem(e.tab, PAGE_ID_APPLY), MSG_SET_ENABLED, 1, 0);
-}
+void enable_apply_of(const area_editor& e) { SendMessage(GetDlgItem(e.tab, PAGE_ID_APPLY), MSG_SET_ENABLED, 1, 0); }
 
 int grid_editor_hit(const area_editor& e, int x, int y) {
   Rect box{};

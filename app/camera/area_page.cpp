@@ -6,16 +6,16 @@
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "camera/dialog_items.h"
-#include "core/copychan.h"
 #include "core/app_messages.h"
 #include "core/channel_grid.h"
+#include "core/copychan.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/rights.h"
 #include "core/page_procs.h"
+#include "core/rights.h"
 #include "network/handleset_dialog.h"
 
 namespace {
@@ -75,9 +75,9 @@ void create_area_controls(const area_page_kind& kind, HWND tab) {
     for (int i = 0; i < 4 && kind.first_zone_button; ++i) {
       char key[32];
       std::snprintf(key, sizeof key, "clearzone%d", i + 1);
-      const HWND button = create_item_control(tab, kind.section, key, "button", kHiddenPictureButton,
-                                              kind.first_zone_button + i,
-                                              reinterpret_cast<LPARAM>(&s.zone_pictures[i]));
+      const HWND button =
+          create_item_control(tab, kind.section, key, "button", kHiddenPictureButton, kind.first_zone_button + i,
+                              reinterpret_cast<LPARAM>(&s.zone_pictures[i]));
       SetWindowSkinBitmaps(button, &s.zone_pictures[i], nullptr, 1);
     }
   }
@@ -289,7 +289,8 @@ int load_area_page_channel(const area_page_kind& kind, int channel) {
   area_page_state& s = state_of(kind);
   if (channel >= 1 && channel <= CAMERA_SLOTS && s.slots[channel - 1].valid) {
     s.working = s.slots[channel - 1].settings;
-    if (kind.keeps_holiday) std::copy(std::begin(s.slots[channel - 1].holiday), std::end(s.slots[channel - 1].holiday), s.holiday);
+    if (kind.keeps_holiday)
+      std::copy(std::begin(s.slots[channel - 1].holiday), std::end(s.slots[channel - 1].holiday), s.holiday);
   } else {
     get_output_session(main_output);
     s.working = default_camera_settings(channel);
@@ -350,9 +351,7 @@ LRESULT area_page_tab_proc(const area_page_kind& kind, HWND tab, int message, WP
   area_editor& e = editor_of(kind);
   const int x = static_cast<int>(lParam & 0xFFFF), y = static_cast<int>((lParam >> 16) & 0xFFFF);
   switch (message) {
-    case MSG_PAGE_CREATED:
-      area_page_created(kind, tab);
-      break;
+    case MSG_PAGE_CREATED: area_page_created(kind, tab); break;
     case MSG_LEFT_BUTTON_PRESSED:
       if (SendMessage(GetDlgItem(tab, kind.camera_id), MSG_CB_IS_POINTER_IN_DROP, 0, 0) == 1) break;
       if (area_allowed(kind)) area_editor_button_down(e, x, y);
@@ -368,9 +367,7 @@ LRESULT area_page_tab_proc(const area_page_kind& kind, HWND tab, int message, WP
       erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kind.section);
       e.cells_repaint_pending = true;
       return 0;
-    case MSG_DRAW_CLIENT:
-      area_editor_paint(e);
-      return 0;
+    case MSG_DRAW_CLIENT: area_editor_paint(e); return 0;
     case MSG_ITEM_COMMAND:
       on_area_command(kind, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       break;
@@ -383,12 +380,9 @@ LRESULT area_page_tab_proc(const area_page_kind& kind, HWND tab, int message, WP
     case MSG_TIMER_FIRED:
       if (kind.has_timer && wParam == TIMER_MOTION_AREA) grid_editor_on_timer(e);
       break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    default:
-      break;
+    case MSG_PAGE_VISIBILITY: return 1;
+    case MSG_PAGE_COMMAND: return 0;
+    default: break;
   }
   return DefaultPageProc(tab, message, wParam, lParam);
 }

@@ -33,8 +33,8 @@ struct area_page_kind {
   const char* enable_key;
   int camera_id, enable_id, handle_id, sensitivity_id;  // 0: no such control
   int fullscr_id, clearall_id, clear_area_id, first_zone_button;
-  int feature;         // of the camera list
-  int handle_source;   // of the linkage dialog
+  int feature;        // of the camera list
+  int handle_source;  // of the linkage dialog
   area_look look;
   int max_zones;
   const char* clear_caption_key;

@@ -130,26 +130,93 @@ motion_capability motion_capability_of(int channel) {
   return c;
 }
 
-const area_page_kind motionset_kind{
-    "motionset", "motionen", MOTIONSET_CAMERA_ID, MOTIONSET_ENABLE_ID, MOTIONSET_HANDLE_ID, MOTIONSET_SENSITIVITY_ID,
-    MOTIONSET_FULLSCR_ID, MOTIONSET_CLEARALL_ID, MOTIONSET_CLEAR_AREA_ID, MOTIONSET_ZONE_ID, 4, HANDLE_SRC_MOTION,
-    area_look::kMotion, 4, "clearzone%d", "addzone%d", true, true, false, &motionset_page, motion_area, motion_save,
-    motion_show, motion_copy, motion_capability_of, motion_sensitivity_changed, true};
+const area_page_kind motionset_kind{"motionset",
+                                    "motionen",
+                                    MOTIONSET_CAMERA_ID,
+                                    MOTIONSET_ENABLE_ID,
+                                    MOTIONSET_HANDLE_ID,
+                                    MOTIONSET_SENSITIVITY_ID,
+                                    MOTIONSET_FULLSCR_ID,
+                                    MOTIONSET_CLEARALL_ID,
+                                    MOTIONSET_CLEAR_AREA_ID,
+                                    MOTIONSET_ZONE_ID,
+                                    4,
+                                    HANDLE_SRC_MOTION,
+                                    area_look::kMotion,
+                                    4,
+                                    "clearzone%d",
+                                    "addzone%d",
+                                    true,
+                                    true,
+                                    false,
+                                    &motionset_page,
+                                    motion_area,
+                                    motion_save,
+                                    motion_show,
+                                    motion_copy,
+                                    motion_capability_of,
+                                    motion_sensitivity_changed,
+                                    true};
 
-const area_page_kind privacyset_kind{
-    "privacyset", "privacyen", PRIVACYSET_CAMERA_ID, PRIVACYSET_ENABLE_ID, 0, 0, PRIVACYSET_FULLSCR_ID,
-    PRIVACYSET_CLEARALL_ID, PRIVACYSET_CLEAR_AREA_ID, PRIVACYSET_ZONE_ID, 5, 0, area_look::kMasked, 4,
-    "clearzone%d", "addzone%d", false, false, false, &privacyset_page, privacy_area, privacy_save, privacy_show,
-    privacy_copy, privacy_capability_of, nullptr, false};
+const area_page_kind privacyset_kind{"privacyset",
+                                     "privacyen",
+                                     PRIVACYSET_CAMERA_ID,
+                                     PRIVACYSET_ENABLE_ID,
+                                     0,
+                                     0,
+                                     PRIVACYSET_FULLSCR_ID,
+                                     PRIVACYSET_CLEARALL_ID,
+                                     PRIVACYSET_CLEAR_AREA_ID,
+                                     PRIVACYSET_ZONE_ID,
+                                     5,
+                                     0,
+                                     area_look::kMasked,
+                                     4,
+                                     "clearzone%d",
+                                     "addzone%d",
+                                     false,
+                                     false,
+                                     false,
+                                     &privacyset_page,
+                                     privacy_area,
+                                     privacy_save,
+                                     privacy_show,
+                                     privacy_copy,
+                                     privacy_capability_of,
+                                     nullptr,
+                                     false};
 
-const area_page_kind videotamperset_kind{
-    "videotamperset", "tamperen", TAMPERSET_CAMERA_ID, TAMPERSET_ENABLE_ID, TAMPERSET_HANDLE_ID,
-    TAMPERSET_SENSITIVITY_ID, TAMPERSET_FULLSCR_ID, TAMPERSET_CLEARALL_ID, TAMPERSET_CLEAR_AREA_ID, 0, 6,
-    HANDLE_SRC_TAMPER, area_look::kMasked, 1, "clearallarea", "addallarea", true, false, true,
-    &videotamperset_page, tamper_area, tamper_save, tamper_show, tamper_copy, tamper_capability_of,
-    tamper_sensitivity_changed, false};
+const area_page_kind videotamperset_kind{"videotamperset",
+                                         "tamperen",
+                                         TAMPERSET_CAMERA_ID,
+                                         TAMPERSET_ENABLE_ID,
+                                         TAMPERSET_HANDLE_ID,
+                                         TAMPERSET_SENSITIVITY_ID,
+                                         TAMPERSET_FULLSCR_ID,
+                                         TAMPERSET_CLEARALL_ID,
+                                         TAMPERSET_CLEAR_AREA_ID,
+                                         0,
+                                         6,
+                                         HANDLE_SRC_TAMPER,
+                                         area_look::kMasked,
+                                         1,
+                                         "clearallarea",
+                                         "addallarea",
+                                         true,
+                                         false,
+                                         true,
+                                         &videotamperset_page,
+                                         tamper_area,
+                                         tamper_save,
+                                         tamper_show,
+                                         tamper_copy,
+                                         tamper_capability_of,
+                                         tamper_sensitivity_changed,
+                                         false};
 
-HWND open_motionset(HWND menu) { return open_camera_subpage(menu, "motionset", "win_motionset", kMotionVisit, motionset_proc); }
+HWND open_motionset(HWND menu) {
+  return open_camera_subpage(menu, "motionset", "win_motionset", kMotionVisit, motionset_proc);
+}
 HWND open_privacyset(HWND menu) {
   return open_camera_subpage(menu, "privacyset", "win_privacyset", kPrivacyVisit, privacyset_proc);
 }

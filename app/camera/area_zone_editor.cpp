@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "camera/area_editor.h"
-#include "core/area_geometry.h"
 #include "camera/camera_page_frame.h"
+#include "core/area_geometry.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
@@ -46,9 +46,7 @@ bool has_step_x(const area_editor& e) { return e.capability && e.capability->ste
 bool has_step_y(const area_editor& e) { return e.capability && e.capability->step_y > 1; }
 bool has_step(const area_editor& e) { return has_step_x(e) || has_step_y(e); }
 
-int zone_button(const area_editor& e, int i) {
-  return e.first_zone_button ? e.first_zone_button + i : e.clear_area_id;
-}
+int zone_button(const area_editor& e, int i) { return e.first_zone_button ? e.first_zone_button + i : e.clear_area_id; }
 
 void set_zone_caption(const area_editor& e, int i, bool add) {
   char key[32];
@@ -101,19 +99,14 @@ bool in_inner_area(const area_zone& z, int px, int py, int t) {
 
 int cursor_of(int mode) {
   switch (mode) {
-    case AREA_DRAG_MOVE:
-      return 4;
+    case AREA_DRAG_MOVE: return 4;
     case AREA_DRAG_TOP_LEFT:
-    case AREA_DRAG_BOTTOM_RIGHT:
-      return 5;
+    case AREA_DRAG_BOTTOM_RIGHT: return 5;
     case AREA_DRAG_TOP_RIGHT:
-    case AREA_DRAG_BOTTOM_LEFT:
-      return 6;
+    case AREA_DRAG_BOTTOM_LEFT: return 6;
     case AREA_DRAG_LEFT:
-    case AREA_DRAG_RIGHT:
-      return 7;
-    default:
-      return 8;
+    case AREA_DRAG_RIGHT: return 7;
+    default: return 8;
   }
 }
 
@@ -191,7 +184,8 @@ void zone_editor_store(area_editor& e) {
   const motion_capability cap = e.capability ? *e.capability : motion_capability{};
   auto remap = [](uint16_t& stored, int pixel, int origin, int size, int reference) {
     if (size <= 0 || reference <= 0) return;
-    if (stored * size / reference + origin != pixel) stored = static_cast<uint16_t>((pixel - origin) * reference / size);
+    if (stored * size / reference + origin != pixel)
+      stored = static_cast<uint16_t>((pixel - origin) * reference / size);
   };
   for (int i = 0; i < zone_count(e); ++i) {
     const area_zone& shown = e.zones[i];

@@ -7,16 +7,16 @@
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "camera/dialog_items.h"
-#include "core/copychan.h"
 #include "core/channel_grid.h"
+#include "core/copychan.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/rights.h"
 #include "network/handleset_dialog.h"
-#include "core/page_procs.h"
 
 int32_t vcadetectionset_camera = -1;
 vca_config vcadetectionset_working{};
@@ -67,8 +67,14 @@ struct EventPageKind {
 // record is started, loaded, shown, read and handed on.
 struct VcaPage {
   using Record = vca_config;
-  static constexpr EventPageKind kind{"vcadetectionset", "enable", EVENTPAGE_CAMERA_ID, EVENTPAGE_ENABLE_ID,
-                                      EVENTPAGE_HANDLE_ID, HANDLE_SRC_VCA, false, false};
+  static constexpr EventPageKind kind{"vcadetectionset",
+                                      "enable",
+                                      EVENTPAGE_CAMERA_ID,
+                                      EVENTPAGE_ENABLE_ID,
+                                      EVENTPAGE_HANDLE_ID,
+                                      HANDLE_SRC_VCA,
+                                      false,
+                                      false};
   static inline HandleFaces faces;
   static int32_t& camera() { return vcadetectionset_camera; }
   static Record& working() { return vcadetectionset_working; }
@@ -98,8 +104,14 @@ struct VcaPage {
 
 struct DiagnosisPage {
   using Record = diagnosis_config;
-  static constexpr EventPageKind kind{"videodiagnosisset", "diagnosisen", DIAGNOSIS_CAMERA_ID, DIAGNOSIS_ENABLE_ID,
-                                      DIAGNOSIS_HANDLE_ID, HANDLE_SRC_DIAGNOSIS, true, true};
+  static constexpr EventPageKind kind{"videodiagnosisset",
+                                      "diagnosisen",
+                                      DIAGNOSIS_CAMERA_ID,
+                                      DIAGNOSIS_ENABLE_ID,
+                                      DIAGNOSIS_HANDLE_ID,
+                                      HANDLE_SRC_DIAGNOSIS,
+                                      true,
+                                      true};
   static inline HandleFaces faces;
   static int32_t& camera() { return videodiagnosisset_camera; }
   static Record& working() { return videodiagnosisset_working; }
@@ -133,8 +145,9 @@ struct DiagnosisPage {
 
 struct LossPage {
   using Record = camera_settings;
-  static constexpr EventPageKind kind{"videolossset", "lossen", EVENTPAGE_CAMERA_ID, EVENTPAGE_ENABLE_ID,
-                                      EVENTPAGE_HANDLE_ID, HANDLE_SRC_VIDEOLOSS, true, false};
+  static constexpr EventPageKind kind{
+      "videolossset", "lossen", EVENTPAGE_CAMERA_ID, EVENTPAGE_ENABLE_ID, EVENTPAGE_HANDLE_ID, HANDLE_SRC_VIDEOLOSS,
+      true,           false};
   static inline HandleFaces faces;
   static int32_t& camera() { return videolossset_camera; }
   static Record& working() { return videolossset_working; }
@@ -232,10 +245,12 @@ void on_kind_row(HWND tab, const KindRow& row, int id, int code) {
     enable_apply_button(tab);
   } else if (id == bar_of(row)) {
     if (code == NOTIFY_TB_CHANGED) return;
-    send_item(tab, spin_of(row), MSG_CB_SPIN_SET_VALUE, static_cast<WPARAM>(send_item(tab, bar_of(row), MSG_TB_GET_POS)));
+    send_item(tab, spin_of(row), MSG_CB_SPIN_SET_VALUE,
+              static_cast<WPARAM>(send_item(tab, bar_of(row), MSG_TB_GET_POS)));
     if (code == NOTIFY_TB_DRAG_END || code == NOTIFY_TB_KEY_MOVE) enable_apply_button(tab);
   } else if (code == NOTIFY_CB_CHANGED || code == NOTIFY_CB_BUTTON_UP || code == NOTIFY_CB_SPIN_KEY) {
-    send_item(tab, bar_of(row), MSG_TB_SET_POS, static_cast<WPARAM>(send_item(tab, spin_of(row), MSG_CB_SPIN_GET_VALUE)));
+    send_item(tab, bar_of(row), MSG_TB_SET_POS,
+              static_cast<WPARAM>(send_item(tab, spin_of(row), MSG_CB_SPIN_GET_VALUE)));
     enable_apply_button(tab);
   }
 }
@@ -403,9 +418,9 @@ void create_handle_button(HWND tab) {
   HandleFaces& f = Page::faces;
   const ControlLayout* item = layout_item(Page::kind.section, "handle");
   if (!item) return;
-  const HWND button = create_labelled_control(item->w, 0x590000, "button", item->caption, kPictureButton,
-                                              Page::kind.handle_id, item->x, item->y, item->h, tab,
-                                              reinterpret_cast<LPARAM>(&f.normal));
+  const HWND button =
+      create_labelled_control(item->w, 0x590000, "button", item->caption, kPictureButton, Page::kind.handle_id, item->x,
+                              item->y, item->h, tab, reinterpret_cast<LPARAM>(&f.normal));
   SetWindowSkinBitmaps(button, &f.normal, &f.background, 1);
   SetWindowSkinBitmaps(button, &f.normal, &f.background, 2);
   SetWindowSkinBitmaps(button, &f.disabled, &f.background, 3);
@@ -444,7 +459,8 @@ void on_event_page_created(HWND tab) {
 template <class Page>
 void paint_event_tab(HWND tab) {
   const HDC dc = BeginPaint(tab);
-  if (Rect box{}; camera_live_box(tab, Page::kind.section, current_output, &box)) paint_live_box(tab, dc, box, Page::camera());
+  if (Rect box{}; camera_live_box(tab, Page::kind.section, current_output, &box))
+    paint_live_box(tab, dc, box, Page::camera());
   EndPaint(tab, dc);
 }
 
@@ -459,8 +475,8 @@ LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 const camera_page_desc kVcaDesc{VcaPage::kind.section, vcadetectionset_base_proc, close_camera_subpage, nullptr};
-const camera_page_desc kDiagnosisDesc{DiagnosisPage::kind.section, videodiagnosisset_base_proc,
-                                      close_camera_subpage, nullptr};
+const camera_page_desc kDiagnosisDesc{DiagnosisPage::kind.section, videodiagnosisset_base_proc, close_camera_subpage,
+                                      nullptr};
 const camera_page_desc kLossDesc{LossPage::kind.section, videolossset_base_proc, close_camera_subpage, nullptr};
 
 }  // namespace

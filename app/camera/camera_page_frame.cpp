@@ -8,9 +8,9 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "lumgui/skin.h"
 #include "core/page_procs.h"
 #include "core/video_output.h"
+#include "lumgui/skin.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ void paint_live_box(HWND tab, HDC dc, const Rect& box, int channel) {
   ClientToScreen(tab, &on_screen.right, &on_screen.bottom);
   show_channel_in_box(channel, on_screen);
   if ((camera_option_flags() & CAMERA_OPTION_LIVE_BOX) && MsgBoxState.load() != 0) {
-    const auto active =
-        static_cast<HWND>(SendMessage(__gui_hwnd_desktop, MSG_DESK_GET_ACTIVE_WINDOW, 0, 0));
+    const auto active = static_cast<HWND>(SendMessage(__gui_hwnd_desktop, MSG_DESK_GET_ACTIVE_WINDOW, 0, 0));
     if (active && active != HWND_INVALID) InvalidateRect(active, nullptr, TRUE);
   }
 }
@@ -92,24 +91,16 @@ LRESULT camera_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, c
     case MSG_KEY_PRESSED:
       if (cameramenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
       break;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      desc.close(page);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
+    case MSG_ERASE_BACKGROUND: return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(page); return 0;
+    case MSG_CLOSE_REQUEST: desc.close(page); return 0;
+    case MSG_DRAW_CLIENT: EndPaint(page, BeginPaint(page)); break;
     case MSG_FRAME_LEFT_RELEASED:
       if (desc.frame_release) {
         if (const HWND tab = camera_active_tab(page); tab != HWND_INVALID) desc.frame_release(tab);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return DefaultWindowProc(page, message, wParam, lParam);
 }

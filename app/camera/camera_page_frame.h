@@ -33,7 +33,7 @@ int scale_design_height(int value);
 struct camera_page_desc {
   const char* section;  // also the key of "tab_<section>" and "tab_<section>_base"
   WNDPROC tab_proc;
-  void (*close)(HWND page);  // MSG_CLOSE_REQUEST
+  void (*close)(HWND page);         // MSG_CLOSE_REQUEST
   void (*frame_release)(HWND tab);  // a release outside the client during a drag; may be null
 };
 // The page window's procedure: page slot, live-video owner, the tab, keys.

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "camera/area_pages.h"
-#include "camera/camera_page_frame.h"
 #include "camera/camera_event_pages.h"
+#include "camera/camera_page_frame.h"
 #include "camera/colorset_page.h"
 #include "camera/ipc_cameras.h"
 #include "camera/osdset_page.h"
@@ -15,10 +15,10 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/ptz_control.h"
 #include "core/rights.h"
-#include "core/page_procs.h"
 
 int32_t cameramenu_current_item = 0;
 
@@ -88,9 +88,9 @@ void create_buttons(HWND menu) {
     if (i == kButtonlessIndex) continue;
     const ControlLayout* item = layout_item(kCameraMenuSection, kItems[i].key);
     if (!item) continue;
-    const HWND button = CreateWindowEx("button", item->caption ? item->caption : "", 0x48008008, 0x500000,
-                                       CAMERAMENU_CAMERASET + i, item->x, item->y, item->w, item->h, menu,
-                                       reinterpret_cast<LPARAM>(&item_pictures[i]));
+    const HWND button =
+        CreateWindowEx("button", item->caption ? item->caption : "", 0x48008008, 0x500000, CAMERAMENU_CAMERASET + i,
+                       item->x, item->y, item->w, item->h, menu, reinterpret_cast<LPARAM>(&item_pictures[i]));
     SetWindowSkinBitmaps(button, &item_pictures[i], nullptr, 1);
     SetWindowSkinBitmaps(button, &item_pictures[i + kItemCount], nullptr, 2);
   }
@@ -98,8 +98,8 @@ void create_buttons(HWND menu) {
     Rect client{};
     GetClientRect(menu, &client);
     const HWND button = CreateWindowEx("button", exit->caption ? exit->caption : "", 0x48008007, 0x500000,
-                                       CAMERAMENU_EXIT, exit->x, client.bottom - kExitRowOffset, exit->w, exit->h,
-                                       menu, reinterpret_cast<LPARAM>(&exit_pictures[0]));
+                                       CAMERAMENU_EXIT, exit->x, client.bottom - kExitRowOffset, exit->w, exit->h, menu,
+                                       reinterpret_cast<LPARAM>(&exit_pictures[0]));
     SetWindowSkinBitmaps(button, &exit_pictures[0], nullptr, 1);
     SetWindowSkinBitmaps(button, &exit_pictures[1], nullptr, 2);
   }
@@ -199,8 +199,8 @@ HWND open_camera_subpage(HWND menu, const char* section, const char* window_key,
 
 void cameramenu_redraw_motion_grid() {
   if (cameramenu_current_item != CAMERAMENU_MOTIONSET || cameramenu_page == HWND_INVALID) return;
-  const HWND tab = static_cast<HWND>(
-      SendMessage(GetDlgItem(cameramenu_page, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE, 0, 0));
+  const HWND tab =
+      static_cast<HWND>(SendMessage(GetDlgItem(cameramenu_page, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE, 0, 0));
   if (tab == HWND_INVALID || !tab) return;
   motionset_redraw_after_box(tab);
 }
@@ -219,9 +219,7 @@ LRESULT cameramenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       if (id >= CAMERAMENU_EXIT && id <= CAMERAMENU_DIAGNOSISSET) cameramenu_on_command(main_output, id);
       break;
     }
-    case MSG_APP_OPEN_ITEM:
-      open_item_page(menu, static_cast<int>(wParam));
-      break;
+    case MSG_APP_OPEN_ITEM: open_item_page(menu, static_cast<int>(wParam)); break;
     default: {
       LRESULT result = 0;
       if (submenu_common_message(menu, message, wParam, lParam, kCameraMenuSection, &cameramenu_window,

@@ -3,10 +3,8 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "camera/ipc_cameras.h"
 #include "camera/dialog_items.h"
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
+#include "camera/ipc_cameras.h"
 #include "core/channel_grid.h"
 #include "core/copy_and_folder_dialogs.h"
 #include "core/device.h"
@@ -14,12 +12,14 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/preview_small.h"
 #include "core/rights.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 #include "lumgui/skin.h"
-#include "core/page_procs.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
 
 int32_t cameraset_grid_bottom = 0;
 preview_config cameraset_layouts[4] = {};
@@ -124,9 +124,17 @@ void create_analog_controls(HWND tab) {
   if (const ControlLayout* item = layout_item(kCameraSetSection, "analogstatus"))
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, CAMERASET_ANALOG_STATUS_ID,
                    item->x, item->y, item->w, item->h, tab, 0);
-  const channel_grid_desc grid{kCameraSetSection, nullptr, tab, "analog_all_analog", "analog_camera",
-                               0x48000003, kScaled, 0xFFFFFFFFu, 8,
-                               get_output_user_index(current_output) != 0 ? 1 : 0, 0};
+  const channel_grid_desc grid{kCameraSetSection,
+                               nullptr,
+                               tab,
+                               "analog_all_analog",
+                               "analog_camera",
+                               0x48000003,
+                               kScaled,
+                               0xFFFFFFFFu,
+                               8,
+                               get_output_user_index(current_output) != 0 ? 1 : 0,
+                               0};
   cameraset_grid_bottom = create_channel_grid(&grid);
 }
 
@@ -212,9 +220,7 @@ void create_imex_controls(HWND tab) {
 
 void on_imex_command(HWND tab, int id, int code) {
   switch (id) {
-    case CAMERASET_REFRESH_ID:
-      show_file_buttons(tab);
-      break;
+    case CAMERASET_REFRESH_ID: show_file_buttons(tab); break;
     case CAMERASET_DEVICE_ID:
       if (code == NOTIFY_CB_SEL_CHANGED) {
         SendMessage(GetDlgItem(tab, CAMERASET_DEVICE_ID), MSG_CB_SELECT_EDIT_TEXT, 0, 0);
@@ -238,11 +244,8 @@ void on_imex_command(HWND tab, int id, int code) {
       show_hint_box(kCameraSetSection, "export_nodevice", tab, BOX_INFORMATION);
       set_busy_cursor(false);
       break;
-    case PAGE_ID_CLOSE:
-      close_camera_menu();
-      break;
-    default:
-      break;
+    case PAGE_ID_CLOSE: close_camera_menu(); break;
+    default: break;
   }
 }
 
@@ -285,23 +288,17 @@ LRESULT cameraset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_KEY_PRESSED:
       if (cameramenu_page_tab_key(static_cast<int>(wParam), page) == 0) return 0;
       break;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
+    case MSG_ERASE_BACKGROUND: return 0;
+    case MSG_DRAW_CLIENT: EndPaint(page, BeginPaint(page)); break;
     case MSG_ITEM_COMMAND:
       if ((wParam & 0xFFFF) == PAGE_PROPSHEET_ID && (wParam >> 16) == NOTIFY_PS_PAGE_CHANGED) on_tab_changed(page);
       break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(page); return 0;
     case MSG_CLOSE_REQUEST:
       ipc_notify_window = HWND_INVALID;
       close_camera_subpage(page);
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefaultWindowProc(page, message, wParam, lParam);
 }

@@ -5,16 +5,16 @@
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "camera/dialog_items.h"
-#include "core/copychan.h"
 #include "core/channel_grid.h"
+#include "core/copychan.h"
 #include "core/device.h"
 #include "core/image_settings.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/rights.h"
 #include "core/page_procs.h"
+#include "core/rights.h"
 
 int32_t colorset_channel = 0;
 camera_settings colorset_working{};
@@ -318,8 +318,8 @@ camera_settings committed_color_record(int channel, const image_section& image) 
 
 bool colorset_wheel_over_row(LPARAM point) {
   static constexpr const char* kKeys[] = {
-      "brightness_btn", "brightness", "brightness_spin", "contrast_btn", "contrast", "contrast_spin",
-      "saturation_btn", "saturation", "saturation_spin", "hue_btn",      "hue",      "hue_spin",
+      "brightness_btn", "brightness", "brightness_spin", "contrast_btn",  "contrast",  "contrast_spin",
+      "saturation_btn", "saturation", "saturation_spin", "hue_btn",       "hue",       "hue_spin",
       "sharpness_btn",  "sharpness",  "sharpness_spin",  "denoising_btn", "denoising", "defogging_btn",
       "defogging"};
   const int px = static_cast<int>(point & 0xFFFF), py = static_cast<int>((point >> 16) & 0xFFFF);
@@ -346,20 +346,11 @@ void on_colorset_command(HWND tab, int id, int code) {
     case COLORSET_DEFOG_MODE_ID:
       if (code == NOTIFY_CB_SEL_CHANGED) on_defogging_mode_changed();
       return;
-    case COLORSET_DEFAULT_ID:
-      on_default();
-      return;
-    case CAMERA_COPY_ID:
-      copy_colors_to_channels(tab);
-      return;
-    case PAGE_ID_APPLY:
-      save_colorset(tab, 0);
-      return;
-    case PAGE_ID_CLOSE:
-      close_camera_menu();
-      return;
-    default:
-      break;
+    case COLORSET_DEFAULT_ID: on_default(); return;
+    case CAMERA_COPY_ID: copy_colors_to_channels(tab); return;
+    case PAGE_ID_APPLY: save_colorset(tab, 0); return;
+    case PAGE_ID_CLOSE: close_camera_menu(); return;
+    default: break;
   }
   if (const ImageRow* row = row_of_control(id)) {
     if (id == row->id)
@@ -389,7 +380,8 @@ void close_colorset(HWND page) {
 
 void paint_colorset_tab(HWND tab) {
   const HDC dc = BeginPaint(tab);
-  if (Rect box{}; camera_live_box(tab, kColorSetSection, current_output, &box)) paint_live_box(tab, dc, box, colorset_channel);
+  if (Rect box{}; camera_live_box(tab, kColorSetSection, current_output, &box))
+    paint_live_box(tab, dc, box, colorset_channel);
   EndPaint(tab, dc);
 }
 
@@ -450,8 +442,7 @@ LRESULT colorset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_ERASE_BACKGROUND:
       erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), kColorSetSection);
       return 0;
-    default:
-      break;
+    default: break;
   }
   return record_tab_proc(tab, message, wParam, lParam, on_colorset_page_created, on_colorset_command,
                          paint_colorset_tab);

@@ -3,20 +3,20 @@
 #include <iterator>
 
 #include "camera/cameramenu.h"
-#include "camera/ipc_cameras.h"
 #include "camera/dialog_items.h"
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
+#include "camera/ipc_cameras.h"
 #include "core/address_check.h"
-#include "core/ip_channels.h"
 #include "core/device.h"
+#include "core/ip_channels.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 
 int32_t ipcameraset_channel = 0;
 int32_t ipcameraset_protocol = 0;
@@ -45,9 +45,9 @@ constexpr int kEditVisit = 73;
 constexpr int kDefaultPort = 8000;
 
 const list_column_def kFoundColumns[] = {
-    {"list_sipcno", 0, nullptr},     {"list_sipcaddr", 0, nullptr},     {"list_sipcchan", 0, nullptr},
-    {"list_sipcmodel", 0, nullptr},  {"list_sipcfactory", 0, nullptr},  {"list_sipcmgport", 0, nullptr},
-    {"list_sipcsub", 0, nullptr},    {"list_sipcserial", 0, nullptr},   {"list_sipcmac", 0, nullptr},
+    {"list_sipcno", 0, nullptr},       {"list_sipcaddr", 0, nullptr},    {"list_sipcchan", 0, nullptr},
+    {"list_sipcmodel", 0, nullptr},    {"list_sipcfactory", 0, nullptr}, {"list_sipcmgport", 0, nullptr},
+    {"list_sipcsub", 0, nullptr},      {"list_sipcserial", 0, nullptr},  {"list_sipcmac", 0, nullptr},
     {"list_sipcfirmware", 0, nullptr},
 };
 
@@ -196,22 +196,15 @@ void add_command(HWND dialog, int id, int code) {
     case ADDIPC_PROTOCOL_ID:
       if (code == NOTIFY_CB_SEL_CHANGED) addipccustom_on_protocol(dialog, combo_value(dialog, id));
       break;
-    case ADDIPC_MANAGEFAC_ID:
-      reselect_after_managefac(dialog, ADDIPC_PROTOCOL_ID);
-      break;
+    case ADDIPC_MANAGEFAC_ID: reselect_after_managefac(dialog, ADDIPC_PROTOCOL_ID); break;
     case ADDIPC_SEARCH_ID:
       set_busy_cursor(true);
       refresh_found_cameras(dialog);
       set_busy_cursor(false);
       break;
-    case ADDIPC_ADD_ID:
-      add_camera(dialog);
-      break;
-    case PAGE_ID_CANCEL:
-      SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-      break;
-    default:
-      break;
+    case ADDIPC_ADD_ID: add_camera(dialog); break;
+    case PAGE_ID_CANCEL: SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0); break;
+    default: break;
   }
 }
 
@@ -222,8 +215,8 @@ LRESULT add_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 
 // --- The edit dialog -------------------------------------------------------
 
-constexpr int kEditRows[] = {IPCSET_ADDRESS_ID, IPCSET_PROTOCOL_ID, IPCSET_PORT_ID,   IPCSET_CHANNEL_ID,
-                             IPCSET_TRANSPORT_ID, IPCSET_USER_ID,   IPCSET_PASSWORD_ID};
+constexpr int kEditRows[] = {IPCSET_ADDRESS_ID,   IPCSET_PROTOCOL_ID, IPCSET_PORT_ID,    IPCSET_CHANNEL_ID,
+                             IPCSET_TRANSPORT_ID, IPCSET_USER_ID,     IPCSET_PASSWORD_ID};
 
 void enable_rows(HWND dialog, bool enable) {
   for (int id : kEditRows) enable_labelled_control(dialog, enable ? 1 : 0, id);
@@ -238,7 +231,7 @@ void fill_add_types(HWND dialog) {
   for (const auto& type : types)
     if (const char* text = layout_caption(kEditSection, type.key))
       send_item(dialog, IPCSET_ADDTYPE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(type.value),
-           reinterpret_cast<LPARAM>(text));
+                reinterpret_cast<LPARAM>(text));
 }
 
 // The channel's record; the simulated device gives a zeroed one.
@@ -319,17 +312,10 @@ void edit_command(HWND dialog, int id, int code) {
     case IPCSET_PROTOCOL_ID:
       if (code == NOTIFY_CB_SEL_CHANGED) ipcameraset_on_protocol(dialog, combo_value(dialog, id));
       break;
-    case IPCSET_MANAGEFAC_ID:
-      reselect_after_managefac(dialog, IPCSET_PROTOCOL_ID);
-      break;
-    case PAGE_ID_OK:
-      edit_ok(dialog);
-      break;
-    case PAGE_ID_CANCEL:
-      close_dialog(dialog, 0);
-      break;
-    default:
-      break;
+    case IPCSET_MANAGEFAC_ID: reselect_after_managefac(dialog, IPCSET_PROTOCOL_ID); break;
+    case PAGE_ID_OK: edit_ok(dialog); break;
+    case PAGE_ID_CANCEL: close_dialog(dialog, 0); break;
+    default: break;
   }
 }
 
@@ -380,7 +366,7 @@ void ipc_fill_transport_combobox(LPARAM id, HWND dialog) {
   for (const auto& transport : transports)
     if (const char* text = layout_caption("typecfg", transport.key))
       send_item(dialog, static_cast<int>(id), MSG_CB_ADD_STRING, static_cast<WPARAM>(transport.value),
-           reinterpret_cast<LPARAM>(text));
+                reinterpret_cast<LPARAM>(text));
 }
 
 void ipc_fill_channel_number_combobox(HWND dialog, LPARAM id) {
@@ -394,26 +380,15 @@ void ipc_fill_channel_number_combobox(HWND dialog, LPARAM id) {
 LRESULT ipc_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND),
                         void (*command)(HWND, int, int)) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start(dialog);
-      break;
-    case MSG_ITEM_COMMAND:
-      command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      return 0;
+    case MSG_DIALOG_START: start(dialog); break;
+    case MSG_ITEM_COMMAND: command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16)); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, static_cast<int>(lParam));
-      return 0;
-    default:
-      break;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    case MSG_CLOSE_REQUEST: EndDialog(dialog, static_cast<int>(lParam)); return 0;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

@@ -3,21 +3,21 @@
 #include <cstring>
 #include <string>
 
+#include "camera/dialog_items.h"
+#include "camera/ipc_cameras.h"
 #include "core/address_check.h"
 #include "core/camera_records.h"
-#include "network/field_buffer.h"
-#include "camera/ipc_cameras.h"
-#include "camera/dialog_items.h"
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/page_framework.h"
-#include "core/dialog_backgrounds.h"
-#include "core/page_procs.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "network/field_buffer.h"
 
 int32_t ipcadvset_channel = 0;
 int32_t ipcdscvset_index = 0;
@@ -97,11 +97,8 @@ void net_command(HWND tab, int id, int code) {
       enable_child(tab, PAGE_ID_APPLY, false);
       if (id == PAGE_ID_OK) close_dialog(dialog_of(tab), 1);
       break;
-    case PAGE_ID_CANCEL:
-      close_dialog(dialog_of(tab), 0);
-      break;
-    default:
-      break;
+    case PAGE_ID_CANCEL: close_dialog(dialog_of(tab), 0); break;
+    default: break;
   }
 }
 
@@ -140,11 +137,8 @@ void pwd_command(HWND tab, int id, int code) {
       if (result == 0 && id == PAGE_ID_OK) close_dialog(dialog_of(tab), 1);
       break;
     }
-    case PAGE_ID_CANCEL:
-      close_dialog(dialog_of(tab), 0);
-      break;
-    default:
-      break;
+    case PAGE_ID_CANCEL: close_dialog(dialog_of(tab), 0); break;
+    default: break;
   }
 }
 
@@ -169,9 +163,7 @@ void adv_start(HWND dialog) {
 
 LRESULT adv_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      adv_start(dialog);
-      break;
+    case MSG_DIALOG_START: adv_start(dialog); break;
     case MSG_KEY_PRESSED: {
       int used = -1;
       if (wParam == kKeyPrevTab) used = propsheet_prev_tab(dialog, HWND_INVALID, 0);
@@ -179,17 +171,12 @@ LRESULT adv_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       if (used == 0) return 0;
       break;
     }
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, static_cast<int>(lParam));
-      return 0;
+    case MSG_CLOSE_REQUEST: EndDialog(dialog, static_cast<int>(lParam)); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_filemanage_background(static_cast<HDC>(wParam), dialog, reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -234,28 +221,21 @@ void focus(HWND dialog, int id) { SetFocusChild(GetDlgItem(dialog, id)); }
 
 void ipcadvset_show_password_result(HWND tab, int code) {
   switch (code) {
-    case 0:
-      return;
-    case -1:
-      show_hint_box("cameraset", "used_hint", tab, BOX_INFORMATION);
-      return;
+    case 0: return;
+    case -1: show_hint_box("cameraset", "used_hint", tab, BOX_INFORMATION); return;
     case -10:
       show_hint_box(kAdvSection, "passwdfail", tab, BOX_STOP);
       set_text(tab, IPCADV_OLD_ID, "");
       focus(tab, IPCADV_OLD_ID);
       return;
-    case -5:
-      show_hint_box("commons", "savefailed", tab, BOX_STOP);
-      return;
+    case -5: show_hint_box("commons", "savefailed", tab, BOX_STOP); return;
     case 0x200004:
       show_hint_box("netset", "passwdmismatch", tab, BOX_STOP);
       set_text(tab, IPCADV_NEW_ID, "");
       set_text(tab, IPCADV_CONFIRM_ID, "");
       focus(tab, IPCADV_NEW_ID);
       return;
-    default:
-      show_save_failed(tab, code);
-      return;
+    default: show_save_failed(tab, code); return;
   }
 }
 
@@ -294,20 +274,14 @@ void ipcdscvset_show_error(HWND dialog, int code) {
       show_range_hint_port(ipcdscvset_camera->port_kind, dialog, kDscvSection, "ipcmgport");
       focus(dialog, IPCDSCV_PORT_ID);
       return;
-    case -3:
-      show_hint_box(kDscvSection, "notsupport", dialog, BOX_INFORMATION);
-      return;
-    case -2:
-      show_hint_box(kDscvSection, "netfail", dialog, BOX_INFORMATION);
-      return;
+    case -3: show_hint_box(kDscvSection, "notsupport", dialog, BOX_INFORMATION); return;
+    case -2: show_hint_box(kDscvSection, "netfail", dialog, BOX_INFORMATION); return;
     case -1:
       show_hint_box(kDscvSection, "passwdfail", dialog, BOX_STOP);
       set_text(dialog, IPCDSCV_PASSWORD_ID, "");
       focus(dialog, IPCDSCV_PASSWORD_ID);
       return;
-    default:
-      show_save_failed(dialog, code);
-      return;
+    default: show_save_failed(dialog, code); return;
   }
 }
 

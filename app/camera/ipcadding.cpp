@@ -3,16 +3,16 @@
 #include <mutex>
 
 #include "camera/ipc_cameras.h"
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
 #include "core/app_messages.h"
 #include "core/app_startup.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/dialog_backgrounds.h"
-#include "core/page_procs.h"
 #include "core/page_open.h"
+#include "core/page_procs.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 
 std::atomic<int32_t> ipcadding_result{-1};
 uint64_t ipcadding_added_mask = 0;
@@ -101,16 +101,10 @@ void on_camera_notice(int message, WPARAM channel) {
 
 LRESULT ipcadding_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      on_start(dialog);
-      break;
-    case MSG_APP_WORKER_DONE:
-      on_worker_done(dialog);
-      return 0;
+    case MSG_DIALOG_START: on_start(dialog); break;
+    case MSG_APP_WORKER_DONE: on_worker_done(dialog); return 0;
     case MSG_APP_OPEN_ITEM:
-    case MSG_APP_DEVICE_NOTIFY:
-      on_camera_notice(message, wParam);
-      return 0;
+    case MSG_APP_DEVICE_NOTIFY: on_camera_notice(message, wParam); return 0;
     case MSG_ITEM_COMMAND:
       if ((wParam & 0xFFFF) == kIpcAddingExitId) {
         if (IsWindowVisible(GetDlgItem(dialog, kIpcAddingExitId))) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
@@ -125,8 +119,7 @@ LRESULT ipcadding_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       set_busy_cursor(false);
       EndDialog(dialog, ipcadding_result.load() == 0 ? 1 : 0);
       return 0;
-    case MSG_FRAME_LEFT_DOUBLE_CLICK:
-      return 0;
+    case MSG_FRAME_LEFT_DOUBLE_CLICK: return 0;
     case MSG_WINDOW_DESTROYING:
       // Also when ended without its close request.
       set_worker_target(HWND_INVALID);
@@ -135,11 +128,8 @@ LRESULT ipcadding_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, static_cast<HDC>(wParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      return 0;
-    default:
-      break;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); return 0;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -151,11 +141,8 @@ int ipcadding_result_text(int result, char* out) {
   const char* key = "fail_add";
   int style = kStyleInformation;
   switch (result) {
-    case 0:
-      key = "sucess_add";
-      break;
-    case -1:
-      break;
+    case 0: key = "sucess_add"; break;
+    case -1: break;
     case -2:
       section = "ipcmanage";
       key = "unfindipc";
@@ -164,9 +151,7 @@ int ipcadding_result_text(int result, char* out) {
       section = "cameraset";
       key = "addmax_hint";
       break;
-    default:
-      style = kStyleStop;
-      break;
+    default: style = kStyleStop; break;
   }
   const char* text = layout_caption(section, key);
   std::snprintf(out, 256, "%s", text ? text : "");

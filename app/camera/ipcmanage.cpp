@@ -1,25 +1,25 @@
 #include <cstdio>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "camera/ipc_cameras.h"
 #include "camera/dialog_items.h"
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "core/ip_channels.h"
+#include "camera/ipc_cameras.h"
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/formatting.h"
+#include "core/ip_channels.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/page_procs.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
+#include "core/page_visits.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 
 int32_t ipc_list_standalone = 0;
 HWND ipc_notify_window = HWND_INVALID;
@@ -49,8 +49,7 @@ const list_column_def kIpcManageColumns[] = {
 
 DWORD scaled_ex() { return ipc_list_standalone ? 0 : kScaled; }
 
-HWND create_at(HWND tab, const char* key, const char* class_name, DWORD style, DWORD ex_style, int id,
-               bool bottom) {
+HWND create_at(HWND tab, const char* key, const char* class_name, DWORD style, DWORD ex_style, int id, bool bottom) {
   const ControlLayout* item = layout_item(kIpcManageSection, key);
   if (!item) return HWND_INVALID;
   int y = item->y;
@@ -71,8 +70,8 @@ void create_ipcmanage_controls(HWND tab) {
   else
     create_at(tab, "ipc_close", "button", kButtonStyle, kScaled, PAGE_ID_CLOSE, true);
   if (create_at(tab, "ipclist", "ListView", 0x484c0000, s, IPCMANAGE_LIST_ID, false) != HWND_INVALID)
-    fill_fitted_list_columns(kIpcManageColumns, static_cast<int>(std::size(kIpcManageColumns)), tab,
-                             IPCMANAGE_LIST_ID, kIpcManageSection);
+    fill_fitted_list_columns(kIpcManageColumns, static_cast<int>(std::size(kIpcManageColumns)), tab, IPCMANAGE_LIST_ID,
+                             kIpcManageSection);
   if (ipc_list_standalone)
     create_at(tab, "freebandwidth", "static", 0x4800c100, 0x20, IPCMANAGE_FREE_ID, false);
   else
@@ -119,26 +118,15 @@ void add_custom(HWND tab) {
 void on_ipcmanage_command(HWND tab, int id, int) {
   switch (id) {
     case kIpcManageExitId:
-    case PAGE_ID_CLOSE:
-      close_list();
-      break;
-    case IPCMANAGE_REFRESH_ID:
-      refresh_busy(tab);
-      break;
-    case IPCMANAGE_UPGRADE_ID:
-      show_hint_box("mainmenu", "addipc_hint", tab, BOX_INFORMATION);
-      break;
+    case PAGE_ID_CLOSE: close_list(); break;
+    case IPCMANAGE_REFRESH_ID: refresh_busy(tab); break;
+    case IPCMANAGE_UPGRADE_ID: show_hint_box("mainmenu", "addipc_hint", tab, BOX_INFORMATION); break;
     case IPCMANAGE_DELETE_ALL_ID:
       if (ip_channels_in_use() == 0) show_hint_box(kIpcManageSection, "noipcdel", tab, BOX_INFORMATION);
       break;
-    case IPCMANAGE_ADD_ALL_ID:
-      add_all(tab);
-      break;
-    case IPCMANAGE_ADD_CUSTOM_ID:
-      add_custom(tab);
-      break;
-    default:
-      break;
+    case IPCMANAGE_ADD_ALL_ID: add_all(tab); break;
+    case IPCMANAGE_ADD_CUSTOM_ID: add_custom(tab); break;
+    default: break;
   }
 }
 
@@ -196,23 +184,12 @@ void toggle_row(HWND tab) {
 bool on_key(HWND tab, int key) {
   if (GetFocusChild(tab) != list_of(tab)) return false;
   switch (key) {
-    case kKeyEdit:
-      edit_row(tab);
-      return true;
-    case kKeyDelete:
-      delete_row(tab);
-      return true;
-    case kKeyNetwork:
-      network_row(tab);
-      return true;
-    case kKeyToggleRow:
-      toggle_row(tab);
-      return true;
-    case kKeyToggleAll:
-      SendMessage(list_of(tab), MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
-      return true;
-    default:
-      return false;
+    case kKeyEdit: edit_row(tab); return true;
+    case kKeyDelete: delete_row(tab); return true;
+    case kKeyNetwork: network_row(tab); return true;
+    case kKeyToggleRow: toggle_row(tab); return true;
+    case kKeyToggleAll: SendMessage(list_of(tab), MSG_LV_TOGGLE_HEADER_CHECK, 0, 0); return true;
+    default: return false;
   }
 }
 
@@ -247,8 +224,8 @@ LRESULT standalone_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
       cameramenu_page = window;
       const ControlLayout* item = layout_item(kIpcManageSection, "tab_ipcmanage");
       if (!item) break;
-      const HWND sheet =
-          CreateWindowEx("propsheet", "", 0x8000042, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w, item->h, window, 0);
+      const HWND sheet = CreateWindowEx("propsheet", "", 0x8000042, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w,
+                                        item->h, window, 0);
       add_item_tab(sheet, kIpcManageSection, "tab_ipcmanage_ipc", ipcmanage_ipc_proc);
       SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
       break;
@@ -260,16 +237,10 @@ LRESULT standalone_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
       ipcmanage_window = HWND_INVALID;
       EndDialog(window, static_cast<int>(lParam));
       return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(window);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(window, BeginPaint(window));
-      return 0;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(window); return 0;
+    case MSG_ERASE_BACKGROUND: return 0;
+    case MSG_DRAW_CLIENT: EndPaint(window, BeginPaint(window)); return 0;
+    default: break;
   }
   return BaseDialogProc(window, message, wParam, lParam);
 }

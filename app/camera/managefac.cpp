@@ -1,17 +1,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "camera/ipc_cameras.h"
 #include "camera/dialog_items.h"
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
+#include "camera/ipc_cameras.h"
 #include "core/capabilities.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_procs.h"
 #include "core/page_open.h"
+#include "core/page_procs.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 
 int32_t custom_protocol_current = 0;
 int32_t custom_protocol_changed[CUSTOM_PROTOCOLS] = {};
@@ -72,7 +72,9 @@ int read_number(HWND dialog, int id) {
   read_control_text(dialog, id, text, sizeof text);
   return std::atoi(text);
 }
-void enable_managefac_apply(HWND dialog, bool enable) { send_item(dialog, PAGE_ID_APPLY, MSG_SET_ENABLED, enable ? 1 : 0); }
+void enable_managefac_apply(HWND dialog, bool enable) {
+  send_item(dialog, PAGE_ID_APPLY, MSG_SET_ENABLED, enable ? 1 : 0);
+}
 bool sub_checked(HWND dialog) { return send_item(dialog, MANAGEFAC_ENABLE_SUB_ID, MSG_BTN_GET_CHECK) != 0; }
 void enable_sub_row(HWND dialog, bool enable) {
   for (int id : kSubControls) send_item(dialog, id, MSG_SET_ENABLED, enable ? 1 : 0);
@@ -93,8 +95,8 @@ void create_managefac_controls(HWND dialog) {
     // Fields start empty; the caption of a field's item names it in hints.
     const bool titled = std::string(field.class_name) == "static";
     const char* caption = titled && item->caption ? item->caption : "";
-    const HWND control =
-        CreateWindowEx(field.class_name, caption, field.style, 0, field.id, item->x, item->y, item->w, item->h, dialog, 0);
+    const HWND control = CreateWindowEx(field.class_name, caption, field.style, 0, field.id, item->x, item->y, item->w,
+                                        item->h, dialog, 0);
     if (field.limit) SendMessage(control, MSG_EDIT_SET_LIMIT, static_cast<WPARAM>(field.limit), 0);
   }
   create_bottom_button(dialog, kManageFacSection, "apply", PAGE_ID_APPLY, 0x4c008000);
@@ -192,15 +194,9 @@ void command(HWND dialog, int id, int code) {
       enable_sub_row(dialog, sub_checked(dialog));
       enable_managefac_apply(dialog, true);
       return;
-    case PAGE_ID_APPLY:
-      apply_managefac(dialog, false);
-      return;
-    case PAGE_ID_OK:
-      apply_managefac(dialog, true);
-      return;
-    case PAGE_ID_CANCEL:
-      close_dialog(dialog, 0);
-      return;
+    case PAGE_ID_APPLY: apply_managefac(dialog, false); return;
+    case PAGE_ID_OK: apply_managefac(dialog, true); return;
+    case PAGE_ID_CANCEL: close_dialog(dialog, 0); return;
     case MANAGEFAC_TYPE_MAIN_ID:
     case MANAGEFAC_PROTOCOL_MAIN_ID:
     case MANAGEFAC_TYPE_SUB_ID:
@@ -214,8 +210,7 @@ void command(HWND dialog, int id, int code) {
     case MANAGEFAC_PATH_SUB_ID:
       if (code == NOTIFY_EDIT_CHANGED_SLE) enable_managefac_apply(dialog, true);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -319,8 +314,7 @@ void custom_protocol_show_error(HWND dialog, int code) {
       show_hint_box(kManageFacSection, "err_type", dialog, BOX_INFORMATION);
       focus = MANAGEFAC_TYPE_SUB_ID;
       break;
-    default:
-      return;
+    default: return;
   }
   SetFocusChild(GetDlgItem(dialog, focus));
 }

@@ -9,12 +9,12 @@
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/rights.h"
 #include "core/submenus.h"
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
-#include "core/page_open.h"
-#include "core/page_procs.h"
 
 HWND manualdiagnosis_result_page = HWND_INVALID;
 int32_t manualdiagnosis_grid_bottom = 0;
@@ -65,9 +65,17 @@ void create_diagnosis_controls(HWND tab) {
   create_bottom_button(tab, kDiagnosisSection, "diagnosis", MANUALDIAGNOSIS_START_ID, kButtonStyle,
                        kBottomButtonExStyle);
   create_bottom_button(tab, kDiagnosisSection, "close", PAGE_ID_CLOSE, kButtonStyle, kBottomButtonExStyle);
-  const channel_grid_desc grid{kDiagnosisSection, "manualdiagnosis_all_ipc", tab, "manualdiagnosis_all_analog",
-                               "manualdiagnosis_camera", kGridButtonStyle, kBottomButtonExStyle, RIGHT_LOCAL_RECORD,
-                               kGridPerRow, kGridKindNone, 0};
+  const channel_grid_desc grid{kDiagnosisSection,
+                               "manualdiagnosis_all_ipc",
+                               tab,
+                               "manualdiagnosis_all_analog",
+                               "manualdiagnosis_camera",
+                               kGridButtonStyle,
+                               kBottomButtonExStyle,
+                               RIGHT_LOCAL_RECORD,
+                               kGridPerRow,
+                               kGridKindNone,
+                               0};
   manualdiagnosis_grid_bottom = create_channel_grid(&grid);
   create_result_list(tab, manualdiagnosis_grid_bottom);
 }
@@ -80,9 +88,7 @@ void on_diagnosis_created(HWND tab) {
   clear_diagnosis_result_list(tab);
 }
 
-bool is_channel_button(int id) {
-  return (id >= GRID_ANALOG_ID && id < GRID_ANALOG_ID + 16) || id == GRID_IP_ID;
-}
+bool is_channel_button(int id) { return (id >= GRID_ANALOG_ID && id < GRID_ANALOG_ID + 16) || id == GRID_IP_ID; }
 
 void on_diagnosis_command(HWND tab, int id, int code) {
   if (id == PAGE_ID_CLOSE) {
@@ -137,14 +143,11 @@ LRESULT manualdiagnosis_proc(HWND page, int message, WPARAM wParam, LPARAM lPara
 
 LRESULT manualdiagnosis_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_APP_DEVICE_NOTIFY:
-      clear_diagnosis_result_list(tab);
-      break;
+    case MSG_APP_DEVICE_NOTIFY: clear_diagnosis_result_list(tab); break;
     case MSG_ERASE_BACKGROUND:
       erase_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return record_tab_proc(tab, message, wParam, lParam, on_diagnosis_created, on_diagnosis_command, nullptr);
 }

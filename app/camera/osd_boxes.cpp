@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/area_geometry.h"
 #include "camera/camera_page_frame.h"
 #include "camera/osdset_page.h"
+#include "core/area_geometry.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 
@@ -47,10 +47,10 @@ Rect drag_area(const Rect& live, const osd_item_words& words) {
   int32_t x = live.left, y = live.top, w = live.right - live.left, h = live.bottom - live.top;
   const auto low = [](uint32_t word) { return static_cast<int>(word & 0xFFFF); };
   const auto high = [](uint32_t word) { return static_cast<int>(word >> 16); };
-  area_rect_scale(make_area_geometry(low(words.reference), high(words.reference), low(words.low_corner),
-                                     high(words.low_corner), low(words.high_corner), high(words.high_corner), 0, 0,
-                                     0, 0),
-                  &x, &y, &w, &h);
+  area_rect_scale(
+      make_area_geometry(low(words.reference), high(words.reference), low(words.low_corner), high(words.low_corner),
+                         low(words.high_corner), high(words.high_corner), 0, 0, 0, 0),
+      &x, &y, &w, &h);
   return Rect{x, y, x + w, y + h};
 }
 

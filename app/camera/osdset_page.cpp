@@ -6,17 +6,17 @@
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "camera/dialog_items.h"
-#include "core/copychan.h"
 #include "core/capabilities.h"
 #include "core/channel_grid.h"
+#include "core/copychan.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/rights.h"
 #include "lumgui/edit.h"
-#include "core/page_procs.h"
 
 int32_t osdset_channel = 0;
 camera_settings osdset_working{};
@@ -41,15 +41,13 @@ struct masked_value_item {
   uint32_t mask;
   int32_t value;
 };
-constexpr masked_value_item osd_date_types[] = {{"osdype0", 1, 0},    {"osdype1", 2, 1},    {"osdype2", 4, 2},
-                                                {"osdype3", 8, 3},    {"osdype4", 0x10, 4}, {"osdype5", 0x20, 5}};
+constexpr masked_value_item osd_date_types[] = {{"osdype0", 1, 0}, {"osdype1", 2, 1},    {"osdype2", 4, 2},
+                                                {"osdype3", 8, 3}, {"osdype4", 0x10, 4}, {"osdype5", 0x20, 5}};
 constexpr masked_value_item osd_time_types[] = {{"hour_type0", 1, 0}, {"hour_type1", 2, 1}};
 constexpr masked_value_item osd_attributes[] = {
     {"osdattrib1", 8, 1}, {"osdattrib2", 4, 2}, {"osdattrib3", 2, 3}, {"osdattrib4", 1, 4}};
-constexpr masked_value_item osd_positions[] = {{"osd_pos_lefttop", 1, 1},
-                                               {"osd_pos_leftbottom", 4, 4},
-                                               {"osd_pos_righttop", 2, 2},
-                                               {"osd_pos_rightbottom", 8, 8}};
+constexpr masked_value_item osd_positions[] = {
+    {"osd_pos_lefttop", 1, 1}, {"osd_pos_leftbottom", 4, 4}, {"osd_pos_righttop", 2, 2}, {"osd_pos_rightbottom", 8, 8}};
 
 // Capability words, numbered from 1.
 uint32_t word(int number) { return osdset_capability.words[number - 1]; }
@@ -298,12 +296,8 @@ void on_osdset_command(HWND tab, int id, int code) {
       osd_repaint_live_box(tab);
       return;
     case OSDSET_SHOW_NAME_ID:
-    case OSDSET_SHOW_WEEK_ID:
-      enable_osdset_apply();
-      return;
-    case OSDSET_SHOW_DATE_ID:
-      on_show_date_changed();
-      return;
+    case OSDSET_SHOW_WEEK_ID: enable_osdset_apply(); return;
+    case OSDSET_SHOW_DATE_ID: on_show_date_changed(); return;
     case OSDSET_DATE_TYPE_ID:
     case OSDSET_TIME_TYPE_ID:
     case OSDSET_ATTRIBUTE_ID:
@@ -315,17 +309,10 @@ void on_osdset_command(HWND tab, int id, int code) {
     case OSDSET_NAME_POSITION_ID:
       if (code == NOTIFY_CB_SEL_CHANGED) enable_osdset_apply();
       return;
-    case CAMERA_COPY_ID:
-      osdset_copy(tab);
-      return;
-    case PAGE_ID_APPLY:
-      osdset_apply(tab);
-      return;
-    case PAGE_ID_CLOSE:
-      close_camera_menu();
-      return;
-    default:
-      return;
+    case CAMERA_COPY_ID: osdset_copy(tab); return;
+    case PAGE_ID_APPLY: osdset_apply(tab); return;
+    case PAGE_ID_CLOSE: close_camera_menu(); return;
+    default: return;
   }
 }
 
@@ -449,27 +436,16 @@ LRESULT osdset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT osdset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_LEFT_BUTTON_PRESSED:
-      osd_drag_start(tab, low_word(lParam), high_word(lParam));
-      break;
-    case MSG_POINTER_MOVED:
-      osd_drag_move(tab, low_word(lParam), high_word(lParam));
-      break;
+    case MSG_LEFT_BUTTON_PRESSED: osd_drag_start(tab, low_word(lParam), high_word(lParam)); break;
+    case MSG_POINTER_MOVED: osd_drag_move(tab, low_word(lParam), high_word(lParam)); break;
     case MSG_LEFT_BUTTON_RELEASED:
-    case MSG_FRAME_LEFT_RELEASED:
-      osd_drag_end(tab);
-      break;
-    case MSG_NO_INPUT_TICK:
-      osd_drag_idle_repaint(tab, static_cast<int>(wParam));
-      break;
+    case MSG_FRAME_LEFT_RELEASED: osd_drag_end(tab); break;
+    case MSG_NO_INPUT_TICK: osd_drag_idle_repaint(tab, static_cast<int>(wParam)); break;
     case MSG_ERASE_BACKGROUND:
       erase_camera_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), OSDSET_SECTION);
       return 0;
-    case MSG_DRAW_CLIENT:
-      osdset_paint_live_box(tab);
-      return DefaultPageProc(tab, message, wParam, lParam);
-    default:
-      break;
+    case MSG_DRAW_CLIENT: osdset_paint_live_box(tab); return DefaultPageProc(tab, message, wParam, lParam);
+    default: break;
   }
   return record_tab_proc(tab, message, wParam, lParam, on_osdset_page_created, on_osdset_command, nullptr);
 }

@@ -2,12 +2,12 @@
 
 #include "camera/dialog_items.h"
 #include "core/caption_format.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/dialog_backgrounds.h"
 #include "core/page_procs.h"
+#include "core/page_visits.h"
 
 int32_t presetmore_result = -1;
 ptz_keypoint keypoint_dialog_result{};
@@ -82,8 +82,7 @@ void cancel_keypoint_dialog(HWND dialog) {
 }
 
 // What both dialogs share; start builds the controls, cancel_id gets the focus.
-LRESULT small_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND),
-                          int cancel_id) {
+LRESULT small_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND), int cancel_id) {
   if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
     case MSG_DIALOG_START:
@@ -94,8 +93,7 @@ LRESULT small_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, reinterpret_cast<HDC>(wParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -120,8 +118,7 @@ LRESULT presetmore_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
         presetmore_result = -1;
         SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
         return 0;
-      default:
-        break;
+      default: break;
     }
   }
   return small_dialog_proc(dialog, message, wParam, lParam, presetmore_start, PRESETMORE_CANCEL_ID);
@@ -130,14 +127,9 @@ LRESULT presetmore_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
 LRESULT patrolkeypoint_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   if (message == MSG_ITEM_COMMAND) {
     switch (static_cast<int>(wParam & 0xFFFF)) {
-      case KEYPOINT_OK_ID:
-        confirm_keypoint_dialog(dialog);
-        return 0;
-      case KEYPOINT_CANCEL_ID:
-        cancel_keypoint_dialog(dialog);
-        return 0;
-      default:
-        break;
+      case KEYPOINT_OK_ID: confirm_keypoint_dialog(dialog); return 0;
+      case KEYPOINT_CANCEL_ID: cancel_keypoint_dialog(dialog); return 0;
+      default: break;
     }
   }
   return small_dialog_proc(dialog, message, wParam, lParam, keypoint_start, KEYPOINT_CANCEL_ID);

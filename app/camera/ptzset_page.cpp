@@ -4,10 +4,10 @@
 #include "camera/cameramenu.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/ptz_control.h"
 #include "core/rights.h"
-#include "core/page_procs.h"
 
 OutputWindowPair ptzset_window_slot{HWND_INVALID, HWND_INVALID};
 
@@ -81,12 +81,9 @@ bool ptzset_key(HWND page, int key) {
       if (ptzset_from_menu()) return false;
       close_settings_window();
       return true;
-    case KEY_CODE_LEFT:
-      return propsheet_prev_tab(page, cameramenu_window, CAMERAMENU_EXIT) == 0;
-    case KEY_CODE_RIGHT:
-      return propsheet_next_tab(page) == 0;
-    default:
-      return false;
+    case KEY_CODE_LEFT: return propsheet_prev_tab(page, cameramenu_window, CAMERAMENU_EXIT) == 0;
+    case KEY_CODE_RIGHT: return propsheet_next_tab(page) == 0;
+    default: return false;
   }
 }
 
@@ -122,19 +119,11 @@ LRESULT ptzset_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
       if (ptzset_from_menu()) break;
       close_settings_window();
       return 0;
-    case MSG_CLOSE_REQUEST:
-      close_ptzset(page);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
-    default:
-      break;
+    case MSG_CLOSE_REQUEST: close_ptzset(page); return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(page); return 0;
+    case MSG_ERASE_BACKGROUND: return 0;
+    case MSG_DRAW_CLIENT: EndPaint(page, BeginPaint(page)); break;
+    default: break;
   }
   return ptzset_from_menu() ? DefaultWindowProc(page, message, wParam, lParam)
                             : BaseDialogProc(page, message, wParam, lParam);

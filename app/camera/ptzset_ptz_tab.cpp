@@ -6,10 +6,10 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
+#include "camera/dialog_items.h"
 #include "camera/ptz_keypoint_dialogs.h"
 #include "camera/ptz_patrols.h"
 #include "camera/ptzset_page.h"
-#include "camera/dialog_items.h"
 #include "core/caption_format.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
@@ -17,12 +17,12 @@
 #include "core/live_view_dialogs.h"
 #include "core/message_boxes.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/ptz_control.h"
 #include "core/quick_toolbar.h"
 #include "core/rights.h"
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
-#include "core/page_procs.h"
 
 namespace {
 
@@ -55,12 +55,24 @@ struct PadButton {
 };
 // Ids 256.. in this order, three rows of six.
 constexpr std::array<PadButton, 18> kPad{{
-    {"lefttop", BG_DIRECTION, DIRECTION},    {"top", BG_DIRECTION, DIRECTION},   {"righttop", BG_DIRECTION, DIRECTION},
-    {"zoomadd", BG_LEFT, PLUS},              {"zoom", BG_MIDDLE, NAME},          {"zoomduce", BG_RIGHT, MINUS},
-    {"left", BG_DIRECTION, DIRECTION},       {"auto", BG_DIRECTION, DIRECTION},  {"right", BG_DIRECTION, DIRECTION},
-    {"focusadd", BG_LEFT, PLUS},             {"focus", BG_MIDDLE, NAME},         {"focusduce", BG_RIGHT, MINUS},
-    {"leftbottom", BG_DIRECTION, DIRECTION}, {"bottom", BG_DIRECTION, DIRECTION}, {"rightbottom", BG_DIRECTION, DIRECTION},
-    {"irisadd", BG_LEFT, PLUS},              {"iris", BG_MIDDLE, NAME},          {"irisduce", BG_RIGHT, MINUS},
+    {"lefttop", BG_DIRECTION, DIRECTION},
+    {"top", BG_DIRECTION, DIRECTION},
+    {"righttop", BG_DIRECTION, DIRECTION},
+    {"zoomadd", BG_LEFT, PLUS},
+    {"zoom", BG_MIDDLE, NAME},
+    {"zoomduce", BG_RIGHT, MINUS},
+    {"left", BG_DIRECTION, DIRECTION},
+    {"auto", BG_DIRECTION, DIRECTION},
+    {"right", BG_DIRECTION, DIRECTION},
+    {"focusadd", BG_LEFT, PLUS},
+    {"focus", BG_MIDDLE, NAME},
+    {"focusduce", BG_RIGHT, MINUS},
+    {"leftbottom", BG_DIRECTION, DIRECTION},
+    {"bottom", BG_DIRECTION, DIRECTION},
+    {"rightbottom", BG_DIRECTION, DIRECTION},
+    {"irisadd", BG_LEFT, PLUS},
+    {"iris", BG_MIDDLE, NAME},
+    {"irisduce", BG_RIGHT, MINUS},
 }};
 
 struct FunctionButton {
@@ -69,7 +81,8 @@ struct FunctionButton {
   int picture;  // index into the function pictures
   const char* offset_key;
 };
-constexpr const char* kFunctionPictures[] = {"record", "save", "play", "stop", "add", "keyup", "keydown", "clearall_key"};
+constexpr const char* kFunctionPictures[] = {"record", "save",  "play",    "stop",
+                                             "add",    "keyup", "keydown", "clearall_key"};
 constexpr std::array<FunctionButton, 10> kFunctions{{
     {"pattern_record", PTZTAB_PATTERN_RECORD_ID, 0, "pattern_btn_offset"},
     {"pattern_save", PTZTAB_PATTERN_SAVE_ID, 1, "pattern_btn_offset"},
@@ -138,9 +151,9 @@ void create_pad_button(HWND tab, size_t index, Point shift) {
   const DWORD style = b.kind == NAME ? kNameStyle : rtl ? kRtlPictureStyle : kPictureStyle;
   const char* caption = rtl || !item->caption ? "" : item->caption;
   Bitmap* face = &pictures.pad[index];
-  const HWND button = CreateWindowEx("button", caption, style, 0, PTZTAB_PAD_FIRST_ID + static_cast<int>(index),
-                                     item->x + shift.x, item->y + shift.y, item->w, item->h, tab,
-                                     reinterpret_cast<LPARAM>(face));
+  const HWND button =
+      CreateWindowEx("button", caption, style, 0, PTZTAB_PAD_FIRST_ID + static_cast<int>(index), item->x + shift.x,
+                     item->y + shift.y, item->w, item->h, tab, reinterpret_cast<LPARAM>(face));
   if (!button || button == HWND_INVALID) return;
   Bitmap* pair = pictures.backgrounds[b.background];
   SetWindowSkinBitmaps(button, face, &pair[0], 1);
@@ -427,9 +440,7 @@ void on_ptztab_command(HWND tab, int id, int code) {
     case PTZTAB_PRESET_CALL_ID:
       if (code == NOTIFY_BTN_CLICKED) select_preset_mode(tab, PTZTAB_PRESET_CALL_ID, PTZTAB_PRESET_SAVE_ID);
       return;
-    case PTZTAB_PRESETMORE_ID:
-      on_presetmore_button(tab);
-      return;
+    case PTZTAB_PRESETMORE_ID: on_presetmore_button(tab); return;
     case PTZTAB_PATTERN_ID:
       if (code == NOTIFY_CB_SEL_CHANGED)
         ptz_tab_state.pattern = static_cast<int32_t>(send_item(tab, PTZTAB_PATTERN_ID, MSG_CB_GET_CUR_VALUE));
@@ -439,26 +450,15 @@ void on_ptztab_command(HWND tab, int id, int code) {
       ptz_tab_state.patrol = static_cast<int32_t>(send_item(tab, PTZTAB_PATROL_ID, MSG_CB_GET_CUR_VALUE));
       fill_keypoint_list(tab);
       return;
-    case PTZTAB_PATROL_ADD_ID:
-      add_patrol_keypoint(tab);
-      return;
+    case PTZTAB_PATROL_ADD_ID: add_patrol_keypoint(tab); return;
     case PTZTAB_CLEAR_ALL_ID:
       if (ask_yes_no(PTZSET_SECTION, "clearallkeypoint", tab) != DLG_ID_NO) clear_patrol_keypoints(tab);
       return;
-    case PTZTAB_KEY_UP_ID:
-      move_keypoint(tab, -1);
-      return;
-    case PTZTAB_KEY_DOWN_ID:
-      move_keypoint(tab, 1);
-      return;
-    case PTZTAB_PTZ_ID:
-      open_ptz_control_from_ptzset(tab);
-      return;
-    case PTZTAB_BACK_ID:
-      close_ptz_dialog(main_output);
-      return;
-    default:
-      return;
+    case PTZTAB_KEY_UP_ID: move_keypoint(tab, -1); return;
+    case PTZTAB_KEY_DOWN_ID: move_keypoint(tab, 1); return;
+    case PTZTAB_PTZ_ID: open_ptz_control_from_ptzset(tab); return;
+    case PTZTAB_BACK_ID: close_ptz_dialog(main_output); return;
+    default: return;
   }
 }
 
@@ -485,7 +485,8 @@ void erase_ptz_tab_background(HWND tab, HDC dc, const Rect* update) {
 
 void paint_ptz_tab(HWND tab) {
   const HDC dc = BeginPaint(tab);
-  if (Rect box{}; camera_live_box(tab, PTZSET_SECTION, current_output, &box)) paint_live_box(tab, dc, box, ptz_tab_state.camera);
+  if (Rect box{}; camera_live_box(tab, PTZSET_SECTION, current_output, &box))
+    paint_live_box(tab, dc, box, ptz_tab_state.camera);
   EndPaint(tab, dc);
 }
 
@@ -534,15 +535,11 @@ void fill_keypoint_list(HWND tab) {
 
 LRESULT ptzset_ptz_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      init_ptz_tab(tab);
-      break;
+    case MSG_PAGE_CREATED: init_ptz_tab(tab); break;
     case MSG_ERASE_BACKGROUND:
       erase_ptz_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      paint_ptz_tab(tab);
-      return 0;
+    case MSG_DRAW_CLIENT: paint_ptz_tab(tab); return 0;
     case MSG_KEY_PRESSED:
       if (wParam == kDeleteKey && GetFocusChild(tab) == child(tab, PTZTAB_KEYPOINT_LIST_ID))
         delete_selected_keypoint(tab);
@@ -550,12 +547,9 @@ LRESULT ptzset_ptz_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_ITEM_COMMAND:
       on_ptztab_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    default:
-      break;
+    case MSG_PAGE_VISIBILITY: return 1;
+    case MSG_PAGE_COMMAND: return 0;
+    default: break;
   }
   return DefaultPageProc(tab, message, wParam, lParam);
 }

@@ -8,21 +8,21 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "core/copychan.h"
+#include "camera/dialog_items.h"
 #include "camera/ptz_patrols.h"
 #include "camera/ptzset_page.h"
-#include "camera/dialog_items.h"
 #include "core/capabilities.h"
 #include "core/caption_format.h"
 #include "core/channel_grid.h"
+#include "core/copychan.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/ptz_control.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
-#include "core/page_procs.h"
 
 ptz_serial_params ptz_serial_working{};
 ptz_serial_entry ptz_serial_pending[32] = {};
@@ -52,8 +52,8 @@ void create_ptz_serial_controls(HWND tab) {
   static constexpr struct {
     const char* key;
     int id;
-  } kRows[] = {{"camera", PTZSERIAL_CAMERA_ID}, {"speed", PTZSERIAL_BAUD_ID},  {"data", PTZSERIAL_DATA_ID},
-               {"stop", PTZSERIAL_STOP_ID},     {"check", PTZSERIAL_PARITY_ID}, {"control", PTZSERIAL_FLOW_ID},
+  } kRows[] = {{"camera", PTZSERIAL_CAMERA_ID},    {"speed", PTZSERIAL_BAUD_ID},   {"data", PTZSERIAL_DATA_ID},
+               {"stop", PTZSERIAL_STOP_ID},        {"check", PTZSERIAL_PARITY_ID}, {"control", PTZSERIAL_FLOW_ID},
                {"protocol", PTZSERIAL_PROTOCOL_ID}};
   for (const auto& row : kRows) create_item_labelled(tab, PTZSET_SECTION, row.key, "combobox", kDropDownStyle, row.id);
   create_item_labelled(tab, PTZSET_SECTION, "address", "sledit", kEditStyle | EDIT_STYLE_DIGITS, PTZSERIAL_ADDRESS_ID);
@@ -179,8 +179,7 @@ void load_ptz_serial_params(int camera) {
 
 void init_ptz_serial_tab(HWND tab) {
   int camera = fill_camera_combobox(tab, PTZSERIAL_CAMERA_ID, kPtzFeature);
-  if (!ptzset_opened_from_menu(main_output) && has_channel_for_feature(kPtzFeature) == 1)
-    camera = ptz_control_camera;
+  if (!ptzset_opened_from_menu(main_output) && has_channel_for_feature(kPtzFeature) == 1) camera = ptz_control_camera;
   ptz_serial_camera = camera;
   get_output_session(main_output);
   ptz_serial_working = ptz_serial_params{};
@@ -310,17 +309,12 @@ void on_serial_command(HWND tab, int id, int code) {
     case PTZSERIAL_ADDRESS_ID:
       if (code == NOTIFY_EDIT_CHANGED_SLE) enable_serial_apply(tab);
       return;
-    case PTZSERIAL_COPY_ID:
-      copy_ptz_serial_params(tab);
-      return;
+    case PTZSERIAL_COPY_ID: copy_ptz_serial_params(tab); return;
     case PTZSERIAL_APPLY_ID:
       if (apply_ptz_serial_params(tab, 0) == 0) send_item(tab, PTZSERIAL_APPLY_ID, MSG_SET_ENABLED, 0);
       return;
-    case PTZSERIAL_BACK_ID:
-      close_ptz_dialog(main_output);
-      return;
-    default:
-      return;
+    case PTZSERIAL_BACK_ID: close_ptz_dialog(main_output); return;
+    default: return;
   }
 }
 

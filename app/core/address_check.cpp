@@ -52,8 +52,7 @@ int check_ipv6_rows(const nic_field_texts& f) {
   if (f.ipv6 && !f.ipv6->empty() && !is_ipv6_address(*f.ipv6)) return NETSET_BAD_IPV6;
   if (f.ipv6_prefix && !f.ipv6_prefix->empty() && !is_number_in_range(*f.ipv6_prefix, 0, 128))
     return NETSET_BAD_IPV6_PREFIX;
-  if (f.ipv6_gateway && !f.ipv6_gateway->empty() && !is_ipv6_address(*f.ipv6_gateway))
-    return NETSET_BAD_IPV6_GATEWAY;
+  if (f.ipv6_gateway && !f.ipv6_gateway->empty() && !is_ipv6_address(*f.ipv6_gateway)) return NETSET_BAD_IPV6_GATEWAY;
   return 0;
 }
 

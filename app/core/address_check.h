@@ -45,9 +45,9 @@ bool is_number_in_range(const std::string& text, long low, long high);
 
 // What an interface's rows hold, and which of them the form checks.
 struct nic_field_texts {
-  bool dhcp = false;       // the address rows are served by DHCP
-  bool pppoe = false;      // PPPoE serves gateway and DNS
-  bool check_dns = true;   // the DNS rows belong to a non-DHCP interface
+  bool dhcp = false;      // the address rows are served by DHCP
+  bool pppoe = false;     // PPPoE serves gateway and DNS
+  bool check_dns = true;  // the DNS rows belong to a non-DHCP interface
   std::string ipv4, mask, gateway, dns1, dns2;
   std::optional<std::string> mtu;  // rows absent from the form stay empty
   std::optional<std::string> poe;

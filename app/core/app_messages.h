@@ -4,16 +4,16 @@
 #include "lumgui.h"
 
 // wParam and lParam are 0 unless said otherwise.
-constexpr int MSG_APP_STARTUP_STEP = 0x801;      // start-up thread -> live view (sent, waits)
-constexpr int MSG_APP_OPEN_ITEM = 0x809;         // menu to itself: wParam the item to open
-constexpr int MSG_APP_DEVICE_NOTIFY = 0x80E;     // wParam a result or state code
-constexpr int MSG_APP_WORKER_DONE = 0x80F;       // worker -> its progress dialog
-constexpr int MSG_APP_PTZ_SHOW = 0x810;          // -> PTZ control dialog
-constexpr int MSG_APP_PTZ_HIDE = 0x811;          // -> PTZ control dialog
-constexpr int MSG_APP_TIMEBAR_CURSOR = 0x812;    // wParam output, lParam play time
-constexpr int MSG_APP_AREA_CONFIG = 0x814;       // smart search -> live view (sent)
-constexpr int MSG_APP_PLAYBACK_START = 0x816;    // wParam output
-constexpr int MSG_APP_PLAYBACK_DAY_STEP = 0x817; // wParam output
+constexpr int MSG_APP_STARTUP_STEP = 0x801;       // start-up thread -> live view (sent, waits)
+constexpr int MSG_APP_OPEN_ITEM = 0x809;          // menu to itself: wParam the item to open
+constexpr int MSG_APP_DEVICE_NOTIFY = 0x80E;      // wParam a result or state code
+constexpr int MSG_APP_WORKER_DONE = 0x80F;        // worker -> its progress dialog
+constexpr int MSG_APP_PTZ_SHOW = 0x810;           // -> PTZ control dialog
+constexpr int MSG_APP_PTZ_HIDE = 0x811;           // -> PTZ control dialog
+constexpr int MSG_APP_TIMEBAR_CURSOR = 0x812;     // wParam output, lParam play time
+constexpr int MSG_APP_AREA_CONFIG = 0x814;        // smart search -> live view (sent)
+constexpr int MSG_APP_PLAYBACK_START = 0x816;     // wParam output
+constexpr int MSG_APP_PLAYBACK_DAY_STEP = 0x817;  // wParam output
 constexpr int MSG_APP_THUMBNAIL_SHOW = 0x818;
 constexpr int MSG_APP_PLAYBACK_SET_DAY = 0x819;  // wParam output, lParam time
 constexpr int MSG_APP_DISK_CHECK = 0x81A;        // start-up thread -> live view, after 0x801 (sent, waits)

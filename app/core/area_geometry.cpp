@@ -18,9 +18,7 @@ struct Axis {
     const int span = far_bound - near_bound;
     return span - step * (span / step);
   }
-  bool no_step(int edge, int pointer) const {
-    return std::abs(edge - pointer) < half(step) || edge == pointer;
-  }
+  bool no_step(int edge, int pointer) const { return std::abs(edge - pointer) < half(step) || edge == pointer; }
   int grow(int edge) const {
     if (std::abs(far_bound - step - edge) < step) return edge + step + remainder();
     return edge + step;
@@ -117,12 +115,30 @@ int32_t drag_corner(int mode, const Axis& x, const Axis& y, Rect& r, int px, int
   if (!y_moved && !x_moved) return 0;
   if (mode == AREA_DRAG_TOP_RIGHT && y.has_grid() && r.top - y.near_bound < y.step) r.top = y.near_bound;
   if (mode == AREA_DRAG_BOTTOM_LEFT && x.has_grid() && r.left - x.near_bound < x.step) r.left = x.near_bound;
-  if (far_x) x.minimum_far(r.left, r.right); else x.minimum_near(r.left, r.right);
-  if (far_y) y.minimum_far(r.top, r.bottom); else y.minimum_near(r.top, r.bottom);
-  if (far_x) x.far_clamp_far(r.left, r.right); else x.far_clamp_near(r.left, r.right);
-  if (far_y) y.far_clamp_far(r.top, r.bottom); else y.far_clamp_near(r.top, r.bottom);
-  if (far_x) x.near_clamp_far(r.right); else x.near_clamp_near(r.left);
-  if (far_y) y.near_clamp_far(r.bottom); else y.near_clamp_near(r.top);
+  if (far_x)
+    x.minimum_far(r.left, r.right);
+  else
+    x.minimum_near(r.left, r.right);
+  if (far_y)
+    y.minimum_far(r.top, r.bottom);
+  else
+    y.minimum_near(r.top, r.bottom);
+  if (far_x)
+    x.far_clamp_far(r.left, r.right);
+  else
+    x.far_clamp_near(r.left, r.right);
+  if (far_y)
+    y.far_clamp_far(r.top, r.bottom);
+  else
+    y.far_clamp_near(r.top, r.bottom);
+  if (far_x)
+    x.near_clamp_far(r.right);
+  else
+    x.near_clamp_near(r.left);
+  if (far_y)
+    y.near_clamp_far(r.bottom);
+  else
+    y.near_clamp_near(r.top);
   return 1;
 }
 
@@ -249,25 +265,15 @@ int32_t area_rect_drag(int32_t mode, Rect* rect, int32_t px, int32_t py, Rect li
   int32_t changed = 0;
   switch (mode) {
     case AREA_DRAG_RIGHT:
-    case AREA_DRAG_LEFT:
-      changed = drag_edge(x, mode == AREA_DRAG_RIGHT, r.left, r.right, px);
-      break;
+    case AREA_DRAG_LEFT: changed = drag_edge(x, mode == AREA_DRAG_RIGHT, r.left, r.right, px); break;
     case AREA_DRAG_BOTTOM:
-    case AREA_DRAG_TOP:
-      changed = drag_edge(y, mode == AREA_DRAG_BOTTOM, r.top, r.bottom, py);
-      break;
+    case AREA_DRAG_TOP: changed = drag_edge(y, mode == AREA_DRAG_BOTTOM, r.top, r.bottom, py); break;
     case AREA_DRAG_TOP_LEFT:
     case AREA_DRAG_TOP_RIGHT:
     case AREA_DRAG_BOTTOM_LEFT:
-    case AREA_DRAG_BOTTOM_RIGHT:
-      changed = drag_corner(mode, x, y, r, px, py);
-      break;
-    case AREA_DRAG_MOVE:
-      changed = drag_move(x, y, r, px, py, grab);
-      break;
-    default:
-      changed = drag_draw(x, y, r);
-      break;
+    case AREA_DRAG_BOTTOM_RIGHT: changed = drag_corner(mode, x, y, r, px, py); break;
+    case AREA_DRAG_MOVE: changed = drag_move(x, y, r, px, py, grab); break;
+    default: changed = drag_draw(x, y, r); break;
   }
   if (changed) *rect = r;
   return changed;

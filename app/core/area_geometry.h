@@ -13,8 +13,8 @@ struct area_geometry {
   uint32_t words[5];
 };
 
-constexpr area_geometry make_area_geometry(int ref_w, int ref_h, int left, int top, int right, int bottom,
-                                           int min_w, int min_h, int step_x, int step_y) {
+constexpr area_geometry make_area_geometry(int ref_w, int ref_h, int left, int top, int right, int bottom, int min_w,
+                                           int min_h, int step_x, int step_y) {
   auto pack = [](int low, int high) {
     return static_cast<uint32_t>(low & 0xFFFF) | static_cast<uint32_t>(high & 0xFFFF) << 16;
   };

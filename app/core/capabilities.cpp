@@ -91,8 +91,8 @@ constexpr int kFirstBitrateIndex = 2;
 constexpr int kLastBitrateIndex = 27;
 constexpr int kBitrateDefault = 22;
 
-constexpr int kFrameRates[] = {0, 22, 20, 18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 131073, 262145, 524289, 1048577,
-                               7, 5,  3,  9};
+constexpr int kFrameRates[] = {0, 22, 20,     18,     16,     15,      12, 10, 8, 6, 4,
+                               2, 1,  131073, 262145, 524289, 1048577, 7,  5,  3, 9};
 
 struct CodeBit {
   int code;
@@ -209,14 +209,10 @@ int get_vca_event_cap(int32_t* record, int type) {
 
 int is_nettype_supported(int type) {
   switch (device_caps.net_class & 0xFF) {
-    case 1:
-      return type == 1 || type == 2 || type == 6;
-    case 2:
-      return (type >= 1 && type <= 4) || type == 6;
-    case 3:
-      return type >= 1 && type <= 6;
-    default:
-      return 0;
+    case 1: return type == 1 || type == 2 || type == 6;
+    case 2: return (type >= 1 && type <= 4) || type == 6;
+    case 3: return type >= 1 && type <= 6;
+    default: return 0;
   }
 }
 
@@ -367,7 +363,7 @@ int list_baud_rates(int port, cap_item* list) {
     mask = device_caps.rs232_baud_rates;
   else
     return -1;
-  static const char* const kRates[] = {"50",   "75",   "110",  "150",   "300",   "600",   "1200",  "2400",
+  static const char* const kRates[] = {"50",   "75",   "110",   "150",   "300",   "600",   "1200",  "2400",
                                        "4800", "9600", "19200", "38400", "57600", "76800", "115200"};
   ListFiller fill{list, 32};
   for (int bit = 0; bit < 15; ++bit)

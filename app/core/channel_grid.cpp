@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/rights.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ bool kind_filters_channels(int kind) { return kind == 1 || kind == 2 || kind == 
 bool kind_without_ip_button(int kind) { return kind == 1 || kind == 3 || kind == 4 || kind == 5; }
 
 HWND create_toggle(const channel_grid_desc& g, const ControlLayout& layout, int id, int y) {
-  return CreateWindowEx("button", layout.caption ? layout.caption : "", g.style | kToggleStyle, g.ex_style,
-                        g.base + id, layout.x, y, layout.w, layout.h, g.parent, 0);
+  return CreateWindowEx("button", layout.caption ? layout.caption : "", g.style | kToggleStyle, g.ex_style, g.base + id,
+                        layout.x, y, layout.w, layout.h, g.parent, 0);
 }
 
 struct GridPlace {
@@ -56,8 +56,8 @@ int create_analog_buttons(const channel_grid_desc& g, const GridPlace& area, uin
     const int x = area.x + created % g.per_row * area.w;
     const int y = area.y + created / g.per_row * area.h;
     std::snprintf(caption, sizeof caption, "A%d", i + 1);
-    CreateWindowEx("button", caption, g.style, g.ex_style, g.base + GRID_ANALOG_ID + i, x, y, area.w, area.h,
-                   g.parent, 0);
+    CreateWindowEx("button", caption, g.style, g.ex_style, g.base + GRID_ANALOG_ID + i, x, y, area.w, area.h, g.parent,
+                   0);
     last_y = y;
     ++created;
   }

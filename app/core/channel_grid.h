@@ -16,13 +16,13 @@ constexpr int GRID_IP_ID = 4224;
 
 struct channel_grid_desc {
   const char* section;
-  const char* all_ip_key;      // null: no IP part
+  const char* all_ip_key;  // null: no IP part
   HWND parent;
   const char* all_analog_key;  // null: no analog part
   const char* area_key;        // x, y: the grid's origin; w, h: each button's size
   DWORD style;
   DWORD ex_style;
-  uint32_t right;              // kinds 1, 2, 4, 5 show only the user's channels for it
+  uint32_t right;  // kinds 1, 2, 4, 5 show only the user's channels for it
   int per_row;
   int kind;
   int base;

@@ -3,16 +3,16 @@
 #include <cstring>
 
 #include "core/channel_grid.h"
-#include "core/drag_window.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
+#include "core/drag_window.h"
 #include "core/layout_text.h"
+#include "core/live_view.h"
 #include "core/menu_layout.h"
 #include "core/message_boxes.h"
-#include "core/live_view.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "core/dialog_backgrounds.h"
 
 int32_t imagecopy_source_channel = 0;
 uint64_t copychan_result_mask = 0;
@@ -51,8 +51,8 @@ void copy_start(HWND dialog) {
   output_window_slots.copy_image = dialog;
   set_output_view_mode(output, VIEW_MODE_COPY_IMAGE);
   copy_drag = DragRecord{};
-  channel_grid_desc grid{kCopySection, nullptr,         dialog, "cam_all_analog", "cam_camera", kGridButtonStyle, 0,
-                         0xFFFFFFFFu,  4,                1,      0};
+  channel_grid_desc grid{
+      kCopySection, nullptr, dialog, "cam_all_analog", "cam_camera", kGridButtonStyle, 0, 0xFFFFFFFFu, 4, 1, 0};
   imagecopy_grid_bottom = create_channel_grid(&grid);
   Rect client{};
   GetClientRect(dialog, &client);

@@ -1,13 +1,13 @@
 #include "core/copychan.h"
 
 #include "core/capabilities.h"
-#include "core/device.h"
 #include "core/channel_grid.h"
+#include "core/device.h"
 #include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
-#include "lumgui/skin.h"
 #include "core/page_procs.h"
+#include "lumgui/skin.h"
 
 int32_t copychan_source_channel = 0;
 int32_t copychan_analog_only = 1;
@@ -23,11 +23,16 @@ constexpr int kBoxesPerRow = 6;
 void create_copychan_controls(HWND dialog) {
   copychan_result = 0;
   const bool analog_only = copychan_analog_only != 0;
-  const channel_grid_desc grid{kCopyChanSection, analog_only ? nullptr : "cam_all_ipc",
-                               dialog,           "cam_all_analog",
-                               "cam_camera",     0x48000003,
-                               0,                0xFFFFFFFFu,
-                               kBoxesPerRow,     analog_only ? 1 : 2,
+  const channel_grid_desc grid{kCopyChanSection,
+                               analog_only ? nullptr : "cam_all_ipc",
+                               dialog,
+                               "cam_all_analog",
+                               "cam_camera",
+                               0x48000003,
+                               0,
+                               0xFFFFFFFFu,
+                               kBoxesPerRow,
+                               analog_only ? 1 : 2,
                                0};
   copychan_grid_bottom = create_channel_grid(&grid);
   create_bottom_button(dialog, kCopyChanSection, "ok", PAGE_ID_OK, 0x48008000, kBottomButtonExStyle);

@@ -141,8 +141,7 @@ LRESULT copyweek_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_ERASE_BACKGROUND:
       erase_copyweek_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

@@ -30,7 +30,8 @@ struct PasswordField {
 
 constexpr PasswordField shipped_password() {
   PasswordField field{};
-  for (int i = 0; BUILTIN_ACCOUNT_PASSWORD[i] && i < USER_PASSWORD_SIZE; ++i) field.text[i] = BUILTIN_ACCOUNT_PASSWORD[i];
+  for (int i = 0; BUILTIN_ACCOUNT_PASSWORD[i] && i < USER_PASSWORD_SIZE; ++i)
+    field.text[i] = BUILTIN_ACCOUNT_PASSWORD[i];
   return field;
 }
 
@@ -280,7 +281,8 @@ int get_device_config(DeviceConfig* out) {
 void make_default_credential_ahead() {
   std::lock_guard<std::mutex> hold(g_credential_lock);
   if (g_credential_made || g_credential_ahead.valid() || load_stored_credential()) return;
-  g_credential_ahead = std::async(std::launch::async, [] { make_credential(g_default_password, g_default_credential); });
+  g_credential_ahead =
+      std::async(std::launch::async, [] { make_credential(g_default_password, g_default_credential); });
 }
 
 void set_default_account_password(const char* password) {

@@ -58,7 +58,7 @@ int get_device_config(DeviceConfig* out);
 
 constexpr int USER_COUNT = 32;
 constexpr int USER_PASSWORD_SIZE = 16;  // characters a password field takes
-constexpr int USER_NAME_LIMIT = 16;      // characters a name field takes
+constexpr int USER_NAME_LIMIT = 16;     // characters a name field takes
 
 // One account of the user table; the channel masks hold bit i for channel i+1.
 struct UserRecord {

@@ -11,8 +11,8 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
 #include "core/page_procs.h"
+#include "core/page_visits.h"
 
 int32_t format_kind = FORMAT_KIND_INIT;
 HWND format_owner_window = HWND_INVALID;
@@ -203,7 +203,8 @@ void* formatting_worker(void*) {
     else
       request.status[i] = format_device.expand_disk(request.disk[i]) == 0 ? 1 : 0;
   }
-  if (job.kind == FORMAT_KIND_BACKUP) outcome->backup_result = format_device.format_backup(job.is_disc, job.file_system);
+  if (job.kind == FORMAT_KIND_BACKUP)
+    outcome->backup_result = format_device.format_backup(job.is_disc, job.file_system);
   outcome->request = request;
   FormattingOutcome* handed = outcome.release();
   if (PostMessage(job.dialog, MSG_APP_WORKER_DONE, 0, reinterpret_cast<LPARAM>(handed)) != 0) delete handed;
@@ -322,16 +323,10 @@ void end_formatting(HWND dialog) {
 LRESULT common_messages(HWND dialog, int message, WPARAM wParam, LPARAM lParam, bool* handled) {
   *handled = true;
   switch (message) {
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_FRAME_LEFT_DOUBLE_CLICK:
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    case MSG_FRAME_LEFT_DOUBLE_CLICK: return 0;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
+    default: break;
   }
   *handled = false;
   return BaseDialogProc(dialog, message, wParam, lParam);
@@ -347,9 +342,7 @@ format_device_ops format_device = simulated_format_device();
 
 LRESULT format_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_format_dialog(dialog);
-      break;
+    case MSG_DIALOG_START: start_format_dialog(dialog); break;
     case MSG_ERASE_BACKGROUND:
       erase_format_background(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
@@ -377,15 +370,9 @@ LRESULT format_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT formating_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_formating_dialog(dialog);
-      break;
-    case MSG_APP_WORKER_STEP:
-      on_worker_step(dialog, static_cast<int>(wParam), static_cast<int>(lParam));
-      return 0;
-    case MSG_APP_WORKER_DONE:
-      on_worker_done(dialog, reinterpret_cast<FormattingOutcome*>(lParam));
-      return 0;
+    case MSG_DIALOG_START: start_formating_dialog(dialog); break;
+    case MSG_APP_WORKER_STEP: on_worker_step(dialog, static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
+    case MSG_APP_WORKER_DONE: on_worker_done(dialog, reinterpret_cast<FormattingOutcome*>(lParam)); return 0;
     case MSG_TIMER_FIRED:
       if (static_cast<int>(wParam) == TIMER_PROGRESS) formatting_tick(dialog);
       break;

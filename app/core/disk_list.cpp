@@ -28,8 +28,8 @@ void sim_esata_record(int, int* usage, uint32_t* capacity) {
   *capacity = 0;
 }
 
-const value_key_item kTypeTable[] = {{"disk_type_local", 1}, {"disk_type_nfs", 4},     {"disk_type_iscsi", 5},
-                                     {"disk_type_esata", 7}, {"disk_type_vd", 6},      {"disk_type_minisas", 8}};
+const value_key_item kTypeTable[] = {{"disk_type_local", 1}, {"disk_type_nfs", 4}, {"disk_type_iscsi", 5},
+                                     {"disk_type_esata", 7}, {"disk_type_vd", 6},  {"disk_type_minisas", 8}};
 const value_key_item kAttributeTable[] = {
     {"disk_attr_redundancy", 0}, {"disk_attr_readonly", 1}, {"disk_attr_readwrite", 2}};
 
@@ -38,7 +38,7 @@ int32_t& idle_lock_of(int output) { return output_copy(output_idle_lock_enabled,
 }  // namespace
 
 disk_device_ops simulated_disk_device() {
-  return disk_device_ops{sim_disk_list,  sim_smart_record,  sim_detect_status, sim_shield_list,
+  return disk_device_ops{sim_disk_list,  sim_smart_record, sim_detect_status, sim_shield_list,
                          sim_start_scan, sim_add_net_disk, sim_esata_record};
 }
 
@@ -48,9 +48,7 @@ int disk_number_of(const disk_info& disk) { return disk.port * 2 + disk.position
 
 bool is_network_disk(const disk_info& disk) { return disk.type == DISK_TYPE_NAS || disk.type == DISK_TYPE_IPSAN; }
 
-bool is_removable_disk(const disk_info& disk) {
-  return disk.type == DISK_TYPE_ESATA || disk.type == DISK_TYPE_MINISAS;
-}
+bool is_removable_disk(const disk_info& disk) { return disk.type == DISK_TYPE_ESATA || disk.type == DISK_TYPE_MINISAS; }
 
 int disk_index_of_number(int number_minus_one) {
   disk_list_record list{};

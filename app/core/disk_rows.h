@@ -30,5 +30,4 @@ std::vector<std::vector<std::string>> disk_cell_texts();
 // The disk list's columns (the order above, then any picture columns),
 // redivided so that every title and every cell text stands whole where the
 // list's width allows; it scrolls sideways for the rest.
-void fill_disk_list_columns(std::span<const list_column_def> columns, HWND parent, LPARAM list_id,
-                            const char* section);
+void fill_disk_list_columns(std::span<const list_column_def> columns, HWND parent, LPARAM list_id, const char* section);

@@ -44,12 +44,11 @@ void move_and_repaint(HWND window, int x, int y, int w, int h, int output) {
   MoveWindow(window, x, y, w, h, 1);
   const HWND live_view = GetPreviewWindow(current_output);
   InvalidateRect(live_view, &before, 1);
-  const HWND toolbar = output == main_output ? output_window_slots.quick_toolbar.main_copy
-                                             : output_window_slots.quick_toolbar.aux_copy;
+  const HWND toolbar =
+      output == main_output ? output_window_slots.quick_toolbar.main_copy : output_window_slots.quick_toolbar.aux_copy;
   Rect tile{};
   get_toolbar_and_tile_rect(nullptr, &tile, is_live(toolbar) ? get_quick_toolbar_tile(output) : 0);
-  if (tile.left >= before.left && tile.top >= before.top && tile.right <= before.right &&
-      tile.bottom <= before.bottom)
+  if (tile.left >= before.left && tile.top >= before.top && tile.right <= before.right && tile.bottom <= before.bottom)
     PrevInvalidateRect(live_view, &tile, 0);
 }
 
@@ -64,8 +63,7 @@ void drag_window_rect(Rect* out, LPARAM position, Point start, HWND window) {
   clamp_to_screen(*out);
 }
 
-void drag_window_move(HWND window, LPARAM position, Rect* drag_rect, int output, const Rect& start_rect,
-                      Point* start) {
+void drag_window_move(HWND window, LPARAM position, Rect* drag_rect, int output, const Rect& start_rect, Point* start) {
   Rect r{};
   drag_window_rect(&r, position, *start, window);
   *drag_rect = Rect{};
@@ -75,8 +73,7 @@ void drag_window_move(HWND window, LPARAM position, Rect* drag_rect, int output,
   *start = point_of(position);
 }
 
-void drag_window_drop(HWND window, LPARAM position, const Rect& start_rect, int output, Rect* drag_rect,
-                      Point* start) {
+void drag_window_drop(HWND window, LPARAM position, const Rect& start_rect, int output, Rect* drag_rect, Point* start) {
   const Point p = point_of(position);
   if (std::abs(p.x - start->x) > DRAG_THRESHOLD || std::abs(p.y - start->y) > DRAG_THRESHOLD) {
     move_and_repaint(window, drag_rect->left, drag_rect->top, start_rect.right - start_rect.left,

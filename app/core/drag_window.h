@@ -10,9 +10,9 @@
 struct DragRecord {
   int32_t dragging = 0;
   int32_t moved = 0;
-  Point start{};       // screen coordinates; moved on by each step
-  Rect start_rect{};   // the window when the drag began
-  Rect drag_rect{};    // computed by the last pointer move
+  Point start{};      // screen coordinates; moved on by each step
+  Rect start_rect{};  // the window when the drag began
+  Rect drag_rect{};   // computed by the last pointer move
 };
 
 // Beyond this many pixels from its start a release moves the window.
@@ -23,12 +23,10 @@ constexpr int DRAG_THRESHOLD = 32;
 void drag_window_rect(Rect* out, LPARAM position, Point start, HWND window);
 // The release step: the clamped move when it is more than 32 pixels from the
 // start rectangle; the drag rectangle is cleared.
-void drag_window_move(HWND window, LPARAM position, Rect* drag_rect, int output, const Rect& start_rect,
-                      Point* start);
+void drag_window_move(HWND window, LPARAM position, Rect* drag_rect, int output, const Rect& start_rect, Point* start);
 // The late release step: to the drag rectangle at the start size when the
 // pointer is more than 32 pixels from the start point.
-void drag_window_drop(HWND window, LPARAM position, const Rect& start_rect, int output, Rect* drag_rect,
-                      Point* start);
+void drag_window_drop(HWND window, LPARAM position, const Rect& start_rect, int output, Rect* drag_rect, Point* start);
 // The rest step: to the drag rectangle; point_out takes the pointer position.
 void drag_window_end(HWND window, const Rect& drag_rect, int output, Point* point_out);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/copy_and_folder_dialogs.h"
+#include "core/dialog_backgrounds.h"
 #include "core/drag_window.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
@@ -11,7 +12,6 @@
 #include "core/page_framework.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "core/dialog_backgrounds.h"
 
 camera_settings image_working_values{};
 image_kept_copy image_kept_copies[IMAGE_KEPT_SLOTS]{};
@@ -101,14 +101,14 @@ HWND create_at(HWND dialog, const char* key, const char* class_name, DWORD style
                LPARAM data = 0) {
   const ControlLayout* item = layout_item(kImageSection, key);
   if (!item) return HWND_INVALID;
-  return CreateWindowEx(class_name, item->caption ? item->caption : "", style, ex_style, id, item->x,
-                        item->y - lift, item->w, item->h, dialog, data);
+  return CreateWindowEx(class_name, item->caption ? item->caption : "", style, ex_style, id, item->x, item->y - lift,
+                        item->w, item->h, dialog, data);
 }
 
 void create_row(HWND dialog, const FeatureRow& row, Bitmap& picture, int lift) {
   const std::string key = row.key;
-  const HWND button = create_at(dialog, (key + "pos").c_str(), "button", kFeatureButtonStyle, 0,
-                                row.trackbar_id - 1, lift, reinterpret_cast<LPARAM>(&picture));
+  const HWND button = create_at(dialog, (key + "pos").c_str(), "button", kFeatureButtonStyle, 0, row.trackbar_id - 1,
+                                lift, reinterpret_cast<LPARAM>(&picture));
   if (button != HWND_INVALID && button) SetWindowSkinBitmaps(button, &picture, nullptr, 1);
   create_at(dialog, key.c_str(), "trackbar", kTrackbarStyle, 0x20, row.trackbar_id, lift);
   create_at(dialog, (key + "_spin").c_str(), "combobox", kSpinStyle, row.spin_ex_style, row.trackbar_id + 1, lift);
@@ -280,8 +280,10 @@ void on_image_ok(HWND dialog) {
 
 void on_image_command(HWND dialog, int id, int code) {
   image_section& image = image_working_values.image;
-  if (const FeatureRow* row = row_of_trackbar(id)) return on_trackbar(dialog, id, code, value_of(row->feature, image_working_values));
-  if (const FeatureRow* row = row_of_trackbar(id - 1)) return on_spin(dialog, id, code, value_of(row->feature, image_working_values));
+  if (const FeatureRow* row = row_of_trackbar(id))
+    return on_trackbar(dialog, id, code, value_of(row->feature, image_working_values));
+  if (const FeatureRow* row = row_of_trackbar(id - 1))
+    return on_spin(dialog, id, code, value_of(row->feature, image_working_values));
   switch (id) {
     case IMAGE_ID_DEFOG_LEVEL: return on_trackbar(dialog, id, code, &image.defogging_level);
     case IMAGE_ID_DEFOG_LEVEL + 1: return on_spin(dialog, id, code, &image.defogging_level);
@@ -372,7 +374,8 @@ void fill_defogging_combobox(HWND window, LPARAM id) {
   SendMessage(combo, MSG_CB_RESET_CONTENT, 0, 0);
   const char* keys[] = {"defogging_mode_auto", "defogging_mode_open", "defogging_mode_close"};
   for (int i = 0; i < 3; ++i)
-    SendMessage(combo, MSG_CB_ADD_STRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(layout_caption("typecfg", keys[i])));
+    SendMessage(combo, MSG_CB_ADD_STRING, static_cast<WPARAM>(i),
+                reinterpret_cast<LPARAM>(layout_caption("typecfg", keys[i])));
 }
 
 void reset_image_param_record(int colour_mode, image_section* record) {

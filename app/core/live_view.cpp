@@ -19,9 +19,9 @@
 #include "core/page_visits.h"
 #include "core/playback_state.h"
 #include "core/quick_toolbar.h"
+#include "core/result_pager.h"
 #include "core/right_menus.h"
 #include "core/settings_getters.h"
-#include "core/result_pager.h"
 #include "core/video_output.h"
 #include "core/window_basics.h"
 
@@ -63,11 +63,11 @@ int write_state(int output, Field field, int32_t value) {
 }
 
 constexpr const char* kListPictureKeys[COMMONS_LIST_PICTURES] = {
-    "listv_bmp_play",      "listv_bmp_lock",     "listv_bmp_unlock",   "listv_bmp_set",        "listv_bmp_delete",
-    "listv_bmp_nonsupport", "listv_bmp_right",   "listv_bmp_file",     "listv_bmp_folder",     "listv_bmp_folderback",
-    "listv_bmp_migrate",   "listv_bmp_stop",     "listv_bmp_ptzplay",  "listv_bmp_ptzstop",    "listv_bmp_advset",
-    "listv_bmp_diagnose",  "listv_bmp_connect",  "listv_bmp_disconnect", "listv_bmp_add",      "listv_bmp_preview",
-    "listv_bmp_warning",   "listv_bmp_wrong",    "listv_bmp_update"};
+    "listv_bmp_play",       "listv_bmp_lock",    "listv_bmp_unlock",     "listv_bmp_set",     "listv_bmp_delete",
+    "listv_bmp_nonsupport", "listv_bmp_right",   "listv_bmp_file",       "listv_bmp_folder",  "listv_bmp_folderback",
+    "listv_bmp_migrate",    "listv_bmp_stop",    "listv_bmp_ptzplay",    "listv_bmp_ptzstop", "listv_bmp_advset",
+    "listv_bmp_diagnose",   "listv_bmp_connect", "listv_bmp_disconnect", "listv_bmp_add",     "listv_bmp_preview",
+    "listv_bmp_warning",    "listv_bmp_wrong",   "listv_bmp_update"};
 
 constexpr int kSoftKeyboardPlacement = 2, kSoftKeyboardKind4 = 4;
 constexpr int kTileLimitWide = 64, kTileLimit = 32;
@@ -496,8 +496,11 @@ void window_rect_in_layout(int layout, int window, Rect* rect, int cells, int ce
       case 9: *rect = Rect{2 * cw, 2 * ch, 5 * cw, 5 * ch}; return;
       default: break;
     }
-    cell = window <= 4 ? window + 2 : window <= 7 ? window + 6 : window <= 11 ? window + 9 : window <= 15 ? window + 14
-                                                                                                        : window + 17;
+    cell = window <= 4    ? window + 2
+           : window <= 7  ? window + 6
+           : window <= 11 ? window + 9
+           : window <= 15 ? window + 14
+                          : window + 17;
   }
   grid_cell_rect(rect, cell, cells, cw, ch, last_w, last_h);
 }

@@ -13,8 +13,8 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "core/rights.h"
 #include "core/ptz_control.h"
+#include "core/rights.h"
 
 int32_t preview_strategy_value = 1;
 
@@ -47,14 +47,27 @@ constexpr Option kOutputModes[] = {{"standard", OUTMODE_ID_STANDARD, 0},
                                    {"bright", OUTMODE_ID_BRIGHT, 1},
                                    {"soft", OUTMODE_ID_SOFT, 2},
                                    {"glaring", OUTMODE_ID_GLARING, 3}};
-constexpr Option kStrategies[] = {{"realtime", STRATEGY_ID_REALTIME, 1},
-                                  {"balanced", STRATEGY_ID_BALANCED, 3},
-                                  {"fluency", STRATEGY_ID_FLUENCY, 5}};
+constexpr Option kStrategies[] = {
+    {"realtime", STRATEGY_ID_REALTIME, 1}, {"balanced", STRATEGY_ID_BALANCED, 3}, {"fluency", STRATEGY_ID_FLUENCY, 5}};
 
-const SelectionDialog kOutputModeDialog{"outmodeset", "outmodeset_win", 14, VIEW_MODE_OUTPUT_MODE, kOutputModes,
-                                        4, 0x49000009, 0, &output_window_slots.output_mode};
-const SelectionDialog kStrategyDialog{"previewstrategy", "previewstrategy_win", 20, VIEW_MODE_STRATEGY, kStrategies,
-                                      3, 0x49000079, 3, &output_window_slots.strategy};
+const SelectionDialog kOutputModeDialog{"outmodeset",
+                                        "outmodeset_win",
+                                        14,
+                                        VIEW_MODE_OUTPUT_MODE,
+                                        kOutputModes,
+                                        4,
+                                        0x49000009,
+                                        0,
+                                        &output_window_slots.output_mode};
+const SelectionDialog kStrategyDialog{"previewstrategy",
+                                      "previewstrategy_win",
+                                      20,
+                                      VIEW_MODE_STRATEGY,
+                                      kStrategies,
+                                      3,
+                                      0x49000079,
+                                      3,
+                                      &output_window_slots.strategy};
 
 DeviceInfo outmode_working_copy{};
 DragRecord dialog_drag{};
@@ -76,8 +89,8 @@ void create_selection_controls(HWND dialog, const SelectionDialog& d) {
     const ControlLayout* item = layout_item(d.section, d.options[i].key);
     if (!item) continue;
     const DWORD ex = i == 0 ? 0x10001 : i == d.option_count - 1 ? 0x80010 : 0;
-    CreateWindowEx("button", item->caption ? item->caption : "", d.option_style, ex, d.options[i].id, item->x,
-                   item->y, item->w, item->h, dialog, 0);
+    CreateWindowEx("button", item->caption ? item->caption : "", d.option_style, ex, d.options[i].id, item->x, item->y,
+                   item->w, item->h, dialog, 0);
   }
   for (auto [key, id] : {std::pair{"ok", kSelectionOk}, std::pair{"cancel", kSelectionCancel}}) {
     const ControlLayout* item = layout_item(d.section, key);

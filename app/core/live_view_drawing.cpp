@@ -278,8 +278,7 @@ void area_move(HWND live_view, Point p) {
   }
   preview_repaint_pending = 1;
   const Rect previous = is_empty(a.dirty) ? normalised(a.drag_rect) : a.dirty;
-  a.drag_rect = Rect{std::max(a.drag_start.x, 0), std::max(a.drag_start.y, 0), std::min(p.x, W()),
-                     std::min(p.y, H())};
+  a.drag_rect = Rect{std::max(a.drag_start.x, 0), std::max(a.drag_start.y, 0), std::min(p.x, W()), std::min(p.y, H())};
   Rect d = union_of(previous, normalised(a.drag_rect));
   d = union_of(d, Rect{p.x, p.y, p.x, p.y});
   a.dirty = Rect{d.left - 8, d.top - 2, d.right + 8, d.bottom + 2};

@@ -5,13 +5,13 @@
 
 #include "core/app_messages.h"
 #include "core/app_startup.h"
+#include "core/disk_format.h"
 #include "core/live_view.h"
 #include "core/live_view_handlers.h"
 #include "core/live_view_menus.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/rights.h"
-#include "core/disk_format.h"
 
 namespace {
 

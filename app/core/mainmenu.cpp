@@ -62,8 +62,7 @@ const std::array<MainMenuItem, MAINMENU_ITEM_COUNT> kItems = {{
      open_recordmenu},
     {"cameraconfig", "cameraconfig_hint", "cameraconfig_bmp", RIGHT_LOCAL_CAMERA | RIGHT_LOCAL_PARAM,
      ChannelTest::kCameraFeature, Launch::kMenu, open_cameramenu},
-    {"systemconfig", "systemconfig_hint", "systemconfig_bmp", 0, ChannelTest::kNone, Launch::kMenu,
-     open_systemmenu},
+    {"systemconfig", "systemconfig_hint", "systemconfig_bmp", 0, ChannelTest::kNone, Launch::kMenu, open_systemmenu},
     {"maintenance", "maintenance_hint", "maintenance_bmp", RIGHT_LOCAL_LOG | RIGHT_LOCAL_PARAM | RIGHT_LOCAL_ADVANCE,
      ChannelTest::kNone, Launch::kMenu, open_maintenancemenu},
     {"shutdown", "shutdown_hint", "shutdown_bmp", 0, ChannelTest::kNone, Launch::kShutdown, open_shutdown},
@@ -158,13 +157,11 @@ bool channels_missing(ChannelTest test, int output) {
   switch (test) {
     case ChannelTest::kUnlessAdministrator:
       return output_copy(output_user_index, output) != 0 && !has_channel_for_feature(0);
-    case ChannelTest::kUnlessAdvance:
-      return !user_has_right(RIGHT_LOCAL_ADVANCE, -1) && !has_channel_for_feature(0);
+    case ChannelTest::kUnlessAdvance: return !user_has_right(RIGHT_LOCAL_ADVANCE, -1) && !has_channel_for_feature(0);
     case ChannelTest::kCameraFeature:
       return user_has_right(RIGHT_LOCAL_PARAM, -1) && !has_camera_feature_channel() &&
              !user_has_right(RIGHT_LOCAL_CAMERA, -1);
-    case ChannelTest::kNone:
-      return false;
+    case ChannelTest::kNone: return false;
   }
   return false;
 }
@@ -189,11 +186,8 @@ void launch(const MainMenuItem& item, HWND menu, int output) {
     return;
   }
   switch (item.launch) {
-    case Launch::kPlayback:
-      return start_playback(menu, output);
-    case Launch::kShutdown:
-      item.open(menu);
-      return;
+    case Launch::kPlayback: return start_playback(menu, output);
+    case Launch::kShutdown: item.open(menu); return;
     case Launch::kMenu:
       ShowWindow(menu, SHOW_CMD_HIDE);
       item.open(menu);
@@ -230,9 +224,7 @@ int open_mainmenu(HWND host) {
 
 LRESULT mainmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      set_up_mainmenu(menu);
-      break;
+    case MSG_DIALOG_START: set_up_mainmenu(menu); break;
     case MSG_KEY_PRESSED:
       if (mainmenu_move_focus(static_cast<int>(wParam), menu) == 0) return 0;
       break;
@@ -245,17 +237,10 @@ LRESULT mainmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       if (is_item_id(id)) mainmenu_command(wParam, main_output, menu);
       break;
     }
-    case MSG_CLOSE_REQUEST:
-      close_mainmenu(main_output, menu);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(menu);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      draw_background(menu, wParam, lParam);
-      return 0;
-    default:
-      break;
+    case MSG_CLOSE_REQUEST: close_mainmenu(main_output, menu); return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(menu); return 0;
+    case MSG_ERASE_BACKGROUND: draw_background(menu, wParam, lParam); return 0;
+    default: break;
   }
   return BaseDialogProc(menu, message, wParam, lParam);
 }
@@ -269,9 +254,7 @@ void mainmenu_command(WPARAM wParam, int output, HWND menu) {
   if (!is_item_id(id)) return;
   const int index = static_cast<int>(id - MAINMENU_FIRST_ID);
   switch (code) {
-    case NOTIFY_BTN_FOCUS_IN:
-      show_hint(menu, index);
-      return;
+    case NOTIFY_BTN_FOCUS_IN: show_hint(menu, index); return;
     case NOTIFY_BTN_FOCUS_OUT:
       // The pointer moving on to the next item announces that item's focus
       // before this one's loss; its hint stays.
@@ -283,8 +266,7 @@ void mainmenu_command(WPARAM wParam, int output, HWND menu) {
       if (user >= 0 && user < USER_COUNT) launch(kItems[index], menu, output);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -89,8 +89,8 @@ DialogTemplate divided_menu_template(const char* section, const char* rect_key) 
   return dialog_template_at(menu_entry(section, rect_key), 0x28400000, 0x24F00000);
 }
 
-HWND open_divided_menu_page(HWND menu, int (*content_rect)(HWND, Rect*), const char* section,
-                            const char* window_key, int visit_id, WNDPROC proc) {
+HWND open_divided_menu_page(HWND menu, int (*content_rect)(HWND, Rect*), const char* section, const char* window_key,
+                            int visit_id, WNDPROC proc) {
   Rect content{};
   const bool in_menu = content_rect(menu, &content) == 0;
   DialogTemplate page =
@@ -120,18 +120,13 @@ bool submenu_common_message(HWND menu, int message, WPARAM wParam, LPARAM lParam
       if (wParam != KEY_CODE_RIGHT) return false;
       if (open_page(*page_slot)) SetActiveWindow(*page_slot);
       return true;
-    case MSG_ERASE_BACKGROUND:
-      draw_divided_menu_background(section, menu, wParam, lParam);
-      return true;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(menu);
-      return true;
+    case MSG_ERASE_BACKGROUND: draw_divided_menu_background(section, menu, wParam, lParam); return true;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(menu); return true;
     case MSG_CLOSE_REQUEST:
       if (open_page(*page_slot)) SendMessage(*page_slot, MSG_CLOSE_REQUEST, 0, 0);
       *window_slot = HWND_INVALID;
       EndDialog(menu, 0);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -50,8 +50,8 @@ DialogTemplate divided_menu_template(const char* section, const char* rect_key);
 // Creates a page of such a menu in its content rectangle (content_rect), or
 // at the page's own layout item, scaled from the design size, when there is
 // none; counts the visit on the main output. The window or HWND_INVALID.
-HWND open_divided_menu_page(HWND menu, int (*content_rect)(HWND, Rect*), const char* section,
-                            const char* window_key, int visit_id, WNDPROC proc);
+HWND open_divided_menu_page(HWND menu, int (*content_rect)(HWND, Rect*), const char* section, const char* window_key,
+                            int visit_id, WNDPROC proc);
 
 // A colour in the screen's pixel format.
 uint32_t screen_pixel(uint8_t r, uint8_t g, uint8_t b);

@@ -18,6 +18,4 @@ HWND cameramenu_page = HWND_INVALID;
 HWND diskmenu_window = HWND_INVALID;
 HWND diskmenu_page = HWND_INVALID;
 
-int systemmenu_content_rect(Rect* rect, HWND menu) {
-  return divided_menu_content_rect("systemmenu", menu, rect);
-}
+int systemmenu_content_rect(Rect* rect, HWND menu) { return divided_menu_content_rect("systemmenu", menu, rect); }

@@ -21,9 +21,7 @@ bool make_title(char (&title)[kTitleSize]) {
   return caption != nullptr;
 }
 
-int box(HWND owner, const char* body, const char* title, DWORD style) {
-  return MessageBox(owner, body, title, style);
-}
+int box(HWND owner, const char* body, const char* title, DWORD style) { return MessageBox(owner, body, title, style); }
 
 // A box whose body is the caption of ("commons", key) formatted with the
 // caption of the named field (empty when that item is missing).
@@ -52,8 +50,7 @@ int show_text_box(const char* text, HWND owner, int style) {
   return box(owner, text ? text : "", title, static_cast<DWORD>(style));
 }
 
-int show_list_value_box(const value_key_item* table, const char* section, int count, HWND owner, int value,
-                        int style) {
+int show_list_value_box(const value_key_item* table, const char* section, int count, HWND owner, int value, int style) {
   char title[kTitleSize];
   if (!make_title(title)) return 0;
   char body[kLongBodySize] = "";

@@ -18,8 +18,7 @@ int show_hint_box(const char* section, const char* key, HWND owner, int style);
 int show_text_box(const char* text, HWND owner, int style);
 // The text of value in table (layout captions of section); 0 without the
 // title item (no box).
-int show_list_value_box(const value_key_item* table, const char* section, int count, HWND owner, int value,
-                        int style);
+int show_list_value_box(const value_key_item* table, const char* section, int count, HWND owner, int value, int style);
 // 6 yes, 7 no; -1 when the item is missing.
 int ask_yes_no(const char* section, const char* key, HWND owner);
 // 6 yes, 7 no; -1 without the title item.

@@ -43,9 +43,7 @@ int panel_key(HWND window, int key) {
       entry.complete = 1;
     }
   } else {
-    const int extended = digit ? entry.panel_value * 10 + d
-                         : key == kPanelZero ? entry.panel_value * 10
-                                             : d;
+    const int extended = digit ? entry.panel_value * 10 + d : key == kPanelZero ? entry.panel_value * 10 : d;
     entry.panel_value = finish(window, extended);
   }
   return entry.panel_value;

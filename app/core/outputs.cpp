@@ -35,9 +35,7 @@ OutputWindowSlots output_window_slots = {
 
 OutputSession output_session[4] = {};
 
-int32_t& output_copy(OutputPair& pair, int output) {
-  return output == main_output ? pair.main_copy : pair.aux_copy;
-}
+int32_t& output_copy(OutputPair& pair, int output) { return output == main_output ? pair.main_copy : pair.aux_copy; }
 
 HWND output_copy(const OutputWindowPair& pair, int output) {
   return output == main_output ? pair.main_copy : pair.aux_copy;
@@ -92,23 +90,17 @@ int reset_output_view_mode() {
 
 HWND get_leftmenu_window(int output) { return output_copy(output_window_slots.quick_toolbar, output); }
 
-HWND get_instant_playback_window(int output) {
-  return output_copy(output_window_slots.instant_playback, output);
-}
+HWND get_instant_playback_window(int output) { return output_copy(output_window_slots.instant_playback, output); }
 
 HWND get_output_playback_window(int output) { return output_copy(output_window_slots.playback, output); }
 
-HWND get_playback_sidebar_page(int output) {
-  return output_copy(output_window_slots.playback_sidebar, output);
-}
+HWND get_playback_sidebar_page(int output) { return output_copy(output_window_slots.playback_sidebar, output); }
 
 HWND get_ptz_window(int output) { return output_copy(output_window_slots.ptz, output); }
 
 HWND ptz_status_window[4] = {HWND_INVALID, HWND_INVALID, HWND_INVALID, HWND_INVALID};
 
-HWND get_ptz_status_window(int output) {
-  return output >= 0 && output <= 3 ? ptz_status_window[output] : HWND_INVALID;
-}
+HWND get_ptz_status_window(int output) { return output >= 0 && output <= 3 ? ptz_status_window[output] : HWND_INVALID; }
 
 HWND get_current_output_window() { return output_window_slots.current_output_window.main_copy; }
 
@@ -189,8 +181,8 @@ void hide_or_close(HWND window, int close, WPARAM word = 0) {
 
 bool is_single_slot_dialog(HWND window) {
   const OutputWindowSlots& s = output_window_slots;
-  return window == s.image_settings || window == s.copy_image || window == s.output_mode ||
-         window == s.strategy || window == s.ip_camera_add;
+  return window == s.image_settings || window == s.copy_image || window == s.output_mode || window == s.strategy ||
+         window == s.ip_camera_add;
 }
 
 // The window over which the output-switch question is asked.
@@ -199,8 +191,8 @@ HWND switch_question_owner(HWND window) {
   HWND owner = window;
   if (window == HWND_INVALID || window == get_leftmenu_window(output) || is_single_slot_dialog(window))
     owner = GetPreviewWindow(output);
-  if (output == main_output && get_output_view_mode(output) == VIEW_MODE_PLAYBACK &&
-      get_playback_mode(output) == 1 && owner == GetPreviewWindow(output))
+  if (output == main_output && get_output_view_mode(output) == VIEW_MODE_PLAYBACK && get_playback_mode(output) == 1 &&
+      owner == GetPreviewWindow(output))
     owner = get_instant_playback_window(output);
   if (owner != HWND_INVALID && owner == get_playback_sidebar_page(output)) owner = get_output_playback_window(output);
   return owner;
@@ -217,24 +209,17 @@ void hide_output_menus(int close) {
     return;
   }
   switch (get_output_view_mode(output)) {
-    case VIEW_MODE_IMAGE_SETTINGS:
-      hide_or_close(s.image_settings, close);
-      return;
+    case VIEW_MODE_IMAGE_SETTINGS: hide_or_close(s.image_settings, close); return;
     case VIEW_MODE_COPY_IMAGE:
       hide_or_close(s.copy_image, close, 0);
       if (close) hide_or_close(s.image_settings, close, 1);
       return;
-    case VIEW_MODE_OUTPUT_MODE:
-      hide_or_close(s.output_mode, close);
-      return;
-    case VIEW_MODE_STRATEGY:
-      hide_or_close(s.strategy, close);
-      return;
+    case VIEW_MODE_OUTPUT_MODE: hide_or_close(s.output_mode, close); return;
+    case VIEW_MODE_STRATEGY: hide_or_close(s.strategy, close); return;
     case VIEW_MODE_PLAYBACK:
       if (get_playback_mode(output) == 1) return;
       [[fallthrough]];
-    default:
-      hide_or_close(get_leftmenu_window(output), close);
+    default: hide_or_close(get_leftmenu_window(output), close);
   }
 }
 

@@ -62,7 +62,7 @@ extern DeviceInfo pending_device_info;
 // outputs 2 and 3, else 704 x 480 with NTSC and 704 x 576 with PAL.
 void get_video_image_size_copy(int* width, int* height);
 
-extern OutputPair output_login_id;    // -1 local login, -2 logged out
+extern OutputPair output_login_id;  // -1 local login, -2 logged out
 extern OutputPair output_user_index;
 extern OutputPair output_relogin_flag;
 extern OutputWindowSlots output_window_slots;

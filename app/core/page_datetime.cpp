@@ -44,17 +44,17 @@ int create_datetime_row(const datetime_row_desc* row, const char* label_key, int
     ScaleHorzToScreen(&ignored, &time_w);
     time_ex &= ~kScaleBoth;
   }
-  line_up_with(
-      CreateWindowEx("combobox", "", 0x4800000C, 0x500000, id + kDateOffset, date.x, y, date.w, label.h, row->parent, 0),
-      label_window);
+  line_up_with(CreateWindowEx("combobox", "", 0x4800000C, 0x500000, id + kDateOffset, date.x, y, date.w, label.h,
+                              row->parent, 0),
+               label_window);
   line_up_with(CreateWindowEx("combobox", "", 0x4800000E, time_ex, id + kTimeOffset, date_x + date_w, y, time_w,
                               label.h, row->parent, 0),
                label_window);
   return y + label.h;
 }
 
-int create_sidebar_datetime_row(int y, HWND parent, const char* label_key, const char* date_key,
-                                const char* time_key, int is_from) {
+int create_sidebar_datetime_row(int y, HWND parent, const char* label_key, const char* date_key, const char* time_key,
+                                int is_from) {
   const ItemBox label = item_box("sidebar", label_key);
   if (!label.found) return y;
   const ItemBox date = item_box("sidebar", date_key);
@@ -63,8 +63,8 @@ int create_sidebar_datetime_row(int y, HWND parent, const char* label_key, const
   CreateWindowEx("static", label.caption, 0x4800000A, 0x20, id, label.x, y, label.w, label.h, parent, 0);
   const int date_y = y + date.y;
   CreateWindowEx("combobox", "", 0x4800000C, 0x10001, id + kDateOffset, date.x, date_y, date.w, date.h, parent, 0);
-  CreateWindowEx("combobox", "", 0x4800000E, 0x80010, id + kTimeOffset, time.x, date_y + date.h, time.w, time.h,
-                 parent, 0);
+  CreateWindowEx("combobox", "", 0x4800000E, 0x80010, id + kTimeOffset, time.x, date_y + date.h, time.w, time.h, parent,
+                 0);
   return y + label.h;
 }
 
@@ -72,8 +72,7 @@ void setup_time_control(HWND parent, LPARAM id) {
   const HWND control = GetDlgItem(parent, id);
   SendMessage(control, MSG_CB_TIME_SET_FIELDS, 3, 0);
   const int maxima[3] = {23, 59, 59};
-  for (int field = 0; field < 3; ++field)
-    SendMessage(control, MSG_CB_TIME_SET_FIELD0_RANGE + field, 0, maxima[field]);
+  for (int field = 0; field < 3; ++field) SendMessage(control, MSG_CB_TIME_SET_FIELD0_RANGE + field, 0, maxima[field]);
   const bool to_row = id == DATETIME_TO_LABEL + kTimeOffset;
   for (int field = 0; field < 3; ++field)
     SendMessage(control, MSG_CB_TIME_SET_FIELD, static_cast<WPARAM>(field + 1), to_row ? maxima[field] : 0);

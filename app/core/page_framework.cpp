@@ -14,11 +14,11 @@
 int32_t label_width_tenths = 3;
 
 const value_key_item disk_status_table[16] = {
-    {"disk_status_normal", 0},        {"disk_status_unformatted", 1}, {"disk_status_abnormal", 2},
-    {"disk_status_smartfailed", 3},   {"disk_status_mismatch", 4},    {"disk_status_idle", 5},
-    {"disk_status_notOnline", 6},     {"disk_status_repairing", 10},  {"disk_status_formating", 11},
-    {"disk_status_waitingformat", 12}, {"disk_status_unloaded", 13},  {"disk_status_not_exist", 14},
-    {"disk_status_deleting", 15},     {"disk_status_waitingclone", 16}, {"disk_status_cloning", 17},
+    {"disk_status_normal", 0},         {"disk_status_unformatted", 1},   {"disk_status_abnormal", 2},
+    {"disk_status_smartfailed", 3},    {"disk_status_mismatch", 4},      {"disk_status_idle", 5},
+    {"disk_status_notOnline", 6},      {"disk_status_repairing", 10},    {"disk_status_formating", 11},
+    {"disk_status_waitingformat", 12}, {"disk_status_unloaded", 13},     {"disk_status_not_exist", 14},
+    {"disk_status_deleting", 15},      {"disk_status_waitingclone", 16}, {"disk_status_cloning", 17},
     {"disk_status_cloned", 18},
 };
 
@@ -62,8 +62,8 @@ const char* alarm_direction(int kind) { return kind == 0 ? "<-%d" : "->%d"; }
 
 }  // namespace
 
-HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_name, const char* label,
-                             DWORD style, LPARAM id, int x, int y, int height, HWND parent, LPARAM data) {
+HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_name, const char* label, DWORD style,
+                             LPARAM id, int x, int y, int height, HWND parent, LPARAM data) {
   const int label_width = total_width * label_width_tenths / 10;
   const DWORD label_style = kPageLabelStyle | (style & STYLE_VISIBLE) | (style & STYLE_DISABLED);
   const HWND label_window = CreateWindowEx("static", label ? label : "", label_style, label_ex_style(ex_style),
@@ -123,8 +123,7 @@ int value_to_layout_text(char* out, const value_key_item* table, int count, cons
   return 0;
 }
 
-int value_or_dash_text(char* out, const value_key_item* table, int count, const char* section, int value,
-                       int length) {
+int value_or_dash_text(char* out, const value_key_item* table, int count, const char* section, int value, int length) {
   if (!out || length <= 0) return -1;
   if (find_row(table, count, value)) return value_to_layout_text(out, table, count, section, value, length);
   std::snprintf(out, static_cast<size_t>(length), "-");
@@ -166,7 +165,8 @@ int disk_status_text(char* out, int status, int length) {
     char percent[16];
     std::snprintf(percent, sizeof percent, " %02d%%", 0);
     const size_t used = std::strlen(out);
-    if (used < static_cast<size_t>(length)) std::snprintf(out + used, static_cast<size_t>(length) - used, "%s", percent);
+    if (used < static_cast<size_t>(length))
+      std::snprintf(out + used, static_cast<size_t>(length) - used, "%s", percent);
   }
   return result;
 }
@@ -246,16 +246,9 @@ DialogTemplate centred_dialog_template(const char* section, const char* window_k
 
 std::optional<LRESULT> modal_dialog_basics(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      return BaseDialogProc(dialog, message, wParam, lParam);
-    default:
-      return std::nullopt;
+    case MSG_CLOSE_REQUEST: EndDialog(dialog, 0); return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); return BaseDialogProc(dialog, message, wParam, lParam);
+    default: return std::nullopt;
   }
 }

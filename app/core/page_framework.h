@@ -5,14 +5,14 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "lumgui.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
-#include "lumgui.h"
 
 // Command ids shared by the pages.
 constexpr int PAGE_ID_OK = 4097;
@@ -58,8 +58,8 @@ void line_up_with(HWND control, HWND beside);
 
 // The label (a "static", id + 256) and the control of a labelled field.
 // The control's HWND, HWND_INVALID when it could not be made.
-HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_name, const char* label,
-                             DWORD style, LPARAM id, int x, int y, int height, HWND parent, LPARAM data);
+HWND create_labelled_control(int total_width, DWORD ex_style, const char* class_name, const char* label, DWORD style,
+                             LPARAM id, int x, int y, int height, HWND parent, LPARAM data);
 // What every modal dialog of the menus answers alike: a close request ends
 // it with 0, its controls are destroyed with it, its client paints nothing
 // of its own. Nothing for any other message.
@@ -93,11 +93,9 @@ void show_control_range(LPARAM first, HWND parent, LPARAM group_label, LPARAM la
 // and gives -1.
 int value_to_text(const value_key_item* table, int count, int value, char* out, int length);
 // The same with the rows' keys looked up in the section's captions.
-int value_to_layout_text(char* out, const value_key_item* table, int count, const char* section, int value,
-                         int length);
+int value_to_layout_text(char* out, const value_key_item* table, int count, const char* section, int value, int length);
 // The same, but an unknown value reads "-": for status texts a person reads.
-int value_or_dash_text(char* out, const value_key_item* table, int count, const char* section, int value,
-                       int length);
+int value_or_dash_text(char* out, const value_key_item* table, int count, const char* section, int value, int length);
 // Over five rows of section "playback" of the output's layout (256 bytes).
 int playback_value_to_text(const value_key_item* table, int output, int value, char* out);
 // One combobox entry per row; the first row's value, -1 for an empty table
@@ -122,8 +120,7 @@ int bool_to_mask(int value);
 int get_default_ip(char* out);
 
 // Columns of the list view from the section's title items.
-void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
-                       const char* section);
+void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id, const char* section);
 // Widths for a list's columns: a column narrower than its title needs is
 // widened into the room the columns leave free in the list, then by taking
 // from the columns wider than their titles need, the widest spare first.
@@ -185,8 +182,8 @@ struct datetime_row_desc {
 };
 // y plus the label item's height (y when it is missing).
 int create_datetime_row(const datetime_row_desc* row, const char* label_key, int y);
-int create_sidebar_datetime_row(int y, HWND parent, const char* label_key, const char* date_key,
-                                const char* time_key, int is_from);
+int create_sidebar_datetime_row(int y, HWND parent, const char* label_key, const char* date_key, const char* time_key,
+                                int is_from);
 void setup_time_control(HWND parent, LPARAM id);
 // The row's date and time as local time in seconds since 1970.
 void get_datetime_from_row(HWND parent, int is_from, int64_t* time);

@@ -69,12 +69,8 @@ void erase_handleset_tab_background(HWND window, HDC given, const Rect* update) 
   fill_with_band(dc.get(), client.right - client.left, client.bottom - client.top);
 }
 
-int systemmenu_page_tab_key(int key, HWND page) {
-  return tab_key(key, page, systemmenu_window, SYSTEMMENU_EXIT_ID);
-}
-int recordmenu_page_tab_key(int key, HWND page) {
-  return tab_key(key, page, recordmenu_window, RECORDMENU_EXIT);
-}
+int systemmenu_page_tab_key(int key, HWND page) { return tab_key(key, page, systemmenu_window, SYSTEMMENU_EXIT_ID); }
+int recordmenu_page_tab_key(int key, HWND page) { return tab_key(key, page, recordmenu_window, RECORDMENU_EXIT); }
 int manual_page_tab_key(int key, HWND page) { return tab_key(key, page, manualmenu_window, MANUALMENU_EXIT_ID); }
 int maintenance_page_tab_key(int key, HWND page) {
   return tab_key(key, page, maintenancemenu_window, MAINTENANCEMENU_EXIT_ID);

@@ -2,8 +2,8 @@
 // background erasers, the tab keys of each sub-menu, the page destroyers and
 // an empty list notification callback. GUI thread.
 #pragma once
-#include "core/submenus.h"
 #include "core/menu_page_slots.h"
+#include "core/submenus.h"
 #include "lumgui.h"
 
 // Erase handlers (wParam DC or 0, lParam update rectangle or null). The
@@ -33,4 +33,3 @@ void destroy_maintenance_page(HWND page);
 
 // Lists whose owners read the state themselves take this; always 0.
 LRESULT ignore_notification(HWND control, LPARAM id, int code, DWORD additional_data);
-

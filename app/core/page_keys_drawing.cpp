@@ -35,6 +35,7 @@ int propsheet_next_tab(HWND parent) {
   const HWND sheet = GetDlgItem(parent, PAGE_PROPSHEET_ID);
   const LRESULT active = SendMessage(sheet, MSG_PS_GET_ACTIVE_INDEX, 0, 0);
   const LRESULT count = SendMessage(sheet, MSG_PS_GET_PAGE_COUNT, 0, 0);
-  if (active >= 0 && active + 1 < count) SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(active + 1), 0);
+  if (active >= 0 && active + 1 < count)
+    SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, static_cast<WPARAM>(active + 1), 0);
   return 0;
 }

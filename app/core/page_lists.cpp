@@ -57,8 +57,7 @@ void add_list_columns(const list_column_def* columns, int count, HWND list, cons
 
 }  // namespace
 
-void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
-                       const char* section) {
+void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id, const char* section) {
   add_list_columns(columns, count, GetDlgItem(parent, list_id), section, {});
 }
 
@@ -115,7 +114,8 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
     const auto at = static_cast<size_t>(i);
     const int picture = at < picture_rooms.size() ? picture_rooms[at] : 0;
     if (at < cell_texts.size())
-      for (const std::string& text : cell_texts[at]) need = std::max(need, column_cell_need(dc, text.c_str()) + picture);
+      for (const std::string& text : cell_texts[at])
+        need = std::max(need, column_cell_need(dc, text.c_str()) + picture);
     // The title's and the rows' check boxes stand before their texts.
     if (columns[i].style & LVCOL_HEAD_CHECKBOX) need += CheckBoxWidth() + 2;
     needs.push_back(need);

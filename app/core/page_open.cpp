@@ -1,14 +1,14 @@
 #include "core/page_open.h"
 
 #include "core/layout_text.h"
+#include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "core/menu_page_slots.h"
-#include "core/page_procs.h"
-#include "core/page_handlers.h"
 #include "core/submenus.h"
 
 namespace {
@@ -55,14 +55,13 @@ void build_single_tab_sheet(HWND page, const char* section, const char* sheet_ke
   if (!layout_item(section, sheet_key)) return;
   Rect client{};
   GetClientRect(page, &client);
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
-                                    client.bottom, page, 0);
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right, client.bottom, page, 0);
   add_layout_tab(sheet, section, tab_key, proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
 }
 
-int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style,
-                       int visit_page) {
+int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style, int visit_page) {
   const DialogTemplate dialog = centred_dialog_template(section, win_key, style, kScreenPixels);
   if (visit_page >= 0) count_page_visit(main_output, visit_page);
   return DialogBoxIndirectParam(&dialog, host, proc, 0);
@@ -82,13 +81,9 @@ bool settings_tab_message(HWND tab, int message, LRESULT* result) {
       EndPaint(tab, dc);
       return true;
     }
-    case MSG_PAGE_VISIBILITY:
-      *result = 1;
-      return true;
-    case MSG_PAGE_COMMAND:
-      return true;
-    default:
-      return false;
+    case MSG_PAGE_VISIBILITY: *result = 1; return true;
+    case MSG_PAGE_COMMAND: return true;
+    default: return false;
   }
 }
 

@@ -5,7 +5,6 @@
 #include "core/app_messages.h"
 #include "lumgui.h"
 
-
 // The page window at the system menu's content rectangle (screen pixels), or
 // at the layout item win_key of section when the menu gives none (design
 // pixels, scaled); HWND_INVALID when it cannot be made.
@@ -18,8 +17,7 @@ HWND open_param_systemmenu_page(const char* section, const char* win_key, HWND m
 void build_single_tab_sheet(HWND page, const char* section, const char* sheet_key, const char* tab_key, WNDPROC proc);
 // A modal dialog of the size of (section, win_key) centred on the screen,
 // with the style given; visit_page >= 0 is counted on the main output first.
-int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style,
-                       int visit_page);
+int run_centred_dialog(const char* section, const char* win_key, HWND host, WNDPROC proc, DWORD style, int visit_page);
 
 // A page window's procedure for the system menu: on start it takes the
 // menu's page slot and runs build; Left and Right walk the tabs; close runs
@@ -33,8 +31,7 @@ bool settings_tab_message(HWND tab, int message, LRESULT* result);
 void add_layout_tab(HWND sheet, const char* section, const char* key, WNDPROC proc);
 // A button of the item's x, width and height, 40 pixels above the bottom of
 // the window's client area; HWND_INVALID when the item is missing.
-HWND create_bottom_button(HWND window, const char* section, const char* key, int id, DWORD style,
-                          DWORD ex_style = 0);
+HWND create_bottom_button(HWND window, const char* section, const char* key, int id, DWORD style, DWORD ex_style = 0);
 
 // Dialog styles of the settings dialogs and of the wizard's steps.
 constexpr DWORD SETTINGS_DIALOG_STYLE = 0x38400000;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/layout_text.h"
-#include "core/page_framework.h"
 #include "core/menu_page_slots.h"
+#include "core/page_framework.h"
 #include "lumgui/skin.h"
 
 int scale_design_x(int value) {
@@ -13,20 +13,20 @@ int scale_design_x(int value) {
   return x;
 }
 
-HWND create_item_control(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
-                         int id, LPARAM data) {
+HWND create_item_control(HWND parent, const char* section, const char* key, const char* class_name, DWORD style, int id,
+                         LPARAM data) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return HWND_INVALID;
-  return CreateWindowEx(class_name, item->caption ? item->caption : "", style, 0x500000, id, item->x, item->y,
-                        item->w, item->h, parent, data);
+  return CreateWindowEx(class_name, item->caption ? item->caption : "", style, 0x500000, id, item->x, item->y, item->w,
+                        item->h, parent, data);
 }
 
 HWND create_item_labelled(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
                           int id, DWORD ex_style) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return HWND_INVALID;
-  return create_labelled_control(item->w, ex_style, class_name, item->caption, style, id, item->x, item->y,
-                                 item->h, parent, 0);
+  return create_labelled_control(item->w, ex_style, class_name, item->caption, style, id, item->x, item->y, item->h,
+                                 parent, 0);
 }
 
 bool add_item_tab(HWND sheet, const char* section, const char* key, WNDPROC proc) {
@@ -59,19 +59,11 @@ LRESULT menu_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, voi
     case MSG_KEY_PRESSED:
       if (kind.tab_key(static_cast<int>(wParam), page) == 0) return 0;
       break;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(page);
-      return 0;
-    case MSG_ERASE_BACKGROUND:
-      return 0;  // the tabs cover the page
-    case MSG_CLOSE_REQUEST:
-      kind.close(page);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(page); return 0;
+    case MSG_ERASE_BACKGROUND: return 0;  // the tabs cover the page
+    case MSG_CLOSE_REQUEST: kind.close(page); return 0;
+    case MSG_DRAW_CLIENT: EndPaint(page, BeginPaint(page)); break;
+    default: break;
   }
   return DefaultWindowProc(page, message, wParam, lParam);
 }
@@ -84,9 +76,7 @@ LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, v
 LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND tab),
                         void (*command)(HWND tab, int id, int code), void (*paint)(HWND tab)) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      created(tab);
-      break;
+    case MSG_PAGE_CREATED: created(tab); break;
     case MSG_ERASE_BACKGROUND:
       erase_page_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
@@ -96,15 +86,10 @@ LRESULT record_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, voi
       else
         EndPaint(tab, BeginPaint(tab));
       break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    case MSG_ITEM_COMMAND:
-      command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
-    default:
-      break;
+    case MSG_PAGE_VISIBILITY: return 1;
+    case MSG_PAGE_COMMAND: return 0;
+    case MSG_ITEM_COMMAND: command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16)); break;
+    default: break;
   }
   return DefaultPageProc(tab, message, wParam, lParam);
 }
@@ -113,9 +98,7 @@ LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
                            void (*command)(HWND dialog, int id, int code)) {
   if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
-    case MSG_DIALOG_START:
-      start(dialog);
-      break;
+    case MSG_DIALOG_START: start(dialog); break;
     case MSG_ITEM_COMMAND:
       command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       if ((wParam & 0xFFFF) == DLG_ID_CANCEL) return 0;
@@ -123,8 +106,7 @@ LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

@@ -4,9 +4,9 @@
 #pragma once
 #include "core/live_view.h"
 #include "core/page_framework.h"
-#include "lumgui.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "lumgui.h"
 
 // The window procedure every record page shares; start builds its tabs.
 LRESULT record_page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam, void (*start)(HWND page));
@@ -30,8 +30,8 @@ LRESULT record_dialog_proc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 
 // Creates the control of the item at the item's rectangle scaled by the
 // design width (x and width); HWND_INVALID when the item is missing.
-HWND create_item_control(HWND parent, const char* section, const char* key, const char* class_name, DWORD style,
-                         int id, LPARAM data = 0);
+HWND create_item_control(HWND parent, const char* section, const char* key, const char* class_name, DWORD style, int id,
+                         LPARAM data = 0);
 // The record pages' buttons take the framework's scaling extended style.
 constexpr DWORD kBottomButtonExStyle = 0x500000;
 // A labelled field over the item's rectangle; HWND_INVALID when missing.

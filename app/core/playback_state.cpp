@@ -129,8 +129,7 @@ int get_segments_ready_flag(int output) { return playback_table(output).segments
 
 int can_select_by_number_key(int output) {
   const playback_output_state& s = playback_pair(output);
-  return s.mode == PLAY_MODE_NORMAL && s.state != PLAY_STATE_STOPPED && s.state != PLAY_STATE_ENDED &&
-                 !s.digital_zoom
+  return s.mode == PLAY_MODE_NORMAL && s.state != PLAY_STATE_STOPPED && s.state != PLAY_STATE_ENDED && !s.digital_zoom
              ? 1
              : 0;
 }
@@ -243,4 +242,3 @@ int prepare_thumbnail_request(int channel, int output, int draw_frame, int64_t t
 
 int thumbnail_loaded() { return playback_store().thumbnail.loaded ? 1 : 0; }
 const Bitmap* thumbnail_picture() { return &playback_store().thumbnail.picture; }
-

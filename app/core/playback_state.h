@@ -87,7 +87,7 @@ struct playback_output_table {
   Rect video_area{};
   Rect video_rect{};
   Rect selection_frame_rect{};
-  Rect time_bar_rect{};    // the record row
+  Rect time_bar_rect{};  // the record row
   Rect result_row_rect{};
   Rect strip_rect{};
   int32_t hour_start = 0;

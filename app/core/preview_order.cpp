@@ -29,12 +29,9 @@ int count_order_cells() {
 
 int order_grid_side(int windows) {
   switch (windows) {
-    case 6:
-      return 3;
-    case 8:
-      return 4;
-    case 32:
-      return 7;
+    case 6: return 3;
+    case 8: return 4;
+    case 32: return 7;
     default: {
       int side = 1;
       while ((side + 1) * (side + 1) <= windows) ++side;

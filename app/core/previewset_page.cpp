@@ -1,8 +1,6 @@
 // The live-view settings page and its base tab.
 #include "core/previewset_page.h"
 
-#include "core/previewset_view.h"
-
 #include "core/capabilities.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -10,9 +8,10 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_visits.h"
+#include "core/previewset_view.h"
 
 namespace {
 
@@ -29,11 +28,10 @@ struct Vocabulary {
 const Vocabulary kLayoutModes[] = {{"mode_screen1", 1},  {"mode_screen4", 2},  {"mode_screen6", 3},
                                    {"mode_screen8", 4},  {"mode_screen9", 5},  {"mode_screen16", 6},
                                    {"mode_screen25", 7}, {"mode_screen32", 8}, {"mode_screen36", 9}};
-const Vocabulary kDwellCodes[] = {{"dwelltime_no", 0},  {"dwelltime_5", 1},  {"dwelltime_10", 2},
-                                  {"dwelltime_20", 3},  {"dwelltime_30", 4}, {"dwelltime_60", 5},
-                                  {"dwelltime_120", 6}, {"dwelltime_300", 7}};
-const Vocabulary kDelays[] = {{"switchtime_1", 1}, {"switchtime_2", 2}, {"switchtime_3", 3}, {"switchtime_4", 4},
-                              {"switchtime_5", 5}, {"switchtime_6", 6}, {"switchtime_7", 7}, {"switchtime_8", 8},
+const Vocabulary kDwellCodes[] = {{"dwelltime_no", 0}, {"dwelltime_5", 1},  {"dwelltime_10", 2},  {"dwelltime_20", 3},
+                                  {"dwelltime_30", 4}, {"dwelltime_60", 5}, {"dwelltime_120", 6}, {"dwelltime_300", 7}};
+const Vocabulary kDelays[] = {{"switchtime_1", 1}, {"switchtime_2", 2},  {"switchtime_3", 3}, {"switchtime_4", 4},
+                              {"switchtime_5", 5}, {"switchtime_6", 6},  {"switchtime_7", 7}, {"switchtime_8", 8},
                               {"switchtime_9", 9}, {"switchtime_10", 10}};
 
 // The base tab's state; one page exists at a time.
@@ -238,14 +236,11 @@ void base_command(HWND tab, int id, int code) {
     case PREVIEWSET_DELAY:
       if (code == NOTIFY_CB_SEL_CHANGED) enable_tab_item(tab, PAGE_ID_APPLY, 1);
       break;
-    case PREVIEWSET_AUDIO:
-      enable_tab_item(tab, PAGE_ID_APPLY, 1);
-      break;
+    case PREVIEWSET_AUDIO: enable_tab_item(tab, PAGE_ID_APPLY, 1); break;
     case PREVIEWSET_VOLUME:
       if (code == NOTIFY_TB_DRAGGING || code == NOTIFY_TB_KEY_MOVE) enable_tab_item(tab, PAGE_ID_APPLY, 1);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -253,8 +248,8 @@ void build_sheet(HWND page) {
   if (!layout_item(kPreviewSetSection, "tab_previewset")) return;
   Rect client{};
   GetClientRect(page, &client);
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
-                                    client.bottom, page, 0);
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right, client.bottom, page, 0);
   add_layout_tab(sheet, kPreviewSetSection, "tab_previewset_base", previewset_base_proc);
   add_layout_tab(sheet, kPreviewSetSection, "tab_previewset_view", previewset_view_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
@@ -295,9 +290,7 @@ LRESULT previewset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam
       create_base_controls(tab);
       fill_base(tab);
       break;
-    case MSG_ITEM_COMMAND:
-      base_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
+    case MSG_ITEM_COMMAND: base_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16)); break;
     default: {
       LRESULT result = 0;
       if (settings_tab_message(tab, message, &result)) return result;

@@ -9,20 +9,20 @@
 #include "core/capabilities.h"
 #include "core/caption_format.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
 #include "core/preview_order.h"
 #include "core/previewset_page.h"
+#include "core/result_pager.h"
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
-#include "core/dialog_backgrounds.h"
-#include "core/result_pager.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
 
 namespace {
 
@@ -39,12 +39,11 @@ struct LayoutButton {
   const char* face;
   const char* disabled_face;
 };
-const LayoutButton kLayoutButtons[] = {
-    {"view_1x1", "1x1_bmp", "1x1_dis_bmp"}, {"view_2x2", "2x2_bmp", "2x2_dis_bmp"},
-    {"view_1+5", "1+5_bmp", "1+5_dis_bmp"}, {"view_1+7", "1+7_bmp", "1+7_dis_bmp"},
-    {"view_3x3", "3x3_bmp", "3x3_dis_bmp"}, {"view_4x4", "4x4_bmp", "4x4_dis_bmp"},
-    {"view_5x5", "5x5_bmp", "5x5_dis_bmp"}, {"view_32", "32_bmp", "32_dis_bmp"},
-    {"view_6x6", "6x6_bmp", "6x6_dis_bmp"}};
+const LayoutButton kLayoutButtons[] = {{"view_1x1", "1x1_bmp", "1x1_dis_bmp"}, {"view_2x2", "2x2_bmp", "2x2_dis_bmp"},
+                                       {"view_1+5", "1+5_bmp", "1+5_dis_bmp"}, {"view_1+7", "1+7_bmp", "1+7_dis_bmp"},
+                                       {"view_3x3", "3x3_bmp", "3x3_dis_bmp"}, {"view_4x4", "4x4_bmp", "4x4_dis_bmp"},
+                                       {"view_5x5", "5x5_bmp", "5x5_dis_bmp"}, {"view_32", "32_bmp", "32_dis_bmp"},
+                                       {"view_6x6", "6x6_bmp", "6x6_dis_bmp"}};
 const LayoutButton kOrderButtons[] = {{"order_play", "order_play_bmp", "order_play_dis_bmp"},
                                       {"order_stop", "order_stop_bmp", "order_stop_dis_bmp"},
                                       {"order_prev", "order_prev_bmp", "order_prev_dis_bmp"},
@@ -75,16 +74,36 @@ class Pictures {
     const char* key;
     Bitmap bitmap;
   };
-  std::array<Entry, 30> entries_{{{"btn_bg_bmp", {}},         {"btn_bg_hover_bmp", {}},   {"order_play_bmp", {}},
-                                  {"order_stop_bmp", {}},     {"order_prev_bmp", {}},     {"order_next_bmp", {}},
-                                  {"order_play_dis_bmp", {}}, {"order_stop_dis_bmp", {}}, {"order_prev_dis_bmp", {}},
-                                  {"order_next_dis_bmp", {}}, {"1x1_bmp", {}},            {"2x2_bmp", {}},
-                                  {"1+5_bmp", {}},            {"1+7_bmp", {}},            {"3x3_bmp", {}},
-                                  {"4x4_bmp", {}},            {"5x5_bmp", {}},            {"32_bmp", {}},
-                                  {"6x6_bmp", {}},            {"1x1_dis_bmp", {}},        {"2x2_dis_bmp", {}},
-                                  {"1+5_dis_bmp", {}},        {"1+7_dis_bmp", {}},        {"3x3_dis_bmp", {}},
-                                  {"4x4_dis_bmp", {}},        {"5x5_dis_bmp", {}},        {"32_dis_bmp", {}},
-                                  {"6x6_dis_bmp", {}},        {"order_camplay_bmp", {}},  {"order_camstop_bmp", {}}}};
+  std::array<Entry, 30> entries_{{{"btn_bg_bmp", {}},
+                                  {"btn_bg_hover_bmp", {}},
+                                  {"order_play_bmp", {}},
+                                  {"order_stop_bmp", {}},
+                                  {"order_prev_bmp", {}},
+                                  {"order_next_bmp", {}},
+                                  {"order_play_dis_bmp", {}},
+                                  {"order_stop_dis_bmp", {}},
+                                  {"order_prev_dis_bmp", {}},
+                                  {"order_next_dis_bmp", {}},
+                                  {"1x1_bmp", {}},
+                                  {"2x2_bmp", {}},
+                                  {"1+5_bmp", {}},
+                                  {"1+7_bmp", {}},
+                                  {"3x3_bmp", {}},
+                                  {"4x4_bmp", {}},
+                                  {"5x5_bmp", {}},
+                                  {"32_bmp", {}},
+                                  {"6x6_bmp", {}},
+                                  {"1x1_dis_bmp", {}},
+                                  {"2x2_dis_bmp", {}},
+                                  {"1+5_dis_bmp", {}},
+                                  {"1+7_dis_bmp", {}},
+                                  {"3x3_dis_bmp", {}},
+                                  {"4x4_dis_bmp", {}},
+                                  {"5x5_dis_bmp", {}},
+                                  {"32_dis_bmp", {}},
+                                  {"6x6_dis_bmp", {}},
+                                  {"order_camplay_bmp", {}},
+                                  {"order_camstop_bmp", {}}}};
 };
 
 // The tab's state; one page exists at a time.
@@ -211,7 +230,8 @@ void show_page_cells() {
 }
 
 void fill_order_cells() {
-  for (int k = 0; k < view.cells; ++k) SendMessage(cell(k), MSG_COMBINE_SET_VALUE_TEXT, 0, reinterpret_cast<LPARAM>("X"));
+  for (int k = 0; k < view.cells; ++k)
+    SendMessage(cell(k), MSG_COMBINE_SET_VALUE_TEXT, 0, reinterpret_cast<LPARAM>("X"));
   for (int k = 0; k < view.cells; ++k) show_entry(k, k);
   remark_first();
 }
@@ -429,7 +449,8 @@ Rect scaled_item(const char* key) {
 void create_cells() {
   if (!layout_item(kPreviewViewSection, "rect_order")) return;
   view.grid = scaled_item("rect_order");
-  const int w = (view.grid.right - view.grid.left) / kGridColumns, h = (view.grid.bottom - view.grid.top) / kGridColumns;
+  const int w = (view.grid.right - view.grid.left) / kGridColumns,
+            h = (view.grid.bottom - view.grid.top) / kGridColumns;
   view.cells = std::min(count_order_cells(), kMaxCells);
   for (int k = 0; k < view.cells; ++k) {
     char caption[16];
@@ -444,8 +465,8 @@ int create_view_picture_button(const LayoutButton& b, int id, int x) {
   const ControlLayout* entry = layout_item(kPreviewViewSection, b.key);
   if (!entry) return x;
   Bitmap* face = view.pictures.get(b.face);
-  const HWND button = CreateWindowEx("button", entry->caption ? entry->caption : "", kPictureButton, 0, id, x,
-                                     entry->y, entry->w, entry->h, view.tab, reinterpret_cast<LPARAM>(face));
+  const HWND button = CreateWindowEx("button", entry->caption ? entry->caption : "", kPictureButton, 0, id, x, entry->y,
+                                     entry->w, entry->h, view.tab, reinterpret_cast<LPARAM>(face));
   if (exists(button)) {
     SetWindowSkinBitmaps(button, face, view.pictures.get("btn_bg_bmp"), 1);
     SetWindowSkinBitmaps(button, face, view.pictures.get("btn_bg_hover_bmp"), 2);
@@ -529,8 +550,8 @@ void erase_view(HWND tab, HDC given, const Rect* update) {
   if (!layout_item(kPreviewViewSection, "rect_orderbg")) return;
   const Rect bg = scaled_item("rect_orderbg");
   DrawSkinFrame(GetWindowElementColorEx(tab, kFrameColour), &bg, dc, 0x10001, 1, TRUE);
-  FillBoxWithBitampCombineEx(dc, bg.left, bg.bottom, bg.right - bg.left, 0, result_pager_bitmap("page_bkg"), TRUE,
-                             TRUE, FALSE, FALSE);
+  FillBoxWithBitampCombineEx(dc, bg.left, bg.bottom, bg.right - bg.left, 0, result_pager_bitmap("page_bkg"), TRUE, TRUE,
+                             FALSE, FALSE);
 }
 
 void view_command(int id, int code) {
@@ -544,9 +565,7 @@ void view_command(int id, int code) {
     return;
   }
   switch (id) {
-    case PAGE_ID_APPLY:
-      apply();
-      break;
+    case PAGE_ID_APPLY: apply(); break;
     case PAGE_ID_CLOSE:
       if (systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
       break;
@@ -561,8 +580,7 @@ void view_command(int id, int code) {
     case PREVIEWSET_ORDER_NEXT:
       if (code == NOTIFY_BTN_CLICKED) step_page(id == PREVIEWSET_ORDER_PREV ? -1 : 1);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -577,17 +595,10 @@ uint8_t* previewset_view_order() { return order(); }
 
 void previewset_report_error(HWND owner, int code) {
   switch (code) {
-    case PREVIEWSET_PARAM_ERROR:
-      show_hint_box(kPreviewViewSection, "paramerror_hint", owner, BOX_STOP);
-      return;
-    case PREVIEWSET_ORDER_SAME:
-      show_hint_box(kPreviewViewSection, "ordersame_hint", owner, BOX_INFORMATION);
-      return;
-    case -1:
-      show_hint_box("commons", "savefailed", owner, BOX_STOP);
-      return;
-    default:
-      break;
+    case PREVIEWSET_PARAM_ERROR: show_hint_box(kPreviewViewSection, "paramerror_hint", owner, BOX_STOP); return;
+    case PREVIEWSET_ORDER_SAME: show_hint_box(kPreviewViewSection, "ordersame_hint", owner, BOX_INFORMATION); return;
+    case -1: show_hint_box("commons", "savefailed", owner, BOX_STOP); return;
+    default: break;
   }
   char text[256] = "";
   if (code == PREVIEWSET_MAX_IPC) {
@@ -618,9 +629,7 @@ LRESULT previewset_view_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam
       create_view_controls();
       fill_view();
       break;
-    case MSG_ITEM_COMMAND:
-      view_command(static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
+    case MSG_ITEM_COMMAND: view_command(static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16)); break;
     default: {
       LRESULT result = 0;
       if (settings_tab_message(tab, message, &result)) return result;

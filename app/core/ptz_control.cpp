@@ -47,11 +47,11 @@ enum Background { BG_DIRECTION, BG_LEFT, BG_MIDDLE, BG_RIGHT, BG_PLAY, BG_BD_LEF
 enum ButtonKind { DIRECTION, PLUS, NAME, MINUS, TOGGLE };
 
 constexpr const char* kForegroundKeys[] = {
-    "lefttop_bmp",  "top_bmp",      "righttop_bmp",    "zoomadd_bmp",  "zoom_bmp",      "zoomduce_bmp",
-    "left_bmp",     "auto_bmp",     "right_bmp",       "focusadd_bmp", "focus_bmp",     "focusduce_bmp",
-    "leftbottom_bmp", "bottom_bmp", "rightbottom_bmp", "irisadd_bmp",  "iris_bmp",      "irisduce_bmp",
-    "zoomin_bmp",   "wiper_bmp",    "home_bmp",        "light_bmp",    "lock_bmp"};
-constexpr const char* kBackgroundKeys[] = {"direction_bg", "left_bg",   "middle_bg",    "right_bg",
+    "lefttop_bmp",    "top_bmp",    "righttop_bmp",    "zoomadd_bmp",  "zoom_bmp",  "zoomduce_bmp",
+    "left_bmp",       "auto_bmp",   "right_bmp",       "focusadd_bmp", "focus_bmp", "focusduce_bmp",
+    "leftbottom_bmp", "bottom_bmp", "rightbottom_bmp", "irisadd_bmp",  "iris_bmp",  "irisduce_bmp",
+    "zoomin_bmp",     "wiper_bmp",  "home_bmp",        "light_bmp",    "lock_bmp"};
+constexpr const char* kBackgroundKeys[] = {"direction_bg", "left_bg",    "middle_bg",    "right_bg",
                                            "play_bg",      "bd_left_bg", "bd_middle_bg", "bd_right_bg"};
 constexpr int kForegrounds = static_cast<int>(std::size(kForegroundKeys));
 constexpr int kBackgrounds = static_cast<int>(std::size(kBackgroundKeys));
@@ -69,18 +69,27 @@ struct PictureButton {
 
 // In the order they are created; the toggles follow the speed row.
 constexpr PictureButton kPad[] = {
-    {"lefttop", 20992, 0, BG_DIRECTION, DIRECTION},     {"top", 20993, 1, BG_DIRECTION, DIRECTION},
-    {"righttop", 20994, 2, BG_DIRECTION, DIRECTION},    {"zoomadd", 20995, 3, BG_LEFT, PLUS},
-    {"zoom", 20996, 4, BG_MIDDLE, NAME},                {"zoomduce", 20997, 5, BG_RIGHT, MINUS},
-    {"left", 20998, 6, BG_DIRECTION, DIRECTION},        {"auto", 20999, 7, BG_DIRECTION, DIRECTION},
-    {"right", 21000, 8, BG_DIRECTION, DIRECTION},       {"focusadd", 21001, 9, BG_LEFT, PLUS},
-    {"focus", 21002, 10, BG_MIDDLE, NAME},              {"focusduce", 21003, 11, BG_RIGHT, MINUS},
-    {"leftbottom", 21004, 12, BG_DIRECTION, DIRECTION}, {"bottom", 21005, 13, BG_DIRECTION, DIRECTION},
-    {"rightbottom", 21006, 14, BG_DIRECTION, DIRECTION}, {"irisadd", 21007, 15, BG_LEFT, PLUS},
-    {"iris", 21008, 16, BG_MIDDLE, NAME},               {"irisduce", 21009, 17, BG_RIGHT, MINUS},
+    {"lefttop", 20992, 0, BG_DIRECTION, DIRECTION},
+    {"top", 20993, 1, BG_DIRECTION, DIRECTION},
+    {"righttop", 20994, 2, BG_DIRECTION, DIRECTION},
+    {"zoomadd", 20995, 3, BG_LEFT, PLUS},
+    {"zoom", 20996, 4, BG_MIDDLE, NAME},
+    {"zoomduce", 20997, 5, BG_RIGHT, MINUS},
+    {"left", 20998, 6, BG_DIRECTION, DIRECTION},
+    {"auto", 20999, 7, BG_DIRECTION, DIRECTION},
+    {"right", 21000, 8, BG_DIRECTION, DIRECTION},
+    {"focusadd", 21001, 9, BG_LEFT, PLUS},
+    {"focus", 21002, 10, BG_MIDDLE, NAME},
+    {"focusduce", 21003, 11, BG_RIGHT, MINUS},
+    {"leftbottom", 21004, 12, BG_DIRECTION, DIRECTION},
+    {"bottom", 21005, 13, BG_DIRECTION, DIRECTION},
+    {"rightbottom", 21006, 14, BG_DIRECTION, DIRECTION},
+    {"irisadd", 21007, 15, BG_LEFT, PLUS},
+    {"iris", 21008, 16, BG_MIDDLE, NAME},
+    {"irisduce", 21009, 17, BG_RIGHT, MINUS},
 };
 constexpr PictureButton kToggles[] = {
-    {"light", PTZ_ID_LIGHT, 21, BG_BD_LEFT, TOGGLE},    {"wiper", PTZ_ID_WIPER, 19, BG_BD_MIDDLE, TOGGLE},
+    {"light", PTZ_ID_LIGHT, 21, BG_BD_LEFT, TOGGLE},     {"wiper", PTZ_ID_WIPER, 19, BG_BD_MIDDLE, TOGGLE},
     {"zoomin", PTZ_ID_ZOOMIN, 18, BG_BD_MIDDLE, TOGGLE}, {"lock", PTZ_ID_LOCK, 22, BG_BD_MIDDLE, TOGGLE},
     {"home", PTZ_ID_HOME, 20, BG_BD_RIGHT, TOGGLE},
 };
@@ -384,7 +393,8 @@ void ptz_select_camera(int camera, int output) {
   if (!sheet) return;
   for (int which = 1; which <= 3; ++which) {
     if (ptz_tab_index[which] < 0) continue;
-    const HWND tab = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(ptz_tab_index[which]), 0));
+    const HWND tab =
+        static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(ptz_tab_index[which]), 0));
     if (tab && tab != HWND_INVALID) ptz_fill_tab_list(tab, which);
   }
 }

@@ -37,10 +37,19 @@ struct TabList {
 const TabList kLists[] = {
     {"cameralistv", PTZ_ID_CAMERA_LIST, 0x90011, {{"camera", 0, nullptr}}, 1, "preset_no", 0},
     {"presetlistv", PTZ_ID_PRESET_LIST, 0, {{"preset_no", 0, nullptr}}, 1, "preset_no", kPresets},
-    {"patrollistv", PTZ_ID_PATROL_LIST, 0,
-     {{"patrol_no", 0, nullptr}, {"patrol_play", 0, nullptr}, {"patrol_stop", 0, nullptr}}, 3, "patrol_no", kPatrols},
-    {"patternlistv", PTZ_ID_PATTERN_LIST, 0,
-     {{"pattern_no", 0, nullptr}, {"pattern_play", 0, nullptr}, {"pattern_stop", 0, nullptr}}, 3, "pattern_no",
+    {"patrollistv",
+     PTZ_ID_PATROL_LIST,
+     0,
+     {{"patrol_no", 0, nullptr}, {"patrol_play", 0, nullptr}, {"patrol_stop", 0, nullptr}},
+     3,
+     "patrol_no",
+     kPatrols},
+    {"patternlistv",
+     PTZ_ID_PATTERN_LIST,
+     0,
+     {{"pattern_no", 0, nullptr}, {"pattern_play", 0, nullptr}, {"pattern_stop", 0, nullptr}},
+     3,
+     "pattern_no",
      kPatterns},
 };
 

@@ -7,17 +7,17 @@
 
 #include "core/app_messages.h"
 #include "core/device.h"
+#include "core/image_settings.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
-#include "core/live_view_drawing.h"
 #include "core/live_view_dialogs.h"
+#include "core/live_view_drawing.h"
 #include "core/live_view_handlers.h"
 #include "core/menu_layout.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
-#include "core/rights.h"
-#include "core/image_settings.h"
 #include "core/ptz_control.h"
+#include "core/rights.h"
 #include "core/window_basics.h"
 
 DragRecord leftmenu_drag{};
@@ -37,7 +37,7 @@ struct SlotPictures {
   const char* stem;
 };
 constexpr SlotPictures kSlotPictures[kSlots] = {
-    {"fullscreen", "fullscreen"}, {"startrec", "record"},  {"playback5m", "playback5m"},
+    {"fullscreen", "fullscreen"}, {"startrec", "record"},   {"playback5m", "playback5m"},
     {"opensound", "nosound"},     {"snapshot", "snapshot"}, {"ptzctrl", "ptz"},
     {"digitzoom", "zoomin"},      {"colorset", "picture"},  {"previewstrategy", "previewstrategy"},
     {"ipcinfo", "ipcinfo"},       {"hideleft", "hide"}};
@@ -145,8 +145,8 @@ void create_toolbar_controls(HWND toolbar, int output) {
     }
     if (slot == 9) {
       if (const ControlLayout* info = layout_item(kToolbarSection, "leftinfo"))
-        CreateWindowEx("static", "", kInfoStyle, 0, TB_ID_INFO, info->x, info->y, client.right - client.left,
-                       info->h, toolbar, 0);
+        CreateWindowEx("static", "", kInfoStyle, 0, TB_ID_INFO, info->x, info->y, client.right - client.left, info->h,
+                       toolbar, 0);
     }
   }
 }
@@ -179,9 +179,7 @@ void hide_extras(HWND toolbar) {
 
 void release_capture() { SendMessage(__gui_hwnd_desktop, MSG_DESK_SET_CAPTURE, 0, 0); }
 
-void logout_check(int output) {
-  logout_output_user(output, output_copy(output_login_id, output));
-}
+void logout_check(int output) { logout_output_user(output, output_copy(output_login_id, output)); }
 
 // Hide, let the pointer go, forget the drag and check the login.
 void hide_and_let_go(int output) {
@@ -367,9 +365,7 @@ bool handle_toolbar(HWND toolbar, int message, WPARAM wParam, LPARAM lParam) {
       return false;
     case MSG_WINDOW_DESTROYING: DestroyAllControls(toolbar); return true;
     case MSG_CLOSE_REQUEST: hide_and_let_go(output); return true;
-    case MSG_ERASE_BACKGROUND:
-      erase_toolbar_background(toolbar, wParam, lParam);
-      return true;
+    case MSG_ERASE_BACKGROUND: erase_toolbar_background(toolbar, wParam, lParam); return true;
     case MSG_ITEM_COMMAND: on_toolbar_command(toolbar, wParam); return false;
     case MSG_NO_INPUT_TICK:
       if (wParam <= 1) drag_rest(leftmenu_drag, toolbar, output);

@@ -10,13 +10,13 @@
 #include "core/live_view.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
+#include "core/playback_state.h"
 #include "core/quick_toolbar.h"
 #include "core/rights.h"
-#include "playback/instant_playback.h"
-#include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "core/search_state.h"
 #include "core/window_basics.h"
+#include "playback/instant_playback.h"
+#include "playback/playback_start.h"
 
 Rect instant_playback_rect{};
 
@@ -72,7 +72,8 @@ void bring_back(int output) {
 
 void format_bit_rate(char* part, uint64_t bytes) {
   long long kbps = 0;
-  if (previous_bytes != 0 && bytes > previous_bytes) kbps = static_cast<long long>(((bytes - previous_bytes) * 8) >> 10);
+  if (previous_bytes != 0 && bytes > previous_bytes)
+    kbps = static_cast<long long>(((bytes - previous_bytes) * 8) >> 10);
   // A counter that started again lower counts as no traffic, not as a wrap.
   char rate[kPartSize - 2];
   format_kbps_text(rate, sizeof rate, kbps);
@@ -100,8 +101,7 @@ void show_leftinfo_text(int output, HWND toolbar, int window_value, int reset) {
     std::snprintf(parts[2], kPartSize, "[%dx%d]", stats.width, stats.height);
   }
   char line[kLineSize];
-  std::snprintf(line, sizeof line, output == main_output ? "%s    %s    %s" : "%s%s%s", parts[0], parts[1],
-                parts[2]);
+  std::snprintf(line, sizeof line, output == main_output ? "%s    %s    %s" : "%s%s%s", parts[0], parts[1], parts[2]);
   if (HWND info = GetDlgItem(toolbar, TB_ID_INFO))
     SendMessage(info, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>(line));
 }

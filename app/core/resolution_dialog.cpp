@@ -176,7 +176,8 @@ struct RunningState {
 };
 
 RunningState running_state() {
-  return RunningState{idle_handling_enabled, EnableSwitchDispDev.load(), output_copy(output_idle_lock_enabled, main_output),
+  return RunningState{idle_handling_enabled, EnableSwitchDispDev.load(),
+                      output_copy(output_idle_lock_enabled, main_output),
                       output_copy(output_idle_lock_enabled, aux_output)};
 }
 
@@ -201,8 +202,8 @@ void start_hint(HWND dialog) {
   GetClientRect(dialog, &client);
   // Centred in the box, now that no title bar takes its top.
   const int y = std::max(0, (client.bottom - client.top - item->h) / 2);
-  HWND hint = CreateWindowEx("static", "", 0x48000001, 0x20, SHUTDOWNHINT_ID_HINT, item->x, y, item->w, item->h,
-                             dialog, 0);
+  HWND hint =
+      CreateWindowEx("static", "", 0x48000001, 0x20, SHUTDOWNHINT_ID_HINT, item->x, y, item->w, item->h, dialog, 0);
   const char* caption = layout_caption("shutdownhint", hint_key(hint_kind));
   char text[kTextSize];
   format_caption(text, sizeof text, "%s", "s", caption ? caption : "");

@@ -187,9 +187,7 @@ bool step_result_page(int slot, int control_id) {
   if (!valid_slot(slot)) return false;
   result_slot& s = result_slot_at(slot);
   switch (control_id) {
-    case PAGER_FIRST_ID:
-      s.page = 1;
-      return true;
+    case PAGER_FIRST_ID: s.page = 1; return true;
     case PAGER_PREV_ID:
       if (s.page <= 1) return false;
       --s.page;
@@ -198,11 +196,8 @@ bool step_result_page(int slot, int control_id) {
       if (s.page >= s.page_count) return false;
       ++s.page;
       return true;
-    case PAGER_LAST_ID:
-      s.page = std::max(1, s.page_count);
-      return true;
-    default:
-      return false;
+    case PAGER_LAST_ID: s.page = std::max(1, s.page_count); return true;
+    default: return false;
   }
 }
 
@@ -212,25 +207,16 @@ int result_page_rows(int slot, int result_count) {
 
 int result_slot_for_type(int search_kind) {
   switch (search_kind) {
-    case 1:
-      return 5;
-    case 2:
-      return 6;
+    case 1: return 5;
+    case 2: return 6;
     case 3:
-    case 7:
-      return 3;
-    case 5:
-      return 1;
-    case 6:
-      return 2;
-    case 8:
-      return 8;
-    case 9:
-      return 10;
-    case 10:
-      return 11;
-    default:
-      return 0;
+    case 7: return 3;
+    case 5: return 1;
+    case 6: return 2;
+    case 8: return 8;
+    case 9: return 10;
+    case 10: return 11;
+    default: return 0;
   }
 }
 
@@ -243,22 +229,15 @@ void format_time_span(char* out, int64_t start, int64_t end) {
   char wide[48] = "";
   const int year = from.tm_year + 1900, month = from.tm_mon + 1, day = from.tm_mday;
   switch (current_date_format) {
-    case 0:
-      std::snprintf(wide, sizeof wide, "%4d-%02d-%02d", year, month, day);
-      break;
-    case 1:
-      std::snprintf(wide, sizeof wide, "%02d-%02d-%4d", month, day, year);
-      break;
-    case 2:
-      std::snprintf(wide, sizeof wide, "%02d-%02d-%4d", day, month, year);
-      break;
-    default:
-      break;
+    case 0: std::snprintf(wide, sizeof wide, "%4d-%02d-%02d", year, month, day); break;
+    case 1: std::snprintf(wide, sizeof wide, "%02d-%02d-%4d", month, day, year); break;
+    case 2: std::snprintf(wide, sizeof wide, "%02d-%02d-%4d", day, month, year); break;
+    default: break;
   }
   char date[16] = "";
   std::snprintf(date, sizeof date, "%.15s", wide);
-  std::snprintf(out, 128, "%s %02d:%02d:%02d--%02d:%02d:%02d", date, from.tm_hour, from.tm_min, from.tm_sec,
-                to.tm_hour, to.tm_min, to.tm_sec);
+  std::snprintf(out, 128, "%s %02d:%02d:%02d--%02d:%02d:%02d", date, from.tm_hour, from.tm_min, from.tm_sec, to.tm_hour,
+                to.tm_min, to.tm_sec);
 }
 
 void reset_picture_preview(HWND window, const char* section, const char* key) {
@@ -270,7 +249,8 @@ void reset_picture_preview(HWND window, const char* section, const char* key) {
   p.loaded = 1;
   p.present = 1;
   Rect box{};
-  if (const ControlLayout* item = layout_item(section, key)) box = Rect{item->x, item->y, item->x + item->w, item->y + item->h};
+  if (const ControlLayout* item = layout_item(section, key))
+    box = Rect{item->x, item->y, item->x + item->w, item->y + item->h};
   InvalidateRect(window, &box, 1);
 }
 

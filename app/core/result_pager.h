@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lumgui.h"
 #include "core/result_slots.h"
+#include "lumgui.h"
 
 constexpr int PAGER_LABEL_ID = 4624;
 constexpr int PAGER_FIRST_ID = 4625;

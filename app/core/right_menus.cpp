@@ -1,17 +1,17 @@
-#include "core/ip_channels.h"
 #include "core/right_menus.h"
 
 #include <string>
 
+#include "camera/ipc_cameras.h"
 #include "core/caption_format.h"
 #include "core/device.h"
+#include "core/ip_channels.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
-#include "camera/ipc_cameras.h"
 
 namespace {
 
@@ -31,8 +31,21 @@ struct right_menu_entry {
   Bitmap hilite{};
 };
 
-enum Row { kMainMenu, kSingle, kMulti, kPrev, kNext, kStartTurn, kRecord, kAddCamera, kPlayAllDay, kOutputMode,
-           kOtherOutput, kStopTurn, kRowCount };
+enum Row {
+  kMainMenu,
+  kSingle,
+  kMulti,
+  kPrev,
+  kNext,
+  kStartTurn,
+  kRecord,
+  kAddCamera,
+  kPlayAllDay,
+  kOutputMode,
+  kOtherOutput,
+  kStopTurn,
+  kRowCount
+};
 
 right_menu_entry rows[kRowCount] = {
     {"mainmenu", RMENU_MAINMENU, "menu_mainmenu_bmp", "menu_mainmenu_sel_bmp", {}},
@@ -211,8 +224,7 @@ HMENU build_aux_right_menu() {
   append(menu, position++, rows[kPlayAllDay]);
   if (device_caps.live_features & kLiveOutputMode) append(menu, position++, rows[kOutputMode]);
   if (IsDualOutput()) {
-    const MenuItemInfo info =
-        picture_info(rows[kOtherOutput], RMENU_OTHER_OUTPUT, 0, main_output_caption);
+    const MenuItemInfo info = picture_info(rows[kOtherOutput], RMENU_OTHER_OUTPUT, 0, main_output_caption);
     InsertMenuItem(menu, position, MENU_BY_POSITION, &info);
   }
   return menu;

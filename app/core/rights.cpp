@@ -17,24 +17,15 @@ bool fresh_user(int user_index, UserRecord& out) {
 
 const uint64_t* mask_of(const UserRecord& user, uint32_t right) {
   switch (right) {
-    case RIGHT_LOCAL_PTZ:
-      return &user.local_ptz_channels;
-    case RIGHT_LOCAL_RECORD:
-      return &user.local_record_channels;
-    case RIGHT_LOCAL_PLAYBACK:
-      return &user.local_playback_channels;
-    case RIGHT_LOCAL_BACKUP:
-      return &user.local_backup_channels;
-    case RIGHT_REMOTE_PTZ:
-      return &user.remote_ptz_channels;
-    case RIGHT_REMOTE_RECORD:
-      return &user.remote_record_channels;
-    case RIGHT_REMOTE_PLAYBACK:
-      return &user.remote_playback_channels;
-    case RIGHT_REMOTE_PREVIEW:
-      return &user.remote_preview_channels;
-    default:
-      return nullptr;
+    case RIGHT_LOCAL_PTZ: return &user.local_ptz_channels;
+    case RIGHT_LOCAL_RECORD: return &user.local_record_channels;
+    case RIGHT_LOCAL_PLAYBACK: return &user.local_playback_channels;
+    case RIGHT_LOCAL_BACKUP: return &user.local_backup_channels;
+    case RIGHT_REMOTE_PTZ: return &user.remote_ptz_channels;
+    case RIGHT_REMOTE_RECORD: return &user.remote_record_channels;
+    case RIGHT_REMOTE_PLAYBACK: return &user.remote_playback_channels;
+    case RIGHT_REMOTE_PREVIEW: return &user.remote_preview_channels;
+    default: return nullptr;
   }
 }
 

@@ -225,6 +225,4 @@ void write_any(Schedule& schedule, int day, const schedule_day& value) {
 schedule_day read_day(record_schedule& schedule, int day) { return read_any(schedule, day); }
 schedule_day read_day(snapshot_schedule& schedule, int day) { return read_any(schedule, day); }
 void write_day(record_schedule& schedule, int day, const schedule_day& value) { write_any(schedule, day, value); }
-void write_day(snapshot_schedule& schedule, int day, const schedule_day& value) {
-  write_any(schedule, day, value);
-}
+void write_day(snapshot_schedule& schedule, int day, const schedule_day& value) { write_any(schedule, day, value); }

@@ -1,10 +1,6 @@
 // The per-output search store and the search error boxes.
 #include "core/search_state.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "lumgui/monthcalendar.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +15,9 @@
 #include "core/page_framework.h"
 #include "core/rights.h"
 #include "core/smart_condition.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "lumgui/monthcalendar.h"
 
 int32_t pre_event_seconds = 0;
 int32_t post_event_seconds = 0;
@@ -42,7 +41,7 @@ SearchStore& search_store() {
 int copy_index(int output) { return output == main_output ? 0 : 1; }
 
 const value_key_item kPreEventTable[] = {
-    {"delay_value_5", 5},     {"delay_value_10", 10},   {"delay_value_30", 30}, {"delay_value_60", 60},
+    {"delay_value_5", 5},     {"delay_value_10", 10},   {"delay_value_30", 30},   {"delay_value_60", 60},
     {"delay_value_120", 120}, {"delay_value_300", 300}, {"delay_value_600", 600},
 };
 const value_key_item kPostEventMax = {"delay_value_max", POST_EVENT_TO_RANGE_END};
@@ -50,18 +49,13 @@ const value_key_item kPostEventMax = {"delay_value_max", POST_EVENT_TO_RANGE_END
 void add_delay_entry(HWND dialog, int id, const value_key_item& row) {
   const char* caption = layout_caption("typecfg", row.key_or_name);
   if (!caption) return;
-  SendDlgItemMessage(dialog, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(row.value),
-                     reinterpret_cast<LPARAM>(caption));
+  SendDlgItemMessage(dialog, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(row.value), reinterpret_cast<LPARAM>(caption));
 }
 
 int show_error(HWND parent, int code, const char* overflow_key, const char* generic_key) {
   switch (code) {
-    case SEARCH_ERR_TIME:
-      show_hint_box("search", "search_err_time", parent, BOX_INFORMATION);
-      return -1;
-    case SEARCH_ERR_NO_CHANNEL:
-      show_hint_box("search", "search_err_nochan", parent, BOX_INFORMATION);
-      return -1;
+    case SEARCH_ERR_TIME: show_hint_box("search", "search_err_time", parent, BOX_INFORMATION); return -1;
+    case SEARCH_ERR_NO_CHANNEL: show_hint_box("search", "search_err_nochan", parent, BOX_INFORMATION); return -1;
     case SEARCH_ERR_EXCEED: {
       char text[256] = "";
       if (const char* format = layout_caption("search", overflow_key)) {
@@ -70,9 +64,7 @@ int show_error(HWND parent, int code, const char* overflow_key, const char* gene
       show_text_box(text, parent, BOX_INFORMATION);
       return 0;
     }
-    default:
-      show_hint_box("search", generic_key, parent, BOX_INFORMATION);
-      return -1;
+    default: show_hint_box("search", generic_key, parent, BOX_INFORMATION); return -1;
   }
 }
 

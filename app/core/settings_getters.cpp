@@ -94,8 +94,8 @@ int get_local_time(local_time* out) {
   const time_t now = static_cast<time_t>(get_time_seconds());
   struct tm parts {};
   gmtime_r(&now, &parts);
-  *out = local_time{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
-                    parts.tm_sec, 0};
+  *out =
+      local_time{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, 0};
   return 1;
 }
 

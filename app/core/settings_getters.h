@@ -20,7 +20,7 @@ struct preview_config {
   uint8_t audio;
   uint8_t volume;
   uint8_t pad_3;
-  uint16_t dwell_code;  // 0: no switching
+  uint16_t dwell_code;     // 0: no switching
   uint8_t windows[8][64];  // 0-based channel per window, 0xFF empty
 };
 static_assert(sizeof(preview_config) == 518);

@@ -46,9 +46,7 @@ bool restore_smart_search_condition() {
   return true;
 }
 
-const smart_search_condition* saved_smart_search_condition() {
-  return saved_copy() ? &*saved_copy() : nullptr;
-}
+const smart_search_condition* saved_smart_search_condition() { return saved_copy() ? &*saved_copy() : nullptr; }
 
 void reset_smart_search_store() {
   saved_copy().reset();

@@ -5,17 +5,17 @@
 
 #include "camera/manualdiagnosis_page.h"
 #include "core/device.h"
+#include "core/disk_list.h"
 #include "core/menu_layout.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "network/manualalarm_page.h"
-#include "record/manual_record_page.h"
 #include "network/netda_page.h"
 #include "playback/search_pages.h"
-#include "core/disk_list.h"
 #include "record/disk_smart_page.h"
+#include "record/manual_record_page.h"
 #include "system/config_pages.h"
 #include "system/logsearch_page.h"
 #include "system/systeminfo_page.h"
@@ -27,8 +27,8 @@ namespace {
 
 constexpr DWORD kSubmenuStyle = STYLE_CAPTION | STYLE_VISIBLE | STYLE_BORDER;
 // Besides the scaling bits: no close box, and a sub-menu of its host.
-constexpr DWORD kSubmenuExStyle = EXSTYLE_NO_CLOSE_BOX | EXSTYLE_SUBMENU | EXSTYLE_SCALE_X | EXSTYLE_SCALE_Y |
-                                  EXSTYLE_SCALE_W | EXSTYLE_SCALE_H;
+constexpr DWORD kSubmenuExStyle =
+    EXSTYLE_NO_CLOSE_BOX | EXSTYLE_SUBMENU | EXSTYLE_SCALE_X | EXSTYLE_SCALE_Y | EXSTYLE_SCALE_W | EXSTYLE_SCALE_H;
 constexpr DWORD kSubmenuItemStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PICTURE_FRAME;
 constexpr DWORD kSubmenuExitStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_PICTURE_PUSH;
 constexpr DWORD kButtonExStyle = EXSTYLE_SCALE_X | EXSTYLE_SCALE_W;
@@ -103,8 +103,8 @@ const SubmenuItem kMaintenanceItems[] = {
 };
 
 const SubmenuItem kManualItems[] = {
-    {"manual_rec", "manualrec_bmp", "manualrec_sel_bmp", record_or_param, any_channel, no_channel,
-     open_manualrecord, false},
+    {"manual_rec", "manualrec_bmp", "manualrec_sel_bmp", record_or_param, any_channel, no_channel, open_manualrecord,
+     false},
     {"manual_pic", "manualpic_bmp", "manualpic_sel_bmp", [] { return has(RIGHT_LOCAL_RECORD); }, any_channel,
      no_channel, open_manualsnapshot, true},
     {"manual_alarm", "manualalarm_bmp", "manualalarm_sel_bmp", [] { return has(RIGHT_LOCAL_ADVANCE); }, nullptr,
@@ -150,16 +150,23 @@ void export_open_by_index(WPARAM, HWND menu) {
   open_search_gen(menu);
 }
 
-const SubmenuKind kMaintenance = {"maintenancemenu", "maintenance_rect", MAINTENANCEMENU_FIRST_ID,
-                                  MAINTENANCEMENU_EXIT_ID, kMaintenanceItems, &maintenancemenu_window,
-                                  &maintenancemenu_page, maintenancemenu_proc, maintenance_first_item,
-                                  maintenance_open_by_index, false};
-const SubmenuKind kManual = {"manualmenu", "manual_rect", MANUALMENU_FIRST_ID, MANUALMENU_EXIT_ID, kManualItems,
-                             &manualmenu_window, &manualmenu_page, manualmenu_proc, manual_first_item,
-                             manual_open_by_index, true};
-const SubmenuKind kExport = {"exportmenu", "export_rect", EXPORTMENU_FIRST_ID, EXPORTMENU_EXIT_ID, kExportItems,
-                             &exportmenu_window, &exportmenu_page, exportmenu_proc, export_first_item,
-                             export_open_by_index, false};
+const SubmenuKind kMaintenance = {"maintenancemenu",
+                                  "maintenance_rect",
+                                  MAINTENANCEMENU_FIRST_ID,
+                                  MAINTENANCEMENU_EXIT_ID,
+                                  kMaintenanceItems,
+                                  &maintenancemenu_window,
+                                  &maintenancemenu_page,
+                                  maintenancemenu_proc,
+                                  maintenance_first_item,
+                                  maintenance_open_by_index,
+                                  false};
+const SubmenuKind kManual = {
+    "manualmenu",     "manual_rect",   MANUALMENU_FIRST_ID, MANUALMENU_EXIT_ID,   kManualItems, &manualmenu_window,
+    &manualmenu_page, manualmenu_proc, manual_first_item,   manual_open_by_index, true};
+const SubmenuKind kExport = {
+    "exportmenu",     "export_rect",   EXPORTMENU_FIRST_ID, EXPORTMENU_EXIT_ID,   kExportItems, &exportmenu_window,
+    &exportmenu_page, exportmenu_proc, export_first_item,   export_open_by_index, false};
 
 SubmenuState maintenance_state, manual_state, export_state;
 
@@ -176,8 +183,7 @@ bool offered(const SubmenuItem& item) { return !item.needs_pictures || pictures_
 void load_submenu_pictures(const SubmenuKind& kind, SubmenuState& state) {
   state.home = menu_picture("systemmenu", "home_bmp");
   state.home_selected = menu_picture("systemmenu", "home_sel_bmp");
-  for (size_t i = 0; i < kind.items.size(); ++i)
-    state.normal[i] = menu_picture(kind.section, kind.items[i].picture);
+  for (size_t i = 0; i < kind.items.size(); ++i) state.normal[i] = menu_picture(kind.section, kind.items[i].picture);
   for (size_t i = 0; i < kind.items.size(); ++i)
     state.selected[i] = menu_picture(kind.section, kind.items[i].selected_picture);
 }
@@ -205,9 +211,9 @@ HWND create_exit_button(const SubmenuKind& kind, SubmenuState& state, HWND menu)
   const ControlLayout* exit = menu_entry(kind.section, "exit");
   Rect client{};
   if (!exit || !GetClientRect(menu, &client)) return HWND_INVALID;
-  const HWND button = CreateWindowEx("button", exit->caption, kSubmenuExitStyle, kButtonExStyle, kind.exit_id, exit->x,
-                                     client.bottom - kExitFromBottom, exit->w, exit->h, menu,
-                                     reinterpret_cast<LPARAM>(&state.home));
+  const HWND button =
+      CreateWindowEx("button", exit->caption, kSubmenuExitStyle, kButtonExStyle, kind.exit_id, exit->x,
+                     client.bottom - kExitFromBottom, exit->w, exit->h, menu, reinterpret_cast<LPARAM>(&state.home));
   if (button == HWND_INVALID) return HWND_INVALID;
   SetWindowSkinBitmaps(button, &state.home, nullptr, 1);
   SetWindowSkinBitmaps(button, &state.home_selected, nullptr, 2);
@@ -263,12 +269,8 @@ bool is_own_id(const SubmenuKind& kind, LPARAM id) {
 
 LRESULT submenu_proc(const SubmenuKind& kind, HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      set_up_submenu(kind, menu);
-      break;
-    case MSG_APP_OPEN_ITEM:
-      kind.open_by_index(wParam, menu);
-      break;
+    case MSG_DIALOG_START: set_up_submenu(kind, menu); break;
+    case MSG_APP_OPEN_ITEM: kind.open_by_index(wParam, menu); break;
     case MSG_ITEM_COMMAND:
       if (const LPARAM id = static_cast<LPARAM>(wParam & 0xFFFF); is_own_id(kind, id)) submenu_command(kind, id, menu);
       break;

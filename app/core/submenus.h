@@ -8,7 +8,6 @@
 #include "core/app_messages.h"
 #include "lumgui.h"
 
-
 constexpr LPARAM MAINTENANCEMENU_FIRST_ID = 0x5100;
 constexpr LPARAM MAINTENANCEMENU_EXIT_ID = 0x510F;
 constexpr LPARAM MANUALMENU_FIRST_ID = 0x4600;

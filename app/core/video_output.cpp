@@ -38,8 +38,7 @@ bool channel_picture(const Bitmap& split, int channel, Bitmap* picture) {
   const int w = int(split.width) / kSplitSide, h = int(split.height) / kSplitSide;
   if (channel < 1 || channel > kSplitSide * kSplitSide || w <= 2 * kSplitFrame || h <= 2 * kSplitFrame) return false;
   const int column = (channel - 1) % kSplitSide, row = (channel - 1) / kSplitSide;
-  *picture = part_of(split, column * w + kSplitFrame, row * h + kSplitFrame, w - 2 * kSplitFrame,
-                     h - 2 * kSplitFrame);
+  *picture = part_of(split, column * w + kSplitFrame, row * h + kSplitFrame, w - 2 * kSplitFrame, h - 2 * kSplitFrame);
   return true;
 }
 

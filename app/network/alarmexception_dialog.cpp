@@ -4,12 +4,12 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "lumgui/listview.h"
-#include "network/exceptionset_page.h"
-#include "core/page_procs.h"
 #include "network/dialog_items.h"
+#include "network/exceptionset_page.h"
 
 namespace {
 
@@ -60,8 +60,10 @@ void open_event_list(HWND dialog) {
 
 void alarmexception_command(HWND dialog, int id, int code) {
   if (code != 0) return;
-  if (id == DLG_ID_CANCEL) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-  else if (id == ALARMEXCEPTION_SET_ID) open_event_list(dialog);
+  if (id == DLG_ID_CANCEL)
+    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+  else if (id == ALARMEXCEPTION_SET_ID)
+    open_event_list(dialog);
 }
 
 }  // namespace

@@ -10,17 +10,17 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "lumgui/listview.h"
 #include "network/copyalarm_dialogs.h"
+#include "network/dialog_items.h"
 #include "network/handle_button.h"
 #include "network/handleset_dialog.h"
-#include "core/page_procs.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
 #include "network/network_pages.h"
-#include "network/dialog_items.h"
 
 alarm_in_record alarmset_input_record{};
 arming_day alarmset_input_holiday{};
@@ -41,8 +41,8 @@ constexpr DWORD kLastRow = 0x580010;
 constexpr int kNameSize = 32;
 
 const value_key_item kInputTypes[] = {{"normallyopen", 0}, {"normallyclose", 1}};
-const value_key_item kOutputDelays[] = {{"delay_value_5", 0},   {"delay_value_10", 1},  {"delay_value_30", 2},
-                                        {"delay_value_60", 3},  {"delay_value_120", 4}, {"delay_value_300", 5},
+const value_key_item kOutputDelays[] = {{"delay_value_5", 0},   {"delay_value_10", 1},    {"delay_value_30", 2},
+                                        {"delay_value_60", 3},  {"delay_value_120", 4},   {"delay_value_300", 5},
                                         {"delay_value_600", 6}, {"delay_value_manual", 7}};
 
 handle_button_pictures input_pictures, output_pictures;
@@ -120,19 +120,19 @@ void create_status_list(HWND tab, const char* key, int id, const list_column_def
 
 void create_status_tab(HWND tab) {
   alarmset_status_tab = tab;
-  const list_column_def outputs[] = {{"list_alarmout", 0, nullptr}, {"list_alarmname", 0, nullptr},
-                                     {"list_delay", 0, nullptr}};
-  const list_column_def inputs[] = {{"list_alarmin", 0, nullptr}, {"list_alarmname", 0, nullptr},
-                                    {"list_alarmtype", 0, nullptr}};
+  const list_column_def outputs[] = {
+      {"list_alarmout", 0, nullptr}, {"list_alarmname", 0, nullptr}, {"list_delay", 0, nullptr}};
+  const list_column_def inputs[] = {
+      {"list_alarmin", 0, nullptr}, {"list_alarmname", 0, nullptr}, {"list_alarmtype", 0, nullptr}};
   create_status_list(tab, "alarmoutput", ALARMSET_OUTPUT_LIST_ID, outputs);
   create_close(tab, "close");
   if (const ControlLayout* item = layout_item(kAlarmsetSection, "inputlist"))
-    CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, 20224, item->x, item->y,
-                   item->w, item->h, tab, 0);
+    CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, 20224, item->x, item->y, item->w,
+                   item->h, tab, 0);
   create_status_list(tab, "alarminput", ALARMSET_INPUT_LIST_ID, inputs);
   if (const ControlLayout* item = layout_item(kAlarmsetSection, "outputlist"))
-    CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, 20226, item->x, item->y,
-                   item->w, item->h, tab, 0);
+    CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0x500020, 20226, item->x, item->y, item->w,
+                   item->h, tab, 0);
   fill_alarmin_status_list(tab);
   fill_alarmout_status_list(tab);
 }
@@ -455,8 +455,10 @@ void copy_output_settings(HWND tab) {
     alarm_out_config copy = alarmset_output_record;
     alarm_out_cache_entry* e = cached(alarmset_output_cache, n);
     // An uncached target has no name of its own: the device keeps none.
-    if (e) std::memcpy(copy.name, e->record.name, kNameSize);
-    else std::memset(copy.name, 0, kNameSize);
+    if (e)
+      std::memcpy(copy.name, e->record.name, kNameSize);
+    else
+      std::memset(copy.name, 0, kNameSize);
     if (!e) e = cache_slot(alarmset_output_cache, n);
     if (!e) continue;
     e->record = copy;
@@ -528,14 +530,34 @@ void edit_tab_command(HWND tab, const EditTab& kind, int id, int code) {
   }
 }
 
-const EditTab kInputTab{ALARMSET_INPUT_NUMBER_ID, ALARMSET_INPUT_NAME_ID, ALARMSET_INPUT_TYPE_ID,
-                        ALARMSET_INPUT_HANDLED_ID, ALARMSET_INPUT_LINKAGE_ID, &alarmset_current_input,
-                        input_count, "alarmin_not_sup", keep_shown_input, alarmset_load_input,
-                        input_result_hint, input_linkage, input_copy, input_apply};
-const EditTab kOutputTab{ALARMSET_OUTPUT_NUMBER_ID, ALARMSET_OUTPUT_NAME_ID, ALARMSET_OUTPUT_DELAY_ID,
-                         -1, ALARMSET_OUTPUT_SCHEDULE_ID, &alarmset_current_output,
-                         output_count, "alarmout_not_sup", keep_shown_output, alarmset_load_output,
-                         output_result_hint, output_schedule, copy_output_settings, output_apply};
+const EditTab kInputTab{ALARMSET_INPUT_NUMBER_ID,
+                        ALARMSET_INPUT_NAME_ID,
+                        ALARMSET_INPUT_TYPE_ID,
+                        ALARMSET_INPUT_HANDLED_ID,
+                        ALARMSET_INPUT_LINKAGE_ID,
+                        &alarmset_current_input,
+                        input_count,
+                        "alarmin_not_sup",
+                        keep_shown_input,
+                        alarmset_load_input,
+                        input_result_hint,
+                        input_linkage,
+                        input_copy,
+                        input_apply};
+const EditTab kOutputTab{ALARMSET_OUTPUT_NUMBER_ID,
+                         ALARMSET_OUTPUT_NAME_ID,
+                         ALARMSET_OUTPUT_DELAY_ID,
+                         -1,
+                         ALARMSET_OUTPUT_SCHEDULE_ID,
+                         &alarmset_current_output,
+                         output_count,
+                         "alarmout_not_sup",
+                         keep_shown_output,
+                         alarmset_load_output,
+                         output_result_hint,
+                         output_schedule,
+                         copy_output_settings,
+                         output_apply};
 
 // ---- page ------------------------------------------------------------------
 
@@ -582,11 +604,13 @@ LRESULT alarmset_status_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT alarmset_input_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return record_tab_proc(tab, message, wParam, lParam, create_input_tab,
-                         [](HWND t, int id, int code) { edit_tab_command(t, kInputTab, id, code); }, nullptr);
+  return record_tab_proc(
+      tab, message, wParam, lParam, create_input_tab,
+      [](HWND t, int id, int code) { edit_tab_command(t, kInputTab, id, code); }, nullptr);
 }
 
 LRESULT alarmset_output_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
-  return record_tab_proc(tab, message, wParam, lParam, create_output_tab,
-                         [](HWND t, int id, int code) { edit_tab_command(t, kOutputTab, id, code); }, nullptr);
+  return record_tab_proc(
+      tab, message, wParam, lParam, create_output_tab,
+      [](HWND t, int id, int code) { edit_tab_command(t, kOutputTab, id, code); }, nullptr);
 }

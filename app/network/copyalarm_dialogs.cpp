@@ -8,11 +8,11 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "lumgui/listview.h"
 #include "network/alarmset_page.h"
-#include "network/handleset_dialog.h"
-#include "core/page_procs.h"
 #include "network/dialog_items.h"
+#include "network/handleset_dialog.h"
 
 int32_t copyalarmin_source = 0;
 uint64_t copyalarmin_mask = 0;
@@ -141,20 +141,13 @@ void copyalarm_command(HWND dialog, const CopyKind& kind, int id) {
 LRESULT copy_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam, const CopyKind& kind) {
   if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
-    case MSG_DIALOG_START:
-      copyalarm_start(dialog, kind);
-      break;
-    case MSG_KEY_PRESSED:
-      list_check_key(dialog, kind.list_id, static_cast<int>(wParam));
-      break;
-    case MSG_ITEM_COMMAND:
-      copyalarm_command(dialog, kind, static_cast<int>(wParam & 0xFFFF));
-      return 0;
+    case MSG_DIALOG_START: copyalarm_start(dialog, kind); break;
+    case MSG_KEY_PRESSED: list_check_key(dialog, kind.list_id, static_cast<int>(wParam)); break;
+    case MSG_ITEM_COMMAND: copyalarm_command(dialog, kind, static_cast<int>(wParam & 0xFFFF)); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

@@ -5,23 +5,23 @@
 
 #include "core/channel_grid.h"
 #include "core/device.h"
+#include "core/device_options.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "lumgui/listview.h"
 #include "network/copyalarm_dialogs.h"
+#include "network/dialog_items.h"
 #include "network/handle_button.h"
 #include "network/handleset_dialog.h"
-#include "core/page_procs.h"
-#include "core/device_options.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
 #include "network/network_pages.h"
-#include "network/dialog_items.h"
 
 alarm_linkage exception_linkage[32] = {};
 int32_t exceptionset_current_type = 1;
@@ -85,9 +85,9 @@ struct ExceptionActionBox {
   uint32_t bit;
 };
 const ExceptionActionBox kActions[] = {{"audio", EXCEPTIONSET_AUDIO_ID, LINK_AUDIO},
-                              {"exupload", EXCEPTIONSET_UPLOAD_ID, LINK_CENTRE},
-                              {"email", EXCEPTIONSET_EMAIL_ID, LINK_EMAIL},
-                              {"alarmout", EXCEPTIONSET_ALARMOUT_ID, LINK_TRIGGER}};
+                                       {"exupload", EXCEPTIONSET_UPLOAD_ID, LINK_CENTRE},
+                                       {"email", EXCEPTIONSET_EMAIL_ID, LINK_EMAIL},
+                                       {"alarmout", EXCEPTIONSET_ALARMOUT_ID, LINK_TRIGGER}};
 
 handle_button_pictures pictures;
 
@@ -135,7 +135,8 @@ LRESULT add_check_row(HWND list, int position, int count, const char (*texts)[12
 void create_exception_row(HWND tab, const char* key, int id, int shift, DWORD ex) {
   const ControlLayout* item = layout_item(kExceptionsetSection, key);
   if (!item) return;
-  create_labelled_control(item->w, ex, "button", item->caption, kCheckBox, id, item->x, item->y - shift, item->h, tab, 0);
+  create_labelled_control(item->w, ex, "button", item->caption, kCheckBox, id, item->x, item->y - shift, item->h, tab,
+                          0);
 }
 
 void create_controls(HWND tab) {
@@ -153,8 +154,8 @@ void create_controls(HWND tab) {
   for (const ExceptionActionBox& box : kActions)
     create_exception_row(tab, box.key, box.id, shift, box.id == EXCEPTIONSET_ALARMOUT_ID ? 0x580010 : kScaled);
   if (const ControlLayout* item = layout_item(kExceptionsetSection, "outputlist")) {
-    const HWND list = CreateWindowEx("ListView", "List View", kListStyle, kScaled, EXCEPTIONSET_OUTPUT_LIST_ID,
-                                     item->x, item->y - shift, item->w, item->h, tab, 0);
+    const HWND list = CreateWindowEx("ListView", "List View", kListStyle, kScaled, EXCEPTIONSET_OUTPUT_LIST_ID, item->x,
+                                     item->y - shift, item->w, item->h, tab, 0);
     if (list != HWND_INVALID) {
       SetNotificationCallback(list, enable_apply_on_list_check);
       const list_column_def columns[] = {{"list_ipaddr", 16, nullptr}, {"list_alarmname", 0, nullptr}};
@@ -200,7 +201,9 @@ alarm_linkage read_linkage(HWND tab) {
   return linkage;
 }
 
-void enable_upload(HWND tab, int type) { enable_labelled_control(tab, type == 3 || type == 4 ? 0 : 1, EXCEPTIONSET_UPLOAD_ID); }
+void enable_upload(HWND tab, int type) {
+  enable_labelled_control(tab, type == 3 || type == 4 ? 0 : 1, EXCEPTIONSET_UPLOAD_ID);
+}
 
 void exceptionset_fill(HWND tab) {
   if (has_event_hint_option()) {
@@ -214,7 +217,7 @@ void exceptionset_fill(HWND tab) {
     if (!listed(row.shown)) continue;
     const char* text = layout_caption(kExceptionsetSection, key_of(row));
     send_item(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(row.code),
-         reinterpret_cast<LPARAM>(text ? text : ""));
+              reinterpret_cast<LPARAM>(text ? text : ""));
   }
   send_item(tab, EXCEPTIONSET_TYPE_ID, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(exceptionset_current_type));
   show_linkage(tab, exception_linkage[exceptionset_current_type - 1]);
@@ -276,21 +279,14 @@ void exceptionset_command(HWND tab, int id, int code) {
       break;
     case EXCEPTIONSET_AUDIO_ID:
     case EXCEPTIONSET_UPLOAD_ID:
-    case EXCEPTIONSET_EMAIL_ID:
-      enable_apply_button(tab);
-      break;
+    case EXCEPTIONSET_EMAIL_ID: enable_apply_button(tab); break;
     case EXCEPTIONSET_ALARMOUT_ID:
       show_item(tab, EXCEPTIONSET_OUTPUT_LIST_ID, item_checked(tab, id));
       enable_apply_button(tab);
       break;
-    case PAGE_ID_APPLY:
-      apply(tab);
-      break;
-    case PAGE_ID_CLOSE:
-      SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
-      break;
-    default:
-      break;
+    case PAGE_ID_APPLY: apply(tab); break;
+    case PAGE_ID_CLOSE: SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0); break;
+    default: break;
   }
 }
 
@@ -324,8 +320,10 @@ void fill_eventset_list(HWND dialog) {
     const char* caption = layout_caption("alarmexception", key_of(type));
     std::snprintf(text[0], sizeof text[0], "%s", caption ? caption : "");
     const LRESULT row = add_check_row(list, type.code, 1, text);
-    if (use_hidden && eventset_hidden[type.code]) all = false;
-    else if (row) SendMessage(list, MSG_LV_SET_CHECK, 0, row);
+    if (use_hidden && eventset_hidden[type.code])
+      all = false;
+    else if (row)
+      SendMessage(list, MSG_LV_SET_CHECK, 0, row);
   }
   SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
   SendMessage(list, MSG_LV_SET_HEADER_CHECK, all ? 1 : 0, 0);

@@ -5,22 +5,22 @@
 #include <cstring>
 
 #include "core/channel_grid.h"
+#include "core/copyweek_dialog.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
+#include "core/schedule_day.h"
+#include "core/schedule_rows.h"
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
 #include "network/copyalarm_dialogs.h"
-#include "core/copyweek_dialog.h"
-#include "core/dialog_backgrounds.h"
-#include "core/page_procs.h"
-#include "core/schedule_day.h"
-#include "core/schedule_rows.h"
-#include "core/page_handlers.h"
 #include "network/dialog_items.h"
 
 handleset_target handleset_caller;
@@ -50,9 +50,7 @@ bool has_rule_tab(int kind) { return kind == 0 || kind == 1 || kind == 2 || kind
 bool has_ptz_tab(int kind) { return kind == 3 || kind == 6; }
 bool has_schedule_tab(int kind) { return has_rule_tab(kind) || kind == 5; }
 bool may_snap_to_ftp(int kind) { return kind == 1 || kind == 3 || kind == 6 || kind == 7; }
-bool ftp_snapshot_offered() {
-  return may_snap_to_ftp(handleset_source) && (device_caps.net_features & kNetFtpBit);
-}
+bool ftp_snapshot_offered() { return may_snap_to_ftp(handleset_source) && (device_caps.net_features & kNetFtpBit); }
 
 void create_buttons(HWND tab, const char* ok, const char* cancel) {
   create_bottom_button(tab, kHandlesetSection, ok, PAGE_ID_OK, kPushButton, kBottomButtonExStyle);
@@ -121,8 +119,17 @@ void create_camera_tab(HWND tab) {
   const bool linked = has_camera_tab(handleset_source) && handleset_caller.camera_mask;
   handleset_camera_mask = linked ? read_mask(handleset_caller.camera_mask) : 0;
   create_buttons(tab, "cam_ok", "cam_cancel");
-  const channel_grid_desc grid{kHandlesetSection, "cam_all_ipc", tab, "cam_all_analog", "cam_camera", 0x48000003,
-                               kBottomButtonExStyle, RIGHT_LOCAL_RECORD, 6, 2, 0};
+  const channel_grid_desc grid{kHandlesetSection,
+                               "cam_all_ipc",
+                               tab,
+                               "cam_all_analog",
+                               "cam_camera",
+                               0x48000003,
+                               kBottomButtonExStyle,
+                               RIGHT_LOCAL_RECORD,
+                               6,
+                               2,
+                               0};
   handleset_grid_bottom = create_channel_grid(&grid);
   create_bottom_button(tab, kHandlesetSection, "cam_apply", PAGE_ID_APPLY, kApplyButton, kBottomButtonExStyle);
   channel_grid_set_mask(tab, handleset_camera_mask);
@@ -200,7 +207,8 @@ int read_day_segments(HWND tab) {
   for (int i = 0; i < ARMING_SEGMENTS_PER_DAY; ++i) {
     const HWND time = GetDlgItem(tab, HANDLESET_TIME_ID + i);
     uint8_t f[4];
-    for (int k = 0; k < 4; ++k) f[k] = time ? static_cast<uint8_t>(SendMessage(time, MSG_CB_TIME_GET_FIELD, k + 1, 0)) : 255;
+    for (int k = 0; k < 4; ++k)
+      f[k] = time ? static_cast<uint8_t>(SendMessage(time, MSG_CB_TIME_GET_FIELD, k + 1, 0)) : 255;
     handleset_arming_schedule[handleset_current_day][i] = arming_segment{f[0], f[1], f[2], f[3]};
     starts[i] = f[0] * 60 + f[1];
     stops[i] = f[2] * 60 + f[3];
@@ -366,9 +374,9 @@ struct HandleActionBox {
   uint32_t bit;
 };
 const HandleActionBox kActionBoxes[] = {{"popscreen", HANDLESET_POPUP_ID, LINK_POPUP},
-                                  {"audioout", HANDLESET_AUDIO_ID, LINK_AUDIO},
-                                  {"uptocenter", HANDLESET_CENTRE_ID, LINK_CENTRE},
-                                  {"sendemail", HANDLESET_EMAIL_ID, LINK_EMAIL}};
+                                        {"audioout", HANDLESET_AUDIO_ID, LINK_AUDIO},
+                                        {"uptocenter", HANDLESET_CENTRE_ID, LINK_CENTRE},
+                                        {"sendemail", HANDLESET_EMAIL_ID, LINK_EMAIL}};
 
 void create_shifted(HWND tab, const char* key, const char* class_name, DWORD style, DWORD ex, int id, int shift,
                     int grow) {
@@ -379,12 +387,12 @@ void create_shifted(HWND tab, const char* key, const char* class_name, DWORD sty
 }
 
 void create_rule_tab(HWND tab) {
-  handleset_linkage = has_rule_tab(handleset_source) && handleset_caller.linkage ? *handleset_caller.linkage
-                                                                                  : alarm_linkage{};
+  handleset_linkage =
+      has_rule_tab(handleset_source) && handleset_caller.linkage ? *handleset_caller.linkage : alarm_linkage{};
   create_buttons(tab, "rule_ok", "rule_cancel");
   for (const HandleActionBox& box : kActionBoxes)
-    create_shifted(tab, box.key, "button", kCheckBox, kBottomButtonExStyle | (box.id == HANDLESET_POPUP_ID ? 0x10001 : 0),
-                   box.id, 0, 0);
+    create_shifted(tab, box.key, "button", kCheckBox,
+                   kBottomButtonExStyle | (box.id == HANDLESET_POPUP_ID ? 0x10001 : 0), box.id, 0, 0);
   const bool ftp = ftp_snapshot_offered();
   const ControlLayout* ftp_item = layout_item(kHandlesetSection, "snaptoftp");
   const int shift = ftp || !ftp_item ? 0 : ftp_item->h;
@@ -417,7 +425,8 @@ bool store_rule(HWND tab) {
   set_linkage_actions(handleset_linkage, actions);
   std::memset(handleset_linkage.bytes + kOutputMasksOffset, 0, kOutputMasksSize);
   uint64_t mask = 0;
-  if (const HWND list = GetDlgItem(tab, HANDLESET_OUTPUT_LIST_ID)) get_checked_alarmout_mask(nullptr, nullptr, &mask, list);
+  if (const HWND list = GetDlgItem(tab, HANDLESET_OUTPUT_LIST_ID))
+    get_checked_alarmout_mask(nullptr, nullptr, &mask, list);
   set_linkage_outputs(handleset_linkage, static_cast<uint32_t>(mask));
   if (has_rule_tab(handleset_source) && handleset_caller.linkage) *handleset_caller.linkage = handleset_linkage;
   return true;
@@ -436,12 +445,8 @@ void rule_command(HWND tab, int id, int) {
     case HANDLESET_AUDIO_ID:
     case HANDLESET_CENTRE_ID:
     case HANDLESET_EMAIL_ID:
-    case HANDLESET_FTP_ID:
-      enable_apply_button(tab);
-      break;
-    default:
-      bottom_command(tab, id, store_rule);
-      break;
+    case HANDLESET_FTP_ID: enable_apply_button(tab); break;
+    default: bottom_command(tab, id, store_rule); break;
   }
 }
 
@@ -475,8 +480,10 @@ void labelled_row(HWND tab, const char* key, const char* class_name, DWORD style
 void select_call(HWND tab, const PtzRow& chosen, bool on) {
   for (const PtzRow& row : kPtzRows) {
     const bool mine = &row == &chosen;
-    if (mine) set_item_check(tab, row.check_id, on);
-    else if (on) set_item_check(tab, row.check_id, false);
+    if (mine)
+      set_item_check(tab, row.check_id, on);
+    else if (on)
+      set_item_check(tab, row.check_id, false);
     if (mine || on) enable_labelled_control(tab, mine && on ? 1 : 0, row.number_id);
   }
 }
@@ -510,7 +517,8 @@ void create_ptz_tab(HWND tab) {
   std::memset(handleset_ptz_linkage, 0, sizeof handleset_ptz_linkage);
   if (has_ptz_tab(handleset_source))
     for (int a = 0; a < 6; ++a)
-      if (handleset_caller.ptz[a]) std::copy_n(handleset_caller.ptz[a], HANDLESET_PTZ_CAMERAS, handleset_ptz_linkage[a]);
+      if (handleset_caller.ptz[a])
+        std::copy_n(handleset_caller.ptz[a], HANDLESET_PTZ_CAMERAS, handleset_ptz_linkage[a]);
   create_buttons(tab, "ptz_ok", "ptz_cancel");
   labelled_row(tab, "ptzcam", "combobox", 0x4800004B, HANDLESET_PTZ_CAMERA_ID, 0x90000);
   for (const PtzRow& row : kPtzRows) {
@@ -528,7 +536,8 @@ bool store_ptz(HWND tab) {
   if (handleset_ptz_camera >= 1 && handleset_ptz_camera <= 17) read_ptz_camera(tab, handleset_ptz_camera);
   if (has_ptz_tab(handleset_source))
     for (int a = 0; a < 6; ++a)
-      if (handleset_caller.ptz[a]) std::copy_n(handleset_ptz_linkage[a], HANDLESET_PTZ_CAMERAS, handleset_caller.ptz[a]);
+      if (handleset_caller.ptz[a])
+        std::copy_n(handleset_ptz_linkage[a], HANDLESET_PTZ_CAMERAS, handleset_caller.ptz[a]);
   return true;
 }
 
@@ -577,8 +586,8 @@ void add_tab(HWND sheet, HWND dialog, const char* key, WNDPROC proc) {
 void create_tabs(HWND dialog) {
   const ControlLayout* item = layout_item(kHandlesetSection, "tab_handleset");
   if (!item) return;
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w,
-                                    item->h, dialog, 0);
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w, item->h, dialog, 0);
   if (sheet == HWND_INVALID) return;
   const int kind = handleset_source;
   if (has_camera_tab(kind)) add_tab(sheet, dialog, "tab_handleset_camera", handleset_camera_proc);

@@ -64,8 +64,8 @@ constexpr int HANDLESET_PRESET_MAX = 255;
 struct handleset_target {
   alarm_linkage* linkage = nullptr;
   arming_segment (*week)[ARMING_SEGMENTS_PER_DAY] = nullptr;  // 7 days, Monday first
-  arming_segment* own_holiday = nullptr;  // the diagnosis page's own holiday day
-  uint8_t* camera_mask = nullptr;         // 8 bytes, little-endian channel mask
+  arming_segment* own_holiday = nullptr;                      // the diagnosis page's own holiday day
+  uint8_t* camera_mask = nullptr;                             // 8 bytes, little-endian channel mask
   // Preset enable, preset, patrol enable, patrol, pattern enable, pattern;
   // HANDLESET_PTZ_CAMERAS bytes each.
   uint8_t* ptz[6] = {};

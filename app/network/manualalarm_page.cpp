@@ -7,10 +7,10 @@
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/page_framework.h"
-#include "core/rights.h"
-#include "lumgui/listview.h"
 #include "core/page_open.h"
 #include "core/page_procs.h"
+#include "core/rights.h"
+#include "lumgui/listview.h"
 #include "network/dialog_items.h"
 
 namespace {
@@ -86,8 +86,8 @@ void create_manualalarm_tab(HWND tab) {
   if (list != HWND_INVALID) {
     SetWindowText(list, "List View");
     SetNotificationCallback(list, list_notified);
-    const list_column_def columns[] = {{"list_ipaddr", 0, nullptr}, {"list_alarmname", 0, nullptr},
-                                       {"list_trigger", 0, nullptr}};
+    const list_column_def columns[] = {
+        {"list_ipaddr", 0, nullptr}, {"list_alarmname", 0, nullptr}, {"list_trigger", 0, nullptr}};
     fill_list_columns(columns, 3, tab, MANUALALARM_LIST_ID, kManualAlarmSection);
   }
   create_bottom_button(tab, kManualAlarmSection, "trigger", MANUALALARM_TRIGGER_ID, kPushButton, kScaled);
@@ -120,23 +120,12 @@ void set_all(HWND tab, const char* question, int state) {
 
 void manualalarm_command(HWND tab, int id, int) {
   switch (id) {
-    case MANUALALARM_TRIGGER_ID:
-      toggle_selected(tab);
-      break;
-    case MANUALALARM_TRIGGER_ALL_ID:
-      set_all(tab, "triggerall_hint", 1);
-      break;
-    case MANUALALARM_CLEAR_ALL_ID:
-      set_all(tab, "clearall_hint", 0);
-      break;
-    case MANUALALARM_LIST_ID:
-      follow_selected_row(tab);
-      break;
-    case PAGE_ID_CLOSE:
-      SendMessage(manualmenu_window, MSG_CLOSE_REQUEST, 0, 0);
-      break;
-    default:
-      break;
+    case MANUALALARM_TRIGGER_ID: toggle_selected(tab); break;
+    case MANUALALARM_TRIGGER_ALL_ID: set_all(tab, "triggerall_hint", 1); break;
+    case MANUALALARM_CLEAR_ALL_ID: set_all(tab, "clearall_hint", 0); break;
+    case MANUALALARM_LIST_ID: follow_selected_row(tab); break;
+    case PAGE_ID_CLOSE: SendMessage(manualmenu_window, MSG_CLOSE_REQUEST, 0, 0); break;
+    default: break;
   }
 }
 
@@ -147,7 +136,8 @@ void manualalarm_start(HWND page) {
     DialogTemplate tab{};
     tab.caption = item->caption ? item->caption : "";
     tab.additional_data = static_cast<LPARAM>(page);
-    SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab), reinterpret_cast<LPARAM>(manualalarm_base_proc));
+    SendMessage(sheet, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab),
+                reinterpret_cast<LPARAM>(manualalarm_base_proc));
     SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 0, 0);
   }
 }

@@ -5,23 +5,23 @@
 #include <cstring>
 
 #include "core/app_messages.h"
+#include "core/dialog_backgrounds.h"
+#include "core/disk_format.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
 #include "lumgui/listview.h"
+#include "network/dialog_items.h"
 #include "network/netset.h"
 #include "network/network_record.h"
-#include "core/dialog_backgrounds.h"
-#include "core/disk_format.h"
-#include "core/page_open.h"
-#include "core/page_procs.h"
-#include "network/dialog_items.h"
 
 netda_state netda = [] {
   netda_state state{};
@@ -94,10 +94,10 @@ void create_netda_traffic_controls(HWND tab) {
     SendDlgItemMessage(tab, id, MSG_STATIC_SET_COLOR, 0, SystemInfo.background_pixel);
   const HWND list = create_control(tab, "iflistv", "ListView", kNetdaListStyle, NETDA_IFLIST_ID);
   if (list != HWND_INVALID) SetNotificationCallback(list, ignore_notification);
-  static const list_column_def kColumns[] = {
-      {"nic_info_name", 0, nullptr}, {"nic_info_linkstatus", 0, nullptr}, {"nic_info_type", 0, nullptr},
-      {"nic_info_mac", 0, nullptr},  {"nic_info_mtu", 0, nullptr},        {"nic_info_nictype", 0, nullptr},
-      {"nic_info_traf", 0, nullptr}};
+  static const list_column_def kColumns[] = {{"nic_info_name", 0, nullptr}, {"nic_info_linkstatus", 0, nullptr},
+                                             {"nic_info_type", 0, nullptr}, {"nic_info_mac", 0, nullptr},
+                                             {"nic_info_mtu", 0, nullptr},  {"nic_info_nictype", 0, nullptr},
+                                             {"nic_info_traf", 0, nullptr}};
   fill_list_columns(kColumns, 7, tab, NETDA_IFLIST_ID, kNetdaSection);
 }
 
@@ -152,8 +152,7 @@ Point graph_point(const Rect& graph, int i, uint64_t sample, int lift) {
   return Point{static_cast<int>(x), static_cast<int>(y)};
 }
 
-void draw_series(HDC dc, const Rect& graph, const std::array<uint64_t, NETDA_SAMPLES>& samples, int colour,
-                 int lift) {
+void draw_series(HDC dc, const Rect& graph, const std::array<uint64_t, NETDA_SAMPLES>& samples, int colour, int lift) {
   SetPenColor(dc, SysPixelIndex[colour]);
   const Point first = graph_point(graph, 0, samples[0], lift);
   MoveTo(dc, first.x, first.y);
@@ -206,7 +205,8 @@ void refresh_netda_detect(HWND tab) {
     std::memcpy(name, netda.nic_names[i], 32);
     char shown[16] = {};
     get_nic_display_name(shown, name);
-    SendDlgItemMessage(tab, NETDA_NICSELECT_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shown));
+    SendDlgItemMessage(tab, NETDA_NICSELECT_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(i),
+                       reinterpret_cast<LPARAM>(shown));
   }
   SendDlgItemMessage(tab, NETDA_NICSELECT_ID, MSG_CB_SET_CUR_SEL, 0, 0);
   enable_export_buttons(tab);
@@ -281,8 +281,8 @@ struct BandwidthKind {
   int value;
 };
 
-const BandwidthKind kKinds[] = {{"net_res_ipc", 0},          {"net_res_prev", 1},         {"net_res_play", 2},
-                                {"net_res_nethdd", 3},       {"net_res_idle_total", 4},   {"net_res_idle_receive", 5},
+const BandwidthKind kKinds[] = {{"net_res_ipc", 0},      {"net_res_prev", 1},       {"net_res_play", 2},
+                                {"net_res_nethdd", 3},   {"net_res_idle_total", 4}, {"net_res_idle_receive", 5},
                                 {"net_res_idle_send", 6}};
 
 bool kind_listed(int kind) {

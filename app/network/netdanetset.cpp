@@ -3,12 +3,12 @@
 // Apply checks the rows and keeps them shown; OK closes.
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "network/dialog_items.h"
 #include "network/netda_page.h"
 #include "network/netset.h"
 #include "network/nic_fields.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
-#include "network/dialog_items.h"
 
 namespace {
 

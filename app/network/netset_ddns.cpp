@@ -5,16 +5,16 @@
 #include <array>
 #include <cstring>
 
+#include "core/address_check.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/address_check.h"
+#include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/nic_fields.h"
-#include "network/dialog_items.h"
 
 namespace {
 
@@ -104,8 +104,11 @@ void load_ddns(HWND tab, int output) {
   SendDlgItemMessage(tab, kDdnsEnableId, MSG_BTN_SET_CHECK, 0, 0);
   fill_ddns_type_list(tab);
   SendDlgItemMessage(tab, kTypeId, MSG_CB_SET_CUR_VALUE, 0, 0);
-  const int limits[][2] = {{kServerId, kDdnsServerLimit}, {kDomainId, kDomainLimit}, {kDdnsUserId, kDdnsUserLimit},
-                           {kDdnsPasswordId, kDdnsPasswordLimit}, {kConfirmId, kDdnsPasswordLimit}};
+  const int limits[][2] = {{kServerId, kDdnsServerLimit},
+                           {kDomainId, kDomainLimit},
+                           {kDdnsUserId, kDdnsUserLimit},
+                           {kDdnsPasswordId, kDdnsPasswordLimit},
+                           {kConfirmId, kDdnsPasswordLimit}};
   for (const auto& limit : limits) SendDlgItemMessage(tab, limit[0], MSG_EDIT_SET_LIMIT, limit[1], 0);
   show_block(tab, 0, ddns_type_block{});
   ddns_enable_rows(0, tab, false);
@@ -176,9 +179,12 @@ void ddns_show_type(HWND tab, int output) {
 }
 
 const netset_message kDdnsErrors[] = {
-    {kMismatch, "passwdmismatch", 16, kDdnsPasswordId},     {0x2000EC, "ddnsdomainerr", 64, kDomainId},
-    {0x2000ED, "ddnsdomainused", 64, kDomainId},        {0x2000EE, "ddnsservererr", 64, 0},
-    {0x2000EF, "ddnsconnecterr", 64, 0},                {kBadDdnsServer, "ddnsip", 0, kServerId},
+    {kMismatch, "passwdmismatch", 16, kDdnsPasswordId},
+    {0x2000EC, "ddnsdomainerr", 64, kDomainId},
+    {0x2000ED, "ddnsdomainused", 64, kDomainId},
+    {0x2000EE, "ddnsservererr", 64, 0},
+    {0x2000EF, "ddnsconnecterr", 64, 0},
+    {kBadDdnsServer, "ddnsip", 0, kServerId},
     {kBadDomain, "domainname", 0, kDomainId},
 };
 
@@ -228,14 +234,9 @@ LRESULT netset_ddns_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
       ddns_reset(main_output);
       create_ddns(tab);
       return 0;
-    case MSG_ITEM_COMMAND:
-      ddns_command(tab, command_id(wParam), command_code(wParam));
-      break;
-    case MSG_WINDOW_DESTROYING:
-      wipe_cache();
-      break;
-    default:
-      break;
+    case MSG_ITEM_COMMAND: ddns_command(tab, command_id(wParam), command_code(wParam)); break;
+    case MSG_WINDOW_DESTROYING: wipe_cache(); break;
+    default: break;
   }
   return netset_tab_default(tab, message, wParam, lParam);
 }

@@ -10,13 +10,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/address_check.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
-#include "core/address_check.h"
+#include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/nic_fields.h"
-#include "network/dialog_items.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ void init_ftp(HWND tab, int output) {
   ftp_current_no = 0;
   wipe_ftp_state();
   create_ftp(tab);
-  const int limits[][2] = {{kServer, kFtpServerLimit},     {kPort, kPortLimit},        {kUser, kFtpUserLimit},
+  const int limits[][2] = {{kServer, kFtpServerLimit},          {kPort, kPortLimit},      {kUser, kFtpUserLimit},
                            {kFtpPasswordId, kFtpPasswordLimit}, {kFirstName, kNameLimit}, {kSecondName, kNameLimit}};
   for (const auto& l : limits) limit_field(tab, l[0], l[1]);
   const int servers = std::min(ftp_server_count(), 2);
@@ -194,7 +194,8 @@ void init_ftp(HWND tab, int output) {
 
 // A custom directory name is one path component.
 bool is_directory_name(std::string_view name) {
-  return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name.find("..") == std::string_view::npos;
+  return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
 }
 
 // The shown server's fields into a zero record; the checks of a server in

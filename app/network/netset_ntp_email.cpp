@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/address_check.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/address_check.h"
+#include "core/page_open.h"
+#include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/nic_fields.h"
-#include "core/page_open.h"
-#include "network/dialog_items.h"
 
 namespace {
 
@@ -155,8 +155,8 @@ void create_email(HWND tab) {
   create_netset_row(tab, "recaddr", "sledit", kEdit, kReceiverAddress);
   create_netset_row(tab, "attach", "button", kCheckBox, kAttach);
   create_netset_row(tab, "imageinterval", "combobox", kDropList | STYLE_DISABLED, kImageInterval);
-  const int limits[][2] = {{kMailUser, 32},      {kMailPassword, 32}, {kSmtpServer, 64},  {kSmtpPort, 5},
-                           {kSender, 32},        {kSenderAddress, 64}, {kReceiverName, 32}, {kReceiverAddress, 64}};
+  const int limits[][2] = {{kMailUser, 32}, {kMailPassword, 32},  {kSmtpServer, 64},   {kSmtpPort, 5},
+                           {kSender, 32},   {kSenderAddress, 64}, {kReceiverName, 32}, {kReceiverAddress, 64}};
   for (const auto& l : limits) limit_field(tab, l[0], l[1]);
   set_field_number(tab, kSmtpPort, 0);
   fill_receiver_list(tab);

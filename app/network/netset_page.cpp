@@ -1,6 +1,4 @@
 // The network settings page and its general tab.
-#include "network/netset.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,14 +8,15 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "network/field_buffer.h"
-#include "network/nic_fields.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
-#include "network/network_pages.h"
 #include "network/dialog_items.h"
+#include "network/field_buffer.h"
+#include "network/netset.h"
+#include "network/network_pages.h"
+#include "network/nic_fields.h"
 
 namespace {
 
@@ -28,9 +27,9 @@ struct TabDef {
 };
 
 const TabDef kTabs[] = {
-    {"tab_netset_base", netset_base_proc, 0},   {"tab_netset_pppoe", netset_pppoe_proc, 0},
-    {"tab_netset_ddns", netset_ddns_proc, 0},   {"tab_netset_ntp", netset_ntp_proc, 0},
-    {"tab_netset_email", netset_email_proc, 0}, {"tab_netset_ftp", netset_ftp_proc, 0x10},
+    {"tab_netset_base", netset_base_proc, 0},    {"tab_netset_pppoe", netset_pppoe_proc, 0},
+    {"tab_netset_ddns", netset_ddns_proc, 0},    {"tab_netset_ntp", netset_ntp_proc, 0},
+    {"tab_netset_email", netset_email_proc, 0},  {"tab_netset_ftp", netset_ftp_proc, 0x10},
     {"tab_netset_snmp", netset_snmp_proc, 0x02}, {"tab_netset_upnp", netset_upnp_proc, 0x80},
     {"tab_netset_host", netset_host_proc, 0},
 };
@@ -101,8 +100,8 @@ void create_netset_buttons(HWND tab, const char* apply_key, const char* close_ke
 HWND create_netset_row(HWND tab, const char* key, const char* cls, DWORD style, int id, int dy) {
   const ControlLayout* item = layout_item(kNetsetSection, key);
   if (!item) return 0;
-  const HWND control = create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id,
-                                               item->x, item->y + dy, item->h, tab, 0);
+  const HWND control = create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x,
+                                               item->y + dy, item->h, tab, 0);
   return control == HWND_INVALID ? 0 : control;
 }
 

@@ -6,11 +6,11 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/network_record.h"
 #include "network/nic_fields.h"
-#include "network/dialog_items.h"
 
 namespace {
 
@@ -59,8 +59,9 @@ int apply_pppoe(HWND tab, int output) {
     if (user.empty()) return kNoUser;
     password.read(tab, kPppoePasswordId);
   }
-  const bool same = working.pppoe_enabled == stored.pppoe_enabled &&
-                    (!working.pppoe_enabled || (user.equals(stored.pppoe_user) && password.equals(stored.pppoe_password)));
+  const bool same =
+      working.pppoe_enabled == stored.pppoe_enabled &&
+      (!working.pppoe_enabled || (user.equals(stored.pppoe_user) && password.equals(stored.pppoe_password)));
   sodium_memzero(stored.pppoe_password, sizeof stored.pppoe_password);
   if (same) {
     get_output_session(output);

@@ -7,16 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "core/address_check.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
-#include "core/address_check.h"
+#include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/network_record.h"
 #include "network/nic_fields.h"
-#include "network/dialog_items.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ void snmp_rows_follow(HWND tab) {
 }
 
 // Only the second version is offered on this device.
-void fill_snmp_version_list(HWND tab) {
-  fill_netset_choices(tab, kVersion, std::span(kVersions + 1, 1));
-}
+void fill_snmp_version_list(HWND tab) { fill_netset_choices(tab, kVersion, std::span(kVersions + 1, 1)); }
 
 void create_snmp(HWND tab, int output) {
   create_netset_buttons(tab, "snmp_apply", "snmp_close");
@@ -127,7 +125,8 @@ void create_host(HWND tab, int output) {
   int lift = 0;
   if (has_rtsp_port())
     create_netset_row(tab, "rtspport", "sledit", kEdit | kDigits, kRtspPort);
-  else if (const ControlLayout* rtsp = layout_item("netset", "rtspport"), *next = layout_item("netset", "enable_fastload");
+  else if (const ControlLayout* rtsp = layout_item("netset", "rtspport"),
+           *next = layout_item("netset", "enable_fastload");
            rtsp && next)
     lift = next->y - rtsp->y;
   create_netset_row(tab, "enable_fastload", "button", kCheckBox, kFastLoad, -lift);

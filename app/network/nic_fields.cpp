@@ -79,8 +79,7 @@ bool row_offered(RowNeeds needs) {
 
 int row_shift(const nic_form& form, int id) {
   int shift = 0;
-  if (!two_nics() && id >= NIC_TYPE_ID)
-    shift += rows_room(form.section, "nicmode", "nictype");
+  if (!two_nics() && id >= NIC_TYPE_ID) shift += rows_room(form.section, "nicmode", "nictype");
   if (form.ipv6_mac_mtu && !has_net_feature(0x04) && id >= NIC_MAC_ID)
     shift += rows_room(form.section, "ipv6", "macaddr");
   if (!two_nics() && id == NIC_POE_ID) shift += rows_room(form.section, "route", "poe_ipv4");
@@ -133,7 +132,8 @@ void fill_mac_row(HWND window, const nic_config& config) {
   if (!GetDlgItem(window, NIC_MAC_ID)) return;
   const uint8_t(&mac)[6] = config.block.mac;
   char text[24] = "-";
-  if (std::any_of(std::begin(mac), std::end(mac), [](uint8_t byte) { return byte != 0; })) format_mac_address(text, mac);
+  if (std::any_of(std::begin(mac), std::end(mac), [](uint8_t byte) { return byte != 0; }))
+    format_mac_address(text, mac);
   set_row_text(window, NIC_MAC_ID, text);
 }
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "lumgui.h"
 #include "core/address_check.h"
+#include "lumgui.h"
 #include "network/network_record.h"
 
 struct nic_config {

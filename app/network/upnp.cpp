@@ -4,20 +4,20 @@
 #include <cstring>
 #include <span>
 
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
 #include "lumgui/listview.h"
+#include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"
 #include "network/network_record.h"
 #include "network/nic_fields.h"
-#include "core/dialog_backgrounds.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
-#include "network/dialog_items.h"
 
 upnp_config_record upnp_config = {};
 int32_t upnpportset_type = 0;
@@ -35,17 +35,13 @@ constexpr int kColumns = 6, kCellSize = 128;
 const value_key_item kMapTypes[] = {{"maptype_manual", 0}, {"maptype_auto", 1}};
 const value_key_item kPortTypes[] = {
     {"map_port_web", 1}, {"map_port_rtsp", 3}, {"map_port_admin", 2}, {"map_port_https", 4}};
-const value_key_item kStatuses[] = {{"upnp_status_inactive", 0},
-                                    {"upnp_status_samevalue", 1},
-                                    {"upnp_status_conflict", 2},
-                                    {"upnp_status_active", 3}};
+const value_key_item kStatuses[] = {
+    {"upnp_status_inactive", 0}, {"upnp_status_samevalue", 1}, {"upnp_status_conflict", 2}, {"upnp_status_active", 3}};
 
 bool known_type(int type) { return type >= 1 && type <= 4; }
 upnp_port_entry& port_of(int type) { return upnp_config.ports[type - 1]; }
 
-void port_type_text(char* out, int type) {
-  value_to_layout_text(out, kPortTypes, 4, "commons", type, kCellSize);
-}
+void port_type_text(char* out, int type) { value_to_layout_text(out, kPortTypes, 4, "commons", type, kCellSize); }
 
 void upnp_enable_rows(HWND tab, bool on) {
   enable_labelled_control(tab, on ? 1 : 0, UPNP_MAPTYPE_ID);
@@ -116,8 +112,8 @@ void create_upnp_controls(HWND tab) {
   create_bottom_button(tab, kUpnpSection, "upnp_close", PAGE_ID_CANCEL, kPushButton);
   const auto row = [&](const char* key, const char* cls, DWORD style, int id) {
     if (const ControlLayout* item = layout_item(kUpnpSection, key))
-      create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
-                              item->h, tab, 0);
+      create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y, item->h,
+                              tab, 0);
   };
   row("enable_upnp", "button", kCheckBox, UPNP_ENABLE_ID);
   row("upnp_maptype", "combobox", kDropList, UPNP_MAPTYPE_ID);
@@ -130,7 +126,7 @@ void create_upnp_controls(HWND tab) {
     CreateWindowEx("button", item->caption ? item->caption : "", kPushButton, 0, UPNP_REFRESH_ID, item->x, item->y,
                    item->w, item->h, tab, 0);
   static const list_column_def kColumnDefs[kColumns] = {
-      {"listv_porttype", 0, nullptr}, {"listv_modify", 0, nullptr}, {"listv_mapportno", 0, nullptr},
+      {"listv_porttype", 0, nullptr},    {"listv_modify", 0, nullptr}, {"listv_mapportno", 0, nullptr},
       {"listv_mapportaddr", 0, nullptr}, {"listv_portno", 0, nullptr}, {"listv_status", 0, nullptr}};
   fill_list_columns(kColumnDefs, kColumns, tab, UPNP_LIST_ID, kUpnpSection);
 }
@@ -211,8 +207,8 @@ void upnp_command(HWND tab, int id, int code) {
 void create_upnpportset(HWND dialog) {
   const auto row = [&](const char* key, const char* cls, DWORD style, int id) {
     if (const ControlLayout* item = layout_item(kPortSection, key))
-      create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
-                              item->h, dialog, 0);
+      create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y, item->h,
+                              dialog, 0);
   };
   row("porttype", "static", kValueStatic, UPNPPORT_TYPE_ID);
   row("port_ex", "sledit", kEdit | kDigits, UPNPPORT_PORT_ID);
@@ -270,8 +266,7 @@ LRESULT upnp_list_notify(HWND list, LPARAM, int code, DWORD) {
 
 int open_upnpportset(int port_type, HWND host) {
   upnpportset_type = port_type;
-  return run_centred_dialog(kPortSection, "win_upnpportset", host, upnpportset_proc, SETTINGS_DIALOG_STYLE,
-                            kPortVisit);
+  return run_centred_dialog(kPortSection, "win_upnpportset", host, upnpportset_proc, SETTINGS_DIALOG_STYLE, kPortVisit);
 }
 
 int compare_list_items_text(HWND list, LPARAM item_a, LPARAM item_b) {

@@ -1,20 +1,19 @@
 #include "playback/export_dialogs.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-
 #include "core/app_messages.h"
+#include "core/copy_and_folder_dialogs.h"
+#include "core/dialog_backgrounds.h"
+#include "core/disk_format.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/copy_and_folder_dialogs.h"
-#include "core/dialog_backgrounds.h"
-#include "playback/search_pages.h"
-#include "core/disk_format.h"
 #include "core/page_procs.h"
+#include "core/page_visits.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 #include "playback/playback_common.h"
+#include "playback/search_pages.h"
 
 int32_t export_source = EXPORT_SOURCE_RECORD_RESULTS;
 int32_t export_options_confirmed = 0;
@@ -51,14 +50,9 @@ void close_self(HWND dialog) { SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0); }
 
 LRESULT export_dialog_common(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -86,13 +80,15 @@ LRESULT ignore_files(HWND, LPARAM, int, DWORD) { return 0; }
 void create_export_controls(HWND dialog) {
   create_item_labelled(dialog, kExport, "device", "combobox", 0x4800000b, EXPORT_DEVICE_ID, 0);
   create_item_control(dialog, kExport, "refresh", "button", kButtonStyle, EXPORT_REFRESH_ID);
-  if (const HWND list =
-          create_item_control(dialog, kExport, "listv_dev", "ListView", 0x484c0000, EXPORT_FILES_ID);
+  if (const HWND list = create_item_control(dialog, kExport, "listv_dev", "ListView", 0x484c0000, EXPORT_FILES_ID);
       list != HWND_INVALID) {
     static const list_column_def kColumns[] = {
-        {"listv_filename", 0, compare_rows_text}, {"listv_filesize", 5, compare_rows_size},
-        {"listv_filetype", 0, compare_rows_text}, {"listv_modify", 0, compare_rows_text},
-        {"listv_delete", 0, nullptr},             {"listv_play", 0, nullptr},
+        {"listv_filename", 0, compare_rows_text},
+        {"listv_filesize", 5, compare_rows_size},
+        {"listv_filetype", 0, compare_rows_text},
+        {"listv_modify", 0, compare_rows_text},
+        {"listv_delete", 0, nullptr},
+        {"listv_play", 0, nullptr},
     };
     fill_list_columns(kColumns, 6, dialog, EXPORT_FILES_ID, kExport);
     SetNotificationCallback(list, ignore_files);
@@ -142,9 +138,7 @@ void on_export_start(HWND dialog) {
       export_include_player = 0;
       open_exporting(dialog);
       break;
-    case EXPORT_SOURCE_PICTURE_RESULTS:
-      open_exporting(dialog);
-      break;
+    case EXPORT_SOURCE_PICTURE_RESULTS: open_exporting(dialog); break;
     default:
       open_export_child(dialog);
       if (export_options_confirmed == 0) return;
@@ -164,25 +158,16 @@ void export_dialog_command(HWND dialog, int id, int code) {
         update_export_buttons(dialog);
       }
       break;
-    case EXPORT_REFRESH_ID:
-      refresh_export_dialog(dialog);
-      break;
+    case EXPORT_REFRESH_ID: refresh_export_dialog(dialog); break;
     case EXPORT_NEW_ID:
       open_newfolder(dialog);
       update_export_buttons(dialog);
       break;
     case EXPORT_FORMAT_ID:
-    case EXPORT_ERASE_ID:
-      format_device(dialog);
-      break;
-    case EXPORT_START_ID:
-      on_export_start(dialog);
-      break;
-    case PAGE_ID_CANCEL:
-      close_self(dialog);
-      break;
-    default:
-      break;
+    case EXPORT_ERASE_ID: format_device(dialog); break;
+    case EXPORT_START_ID: on_export_start(dialog); break;
+    case PAGE_ID_CANCEL: close_self(dialog); break;
+    default: break;
   }
 }
 
@@ -205,8 +190,7 @@ LRESULT export_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, static_cast<HDC>(wParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return export_dialog_common(dialog, message, wParam, lParam);
 }
@@ -215,9 +199,7 @@ LRESULT export_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 
 constexpr char kChild[] = "export_child";
 
-int check_of(HWND dialog, int id) {
-  return static_cast<int>(SendDlgItemMessage(dialog, id, MSG_BTN_GET_CHECK, 0, 0));
-}
+int check_of(HWND dialog, int id) { return static_cast<int>(SendDlgItemMessage(dialog, id, MSG_BTN_GET_CHECK, 0, 0)); }
 
 void set_check(HWND dialog, int id, int state) { SendDlgItemMessage(dialog, id, MSG_BTN_SET_CHECK, state, 0); }
 
@@ -241,9 +223,7 @@ void child_start(HWND dialog) {
 LRESULT export_child_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
-    case MSG_DIALOG_START:
-      child_start(dialog);
-      break;
+    case MSG_DIALOG_START: child_start(dialog); break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == EXPORT_CHILD_VIDEOLOG_ID || id == EXPORT_CHILD_PLAYER_ID) {
@@ -262,8 +242,7 @@ LRESULT export_child_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, static_cast<HDC>(wParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -276,8 +255,8 @@ void exporting_start(HWND dialog) {
   exporting_window = dialog;
   export_result = -1;
   create_item_control(dialog, kExporting, "exporting", "static", 0x48000000, EXPORTING_TEXT_ID);
-  if (const HWND bar = create_item_control(dialog, kExporting, "progress", "progressbar", 0x48000000,
-                                           EXPORTING_PROGRESS_ID);
+  if (const HWND bar =
+          create_item_control(dialog, kExporting, "progress", "progressbar", 0x48000000, EXPORTING_PROGRESS_ID);
       bar != HWND_INVALID) {
     SendMessage(bar, MSG_PB_SET_RANGE, 0, 100);
     SendMessage(bar, MSG_PB_SET_POS, 0, 0);
@@ -313,9 +292,7 @@ void exporting_close(HWND dialog) {
 
 LRESULT exporting_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      exporting_start(dialog);
-      break;
+    case MSG_DIALOG_START: exporting_start(dialog); break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == PAGE_ID_CANCEL || id == PAGE_ID_OK) {
@@ -324,17 +301,12 @@ LRESULT exporting_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
-    case MSG_APP_WORKER_DONE:
-      exporting_done(dialog);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      exporting_close(dialog);
-      return 0;
+    case MSG_APP_WORKER_DONE: exporting_done(dialog); return 0;
+    case MSG_CLOSE_REQUEST: exporting_close(dialog); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_exporting_background(static_cast<HDC>(wParam), dialog, reinterpret_cast<const Rect*>(lParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return export_dialog_common(dialog, message, wParam, lParam);
 }

@@ -1,29 +1,28 @@
 #include "playback/file_manage.h"
 
-#include "lumgui/listview.h"
-#include "lumgui/propsheet.h"
-
 #include <algorithm>
 #include <cstdio>
 
 #include "core/caption_format.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/rights.h"
-#include "core/dialog_backgrounds.h"
-#include "playback/playback_bar.h"
-#include "playback/result_list_parts.h"
-#include "core/result_pager.h"
-#include "core/search_state.h"
-#include "playback/tag_dialogs.h"
 #include "core/page_procs.h"
+#include "core/page_visits.h"
+#include "core/result_pager.h"
+#include "core/rights.h"
+#include "core/search_state.h"
+#include "lumgui/listview.h"
+#include "lumgui/propsheet.h"
+#include "playback/playback_bar.h"
 #include "playback/playback_common.h"
+#include "playback/result_list_parts.h"
+#include "playback/tag_dialogs.h"
 
 int32_t clip_selected_count = 0;
 int32_t shown_picture_size[2] = {-1, -1};
@@ -84,20 +83,21 @@ struct FileTab {
   bool dark_page;  // the whole page in the dialog colour, not the menu's
 };
 
-const FileTab kClipTab{SEARCH_KIND_CLIPS,
-                       8,
-                       ID_FM_CLIP_LIST,
-                       kClipSection,
-                       "listv_result",
-                       {{"sequence", 0x10, nullptr}, {"rec_listv_time", 0, nullptr}, {"recordsize", 5, nullptr}},
-                       3,
-                       {{"rec_channel", ID_FM_CLIP_CHANNEL}, {"rec_starttime", ID_FM_CLIP_START}, {"rec_endtime", ID_FM_CLIP_END}},
-                       {"totalsize", ID_FM_CLIP_TOTAL},
-                       {"export_all", ID_FM_CLIP_EXPORT_ALL},
-                       {"export", ID_FM_CLIP_EXPORT},
-                       "cancel",
-                       "rec_frame_pos",
-                       true};
+const FileTab kClipTab{
+    SEARCH_KIND_CLIPS,
+    8,
+    ID_FM_CLIP_LIST,
+    kClipSection,
+    "listv_result",
+    {{"sequence", 0x10, nullptr}, {"rec_listv_time", 0, nullptr}, {"recordsize", 5, nullptr}},
+    3,
+    {{"rec_channel", ID_FM_CLIP_CHANNEL}, {"rec_starttime", ID_FM_CLIP_START}, {"rec_endtime", ID_FM_CLIP_END}},
+    {"totalsize", ID_FM_CLIP_TOTAL},
+    {"export_all", ID_FM_CLIP_EXPORT_ALL},
+    {"export", ID_FM_CLIP_EXPORT},
+    "cancel",
+    "rec_frame_pos",
+    true};
 
 const FileTab kLockfileTab{SEARCH_KIND_LOCKED_FILES,
                            10,
@@ -167,7 +167,8 @@ int32_t item_mark(int item) { return item + 1; }
 void show_totals(const FileTab& tab, HWND page) {
   char size[64] = "", text[256] = "";
   format_size_text(size, sizeof size, selection_of(tab).selected_total_size);
-  if (const char* format = layout_caption(tab.section, tab.total.key)) format_caption(text, sizeof text, format, "s", size);
+  if (const char* format = layout_caption(tab.section, tab.total.key))
+    format_caption(text, sizeof text, format, "s", size);
   set_caption_text(page, tab.total.id, text);
   if (tab.kind != SEARCH_KIND_CLIPS) return;
   text[0] = '\0';
@@ -211,7 +212,8 @@ void show_time_detail(HWND page, const FileTab& tab, const DetailKey& detail, in
 
 void show_number_detail(HWND page, const FileTab& tab, const DetailKey& detail, int number) {
   char text[256] = "";
-  if (const char* format = layout_caption(tab.section, detail.key)) format_caption(text, sizeof text, format, "d", number);
+  if (const char* format = layout_caption(tab.section, detail.key))
+    format_caption(text, sizeof text, format, "d", number);
   set_caption_text(page, detail.id, text);
 }
 
@@ -413,9 +415,9 @@ void start_file_page(const FileTab& tab, HWND page) {
 
 void file_export_command(const FileTab& tab, HWND page, int id) {
   const bool all = id == tab.export_all.id;
-  const char* section = tab.kind == SEARCH_KIND_CLIPS ? kClipSection
+  const char* section = tab.kind == SEARCH_KIND_CLIPS          ? kClipSection
                         : tab.kind == SEARCH_KIND_LOCKED_FILES ? "searchresult"
-                                                                : "picresult";
+                                                               : "picresult";
   const char* key = tab.kind == SEARCH_KIND_FILE_PICTURES ? "export_err_nopic" : "export_err_nofile";
   // An empty list has nothing to check: asking for a check would mislead.
   if (item_count() <= 0 && tab.kind != SEARCH_KIND_CLIPS) {
@@ -488,21 +490,17 @@ void erase_file_page(const FileTab& tab, HWND page, HDC given, const Rect* updat
   DrawSkinFrame(GetWindowElementColorEx(page, WE_bkc_control_normal), &frame, dc, 0, 0x90011, TRUE);
   draw_picture_preview(dc, tab.section, tab.frame_key);
   if (const ControlLayout* list = layout_item(tab.section, tab.list_key))
-    FillBoxWithBitampCombineEx(dc, list->x, list->y + list->h, list->w, 0, result_pager_bitmap("page_bkg"), TRUE,
-                               TRUE, FALSE, FALSE);
+    FillBoxWithBitampCombineEx(dc, list->x, list->y + list->h, list->w, 0, result_pager_bitmap("page_bkg"), TRUE, TRUE,
+                               FALSE, FALSE);
   SetBrushColor(dc, RGB2Pixel(dc, 28, 26, 27));
   FillBox(dc, 0, h - DIALOG_BAND_HEIGHT, w, DIALOG_BAND_HEIGHT);
 }
 
 LRESULT file_page_proc(const FileTab& tab, HWND page, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      start_file_page(tab, page);
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
+    case MSG_PAGE_CREATED: start_file_page(tab, page); break;
+    case MSG_PAGE_VISIBILITY: return 1;
+    case MSG_PAGE_COMMAND: return 0;
     case MSG_ITEM_COMMAND:
       file_page_command(tab, page, wParam);
       if ((wParam & 0xFFFF) == PAGE_ID_CANCEL) return 0;
@@ -513,8 +511,7 @@ LRESULT file_page_proc(const FileTab& tab, HWND page, int message, WPARAM wParam
     case MSG_ERASE_BACKGROUND:
       erase_file_page(tab, page, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefaultPageProc(page, message, wParam, lParam);
 }
@@ -533,11 +530,12 @@ bool add_tab(HWND sheet, HWND dialog, const char* key, WNDPROC proc) {
 void create_filemanage_tabs(HWND dialog) {
   const ControlLayout* item = layout_item(kFileManageSection, "tab_filemanage");
   if (!item) return;
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x8000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w,
-                                    item->h, dialog, 0);
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x8000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w, item->h, dialog, 0);
   if (sheet == HWND_INVALID) return;
   add_tab(sheet, dialog, "tab_filemanage_clip", filemanage_clip_proc);
-  const bool pictures = (device_caps.features & 0x80) && add_tab(sheet, dialog, "tab_filemanage_pic", filemanage_pic_proc);
+  const bool pictures =
+      (device_caps.features & 0x80) && add_tab(sheet, dialog, "tab_filemanage_pic", filemanage_pic_proc);
   add_tab(sheet, dialog, "tab_filemanage_lockfile", filemanage_lockfile_proc);
   add_tab(sheet, dialog, "tab_filemanage_tag", filemanage_tag_proc);
   SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, pictures ? 3 : 2, 0);
@@ -594,14 +592,9 @@ LRESULT filemanage_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
     case MSG_ERASE_BACKGROUND:
       erase_filemanage_background(reinterpret_cast<HDC>(wParam), dialog, reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

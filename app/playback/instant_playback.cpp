@@ -1,25 +1,24 @@
 #include "playback/instant_playback.h"
 
-#include "lumgui/trackbar.h"
-
 #include <cstdio>
 
+#include "core/app_messages.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/drag_window.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
+#include "core/playback_state.h"
 #include "core/quick_toolbar.h"
 #include "core/rights.h"
-#include "core/dialog_backgrounds.h"
-#include "playback/playback_commands.h"
-#include "playback/playback_start.h"
-#include "core/app_messages.h"
-#include "core/playback_state.h"
 #include "core/search_state.h"
 #include "core/window_basics.h"
-#include "playback/time_bar.h"
+#include "lumgui/trackbar.h"
+#include "playback/playback_commands.h"
 #include "playback/playback_common.h"
+#include "playback/playback_start.h"
+#include "playback/time_bar.h"
 
 int32_t instant_closed_by_user = 1;
 
@@ -95,8 +94,8 @@ void create_instant_controls(HWND window) {
     // below the strip the bar would straddle the strip's edge.
     const int band = grip_height() > 0 ? grip_height() : client.bottom - client.top;
     const int y = (band - h) / 2;
-    const HWND bar = CreateWindowEx("trackbar", "", STYLE_VISIBLE | STYLE_CHILD, 0, ID_INSTANT_PROGRESS, x, y,
-                                    w, h, window, 0);
+    const HWND bar =
+        CreateWindowEx("trackbar", "", STYLE_VISIBLE | STYLE_CHILD, 0, ID_INSTANT_PROGRESS, x, y, w, h, window, 0);
     if (valid_window(bar)) {
       SendMessage(bar, MSG_TB_SET_RANGE, 0, 100);
       SendMessage(bar, MSG_TB_SET_POS, 0, 0);
@@ -267,9 +266,7 @@ bool close_instant_playback(int output) {
 LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   const int o = main_output;
   switch (message) {
-    case MSG_DIALOG_START:
-      init_instant_window(o, window);
-      break;
+    case MSG_DIALOG_START: init_instant_window(o, window); break;
     case MSG_ITEM_COMMAND:
       if (instant_command(window, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), o)) return 0;
       break;
@@ -280,37 +277,23 @@ LRESULT playback_instant_proc(HWND window, int message, WPARAM wParam, LPARAM lP
       }
       if (wParam != kKeyOutputSwitch) return 0;
       break;
-    case MSG_RIGHT_BUTTON_RELEASED:
-      return 0;
-    case MSG_LEFT_BUTTON_PRESSED:
-      on_left_press(window, lParam);
-      break;
-    case MSG_POINTER_MOVED:
-      on_pointer_moved(window, lParam, o);
-      break;
+    case MSG_RIGHT_BUTTON_RELEASED: return 0;
+    case MSG_LEFT_BUTTON_PRESSED: on_left_press(window, lParam); break;
+    case MSG_POINTER_MOVED: on_pointer_moved(window, lParam, o); break;
     case MSG_NO_INPUT_TICK:
       if (wParam < 2) drag_rest(leftmenu_drag, window, o);
       break;
-    case MSG_LEFT_BUTTON_RELEASED:
-      drag_release(leftmenu_drag, window, lParam, o);
-      break;
+    case MSG_LEFT_BUTTON_RELEASED: drag_release(leftmenu_drag, window, lParam, o); break;
     case MSG_TIMER_FIRED:
       if (wParam == TIMER_INSTANT_PLAYBACK_END) instant_end_check(o, window);
       break;
-    case MSG_APP_TIMEBAR_CURSOR:
-      set_time_bar_cursor(static_cast<int64_t>(lParam), o, window);
-      break;
-    case MSG_CLOSE_REQUEST:
-      close_instant_window(window, o);
-      return 0;
+    case MSG_APP_TIMEBAR_CURSOR: set_time_bar_cursor(static_cast<int64_t>(lParam), o, window); break;
+    case MSG_CLOSE_REQUEST: close_instant_window(window, o); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_instant_background(window, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(window, BeginPaint(window));
-      return 0;
-    default:
-      break;
+    case MSG_DRAW_CLIENT: EndPaint(window, BeginPaint(window)); return 0;
+    default: break;
   }
   return BaseDialogProc(window, message, wParam, lParam);
 }

@@ -7,14 +7,14 @@
 #include "core/device.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
-#include "playback/playback_bar.h"
-#include "playback/playback_commands.h"
-#include "playback/playback_layout_items.h"
 #include "core/playback_state.h"
-#include "playback/playback_view.h"
 #include "core/result_slots.h"
 #include "core/search_state.h"
+#include "playback/playback_bar.h"
+#include "playback/playback_commands.h"
 #include "playback/playback_common.h"
+#include "playback/playback_layout_items.h"
+#include "playback/playback_view.h"
 
 int picture_request_code = 0;
 
@@ -240,17 +240,27 @@ int show_picture_error(int code, HWND window) {
 void picture_mode_key(HWND window, int key, int output) {
   const bool free = get_control_key_mode(output) == 0;
   switch (key) {
-    case 1: if (free) close_playback_window(output); break;
-    case 28: if (free) on_picture_enter_key(window, output); break;
+    case 1:
+      if (free) close_playback_window(output);
+      break;
+    case 28:
+      if (free) on_picture_enter_key(window, output);
+      break;
     case 103:
     case 105:
-    case 129: if (free) step_picture(window, output, 0); break;
+    case 129:
+      if (free) step_picture(window, output, 0);
+      break;
     case 179: step_picture(window, output, 0); break;
     case 106:
     case 108:
-    case 130: if (free) step_picture(window, output, 1); break;
+    case 130:
+      if (free) step_picture(window, output, 1);
+      break;
     case 178: step_picture(window, output, 1); break;
-    case 127: if (free) on_picture_hide_key(output); break;
+    case 127:
+      if (free) on_picture_hide_key(output);
+      break;
     case 150: toggle_control_key_mode(output); break;
     case 155: reverse_slideshow(output, window); break;
     default: break;

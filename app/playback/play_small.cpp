@@ -1,14 +1,14 @@
 #include "playback/play_small.h"
 
+#include "core/app_messages.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
-#include "core/settings_getters.h"
-#include "core/dialog_backgrounds.h"
-#include "playback/playback_commands.h"
-#include "core/app_messages.h"
 #include "core/playback_state.h"
+#include "core/settings_getters.h"
+#include "playback/playback_commands.h"
 #include "playback/time_bar.h"
 
 namespace {
@@ -47,8 +47,8 @@ void create_trackbar(HWND dialog) {
   Rect client{};
   GetClientRect(dialog, &client);
   const int w = client.right - client.left, h = client.bottom - client.top;
-  const HWND track = CreateWindowEx("trackbar", "", 0x48000101, 0x20, PLAY_SMALL_TRACKBAR_ID, bar->x,
-                                    h - bar->h - 10, w - 2 * bar->x, bar->h, dialog, 0);
+  const HWND track = CreateWindowEx("trackbar", "", 0x48000101, 0x20, PLAY_SMALL_TRACKBAR_ID, bar->x, h - bar->h - 10,
+                                    w - 2 * bar->x, bar->h, dialog, 0);
   if (track == HWND_INVALID) return;
   SendMessage(track, MSG_TB_SET_RANGE, 0, 100);
   SendMessage(track, MSG_TB_SET_POS, 0, 0);
@@ -87,15 +87,9 @@ void erase(HWND dialog, HDC given, const Rect* update) {
 LRESULT play_small_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   const int o = main_output;
   switch (message) {
-    case MSG_DIALOG_START:
-      play_small_start(dialog, o);
-      break;
-    case MSG_DRAW_CLIENT:
-      paint(dialog, o);
-      break;
-    case MSG_ERASE_BACKGROUND:
-      erase(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-      return 0;
+    case MSG_DIALOG_START: play_small_start(dialog, o); break;
+    case MSG_DRAW_CLIENT: paint(dialog, o); break;
+    case MSG_ERASE_BACKGROUND: erase(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam)); return 0;
     case MSG_ITEM_COMMAND:
       if ((wParam & 0xFFFF) == PLAY_SMALL_TRACKBAR_ID) on_time_bar_notify(wParam, o, dialog);
       break;
@@ -110,11 +104,8 @@ LRESULT play_small_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) 
       ResetPreviewArea(HWND_INVALID, 0);
       EndDialog(dialog, 0);
       return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -128,8 +119,7 @@ Point play_small_video_position(int output) {
   const ControlLayout* margin = layout_item(kPlaySmallSection, "win_play_small_margin");
   const ControlLayout* bar = layout_item(kPlaySmallSection, "trkbar");
   Point at{(screen_w() - size.w) / 2, (screen_h() - size.h) / 2};
-  if (margin && bar)
-    at.y = margin->h + (screen_h() - 2 * margin->h - bar->h - size.h - kButtonBand) / 2 + kVideoOffset;
+  if (margin && bar) at.y = margin->h + (screen_h() - 2 * margin->h - bar->h - size.h - kButtonBand) / 2 + kVideoOffset;
   return at;
 }
 

@@ -4,8 +4,10 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
+#include "core/playback_state.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
+#include "playback/playback_common.h"
 #include "playback/playback_controls.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_messages.h"
@@ -13,10 +15,8 @@
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
 #include "playback/time_bar.h"
-#include "playback/playback_common.h"
 
 namespace {
 

@@ -1,10 +1,6 @@
 // The playback window's areas and the state of its bars.
 #include "playback/playback_bar.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "lumgui/monthcalendar.h"
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -13,14 +9,17 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
+#include "core/result_slots.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "lumgui/monthcalendar.h"
+#include "playback/playback_common.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
-#include "core/result_slots.h"
 #include "playback/time_bar.h"
-#include "playback/playback_common.h"
 
 namespace {
 
@@ -142,8 +141,8 @@ void update_play_buttons(HWND window, int output) {
       show_bar_item(window, ID_PAUSE, false);
       show_bar_item(window, ID_PLAY, true);
     }
-    const bool play_allowed = mode == PLAY_MODE_NORMAL || mode == PLAY_MODE_EVENT_LIST ||
-                              mode == PLAY_MODE_TAG_LIST || mode == PLAY_MODE_PICTURE_SHOW;
+    const bool play_allowed = mode == PLAY_MODE_NORMAL || mode == PLAY_MODE_EVENT_LIST || mode == PLAY_MODE_TAG_LIST ||
+                              mode == PLAY_MODE_PICTURE_SHOW;
     enable_bar_item(window, ID_PLAY, play_allowed);
     return;
   }
@@ -247,11 +246,15 @@ void update_prev_next_buttons(int output, int position, HWND window) {
 }
 
 void update_prev_next_labels(int output, HWND window, int mode) {
-  static const value_key_item kPrev[] = {{"playback_prev", 0},       {"playback_prev_allday", 2},
-                                         {"playback_prev_event", 6}, {"playback_prev_tag", 9},
+  static const value_key_item kPrev[] = {{"playback_prev", 0},
+                                         {"playback_prev_allday", 2},
+                                         {"playback_prev_event", 6},
+                                         {"playback_prev_tag", 9},
                                          {"playback_prev_pic", 11}};
-  static const value_key_item kNext[] = {{"playback_next", 0},       {"playback_next_allday", 2},
-                                         {"playback_next_event", 6}, {"playback_next_tag", 9},
+  static const value_key_item kNext[] = {{"playback_next", 0},
+                                         {"playback_next_allday", 2},
+                                         {"playback_next_event", 6},
+                                         {"playback_next_tag", 9},
                                          {"playback_next_pic", 11}};
   char prev[256] = "", next[256] = "";
   if (output == main_output) {
@@ -343,7 +346,8 @@ void show_mode_tool_buttons(HWND window, int mode) {
 void show_normal_controls(int show_command, HWND window) {
   show_bar_range(window, ID_VOICE_OFF, ID_CLIP_STOP, show_command);
   show_bar_range(window, ID_PLAY_BACKWARD, ID_NEXT, show_command);
-  for (int id : {int{ID_RECORD_DURATION}, int{ID_TIME_BAR}, int{ID_LEGEND_NORMAL}, int{ID_LEGEND_EVENT}, int{ID_VOLUME}}) {
+  for (int id :
+       {int{ID_RECORD_DURATION}, int{ID_TIME_BAR}, int{ID_LEGEND_NORMAL}, int{ID_LEGEND_EVENT}, int{ID_VOLUME}}) {
     show_bar_item(window, id, show_command != 0);
   }
 }
@@ -428,15 +432,11 @@ void select_result_item(int position, int slot, int output) {
 int get_search_result_count(int output) {
   switch (output_search_state(output).kind) {
     case 1:
-    case 5:
-      return -1;
+    case 5: return -1;
     case 6:
-    case 8:
-      return 0;
-    case 2:
-      return 1;
-    default:
-      break;
+    case 8: return 0;
+    case 2: return 1;
+    default: break;
   }
   const int kind = get_search_kind(output);
   if (kind == 9 || kind == 10) return 0;

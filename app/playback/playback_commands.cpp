@@ -1,10 +1,6 @@
 // Playback buttons and keys.
 #include "playback/playback_commands.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "lumgui/monthcalendar.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,28 +8,31 @@
 
 #include "core/caption_format.h"
 #include "core/device.h"
+#include "core/live_view_drawing.h"
 #include "core/message_boxes.h"
-#include "core/outputs.h"
 #include "core/number_keys.h"
+#include "core/outputs.h"
+#include "core/playback_state.h"
+#include "core/result_slots.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "lumgui/monthcalendar.h"
 #include "playback/export_dialogs.h"
 #include "playback/file_manage.h"
 #include "playback/playback_bar.h"
+#include "playback/playback_common.h"
 #include "playback/playback_controls.h"
 #include "playback/playback_layout_items.h"
+#include "playback/playback_on_live_view.h"
+#include "playback/playback_page.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
+#include "playback/playback_window.h"
+#include "playback/sidebar_pages.h"
 #include "playback/smart_search.h"
 #include "playback/tag_dialogs.h"
-#include "playback/playback_page.h"
-#include "playback/playback_on_live_view.h"
-#include "core/live_view_drawing.h"
-#include "playback/playback_window.h"
-#include "core/result_slots.h"
-#include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
-#include "playback/playback_common.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
+#include "playback/playback_common.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
 #include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
-#include "playback/playback_common.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ void create_legend_texts(HWND window, int bottom, int first_id, int count, DWORD
 
 }  // namespace
 
-HWND make_bar_button(HWND window, int output, const char* key, int id, DWORD style, int x, int y,
-                     const char* picture) {
+HWND make_bar_button(HWND window, int output, const char* key, int id, DWORD style, int x, int y, const char* picture) {
   const ControlLayout* record = playback_item(output, "playback", key);
   if (!record) return HWND_INVALID;
   // A skinned button wears its picture as its additional data.
@@ -113,9 +112,9 @@ void create_top_bar_buttons(HWND window, int output, int right, int modes) {
     const ControlLayout* record = item(kModes[i]);
     if (!record) continue;
     Bitmap* picture = picture_of(kPictures[i]);
-    const HWND button = CreateWindowEx("button", controls_caption(record), 0x48000A7A, 0, ID_MODE_NORMAL + i,
-                                       record->x - offset, record->y, record->w, record->h, window,
-                                       reinterpret_cast<LPARAM>(picture));
+    const HWND button =
+        CreateWindowEx("button", controls_caption(record), 0x48000A7A, 0, ID_MODE_NORMAL + i, record->x - offset,
+                       record->y, record->w, record->h, window, reinterpret_cast<LPARAM>(picture));
     if (button == HWND_INVALID) continue;
     SetWindowSkinBitmaps(button, picture, picture_of("playback_top_btn_normal_bmp"), 1);
     SetWindowSkinBitmaps(button, picture, picture_of("playback_top_btn_hover_bmp"), 2);
@@ -153,8 +152,8 @@ void create_playback_labels(HWND window, int bottom) { create_output_labels(wind
 void create_output_labels(HWND window, int output, int bottom) {
   const ControlLayout* duration = playback_item(output, "playback", "playback_record_duration");
   if (duration) {
-    CreateWindowEx("static", "", 0x4800C100, 0x220, ID_RECORD_DURATION, duration->x, bottom - duration->y,
-                   duration->w, duration->h, window, 0);
+    CreateWindowEx("static", "", 0x4800C100, 0x220, ID_RECORD_DURATION, duration->x, bottom - duration->y, duration->w,
+                   duration->h, window, 0);
   }
   if (const ControlLayout* speed = playback_item(output, "playback", "playback_speed")) {
     const int y = duration ? bottom - duration->y : bottom - speed->y;
@@ -167,9 +166,9 @@ void create_playback_tool_buttons(HWND window, int left, int right, int bottom) 
   const int y = bottom - bitmap_height("playback_left_voice_off") - 6;
   int x = left;
   if (const ControlLayout* margin = controls_item("playback_margin_left")) x += margin->w;
-  static const char* const kLeft[] = {"playback_voice_off",   "playback_clip_start",  "playback_snapshot",
-                                      "playback_lock",        "playback_tag_default", "playback_tag_custom",
-                                      "playback_tag_manage",  "playback_digital_zoomin"};
+  static const char* const kLeft[] = {"playback_voice_off",  "playback_clip_start",    "playback_snapshot",
+                                      "playback_lock",       "playback_tag_default",   "playback_tag_custom",
+                                      "playback_tag_manage", "playback_digital_zoomin"};
   static const char* const kLeftPictures[] = {
       "playback_left_voice_off",   "playback_left_clip_start", "playback_left_snapshot",   "playback_left_lock",
       "playback_left_tag_default", "playback_left_tag_custom", "playback_left_tag_manage", "playback_left_zoomin"};
@@ -177,7 +176,8 @@ void create_playback_tool_buttons(HWND window, int left, int right, int bottom) 
     if (i == 2 && !(device_caps.features & 0x80)) continue;
     make_button(window, kLeft[i], ID_VOICE_OFF + i, kBarButton, x, y, kLeftPictures[i]);
     if (i == 0) make_button(window, "playback_voice_on", ID_VOICE_ON, 0x40000D0A, x, y, "playback_left_voice_on");
-    if (i == 1) make_button(window, "playback_clip_stop", ID_CLIP_STOP, kHiddenBarButton, x, y, "playback_left_clip_stop");
+    if (i == 1)
+      make_button(window, "playback_clip_stop", ID_CLIP_STOP, kHiddenBarButton, x, y, "playback_left_clip_stop");
     x += bitmap_width(kLeftPictures[i]);
     if (i == 0) {
       if (const ControlLayout* volume = controls_item("volume")) {
@@ -197,13 +197,13 @@ void create_centre_buttons(HWND window, int output, int x, int left, int right, 
   int x0 = left + (right - left) / 2 - (backward ? 9 : 8) * w / 2;
   if (x >= x0) x0 = x + 10;
   x = x0;
-  static const char* const kCentre[] = {"playback_play_backward", "playback_stop",        "playback_play",
+  static const char* const kCentre[] = {"playback_play_backward", "playback_stop",         "playback_play",
                                         "playback_jump_backward", "playback_jump_forward", "playback_speeddown",
                                         "playback_speedup",       "playback_prev",         "playback_next"};
   static const char* const kCentrePictures[] = {
-      "playback_center_play_backward", "playback_center_stop",      "playback_center_play",
+      "playback_center_play_backward", "playback_center_stop",         "playback_center_play",
       "playback_center_jump_backward", "playback_center_jump_forward", "playback_center_speeddown",
-      "playback_center_speedup",       "playback_center_prev",      "playback_center_next"};
+      "playback_center_speedup",       "playback_center_prev",         "playback_center_next"};
   for (int i = backward ? 0 : 1; i < 9; ++i) {
     make_bar_button(window, output, kCentre[i], ID_PLAY_BACKWARD + i, kBarButton, x, y, kCentrePictures[i]);
     if (i == 0) {
@@ -230,7 +230,8 @@ void create_picture_bar(HWND window, int left, int right, int bottom) {
       make_button(window, "playback_pause_backward", ID_PIC_FIRST + 4, kHiddenBarButton, x, y,
                   "playback_center_pause_backward");
     }
-    if (i == 1) make_button(window, "playback_pause", ID_PIC_FIRST + 5, kHiddenBarButton, x, y, "playback_center_pause");
+    if (i == 1)
+      make_button(window, "playback_pause", ID_PIC_FIRST + 5, kHiddenBarButton, x, y, "playback_center_pause");
     x += bitmap_width(kPictures[i]);
   }
   set_picture_button_labels(window);
@@ -311,11 +312,12 @@ void create_playback_areas(int output, HWND window, const Rect& client) {
   const int x = client.left + (area.right - area.left);
   const int y = client.top + item_height(output, "playback", "playback_top_area");
   const int y_end = client.bottom - item_height(output, "playback", "playback_bottom_area");
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000042, 0, PAGE_PROPSHEET_ID, x, y, client.right - x,
-                                    y_end - y, window, 0);
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x08000042, 0, PAGE_PROPSHEET_ID, x, y, client.right - x, y_end - y, window, 0);
   if (sheet == HWND_INVALID) return;
-  add_pages(sheet, window, {sidebar_sync_proc, sidebar_event_search_proc, sidebar_eventresult_proc,
-                            sidebar_tag_search_proc, sidebar_tagresult_proc, sidebar_smart_calendar_proc});
+  add_pages(sheet, window,
+            {sidebar_sync_proc, sidebar_event_search_proc, sidebar_eventresult_proc, sidebar_tag_search_proc,
+             sidebar_tagresult_proc, sidebar_smart_calendar_proc});
 }
 
 void create_playback_pic_areas(int output, HWND window, const Rect& client) {
@@ -325,8 +327,8 @@ void create_playback_pic_areas(int output, HWND window, const Rect& client) {
   const ControlLayout* bottom = playback_item(output, "playback", "playback_pic_bottom_area");
   const int y = top ? client.top + top->h : 0;
   const int y_end = bottom ? client.bottom - bottom->h : 0;
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x42, 0, ID_SIDEBAR_PIC_SHEET, x, y, client.right - x, y_end - y,
-                                    window, 0);
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x42, 0, ID_SIDEBAR_PIC_SHEET, x, y, client.right - x, y_end - y, window, 0);
   if (sheet == HWND_INVALID) return;
   add_pages(sheet, window, {sidebar_device_files_proc, sidebar_pic_search_proc, sidebar_picresult_proc});
 }

@@ -17,8 +17,7 @@ constexpr int kLegendBoxSize = 16;
 void create_playback_controls(HWND window, int output);
 // A bar button of the output's layout item and picture in the standard
 // skin; HWND_INVALID without the item.
-HWND make_bar_button(HWND window, int output, const char* key, int id, DWORD style, int x, int y,
-                     const char* picture);
+HWND make_bar_button(HWND window, int output, const char* key, int id, DWORD style, int x, int y, const char* picture);
 // The top bar's draw-frame button, the first `modes` mode buttons and the
 // hide and exit buttons, from the output's layout and pictures.
 void create_top_bar_buttons(HWND window, int output, int right, int modes);

@@ -5,8 +5,8 @@
 
 const ControlLayout* playback_item(int output, const char* section, const char* key) {
   ControlLayout* record = nullptr;
-  const int found = output == main_output ? GetControlLayout(section, key, &record)
-                                          : GetAuxControlLayout(section, key, &record);
+  const int found =
+      output == main_output ? GetControlLayout(section, key, &record) : GetAuxControlLayout(section, key, &record);
   return found ? record : nullptr;
 }
 

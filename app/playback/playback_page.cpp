@@ -1,33 +1,32 @@
 // The playback page.
 #include "playback/playback_page.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "lumgui/monthcalendar.h"
-
 #include <algorithm>
 
+#include "core/device.h"
 #include "core/dialog_backgrounds.h"
 #include "core/mainmenu.h"
-#include "core/device.h"
+#include "core/number_keys.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/page_visits.h"
-#include "core/number_keys.h"
+#include "core/playback_state.h"
+#include "core/smart_condition.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "lumgui/monthcalendar.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
+#include "playback/playback_common.h"
 #include "playback/playback_controls.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_messages.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
-#include "core/smart_condition.h"
 #include "playback/time_bar.h"
-#include "playback/playback_common.h"
 
 int32_t filemanage_from_playback = 0;
 int32_t export_busy = 0;
@@ -227,8 +226,7 @@ void paint_playback_page(int output, HWND window) {
   // page has: the auxiliary window would get boxes without words at places
   // meant for another screen.
   const bool legend = output == main_output;
-  if (legend && mode != PLAY_MODE_PICTURE_SEARCH && mode != PLAY_MODE_PICTURE_SHOW &&
-      mode != PLAY_MODE_DEVICE_FILES) {
+  if (legend && mode != PLAY_MODE_PICTURE_SEARCH && mode != PLAY_MODE_PICTURE_SHOW && mode != PLAY_MODE_DEVICE_FILES) {
     static const char* const kKeys[] = {"playback_record_type_normal", "playback_record_type_event",
                                         "playback_record_type_smart"};
     Rect client{};
@@ -351,26 +349,51 @@ void playback_key(int key, HWND window, int output) {
   if (digit) return on_number_key(output, window, key);
   switch (key) {
     case 1: on_escape_key(output, window); break;
-    case 28: if (keys_free) on_enter_key(output, window); break;
+    case 28:
+      if (keys_free) on_enter_key(output, window);
+      break;
     case 103:
-    case 108: if (keys_free) on_up_down_key(output, window); break;
-    case 105: if (keys_free) on_left_key(output, window); break;
-    case 106: if (keys_free) on_right_key(output, window); break;
-    case 127: if (keys_free) on_hide_controls_key(output, window); break;
+    case 108:
+      if (keys_free) on_up_down_key(output, window);
+      break;
+    case 105:
+      if (keys_free) on_left_key(output, window);
+      break;
+    case 106:
+      if (keys_free) on_right_key(output, window);
+      break;
+    case 127:
+      if (keys_free) on_hide_controls_key(output, window);
+      break;
     case 129:
     case 130:
     case 178:
-    case 179: if (mode != PLAY_MODE_INSTANT) on_jump_key(output, window); break;
-    case 147: if (output == main_output) on_clip_key(output, window); break;
+    case 179:
+      if (mode != PLAY_MODE_INSTANT) on_jump_key(output, window);
+      break;
+    case 147:
+      if (output == main_output) on_clip_key(output, window);
+      break;
     case 150: toggle_control_key_mode(output); break;
-    case 151: if (mode != PLAY_MODE_INSTANT) on_voice_key(output, window); break;
+    case 151:
+      if (mode != PLAY_MODE_INSTANT) on_voice_key(output, window);
+      break;
     case 152: on_lock_button(output, window); break;
-    case 154: if (output == main_output) on_tag_key(output, window); break;
+    case 154:
+      if (output == main_output) on_tag_key(output, window);
+      break;
     case 155: on_direction_key(window, output); break;
     case 156: on_enlarge_key(output, window); break;
-    case 162: case 163: case 164: case 166: case 168: case 169: case 171: case 173: case 175: case 177:
-      on_speed_key(output, window);
-      break;
+    case 162:
+    case 163:
+    case 164:
+    case 166:
+    case 168:
+    case 169:
+    case 171:
+    case 173:
+    case 175:
+    case 177: on_speed_key(output, window); break;
     case 184: on_next_window_key(output, window); break;
     default: break;
   }
@@ -410,9 +433,7 @@ void on_playback_timer(int id, HWND window, int output) {
 bool playback_shared_message(HWND window, int output, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case MSG_KEY_PRESSED: return on_playback_key(window, output, static_cast<int>(wParam)) == 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(window);
-      return true;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(window); return true;
     case MSG_CLOSE_REQUEST:
       close_playback_page(window, output);
       ResetPreviewArea(HWND_INVALID, 0);
@@ -455,9 +476,7 @@ LRESULT playback_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
         slideshow_step(o, window);
       }
       break;
-    case MSG_APP_THUMBNAIL_SHOW:
-      update_thumbnail_popup(o, window);
-      break;
+    case MSG_APP_THUMBNAIL_SHOW: update_thumbnail_popup(o, window); break;
     case MSG_APP_PLAYBACK_SET_DAY:
       set_time_bar_day(static_cast<int64_t>(lParam), window, static_cast<int>(wParam));
       break;

@@ -1,10 +1,6 @@
 // The playback page's side bar.
 #include "playback/playback_sidebar.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "lumgui/monthcalendar.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,19 +11,22 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
+#include "core/result_slots.h"
 #include "core/rights.h"
+#include "core/search_state.h"
 #include "core/settings_getters.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "lumgui/monthcalendar.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
+#include "playback/playback_common.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
-#include "core/result_slots.h"
-#include "core/search_state.h"
 #include "playback/sidebar_pages.h"
 #include "playback/time_bar.h"
-#include "playback/playback_common.h"
 
 namespace {
 
@@ -314,7 +313,6 @@ void play_sidebar_result(HWND list, int output, int index) {
     default: break;
   }
 }
-
 
 int get_sidebar_year(int output) { return sidebar_store().year[pair_of(output)]; }
 int get_sidebar_month(int output) { return sidebar_store().month[pair_of(output)]; }

@@ -8,22 +8,28 @@
 
 namespace {
 
-const char* const kSkinPictureKeys[] = {
-    "playback_btn_bg_bmp", "playback_btn_bg_hover_bmp", "playback_top_bg_bmp", "playback_top_btn_normal_bmp",
-    "playback_top_btn_hover_bmp", "playback_top_btn_disable_bmp", "playback_top_gen_bmp", "playback_top_event_bmp",
-    "playback_top_tag_bmp", "playback_top_smart_bmp", "playback_top_dev_bmp", "playback_top_pic_bmp",
-    "playback_top_hide_normal_bmp", "playback_top_close_normal_bmp", "playback_top_hide_hover_bmp",
-    "playback_top_close_hover_bmp", "playback_top_hide_disable_bmp", "playback_top_close_disable_bmp",
-    "playback_interval_bmp", "playback_bt_bg_bmp", "playback_search_bmp", "playback_back_bmp",
-    "playback_refresh_bmp", "playback_refresh_dis_bmp"};
+const char* const kSkinPictureKeys[] = {"playback_btn_bg_bmp",           "playback_btn_bg_hover_bmp",
+                                        "playback_top_bg_bmp",           "playback_top_btn_normal_bmp",
+                                        "playback_top_btn_hover_bmp",    "playback_top_btn_disable_bmp",
+                                        "playback_top_gen_bmp",          "playback_top_event_bmp",
+                                        "playback_top_tag_bmp",          "playback_top_smart_bmp",
+                                        "playback_top_dev_bmp",          "playback_top_pic_bmp",
+                                        "playback_top_hide_normal_bmp",  "playback_top_close_normal_bmp",
+                                        "playback_top_hide_hover_bmp",   "playback_top_close_hover_bmp",
+                                        "playback_top_hide_disable_bmp", "playback_top_close_disable_bmp",
+                                        "playback_interval_bmp",         "playback_bt_bg_bmp",
+                                        "playback_search_bmp",           "playback_back_bmp",
+                                        "playback_refresh_bmp",          "playback_refresh_dis_bmp"};
 
 const char* const kButtonPictures[] = {
-    "playback_left_voice_off", "playback_left_clip_start", "playback_left_snapshot", "playback_left_lock",
-    "playback_left_tag_default", "playback_left_tag_custom", "playback_left_tag_manage", "playback_left_zoomin",
-    "playback_left_voice_on", "playback_left_clip_stop", "playback_center_play_backward", "playback_center_stop",
-    "playback_center_play", "playback_center_jump_backward", "playback_center_jump_forward",
-    "playback_center_speeddown", "playback_center_speedup", "playback_center_prev", "playback_center_next",
-    "playback_center_pause_backward", "playback_center_pause", "playback_left_smartsearch"};
+    "playback_left_voice_off",   "playback_left_clip_start",       "playback_left_snapshot",
+    "playback_left_lock",        "playback_left_tag_default",      "playback_left_tag_custom",
+    "playback_left_tag_manage",  "playback_left_zoomin",           "playback_left_voice_on",
+    "playback_left_clip_stop",   "playback_center_play_backward",  "playback_center_stop",
+    "playback_center_play",      "playback_center_jump_backward",  "playback_center_jump_forward",
+    "playback_center_speeddown", "playback_center_speedup",        "playback_center_prev",
+    "playback_center_next",      "playback_center_pause_backward", "playback_center_pause",
+    "playback_left_smartsearch"};
 
 // The main output's set and the auxiliary output's own.
 std::map<std::string, Bitmap>& skin_picture_map(bool aux = false) {
@@ -53,21 +59,38 @@ Bitmap* found(const std::string& key, bool aux = false) {
 
 // The auxiliary window has no smart, picture or side-bar buttons: its set
 // is the bars' pictures and the tools it shows.
-const char* const kAuxPictureKeys[] = {
-    "playback_btn_bg_bmp", "playback_btn_bg_hover_bmp", "playback_top_bg_bmp", "playback_top_btn_normal_bmp",
-    "playback_top_btn_hover_bmp", "playback_top_btn_disable_bmp", "playback_top_gen_bmp", "playback_top_event_bmp",
-    "playback_top_tag_bmp", "playback_top_smart_bmp", "playback_top_dev_bmp", "playback_top_pic_bmp",
-    "playback_top_hide_normal_bmp", "playback_top_close_normal_bmp", "playback_top_hide_hover_bmp",
-    "playback_top_close_hover_bmp", "playback_top_hide_disable_bmp", "playback_top_close_disable_bmp",
-    "playback_interval_bmp", "playback_bt_bg_bmp"};
+const char* const kAuxPictureKeys[] = {"playback_btn_bg_bmp",           "playback_btn_bg_hover_bmp",
+                                       "playback_top_bg_bmp",           "playback_top_btn_normal_bmp",
+                                       "playback_top_btn_hover_bmp",    "playback_top_btn_disable_bmp",
+                                       "playback_top_gen_bmp",          "playback_top_event_bmp",
+                                       "playback_top_tag_bmp",          "playback_top_smart_bmp",
+                                       "playback_top_dev_bmp",          "playback_top_pic_bmp",
+                                       "playback_top_hide_normal_bmp",  "playback_top_close_normal_bmp",
+                                       "playback_top_hide_hover_bmp",   "playback_top_close_hover_bmp",
+                                       "playback_top_hide_disable_bmp", "playback_top_close_disable_bmp",
+                                       "playback_interval_bmp",         "playback_bt_bg_bmp"};
 
-const char* const kAuxButtonPictures[] = {
-    "playback_left_voice_off", "playback_left_clip_start", "playback_left_tag_default", "playback_left_tag_custom",
-    "playback_left_lock", "playback_left_snapshot", "playback_left_tag_manage", "playback_left_zoomin",
-    "playback_left_voice_on", "playback_left_clip_stop", "playback_center_play_backward", "playback_center_stop",
-    "playback_center_play", "playback_center_jump_backward", "playback_center_jump_forward",
-    "playback_center_speeddown", "playback_center_speedup", "playback_center_prev", "playback_center_next",
-    "playback_center_pause_backward", "playback_center_pause"};
+const char* const kAuxButtonPictures[] = {"playback_left_voice_off",
+                                          "playback_left_clip_start",
+                                          "playback_left_tag_default",
+                                          "playback_left_tag_custom",
+                                          "playback_left_lock",
+                                          "playback_left_snapshot",
+                                          "playback_left_tag_manage",
+                                          "playback_left_zoomin",
+                                          "playback_left_voice_on",
+                                          "playback_left_clip_stop",
+                                          "playback_center_play_backward",
+                                          "playback_center_stop",
+                                          "playback_center_play",
+                                          "playback_center_jump_backward",
+                                          "playback_center_jump_forward",
+                                          "playback_center_speeddown",
+                                          "playback_center_speedup",
+                                          "playback_center_prev",
+                                          "playback_center_next",
+                                          "playback_center_pause_backward",
+                                          "playback_center_pause"};
 
 }  // namespace
 
@@ -116,9 +139,7 @@ Bitmap* playback_picture(const char* key) { return found(key); }
 int bitmap_width(const char* key) { return bitmap_width_of(main_output, key); }
 int bitmap_height(const char* key) { return bitmap_height_of(main_output, key); }
 int bitmap_width_of(int output, const char* key) { return static_cast<int>(playback_bitmap_of(output, key)->width); }
-int bitmap_height_of(int output, const char* key) {
-  return static_cast<int>(playback_bitmap_of(output, key)->height);
-}
+int bitmap_height_of(int output, const char* key) { return static_cast<int>(playback_bitmap_of(output, key)->height); }
 
 void set_standard_skin(HWND button, const char* picture_key) { set_standard_skin_of(main_output, button, picture_key); }
 

@@ -1,39 +1,38 @@
 // Playback starts, stops, the mode switch and the playback error box.
 #include "playback/playback_start.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "lumgui/monthcalendar.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 
-#include "core/mainmenu.h"
 #include "core/caption_format.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
+#include "core/mainmenu.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
+#include "core/result_slots.h"
 #include "core/rights.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "lumgui/monthcalendar.h"
 #include "playback/picture_playback.h"
-#include "playback/playback_bar.h"
-#include "playback/playback_layout_items.h"
 #include "playback/playback_aux.h"
+#include "playback/playback_bar.h"
+#include "playback/playback_common.h"
+#include "playback/playback_layout_items.h"
 #include "playback/playback_page.h"
 #include "playback/playback_sidebar.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
 #include "playback/playback_window.h"
-#include "core/result_slots.h"
-#include "core/search_state.h"
 #include "playback/selectchan_dialog.h"
 #include "playback/sidebar_pages.h"
-#include "core/smart_condition.h"
 #include "playback/tag_search.h"
 #include "playback/time_bar.h"
-#include "playback/playback_common.h"
 
 namespace {
 
@@ -369,9 +368,7 @@ void replay_current_mode(HWND window, int output) {
   if (get_play_state(output) != PLAY_STATE_STOPPED) return;
   switch (get_playback_mode(output)) {
     case PLAY_MODE_NORMAL:
-    case PLAY_MODE_SMART:
-      start_day_playback(output, get_playback_sidebar_page(output));
-      break;
+    case PLAY_MODE_SMART: start_day_playback(output, get_playback_sidebar_page(output)); break;
     case PLAY_MODE_EVENT_LIST:
       set_event_pre_post_time(get_playback_sidebar_page(output), 17618, 17620, output);
       play_event_from_list(output, window);
@@ -380,11 +377,8 @@ void replay_current_mode(HWND window, int output) {
       set_event_pre_post_time(get_playback_sidebar_page(output), 17650, 17652, output);
       play_tag_from_list(output, window);
       break;
-    case PLAY_MODE_DEVICE_FILES:
-      play_device_files(output, window);
-      break;
-    default:
-      break;
+    case PLAY_MODE_DEVICE_FILES: play_device_files(output, window); break;
+    default: break;
   }
 }
 
@@ -454,18 +448,10 @@ namespace {
 void show_bar_of_mode(int mode, int show_command, HWND window) {
   switch (mode) {
     case PLAY_MODE_PICTURE_SEARCH:
-    case PLAY_MODE_PICTURE_SHOW:
-      show_picture_mode_controls(show_command, window);
-      break;
-    case PLAY_MODE_DEVICE_FILES:
-      show_device_file_controls(show_command, window);
-      break;
-    case PLAY_MODE_SMART:
-      show_smart_controls(show_command, window);
-      break;
-    default:
-      show_normal_controls(show_command, window);
-      break;
+    case PLAY_MODE_PICTURE_SHOW: show_picture_mode_controls(show_command, window); break;
+    case PLAY_MODE_DEVICE_FILES: show_device_file_controls(show_command, window); break;
+    case PLAY_MODE_SMART: show_smart_controls(show_command, window); break;
+    default: show_normal_controls(show_command, window); break;
   }
 }
 
@@ -556,8 +542,7 @@ void switch_playback_mode(int output, HWND window, int mode) {
       refresh_smart_bar(window, output);
       invalidate_bottom_bar(window);
       break;
-    default:
-      break;
+    default: break;
   }
   t.mode_copy = mode;
   if (thumbnails && mode == PLAY_MODE_NORMAL && !IsTimerInstalled(window, TIMER_THUMBNAIL)) {

@@ -170,14 +170,10 @@ void show_playback_controls(int output) {
 int mode_sidebar_page(int mode) {
   switch (mode) {
     case PLAY_MODE_EVENT:
-    case PLAY_MODE_PICTURE_SEARCH:
-      return 1;
-    case PLAY_MODE_TAG:
-      return 3;
-    case PLAY_MODE_SMART:
-      return 5;
-    default:
-      return 0;
+    case PLAY_MODE_PICTURE_SEARCH: return 1;
+    case PLAY_MODE_TAG: return 3;
+    case PLAY_MODE_SMART: return 5;
+    default: return 0;
   }
 }
 
@@ -188,23 +184,17 @@ int is_record_play_mode(int mode) {
     case PLAY_MODE_EVENT_LIST:
     case PLAY_MODE_TAG:
     case PLAY_MODE_TAG_LIST:
-    case PLAY_MODE_SMART:
-      return 1;
-    default:
-      return 0;
+    case PLAY_MODE_SMART: return 1;
+    default: return 0;
   }
 }
 
 int result_slot_for_mode(int mode) {
   switch (mode) {
-    case PLAY_MODE_EVENT_LIST:
-      return 5;
-    case PLAY_MODE_TAG_LIST:
-      return 6;
-    case PLAY_MODE_PICTURE_SHOW:
-      return 7;
-    default:
-      return 0;
+    case PLAY_MODE_EVENT_LIST: return 5;
+    case PLAY_MODE_TAG_LIST: return 6;
+    case PLAY_MODE_PICTURE_SHOW: return 7;
+    default: return 0;
   }
 }
 
@@ -237,12 +227,9 @@ int update_thumbnail_allowed(int output, int mode) {
 
 uint32_t record_type_colour(int kind) {
   switch (kind) {
-    case 0:
-      return RGB2Pixel(0, 99, 125, 236);
-    case 1:
-      return RGB2Pixel(0, 232, 63, 66);
-    default:
-      return SysPixelIndex[SYSCOLOR_GREEN];
+    case 0: return RGB2Pixel(0, 99, 125, 236);
+    case 1: return RGB2Pixel(0, 232, 63, 66);
+    default: return SysPixelIndex[SYSCOLOR_GREEN];
   }
 }
 

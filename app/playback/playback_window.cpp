@@ -2,14 +2,12 @@
 #include "playback/playback_window.h"
 
 #include "core/outputs.h"
-#include "playback/picture_playback.h"
 #include "core/playback_state.h"
-#include "playback/playback_view.h"
+#include "playback/picture_playback.h"
 #include "playback/playback_common.h"
+#include "playback/playback_view.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void show_playback_window(int output, int show) {
   if (get_digital_zoom(output)) return;

@@ -1,8 +1,5 @@
 #include "playback/result_dialogs.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,25 +8,27 @@
 #include "core/caption_format.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
+#include "core/playback_state.h"
+#include "core/result_pager.h"
 #include "core/rights.h"
-#include "core/dialog_backgrounds.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 #include "playback/export_dialogs.h"
 #include "playback/play_small.h"
 #include "playback/playback_bar.h"
-#include "playback/playback_start.h"
-#include "core/playback_state.h"
-#include "playback/result_list_parts.h"
-#include "core/result_pager.h"
-#include "core/search_state.h"
-#include "core/smart_condition.h"
-#include "core/page_procs.h"
 #include "playback/playback_common.h"
+#include "playback/playback_start.h"
+#include "playback/result_list_parts.h"
 
 HWND searchresult_window = HWND_INVALID;
 HWND eventresult_window = HWND_INVALID;
@@ -97,8 +96,8 @@ void erase_result_dialog(HWND dialog, HDC given, const Rect* update, const char*
     draw_picture_preview(dc, section, "pic_frame_pos");
   }
   if (const ControlLayout* list = layout_item(section, list_key))
-    FillBoxWithBitampCombineEx(dc, list->x, list->y + list->h, list->w, 0, result_pager_bitmap("page_bkg"), TRUE,
-                               TRUE, FALSE, FALSE);
+    FillBoxWithBitampCombineEx(dc, list->x, list->y + list->h, list->w, 0, result_pager_bitmap("page_bkg"), TRUE, TRUE,
+                               FALSE, FALSE);
   SetBrushColor(dc, RGB2Pixel(dc, 28, 26, 27));
   FillBox(dc, 0, h - DIALOG_BAND_HEIGHT, w, DIALOG_BAND_HEIGHT);
 }
@@ -146,9 +145,7 @@ struct CheckedResults {
 
 LRESULT checked_results_proc(const CheckedResults& kind, HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      kind.start(dialog);
-      break;
+    case MSG_DIALOG_START: kind.start(dialog); break;
     case MSG_ITEM_COMMAND:
       kind.command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), wParam);
       if ((wParam & 0xFFFF) == PAGE_ID_CANCEL) return 0;
@@ -165,11 +162,8 @@ LRESULT checked_results_proc(const CheckedResults& kind, HWND dialog, int messag
       unload_picture_preview();
       EndDialog(dialog, 0);
       return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -304,8 +298,10 @@ void record_start(HWND dialog) {
   const bool files = output_search_state(main_output).kind == SEARCH_KIND_RECORD_FILES;
   if (result_lists::create_list(dialog, kRec, "listv_result", SEARCHRESULT_LIST_ID, on_record_list) != HWND_INVALID &&
       files) {
-    static const list_column_def kColumns[] = {{"sequence", 16, nullptr},      {"rec_listv_time", 0, nullptr},
-                                               {"recordsize", 5, nullptr},     {"rec_listv_play", 0, nullptr},
+    static const list_column_def kColumns[] = {{"sequence", 16, nullptr},
+                                               {"rec_listv_time", 0, nullptr},
+                                               {"recordsize", 5, nullptr},
+                                               {"rec_listv_play", 0, nullptr},
                                                {"rec_listv_lock", 0, nullptr}};
     fill_list_columns(kColumns, 5, dialog, SEARCHRESULT_LIST_ID, kRec);
   }
@@ -531,9 +527,7 @@ void event_result_command(HWND dialog, int id, int code, WPARAM command) {
 
 LRESULT eventresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      event_start(dialog);
-      break;
+    case MSG_DIALOG_START: event_start(dialog); break;
     case MSG_ITEM_COMMAND:
       event_result_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), wParam);
       if ((wParam & 0xFFFF) == PAGE_ID_CANCEL) return 0;
@@ -549,11 +543,8 @@ LRESULT eventresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
       eventresult_window = HWND_INVALID;
       EndDialog(dialog, 0);
       return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -647,8 +638,10 @@ void picture_start(HWND dialog) {
                                               {"export_hdd", 0, nullptr},
                                               {"export_rec_listv_time", 0, nullptr},
                                               {"export_recordsize", 5, nullptr}};
-    static const list_column_def kPlay[] = {{"sequence", 0, nullptr},       {"rec_hdd", 0, nullptr},
-                                            {"rec_listv_time", 0, nullptr}, {"recordsize", 5, nullptr},
+    static const list_column_def kPlay[] = {{"sequence", 0, nullptr},
+                                            {"rec_hdd", 0, nullptr},
+                                            {"rec_listv_time", 0, nullptr},
+                                            {"recordsize", 5, nullptr},
                                             {"rec_listv_play", 0, nullptr}};
     if (export_kind)
       fill_list_columns(kExport, 4, dialog, PICRESULT_LIST_ID, kPicResult);

@@ -1,7 +1,5 @@
 #include "playback/result_list_parts.h"
 
-#include "lumgui/listview.h"
-
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +8,7 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/settings_getters.h"
+#include "lumgui/listview.h"
 #include "playback/playback_common.h"
 
 namespace result_lists {
@@ -22,7 +21,9 @@ int row_height() { return list_row_height(main_output); }
 
 Bitmap* commons_picture(const char* key) {
   static Bitmap play{}, lock{}, unlock{};
-  Bitmap* target = std::strcmp(key, "listv_bmp_play") == 0 ? &play : std::strcmp(key, "listv_bmp_lock") == 0 ? &lock : &unlock;
+  Bitmap* target = std::strcmp(key, "listv_bmp_play") == 0   ? &play
+                   : std::strcmp(key, "listv_bmp_lock") == 0 ? &lock
+                                                             : &unlock;
   // Taken afresh each time: a copy kept from an earlier toolkit session
   // would point at the pixels that session's layout freed.
   if (!GetLayoutBitmap("commons", key, target)) *target = Bitmap{};

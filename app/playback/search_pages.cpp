@@ -1,14 +1,11 @@
 #include "playback/search_pages.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
-#include "core/caption_format.h"
 #include "core/capabilities.h"
+#include "core/caption_format.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/layout_text.h"
@@ -17,16 +14,18 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/rights.h"
-#include "core/settings_getters.h"
-#include "core/submenus.h"
-#include "core/playback_state.h"
-#include "core/search_state.h"
-#include "playback/searching_dialog.h"
-#include "core/smart_condition.h"
 #include "core/page_procs.h"
+#include "core/page_visits.h"
+#include "core/playback_state.h"
+#include "core/rights.h"
+#include "core/search_state.h"
+#include "core/settings_getters.h"
+#include "core/smart_condition.h"
+#include "core/submenus.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 #include "playback/playback_common.h"
+#include "playback/searching_dialog.h"
 
 record_search_condition record_condition{};
 picture_search_condition picture_condition{};
@@ -56,21 +55,22 @@ struct PageKind {
 
 const value_key_item kRecordModes[] = {{"rec_mode_normal", 0}, {"rec_mode_drawframe", 3}};
 const value_key_item kRecordTypes[] = {
-    {"recordtype_time", 0},         {"recordtype_motion", 1},  {"recordtype_alarm", 2},
-    {"recordtype_motionalarm", 3},  {"recordtype_motion_alarm", 4}, {"recordtype_command", 5},
-    {"recordtype_manual", 6},       {"recordtype_vcadetection", 9}, {"recordall", 255},
+    {"recordtype_time", 0},        {"recordtype_motion", 1},       {"recordtype_alarm", 2},
+    {"recordtype_motionalarm", 3}, {"recordtype_motion_alarm", 4}, {"recordtype_command", 5},
+    {"recordtype_manual", 6},      {"recordtype_vcadetection", 9}, {"recordall", 255},
 };
 const value_key_item kFileStatus[] = {{"file_status_unlock", 0}, {"file_status_lock", 1}, {"file_status_all", 255}};
 const value_key_item kRuleTypes[] = {
-    {"rule_type_all", 0},       {"rule_type_crossline", 1},      {"rule_type_invade", 2},
-    {"rule_type_audioexp", 3},  {"rule_type_soundintensity", 4}, {"rule_type_face", 5},
+    {"rule_type_all", 0},          {"rule_type_crossline", 1},      {"rule_type_invade", 2},
+    {"rule_type_audioexp", 3},     {"rule_type_soundintensity", 4}, {"rule_type_face", 5},
     {"rule_type_virtualfocus", 6}, {"rule_type_scenechange", 7},
 };
 const value_key_item kPictureTypes[] = {
-    {"recordtype_time", 0},        {"recordtype_motion", 1},       {"recordtype_alarm", 2},
-    {"recordtype_motionalarm", 3}, {"recordtype_motion_alarm", 4}, {"recordtype_manual", 6},
-    {"recordtype_vcadetection", 9}, {"recordtype_snapshot", 10},   {"recordtype_playsnap", 11},
-    {"recordall", 255},
+    {"recordtype_time", 0},         {"recordtype_motion", 1},
+    {"recordtype_alarm", 2},        {"recordtype_motionalarm", 3},
+    {"recordtype_motion_alarm", 4}, {"recordtype_manual", 6},
+    {"recordtype_vcadetection", 9}, {"recordtype_snapshot", 10},
+    {"recordtype_playsnap", 11},    {"recordall", 255},
 };
 
 bool draw_frame_feature() { return device_caps.features & kFeatureDrawFrame; }
@@ -110,8 +110,10 @@ HWND search_menu() { return exportmenu_window; }
 void create_time_rows(HWND page, const char* section) {
   const datetime_row_desc from{page, section, "starttime_date", "starttime_time", 0, 0x500000, 1};
   const datetime_row_desc to{page, section, "endtime_date", "endtime_time", 0, 0x500000, 0};
-  if (const ControlLayout* item = layout_item(section, "starttime_title")) create_datetime_row(&from, "starttime_title", item->y);
-  if (const ControlLayout* item = layout_item(section, "endtime_title")) create_datetime_row(&to, "endtime_title", item->y);
+  if (const ControlLayout* item = layout_item(section, "starttime_title"))
+    create_datetime_row(&from, "starttime_title", item->y);
+  if (const ControlLayout* item = layout_item(section, "endtime_title"))
+    create_datetime_row(&to, "endtime_title", item->y);
 }
 
 void load_time_rows(HWND page) {
@@ -119,8 +121,8 @@ void load_time_rows(HWND page) {
   setup_time_control(page, kTimeToId);
 }
 
-int create_grid(HWND page, const char* section, const char* all_ip, const char* all_analog, const char* area,
-                int kind, int base, uint32_t right) {
+int create_grid(HWND page, const char* section, const char* all_ip, const char* all_analog, const char* area, int kind,
+                int base, uint32_t right) {
   const channel_grid_desc grid{section, all_ip, page, all_analog, area, kCheckBoxStyle, 0, right, 8, kind, base};
   return create_channel_grid(&grid);
 }
@@ -144,8 +146,7 @@ void draw_channel_frame(HWND tab, HDC dc, const char* section, const char* key, 
   DrawSkinFrame(GetWindowElementColorEx(tab, WE_bkc_control_normal), &box, dc, 0, 0x90011, TRUE);
 }
 
-void erase_tab(HWND tab, HDC given, const Rect* update, const char* frame_key, int grid_bottom,
-               const char* section) {
+void erase_tab(HWND tab, HDC given, const Rect* update, const char* frame_key, int grid_bottom, const char* section) {
   MenuEraseDC dc(tab, reinterpret_cast<WPARAM>(given), reinterpret_cast<LPARAM>(update));
   Rect client{};
   if (!dc || !GetClientRect(tab, &client)) return;
@@ -299,18 +300,13 @@ void show_search_range(HWND tab, int first, int last, bool show) {
 
 void show_event_group(HWND tab, int type, bool show) {
   switch (type) {
-    case kEventAlarmIn:
-      show_search_range(tab, SEARCH_EVENT_LIST_ID, SEARCH_EVENT_LIST_ID, show);
-      break;
-    case kEventMotion:
-      show_search_range(tab, kGridFirst, kGridLast, show);
-      break;
+    case kEventAlarmIn: show_search_range(tab, SEARCH_EVENT_LIST_ID, SEARCH_EVENT_LIST_ID, show); break;
+    case kEventMotion: show_search_range(tab, kGridFirst, kGridLast, show); break;
     case kEventVca:
       show_labelled_control(show ? SHOW_CMD_SHOW : SHOW_CMD_HIDE, tab, SEARCH_EVENT_RULE_ID);
       show_search_range(tab, kVcaGridFirst, kVcaGridLast, show);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -332,11 +328,11 @@ void event_created(HWND tab) {
                                                {"event_alarmin_listv_name", 0, nullptr}};
     fill_list_columns(kColumns, 2, tab, SEARCH_EVENT_LIST_ID, kEvent);
   }
-  motion_grid_bottom = create_grid(tab, kEvent, "event_motion_all_ipc", "event_motion_all_analog",
-                                   "event_motion_camera", 0, 0, 0);
+  motion_grid_bottom =
+      create_grid(tab, kEvent, "event_motion_all_ipc", "event_motion_all_analog", "event_motion_camera", 0, 0, 0);
   create_item_labelled(tab, kEvent, "event_smart_rule_type", "combobox", kComboStyle, SEARCH_EVENT_RULE_ID);
-  vca_grid_bottom = create_grid(tab, kEvent, "event_smart_all_ipc", nullptr, "event_smart_camera", 0,
-                                SEARCH_EVENT_VCA_BASE, 0);
+  vca_grid_bottom =
+      create_grid(tab, kEvent, "event_smart_all_ipc", nullptr, "event_smart_camera", 0, SEARCH_EVENT_VCA_BASE, 0);
   create_bottom_buttons(tab, kEvent, SEARCH_EVENT_SEARCH_ID, SEARCH_EVENT_CLOSE_ID);
 
   fill_table(tab, SEARCH_EVENT_TYPE_ID, kEventTypes, vca_event_offered);
@@ -459,28 +455,19 @@ void pic_command(HWND tab, int id, int code, WPARAM command) {
 // ---- Frame and tab procedures ---------------------------------------------
 
 LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam, void (*created)(HWND),
-                 void (*command)(HWND, int, int, WPARAM), const char* section, const char* frame_key,
-                 int grid_bottom) {
+                 void (*command)(HWND, int, int, WPARAM), const char* section, const char* frame_key, int grid_bottom) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      created(tab);
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
+    case MSG_PAGE_CREATED: created(tab); break;
+    case MSG_PAGE_VISIBILITY: return 1;
+    case MSG_PAGE_COMMAND: return 0;
     case MSG_ERASE_BACKGROUND:
-      erase_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), frame_key, grid_bottom,
-                section);
+      erase_tab(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam), frame_key, grid_bottom, section);
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      break;
+    case MSG_DRAW_CLIENT: EndPaint(tab, BeginPaint(tab)); break;
     case MSG_ITEM_COMMAND:
       command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16), wParam);
       break;
-    default:
-      break;
+    default: break;
   }
   return DefaultPageProc(tab, message, wParam, lParam);
 }
@@ -502,8 +489,8 @@ LRESULT pic_tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 const PageKind kGenPage{kGen, "win_search_gen", "tab_search_gen", "tab_search_gen_base", 34, 4, gen_tab_proc};
-const PageKind kEventPage{kEvent, "win_search_event", "tab_search_event", "tab_search_event_base", 36, 5,
-                          event_tab_proc};
+const PageKind kEventPage{kEvent, "win_search_event", "tab_search_event", "tab_search_event_base", 36,
+                          5,      event_tab_proc};
 const PageKind kPicPage{kPicSearch, "win_search_pic", "tab_search_pic", "tab_search_pic_base", 39, 7, pic_tab_proc};
 
 void forget(HWND page) {
@@ -537,13 +524,9 @@ LRESULT page_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
       forget(page);
       DestroyAllControls(page);
       return 0;
-    case MSG_ERASE_BACKGROUND:
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(page, BeginPaint(page));
-      break;
-    default:
-      break;
+    case MSG_ERASE_BACKGROUND: return 0;
+    case MSG_DRAW_CLIENT: EndPaint(page, BeginPaint(page)); break;
+    default: break;
   }
   return DefaultWindowProc(page, message, wParam, lParam);
 }

@@ -7,19 +7,19 @@
 #include "core/app_messages.h"
 #include "core/app_startup.h"
 #include "core/caption_format.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/dialog_backgrounds.h"
+#include "core/page_procs.h"
 #include "core/playback_state.h"
-#include "playback/result_dialogs.h"
 #include "core/search_state.h"
+#include "core/smart_condition.h"
+#include "playback/playback_common.h"
+#include "playback/result_dialogs.h"
 #include "playback/sidebar_pages.h"
 #include "playback/smart_search.h"
-#include "core/smart_condition.h"
-#include "core/page_procs.h"
-#include "playback/playback_common.h"
 
 search_outcome_record search_outcome;
 std::atomic<HWND> searching_window{HWND_INVALID};
@@ -71,8 +71,8 @@ void create_controls(HWND dialog) {
   Rect client{};
   GetClientRect(dialog, &client);
   if (const ControlLayout* text = layout_item(kSearchingSection, "searching"))
-    CreateWindowEx("static", text->caption ? text->caption : "", 0x48000000, 0x20, SEARCHING_TEXT_ID, text->x,
-                   text->y, text->w, text->h, dialog, 0);
+    CreateWindowEx("static", text->caption ? text->caption : "", 0x48000000, 0x20, SEARCHING_TEXT_ID, text->x, text->y,
+                   text->w, text->h, dialog, 0);
   if (const ControlLayout* bar = layout_item(kSearchingSection, "prog")) {
     const HWND progress = CreateWindowEx("progressbar", "", 0x48000000, 0, SEARCHING_PROGRESS_ID, bar->x, bar->y,
                                          bar->w, bar->h, dialog, 0);
@@ -80,9 +80,8 @@ void create_controls(HWND dialog) {
     SendMessage(progress, MSG_PB_SET_POS, 0, 0);
   }
   if (const ControlLayout* cancel = layout_item(kSearchingSection, "cancel")) {
-    const HWND button = CreateWindowEx("button", cancel->caption ? cancel->caption : "", 0x48008000, 0,
-                                       PAGE_ID_CANCEL, cancel->x, client.bottom - client.top - 40, cancel->w,
-                                       cancel->h, dialog, 0);
+    const HWND button = CreateWindowEx("button", cancel->caption ? cancel->caption : "", 0x48008000, 0, PAGE_ID_CANCEL,
+                                       cancel->x, client.bottom - client.top - 40, cancel->w, cancel->h, dialog, 0);
     if (button != HWND_INVALID) SetFocusChild(button);
   }
 }
@@ -143,9 +142,7 @@ void close(HWND dialog) {
 
 LRESULT searching_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      searching_start(dialog);
-      break;
+    case MSG_DIALOG_START: searching_start(dialog); break;
     case MSG_TIMER_FIRED:
       if (static_cast<int>(wParam) == TIMER_PROGRESS)
         SendDlgItemMessage(dialog, SEARCHING_PROGRESS_ID, MSG_PB_SET_POS, 100, 0);
@@ -161,22 +158,14 @@ LRESULT searching_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       KillTimer(dialog, TIMER_PROGRESS);
       SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
       break;
-    case MSG_CLOSE_REQUEST:
-      close(dialog);
-      return 0;
-    case MSG_FRAME_LEFT_DOUBLE_CLICK:
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
+    case MSG_CLOSE_REQUEST: close(dialog); return 0;
+    case MSG_FRAME_LEFT_DOUBLE_CLICK: return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_exporting_background(static_cast<HDC>(wParam), dialog, reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    default:
-      break;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -187,20 +176,11 @@ void open_result_page(int output, HWND parent) {
     return;
   }
   switch (output_search_state(output).kind) {
-    case SEARCH_KIND_RECORD_FILES:
-      open_searchresult(parent);
-      return;
-    case SEARCH_KIND_SIDEBAR_EVENT:
-      show_sidebar_event_results(output);
-      return;
-    case SEARCH_KIND_EVENT:
-      open_eventresult(parent);
-      return;
-    case SEARCH_KIND_SIDEBAR_PICTURE:
-      show_sidebar_picture_results(output);
-      return;
-    default:
-      break;
+    case SEARCH_KIND_RECORD_FILES: open_searchresult(parent); return;
+    case SEARCH_KIND_SIDEBAR_EVENT: show_sidebar_event_results(output); return;
+    case SEARCH_KIND_EVENT: open_eventresult(parent); return;
+    case SEARCH_KIND_SIDEBAR_PICTURE: show_sidebar_picture_results(output); return;
+    default: break;
   }
   if (get_search_kind(output) == SEARCH_KIND_PICTURE) {
     picture_started = 0;
@@ -210,22 +190,15 @@ void open_result_page(int output, HWND parent) {
 
 const char* nothing_found_key(int output) {
   switch (output_search_state(output).kind) {
-    case SEARCH_KIND_SIDEBAR_EVENT:
-      return "searching_err_noevent";
-    case SEARCH_KIND_SIDEBAR_PICTURE:
-      return "searching_err_nopic";
-    default:
-      break;
+    case SEARCH_KIND_SIDEBAR_EVENT: return "searching_err_noevent";
+    case SEARCH_KIND_SIDEBAR_PICTURE: return "searching_err_nopic";
+    default: break;
   }
   switch (get_search_kind(output)) {
-    case SEARCH_KIND_RECORD_FILES:
-      return "searching_err_nofile";
-    case SEARCH_KIND_EVENT:
-      return "searching_err_noevent";
-    case SEARCH_KIND_PICTURE:
-      return "searching_err_nopic";
-    default:
-      return nullptr;
+    case SEARCH_KIND_RECORD_FILES: return "searching_err_nofile";
+    case SEARCH_KIND_EVENT: return "searching_err_noevent";
+    case SEARCH_KIND_PICTURE: return "searching_err_nopic";
+    default: return nullptr;
   }
 }
 
@@ -254,8 +227,7 @@ void* searching_worker(void*) {
         count = 1;
         worker_found_count = 1;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (searching_worker_hold) searching_worker_hold();

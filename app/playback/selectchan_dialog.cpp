@@ -2,20 +2,20 @@
 
 #include "core/channel_grid.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
-#include "core/rights.h"
-#include "core/dialog_backgrounds.h"
-#include "playback/playback_start.h"
 #include "core/playback_state.h"
 #include "core/result_slots.h"
+#include "core/rights.h"
 #include "core/search_state.h"
-#include "playback/sidebar_pages.h"
-#include "core/page_procs.h"
-#include "core/page_open.h"
 #include "playback/playback_common.h"
+#include "playback/playback_start.h"
+#include "playback/sidebar_pages.h"
 
 namespace {
 
@@ -45,8 +45,9 @@ void enable_event_channels(HWND dialog) {
 }
 
 void create_selectchan_controls(HWND dialog) {
-  const channel_grid_desc grid{kSelectchanSection, "all_ipc", dialog, "all_analog", "camera", kGridStyle, 0,
-                               RIGHT_LOCAL_PLAYBACK, kGridPerRow, 0, 0};
+  const channel_grid_desc grid{kSelectchanSection, "all_ipc",  dialog, "all_analog",
+                               "camera",           kGridStyle, 0,      RIGHT_LOCAL_PLAYBACK,
+                               kGridPerRow,        0,          0};
   grid_bottom = create_channel_grid(&grid);
   create_bottom_button(dialog, kSelectchanSection, "ok", SELECTCHAN_OK_ID, kButtonStyle, kBottomButtonExStyle);
   if (valid_window(create_bottom_button(dialog, kSelectchanSection, "cancel", PAGE_ID_CANCEL, kButtonStyle,
@@ -122,26 +123,15 @@ int open_selectchan(HWND window) {
 
 LRESULT selectchan_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      init_selectchan(dialog);
-      break;
-    case MSG_ITEM_COMMAND:
-      selectchan_command(dialog, wParam);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
+    case MSG_DIALOG_START: init_selectchan(dialog); break;
+    case MSG_ITEM_COMMAND: selectchan_command(dialog, wParam); return 0;
+    case MSG_CLOSE_REQUEST: EndDialog(dialog, 0); return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_selectchan_background(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      return 0;
-    default:
-      break;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); return 0;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

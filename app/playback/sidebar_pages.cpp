@@ -1,43 +1,42 @@
 // The search and result pages of the playback side bar.
 #include "playback/sidebar_pages.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/edit.h"
-#include "lumgui/listview.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
 
-#include "core/caption_format.h"
 #include "core/capabilities.h"
+#include "core/caption_format.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
+#include "core/result_pager.h"
+#include "core/result_slots.h"
 #include "core/rights.h"
+#include "core/search_state.h"
 #include "core/settings_getters.h"
-#include "core/dialog_backgrounds.h"
+#include "core/smart_condition.h"
+#include "lumgui/combobox.h"
+#include "lumgui/edit.h"
+#include "lumgui/listview.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
+#include "playback/playback_common.h"
 #include "playback/playback_layout_items.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
-#include "core/result_pager.h"
-#include "core/result_slots.h"
 #include "playback/search_pages.h"
-#include "core/search_state.h"
 #include "playback/searching_dialog.h"
-#include "core/smart_condition.h"
 #include "playback/tag_search.h"
 #include "playback/time_bar.h"
-#include "playback/playback_common.h"
 
 int32_t sidebar_event_type = EVENT_TYPE_MOTION;
 
@@ -55,8 +54,8 @@ constexpr int kPictureSheetSearch = 1, kPictureSheetResult = 2;
 constexpr int kTagKeyLimit = 40;
 
 const value_key_item kMinorTypes[] = {
-    {"rule_type_all", 0},       {"rule_type_crossline", 1},      {"rule_type_invade", 2},
-    {"rule_type_audioexp", 3},  {"rule_type_soundintensity", 4}, {"rule_type_face", 5},
+    {"rule_type_all", 0},          {"rule_type_crossline", 1},      {"rule_type_invade", 2},
+    {"rule_type_audioexp", 3},     {"rule_type_soundintensity", 4}, {"rule_type_face", 5},
     {"rule_type_virtualfocus", 6}, {"rule_type_scenechange", 7},
 };
 
@@ -266,30 +265,30 @@ const ResultKeys kEventKeys{"eventresult_back",
                             "eventresult_delay",
                             ID_EVENTRESULT_PRE,
                             ID_EVENTRESULT_POST};
-const ResultKeys kTagKeys{"tagresult_back",
-                          ID_TAGRESULT_BACK,
-                          {{"tagresult_channo", 0, nullptr}, {"tagresult_tagname", 0, nullptr},
-                           {"tagresult_play", 0, nullptr}},
-                          "tagresult_page_info",
-                          ID_TAGRESULT_INFO,
-                          "tagresult_prev_title",
-                          "tagresult_prev",
-                          "tagresult_delay_title",
-                          "tagresult_delay",
-                          ID_TAGRESULT_PRE,
-                          ID_TAGRESULT_POST};
-const ResultKeys kPictureResultKeys{"picresult_back",
-                              ID_PICRESULT_BACK,
-                              {{"picresult_channo", 0, nullptr}, {"picresult_time", 0, nullptr},
-                               {"picresult_play", 0, nullptr}},
-                              "picresult_page_info",
-                              ID_PICRESULT_INFO,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              0,
-                              0};
+const ResultKeys kTagKeys{
+    "tagresult_back",
+    ID_TAGRESULT_BACK,
+    {{"tagresult_channo", 0, nullptr}, {"tagresult_tagname", 0, nullptr}, {"tagresult_play", 0, nullptr}},
+    "tagresult_page_info",
+    ID_TAGRESULT_INFO,
+    "tagresult_prev_title",
+    "tagresult_prev",
+    "tagresult_delay_title",
+    "tagresult_delay",
+    ID_TAGRESULT_PRE,
+    ID_TAGRESULT_POST};
+const ResultKeys kPictureResultKeys{
+    "picresult_back",
+    ID_PICRESULT_BACK,
+    {{"picresult_channo", 0, nullptr}, {"picresult_time", 0, nullptr}, {"picresult_play", 0, nullptr}},
+    "picresult_page_info",
+    ID_PICRESULT_INFO,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    0,
+    0};
 
 int pager_height() {
   const Bitmap* band = result_pager_bitmap("page_bkg");
@@ -743,8 +742,8 @@ void on_sidebar_picture_search(int, HWND page) {
   open_searching(window);
   finish_search(output, window);
   if (valid_window(window)) {
-    SendDlgItemMessage(window, ID_HIDE_CONTROLS, MSG_SET_ENABLED,
-                       get_play_state(output) == PLAY_STATE_STOPPED ? 0 : 1, 0);
+    SendDlgItemMessage(window, ID_HIDE_CONTROLS, MSG_SET_ENABLED, get_play_state(output) == PLAY_STATE_STOPPED ? 0 : 1,
+                       0);
   }
   SetCursor(GetSystemCursor(0));
 }

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "lumgui.h"
 #include "core/search_state.h"
+#include "lumgui.h"
 
 enum SidebarPageId {
   ID_SIDEBAR_HIDDEN_BUTTON = 4098,

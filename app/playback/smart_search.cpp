@@ -7,23 +7,23 @@
 
 #include "core/app_messages.h"
 #include "core/caption_format.h"
+#include "core/dialog_backgrounds.h"
 #include "core/layout_text.h"
 #include "core/live_view_dialogs.h"
 #include "core/live_view_drawing.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/quick_toolbar.h"
-#include "core/dialog_backgrounds.h"
-#include "playback/playback_bar.h"
-#include "core/playback_state.h"
-#include "playback/playback_window.h"
-#include "core/search_state.h"
-#include "playback/searching_dialog.h"
-#include "core/smart_condition.h"
-#include "playback/time_bar.h"
 #include "core/page_procs.h"
+#include "core/page_visits.h"
+#include "core/playback_state.h"
+#include "core/quick_toolbar.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
+#include "playback/playback_bar.h"
 #include "playback/playback_common.h"
+#include "playback/playback_window.h"
+#include "playback/searching_dialog.h"
+#include "playback/time_bar.h"
 
 HWND smartsearch_window = HWND_INVALID;
 int smartsearch_search_run = 0;
@@ -33,19 +33,25 @@ namespace {
 constexpr int kSmartSearchVisit = 30;
 constexpr DWORD kToolButtonStyle = 0x48004D0A;
 constexpr int kButtonCount = 7;
-const char* const kButtonKeys[kButtonCount] = {
-    "smartsearch_draw_line", "smartsearch_draw_area_intrusion", "smartsearch_draw_rect", "smartsearch_addfull",
-    "smartsearch_delall",    "smartsearch_search",              "smartsearch_exit"};
-const int kButtonIds[kButtonCount] = {ID_SMART_DRAW_LINE, ID_SMART_DRAW_AREA,  ID_SMART_DRAW_RECT, ID_SMART_ADD_FULL,
-                                      ID_SMART_DELETE_ALL, ID_SMART_RUN_SEARCH, 2};
+const char* const kButtonKeys[kButtonCount] = {"smartsearch_draw_line", "smartsearch_draw_area_intrusion",
+                                               "smartsearch_draw_rect", "smartsearch_addfull",
+                                               "smartsearch_delall",    "smartsearch_search",
+                                               "smartsearch_exit"};
+const int kButtonIds[kButtonCount] = {ID_SMART_DRAW_LINE,
+                                      ID_SMART_DRAW_AREA,
+                                      ID_SMART_DRAW_RECT,
+                                      ID_SMART_ADD_FULL,
+                                      ID_SMART_DELETE_ALL,
+                                      ID_SMART_RUN_SEARCH,
+                                      2};
 const char* const kSmartButtonPictureKeys[kButtonCount] = {
     "smartsearch_line_bmp",   "smartsearch_area_intrusion_bmp", "smartsearch_rect_bmp", "smartsearch_addfull_bmp",
     "smartsearch_delall_bmp", "smartsearch_search_bmp",         "smartsearch_exit_bmp"};
 
 const value_key_item kOutcomes[] = {
-    {"searching_err_fail", -1},    {"searching_err_time", 101},   {"searching_err_nochan", 102},
-    {"searching_err_nozone", 104}, {"searching_err_exceed", 105}, {"searching_err_nosmart", 106},
-    {"searching_err_polygon", 109}, {"searching_err_param", 110}, {"searching_err_param", 111},
+    {"searching_err_fail", -1},     {"searching_err_time", 101},   {"searching_err_nochan", 102},
+    {"searching_err_nozone", 104},  {"searching_err_exceed", 105}, {"searching_err_nosmart", 106},
+    {"searching_err_polygon", 109}, {"searching_err_param", 110},  {"searching_err_param", 111},
 };
 
 struct Pictures {
@@ -87,9 +93,8 @@ void create_smartsearch_buttons(HWND window) {
     if (!item) continue;
     Bitmap* picture = &p.buttons[i];
     const int w = static_cast<int>(picture->width), h = static_cast<int>(picture->height);
-    const HWND button = CreateWindowEx("button", item->caption ? item->caption : "", kToolButtonStyle, 0,
-                                       kButtonIds[i], x, client.bottom - h, w, h, window,
-                                       reinterpret_cast<LPARAM>(picture));
+    const HWND button = CreateWindowEx("button", item->caption ? item->caption : "", kToolButtonStyle, 0, kButtonIds[i],
+                                       x, client.bottom - h, w, h, window, reinterpret_cast<LPARAM>(picture));
     if (valid_window(button)) {
       if (!picture->pixels) {
         std::fprintf(stderr, "Error: Normal forceground bitmap cannot be NULL!\n");

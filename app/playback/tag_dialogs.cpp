@@ -1,28 +1,27 @@
 // The tag dialogs.
 #include "playback/tag_dialogs.h"
 
-#include "lumgui/edit.h"
-#include "lumgui/listview.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 
 #include "core/caption_format.h"
+#include "core/dialog_backgrounds.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
-#include "core/dialog_backgrounds.h"
 #include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "core/result_slots.h"
-#include "playback/tag_search.h"
-#include "core/page_procs.h"
+#include "lumgui/edit.h"
+#include "lumgui/listview.h"
 #include "playback/playback_common.h"
+#include "playback/tag_search.h"
 
 int tag_dialog_editing = 0;
 int tag_dialog_row = 0;
@@ -202,8 +201,11 @@ void create_tagmanage_controls(HWND page) {
                                      item->h, page, 0);
     if (valid_window(list)) {
       SetNotificationCallback(list, on_tag_list_notify);
-      static const list_column_def kColumns[] = {
-          {"chan", 0, nullptr}, {"name", 0, nullptr}, {"time", 0, nullptr}, {"set", 0, nullptr}, {"delete", 0, nullptr}};
+      static const list_column_def kColumns[] = {{"chan", 0, nullptr},
+                                                 {"name", 0, nullptr},
+                                                 {"time", 0, nullptr},
+                                                 {"set", 0, nullptr},
+                                                 {"delete", 0, nullptr}};
       fill_list_columns(kColumns, 5, page, ID_TAG_LIST, "tagmanage");
     }
     create_result_pager(page, item->x, item->y, item->h, item->w);
@@ -248,7 +250,9 @@ void on_selected_tag(HWND page, bool remove) {
   }
 }
 
-void refresh_fill(int output, HWND page, WPARAM command, LPARAM extra) { refresh_tag_page(output, page, command, extra); }
+void refresh_fill(int output, HWND page, WPARAM command, LPARAM extra) {
+  refresh_tag_page(output, page, command, extra);
+}
 
 void page_command(HWND page, WPARAM wParam, LPARAM lParam) {
   const int id = static_cast<int>(wParam & 0xFFFF);

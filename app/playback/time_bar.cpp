@@ -2,10 +2,6 @@
 // thumbnail popup and day messages.
 #include "playback/time_bar.h"
 
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "lumgui/monthcalendar.h"
-
 #include <algorithm>
 #include <ctime>
 #include <memory>
@@ -14,14 +10,17 @@
 #include "core/formatting.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/smart_condition.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "lumgui/monthcalendar.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_layout_items.h"
+#include "playback/playback_messages.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
 #include "playback/playback_view.h"
-#include "playback/playback_messages.h"
-#include "core/smart_condition.h"
 
 namespace {
 
@@ -170,8 +169,7 @@ void build_time_bar_segments(int output, const record_span_list& list) {
         collect_run(s.runs, &n, 0, 0, 0, d0, d1, spp);
       }
       break;
-    default:
-      return;
+    default: return;
   }
   while (d0 / 86400 <= d1 / 86400) {
     const int64_t t0 = utc_day_hour(d0, h0), t1 = utc_day_hour(d0, h1);
@@ -236,8 +234,7 @@ void paint_time_bar_segments(int output, HDC dc, int y_offset) {
   for (const time_bar_segment& segment : std::span(time_bar_segments(output), RECORD_SPAN_MAX)) {
     if (segment.width == 0) continue;
     SetBrushColor(dc, segment.type == 1 ? event : normal);
-    FillBox(dc, segment.x, t.time_bar_rect.top + y_offset, segment.width,
-            t.time_bar_rect.bottom - t.time_bar_rect.top);
+    FillBox(dc, segment.x, t.time_bar_rect.top + y_offset, segment.width, t.time_bar_rect.bottom - t.time_bar_rect.top);
   }
 }
 
@@ -264,12 +261,11 @@ void paint_row(int output, HDC dc, bool record_row) {
   record_span_list& copy = time_bar_store().paint_copy;
   copy = output_span_list(output);
   const int mode = get_playback_mode(output);
-  const bool wanted =
-      record_row ? t.slot_count > 0 &&
-                       (mode == PLAY_MODE_NORMAL || mode == PLAY_MODE_EVENT_LIST || mode == PLAY_MODE_TAG_LIST ||
-                        mode == PLAY_MODE_SMART) &&
-                       get_selected_window_channel(output) >= 1
-                 : mode == PLAY_MODE_NORMAL && t.slot_count > 1;
+  const bool wanted = record_row ? t.slot_count > 0 &&
+                                       (mode == PLAY_MODE_NORMAL || mode == PLAY_MODE_EVENT_LIST ||
+                                        mode == PLAY_MODE_TAG_LIST || mode == PLAY_MODE_SMART) &&
+                                       get_selected_window_channel(output) >= 1
+                                 : mode == PLAY_MODE_NORMAL && t.slot_count > 1;
   if (!wanted) return;
   if (t.segments_ready == 1) {
     t.segments_ready = 0;
@@ -316,12 +312,12 @@ void paint_smart_rule_overlay(int output, HWND window, HDC dc) {
 
 void paint_bottom_bar_background(int output, HDC dc, int left, int top, int right, int bottom) {
   const int mode = get_playback_mode(output);
-  const bool picture = mode == PLAY_MODE_PICTURE_SEARCH || mode == PLAY_MODE_PICTURE_SHOW ||
-                       mode == PLAY_MODE_DEVICE_FILES;
+  const bool picture =
+      mode == PLAY_MODE_PICTURE_SEARCH || mode == PLAY_MODE_PICTURE_SHOW || mode == PLAY_MODE_DEVICE_FILES;
   const Bitmap* skin = playback_bitmap_of(output, picture ? "playback_interval_bmp" : "playback_bt_bg_bmp");
   if (skin->width == 0) return;
-  FillBoxWithBitampCombineEx(dc, left, bottom - static_cast<int>(skin->height) - top, right - left, 0, skin, 1, 1,
-                             0, 0);
+  FillBoxWithBitampCombineEx(dc, left, bottom - static_cast<int>(skin->height) - top, right - left, 0, skin, 1, 1, 0,
+                             0);
 }
 
 void refresh_after_start(HWND window, int output) {

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "lumgui.h"
 #include "core/playback_state.h"
+#include "lumgui.h"
 
 constexpr int SMART_MARK_MAX = 12000;
 

@@ -5,23 +5,22 @@
 #include <cstring>
 #include <string>
 
-#include "core/dialog_items.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
+#include "core/dialog_items.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
-#include "core/rights.h"
 #include "core/page_framework.h"
-#include "record/record_menu.h"
 #include "core/page_procs.h"
+#include "core/rights.h"
+#include "record/record_menu.h"
 
 advrecord_settings_record advrecord_settings{};
 uint8_t disk_usage[DISK_USAGE_SIZE];
 int usage_disk = -1;
 
 namespace {
-
 
 constexpr char kAdvRecordSection[] = "advrecordset";
 constexpr int kQuietAnswer = 0x200226;
@@ -35,8 +34,8 @@ bool has_disks() { return listed_esata_disks() + listed_minisas_disks() > 0; }
 void create_shifted(HWND tab, const char* key, const char* class_name, DWORD style, int id, int shift) {
   const ControlLayout* item = layout_item(kAdvRecordSection, key);
   if (!item) return;
-  create_labelled_control(item->w, 0x500000, class_name, item->caption, style, id, item->x, item->y - shift,
-                          item->h, tab, 0);
+  create_labelled_control(item->w, 0x500000, class_name, item->caption, style, id, item->x, item->y - shift, item->h,
+                          tab, 0);
 }
 
 int item_height(const char* key) {

@@ -8,7 +8,7 @@
 
 constexpr int ESATA_DISK_MAX = 2;
 constexpr int MINISAS_DISK_MAX = 96;
-constexpr int DISK_USAGE_SIZE = 122;  // disk numbers 0..121
+constexpr int DISK_USAGE_SIZE = 122;      // disk numbers 0..121
 constexpr int ESATA_FIRST_NUMBER = 24;    // eSATA disk n has number 23 + n
 constexpr int MINISAS_FIRST_NUMBER = 26;  // mini-SAS disk n has number 25 + n
 

@@ -4,26 +4,25 @@
 #include <array>
 #include <cstdio>
 
-#include "core/dialog_items.h"
-#include "core/copychan.h"
 #include "core/channel_grid.h"
+#include "core/copychan.h"
 #include "core/device.h"
+#include "core/dialog_items.h"
+#include "core/disk_list.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/rights.h"
-#include "core/disk_list.h"
-#include "record/disk_menu.h"
-#include "lumgui/skin.h"
 #include "core/page_procs.h"
+#include "core/rights.h"
+#include "lumgui/skin.h"
+#include "record/disk_menu.h"
 
 int32_t quota_storage_mode = 0;
 int32_t device_storage_mode = 1;
 
 namespace {
-
 
 constexpr int kCameraId = 19793;
 constexpr int kRecQuotaId = 19794;
@@ -55,7 +54,9 @@ struct QuotaState {
 QuotaState quota;
 
 bool picture_quota() { return disk_feature_flags() & FEATURE_PICTURES; }
-uint32_t pixel(const int (&c)[3]) { return RGB2Pixel(0, static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])); }
+uint32_t pixel(const int (&c)[3]) {
+  return RGB2Pixel(0, static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]));
+}
 
 void reboot_hint() {
   EnableWindow(diskmenu_window, 0);
@@ -128,8 +129,17 @@ void create_quota_set(HWND tab) {
 
 void create_group_set(HWND tab) {
   labelled(tab, "group_group", "combobox", 0x4800000B, GROUP_BOX_ID, 0x590000, 0);
-  channel_grid_desc grid{DISK_ADVANCE_SECTION, "group_all_ipc", tab, "group_all_analog", "group_camera", 0x48000003,
-                         0x500000, static_cast<uint32_t>(-1), 8, 2, 0};
+  channel_grid_desc grid{DISK_ADVANCE_SECTION,
+                         "group_all_ipc",
+                         tab,
+                         "group_all_analog",
+                         "group_camera",
+                         0x48000003,
+                         0x500000,
+                         static_cast<uint32_t>(-1),
+                         8,
+                         2,
+                         0};
   quota.group_grid_bottom = create_channel_grid(&grid);
   if (const ControlLayout* warn = layout_item(DISK_ADVANCE_SECTION, "warn"))
     CreateWindowEx("static", "", 0x48000000, 0x500020, kGroupWarnId, warn->x, quota.group_grid_bottom + 16, warn->w,

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/disk_rows.h"
 #include "core/app_messages.h"
+#include "core/disk_format.h"
+#include "core/disk_list.h"
+#include "core/disk_rows.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
-#include "lumgui/listview.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
+#include "lumgui/listview.h"
 #include "record/disk_dialogs.h"
-#include "core/disk_format.h"
-#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "core/page_procs.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ const Bitmap* settings_picture(const disk_info& disk) {
 
 const Bitmap* action_picture(const disk_info& disk) {
   if (is_network_disk(disk)) return &list_pictures.remove;
-  if (is_removable_disk(disk)) return disk.status == DISK_STATUS_UNLOADED ? &list_pictures.right : &list_pictures.remove;
+  if (is_removable_disk(disk))
+    return disk.status == DISK_STATUS_UNLOADED ? &list_pictures.right : &list_pictures.remove;
   return &list_pictures.nonsupport;
 }
 
@@ -219,14 +220,9 @@ void disk_base_info_key(HWND tab, int key) {
       else
         disk_cell_action(tab, index);
       break;
-    case DISK_KEY_TOGGLE:
-      toggle_selected_row_check(tab, list, false);
-      break;
-    case kKeyToggleAll:
-      SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0);
-      break;
-    default:
-      break;
+    case DISK_KEY_TOGGLE: toggle_selected_row_check(tab, list, false); break;
+    case kKeyToggleAll: SendMessage(list, MSG_LV_TOGGLE_HEADER_CHECK, 0, 0); break;
+    default: break;
   }
 }
 
@@ -327,27 +323,16 @@ LRESULT disk_base_info_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam)
       create_disk_base_controls(tab);
       show_disk_capacity(tab);
       break;
-    case MSG_KEY_PRESSED:
-      disk_base_info_key(tab, static_cast<int>(wParam));
-      break;
+    case MSG_KEY_PRESSED: disk_base_info_key(tab, static_cast<int>(wParam)); break;
     case MSG_ERASE_BACKGROUND:
       erase_page_background(tab, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(tab, BeginPaint(tab));
-      break;
-    case MSG_ITEM_COMMAND:
-      on_command(tab, static_cast<int>(wParam & 0xFFFF));
-      break;
-    case MSG_PAGE_VISIBILITY:
-      return 1;
-    case MSG_PAGE_COMMAND:
-      return 0;
-    case MSG_APP_DEVICE_NOTIFY:
-      on_disk_notice(tab, wParam, lParam);
-      return 0;
-    default:
-      break;
+    case MSG_DRAW_CLIENT: EndPaint(tab, BeginPaint(tab)); break;
+    case MSG_ITEM_COMMAND: on_command(tab, static_cast<int>(wParam & 0xFFFF)); break;
+    case MSG_PAGE_VISIBILITY: return 1;
+    case MSG_PAGE_COMMAND: return 0;
+    case MSG_APP_DEVICE_NOTIFY: on_disk_notice(tab, wParam, lParam); return 0;
+    default: break;
   }
   return DefaultPageProc(tab, message, wParam, lParam);
 }

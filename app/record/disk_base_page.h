@@ -21,4 +21,3 @@ HWND open_disk_base(HWND menu);
 // Refills the disk list of the window and its total and free texts.
 void show_disk_capacity(HWND window);
 LRESULT disk_base_info_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
-

@@ -4,21 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/disk_rows.h"
 #include "core/app_messages.h"
+#include "core/disk_list.h"
+#include "core/disk_rows.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
-#include "lumgui/listview.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/rights.h"
+#include "lumgui/listview.h"
 #include "record/disk_advance_page.h"
 #include "record/disk_base_page.h"
 #include "record/disk_esata_dialog.h"
-#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "core/page_procs.h"
 
 namespace {
 
@@ -128,8 +128,7 @@ void start_clone(HWND tab) {
   const int rows = list ? static_cast<int>(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0)) : 0;
   int source = -1;
   for (int i = 0; i < rows && source < 0; ++i) {
-    if (SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, static_cast<WPARAM>(i), 0) == 1)
-      source = row_disk_number(list, i);
+    if (SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, static_cast<WPARAM>(i), 0) == 1) source = row_disk_number(list, i);
   }
   if (source <= 0) {
     show_hint_box(DISK_ADVANCE_SECTION, "cloneerr_selsrc", tab, BOX_INFORMATION);
@@ -188,10 +187,10 @@ void create_clone_controls(HWND tab) {
   create_labelled_row(tab, DISK_ADVANCE_SECTION, "esatausage", "static", 0x4800000D, kUsageId, 0x500000, 0x500000);
   create_item_control(tab, DISK_ADVANCE_SECTION, "setting", "button", 0x48008000, kSettingId);
   create_labelled_row(tab, DISK_ADVANCE_SECTION, "esatatotal", "static", 0x4800000D, kTotalId, 0x500010, 0x580000);
-  static const list_column_def kColumns[] = {
-      {"listv_src_no", 0, nullptr},   {"listv_src_size", 0, nullptr}, {"listv_src_status", 0, nullptr},
-      {"listv_src_attr", 0, nullptr}, {"listv_src_type", 0, nullptr}, {"listv_src_free", 0, nullptr},
-      {"listv_src_group", 0, nullptr}};
+  static const list_column_def kColumns[] = {{"listv_src_no", 0, nullptr},     {"listv_src_size", 0, nullptr},
+                                             {"listv_src_status", 0, nullptr}, {"listv_src_attr", 0, nullptr},
+                                             {"listv_src_type", 0, nullptr},   {"listv_src_free", 0, nullptr},
+                                             {"listv_src_group", 0, nullptr}};
   fill_disk_list_columns(kColumns, tab, kSourceListId, DISK_ADVANCE_SECTION);
 }
 

@@ -7,19 +7,19 @@
 #include <new>
 #include <string>
 
-#include "core/dialog_items.h"
 #include "core/app_messages.h"
 #include "core/caption_format.h"
+#include "core/dialog_items.h"
+#include "core/disk_list.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/disk_list.h"
+#include "core/page_procs.h"
 #include "record/disk_base_page.h"
 #include "record/disk_menu.h"
-#include "core/page_procs.h"
 
 badtrack_block badtrack_map[BADTRACK_BLOCKS]{};
 uint64_t detect_block_size = 0;
@@ -31,7 +31,6 @@ uint64_t detect_position_shown = 0;
 int32_t& disk_idle_lock() { return output_copy(output_idle_lock_enabled, main_output); }
 
 namespace {
-
 
 constexpr char kDetectSection[] = "disk_detect";
 constexpr int kMapSide = 64;
@@ -86,7 +85,9 @@ void reset_badtrack_map() {
   detect_position_shown = 0;
 }
 
-uint64_t block_of(uint64_t sector) { return sector * kSectorBytes / (detect_block_size ? detect_block_size : kSectorBytes); }
+uint64_t block_of(uint64_t sector) {
+  return sector * kSectorBytes / (detect_block_size ? detect_block_size : kSectorBytes);
+}
 
 void mark(uint64_t block, int colour) { badtrack_map[block] = badtrack_block{0, SysPixelIndex[colour]}; }
 
@@ -307,7 +308,8 @@ void show_detect_errors(HWND tab) {
   } else {
     std::string list;
     try {
-      for (int i = 0; i < status.error_count; ++i) list += std::to_string(static_cast<long long>(status.error_sectors[i])) + "  ";
+      for (int i = 0; i < status.error_count; ++i)
+        list += std::to_string(static_cast<long long>(status.error_sectors[i])) + "  ";
       const ControlLayout* info = layout_item(kDetectSection, "err_info");
       if (info && info->caption) {
         std::string text(std::strlen(info->caption) + list.size() + 16, '\0');
@@ -353,7 +355,8 @@ void create_detect_controls(HWND tab) {
   plain(tab, "resume", "button", 0x40008000, DETECT_RESUME_ID, 0x500000);
   plain(tab, "cancel", "button", 0x48008000, PAGE_ID_CANCEL, 0x500000);
   // The caption centres itself in the item's height, as the square is.
-  const std::pair<const char*, int> kLegends[] = {{"color_success", 20124}, {"color_fail", 20125}, {"color_shield", 20126}};
+  const std::pair<const char*, int> kLegends[] = {
+      {"color_success", 20124}, {"color_fail", 20125}, {"color_shield", 20126}};
   for (const auto& [key, id] : kLegends) {
     if (const ControlLayout* item = layout_item(kDetectSection, key))
       CreateWindowEx("static", item->caption ? item->caption : "", 0x48000000, 0xF00020, id, item->x + 22, item->y,
@@ -371,7 +374,8 @@ void init_detect_tab(HWND tab) {
     const int number = disk_number_of(disks.disks[i]);
     char text[16];
     std::snprintf(text, sizeof text, "%d", number);
-    SendDlgItemMessage(tab, DETECT_DISK_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(number), reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessage(tab, DETECT_DISK_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(number),
+                       reinterpret_cast<LPARAM>(text));
     if (first < 0) first = number;
   }
   if (first < 1) return;
@@ -429,12 +433,14 @@ void erase_detect_tab_background(HWND tab, HDC given, const Rect* update) {
   FillBox(dc, 0, 0, client.right - client.left, client.bottom - client.top);
   const double sx = screen_width() / 1024.0;
   const double sy = screen_height() / 768.0;
-  const std::pair<const char*, int> kSquares[] = {{"color_success", kGreen}, {"color_fail", kRed}, {"color_shield", kYellow}};
+  const std::pair<const char*, int> kSquares[] = {
+      {"color_success", kGreen}, {"color_fail", kRed}, {"color_shield", kYellow}};
   for (const auto& [key, colour] : kSquares) {
     const ControlLayout* item = layout_item(kDetectSection, key);
     if (!item) continue;
     SetBrushColor(dc, SysPixelIndex[colour]);
-    FillBox(dc, static_cast<int>(item->x * sx + 0.5), static_cast<int>((item->y + (item->h - 16) / 2) * sy + 0.5), 16, 16);
+    FillBox(dc, static_cast<int>(item->x * sx + 0.5), static_cast<int>((item->y + (item->h - 16) / 2) * sy + 0.5), 16,
+            16);
   }
   if (!given) ReleaseDC(dc);
 }

@@ -8,24 +8,23 @@
 #include <string>
 
 #include "core/dialog_items.h"
+#include "core/disk_list.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "lumgui/skin.h"
 #include "record/disk_advance_page.h"
 #include "record/disk_base_page.h"
-#include "core/disk_list.h"
-#include "core/page_procs.h"
 
 int32_t localhdset_disk = 0;
 int32_t nethdset_disk = 0;
 int32_t nethd_added = 0;
 
 namespace {
-
 
 constexpr char kLocal[] = "disk_localhdset";
 constexpr char kAdd[] = "disk_nethdadd";
@@ -50,9 +49,9 @@ constexpr int kAddressLimit = 255;
 constexpr int kNetDiskEntries = 8;
 
 const value_key_item kNetTypes[] = {{"NAS", DISK_TYPE_NAS}, {"IP SAN", DISK_TYPE_IPSAN}};
-const value_key_item kNetErrors[] = {{"NethdIpErr", NETHD_IP_ERROR},   {"NethdDirErr", NETHD_DIR_ERROR},
-                                     {"NethdExistErr", 0x200007},      {"NethdIscsiErr", 0x200124},
-                                     {"NethdAddFail", -1},             {"NethdNoSupport", -2}};
+const value_key_item kNetErrors[] = {{"NethdIpErr", NETHD_IP_ERROR}, {"NethdDirErr", NETHD_DIR_ERROR},
+                                     {"NethdExistErr", 0x200007},    {"NethdIscsiErr", 0x200124},
+                                     {"NethdAddFail", -1},           {"NethdNoSupport", -2}};
 
 // The network disk configuration the dialogs edit: gone with the dialog.
 struct net_disk_entry {
@@ -116,7 +115,8 @@ HWND labelled_at(HWND dialog, const char* section, const char* key, const char* 
   const HWND control = create_labelled_control(item->w, 0x500000, class_name, item->caption, style, id, item->x,
                                                item->y - y_shift, item->h, dialog, 0);
   if (label_id) {
-    if (const HWND label = GetDlgItem(dialog, id + LABEL_ID_OFFSET)) SetWindowText(label, item->caption ? item->caption : "");
+    if (const HWND label = GetDlgItem(dialog, id + LABEL_ID_OFFSET))
+      SetWindowText(label, item->caption ? item->caption : "");
   }
   return control;
 }
@@ -140,8 +140,8 @@ void create_local_controls(HWND dialog) {
   create_item_control(dialog, kLocal, "attr_readonly", "button", 0x48000003, kAttrReadOnly);
   if (!local_virtual()) create_item_control(dialog, kLocal, "attr_redundant", "button", 0x48000003, kAttrRedundant);
   if (const ControlLayout* group = layout_item(kLocal, "group"))
-    CreateWindowEx("static", group->caption ? group->caption : "", 0x48000000, 0x500000, 19765, group->x,
-                   group->y - d, group->w, group->h, dialog, 0);
+    CreateWindowEx("static", group->caption ? group->caption : "", 0x48000000, 0x500000, 19765, group->x, group->y - d,
+                   group->w, group->h, dialog, 0);
   if (const ControlLayout* radio = layout_item(kLocal, "disk_group_radio")) {
     for (int i = 0; i < DISK_GROUPS; ++i) {
       char text[16];
@@ -318,8 +318,8 @@ void add_network_disk(HWND dialog) {
 }
 
 void add_command(HWND dialog, int id, int code) {
-  if ((id == kAddNumberId && code == NOTIFY_CB_SEL_CHANGED) || (id == kAddIpId && code == NOTIFY_IPEDIT_FIELD_CHANGED) ||
-      (id == kAddDirId && code == NOTIFY_EDIT_CHANGED_SLE))
+  if ((id == kAddNumberId && code == NOTIFY_CB_SEL_CHANGED) ||
+      (id == kAddIpId && code == NOTIFY_IPEDIT_FIELD_CHANGED) || (id == kAddDirId && code == NOTIFY_EDIT_CHANGED_SLE))
     enable_child(dialog, PAGE_ID_OK, true);
   if (id == kAddTypeId && code == NOTIFY_CB_SEL_CHANGED) {
     SetWindowText(GetDlgItem(dialog, kAddDirId), "");

@@ -3,18 +3,17 @@
 #include <cstdio>
 
 #include "core/dialog_items.h"
+#include "core/disk_list.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/disk_list.h"
 #include "core/page_procs.h"
+#include "core/page_visits.h"
 
 int32_t esata_disk = 24;
 
 namespace {
-
 
 constexpr char kEsataSection[] = "esatausage";
 constexpr int kTitleId = 20992;

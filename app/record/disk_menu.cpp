@@ -5,19 +5,19 @@
 
 #include "core/app_messages.h"
 #include "core/device.h"
+#include "core/disk_list.h"
 #include "core/layout_text.h"
 #include "core/menu_layout.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "record/disk_base_page.h"
-#include "record/disk_advance_page.h"
-#include "core/disk_list.h"
-#include "record/record_menu.h"
 #include "record/dialog_items.h"
-#include "core/page_procs.h"
+#include "record/disk_advance_page.h"
+#include "record/disk_base_page.h"
+#include "record/record_menu.h"
 
 int32_t diskmenu_current_item = 0;
 
@@ -138,9 +138,7 @@ LRESULT diskmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
       create_diskmenu_buttons(menu);
       select_first(menu);
       break;
-    case MSG_APP_OPEN_ITEM:
-      open_disk_base(menu);
-      break;
+    case MSG_APP_OPEN_ITEM: open_disk_base(menu); break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if ((id >= DISKMENU_BASE && id <= DISKMENU_RAID) || id == DISKMENU_EXIT) on_diskmenu_item(menu, id);

@@ -4,25 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/dialog_items.h"
-#include "core/disk_rows.h"
 #include "core/app_messages.h"
 #include "core/caption_format.h"
 #include "core/device.h"
+#include "core/dialog_items.h"
+#include "core/disk_list.h"
+#include "core/disk_rows.h"
 #include "core/layout_text.h"
-#include "lumgui/listview.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/submenus.h"
+#include "lumgui/listview.h"
 #include "record/disk_detect_tab.h"
-#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "core/page_procs.h"
 
 namespace {
-
 
 constexpr char kSmartSection[] = "disk_smartinfo";
 constexpr int kEnableId = 19808;
@@ -115,9 +114,9 @@ void create_smart_controls(HWND tab) {
     CreateWindowEx("ListView", "List View", 0x484C4001, 0x500000, SMART_LIST_ID, item->x, item->y, item->w, item->h,
                    tab, 0);
   static const list_column_def kColumns[] = {
-      {"smart_listv_id", 0, nullptr},        {"smart_listv_attr", 0, nullptr},  {"smart_listv_status", 0, nullptr},
-      {"smart_listv_flags", 0, nullptr},     {"smart_listv_threshold", 0, nullptr},
-      {"smart_listv_value", 0, nullptr},     {"smart_listv_worst", 0, nullptr}, {"smart_listv_rawvalue", 0, nullptr}};
+      {"smart_listv_id", 0, nullptr},    {"smart_listv_attr", 0, nullptr},      {"smart_listv_status", 0, nullptr},
+      {"smart_listv_flags", 0, nullptr}, {"smart_listv_threshold", 0, nullptr}, {"smart_listv_value", 0, nullptr},
+      {"smart_listv_worst", 0, nullptr}, {"smart_listv_rawvalue", 0, nullptr}};
   fill_list_columns(kColumns, 8, tab, SMART_LIST_ID, kSmartSection);
 }
 
@@ -192,7 +191,8 @@ void init_smart_tab(HWND tab) {
     if (number < 1 || number > 8) continue;
     char text[16];
     std::snprintf(text, sizeof text, "%d", number);
-    SendDlgItemMessage(tab, SMART_DISK_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(number), reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessage(tab, SMART_DISK_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(number),
+                       reinterpret_cast<LPARAM>(text));
     if (first < 0) first = number;
   }
   static const value_key_item kTypes[] = {

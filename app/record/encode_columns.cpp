@@ -1,25 +1,25 @@
 // The stream columns of the encoding page: filling from a stored block,
 // following changes between the normal and the event column, and the
 // custom bit rate with its remembered list value.
+#include "record/encode_columns.h"
+
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/dialog_items.h"
 #include "core/capabilities.h"
+#include "core/dialog_items.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "record/encode_columns.h"
-#include "record/encode_page.h"
 #include "core/page_procs.h"
+#include "record/encode_page.h"
 
 int custom_bitrate_flags[3] = {0, 0, 0};
 bitrate_memory_entry bitrate_memory[3][ENCODE_CHANNELS];
 
 namespace {
-
 
 constexpr int kListSize = 48;
 constexpr int kFirstMemoryListValue = 22;  // "1792"
@@ -53,7 +53,8 @@ const char* resolution_text(const cap_item& entry, char* buffer, size_t size) {
   static const struct {
     int code;
     const char* name;
-  } kNames[] = {{1, "QCIF"}, {2, "QVGA"}, {3, "4CIF"}, {4, "CIF"}, {8, "2CIF"}, {16, "VGA"}, {17, "UXGA"}, {19, "720P"}};
+  } kNames[] = {{1, "QCIF"}, {2, "QVGA"}, {3, "4CIF"},  {4, "CIF"},
+                {8, "2CIF"}, {16, "VGA"}, {17, "UXGA"}, {19, "720P"}};
   for (const auto& n : kNames)
     if (n.code == entry.id) return n.name;
   std::snprintf(buffer, size, "%d", entry.id);
@@ -148,8 +149,7 @@ void fill_resolution_combobox(HWND tab, int channel, int kind, bool with_wd1) {
     return;
   }
   const bool wd1_channel = channel >= 1 && channel <= 16 && channel_supports_wd1(channel);
-  if (wd1_channel && with_wd1 && kind != COLUMN_SUB)
-    add(tab, box, WD1_RESOLUTION, wd1_resolution_text());
+  if (wd1_channel && with_wd1 && kind != COLUMN_SUB) add(tab, box, WD1_RESOLUTION, wd1_resolution_text());
   for (const cap_item& entry : list) {
     if (entry.id == -1) continue;
     // An analog channel offers WD1 only through the entry above, while its box is checked.
@@ -346,7 +346,8 @@ void on_resolution_changed(HWND tab, int channel, int kind) {
     send_item(tab, column_id(column, COL_FRAME_RATE), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(frame_rate));
     fill_ratemode_combobox(tab, channel, column, static_cast<int>(resolution));
     if (mirrored) memory_index_flag(column) = memory_index_flag(kind);
-    send_item(tab, column_id(column, COL_RATE_MODE), MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(memory_index_flag(column)));
+    send_item(tab, column_id(column, COL_RATE_MODE), MSG_CB_SET_CUR_VALUE,
+              static_cast<WPARAM>(memory_index_flag(column)));
     memory_index_flag(column) = send_item(tab, column_id(column, COL_RATE_MODE), MSG_CB_GET_CUR_VALUE) == 1 ? 1 : 0;
     fill_ratelimit_combobox(tab, channel, column, static_cast<int>(resolution));
     show_ratelimit_or_custom(tab, column);
@@ -360,7 +361,8 @@ void on_resolution_changed(HWND tab, int channel, int kind) {
     }
     update_raterange_text(tab, channel, column);
     if (mirrored) {
-      for (int offset : {COL_FRAME_RATE, COL_RATE_MODE, COL_RATE_LIST}) enable_child(tab, column_id(column, offset), false);
+      for (int offset : {COL_FRAME_RATE, COL_RATE_MODE, COL_RATE_LIST})
+        enable_child(tab, column_id(column, offset), false);
       enable_child(tab, custom_edit_id(column), false);
     }
   }

@@ -6,40 +6,37 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/dialog_items.h"
 #include "core/capabilities.h"
 #include "core/channel_grid.h"
+#include "core/copychan.h"
 #include "core/device.h"
+#include "core/dialog_items.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/rights.h"
-#include "core/copychan.h"
 #include "record/encode_columns.h"
 #include "record/encode_store.h"
 #include "record/record_menu.h"
-#include "core/page_procs.h"
 
 encode_record encode_records[ENCODE_CHANNELS + 1];
 int record_tab_channel = 1;
 
 namespace {
 
-
 constexpr int kMaxExpiryDays = 60;
 
 const value_key_item kPreRecord[] = {{"preplay_0", 0},  {"preplay_5", 1},  {"preplay_10", 2}, {"preplay_15", 3},
                                      {"preplay_20", 4}, {"preplay_25", 5}, {"preplay_30", 6}, {"preplay_max", 7}};
-const value_key_item kPostRecord[] = {{"delay_value_5", 0},   {"delay_value_10", 1},  {"delay_value_30", 2},
-                                      {"delay_value_60", 3},  {"delay_value_120", 4}, {"delay_value_300", 5},
+const value_key_item kPostRecord[] = {{"delay_value_5", 0},  {"delay_value_10", 1},  {"delay_value_30", 2},
+                                      {"delay_value_60", 3}, {"delay_value_120", 4}, {"delay_value_300", 5},
                                       {"delay_value_600", 6}};
 const value_key_item kRecordStreams[] = {{"rec_stream_main", 0}, {"rec_stream_sub", 1}};
 
-void recompute_parameter_sets(int channel) {
-  encode_records[channel].parameter_sets = channel <= 16 ? 3 : 0;
-}
+void recompute_parameter_sets(int channel) { encode_records[channel].parameter_sets = channel <= 16 ? 3 : 0; }
 
 void fill_typecfg_box(HWND tab, int id, const value_key_item* table, int count, uint32_t value) {
   send_item(tab, id, MSG_CB_RESET_CONTENT);
@@ -117,7 +114,8 @@ void create_encode_record_tab(HWND tab) {
                                 "ratetype_title",   "quality_title",    "framerate_title",
                                 "ratemode_title",   "ratelimit_title",  "raterange_title"};
   for (int i = 0; i < 9; ++i) create_item_control(tab, ENCODESET_SECTION, titles[i], "static", 0x48000000, 0x4801 + i);
-  const char* const offsets[] = {"streamtype", "recordres", "ratetype", "quality", "framerate", "ratemode", "ratelimit"};
+  const char* const offsets[] = {"streamtype", "recordres", "ratetype", "quality",
+                                 "framerate",  "ratemode",  "ratelimit"};
   for (int kind : {COLUMN_NORMAL, COLUMN_EVENT}) {
     const char* suffix = kind == COLUMN_NORMAL ? "normal" : "event";
     char key[48];
@@ -269,7 +267,8 @@ void encode_record_command(HWND tab, int id, int code) {
       break;
     case ENCODE_REDUNDANT_ID: enable_child(tab, PAGE_ID_APPLY, true); break;
     case ENCODE_AUDIO_ID:
-      if (encode_channel_valid(channel)) encode_records[channel].audio = send_item(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
+      if (encode_channel_valid(channel))
+        encode_records[channel].audio = send_item(tab, id, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
       enable_child(tab, PAGE_ID_APPLY, true);
       break;
     case ENCODE_WD1_ID: on_enable_wd1_clicked(tab); break;

@@ -8,10 +8,10 @@
 #include "lumgui.h"
 
 struct compression_params {
-  uint8_t stream_type;   // 1 video, 3 video and audio
-  uint8_t resolution;    // 36 = WD1
-  uint8_t bitrate_type;  // 0 variable, 1 constant
-  uint8_t quality;       // 0..5
+  uint8_t stream_type;     // 1 video, 3 video and audio
+  uint8_t resolution;      // 36 = WD1
+  uint8_t bitrate_type;    // 0 variable, 1 constant
+  uint8_t quality;         // 0..5
   uint32_t video_bitrate;  // a table code, or bit 31 with the Kbps << 10
   uint32_t frame_rate;
   uint32_t unused;
@@ -66,8 +66,16 @@ constexpr int SUB_COLUMN_BASE = 18496;
 constexpr int NORMAL_CUSTOM_ID = 18494;
 constexpr int EVENT_CUSTOM_ID = 18495;
 constexpr int SUB_CUSTOM_ID = 18511;
-enum ColumnOffset { COL_STREAM = 1, COL_RESOLUTION, COL_RATE_TYPE, COL_QUALITY, COL_FRAME_RATE, COL_RATE_MODE,
-                    COL_RATE_LIST, COL_RANGE };
+enum ColumnOffset {
+  COL_STREAM = 1,
+  COL_RESOLUTION,
+  COL_RATE_TYPE,
+  COL_QUALITY,
+  COL_FRAME_RATE,
+  COL_RATE_MODE,
+  COL_RATE_LIST,
+  COL_RANGE
+};
 
 // The range text stands inset in its box like the values of other rows.
 constexpr DWORD kRangeValueStyle = 0x4800000D;

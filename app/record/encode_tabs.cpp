@@ -2,21 +2,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/dialog_items.h"
 #include "core/capabilities.h"
 #include "core/channel_grid.h"
+#include "core/copychan.h"
 #include "core/device.h"
+#include "core/dialog_items.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/rights.h"
-#include "core/copychan.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
 #include "record/encode_store.h"
 #include "record/record_menu.h"
-#include "core/page_procs.h"
 
 encode_record substream_records[ENCODE_CHANNELS + 1];
 snapshot_record snapshot_records[ENCODE_CHANNELS + 1];
@@ -25,11 +25,10 @@ int snapshot_tab_channel = 1;
 
 namespace {
 
-
 const value_key_item kSnapshotQualities[] = {{"quality_high", 80}, {"quality_middle", 60}, {"quality_low", 40}};
-const value_key_item kIntervals[] = {{"interval_1", 1},       {"interval_2", 2},       {"interval_3", 3},
-                                     {"interval_4", 4},       {"interval_5", 5},       {"interval_10m", 600},
-                                     {"interval_30m", 1800},  {"interval_1h", 3600},   {"interval_12h", 43200},
+const value_key_item kIntervals[] = {{"interval_1", 1},      {"interval_2", 2},     {"interval_3", 3},
+                                     {"interval_4", 4},      {"interval_5", 5},     {"interval_10m", 600},
+                                     {"interval_30m", 1800}, {"interval_1h", 3600}, {"interval_12h", 43200},
                                      {"interval_24h", 86400}};
 
 // Runs the copy-to-channels dialog for the shown channel; the choice.
@@ -161,7 +160,9 @@ void sub_command(HWND tab, int id, int code) {
 
 // ---- Snapshot tab.
 
-int snapshot_box(int column, int field) { return (column ? SNAPSHOT_EVENT_FIRST_ID : SNAPSHOT_NORMAL_FIRST_ID) + field; }
+int snapshot_box(int column, int field) {
+  return (column ? SNAPSHOT_EVENT_FIRST_ID : SNAPSHOT_NORMAL_FIRST_ID) + field;
+}
 
 void show_snapshot_column(HWND tab, int channel, int column) {
   if (!encode_channel_valid(channel)) return;
@@ -175,7 +176,7 @@ void show_snapshot_column(HWND tab, int channel, int column) {
       if (entry.id != -1) {
         char text[16];
         send_item(tab, resolution, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.id),
-             reinterpret_cast<LPARAM>(resolution_text(entry, text, sizeof text)));
+                  reinterpret_cast<LPARAM>(resolution_text(entry, text, sizeof text)));
       }
   }
   const snapshot_params& p = column ? snapshot_records[channel].event : snapshot_records[channel].normal;

@@ -11,22 +11,21 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "record/record_menu.h"
-#include "lumgui/listview.h"
 #include "core/page_procs.h"
+#include "core/page_visits.h"
+#include "lumgui/listview.h"
+#include "record/record_menu.h"
 
 int holidayedit_index = 0;
 int holiday_changed = 0;
 
 namespace {
 
-
 constexpr char kListSection[] = "holidayset";
 constexpr char kEditSection[] = "holidayedit";
 constexpr int kHolidayColumns = 6;
 constexpr int kCellSize = 128;
-const char* const kMonthKeys[12] = {"Jan", "Feb", "Mar", "Apr", "May", "June",
+const char* const kMonthKeys[12] = {"Jan",  "Feb", "Mar", "Apr", "May", "June",
                                     "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kOrdinalKeys[5] = {"1st", "2nd", "3rd", "4th", "last"};
 const char* const kWeekdayKeys[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
@@ -201,9 +200,10 @@ void create_edit_controls(HWND dialog) {
               {"mode", "combobox", 0x4800000B, HOLIDAY_MODE_ID, 0},
               {"start", "combobox", 0x4800000C, HOLIDAY_START_DATE_ID, 0},
               {"end", "combobox", 0x4800000C, HOLIDAY_END_DATE_ID, 0x80000}};
-  for (const Row& r : rows) create_item_labelled(dialog, kEditSection, r.key, r.class_name, r.style, r.id, 0x500000 | r.corners);
-  const char* const fields[] = {"start_mon1", "start_monweek", "start_weekday", "stop_mon1", "stop_monweek",
-                                "stop_weekday", "start_mon2", "start_monday", "stop_mon", "stop_monday"};
+  for (const Row& r : rows)
+    create_item_labelled(dialog, kEditSection, r.key, r.class_name, r.style, r.id, 0x500000 | r.corners);
+  const char* const fields[] = {"start_mon1",   "start_monweek", "start_weekday", "stop_mon1", "stop_monweek",
+                                "stop_weekday", "start_mon2",    "start_monday",  "stop_mon",  "stop_monday"};
   for (int i = 0; i < 10; ++i) {
     const ControlLayout* item = layout_item(kEditSection, fields[i]);
     if (!item) continue;
@@ -222,7 +222,8 @@ void fill_edit_selectors(HWND dialog) {
   const char* const modes[] = {"by_date", "by_week", "by_mon"};
   for (int i = 0; i < 3; ++i) {
     if (const char* caption = layout_caption(kEditSection, modes[i]))
-      send_item(dialog, HOLIDAY_MODE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(3 - i), reinterpret_cast<LPARAM>(caption));
+      send_item(dialog, HOLIDAY_MODE_ID, MSG_CB_ADD_STRING, static_cast<WPARAM>(3 - i),
+                reinterpret_cast<LPARAM>(caption));
   }
   for (int id : {HOLIDAY_WEEK_FIRST_ID, HOLIDAY_WEEK_FIRST_ID + 3, HOLIDAY_MONTH_FIRST_ID, HOLIDAY_MONTH_FIRST_ID + 2})
     add_entries(dialog, id, "commons", kMonthKeys, 12, 0);
@@ -326,8 +327,7 @@ bool same_holiday(const holiday_record& a, const holiday_record& b) {
   if (a.enable != b.enable || a.mode != b.mode || std::memcmp(a.name, b.name, sizeof a.name) != 0) return false;
   switch (a.mode) {
     case HOLIDAY_BY_DATE: return std::memcmp(a.dates, b.dates, 8) == 0;
-    case HOLIDAY_BY_WEEK:
-      return std::memcmp(a.dates, b.dates, 3) == 0 && std::memcmp(a.dates + 4, b.dates + 4, 3) == 0;
+    case HOLIDAY_BY_WEEK: return std::memcmp(a.dates, b.dates, 3) == 0 && std::memcmp(a.dates + 4, b.dates + 4, 3) == 0;
     case HOLIDAY_BY_MONTH: return std::memcmp(a.dates, b.dates, 4) == 0;
     default: return true;
   }
@@ -377,13 +377,12 @@ void report_store_failure(HWND dialog, int code) {
       break;
     case kDateNotValid:
       show_hint_box(kEditSection, "dateiserror", dialog, BOX_INFORMATION);
-      if (const int empty = first_empty_field(dialog, static_cast<int>(send_item(dialog, HOLIDAY_MODE_ID, MSG_CB_GET_CUR_VALUE))))
+      if (const int empty =
+              first_empty_field(dialog, static_cast<int>(send_item(dialog, HOLIDAY_MODE_ID, MSG_CB_GET_CUR_VALUE))))
         SetFocusChild(GetDlgItem(dialog, empty));
       break;
     case 5: show_hint_box(kEditSection, "dateismis", dialog, BOX_INFORMATION); break;
-    default:
-      show_code_hint("commons", "savefailed_code", dialog, code);
-      break;
+    default: show_code_hint("commons", "savefailed_code", dialog, code); break;
   }
 }
 
@@ -411,7 +410,7 @@ void edit_command(HWND dialog, int id, int code) {
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
     return;
   } else {
-    const bool field = id == HOLIDAY_NAME_ID ? code == NOTIFY_EDIT_CHANGED_SLE
+    const bool field = id == HOLIDAY_NAME_ID     ? code == NOTIFY_EDIT_CHANGED_SLE
                        : id == HOLIDAY_ENABLE_ID ? true
                        : id >= HOLIDAY_START_DATE_ID && id <= HOLIDAY_MONTH_FIRST_ID + 3 ? code == 1
                                                                                          : false;
@@ -495,9 +494,7 @@ int check_holiday(const holiday_record& h) {
   return 0;
 }
 
-HWND open_holidayset(HWND menu) {
-  return open_record_page(menu, kListSection, "win_holidayset", 67, holidayset_proc);
-}
+HWND open_holidayset(HWND menu) { return open_record_page(menu, kListSection, "win_holidayset", 67, holidayset_proc); }
 
 int open_holidayedit(HWND host) {
   DialogTemplate dialog = centred_dialog_template(kEditSection, "win_holidayedit");

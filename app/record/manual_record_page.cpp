@@ -14,13 +14,13 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
 #include "core/submenus.h"
 #include "lumgui/skin.h"
 #include "lumgui/sysres.h"
-#include "core/page_procs.h"
 
 Bitmap manualrecord_pictures[4];
 Bitmap manualsnapshot_pictures[2];
@@ -125,8 +125,17 @@ void centre_grid_switches(HWND tab) {
 }
 
 int create_grid(HWND tab, const ManualPageKind& kind) {
-  const channel_grid_desc grid{kind.section, kind.all_ip_key, tab, kind.all_analog_key, kind.camera_key,
-                               kGridButtonStyle, kScaled, 0, kGridPerRow, 0, 0};
+  const channel_grid_desc grid{kind.section,
+                               kind.all_ip_key,
+                               tab,
+                               kind.all_analog_key,
+                               kind.camera_key,
+                               kGridButtonStyle,
+                               kScaled,
+                               0,
+                               kGridPerRow,
+                               0,
+                               0};
   const int bottom = create_channel_grid(&grid);
   centre_grid_switches(tab);
   return bottom;
@@ -158,7 +167,8 @@ void create_allday_buttons(HWND tab, int y) {
     const char* key;
     int id;
     int y;
-  } buttons[] = {{"alldayrec_timing", MANUALREC_TIMING_ID, top}, {"alldayrec_motion", MANUALREC_MOTION_ID, top + timing->h}};
+  } buttons[] = {{"alldayrec_timing", MANUALREC_TIMING_ID, top},
+                 {"alldayrec_motion", MANUALREC_MOTION_ID, top + timing->h}};
   for (const auto& b : buttons) {
     const ControlLayout* item = layout_item("manualrecord", b.key);
     if (!item) continue;
@@ -261,7 +271,8 @@ void toggle_all(HWND tab, int id, bool report) {
   const int state = check_of(tab, id);
   if (id == GRID_ALL_ANALOG_ID) {
     for (int i = 0; i < 32; ++i)
-      if (has_child(tab, GRID_ANALOG_ID + i)) SendMessage(GetDlgItem(tab, GRID_ANALOG_ID + i), MSG_BTN_SET_CHECK, state, 0);
+      if (has_child(tab, GRID_ANALOG_ID + i))
+        SendMessage(GetDlgItem(tab, GRID_ANALOG_ID + i), MSG_BTN_SET_CHECK, state, 0);
   } else if (has_child(tab, GRID_IP_ID)) {
     SendMessage(GetDlgItem(tab, GRID_IP_ID), MSG_BTN_SET_CHECK, state, 0);
   }
@@ -322,19 +333,18 @@ int open_manualrecord(HWND menu) {
 }
 
 int open_manualsnapshot(HWND menu) {
-  return open_manual_page(menu, "manualsnapshot", "win_manualsnapshot", 45, manualsnapshot_proc) != HWND_INVALID
-             ? 0
-             : -1;
+  return open_manual_page(menu, "manualsnapshot", "win_manualsnapshot", 45, manualsnapshot_proc) != HWND_INVALID ? 0
+                                                                                                                 : -1;
 }
 
 LRESULT manualrecord_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return menu_page_proc(page, message, wParam, lParam, [](HWND p) { start_manual_page(p, kRecordPage); },
-                        kManualMenuPage);
+  return menu_page_proc(
+      page, message, wParam, lParam, [](HWND p) { start_manual_page(p, kRecordPage); }, kManualMenuPage);
 }
 
 LRESULT manualsnapshot_proc(HWND page, int message, WPARAM wParam, LPARAM lParam) {
-  return menu_page_proc(page, message, wParam, lParam, [](HWND p) { start_manual_page(p, kSnapshotPage); },
-                        kManualMenuPage);
+  return menu_page_proc(
+      page, message, wParam, lParam, [](HWND p) { start_manual_page(p, kSnapshotPage); }, kManualMenuPage);
 }
 
 LRESULT manualrecord_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {

@@ -23,14 +23,12 @@ extern Bitmap manualsnapshot_pictures[2];
 extern int32_t manualrecord_grid_bottom[2];
 extern int32_t manualsnapshot_grid_bottom[2];
 
-
 int open_manualrecord(HWND menu);
 int open_manualsnapshot(HWND menu);
 LRESULT manualrecord_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
 LRESULT manualsnapshot_proc(HWND page, int message, WPARAM wParam, LPARAM lParam);
 LRESULT manualrecord_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
 LRESULT manualsnapshot_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam);
-
 
 // "A1 A2 D1 " of the channels in the mask (low, high 32 bits), or the
 // "none" text for an empty mask; cut to size bytes.

@@ -6,14 +6,14 @@
 #include "core/menu_layout.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "record/advrecord_page.h"
+#include "record/dialog_items.h"
 #include "record/encode_page.h"
 #include "record/holiday_page.h"
-#include "core/page_procs.h"
 #include "record/schedule_page.h"
-#include "record/dialog_items.h"
 
 int recordmenu_current_item = 0;
 
@@ -62,10 +62,9 @@ void create_recordmenu_buttons(HWND menu) {
   for (size_t i = 0; i < kRecordMenuItems.size(); ++i) {
     const ControlLayout* item = layout_item(kRecordMenuSection, kRecordMenuItems[i].key);
     if (!item) continue;
-    const HWND button =
-        CreateWindowEx("button", item->caption ? item->caption : "", 0x48008008, 0x500000,
-                       RECORDMENU_FIRST_ITEM + static_cast<int>(i), item->x, item->y, item->w, item->h, menu,
-                       reinterpret_cast<LPARAM>(&recordmenu_pictures.normal[i]));
+    const HWND button = CreateWindowEx("button", item->caption ? item->caption : "", 0x48008008, 0x500000,
+                                       RECORDMENU_FIRST_ITEM + static_cast<int>(i), item->x, item->y, item->w, item->h,
+                                       menu, reinterpret_cast<LPARAM>(&recordmenu_pictures.normal[i]));
     SetWindowSkinBitmaps(button, &recordmenu_pictures.normal[i], nullptr, 1);
     SetWindowSkinBitmaps(button, &recordmenu_pictures.selected[i], nullptr, 2);
   }
@@ -73,8 +72,8 @@ void create_recordmenu_buttons(HWND menu) {
     Rect client{};
     GetClientRect(menu, &client);
     const HWND button = CreateWindowEx("button", exit->caption ? exit->caption : "", 0x48008007, 0x500000,
-                                       RECORDMENU_EXIT, exit->x, client.bottom - kExitRowOffset, exit->w, exit->h,
-                                       menu, reinterpret_cast<LPARAM>(&recordmenu_pictures.home));
+                                       RECORDMENU_EXIT, exit->x, client.bottom - kExitRowOffset, exit->w, exit->h, menu,
+                                       reinterpret_cast<LPARAM>(&recordmenu_pictures.home));
     SetWindowSkinBitmaps(button, &recordmenu_pictures.home, nullptr, 1);
     SetWindowSkinBitmaps(button, &recordmenu_pictures.home_selected, nullptr, 2);
   }
@@ -122,17 +121,15 @@ HWND open_record_page(HWND menu, const char* section, const char* window_key, in
     show_no_permission(menu);
     return HWND_INVALID;
   }
-  return open_divided_menu_page(menu, [](HWND m, Rect* r) { return get_record_page_rect(r, m); }, section, window_key,
-                                visit_id, proc);
+  return open_divided_menu_page(
+      menu, [](HWND m, Rect* r) { return get_record_page_rect(r, m); }, section, window_key, visit_id, proc);
 }
 
 void close_record_menu() { SendMessage(recordmenu_window, MSG_CLOSE_REQUEST, 0, 0); }
 
 LRESULT recordmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_menu(menu);
-      break;
+    case MSG_DIALOG_START: start_menu(menu); break;
     case MSG_APP_OPEN_ITEM:
       if (wParam == 0) open_scheduleset(menu);
       if (wParam == 2) open_advrecordset(menu);

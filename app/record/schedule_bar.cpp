@@ -25,8 +25,8 @@ constexpr int kPickCursor = 2;
 struct Rgb {
   uint8_t r, g, b;
 };
-constexpr Rgb kLegendColours[SCHEDULE_LEGEND_COUNT] = {
-    {99, 125, 236}, {116, 181, 87}, {184, 63, 66}, {229, 136, 5}, {185, 226, 254}, {255, 122, 122}, {37, 37, 37}};
+constexpr Rgb kLegendColours[SCHEDULE_LEGEND_COUNT] = {{99, 125, 236},  {116, 181, 87},  {184, 63, 66}, {229, 136, 5},
+                                                       {185, 226, 254}, {255, 122, 122}, {37, 37, 37}};
 
 schedule_tab_state& tab_of(ScheduleTabKind kind) { return schedule_tabs[kind]; }
 
@@ -160,8 +160,7 @@ void paint_schedule_bar(HDC dc, ScheduleTabKind kind) {
     for (const auto& run : row) {
       if (run.type < 0) continue;
       SetBrushColor(dc, get_schedule_colour(run.type));
-      FillBox(dc, (run.x0 + 1) & ~1, run.y0 + quarter, (run.x1 - run.x0) & ~1,
-              (run.y1 - quarter) - (run.y0 + quarter));
+      FillBox(dc, (run.x0 + 1) & ~1, run.y0 + quarter, (run.x1 - run.x0) & ~1, (run.y1 - quarter) - (run.y0 + quarter));
     }
   }
   SetPenColor(dc, SysPixelIndex[SYSCOLOR_BLACK]);
@@ -293,8 +292,8 @@ void schedule_bar_released(ScheduleTabKind kind) {
   if (!schedule_drag_state.dragging) return;
   schedule_drag_state.dragging = 0;
   const Rect drag = schedule_drag_state.rect;
-  const int result = schedule_selected_type == SCHEDULE_TYPE_ALL ? erase_schedule_hours(kind, drag)
-                                                                  : paint_schedule_hours(kind, drag);
+  const int result =
+      schedule_selected_type == SCHEDULE_TYPE_ALL ? erase_schedule_hours(kind, drag) : paint_schedule_hours(kind, drag);
   if (result >= 0) {
     const schedule_bar_geometry& g = tab_of(kind).geometry;
     const Rect r = normalised(drag);

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "lumgui.h"
 #include "core/schedule_types.h"
+#include "lumgui.h"
 
 constexpr int SCHEDULE_LEGEND_COUNT = 7;
 constexpr int SCHEDULE_TYPE_NONE = -1;
@@ -33,8 +33,8 @@ struct schedule_bar_run {
 struct schedule_drag {
   int dragging;
   Point start;
-  Rect rect;           // start and current point, not normalised
-  Rect last_invalid;   // normalised
+  Rect rect;          // start and current point, not normalised
+  Rect last_invalid;  // normalised
   int redraw_pending;
 };
 extern int schedule_selected_type;

@@ -2,28 +2,27 @@
 
 #include <cstring>
 
+#include "core/copyweek_dialog.h"
 #include "core/dialog_items.h"
-#include "core/schedule_rows.h"
 #include "core/layout_text.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/copyweek_dialog.h"
 #include "core/page_procs.h"
+#include "core/page_visits.h"
 #include "core/schedule_day.h"
+#include "core/schedule_rows.h"
 #include "record/schedule_page.h"
 
 int schedule_edit_day = 0;
 
 namespace {
 
-
 struct EditKind {
   const char* section;
   const char* window_key;
   int visit_id;
-  const char* type_key;   // all-day type; row k's is this + k
+  const char* type_key;  // all-day type; row k's is this + k
   const char* copy_key;
   const char* apply_key;
   const char* ok_key;
@@ -33,8 +32,8 @@ struct EditKind {
 };
 
 const value_key_item kRecordTypes[] = {
-    {"recordtype_time", 0},         {"recordtype_motion", 1},      {"recordtype_alarm", 2},
-    {"recordtype_motionalarm", 3},  {"recordtype_motion_alarm", 4}, {"recordtype_vcadetection", 9},
+    {"recordtype_time", 0},        {"recordtype_motion", 1},       {"recordtype_alarm", 2},
+    {"recordtype_motionalarm", 3}, {"recordtype_motion_alarm", 4}, {"recordtype_vcadetection", 9},
 };
 // The snapshot dialog offers the same six types as the record dialog.
 const EditKind kKinds[2] = {
@@ -48,9 +47,7 @@ const char* const kDayCaptions[SCHEDULE_DAYS] = {"mon", "tue", "wed", "thu", "fr
 record_schedule_slot record_backup;
 snapshot_schedule snapshot_backup;
 
-ScheduleTabKind kind_of(const EditKind& kind) {
-  return kind.id_offset ? SCHEDULE_TAB_SNAPSHOT : SCHEDULE_TAB_RECORD;
-}
+ScheduleTabKind kind_of(const EditKind& kind) { return kind.id_offset ? SCHEDULE_TAB_SNAPSHOT : SCHEDULE_TAB_RECORD; }
 
 int id(const EditKind& kind, int record_id) { return record_id + kind.id_offset; }
 int row_time_id(const EditKind& kind, int row) { return id(kind, SCHEDULE_EDIT_ROW_ID + 2 * row); }
@@ -74,8 +71,8 @@ void restore_backup(const EditKind& kind) {
 
 // A labelled row. The corner bits (0x10000 top, 0x80000 bottom) pick the
 // skin frame pieces of a block of rows; the label takes its share of them.
-void create_row(HWND dialog, const EditKind& kind, const char* key, const char* class_name, DWORD style,
-                int field_id, DWORD corners) {
+void create_row(HWND dialog, const EditKind& kind, const char* key, const char* class_name, DWORD style, int field_id,
+                DWORD corners) {
   const ControlLayout* item = layout_item(kind.section, key);
   if (!item) return;
   create_labelled_control(item->w, 0x500000 | corners, class_name, item->caption, style, field_id, item->x, item->y,
@@ -107,7 +104,7 @@ void fill_type_box(HWND dialog, const EditKind& kind, int control) {
     const char* caption = layout_caption("typecfg", kind.types[i].key_or_name);
     if (caption)
       send_item(dialog, control, MSG_CB_ADD_STRING, static_cast<WPARAM>(kind.types[i].value),
-           reinterpret_cast<LPARAM>(caption));
+                reinterpret_cast<LPARAM>(caption));
   }
 }
 

@@ -2,8 +2,8 @@
 // (all-day type or eight segments), copied to other days, applied, kept or
 // cancelled back to the last applied state. Modal; GUI thread of the page.
 #pragma once
-#include "lumgui.h"
 #include "core/schedule_types.h"
+#include "lumgui.h"
 
 // The day shown (0-7).
 extern int schedule_edit_day;
@@ -21,4 +21,3 @@ int open_scheduleedit(HWND host);
 int open_scheduleedit_for_snap(HWND host);
 LRESULT scheduleedit_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
 LRESULT scheduleedit_for_snap_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam);
-

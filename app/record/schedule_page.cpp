@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "core/channel_grid.h"
+#include "core/copychan.h"
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/settings_getters.h"
-#include "core/copychan.h"
-#include "record/record_menu.h"
 #include "core/page_procs.h"
+#include "core/settings_getters.h"
+#include "record/record_menu.h"
 #include "record/schedule_edit.h"
 
 record_schedule_slot record_schedule_slots[SCHEDULE_SLOT_COUNT];
@@ -23,9 +23,8 @@ namespace {
 
 constexpr int kFeatureSnapshot = 0x80;
 
-const char* const kLegendSuffixes[SCHEDULE_LEGEND_COUNT] = {"time",          "motion",         "alarm",
-                                                            "motion_or_alarm", "motion_and_alarm", "vcadetection",
-                                                            "none"};
+const char* const kLegendSuffixes[SCHEDULE_LEGEND_COUNT] = {
+    "time", "motion", "alarm", "motion_or_alarm", "motion_and_alarm", "vcadetection", "none"};
 const char* const kDayKeys[SCHEDULE_DAYS] = {"rect_mon", "rect_tue", "rect_wed", "rect_thu",
                                              "rect_fri", "rect_sat", "rect_sun", "rect_hol"};
 
@@ -270,8 +269,7 @@ void tab_painted(HWND) {
 bool over_control(HWND tab, int x, int y) {
   for (HWND child = GetNextChild(tab, 0); child && child != HWND_INVALID; child = GetNextChild(tab, child)) {
     Rect r{};
-    if (IsWindowVisible(child) && GetWindowRect(child, &r) && x >= r.left && x < r.right && y >= r.top &&
-        y < r.bottom)
+    if (IsWindowVisible(child) && GetWindowRect(child, &r) && x >= r.left && x < r.right && y >= r.top && y < r.bottom)
       return true;
   }
   return false;
@@ -282,21 +280,14 @@ template <ScheduleTabKind kind>
 LRESULT tab_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<int16_t>(lParam & 0xFFFF), y = static_cast<int16_t>(lParam >> 16 & 0xFFFF);
   switch (message) {
-    case MSG_LEFT_BUTTON_PRESSED:
-      schedule_bar_pressed(kind, x, y, over_control(tab, x, y));
-      break;
+    case MSG_LEFT_BUTTON_PRESSED: schedule_bar_pressed(kind, x, y, over_control(tab, x, y)); break;
     case MSG_LEFT_BUTTON_RELEASED:
-    case MSG_FRAME_LEFT_RELEASED:
-      schedule_bar_released(kind);
-      break;
-    case MSG_POINTER_MOVED:
-      schedule_bar_moved(kind, x, y);
-      break;
+    case MSG_FRAME_LEFT_RELEASED: schedule_bar_released(kind); break;
+    case MSG_POINTER_MOVED: schedule_bar_moved(kind, x, y); break;
     case MSG_NO_INPUT_TICK:
       if (wParam < 2) schedule_bar_idle(kind);
       break;
-    default:
-      break;
+    default: break;
   }
   return record_tab_proc(tab, message, wParam, lParam, tab_created<kind>, tab_commanded<kind>, tab_painted<kind>);
 }

@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/schedule_types.h"
 #include "lumgui.h"
 #include "record/schedule_bar.h"
-#include "core/schedule_types.h"
 
 constexpr int SCHEDULE_SLOT_COUNT = 32;
 constexpr int SCHEDULE_MAX_CHANNEL = 18;

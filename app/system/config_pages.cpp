@@ -2,20 +2,20 @@
 
 #include "core/copy_and_folder_dialogs.h"
 #include "core/device.h"
+#include "core/disk_format.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/resolution_dialog.h"
 #include "core/rights.h"
 #include "core/submenus.h"
-#include "core/disk_format.h"
-#include "core/page_procs.h"
-#include "system/device_file_rows.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
 #include "system/control_styles.h"
+#include "system/device_file_rows.h"
 #include "system/page_helpers.h"
 
 namespace {
@@ -58,8 +58,7 @@ void config_created(HWND tab) {
 // A removable device is listed; else says there is none.
 bool device_listed_or_tell(HWND tab) {
   const HWND devices = GetDlgItem(tab, DEVICE_FILES_DEVICE_ID);
-  if (devices && SendMessage(devices, MSG_CB_GET_COUNT, 0, 0) > 0)
-    return true;
+  if (devices && SendMessage(devices, MSG_CB_GET_COUNT, 0, 0) > 0) return true;
   show_hint_box(kConfig, "nodevice", tab, BOX_INFORMATION);
   return false;
 }
@@ -81,28 +80,17 @@ void export_configuration(HWND tab) {
 
 void config_command(HWND tab, int id, int code) {
   switch (id) {
-    case DEVICE_FILES_REFRESH_ID:
-      apply_button_rule(tab);
-      break;
+    case DEVICE_FILES_REFRESH_ID: apply_button_rule(tab); break;
     case DEVICE_FILES_DEVICE_ID:
       if (code != NOTIFY_CB_SEL_CHANGED) break;
       select_device_entry(tab);
       apply_button_rule(tab);
       break;
-    case CONFIG_NEW_ID:
-      with_menu_disabled([&] { open_newfolder(tab); });
-      break;
-    case CONFIG_IMPORT_ID:
-      import_configuration(tab);
-      break;
-    case CONFIG_EXPORT_ID:
-      export_configuration(tab);
-      break;
-    case PAGE_ID_CLOSE:
-      close_maintenance_menu();
-      break;
-    default:
-      break;
+    case CONFIG_NEW_ID: with_menu_disabled([&] { open_newfolder(tab); }); break;
+    case CONFIG_IMPORT_ID: import_configuration(tab); break;
+    case CONFIG_EXPORT_ID: export_configuration(tab); break;
+    case PAGE_ID_CLOSE: close_maintenance_menu(); break;
+    default: break;
   }
 }
 

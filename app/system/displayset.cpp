@@ -8,6 +8,7 @@
 
 #include "core/capabilities.h"
 #include "core/device.h"
+#include "core/device_options.h"
 #include "core/formatting.h"
 #include "core/language.h"
 #include "core/layout_text.h"
@@ -15,16 +16,15 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
-#include "core/device_options.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
-#include "system/system_pages.h"
-#include "system/time_settings.h"
 #include "system/control_styles.h"
 #include "system/page_helpers.h"
+#include "system/system_pages.h"
+#include "system/time_settings.h"
 
 int32_t mouse_speed_changed = 0;
 
@@ -57,16 +57,15 @@ ShownOutputs general_shown;
 bool output_mode_chosen = false;
 int displayset_mouse_speed[2] = {2, 3};
 
-const Vocabulary kMonths[] = {{"Jan", 1}, {"Feb", 2}, {"Mar", 3},  {"Apr", 4},  {"May", 5},  {"June", 6},
+const Vocabulary kMonths[] = {{"Jan", 1},  {"Feb", 2}, {"Mar", 3}, {"Apr", 4},  {"May", 5},  {"June", 6},
                               {"July", 7}, {"Aug", 8}, {"Sep", 9}, {"Oct", 10}, {"Nov", 11}, {"Dec", 12}};
 const Vocabulary kWeeks[] = {{"1st", 1}, {"2nd", 2}, {"3rd", 3}, {"4th", 4}, {"last", 5}};
 const Vocabulary kWeekdays[] = {{"mon", 1}, {"tue", 2}, {"wed", 3}, {"thu", 4}, {"fri", 5}, {"sat", 6}, {"sun", 7}};
 const Vocabulary kBiases[] = {{"bias_30", 0}, {"bias_60", 1}, {"bias_90", 2}, {"bias_120", 3}};
 const Vocabulary kTransparency[] = {
     {"transparent_11", 0}, {"transparent_31", 1}, {"transparent_13", 2}, {"transparent_no", 7}};
-const Vocabulary kIdleTimes[] = {{"idletime_1", 1},  {"idletime_2", 2},  {"idletime_5", 3},
-                                 {"idletime_10", 4}, {"idletime_20", 5}, {"idletime_30", 6},
-                                 {"idletime_never", 65535}};
+const Vocabulary kIdleTimes[] = {{"idletime_1", 1},  {"idletime_2", 2},  {"idletime_5", 3},        {"idletime_10", 4},
+                                 {"idletime_20", 5}, {"idletime_30", 6}, {"idletime_never", 65535}};
 constexpr int kIdleNever = 65535;
 
 template <size_t N>
@@ -118,8 +117,7 @@ bool display_tab_common(HWND tab, int message, WPARAM wParam, LPARAM lParam, LRE
 }
 
 void close_menu_from(int id) {
-  if (id == PAGE_ID_CLOSE && systemmenu_window != HWND_INVALID)
-    SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+  if (id == PAGE_ID_CLOSE && systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
 }
 
 // ---- Mouse speed
@@ -157,7 +155,8 @@ void fill_resolutions(HWND tab, int id, bool vga, int selected) {
   if (rc == -1) return;
   for (const cap_item& entry : list)
     if (entry.id != -1)
-      SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.id), reinterpret_cast<LPARAM>(entry.name));
+      SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.id),
+                         reinterpret_cast<LPARAM>(entry.name));
   show_list_value(GetDlgItem(tab, id), selected);
 }
 
@@ -363,11 +362,8 @@ LRESULT general_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
             set_live_speed(kSpeedPairs[position][0], kSpeedPairs[position][1]);
         }
         break;
-      case PAGE_ID_APPLY:
-        apply_display_general(tab);
-        break;
-      default:
-        close_menu_from(id);
+      case PAGE_ID_APPLY: apply_display_general(tab); break;
+      default: close_menu_from(id);
     }
   }
   LRESULT result = 0;
@@ -585,7 +581,8 @@ void create_more(HWND tab) {
   fill_display_keys(tab, DISPLAYSET_CONTRAST, kDisplaysetSection, kTransparency);
   select_value(tab, DISPLAYSET_CONTRAST, info.outputs[0].menu_alpha);
   fill_display_keys(tab, DISPLAYSET_LOCKTIME, kDisplaysetSection, kIdleTimes);
-  select_value(tab, DISPLAYSET_LOCKTIME, info.outputs[0].idle_lock_time == 0 ? kIdleNever : info.outputs[0].idle_lock_time);
+  select_value(tab, DISPLAYSET_LOCKTIME,
+               info.outputs[0].idle_lock_time == 0 ? kIdleNever : info.outputs[0].idle_lock_time);
   set_item_check(tab, DISPLAYSET_HOMOLOGOUS, 0);
   fill_output_modes(tab, false);
   select_value(tab, DISPLAYSET_OUTPUTMODE, info.display_option);
@@ -690,20 +687,15 @@ LRESULT more_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
         if (code == NOTIFY_TB_DRAGGING || code == NOTIFY_TB_KEY_MOVE) set_apply_enabled(tab, true);
         break;
       case kMainOut:
-      case kVideoOut:
-        set_apply_enabled(tab, true);
-        break;
+      case kVideoOut: set_apply_enabled(tab, true); break;
       case DISPLAYSET_HOMOLOGOUS:
         fill_output_modes(tab, item_checked(tab, DISPLAYSET_HOMOLOGOUS));
         select_value(tab, DISPLAYSET_OUTPUTMODE, 255);
         output_mode_chosen = true;
         set_apply_enabled(tab, true);
         break;
-      case PAGE_ID_APPLY:
-        apply_more(tab);
-        break;
-      default:
-        close_menu_from(id);
+      case PAGE_ID_APPLY: apply_more(tab); break;
+      default: close_menu_from(id);
     }
   }
   LRESULT result = 0;
@@ -713,13 +705,12 @@ LRESULT more_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 
 // ---- The page
 
-
 void build_display_sheet(HWND page) {
   if (!layout_item(kDisplaysetSection, "tab_displayset")) return;
   Rect client{};
   GetClientRect(page, &client);
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right,
-                                    client.bottom, page, 0);
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, 0, 0, client.right, client.bottom, page, 0);
   add_layout_tab(sheet, kDisplaysetSection, "tab_displayset_general", general_proc);
   if (SystemInfo.language != 2) add_layout_tab(sheet, kDisplaysetSection, "tab_displayset_dst", dst_proc);
   add_layout_tab(sheet, kDisplaysetSection, "tab_displayset_more", more_proc);

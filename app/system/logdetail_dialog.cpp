@@ -4,19 +4,19 @@
 #include <cstring>
 
 #include "core/channel_grid.h"
+#include "core/disk_rows.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
+#include "core/result_slots.h"
 #include "lumgui/listview.h"
 #include "lumgui/scrollwnd.h"
-#include "core/result_slots.h"
-#include "core/disk_rows.h"
-#include "core/page_procs.h"
-#include "system/logresult_dialog.h"
-#include "core/page_handlers.h"
 #include "system/control_styles.h"
+#include "system/logresult_dialog.h"
 #include "system/page_helpers.h"
 
 int32_t log_detail_number = 0;
@@ -69,13 +69,20 @@ const char* text_of_key(const char* key) {
 void detail_size(const log_record& e, int item_w, int item_h, int* w, int* h) {
   *w = item_w - 20;
   *h = item_h;
-  if (e.param_type == 4) *h = 6 * item_h;
-  else if (e.minor_type == 165) *h = 2 * item_h;
-  else if (one_of(e.info_type, {25, 0x3000000A})) *h = 10 * item_h;
-  else if (e.minor_type == 36) *w = 2 * item_w, *h = 2 * item_h;
-  else if (one_of(e.param_type, {2, 8})) *h = 2 * item_h;
-  else if (one_of(e.info_type, {101, 100, 106})) *h = 2 * item_h;
-  else if (one_of(e.info_type, {0x20000005, 0x2000000A, 135})) *h = 6 * item_h;
+  if (e.param_type == 4)
+    *h = 6 * item_h;
+  else if (e.minor_type == 165)
+    *h = 2 * item_h;
+  else if (one_of(e.info_type, {25, 0x3000000A}))
+    *h = 10 * item_h;
+  else if (e.minor_type == 36)
+    *w = 2 * item_w, *h = 2 * item_h;
+  else if (one_of(e.param_type, {2, 8}))
+    *h = 2 * item_h;
+  else if (one_of(e.info_type, {101, 100, 106}))
+    *h = 2 * item_h;
+  else if (one_of(e.info_type, {0x20000005, 0x2000000A, 135}))
+    *h = 6 * item_h;
 }
 
 void show_details(HWND dialog, const log_record& entry) {
@@ -127,9 +134,9 @@ void create_logdetail_controls(HWND dialog) {
                                      item->w, item->h, dialog, 0);
     if (list != HWND_INVALID) SetNotificationCallback(list, ignore_notification);
     static const list_column_def kColumns[] = {
-        {"smart_listv_id", 0, nullptr},        {"smart_listv_attr", 0, nullptr},  {"smart_listv_status", 0, nullptr},
-        {"smart_listv_flags", 0, nullptr},     {"smart_listv_threshold", 0, nullptr},
-        {"smart_listv_value", 0, nullptr},     {"smart_listv_worst", 0, nullptr}, {"smart_listv_rawvalue", 0, nullptr}};
+        {"smart_listv_id", 0, nullptr},    {"smart_listv_attr", 0, nullptr},      {"smart_listv_status", 0, nullptr},
+        {"smart_listv_flags", 0, nullptr}, {"smart_listv_threshold", 0, nullptr}, {"smart_listv_value", 0, nullptr},
+        {"smart_listv_worst", 0, nullptr}, {"smart_listv_rawvalue", 0, nullptr}};
     fill_list_columns(kColumns, 8, dialog, LOGDETAIL_SMART_ID, "disk_smartinfo");
   }
   create_bottom_button(dialog, kLogdetailSection, "preinfo", LOGDETAIL_PREV_ID, 0x4C008000, 0);
@@ -164,26 +171,19 @@ void step(HWND dialog, int id) {
 
 LRESULT logdetail_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_logdetail(dialog);
-      return 0;
+    case MSG_DIALOG_START: start_logdetail(dialog); return 0;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == kOkId) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
       step(dialog, id);
       return 0;
     }
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
+    case MSG_CLOSE_REQUEST: EndDialog(dialog, 0); return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -266,10 +266,8 @@ const char* log_number_row(const log_record& e, char* value, size_t size) {
     return key;
   };
   switch (e.major_type) {
-    case LOG_MAJOR_ALARM:
-      return e.minor_type == 1 ? input() : (e.minor_type == 2 ? output() : channel());
-    case LOG_MAJOR_EXCEPTION:
-      return one_of(e.minor_type, {35, 36}) ? disk() : channel();
+    case LOG_MAJOR_ALARM: return e.minor_type == 1 ? input() : (e.minor_type == 2 ? output() : channel());
+    case LOG_MAJOR_EXCEPTION: return one_of(e.minor_type, {35, 36}) ? disk() : channel();
     case LOG_MAJOR_OPERATION:
       if (one_of(e.minor_type, {92, 106, 107, 108, 130, 142, 143, 144, 150, 151, 152, 154, 155, 156})) return disk();
       if (one_of(e.minor_type, {116, 117})) return by_channel("transchan", "trans_type1", "trans_type2");
@@ -278,10 +276,8 @@ const char* log_number_row(const log_record& e, char* value, size_t size) {
       if (one_of(e.info_type, {100, 151, 0x20000025, 0x20000026})) return input();
       if (one_of(e.info_type, {101, 0x20000027, 0x20000028})) return output();
       return channel();
-    case LOG_MAJOR_INFORMATION:
-      return one_of(e.minor_type, {161, 162, 168, 182}) ? disk() : channel();
-    default:
-      return channel();
+    case LOG_MAJOR_INFORMATION: return one_of(e.minor_type, {161, 162, 168, 182}) ? disk() : channel();
+    default: return channel();
   }
 }
 

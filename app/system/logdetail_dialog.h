@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "lumgui.h"
 #include "core/disk_list.h"
+#include "lumgui.h"
 #include "system/log_types.h"
 
 constexpr int LOGDETAIL_TIME_ID = 20848;

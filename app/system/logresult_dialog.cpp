@@ -7,23 +7,23 @@
 #include <vector>
 
 #include "core/device.h"
+#include "core/dialog_backgrounds.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/rights.h"
-#include "lumgui/listview.h"
-#include "core/dialog_backgrounds.h"
-#include "core/playback_state.h"
-#include "playback/log_playback.h"
-#include "core/result_pager.h"
-#include "core/search_state.h"
 #include "core/page_procs.h"
-#include "system/logdetail_dialog.h"
+#include "core/page_visits.h"
+#include "core/playback_state.h"
+#include "core/result_pager.h"
+#include "core/rights.h"
+#include "core/search_state.h"
+#include "lumgui/listview.h"
+#include "playback/log_playback.h"
 #include "system/control_styles.h"
+#include "system/logdetail_dialog.h"
 
 int32_t log_result_count = 0;
 
@@ -201,8 +201,7 @@ void export_results(HWND dialog) {
 
 void logresult_command(HWND dialog, int id, int code) {
   if (id == PAGER_GO_ID) {
-    goto_result_page(static_cast<WPARAM>(id) | static_cast<WPARAM>(code) << 16, kSlot, dialog, main_output, 0,
-                     refill);
+    goto_result_page(static_cast<WPARAM>(id) | static_cast<WPARAM>(code) << 16, kSlot, dialog, main_output, 0, refill);
     return;
   }
   if (id >= PAGER_FIRST_ID && id <= PAGER_LAST_ID) {
@@ -242,32 +241,23 @@ void erase_logresult(HWND dialog, HDC given, const Rect* update) {
   SetBrushColor(dc, SystemInfo.background_pixel);
   FillBox(dc, 0, 0, w, h - DIALOG_BAND_HEIGHT);
   if (const ControlLayout* list = layout_item(kLogresultSection, "loglist"))
-    FillBoxWithBitampCombineEx(dc, list->x, list->y + list->h, list->w, 0, result_pager_bitmap("page_bkg"), TRUE,
-                               TRUE, FALSE, FALSE);
+    FillBoxWithBitampCombineEx(dc, list->x, list->y + list->h, list->w, 0, result_pager_bitmap("page_bkg"), TRUE, TRUE,
+                               FALSE, FALSE);
 }
 
 LRESULT logresult_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_logresult(dialog);
-      return 0;
+    case MSG_DIALOG_START: start_logresult(dialog); return 0;
     case MSG_ITEM_COMMAND:
       logresult_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       return 0;
-    case MSG_KEY_PRESSED:
-      logresult_key(dialog, static_cast<int>(wParam));
-      break;
-    case MSG_CLOSE_REQUEST:
-      EndDialog(dialog, 0);
-      return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
+    case MSG_KEY_PRESSED: logresult_key(dialog, static_cast<int>(wParam)); break;
+    case MSG_CLOSE_REQUEST: EndDialog(dialog, 0); return 0;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_logresult(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

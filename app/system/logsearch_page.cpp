@@ -4,21 +4,21 @@
 
 #include "core/caption_format.h"
 #include "core/device.h"
+#include "core/device_options.h"
+#include "core/disk_list.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/submenus.h"
 #include "lumgui/listview.h"
 #include "playback/log_playback.h"
-#include "core/disk_list.h"
-#include "core/page_open.h"
-#include "core/page_procs.h"
-#include "core/device_options.h"
+#include "system/control_styles.h"
 #include "system/log_types.h"
 #include "system/logresult_dialog.h"
-#include "system/control_styles.h"
 
 log_search_condition log_condition{};
 
@@ -65,20 +65,17 @@ bool operation_listed(int code) {
 
 bool minor_listed(int major, int code) {
   switch (major) {
-    case LOG_MAJOR_ALARM:
-      return code != 24 && code != 25;
+    case LOG_MAJOR_ALARM: return code != 24 && code != 25;
     case LOG_MAJOR_EXCEPTION:
       if (code == 42) return device_caps.analog_channels > 0;
       if (code == 46) return cvbs_output_count() > 0 && device_caps.analog_channels > 0;
       return true;
-    case LOG_MAJOR_OPERATION:
-      return operation_listed(code);
+    case LOG_MAJOR_OPERATION: return operation_listed(code);
     case LOG_MAJOR_INFORMATION:
       if (code == 179 || code == 180) return has_feature(FEATURE_PICTURES);
       if (code == 182) return has_feature(kFeatureNoDiskInit);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -11,11 +11,11 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
-#include "system/system_pages.h"
+#include "core/page_open.h"
 #include "system/control_styles.h"
 #include "system/page_helpers.h"
+#include "system/system_pages.h"
 
 rs232_settings_record rs232_settings{};
 uint8_t rs232_previous_usage = 0;
@@ -36,8 +36,8 @@ struct Row {
   const char* key;
   int id;
 };
-const Row kRows[] = {{"speed", RS232SET_SPEED},     {"data", RS232SET_DATA},       {"stop", RS232SET_STOP},
-                     {"check", RS232SET_CHECK},     {"control", RS232SET_CONTROL}, {"used", RS232SET_USED}};
+const Row kRows[] = {{"speed", RS232SET_SPEED}, {"data", RS232SET_DATA},       {"stop", RS232SET_STOP},
+                     {"check", RS232SET_CHECK}, {"control", RS232SET_CONTROL}, {"used", RS232SET_USED}};
 
 uint8_t* settings_bytes() { return reinterpret_cast<uint8_t*>(&rs232_settings); }
 
@@ -138,8 +138,7 @@ void rs232_command(HWND tab, int id, int code) {
   if (id >= RS232SET_SPEED && id <= RS232SET_USED && code == NOTIFY_CB_SEL_CHANGED)
     SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 1, 0);
   if (id == PAGE_ID_APPLY) apply_rs232(tab);
-  if (id == PAGE_ID_CLOSE && systemmenu_window != HWND_INVALID)
-    SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+  if (id == PAGE_ID_CLOSE && systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
 }
 
 void build_rs232_sheet(HWND page) {
@@ -150,12 +149,8 @@ void build_rs232_sheet(HWND page) {
 
 LRESULT rs232set_general_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      create_rs232_general(tab);
-      break;
-    case MSG_ITEM_COMMAND:
-      rs232_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
+    case MSG_PAGE_CREATED: create_rs232_general(tab); break;
+    case MSG_ITEM_COMMAND: rs232_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16)); break;
     case MSG_ERASE_BACKGROUND:
       erase_tab_background(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;

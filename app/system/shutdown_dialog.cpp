@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/page_framework.h"
 #include "core/layout_text.h"
 #include "core/outputs.h"
+#include "core/page_framework.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "core/resolution_dialog.h"
-#include "core/page_procs.h"
 
 namespace {
 
@@ -62,9 +62,7 @@ void start_shutdown(HWND dialog) {
 LRESULT shutdown_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
-    case MSG_DIALOG_START:
-      start_shutdown(dialog);
-      break;
+    case MSG_DIALOG_START: start_shutdown(dialog); break;
     case MSG_ITEM_COMMAND:
       if ((wParam & 0xFFFF) == kCancelId) {
         SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
@@ -74,8 +72,7 @@ LRESULT shutdown_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_ERASE_BACKGROUND:
       erase_shutdownhint_background(reinterpret_cast<const Rect*>(lParam), dialog, static_cast<HDC>(wParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

@@ -6,17 +6,17 @@
 
 #include <cstring>
 
+#include "core/address_check.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/address_check.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
-#include "system/system_pages.h"
+#include "core/page_open.h"
 #include "system/control_styles.h"
 #include "system/page_helpers.h"
+#include "system/system_pages.h"
 
 int32_t spare_enabled = 0;
 
@@ -35,8 +35,8 @@ void plain(HWND tab, const char* key, const char* cls, DWORD style, int id) {
 
 void spare_labelled(HWND tab, const char* key, const char* cls, DWORD style, int id) {
   if (const ControlLayout* item = layout_item(kSpareSection, key))
-    create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
-                            item->h, tab, 0);
+    create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y, item->h,
+                            tab, 0);
 }
 
 void create_spare_controls(HWND tab) {
@@ -163,15 +163,12 @@ void spare_command(HWND tab, int id, int code) {
     case SPARESET_PASSWORD:
       if (code == NOTIFY_EDIT_CHANGED_SLE) set_apply_enabled(tab, true);
       break;
-    case PAGE_ID_APPLY:
-      on_spare_apply(tab);
-      break;
+    case PAGE_ID_APPLY: on_spare_apply(tab); break;
     case PAGE_ID_CLOSE:
       stop_status_timer(tab);
       if (systemmenu_window != HWND_INVALID) SendMessage(systemmenu_window, MSG_CLOSE_REQUEST, 0, 0);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -199,15 +196,9 @@ int check_spare_address(const char* text) {
 
 LRESULT clientspareset_base_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      create_base(tab);
-      break;
-    case MSG_ITEM_COMMAND:
-      spare_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
-      break;
-    case MSG_TIMER_FIRED:
-      write_status(tab);
-      return 0;
+    case MSG_PAGE_CREATED: create_base(tab); break;
+    case MSG_ITEM_COMMAND: spare_command(tab, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16)); break;
+    case MSG_TIMER_FIRED: write_status(tab); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_base(tab, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;

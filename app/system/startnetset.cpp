@@ -3,12 +3,12 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "network/nic_fields.h"
 #include "core/page_open.h"
+#include "network/nic_fields.h"
+#include "system/control_styles.h"
 #include "system/startup_wizard.h"
 #include "system/wizard_last_steps.h"
 #include "system/wizard_steps.h"
-#include "system/control_styles.h"
 
 int32_t startnetset_changed = 0;
 
@@ -229,14 +229,9 @@ void step_command(HWND step, int id, int code) {
 
 LRESULT startnetset_proc(HWND step, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_startnetset(step);
-      break;
-    case MSG_ITEM_COMMAND:
-      step_command(step, command_id(wParam), command_code(wParam));
-      break;
-    default:
-      return wizard_default(step, message, wParam, lParam);
+    case MSG_DIALOG_START: start_startnetset(step); break;
+    case MSG_ITEM_COMMAND: step_command(step, command_id(wParam), command_code(wParam)); break;
+    default: return wizard_default(step, message, wParam, lParam);
   }
   return DefaultWindowProc(step, message, wParam, lParam);
 }

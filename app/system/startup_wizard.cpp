@@ -7,13 +7,13 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "core/page_open.h"
-#include "system/displayset.h"
-#include "core/page_handlers.h"
-#include "system/wizard_steps.h"
 #include "system/control_styles.h"
+#include "system/displayset.h"
+#include "system/wizard_steps.h"
 
 int32_t startup_prompt_shown = 0;
 
@@ -24,14 +24,14 @@ constexpr int kGuideCheckId = 0x4010;
 
 void create_button(HWND dialog, const char* section, const char* key, int id) {
   if (const ControlLayout* item = layout_item(section, key))
-    CreateWindowEx("button", item->caption ? item->caption : "", kPushButton, 0, id, item->x, item->y, item->w,
-                   item->h, dialog, 0);
+    CreateWindowEx("button", item->caption ? item->caption : "", kPushButton, 0, id, item->x, item->y, item->w, item->h,
+                   dialog, 0);
 }
 
 void create_langsel_controls(HWND dialog) {
   if (const ControlLayout* item = layout_item("langsel", "language"))
-    create_labelled_control(item->w, 0, "combobox", item->caption ? item->caption : "", kLanguageList,
-                            kLanguageListId, item->x, item->y, item->h, dialog, 0);
+    create_labelled_control(item->w, 0, "combobox", item->caption ? item->caption : "", kLanguageList, kLanguageListId,
+                            item->x, item->y, item->h, dialog, 0);
   create_button(dialog, "langsel", "guide_nextstep", WIZARD_NEXT_ID);
   create_button(dialog, "langsel", "guide_cancel", DLG_ID_CANCEL);
 }
@@ -71,9 +71,7 @@ void apply_langsel(HWND dialog) {
 
 LRESULT langsel_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_langsel(dialog);
-      break;
+    case MSG_DIALOG_START: start_langsel(dialog); break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == WIZARD_NEXT_ID) apply_langsel(dialog);
@@ -84,8 +82,7 @@ LRESULT langsel_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       EndDialog(dialog, 0);
       if (language_switch_pending) finish_language_switch();
       return 0;
-    default:
-      return wizard_default(dialog, message, wParam, lParam);
+    default: return wizard_default(dialog, message, wParam, lParam);
   }
   return DefaultWindowProc(dialog, message, wParam, lParam);
 }
@@ -94,8 +91,8 @@ void start_startguide(HWND dialog) {
   get_output_session(main_output);
   startup_prompt_shown = 1;
   if (const ControlLayout* item = layout_item("startguide", "guide_static"))
-    CreateWindowEx("button", item->caption ? item->caption : "", 0x49000003, 0x90011, kGuideCheckId, item->x,
-                   item->y, item->w, item->h, dialog, 0);
+    CreateWindowEx("button", item->caption ? item->caption : "", 0x49000003, 0x90011, kGuideCheckId, item->x, item->y,
+                   item->w, item->h, dialog, 0);
   create_button(dialog, "startguide", "guide_nextstep", WIZARD_NEXT_ID);
   create_button(dialog, "startguide", "guide_cancel", DLG_ID_CANCEL);
   SendDlgItemMessage(dialog, kGuideCheckId, MSG_BTN_SET_CHECK, 1, 0);
@@ -104,17 +101,14 @@ void start_startguide(HWND dialog) {
 
 LRESULT startguide_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_startguide(dialog);
-      break;
+    case MSG_DIALOG_START: start_startguide(dialog); break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == WIZARD_NEXT_ID) open_startpasswd(main_output, dialog);
       if (id == DLG_ID_CANCEL && ask_leave_wizard(dialog)) end_startup_wizard();
       break;
     }
-    default:
-      return wizard_default(dialog, message, wParam, lParam);
+    default: return wizard_default(dialog, message, wParam, lParam);
   }
   return DefaultWindowProc(dialog, message, wParam, lParam);
 }
@@ -128,13 +122,11 @@ bool wizard_common_message(HWND step, int message, WPARAM wParam, LPARAM lParam,
   }
   *result = 0;
   switch (message) {
-    case MSG_FRAME_LEFT_DOUBLE_CLICK:
-      return true;
+    case MSG_FRAME_LEFT_DOUBLE_CLICK: return true;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(step, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -20,11 +20,11 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
 #include "core/rights.h"
 #include "lumgui/scrollwnd.h"
-#include "system/displayset.h"
-#include "core/page_handlers.h"
 #include "system/control_styles.h"
+#include "system/displayset.h"
 #include "system/page_helpers.h"
 
 std::vector<std::string> string_check_windows;
@@ -60,11 +60,16 @@ const char* language_name(int code) {
     int code;
     const char* name;
   };
-  static constexpr Name kNames[] = {
-      {1, "English"},    {2, "Simplified_Chinese"}, {4, "Japanese"}, {10, "Thai"},     {20, "Russian"},
-      {21, "Bulgarian"}, {25, "Hungarian"},         {28, "Turkish"}, {31, "Hebrew"},   {32, "Greek"},
-      {33, "German"},    {34, "Italian"},           {39, "Czech"},   {41, "French"},   {42, "Polish"},
-      {50, "Romanian"},  {52, "Dutch"},             {53, "Portuguese"}, {54, "Spanish"}, {59, "Slovak"}};
+  static constexpr Name kNames[] = {{1, "English"},    {2, "Simplified_Chinese"},
+                                    {4, "Japanese"},   {10, "Thai"},
+                                    {20, "Russian"},   {21, "Bulgarian"},
+                                    {25, "Hungarian"}, {28, "Turkish"},
+                                    {31, "Hebrew"},    {32, "Greek"},
+                                    {33, "German"},    {34, "Italian"},
+                                    {39, "Czech"},     {41, "French"},
+                                    {42, "Polish"},    {50, "Romanian"},
+                                    {52, "Dutch"},     {53, "Portuguese"},
+                                    {54, "Spanish"},   {59, "Slovak"}};
   for (const Name& n : kNames)
     if (n.code == code) return n.name;
   return code >= 1 && code <= 254 ? "ENGLISH" : "";
@@ -110,8 +115,8 @@ bool read_window_names() {
   const int count = SystemInfo.win_number;
   if (count <= 0) return false;
   std::vector<char*> names(static_cast<size_t>(count), nullptr);
-  const int read = hSysEtc ? ReadWindowSectionNamesFromEtc(count, names.data())
-                           : ReadWindowSectionNames(count, names.data());
+  const int read =
+      hSysEtc ? ReadWindowSectionNamesFromEtc(count, names.data()) : ReadWindowSectionNames(count, names.data());
   for (char* name : names) {
     if (read == 0) string_check_windows.emplace_back(name ? name : "");
     std::free(name);
@@ -269,7 +274,7 @@ class Descriptor {
 // one else; on the way, root's sticky folders such as /tmp pass too, since
 // no one can replace an entry of ours there. The shot folder is the user's.
 bool folder_trusted(int fd, bool shot_folder) {
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   const bool mine = st.st_uid == geteuid();
   if (!mine && (shot_folder || st.st_uid != 0)) return false;
@@ -309,7 +314,8 @@ bool save_screen(Bitmap* screen, int folder, const std::string& name) {
   const int fd = openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const std::string temp_path = "/proc/self/fd/" + std::to_string(folder) + "/" + temp;
-  struct stat opened{}, named{};
+  struct stat opened {
+  }, named{};
   bool ok = SaveBitmapToFile(HDC{}, screen, temp_path.c_str()) == 0 && fstat(fd, &opened) == 0 &&
             fstatat(folder, temp.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_ino == named.st_ino &&
             fsync(fd) == 0;
@@ -336,11 +342,12 @@ bool shoot_screen(int folder, const std::string& name) {
 
 void take_shot(HWND dialog) {
   ++string_check_shot;
-  const std::string name = string_check_shot_name(app_device_info.language,
-                                                  string_check_window >= 0 && string_check_window < window_count()
-                                                      ? string_check_windows[static_cast<size_t>(string_check_window)].c_str()
-                                                      : "",
-                                                  string_check_shot);
+  const std::string name =
+      string_check_shot_name(app_device_info.language,
+                             string_check_window >= 0 && string_check_window < window_count()
+                                 ? string_check_windows[static_cast<size_t>(string_check_window)].c_str()
+                                 : "",
+                             string_check_shot);
   if (device_caps.pixel_mode >= kPlainPixelModes) return;
   const Descriptor folder = open_shot_folder(string_check_shot_folder());
   if (!folder || !shoot_screen(folder.get(), name)) show_hint_box("commons", "shotfailed", dialog, BOX_INFORMATION);
@@ -364,12 +371,12 @@ void create_string_check_controls(HWND dialog) {
   make(dialog, "button", "Cancel", kPushButton, STRING_CHECK_CANCEL_ID, 660, bottom, 120, 30);
   make(dialog, "static", "Time Interval", kStaticStyle, STRING_CHECK_INTERVAL_ID + LABEL_ID_OFFSET, 8, 10, L, 30);
   make(dialog, "combobox", "", kDropList, STRING_CHECK_INTERVAL_ID, 8 + L, 10, kRowWidth - L, 30);
-  create_labelled_control(kRowWidth, 0, "button", "Check all string", kCheckBox, STRING_CHECK_ALL_ID, 8, 40, 30,
-                          dialog, 0);
+  create_labelled_control(kRowWidth, 0, "button", "Check all string", kCheckBox, STRING_CHECK_ALL_ID, 8, 40, 30, dialog,
+                          0);
   create_labelled_control(kRowWidth, 0, "combobox", "Language", kLanguageList, STRING_CHECK_LANGUAGE_ID, 8, 70, 30,
                           dialog, 0);
-  create_labelled_control(kRowWidth, 0, "combobox", "Windows", kDropList & ~kHidden, STRING_CHECK_WINDOWS_ID, 8,
-                          100, 30, dialog, 0);
+  create_labelled_control(kRowWidth, 0, "combobox", "Windows", kDropList & ~kHidden, STRING_CHECK_WINDOWS_ID, 8, 100,
+                          30, dialog, 0);
   const int auto_y = aux ? 106 : 100;
   make(dialog, "static", "Auto Check", kStaticStyle, STRING_CHECK_AUTO_ID + LABEL_ID_OFFSET, 8, auto_y, L, 30);
   make(dialog, "button", "", kCheckBox, STRING_CHECK_AUTO_ID, 8 + L, auto_y, kRowWidth - L, 30);
@@ -424,7 +431,8 @@ void start_string_check(HWND dialog) {
 }
 
 void set_lists_enabled(HWND dialog, bool on) {
-  for (const int id : {STRING_CHECK_INTERVAL_ID, STRING_CHECK_LANGUAGE_ID, STRING_CHECK_WINDOWS_ID, STRING_CHECK_AUTO_ID})
+  for (const int id :
+       {STRING_CHECK_INTERVAL_ID, STRING_CHECK_LANGUAGE_ID, STRING_CHECK_WINDOWS_ID, STRING_CHECK_AUTO_ID})
     enable_item(dialog, id, on);
 }
 
@@ -505,34 +513,22 @@ void close_string_check(HWND dialog) {
 
 LRESULT string_check_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_string_check(dialog);
-      break;
+    case MSG_DIALOG_START: start_string_check(dialog); break;
     case MSG_ITEM_COMMAND:
       string_check_command(dialog, static_cast<int>(wParam & 0xFFFF), static_cast<int>(wParam >> 16));
       return 0;
     case MSG_TIMER_FIRED:
       if (static_cast<int>(wParam) == TIMER_STRING_CHECK) automatic_step(dialog);
       return 0;
-    case MSG_RIGHT_BUTTON_PRESSED:
-      take_shot(dialog);
-      return 0;
-    case MSG_RIGHT_BUTTON_RELEASED:
-      return 0;  // the right click is the screenshot's, not the page's Escape
-    case MSG_CLOSE_REQUEST:
-      close_string_check(dialog);
-      return 0;
+    case MSG_RIGHT_BUTTON_PRESSED: take_shot(dialog); return 0;
+    case MSG_RIGHT_BUTTON_RELEASED: return 0;  // the right click is the screenshot's, not the page's Escape
+    case MSG_CLOSE_REQUEST: close_string_check(dialog); return 0;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_DRAW_CLIENT:
-      EndPaint(dialog, BeginPaint(dialog));
-      break;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -581,8 +577,8 @@ std::string string_check_shot_folder() {
 std::string string_check_shot_name(int language, const char* window, int shot) {
   std::string safe;
   for (const char* c = window; c && *c && safe.size() < 128; ++c) {
-    const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
-                       *c == '_' || *c == '-';
+    const bool plain =
+        (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '_' || *c == '-';
     safe.push_back(plain ? *c : '_');
   }
   char name[256];

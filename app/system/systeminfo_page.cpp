@@ -10,19 +10,19 @@
 #include "core/app_messages.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
+#include "core/disk_list.h"
+#include "core/disk_rows.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
 #include "core/submenus.h"
 #include "lumgui/listview.h"
-#include "core/disk_rows.h"
-#include "core/disk_list.h"
-#include "core/page_open.h"
-#include "core/page_procs.h"
 #include "record/encode_columns.h"
 #include "record/encode_store.h"
 #include "system/control_styles.h"
@@ -39,9 +39,9 @@ constexpr int kDarkGrey = 7;
 
 const value_key_item kStreamTypes[] = {{"videostream", 1}, {"comstream", 3}};
 const value_key_item kRecordTypes[] = {
-    {"recordtype_time", 0},         {"recordtype_motion", 1},  {"recordtype_alarm", 2},
-    {"recordtype_motionalarm", 3},  {"recordtype_motion_alarm", 4}, {"recordtype_command", 5},
-    {"recordtype_manual", 6},       {"recordtype_vcadetection", 9}, {"recordall", 255}};
+    {"recordtype_time", 0},        {"recordtype_motion", 1},       {"recordtype_alarm", 2},
+    {"recordtype_motionalarm", 3}, {"recordtype_motion_alarm", 4}, {"recordtype_command", 5},
+    {"recordtype_manual", 6},      {"recordtype_vcadetection", 9}, {"recordall", 255}};
 const value_key_item kCompression[] = {{"rec_compress_time", 0}, {"rec_compress_event", 2}, {"rec_compress_sub", 3}};
 const value_key_item kRedundancy[] = {{"no", 0}, {"yes", 1}};
 const value_key_item kAlarmInputTypes[] = {{"normallyopen", 0}, {"normallyclose", 1}};
@@ -91,8 +91,8 @@ void create_close_button(HWND tab, const char* key) {
 HWND create_list_view(HWND tab, const char* key, int id) {
   const ControlLayout* item = layout_item(kSysteminfoSection, key);
   if (!item) return HWND_INVALID;
-  const HWND list = CreateWindowEx("ListView", "List View", kTreeListStyle, 0x500000, id, item->x, item->y, item->w,
-                                   item->h, tab, 0);
+  const HWND list =
+      CreateWindowEx("ListView", "List View", kTreeListStyle, 0x500000, id, item->x, item->y, item->w, item->h, tab, 0);
   if (list != HWND_INVALID) SetNotificationCallback(list, ignore_notification);
   return list;
 }
@@ -198,8 +198,8 @@ CellTexts channel_cell_texts() {
   }
   cells[2] = {caption_of("chanstatus_enable"), caption_of("chanstatus_disable")};
   for (int column = 3; column < 6; ++column)
-    cells[column] = {caption_of("chanstatus_nonsupport"), caption_of("chanstatus_off"),
-                     caption_of("chanstatus_happen"), caption_of("chanstatus_on")};
+    cells[column] = {caption_of("chanstatus_nonsupport"), caption_of("chanstatus_off"), caption_of("chanstatus_happen"),
+                     caption_of("chanstatus_on")};
   cells[6] = {caption_of("chanstatus_off"), caption_of("chanstatus_happen"), caption_of("chanstatus_on")};
   return cells;
 }
@@ -220,10 +220,9 @@ void fill_chanstatus_list(HWND tab) {
 }
 
 void chanstatus_created(HWND tab) {
-  static const list_column_def kAnalog[] = {{"channelno", 0, nullptr}, {"channelname", 0, nullptr},
-                                            {"status", 0, nullptr},    {"motion", 0, nullptr},
-                                            {"tampering", 0, nullptr}, {"videoloss", 0, nullptr},
-                                            {"videoexception", 0, nullptr}};
+  static const list_column_def kAnalog[] = {
+      {"channelno", 0, nullptr}, {"channelname", 0, nullptr}, {"status", 0, nullptr},        {"motion", 0, nullptr},
+      {"tampering", 0, nullptr}, {"videoloss", 0, nullptr},   {"videoexception", 0, nullptr}};
   static const list_column_def kNoAnalog[] = {{"channelno", 0, nullptr},          {"channelname", 0, nullptr},
                                               {"status_no_vdexp", 0, nullptr},    {"motion", 0, nullptr},
                                               {"tampering_no_vdexp", 0, nullptr}, {"videoloss", 0, nullptr}};
@@ -302,8 +301,8 @@ void fill_recordstatus_list(HWND tab, bool refresh) {
   if (!refresh) SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
   for (int n = 1; n <= device_caps.analog_channels; ++n) {
-    const LRESULT row = refresh ? SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(n - 1), 0)
-                                : add_row(list, n - 1);
+    const LRESULT row =
+        refresh ? SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(n - 1), 0) : add_row(list, n - 1);
     if (row == 0 || row == -1) continue;
     const RecordRow texts = record_row(n);
     for (int column = 0; column < kRecordColumns; ++column)
@@ -314,8 +313,8 @@ void fill_recordstatus_list(HWND tab, bool refresh) {
 
 void recordstatus_created(HWND tab) {
   static const list_column_def kColumns[] = {
-      {"channelno", 0, nullptr},  {"recordstatus", 0, nullptr}, {"streamtype", 0, nullptr},
-      {"framerate", 0, nullptr},  {"bitrate", 0, nullptr},      {"resolution", 0, nullptr},
+      {"channelno", 0, nullptr},  {"recordstatus", 0, nullptr},  {"streamtype", 0, nullptr},
+      {"framerate", 0, nullptr},  {"bitrate", 0, nullptr},       {"resolution", 0, nullptr},
       {"recordtype", 0, nullptr}, {"compressparam", 0, nullptr}, {"redundancy", 0, nullptr}};
   create_fitted_list(tab, "recordlist", SYSINFO_RECORDLIST_ID, kColumns, record_cell_texts(),
                      device_caps.analog_channels);
@@ -484,10 +483,9 @@ void hddstatus_created(HWND tab) {
   create_labelled_row(tab, kSysteminfoSection, "hddfree", "static", kValueStyle, SYSINFO_HDDFREE_ID, 0x500000,
                       0x500000);
   create_close_button(tab, "hdd_close");
-  static const list_column_def kColumns[] = {{"listv_no", 0, nullptr},   {"listv_status", 0, nullptr},
-                                             {"listv_size", 0, nullptr}, {"listv_free", 0, nullptr},
-                                             {"listv_attr", 0, nullptr}, {"listv_type", 0, nullptr},
-                                             {"listv_group", 0, nullptr}};
+  static const list_column_def kColumns[] = {
+      {"listv_no", 0, nullptr},   {"listv_status", 0, nullptr}, {"listv_size", 0, nullptr}, {"listv_free", 0, nullptr},
+      {"listv_attr", 0, nullptr}, {"listv_type", 0, nullptr},   {"listv_group", 0, nullptr}};
   create_fitted_list(tab, "hddlist", SYSINFO_HDDLIST_ID, kColumns, hdd_cell_texts(), read_disks().count);
   create_labelled_row(tab, kSysteminfoSection, "hddtotal", "static", kValueStyle, SYSINFO_HDDTOTAL_ID, 0x500000,
                       0x500000);

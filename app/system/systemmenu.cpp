@@ -3,18 +3,18 @@
 
 #include <string>
 
+#include "core/device_options.h"
 #include "core/layout_text.h"
 #include "core/menu_layout.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/page_framework.h"
-#include "core/rights.h"
-#include "core/device_options.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/rights.h"
 #include "network/network_pages.h"
-#include "system/system_pages.h"
 #include "system/control_styles.h"
+#include "system/system_pages.h"
 
 int systemmenu_current_item = 0;
 Bitmap systemmenu_pictures[SYSTEMMENU_PICTURE_COUNT] = {};
@@ -80,19 +80,18 @@ void create_buttons(HWND menu) {
     }
     if (!item) continue;
     Bitmap* normal = &systemmenu_pictures[2 + i];
-    const HWND button = CreateWindowEx("button", item->caption ? item->caption : "", kItemStyle, kScaleX,
-                                       SYSTEMMENU_FIRST_ITEM_ID + i, item->x, item->y - shift, item->w, item->h,
-                                       menu, reinterpret_cast<LPARAM>(normal));
+    const HWND button =
+        CreateWindowEx("button", item->caption ? item->caption : "", kItemStyle, kScaleX, SYSTEMMENU_FIRST_ITEM_ID + i,
+                       item->x, item->y - shift, item->w, item->h, menu, reinterpret_cast<LPARAM>(normal));
     SetWindowSkinBitmaps(button, normal, nullptr, 1);
     SetWindowSkinBitmaps(button, &systemmenu_pictures[2 + SYSTEMMENU_ITEM_COUNT + i], nullptr, 2);
   }
   if (const ControlLayout* exit = layout_item(kSystemmenuSection, "exit")) {
     Rect client{};
     GetClientRect(menu, &client);
-    const HWND button =
-        CreateWindowEx("button", exit->caption ? exit->caption : "", kExitStyle, kScaleX, SYSTEMMENU_EXIT_ID,
-                       exit->x, client.bottom - kExitFromBottom, exit->w, exit->h, menu,
-                       reinterpret_cast<LPARAM>(&systemmenu_pictures[0]));
+    const HWND button = CreateWindowEx("button", exit->caption ? exit->caption : "", kExitStyle, kScaleX,
+                                       SYSTEMMENU_EXIT_ID, exit->x, client.bottom - kExitFromBottom, exit->w, exit->h,
+                                       menu, reinterpret_cast<LPARAM>(&systemmenu_pictures[0]));
     SetWindowSkinBitmaps(button, &systemmenu_pictures[0], nullptr, 1);
     SetWindowSkinBitmaps(button, &systemmenu_pictures[1], nullptr, 2);
   }
@@ -138,9 +137,7 @@ void item_command(HWND menu, int id) {
 
 LRESULT systemmenu_proc(HWND menu, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_menu(menu);
-      break;
+    case MSG_DIALOG_START: start_menu(menu); break;
     case MSG_APP_OPEN_ITEM:
       if (may_set_parameters())
         open_displayset(menu);

@@ -2,28 +2,28 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
-#include <cstring>
 #include <string_view>
 
 #include "core/app_messages.h"
+#include "core/dialog_backgrounds.h"
+#include "core/disk_format.h"
+#include "core/disk_list.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/rights.h"
 #include "core/submenus.h"
 #include "lumgui/listview.h"
-#include "core/dialog_backgrounds.h"
-#include "core/disk_format.h"
-#include "core/disk_list.h"
-#include "core/page_procs.h"
-#include "system/device_file_rows.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
 #include "system/control_styles.h"
+#include "system/device_file_rows.h"
 #include "system/page_helpers.h"
 
 int32_t upgrade_in_progress = 0;
@@ -42,9 +42,9 @@ constexpr int kNoDevice = 1;
 constexpr int kNoServer = 14;
 
 const value_key_item kUpgradeResults[] = {
-    {"success_update", 0},   {"error_nodevice", 1}, {"error_nofile", 2},     {"error_dataerror", 3},
-    {"error_processing", 4}, {"error_nomemory", 5}, {"error_disconnect", 6}, {"error_language", 7},
-    {"error_devclass", 8},   {"error_oemcode", 9},  {"error_version", 10},   {"error_flash", 11},
+    {"success_update", 0},   {"error_nodevice", 1}, {"error_nofile", 2},          {"error_dataerror", 3},
+    {"error_processing", 4}, {"error_nomemory", 5}, {"error_disconnect", 6},      {"error_language", 7},
+    {"error_devclass", 8},   {"error_oemcode", 9},  {"error_version", 10},        {"error_flash", 11},
     {"error_ram", 12},       {"error_dsp_ram", 13}, {"error_noserver", kNoServer}};
 
 // What this device answers an upgrade: it has no removable storage and
@@ -58,8 +58,8 @@ void start_upgrading(HWND dialog) {
   suspend_idle(true);
   SetPowerKeyDownFlag(1);
   create_item_control(dialog, kProgress, "updating_static", "static", kStaticStyle, UPGRADING_TEXT_ID);
-  const HWND bar =
-      create_item_control(dialog, kProgress, "updating_progressbar", "progressbar", kProgressStyle, UPGRADING_PROGRESS_ID);
+  const HWND bar = create_item_control(dialog, kProgress, "updating_progressbar", "progressbar", kProgressStyle,
+                                       UPGRADING_PROGRESS_ID);
   if (bar != HWND_INVALID) {
     SendMessage(bar, MSG_PB_SET_RANGE, 0, 100);
     SendMessage(bar, MSG_PB_SET_POS, 0, 0);
@@ -82,12 +82,8 @@ void upgrade_answered(HWND dialog, WPARAM result) {
 
 LRESULT upgrading_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_upgrading(dialog);
-      break;
-    case MSG_APP_DEVICE_NOTIFY:
-      upgrade_answered(dialog, wParam);
-      return 0;
+    case MSG_DIALOG_START: start_upgrading(dialog); break;
+    case MSG_APP_DEVICE_NOTIFY: upgrade_answered(dialog, wParam); return 0;
     case MSG_CLOSE_REQUEST:
       if (upgrade_in_progress) return 0;
       SetPowerKeyDownFlag(0);
@@ -97,13 +93,9 @@ LRESULT upgrading_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background_band(reinterpret_cast<const Rect*>(lParam), dialog, static_cast<HDC>(wParam));
       return 0;
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return 0;
-    case MSG_FRAME_LEFT_DOUBLE_CLICK:
-      return 0;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return 0;
+    case MSG_FRAME_LEFT_DOUBLE_CLICK: return 0;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }
@@ -122,7 +114,9 @@ void confirm_and_upgrade(HWND tab, const char* source) {
   show_hint_box(kUpgradeSection, key, tab, BOX_INFORMATION);
 }
 
-void apply_local_rule(HWND tab) { ShowWindow(GetDlgItem(tab, UPGRADE_LOCAL_ID), backup_is_disc ? SHOW_CMD_HIDE : SHOW_CMD_SHOW); }
+void apply_local_rule(HWND tab) {
+  ShowWindow(GetDlgItem(tab, UPGRADE_LOCAL_ID), backup_is_disc ? SHOW_CMD_HIDE : SHOW_CMD_SHOW);
+}
 
 void local_created(HWND tab) {
   create_bottom_button(tab, kUpgradeSection, "local_upgrade", UPGRADE_LOCAL_ID, kPushButton);

@@ -9,13 +9,13 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/rights.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/rights.h"
+#include "system/control_styles.h"
 #include "system/user_fields.h"
 #include "system/user_table.h"
 #include "system/users.h"
-#include "system/control_styles.h"
 
 int32_t useradd_index = 0;
 int32_t usermodify_index = 0;
@@ -30,7 +30,7 @@ DWORD name_style() { return app_device_info.language == 2 ? 0x48000000 : 0x48000
 
 // A labelled row at the item's y less shift; false when the item is missing.
 bool user_labelled(HWND dialog, const char* section, const char* key, const char* cls, DWORD style, DWORD ex_style,
-              int id, int shift = 0) {
+                   int id, int shift = 0) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return false;
   create_labelled_control(item->w, ex_style, cls, item->caption ? item->caption : "", style, id, item->x,
@@ -44,8 +44,8 @@ void mac_row(HWND dialog, const char* section, int id, int shift) {
   const int label_width = item->w * label_width_tenths / 10;
   CreateWindowEx("static", item->caption ? item->caption : "", 0x48000105, 0x10, id + LABEL_ID_OFFSET, item->x,
                  item->y - shift, label_width, item->h, dialog, 0);
-  CreateWindowEx("ipedit", "", kMacEdit, 0x80000, id, item->x + label_width, item->y - shift,
-                 item->w - label_width, item->h, dialog, 0);
+  CreateWindowEx("ipedit", "", kMacEdit, 0x80000, id, item->x + label_width, item->y - shift, item->w - label_width,
+                 item->h, dialog, 0);
 }
 
 void ok_cancel_buttons(HWND dialog, const char* section) {
@@ -121,9 +121,7 @@ void show_user_error(HWND dialog, const DialogIds& ids, int code) {
       show_hint_box(ids.section, "nameused", dialog, BOX_INFORMATION);
       focus(dialog, ids.name);
       break;
-    case USER_TABLE_FULL:
-      show_hint_box("userset", "user_limit", dialog, BOX_INFORMATION);
-      break;
+    case USER_TABLE_FULL: show_hint_box("userset", "user_limit", dialog, BOX_INFORMATION); break;
     case USER_OLD_PASSWORD_WRONG:
       show_hint_box(ids.section, "oldpasswderror", dialog, BOX_STOP);
       clear_text(dialog, ids.old);
@@ -145,12 +143,8 @@ const DialogIds kModifyIds{"usermodify", USERMODIFY_NAME, USERMODIFY_PASSWORD, U
 bool dialog_common(HWND dialog, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
   switch (message) {
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(dialog);
-      return true;
-    case MSG_CLOSE_REQUEST:
-      close_user_dialog(dialog);
-      return true;
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(dialog); return true;
+    case MSG_CLOSE_REQUEST: close_user_dialog(dialog); return true;
     case MSG_ERASE_BACKGROUND:
       erase_dialog_background(dialog, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return true;
@@ -159,8 +153,7 @@ bool dialog_common(HWND dialog, int message, WPARAM wParam, LPARAM lParam, LRESU
       EndPaint(dialog, dc);
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

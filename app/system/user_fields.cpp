@@ -10,8 +10,7 @@ void read_typed(HWND window, int id, TypedSecret& secret) {
 }
 
 bool user_name_valid(const char* name) {
-  if (app_device_info.language == 2)
-    return !has_invalid_name_char(static_cast<int>(std::strlen(name)), name);
+  if (app_device_info.language == 2) return !has_invalid_name_char(static_cast<int>(std::strlen(name)), name);
   return is_valid_name(name) != 0;
 }
 
@@ -29,7 +28,8 @@ void fill_user_level_combobox(HWND window, int id, const char* section) {
   } levels[] = {{"low", 0}, {"middle", 1}};
   for (const auto& level : levels)
     if (const char* text = layout_caption(section, level.key))
-      SendDlgItemMessage(window, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(level.value), reinterpret_cast<LPARAM>(text));
+      SendDlgItemMessage(window, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(level.value),
+                         reinterpret_cast<LPARAM>(text));
 }
 
 void clear_text(HWND window, int id) { SendDlgItemMessage(window, id, MSG_REPLACE_TEXT, 0, LPARAM("")); }

@@ -8,12 +8,12 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/rights.h"
-#include "core/page_open.h"
 #include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/rights.h"
+#include "system/control_styles.h"
 #include "system/user_table.h"
 #include "system/users.h"
-#include "system/control_styles.h"
 
 int32_t userright_index = 0;
 uint32_t userright_saved_rights = 0;
@@ -38,15 +38,12 @@ const RightBox kLocal[] = {{"locallog", 20528, RIGHT_LOCAL_LOG},
                            {"localcamera", 20530, RIGHT_LOCAL_CAMERA},
                            {"localadvance", 20531, RIGHT_LOCAL_ADVANCE},
                            {"localshutdown", 20532, RIGHT_LOCAL_SHUTDOWN}};
-const RightBox kRemote[] = {{"remotelog", 20544, RIGHT_REMOTE_LOG},
-                            {"remoteparam", 20545, RIGHT_REMOTE_PARAM},
-                            {"remotecamera", 20546, RIGHT_REMOTE_CAMERA},
-                            {"remoters232", 20547, RIGHT_REMOTE_RS232},
-                            {"remoteout", 20548, RIGHT_REMOTE_OUTPUT},
-                            {"remoteaudio", 20549, RIGHT_REMOTE_AUDIO},
-                            {"remotealarm", 20550, RIGHT_REMOTE_ALARM},
-                            {"remoteadvance", 20551, RIGHT_REMOTE_ADVANCE},
-                            {"remoteshutdown", 20552, RIGHT_REMOTE_SHUTDOWN}};
+const RightBox kRemote[] = {
+    {"remotelog", 20544, RIGHT_REMOTE_LOG},          {"remoteparam", 20545, RIGHT_REMOTE_PARAM},
+    {"remotecamera", 20546, RIGHT_REMOTE_CAMERA},    {"remoters232", 20547, RIGHT_REMOTE_RS232},
+    {"remoteout", 20548, RIGHT_REMOTE_OUTPUT},       {"remoteaudio", 20549, RIGHT_REMOTE_AUDIO},
+    {"remotealarm", 20550, RIGHT_REMOTE_ALARM},      {"remoteadvance", 20551, RIGHT_REMOTE_ADVANCE},
+    {"remoteshutdown", 20552, RIGHT_REMOTE_SHUTDOWN}};
 const char* const kCameraKinds[8] = {"remoteprevchannel",    "localrecordchannel", "remoterecordchannel",
                                      "localplaychannel",     "remoteplaychannel",  "localptzctrlchannel",
                                      "remoteptzctrlchannel", "localbackupchannel"};
@@ -66,7 +63,6 @@ UserRecord& entry() { return user_table[userright_index]; }
 
 // The eight masks in kind order.
 uint64_t* masks(UserRecord& user) { return &user.remote_preview_channels; }
-
 
 void close_dialog(HWND tab) { SendMessage(GetParent(GetParent(tab)), MSG_CLOSE_REQUEST, 0, 0); }
 
@@ -112,9 +108,7 @@ void apply_rights(HWND tab, const RightsTab& t) {
 
 LRESULT rights_tab(HWND tab, int message, WPARAM wParam, LPARAM lParam, const RightsTab& t) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      create_rights_tab(tab, t);
-      return 0;
+    case MSG_PAGE_CREATED: create_rights_tab(tab, t); return 0;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       for (int i = 0; i < t.count; ++i)
@@ -174,7 +168,8 @@ void create_camera(HWND tab) {
   SendDlgItemMessage(tab, USERRIGHT_KIND, MSG_CB_RESET_CONTENT, 0, 0);
   for (int kind = 0; kind < 8; ++kind)
     if (const char* text = layout_caption(kUserrightSection, kCameraKinds[kind]))
-      SendDlgItemMessage(tab, USERRIGHT_KIND, MSG_CB_ADD_STRING, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(text));
+      SendDlgItemMessage(tab, USERRIGHT_KIND, MSG_CB_ADD_STRING, static_cast<WPARAM>(kind),
+                         reinterpret_cast<LPARAM>(text));
   SendDlgItemMessage(tab, USERRIGHT_KIND, MSG_CB_SET_CUR_VALUE, 0, 0);
   camera_right_kind = 0;
   channel_grid_set_mask(tab, entry().remote_preview_channels);
@@ -206,9 +201,7 @@ void erase_camera(HWND tab, HDC given, const Rect* update) {
 
 LRESULT camera_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      create_camera(tab);
-      return 0;
+    case MSG_PAGE_CREATED: create_camera(tab); return 0;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       const int code = static_cast<int>(wParam >> 16);
@@ -247,7 +240,6 @@ LRESULT camera_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
 
 // ---- The dialog
 
-
 void start_userright(HWND dialog) {
   userright_index = selected_user_index;
   userright_saved_rights = entry().rights;
@@ -255,8 +247,8 @@ void start_userright(HWND dialog) {
   camera_right_kind = 0;
   const ControlLayout* item = layout_item(kUserrightSection, "tab_userright");
   if (!item) return;
-  const HWND sheet = CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w,
-                                    item->h, dialog, 0);
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", 0x08000002, 0, PAGE_PROPSHEET_ID, item->x, item->y, item->w, item->h, dialog, 0);
   add_layout_tab(sheet, kUserrightSection, "tab_userright_local", local_proc);
   add_layout_tab(sheet, kUserrightSection, "tab_userright_remote", remote_proc);
   add_layout_tab(sheet, kUserrightSection, "tab_userright_camera", camera_proc);
@@ -267,9 +259,7 @@ void start_userright(HWND dialog) {
 LRESULT userright_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   if (auto answer = modal_dialog_basics(dialog, message, wParam, lParam)) return *answer;
   switch (message) {
-    case MSG_DIALOG_START:
-      start_userright(dialog);
-      break;
+    case MSG_DIALOG_START: start_userright(dialog); break;
     case MSG_KEY_PRESSED:
       if (wParam == kKeyLeft && propsheet_prev_tab(dialog, HWND_INVALID, 0) == 0) return 0;
       if (wParam == kKeyRight && propsheet_next_tab(dialog) == 0) return 0;
@@ -289,8 +279,7 @@ LRESULT userright_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       if (owned) ReleaseDC(dc);
       return 0;
     }
-    default:
-      break;
+    default: break;
   }
   return BaseDialogProc(dialog, message, wParam, lParam);
 }

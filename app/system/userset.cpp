@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lumgui/listview.h"
 #include "core/credentials.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
@@ -11,15 +10,16 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
+#include "lumgui/listview.h"
+#include "system/control_styles.h"
 #include "system/system_pages.h"
 #include "system/user_fields.h"
 #include "system/user_table.h"
 #include "system/users.h"
-#include "system/control_styles.h"
 
 namespace {
 
@@ -182,7 +182,6 @@ void by_key(HWND tab, int key) {
   if (key == kRightsKey && entry != 0) edit_rights(tab, entry);
 }
 
-
 void create_manage(HWND tab) {
   load_userset_pictures();
   create_bottom_button(tab, kUsersetSection, "adduser", USERSET_ADD, kPushButton, kScaleX);
@@ -209,9 +208,7 @@ void close_system_menu() {
 
 LRESULT manage_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      create_manage(tab);
-      return 0;
+    case MSG_PAGE_CREATED: create_manage(tab); return 0;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == PAGE_ID_CLOSE) close_system_menu();
@@ -251,8 +248,8 @@ void create_change(HWND tab) {
     const int label_width = item->w * label_width_tenths / 10;
     CreateWindowEx("static", item->caption ? item->caption : "", 0x48000105, r.label_ex, r.id + LABEL_ID_OFFSET,
                    item->x, item->y, label_width, item->h, tab, 0);
-    CreateWindowEx(r.cls, "", r.style, r.value_ex, r.id, item->x + label_width, item->y, item->w - label_width,
-                   item->h, tab, 0);
+    CreateWindowEx(r.cls, "", r.style, r.value_ex, r.id, item->x + label_width, item->y, item->w - label_width, item->h,
+                   tab, 0);
   }
   create_bottom_button(tab, kUsersetSection, "change_save", PAGE_ID_APPLY, 0x4C008000, kScaleX);
   create_bottom_button(tab, kUsersetSection, "change_close", PAGE_ID_CLOSE, kPushButton, kScaleX);
@@ -293,9 +290,7 @@ void show_change_password_error(HWND tab, int code) {
 
 LRESULT change_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_PAGE_CREATED:
-      create_change(tab);
-      return 0;
+    case MSG_PAGE_CREATED: create_change(tab); return 0;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       const int code = static_cast<int>(wParam >> 16);

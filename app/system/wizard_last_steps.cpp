@@ -4,26 +4,26 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/dialog_backgrounds.h"
-#include "core/ip_channels.h"
+#include "core/allday_record.h"
 #include "core/app_messages.h"
+#include "core/dialog_backgrounds.h"
+#include "core/disk_format.h"
+#include "core/disk_list.h"
+#include "core/disk_rows.h"
+#include "core/ip_channels.h"
 #include "core/layout_text.h"
+#include "core/menu_page_slots.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
+#include "core/page_open.h"
+#include "core/page_procs.h"
 #include "core/page_visits.h"
 #include "lumgui/listview.h"
-#include "core/disk_rows.h"
-#include "core/disk_format.h"
-#include "core/disk_list.h"
-#include "core/menu_page_slots.h"
-#include "core/allday_record.h"
-#include "core/page_procs.h"
-#include "core/page_open.h"
-#include "core/page_handlers.h"
-#include "system/startup_wizard.h"
 #include "system/control_styles.h"
 #include "system/page_helpers.h"
+#include "system/startup_wizard.h"
 
 int32_t ipc_found_count = 0;
 Bitmap startrecord_handle_bitmap{};
@@ -39,16 +39,15 @@ constexpr int kNetworkStepVisit = 4, kDiskModeBackVisit = 6, kFormatVisit = 52;
 bool disk_mode_offered() { return (disk_extra_flags() & EXTRA_DISK_MODE) != 0; }
 bool disk_init_offered() { return (disk_feature_flags() & FEATURE_NO_DISK_INIT) == 0; }
 
-
 HWND create_item(HWND step, const char* section, const char* key, const char* cls, DWORD style, int id) {
   const ControlLayout* item = layout_item(section, key);
   if (!item) return HWND_INVALID;
-  return CreateWindowEx(cls, item->caption ? item->caption : "", style, 0, id, item->x, item->y, item->w, item->h,
-                        step, 0);
+  return CreateWindowEx(cls, item->caption ? item->caption : "", style, 0, id, item->x, item->y, item->w, item->h, step,
+                        0);
 }
 
 void step_buttons(HWND step, const char* section, const char* previous, int previous_id, const char* next,
-                    int next_id) {
+                  int next_id) {
   create_bottom_button(step, section, previous, previous_id, kPushButton);
   create_bottom_button(step, section, next, next_id, kPushButton);
   create_bottom_button(step, section, "cancel", DLG_ID_CANCEL, kPushButton);
@@ -117,9 +116,7 @@ void startdiskmode_next(HWND step) {
 
 LRESULT startdiskmode_proc(HWND step, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_startdiskmode(step);
-      break;
+    case MSG_DIALOG_START: start_startdiskmode(step); break;
     case MSG_ITEM_COMMAND:
       switch (command_id(wParam)) {
         case STARTDISKMODE_NEXT: startdiskmode_next(step); break;
@@ -131,8 +128,7 @@ LRESULT startdiskmode_proc(HWND step, int message, WPARAM wParam, LPARAM lParam)
     case MSG_ERASE_BACKGROUND:
       erase_startdiskmode_background(step, static_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    default:
-      return step_default(step, message, wParam, lParam);
+    default: return step_default(step, message, wParam, lParam);
   }
   return DefaultWindowProc(step, message, wParam, lParam);
 }
@@ -178,9 +174,12 @@ void create_startdisk_controls(HWND step) {
     SetNotificationCallback(list, ignore_notification);
   if (disk_init_offered()) create_item(step, "startdisk", "init", "button", kPushButton, STARTDISK_INIT);
   step_buttons(step, "startdisk", "previous", WIZARD_PREVIOUS_ID, "next", WIZARD_NEXT_ID);
-  list_column_def columns[] = {{"listv_no", LVCOL_HEAD_CHECKBOX, nullptr}, {"listv_size", 0, nullptr},
-                               {"listv_status", 0, nullptr},                {"listv_attr", 0, nullptr},
-                               {"listv_type", 0, nullptr},                  {"listv_free", 0, nullptr}};
+  list_column_def columns[] = {{"listv_no", LVCOL_HEAD_CHECKBOX, nullptr},
+                               {"listv_size", 0, nullptr},
+                               {"listv_status", 0, nullptr},
+                               {"listv_attr", 0, nullptr},
+                               {"listv_type", 0, nullptr},
+                               {"listv_free", 0, nullptr}};
   if (!disk_init_offered()) columns[0].style &= ~LVCOL_HEAD_CHECKBOX;
   fill_disk_list_columns(columns, step, STARTDISK_LIST, "startdisk");
 }
@@ -237,8 +236,10 @@ void on_startdisk_notice(HWND step, WPARAM number_minus_one, LPARAM kind) {
   const LRESULT row = SendDlgItemMessage(step, STARTDISK_LIST, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(index), 0);
   if (!row) return;
   // The step shows only the first disk.
-  if (index == 0) refresh_startdisk_row(step, row);
-  else SendDlgItemMessage(step, STARTDISK_LIST, MSG_LV_SET_HEADER_CHECK, 0, 0);
+  if (index == 0)
+    refresh_startdisk_row(step, row);
+  else
+    SendDlgItemMessage(step, STARTDISK_LIST, MSG_LV_SET_HEADER_CHECK, 0, 0);
 }
 
 void startdisk_command(HWND step, int id) {
@@ -259,25 +260,18 @@ void startdisk_command(HWND step, int id) {
 
 LRESULT startdisk_proc(HWND step, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_startdisk(step);
-      break;
-    case MSG_ITEM_COMMAND:
-      startdisk_command(step, command_id(wParam));
-      break;
+    case MSG_DIALOG_START: start_startdisk(step); break;
+    case MSG_ITEM_COMMAND: startdisk_command(step, command_id(wParam)); break;
     case MSG_KEY_PRESSED:
       list_key(step, STARTDISK_LIST, static_cast<int>(wParam));
       return step_default(step, message, wParam, lParam);
-    case MSG_APP_DEVICE_NOTIFY:
-      on_startdisk_notice(step, wParam, lParam);
-      return 0;
+    case MSG_APP_DEVICE_NOTIFY: on_startdisk_notice(step, wParam, lParam); return 0;
     case MSG_CLOSE_REQUEST:
       device_notice_window = HWND_INVALID;
       diskmenu_page = HWND_INVALID;
       EndDialog(step, 0);
       return 0;
-    default:
-      return step_default(step, message, wParam, lParam);
+    default: return step_default(step, message, wParam, lParam);
   }
   return DefaultWindowProc(step, message, wParam, lParam);
 }
@@ -306,11 +300,16 @@ void create_startcamera_controls(HWND step) {
   create_item(step, "startcamera", "add", "button", kPushButton | STYLE_DISABLED, STARTCAMERA_ADD);
   create_item(step, "startcamera", "search", "button", kPushButton, STARTCAMERA_SEARCH);
   step_buttons(step, "startcamera", "previous", WIZARD_PREVIOUS_ID, "next", WIZARD_NEXT_ID);
-  const list_column_def columns[] = {
-      {"list_sipcno", LVCOL_HEAD_CHECKBOX, nullptr}, {"list_sipcaddr", 0, nullptr},   {"list_sipcchan", 0, nullptr},
-      {"list_sipcmodel", 0, nullptr},                {"list_sipcfactory", 0, nullptr}, {"list_sipcmgport", 0, nullptr},
-      {"list_sipcsub", 0, nullptr},                  {"list_sipcserial", 0, nullptr},  {"list_sipcmac", 0, nullptr},
-      {"list_sipcfirmware", 0, nullptr}};
+  const list_column_def columns[] = {{"list_sipcno", LVCOL_HEAD_CHECKBOX, nullptr},
+                                     {"list_sipcaddr", 0, nullptr},
+                                     {"list_sipcchan", 0, nullptr},
+                                     {"list_sipcmodel", 0, nullptr},
+                                     {"list_sipcfactory", 0, nullptr},
+                                     {"list_sipcmgport", 0, nullptr},
+                                     {"list_sipcsub", 0, nullptr},
+                                     {"list_sipcserial", 0, nullptr},
+                                     {"list_sipcmac", 0, nullptr},
+                                     {"list_sipcfirmware", 0, nullptr}};
   fill_list_columns(columns, static_cast<int>(std::size(columns)), step, STARTCAMERA_LIST, "startcamera");
 }
 
@@ -365,17 +364,12 @@ void startcamera_command(HWND step, int id) {
 
 LRESULT startcamera_proc(HWND step, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_startcamera(step);
-      break;
-    case MSG_ITEM_COMMAND:
-      startcamera_command(step, command_id(wParam));
-      break;
+    case MSG_DIALOG_START: start_startcamera(step); break;
+    case MSG_ITEM_COMMAND: startcamera_command(step, command_id(wParam)); break;
     case MSG_KEY_PRESSED:
       list_key(step, STARTCAMERA_LIST, static_cast<int>(wParam));
       return step_default(step, message, wParam, lParam);
-    default:
-      return step_default(step, message, wParam, lParam);
+    default: return step_default(step, message, wParam, lParam);
   }
   return DefaultWindowProc(step, message, wParam, lParam);
 }
@@ -418,14 +412,9 @@ void startrecord_command(HWND step, int id) {
 
 LRESULT startrecord_proc(HWND step, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      on_startrecord_start(step);
-      break;
-    case MSG_ITEM_COMMAND:
-      startrecord_command(step, command_id(wParam));
-      break;
-    default:
-      return step_default(step, message, wParam, lParam);
+    case MSG_DIALOG_START: on_startrecord_start(step); break;
+    case MSG_ITEM_COMMAND: startrecord_command(step, command_id(wParam)); break;
+    default: return step_default(step, message, wParam, lParam);
   }
   return DefaultWindowProc(step, message, wParam, lParam);
 }

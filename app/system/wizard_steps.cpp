@@ -11,13 +11,13 @@
 #include "core/message_boxes.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_open.h"
 #include "core/rights.h"
 #include "core/settings_getters.h"
-#include "core/page_open.h"
+#include "system/control_styles.h"
 #include "system/startup_wizard.h"
 #include "system/time_settings.h"
 #include "system/user_table.h"
-#include "system/control_styles.h"
 
 int32_t startpasswd_failures = 0;
 
@@ -29,14 +29,14 @@ constexpr int kMaxFailures = 3;
 
 void wizard_labelled(HWND dialog, const char* section, const char* key, const char* cls, DWORD style, int id) {
   if (const ControlLayout* item = layout_item(section, key))
-    create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y,
-                            item->h, dialog, 0);
+    create_labelled_control(item->w, 0, cls, item->caption ? item->caption : "", style, id, item->x, item->y, item->h,
+                            dialog, 0);
 }
 
 void button(HWND dialog, const char* section, const char* key, int id) {
   if (const ControlLayout* item = layout_item(section, key))
-    CreateWindowEx("button", item->caption ? item->caption : "", kPushButton, 0, id, item->x, item->y, item->w,
-                   item->h, dialog, 0);
+    CreateWindowEx("button", item->caption ? item->caption : "", kPushButton, 0, id, item->x, item->y, item->w, item->h,
+                   dialog, 0);
 }
 
 // Reads a password field into a wiped buffer; at most the field's limit.
@@ -62,7 +62,8 @@ void start_startpasswd(HWND dialog) {
   button(dialog, "startpasswd", "setpasswd_prevstep", WIZARD_PREVIOUS_ID);
   button(dialog, "startpasswd", "setpasswd_nextstep", WIZARD_NEXT_ID);
   button(dialog, "startpasswd", "setpasswd_cancel", DLG_ID_CANCEL);
-  for (int id : {kOldId, kNewId, kConfirmId}) SendDlgItemMessage(dialog, id, MSG_EDIT_SET_LIMIT, TYPED_PASSWORD_LIMIT, 0);
+  for (int id : {kOldId, kNewId, kConfirmId})
+    SendDlgItemMessage(dialog, id, MSG_EDIT_SET_LIMIT, TYPED_PASSWORD_LIMIT, 0);
   SetFocusChild(GetDlgItem(dialog, WIZARD_NEXT_ID));
 }
 
@@ -119,9 +120,7 @@ void apply_startpasswd(HWND dialog) {
 
 LRESULT startpasswd_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_startpasswd(dialog);
-      break;
+    case MSG_DIALOG_START: start_startpasswd(dialog); break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       if (id == kChangeId) on_change_toggle(dialog);
@@ -130,8 +129,7 @@ LRESULT startpasswd_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam)
       if (id == DLG_ID_CANCEL && ask_leave_wizard(dialog)) end_startup_wizard();
       break;
     }
-    default:
-      return wizard_default(dialog, message, wParam, lParam);
+    default: return wizard_default(dialog, message, wParam, lParam);
   }
   return DefaultWindowProc(dialog, message, wParam, lParam);
 }
@@ -187,8 +185,9 @@ int date_part(HWND dialog, int message) {
 }
 
 int time_field(HWND dialog, int field) {
-  return GetDlgItem(dialog, kTimeId) ? static_cast<int>(SendDlgItemMessage(dialog, kTimeId, MSG_CB_TIME_GET_FIELD, field, 0))
-                                     : -1;
+  return GetDlgItem(dialog, kTimeId)
+             ? static_cast<int>(SendDlgItemMessage(dialog, kTimeId, MSG_CB_TIME_GET_FIELD, field, 0))
+             : -1;
 }
 
 void on_zone_change(HWND dialog) {
@@ -214,14 +213,16 @@ void apply_starttime(HWND dialog) {
   const int format = value_of(dialog, kFormatId);
   app_device_info.date_format = static_cast<uint8_t>(format);
   const int zone = value_of(dialog, kZoneId);
-  const local_time shown{date_part(dialog, MSG_CB_DATE_GET_YEAR), date_part(dialog, MSG_CB_DATE_GET_MONTH),
-                         date_part(dialog, MSG_CB_DATE_GET_DAY),  time_field(dialog, 1),
-                         time_field(dialog, 2),                   time_field(dialog, 3),
+  const local_time shown{date_part(dialog, MSG_CB_DATE_GET_YEAR),
+                         date_part(dialog, MSG_CB_DATE_GET_MONTH),
+                         date_part(dialog, MSG_CB_DATE_GET_DAY),
+                         time_field(dialog, 1),
+                         time_field(dialog, 2),
+                         time_field(dialog, 3),
                          zone_offset_word(zone)};
   const local_time& c = starttime_clock;
-  const bool changed = shown.year != c.year || shown.month != c.month || shown.day != c.day ||
-                       shown.hour != c.hour || shown.minute != c.minute || shown.second != c.second ||
-                       zone != current_timezone_index;
+  const bool changed = shown.year != c.year || shown.month != c.month || shown.day != c.day || shown.hour != c.hour ||
+                       shown.minute != c.minute || shown.second != c.second || zone != current_timezone_index;
   if (changed) {
     current_timezone_index = zone;
     dst_block dst = read_dst(app_device_info);
@@ -250,9 +251,7 @@ void cancel_starttime(HWND dialog) {
 
 LRESULT starttime_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_starttime(dialog);
-      break;
+    case MSG_DIALOG_START: start_starttime(dialog); break;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
       const int code = static_cast<int>(wParam >> 16);
@@ -267,8 +266,7 @@ LRESULT starttime_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       if (id == DLG_ID_CANCEL) cancel_starttime(dialog);
       break;
     }
-    default:
-      return wizard_default(dialog, message, wParam, lParam);
+    default: return wizard_default(dialog, message, wParam, lParam);
   }
   return DefaultWindowProc(dialog, message, wParam, lParam);
 }

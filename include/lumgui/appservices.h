@@ -137,11 +137,11 @@ static_assert(offsetof(DeviceCaps, system_flags) == 748);
 
 // One output's block of the device information.
 struct DeviceOutputBlock {
-  uint8_t video_standard;  // 1 NTSC (480 lines), 2 PAL (576 lines)
-  uint8_t menu_alpha;      // alpha of the output's menu slots; 7 is special
-  uint16_t idle_lock_time; // 1-6: 60, 120, 300, 600, 1200, 1800 s; others: never
+  uint8_t video_standard;   // 1 NTSC (480 lines), 2 PAL (576 lines)
+  uint8_t menu_alpha;       // alpha of the output's menu slots; 7 is special
+  uint16_t idle_lock_time;  // 1-6: 60, 120, 300, 600, 1200, 1800 s; others: never
   uint8_t settings_4[6];
-  uint8_t display_mode;    // 0-3
+  uint8_t display_mode;  // 0-3
   uint8_t settings_11[21];
 };
 static_assert(sizeof(DeviceOutputBlock) == 32);
@@ -151,9 +151,9 @@ static_assert(offsetof(DeviceOutputBlock, display_mode) == 10);
 // The device-information record: the one record the simulated device
 // stores. Callers always work on copies.
 struct DeviceInfo {
-  int32_t status;     // non-zero asks for a new login; copies handed out carry 0
-  int32_t language;   // language id
-  char name[32];      // not necessarily NUL-terminated
+  int32_t status;    // non-zero asks for a new login; copies handed out carry 0
+  int32_t language;  // language id
+  char name[32];     // not necessarily NUL-terminated
   int32_t device_number;
   DeviceOutputBlock outputs[4];
   uint8_t pad_172[16];

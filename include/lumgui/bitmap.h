@@ -20,7 +20,7 @@ struct Bitmap {
   uint8_t alpha;            // whole-bitmap alpha with BMF_CONST_ALPHA
   uint32_t color_key;       // transparent pixel with BMF_COLOR_KEY
   uint32_t width, height;
-  uint32_t pitch;           // rows top-down; pixel x of row y at pixels + y * pitch + x * bytes
+  uint32_t pitch;  // rows top-down; pixel x of row y at pixels + y * pitch + x * bytes
   uint8_t* pixels;
   uint8_t* y_plane;  // YUV display modes only, else null
   uint8_t* u_plane;
@@ -41,22 +41,21 @@ int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap)
 // output's buffer within the surface's clip rectangle, with colour key and
 // alpha; threshold makes per-pixel alpha act as on (>= 127) or off. 0, or -1
 // when a blend is asked of a 1-byte format.
-int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap, int output,
-                    int threshold);
+int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap, int output, int threshold);
 
 // The blending routines of the put: w pixels by rows rows, source rows with
 // the bitmap's pitch, destination rows with the output buffer's pitch.
 // -1 on a 1-byte format, else 0.
-int PutBoxPixelAlpha(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows,
-                     const Bitmap* bitmap, int output);
-int PutBoxPixelAlphaThreshold(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows,
-                              const Bitmap* bitmap, int output);
-int PutBoxPixelAlphaKeyed(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows,
-                          const Bitmap* bitmap, int output);
-int PutBoxConstAlpha(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows,
-                     const Bitmap* bitmap, int output);
-int PutBoxConstAlphaKeyed(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows,
-                          const Bitmap* bitmap, int output);
+int PutBoxPixelAlpha(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
+                     int output);
+int PutBoxPixelAlphaThreshold(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
+                              int output);
+int PutBoxPixelAlphaKeyed(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
+                          int output);
+int PutBoxConstAlpha(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
+                     int output);
+int PutBoxConstAlphaKeyed(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
+                          int output);
 void CopyPlaneRow(int length, const uint8_t* src, uint8_t* dst);
 
 // ---- Bitmaps ----------------------------------------------------------------------

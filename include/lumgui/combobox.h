@@ -39,33 +39,33 @@
 #define MSG_CB_GET_EDIT_SEL_TEXT 0xF140
 #define MSG_CB_SET_EDIT_LIMIT 0xF141
 #define MSG_CB_EDIT_SELECT_TO 0xF142
-#define MSG_CB_ADD_STRING 0xF143          // w value, l text; the index
-#define MSG_CB_DELETE_STRING 0xF144       // w index
-#define MSG_CB_UNSUPPORTED_F145 0xF145    // answers -1
+#define MSG_CB_ADD_STRING 0xF143        // w value, l text; the index
+#define MSG_CB_DELETE_STRING 0xF144     // w index
+#define MSG_CB_UNSUPPORTED_F145 0xF145  // answers -1
 #define MSG_CB_GET_COUNT 0xF146
-#define MSG_CB_SELECT_EDIT_TEXT 0xF147    // the entry equal to the edit's text; -1 none
-#define MSG_CB_GET_TEXT 0xF148            // w index, l buffer of MSG_CB_GET_TEXT_LEN + 1 bytes
+#define MSG_CB_SELECT_EDIT_TEXT 0xF147  // the entry equal to the edit's text; -1 none
+#define MSG_CB_GET_TEXT 0xF148          // w index, l buffer of MSG_CB_GET_TEXT_LEN + 1 bytes
 #define MSG_CB_GET_TEXT_LEN 0xF149
 #define MSG_CB_INSERT_STRING 0xF14A
 #define MSG_CB_RESET 0xF14B
 #define MSG_CB_FIND_STRING 0xF14C
-#define MSG_CB_UNSUPPORTED_F14D 0xF14D    // answers -1
-#define MSG_CB_SET_CUR_SEL 0xF14E         // w index
+#define MSG_CB_UNSUPPORTED_F14D 0xF14D  // answers -1
+#define MSG_CB_SET_CUR_SEL 0xF14E       // w index
 #define MSG_CB_GET_ITEM_DATA 0xF150
 #define MSG_CB_SET_ITEM_DATA 0xF151
-#define MSG_CB_GET_DROP_RECT 0xF152       // l Rect*
+#define MSG_CB_GET_DROP_RECT 0xF152  // l Rect*
 #define MSG_CB_SET_ITEM_HEIGHT 0xF153
 #define MSG_CB_GET_ITEM_HEIGHT 0xF154
 #define MSG_CB_IS_POINTER_IN_DROP 0xF157
 #define MSG_CB_FIND_STRING_EXACT 0xF158
-#define MSG_CB_SPIN_SET_FORMAT 0xF162     // l format with one "%d" or "%i" (a width allowed); else -3
-#define MSG_CB_SPIN_SET_RANGE 0xF163      // w minimum, l maximum
-#define MSG_CB_SPIN_GET_RANGE 0xF164      // w int*, l int*
+#define MSG_CB_SPIN_SET_FORMAT 0xF162  // l format with one "%d" or "%i" (a width allowed); else -3
+#define MSG_CB_SPIN_SET_RANGE 0xF163   // w minimum, l maximum
+#define MSG_CB_SPIN_GET_RANGE 0xF164   // w int*, l int*
 #define MSG_CB_SPIN_SET_VALUE 0xF165
 #define MSG_CB_SPIN_GET_VALUE 0xF166
-#define MSG_CB_SPIN_SET_STEPS 0xF167      // w line step, l page step (0 keeps)
-#define MSG_CB_SPIN_GET_STEPS 0xF168      // w int*, l int*
-#define MSG_CB_SPIN_LINE 0xF169           // w 0 up, else down; list kinds: add an "all" entry
+#define MSG_CB_SPIN_SET_STEPS 0xF167  // w line step, l page step (0 keeps)
+#define MSG_CB_SPIN_GET_STEPS 0xF168  // w int*, l int*
+#define MSG_CB_SPIN_LINE 0xF169       // w 0 up, else down; list kinds: add an "all" entry
 #define MSG_CB_ADD_STRING_ALL 0xF169
 #define MSG_CB_ADD_STRING_STATE8 0xF16A
 #define MSG_CB_ADD_STRING_STATE80 0xF16B
@@ -84,11 +84,11 @@
 #define MSG_CB_GET_CUR_VALUE 0xF181
 #define MSG_CB_SET_CUR_VALUE 0xF182
 #define MSG_CB_RESET_CONTENT 0xF183
-#define MSG_CB_DELETE_VALUE 0xF184        // -3 when no entry has the value
+#define MSG_CB_DELETE_VALUE 0xF184  // -3 when no entry has the value
 #define MSG_CB_TIME_SET_FIELDS 0xF185
 #define MSG_CB_TIME_GET_FIELD 0xF186
 #define MSG_CB_TIME_SET_FIELD 0xF187
-#define MSG_CB_UNSUPPORTED_F18A 0xF18A    // answers -1
+#define MSG_CB_UNSUPPORTED_F18A 0xF18A  // answers -1
 #define MSG_CB_TIME_SET_FIELD0_RANGE 0xF18B
 #define MSG_CB_TIME_SET_FIELD1_RANGE 0xF18C
 #define MSG_CB_TIME_SET_FIELD2_RANGE 0xF18D

@@ -86,14 +86,14 @@
 #define MSG_CB_GET_CHILDREN 0xF172
 
 // Bits of the MSG_QUERY_KEY_HANDLING answer.
-#define KEY_HANDLING_TAB 0x0002          // takes Tab itself
-#define KEY_HANDLING_ALL_KEYS 0x0004     // takes every key
-#define KEY_HANDLING_DEFAULT_PUSH 0x0100 // the default push button
+#define KEY_HANDLING_TAB 0x0002           // takes Tab itself
+#define KEY_HANDLING_ALL_KEYS 0x0004      // takes every key
+#define KEY_HANDLING_DEFAULT_PUSH 0x0100  // the default push button
 #define KEY_HANDLING_PUSH_BUTTON 0x0200
 #define KEY_HANDLING_CHECK_BOX 0x0800
-#define KEY_HANDLING_NOT_TARGET 0x1000   // skipped by navigation, keeps the focus on arrows
+#define KEY_HANDLING_NOT_TARGET 0x1000  // skipped by navigation, keeps the focus on arrows
 #define KEY_HANDLING_RADIO 0x2000
-#define KEY_HANDLING_ENTER_ESCAPE 0x4000 // takes Enter and Escape
+#define KEY_HANDLING_ENTER_ESCAPE 0x4000  // takes Enter and Escape
 
 // MSG_QUERY_SOFT_KEYBOARD answers; anything else wants none.
 #define SOFT_KEYBOARD_TEXT 1

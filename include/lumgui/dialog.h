@@ -38,7 +38,7 @@
 
 struct ControlTemplate {
   const char* class_name;
-  DWORD style;  // STYLE_CHILD is always added
+  DWORD style;     // STYLE_CHILD is always added
   int x, y, w, h;  // client pixels of the dialog
   LPARAM id;
   const char* caption;

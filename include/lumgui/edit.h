@@ -26,19 +26,19 @@
 
 // Edit messages. Positions given as character indexes count multi-byte
 // characters of the window font.
-#define MSG_EDIT_GET_SEL_TEXT 0xF0B0      // w size, l buffer; no zero added
-#define MSG_EDIT_SELECT_TO 0xF0B1         // l character index
-#define MSG_EDIT_GET_SEL_END 0xF0B3       // w int* line, l int* character index
-#define MSG_EDIT_GET_CARET_POS 0xF0B9     // w int* line, l int* position
-#define MSG_EDIT_SET_CARET_POS 0xF0BA     // l character index ("edit": byte)
+#define MSG_EDIT_GET_SEL_TEXT 0xF0B0   // w size, l buffer; no zero added
+#define MSG_EDIT_SELECT_TO 0xF0B1      // l character index
+#define MSG_EDIT_GET_SEL_END 0xF0B3    // w int* line, l int* character index
+#define MSG_EDIT_GET_CARET_POS 0xF0B9  // w int* line, l int* position
+#define MSG_EDIT_SET_CARET_POS 0xF0BA  // l character index ("edit": byte)
 #define MSG_EDIT_GET_LIMIT 0xF0C3
-#define MSG_EDIT_SET_LIMIT 0xF0C5         // w limit; cuts a longer "sledit" text
+#define MSG_EDIT_SET_LIMIT 0xF0C5  // w limit; cuts a longer "sledit" text
 #define MSG_EDIT_SET_PASSWORD_CHAR 0xF0CC
-#define MSG_EDIT_SET_RANGE 0xF0CD         // w minimum, l maximum (digits fields)
+#define MSG_EDIT_SET_RANGE 0xF0CD  // w minimum, l maximum (digits fields)
 #define MSG_EDIT_SET_READONLY 0xF0CF
-#define MSG_EDIT_GET_PASSWORD_CHAR 0xF0D2 // "sledit": into l; "edit": the answer
-#define MSG_EDIT_SET_TIP_TEXT 0xF0DE      // w length, l text (EDIT_STYLE_HINT)
-#define MSG_EDIT_GET_TIP_TEXT 0xF0DF      // w size, l buffer
+#define MSG_EDIT_GET_PASSWORD_CHAR 0xF0D2  // "sledit": into l; "edit": the answer
+#define MSG_EDIT_SET_TIP_TEXT 0xF0DE       // w length, l text (EDIT_STYLE_HINT)
+#define MSG_EDIT_GET_TIP_TEXT 0xF0DF       // w size, l buffer
 
 // Notification codes of the edits.
 #define NOTIFY_EDIT_CLICKED 1

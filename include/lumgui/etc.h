@@ -20,7 +20,7 @@
 struct EtcSection {
   int key_capacity;  // 0 or less: read-only
   int key_count;
-  char* name;        // null: a free slot left by RemoveSectionInEtc
+  char* name;  // null: a free slot left by RemoveSectionInEtc
   char** keys;
   char** values;
 };

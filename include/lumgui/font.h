@@ -17,10 +17,10 @@ struct LogFont;
 struct DevFont;
 
 // Device-font types, the first field of a font name.
-#define FONTTYPE_RBF 1   // "rbf": raw bitmap font
-#define FONTTYPE_VBF 2   // "vbf"
-#define FONTTYPE_TTF 16  // "ttf": TrueType
-#define FONTTYPE_T1F 17  // "t1f"
+#define FONTTYPE_RBF 1    // "rbf": raw bitmap font
+#define FONTTYPE_VBF 2    // "vbf"
+#define FONTTYPE_TTF 16   // "ttf": TrueType
+#define FONTTYPE_T1F 17   // "t1f"
 #define FONTTYPE_ANY 255  // "*"
 
 // Style bits, one group per style letter of a font name.
@@ -62,18 +62,17 @@ struct DevFontOps {
   int (*Descent)(LogFont* font, DevFont* dev);  // positive
   // One-bit rows, most significant bit first, pitch (width + 7) / 8; null
   // when there is no glyph. The scale the glyph is drawn at goes to *scale.
-  const uint8_t* (*CharBitmap)(LogFont* font, DevFont* dev, const uint8_t* character, int length,
-                               uint16_t* scale);
+  const uint8_t* (*CharBitmap)(LogFont* font, DevFont* dev, const uint8_t* character, int length, uint16_t* scale);
   // May be null. Grey rows (0, 32, 64, 128, 255), their pitch in *pitch.
-  const uint8_t* (*CharPixmap)(LogFont* font, DevFont* dev, const uint8_t* character, int length,
-                               int* pitch, uint16_t* scale);
+  const uint8_t* (*CharPixmap)(LogFont* font, DevFont* dev, const uint8_t* character, int length, int* pitch,
+                               uint16_t* scale);
   // May be null. Resets the kerning state before a string.
   void (*BeginOutput)(LogFont* font, DevFont* dev);
   // May be null. Loads the glyph, moves (*x, *y) to its top-left and gives
   // its box; answers the width, 0 when the glyph does not load. Any out
   // pointer may be null.
-  int (*CharBox)(LogFont* font, DevFont* dev, const uint8_t* character, int length, int* x, int* y,
-                 int* width, int* height);
+  int (*CharBox)(LogFont* font, DevFont* dev, const uint8_t* character, int length, int* x, int* y, int* width,
+                 int* height);
   // May be null. Adds the advance of the glyph CharBox loaded last.
   void (*CharAdvance)(LogFont* font, DevFont* dev, int* x, int* y);
   // May be null: the device font is then shared by every logical font bound
@@ -98,10 +97,10 @@ struct LogFont {
   char family[LOGFONT_NAME_SIZE];   // after creation: the bound device font's
   char charset[LOGFONT_NAME_SIZE];  // after creation: the bound charset's canonical name
   uint32_t style;
-  int32_t size;      // after creation: the height the device fonts reach
-  int32_t rotation;  // tenths of a degree
-  uint16_t multi_byte_scale;   // whole-factor magnification of the multi-byte font
-  uint16_t single_byte_scale;  // the same for the single-byte font
+  int32_t size;                   // after creation: the height the device fonts reach
+  int32_t rotation;               // tenths of a degree
+  uint16_t multi_byte_scale;      // whole-factor magnification of the multi-byte font
+  uint16_t single_byte_scale;     // the same for the single-byte font
   DevFont* single_byte_dev_font;  // never null for a created logical font
   DevFont* multi_byte_dev_font;   // null for single-byte charsets or no match
 };
@@ -117,8 +116,8 @@ struct FontMetrics {
 struct GlyphBitmap {
   int32_t box_x, box_y, box_width, box_height;
   int32_t advance_x, advance_y;
-  int32_t size;   // bytes
-  int32_t pitch;  // bytes
+  int32_t size;         // bytes
+  int32_t pitch;        // bytes
   const uint8_t* bits;  // one-bit rows, most significant bit first
 };
 
@@ -157,8 +156,8 @@ int GetSysFontHeight(int slot);
 // charset accepts, no memory, or when no single-byte device font binds. The
 // six letters are weight, slant, flip, other, underline and struck-out; the
 // size is clamped to 4..256. Any thread.
-LogFont* CreateLogFont(const char* type, const char* family, const char* charset, char weight, char slant,
-                       char flip, char other, char underline, char struckout, int size, int rotation);
+LogFont* CreateLogFont(const char* type, const char* family, const char* charset, char weight, char slant, char flip,
+                       char other, char underline, char struckout, int size, int rotation);
 // With the type, family, charset, style, size and rotation of the record;
 // null for null and as CreateLogFont.
 LogFont* CreateLogFontIndirect(const LogFont* font);

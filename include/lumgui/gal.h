@@ -113,14 +113,13 @@ struct DisplayDevice {
   int (*video_init)(DisplayDevice* device, PixelFormat* out);
   // Sizes available for a format, null-terminated; VIDEO_ANY_MODE for any.
   SurfaceRect** (*list_modes)(DisplayDevice* device, PixelFormat* format, uint32_t flags);
-  Surface* (*set_mode)(DisplayDevice* device, Surface* current, int width, int height, int bpp,
-                       uint32_t flags);
+  Surface* (*set_mode)(DisplayDevice* device, Surface* current, int width, int height, int bpp, uint32_t flags);
   void* unused_slot_1;
   void* unused_slot_2;
   int (*set_colors)(DisplayDevice* device, int first, int count, ColorEntry* colors);  // 0: failed
   void (*update_rects)(DisplayDevice* device, int count, const SurfaceRect* rects);
   void (*video_quit)(DisplayDevice* device);
-  PixelFormat* pixel_format;  // the screen surface's
+  PixelFormat* pixel_format;                                         // the screen surface's
   int (*alloc_hw_surface)(DisplayDevice* device, Surface* surface);  // -1: not supported
   void (*free_hw_surface)(DisplayDevice* device, Surface* surface);
   Surface* screen;
@@ -204,8 +203,7 @@ DisplayDevice* CreateWindibDevice(int index);
 // Pixel formats and colour mapping
 
 // Null and "Out of memory" on standard error when memory fails.
-PixelFormat* AllocPixelFormat(int bits, uint32_t rmask, uint32_t gmask, uint32_t bmask,
-                              uint32_t amask);
+PixelFormat* AllocPixelFormat(int bits, uint32_t rmask, uint32_t gmask, uint32_t bmask, uint32_t amask);
 void FreePixelFormat(PixelFormat* format);
 // Row bytes rounded up to 4; 0 when the row does not fit a surface pitch.
 uint16_t ComputeSurfacePitch(Surface* surface);
@@ -213,8 +211,7 @@ uint32_t MapRGBToPixel(const PixelFormat* format, uint8_t r, uint8_t g, uint8_t 
 uint32_t MapRGBAToPixel(const PixelFormat* format, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 // Palette indices past the entries give black.
 void FormatPixelToRGB(const PixelFormat* format, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b);
-void FormatPixelToRGBA(const PixelFormat* format, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b,
-                       uint8_t* a);
+void FormatPixelToRGBA(const PixelFormat* format, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a);
 // Lowest index of the nearest entry; 0 for an empty palette.
 uint8_t NearestPaletteIndex(const Palette* palette, uint8_t r, uint8_t g, uint8_t b);
 void BuildDitherPalette(ColorEntry* colors /* 256 entries */);
@@ -245,10 +242,10 @@ Palette* GetDefaultPalette();
 // Surfaces
 
 // Null (and "Out of memory") on failure, also for rows too wide to address.
-Surface* CreateSurface(uint32_t flags, int width, int height, int depth, uint32_t rmask,
-                       uint32_t gmask, uint32_t bmask, uint32_t amask);
-Surface* CreateSurfaceFrom(void* pixels, int width, int height, int depth, int pitch, uint32_t rmask,
-                           uint32_t gmask, uint32_t bmask, uint32_t amask);
+Surface* CreateSurface(uint32_t flags, int width, int height, int depth, uint32_t rmask, uint32_t gmask, uint32_t bmask,
+                       uint32_t amask);
+Surface* CreateSurfaceFrom(void* pixels, int width, int height, int depth, int pitch, uint32_t rmask, uint32_t gmask,
+                           uint32_t bmask, uint32_t amask);
 void FreeSurface(Surface* surface);
 int SetSurfaceColorKey(Surface* surface, uint32_t flags, uint32_t key);
 int SetSurfaceAlpha(Surface* surface, uint32_t flags, uint8_t alpha);

@@ -83,7 +83,7 @@ struct DeviceContext {
   Point view_origin, view_extent;
   Point window_origin, window_extent;
   int32_t raster_operation;
-  int32_t pixel_step;       // 1, or 2 while dotted lines are drawn
+  int32_t pixel_step;        // 1, or 2 while dotted lines are drawn
   uint8_t* current_address;  // set by move_to
   uint32_t color_key;        // skipped by put_line in transparent mode
   uint32_t current_pixel;
@@ -222,8 +222,8 @@ BOOL RectVisible(HDC dc, const Rect* rect);
 // A memory DC in the DC's format; a size below 1 takes the DC's device size.
 HDC CreateCompatibleDCEx(HDC dc, int width, int height);
 #define CreateCompatibleDC(dc) CreateCompatibleDCEx(dc, 0, 0)
-HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rmask, uint32_t gmask,
-                uint32_t bmask, uint32_t amask);
+HDC CreateMemDC(int width, int height, int depth, uint32_t flags, uint32_t rmask, uint32_t gmask, uint32_t bmask,
+                uint32_t amask);
 // A memory DC drawing straight into the bitmap's pixels; 0 for depths it
 // cannot describe.
 HDC CreateMemDCFromBitmap(HDC dc, const Bitmap* bitmap);

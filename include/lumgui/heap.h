@@ -22,9 +22,9 @@ char* FixStrDup(const char* s);
 // that a free can tell the heap's own blocks from anything else.
 struct BlockDataHeap {
   pthread_mutex_t lock;
-  int block_size;    // one block including its tag
+  int block_size;  // one block including its tag
   int block_count;
-  int search_start;  // where the search for a free block begins
+  int search_start;       // where the search for a free block begins
   unsigned char* blocks;  // null until the first allocation
   void* overflow;         // the general-heap chunks; null until the array first runs full
 };
@@ -33,8 +33,10 @@ struct BlockDataHeap {
 constexpr int BlockDataBlockSize(int data_size) { return (data_size + 8 + 7) & ~7; }
 // A heap in static storage, ready before any code runs and never set up again:
 //   constinit BlockDataHeap heap = BLOCK_DATA_HEAP_INITIALIZER(sizeof(Record), 64);
-#define BLOCK_DATA_HEAP_INITIALIZER(data_size, count) \
-  BlockDataHeap { PTHREAD_MUTEX_INITIALIZER, BlockDataBlockSize(static_cast<int>(data_size)), (count), 0, nullptr, nullptr }
+#define BLOCK_DATA_HEAP_INITIALIZER(data_size, count)                                                        \
+  BlockDataHeap {                                                                                            \
+    PTHREAD_MUTEX_INITIALIZER, BlockDataBlockSize(static_cast<int>(data_size)), (count), 0, nullptr, nullptr \
+  }
 
 // Sets up a heap that is not in use; call it once per heap. Returns the block
 // size including the tag. No memory is taken yet.

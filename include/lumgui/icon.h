@@ -33,8 +33,8 @@ Icon* LoadIconFromMem(HDC dc, const void* data, size_t size, int index);
 // without a palette, 4 or 8 through the palette; rows raised to 4 bytes).
 // Other depths keep the mask and leave the colours black. Null unless width
 // and height are multiples of 16, or when memory runs out.
-Icon* CreateIconEx(HDC dc, int width, int height, const uint8_t* and_bits, const uint8_t* xor_bits,
-                   int bits_per_pixel, const ColorEntry* palette);
+Icon* CreateIconEx(HDC dc, int width, int height, const uint8_t* and_bits, const uint8_t* xor_bits, int bits_per_pixel,
+                   const ColorEntry* palette);
 // Frees both images and the record; FALSE for null.
 BOOL DestroyIcon(Icon* icon);
 // TRUE and the size (either output may be null); FALSE for null.

@@ -182,8 +182,7 @@ int PaintImageFromMem(HDC dc, int x, int y, const void* data, size_t size, const
 // 0 at once for a w or h below 1.
 int StretchPaintImageEx(HDC dc, int x, int y, int w, int h, RWStream* stream, const char* extension);
 int StretchPaintImageFromFile(HDC dc, int x, int y, int w, int h, const char* path);
-int StretchPaintImageFromMem(HDC dc, int x, int y, int w, int h, const void* data, size_t size,
-                             const char* extension);
+int StretchPaintImageFromMem(HDC dc, int x, int y, int w, int h, const void* data, size_t size, const char* extension);
 // Writes the bitmap as a picture of the DC's depth; PICERR_CANNOT_SAVE also
 // for a bitmap without rows of its own (null, the YUV placeholder, or rows
 // narrower than the DC's pixels make them).

@@ -85,8 +85,7 @@ void mglist_set_itemops(ItemList* list, const ItemOps* ops);
 void mglist_select_item(ItemList* list, ListItem* item, int select);
 void mglist_clear_selection(ItemList* list);
 
-LRESULT DefaultItemViewProc(HWND window, int message, WPARAM wParam, LPARAM lParam, ScrollData* scroll,
-                            ItemList* list);
+LRESULT DefaultItemViewProc(HWND window, int message, WPARAM wParam, LPARAM lParam, ScrollData* scroll, ItemList* list);
 
 // Messages every item view answers.
 #define MSG_FREEZE_ITEMS 302

@@ -12,7 +12,7 @@
 
 // The menu area and the settings every page shares.
 struct SysInfo {
-  int32_t language;    // language code whose captions are in the records; 1 is English
+  int32_t language;  // language code whose captions are in the records; 1 is English
   int32_t manufactor;
   int32_t win_number;  // number of page sections, at most 256
   int32_t menu_x;      // (screen width - win_width) / 2
@@ -39,10 +39,10 @@ struct WindowLayout {
 
 // One per control entry. Keys and classes longer than their fields are cut.
 struct ControlLayout {
-  char name[128];        // control key
-  char class_name[64];   // control class, or a hint kind: "hint", "hint_e", "hint_w", "hint_i", "hint_q"
-  char* caption;         // in the current language, owned by the layout; null when the entry has none
-  int32_t x, y, w, h;    // in the 1024 x 768 design coordinates
+  char name[128];       // control key
+  char class_name[64];  // control class, or a hint kind: "hint", "hint_e", "hint_w", "hint_i", "hint_q"
+  char* caption;        // in the current language, owned by the layout; null when the entry has none
+  int32_t x, y, w, h;   // in the 1024 x 768 design coordinates
 };
 
 // One per named picture. A picture that did not load has width 0.

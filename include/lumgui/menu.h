@@ -73,9 +73,9 @@ struct MenuItemRecord {
   Bitmap* checked_picture;  // picture-and-text items: the highlighted picture
   Bitmap* overlay;          // menu bar only
   Bitmap* checked_overlay;
-  uintptr_t item_data;  // the caller's; a banner header's body picture
-  void* type_data;      // text types: the record's own copy of the text
-  int size;             // row height in a popup, item width in a bar
+  uintptr_t item_data;      // the caller's; a banner header's body picture
+  void* type_data;          // text types: the record's own copy of the text
+  int size;                 // row height in a popup, item width in a bar
   MenuItemRecord* submenu;  // a header: its first item
   MenuItemRecord* next;
   int reserved;
@@ -131,8 +131,8 @@ int GetMenuItemInfo(HMENU menu, int item, DWORD by_position, MenuItemInfo* info)
 int SetMenuItemInfo(HMENU menu, int item, DWORD by_position, const MenuItemInfo* info);
 int EnableMenuItem(HMENU menu, int item, DWORD flags);
 int CheckMenuRadioItem(HMENU menu, int first, int last, int checked, DWORD flags);
-int SetMenuItemBitmaps(HMENU menu, int item, DWORD flags, Bitmap* picture, Bitmap* checked_picture,
-                       Bitmap* overlay, Bitmap* checked_overlay);
+int SetMenuItemBitmaps(HMENU menu, int item, DWORD flags, Bitmap* picture, Bitmap* checked_picture, Bitmap* overlay,
+                       Bitmap* checked_overlay);
 
 // Menu bars of main windows, on the window's thread.
 HMENU SetMenu(HWND main_window, HMENU bar);

@@ -11,14 +11,14 @@ struct Bitmap;
 #define MENUBUTTON_STYLE_ARROW_LEFT 0x2
 #define MENUBUTTON_STYLE_NO_FRAME 0x4
 
-#define MSG_MENUBTN_ADD_ITEM 0xF200    // w position (<0 end, 0 first, n after item n), l MenuButtonItemInfo*; index or -3
-#define MSG_MENUBTN_DEL_ITEM 0xF201    // w index; 0 or -2
+#define MSG_MENUBTN_ADD_ITEM 0xF200  // w position (<0 end, 0 first, n after item n), l MenuButtonItemInfo*; index or -3
+#define MSG_MENUBTN_DEL_ITEM 0xF201  // w index; 0 or -2
 #define MSG_MENUBTN_RESET 0xF202
-#define MSG_MENUBTN_SET_ITEM 0xF203    // w index, l info*; 0, -2, -3
-#define MSG_MENUBTN_GET_ITEM 0xF204    // w index, l info*; 0 or -2
-#define MSG_MENUBTN_GET_CUR 0xF206     // -2 for none
-#define MSG_MENUBTN_SET_CUR 0xF207     // w index; the previous current index
-#define MSG_MENUBTN_SET_COMPARE 0xF208 // l compare; -1 unless the list is empty
+#define MSG_MENUBTN_SET_ITEM 0xF203     // w index, l info*; 0, -2, -3
+#define MSG_MENUBTN_GET_ITEM 0xF204     // w index, l info*; 0 or -2
+#define MSG_MENUBTN_GET_CUR 0xF206      // -2 for none
+#define MSG_MENUBTN_SET_CUR 0xF207      // w index; the previous current index
+#define MSG_MENUBTN_SET_COMPARE 0xF208  // l compare; -1 unless the list is empty
 
 #define NOTIFY_MENUBTN_SEL_CHANGED 1
 #define NOTIFY_MENUBTN_MENU_CLOSED 2

@@ -32,7 +32,7 @@ struct SyncMessage {
   LPARAM lParam;
   DWORD time;
   DWORD reserved;
-  LRESULT result;  // -2 until answered
+  LRESULT result;   // -2 until answered
   sem_t semaphore;  // posted once with the answer when the sender owns no queue
   SyncMessage* next;
   struct MessageQueue* sender_queue;  // the sender's own queue, served while it waits
@@ -58,7 +58,7 @@ struct NotifyNode {
 #define MSG_QUEUE_RING_SIZE 64
 
 struct MessageQueue {
-  DWORD state;  // QS_* bits
+  DWORD state;           // QS_* bits
   pthread_mutex_t lock;  // guards every field
   sem_t wake;            // wakes the owner; kept at a count of at most 1
   NotifyNode* notify_head;

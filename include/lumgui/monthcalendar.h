@@ -28,8 +28,8 @@ struct MonthCalendarColors {
 #define MC_DAY_PLAN 2
 #define MC_DAY_RECORD 3
 
-#define MSG_MC_GET_DAY_STATE 0xF2FE      // w day | month << 16
-#define MSG_MC_SET_DAY_MARK 0xF2FF       // w day | month << 16, l state
+#define MSG_MC_GET_DAY_STATE 0xF2FE  // w day | month << 16
+#define MSG_MC_SET_DAY_MARK 0xF2FF   // w day | month << 16, l state
 #define MSG_MC_GET_DAY 0xF300
 #define MSG_MC_GET_MONTH 0xF301
 #define MSG_MC_GET_YEAR 0xF302
@@ -40,18 +40,18 @@ struct MonthCalendarColors {
 #define MSG_MC_SET_YEAR 0xF307
 #define MSG_MC_SET_TODAY 0xF308
 #define MSG_MC_GET_FIRST_WEEKDAY 0xF309
-#define MSG_MC_GET_CUR_DATE 0xF310       // l MonthCalendarDate*
-#define MSG_MC_GET_TODAY 0xF311          // l MonthCalendarDate*
+#define MSG_MC_GET_CUR_DATE 0xF310  // l MonthCalendarDate*
+#define MSG_MC_GET_TODAY 0xF311     // l MonthCalendarDate*
 #define MSG_MC_GET_MIN_WIDTH 0xF312
 #define MSG_MC_GET_MIN_HEIGHT 0xF313
-#define MSG_MC_SET_CUR_DATE 0xF314       // l MonthCalendarDate*
-#define MSG_MC_SET_COLORS 0xF315         // l MonthCalendarColors*
-#define MSG_MC_GET_COLORS 0xF316         // l MonthCalendarColors*
-#define MSG_MC_MARK_DAY 0xF317           // w day, l colour
+#define MSG_MC_SET_CUR_DATE 0xF314  // l MonthCalendarDate*
+#define MSG_MC_SET_COLORS 0xF315    // l MonthCalendarColors*
+#define MSG_MC_GET_COLORS 0xF316    // l MonthCalendarColors*
+#define MSG_MC_MARK_DAY 0xF317      // w day, l colour
 #define MSG_MC_CLEAR_MARKS 0xF318
-#define MSG_MC_GET_DAYS_IN 0xF319        // w year, l month; -1 for a month outside 1-12
-#define MSG_MC_SET_YEAR_RANGE 0xF31A     // w min, l max
-#define MSG_MC_GET_YEAR_RANGE 0xF31B     // w int*, l int*
+#define MSG_MC_GET_DAYS_IN 0xF319     // w year, l month; -1 for a month outside 1-12
+#define MSG_MC_SET_YEAR_RANGE 0xF31A  // w min, l max
+#define MSG_MC_GET_YEAR_RANGE 0xF31B  // w int*, l int*
 #define MSG_MC_GET_CLICK_MODE 0xF31C
 #define MSG_MC_SET_CLICK_MODE 0xF31D
 

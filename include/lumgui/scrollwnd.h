@@ -40,8 +40,8 @@ extern int32_t ScrollWndKeyHandling;
 LRESULT ScrollWndCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam);
 LRESULT DefaultContainerProc(HWND container, int message, WPARAM wParam, LPARAM lParam);
 
-#define MSG_SW_ADD_CONTROLS 0xF303        // w count, l ControlTemplate array
-#define MSG_SW_GET_CHILD 0xF308           // w id
+#define MSG_SW_ADD_CONTROLS 0xF303  // w count, l ControlTemplate array
+#define MSG_SW_GET_CHILD 0xF308     // w id
 #define MSG_SW_RESET 0xF309
 #define MSG_SW_SET_CONTAINER_PROC 0xF329  // l WNDPROC
 #define MSG_SW_GET_FOCUS_CHILD 0xF32A

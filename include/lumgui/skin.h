@@ -16,8 +16,7 @@ void Draw3DThickFrameEx(HDC dc, HWND window, int l, int t, int r, int b, DWORD f
 void Draw3DThinFrameEx(HDC dc, HWND window, int l, int t, int r, int b, DWORD flags, DWORD fill);
 void Draw3DBorderEx(HDC dc, HWND window, int l, int t, int r, int b);
 void Draw3DControlFrameEx(HDC dc, HWND window, int x0, int y0, int x1, int y1, DWORD flags, DWORD fill);
-void DrawFlatControlFrameEx(HDC dc, HWND window, int x0, int y0, int x1, int y1, int corner, DWORD flags,
-                            DWORD fill);
+void DrawFlatControlFrameEx(HDC dc, HWND window, int x0, int y0, int x1, int y1, int corner, DWORD flags, DWORD fill);
 // Embossed text of a disabled control; the width of the text.
 int DisabledTextOutEx(HDC dc, HWND window, int x, int y, const char* text);
 // A box from a picture in three parts (ends and a repeated middle).

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "lumgui/bitmap.h"
+#include "lumgui/input.h"
 #include "lumgui/input_method.h"
 #include "lumgui/types.h"
 
@@ -28,10 +29,10 @@ enum {
   IME_SET_CAPS = 8,
 };
 
-// The key code that asks for the next keyboard. Showing and hiding set the
-// target's key-handling answer (MSG_SET_KEY_HANDLING) to EDIT_KEYS_SOFT_KEYBOARD
-// and EDIT_KEYS_NORMAL of lumgui/edit.h.
-constexpr int KEY_CODE_SOFTKBD_SWITCH = 154;
+// KEY_CODE_SOFTKBD_SWITCH (lumgui/input.h) asks for the next keyboard.
+// Showing and hiding set the target's key-handling answer
+// (MSG_SET_KEY_HANDLING) to EDIT_KEYS_SOFT_KEYBOARD and EDIT_KEYS_NORMAL of
+// lumgui/edit.h.
 
 // Starts the soft keyboard's thread and answers its window once it exists,
 // -1 when the window could not be made (a picture missing among others).

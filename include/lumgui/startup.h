@@ -8,8 +8,8 @@
 // Failure codes of InitGUI, one per start-up step.
 enum InitGUIResult {
   INITGUI_OK = 0,
-  INITGUI_GRAPHICS = 1,           // also: configuration, when there is no local output
-  INITGUI_HEADLESS_LAYOUT = 2,    // no local output: layout, captions or language names
+  INITGUI_GRAPHICS = 1,         // also: configuration, when there is no local output
+  INITGUI_HEADLESS_LAYOUT = 2,  // no local output: layout, captions or language names
   INITGUI_CONFIGURATION = 3,
   INITGUI_FONTS = 5,
   INITGUI_DEVICE_CONTEXTS = 6,
@@ -23,7 +23,7 @@ enum InitGUIResult {
   INITGUI_CONTROLS = 14,
   INITGUI_ACCELERATORS = 15,
   INITGUI_SYSTEM_THREADS = 16,
-  INITGUI_LATE_STEP = 17,         // refresh queue, caption reload or language names
+  INITGUI_LATE_STEP = 17,  // refresh queue, caption reload or language names
   INITGUI_STRING_HEAP = 18,
 };
 

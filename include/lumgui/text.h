@@ -58,16 +58,15 @@ int TabbedTextOutEx(HDC dc, int x, int y, const char* text, int length, int tab_
 // Measures character by character up to max_extent (0 or less: no limit);
 // the number of bytes that fit. offsets and x_positions (when given) hold one
 // entry per character measured: room for one entry per byte is enough.
-int GetTextExtentPoint(HDC dc, const char* text, int length, int max_extent, int* fit, int* offsets,
-                       int* x_positions, Size* size);
+int GetTextExtentPoint(HDC dc, const char* text, int length, int max_extent, int* fit, int* offsets, int* x_positions,
+                       Size* size);
 int GetTabbedTextExtentPoint(HDC dc, const char* text, int length, int max_extent, int* fit, int* offsets,
                              int* x_positions, Size* size);
 
 // Lays the text out in the rectangle (logical coordinates) and draws it;
 // line height x lines, 0 when line_info was filled, -1 for a null or empty
 // text or rectangle.
-int DrawTextEx2(HDC dc, const char* text, int length, Rect* rect, int indent, uint32_t format,
-                TextLineInfo* line_info);
+int DrawTextEx2(HDC dc, const char* text, int length, Rect* rect, int indent, uint32_t format, TextLineInfo* line_info);
 #define DrawText(dc, text, length, rect, format) DrawTextEx2(dc, text, length, rect, 0, format, nullptr)
 // The text, or its longest prefix that fits followed by "...", or "..."
 // alone; the width drawn, 0 when nothing fits.

@@ -28,16 +28,16 @@
 #define MSG_TB_GET_LINE_SIZE 0xF095
 #define MSG_TB_SET_PAGE_SIZE 0xF096
 #define MSG_TB_GET_PAGE_SIZE 0xF097
-#define MSG_TB_SET_HOUR_SPAN 0xF098     // w start text, l end text
-#define MSG_TB_SET_TIME 0xF099          // w "hh:mm:ss" or 0, l seconds of the day
-#define MSG_TB_GET_HOUR_SPAN 0xF09A     // w int*, l int*
-#define MSG_TB_SET_TICK_FREQ 0xF09B     // a time bar refuses it (-1): the word is its zoom level
+#define MSG_TB_SET_HOUR_SPAN 0xF098  // w start text, l end text
+#define MSG_TB_SET_TIME 0xF099       // w "hh:mm:ss" or 0, l seconds of the day
+#define MSG_TB_GET_HOUR_SPAN 0xF09A  // w int*, l int*
+#define MSG_TB_SET_TICK_FREQ 0xF09B  // a time bar refuses it (-1): the word is its zoom level
 #define MSG_TB_GET_TICK_FREQ 0xF09C
 #define MSG_TB_SET_MIN 0xF09D
 #define MSG_TB_SET_MAX 0xF09E
 #define MSG_TB_GET_MAX 0xF09F
-#define MSG_TB_GET_TIME 0xF110          // w char[32] or 0, l int* seconds or 0; answers 32
-#define MSG_TB_SET_ZOOM_CAPTIONS 0xF111 // w zoom-in text, l zoom-out text
+#define MSG_TB_GET_TIME 0xF110           // w char[32] or 0, l int* seconds or 0; answers 32
+#define MSG_TB_SET_ZOOM_CAPTIONS 0xF111  // w zoom-in text, l zoom-out text
 
 // Notification codes.
 #define NOTIFY_TB_REACHED_MIN 1

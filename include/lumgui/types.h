@@ -29,8 +29,8 @@ typedef uintptr_t HWND;
 typedef uintptr_t HDC;
 
 // Positions in pointer messages: lParam = y << 16 | x, 16 bits each.
-#define MAKE_POINT_PARAM(x, y) ((LPARAM)((((uint32_t)(y) & 0xFFFF) << 16) | ((uint32_t)(x) & 0xFFFF)))
-#define POINT_PARAM_X(l) ((int)(int16_t)((l) & 0xFFFF))
+#define MAKE_POINT_PARAM(x, y) ((LPARAM)((((uint32_t)(y)&0xFFFF) << 16) | ((uint32_t)(x)&0xFFFF)))
+#define POINT_PARAM_X(l) ((int)(int16_t)((l)&0xFFFF))
 #define POINT_PARAM_Y(l) ((int)(int16_t)(((l) >> 16) & 0xFFFF))
 
 // Right and bottom are exclusive.

@@ -105,14 +105,14 @@ int DestroyMainWindow(HWND window);
 // Frees a destroyed main window's record (and, for a thread's first window,
 // the thread's record and queue); leaves any other record alone.
 void MainWindowThreadCleanup(HWND window);
-HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DWORD ex_style,
-                    LPARAM id, int x, int y, int w, int h, HWND parent, LPARAM additional_data);
+HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DWORD ex_style, LPARAM id, int x, int y,
+                    int w, int h, HWND parent, LPARAM additional_data);
 int DestroyWindow(HWND control);
 void DestroyAllControls(HWND window);
 // With null attributes the thread is joinable with the platform's default
 // stack, so WaitMainWindowClose can join it.
-int CreateThreadForMainWindow(pthread_t* thread, const pthread_attr_t* attributes,
-                              void* (*start_routine)(void*), void* argument);
+int CreateThreadForMainWindow(pthread_t* thread, const pthread_attr_t* attributes, void* (*start_routine)(void*),
+                              void* argument);
 int WaitMainWindowClose(HWND window, void** result);
 
 // Focus, activation and capture.

@@ -7,13 +7,13 @@
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/page_handlers.h"
 #include "core/submenus.h"
 #include "network/alarmset_page.h"
 #include "network/handleset_dialog.h"
 #include "network/manualalarm_page.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
-#include "core/page_handlers.h"
 #include "system/systemmenu.h"
 
 namespace {
@@ -48,35 +48,37 @@ class AlarmEndToEndTest : public AlarmPageTest {
 
 TEST_F(AlarmEndToEndTest, SystemMenuAlarmPageLinkageAndRuleTab) {
   bool ran = false;
-  in_modal([&] { open_systemmenu(page()); },
-           [&](HWND) {
-             const HWND menu = systemmenu_window;
-             ASSERT_NE(menu, HWND_INVALID);
-             ASSERT_TRUE(click(GetDlgItem(menu, SYSTEMMENU_FIRST_ITEM_ID + 2), [] { return IsWindow(alarmset_status_tab); }));
-             const HWND page = systemmenu_page;
-             SendMessage(GetDlgItem(page, PAGE_PROPSHEET_ID), MSG_PS_SET_ACTIVE_INDEX, 1, 0);
-             pump();
-             const HWND input = sheet_page(page, 1);
-             in_modal([&] { command(input, ALARMSET_INPUT_LINKAGE_ID); },
-                      [&](HWND dialog) {
-                        ran = true;
-                        pump();
-                        Rect r{};
-                        GetWindowRect(dialog, &r);  // a main window's rectangle is on the screen
-                        EXPECT_TRUE(testsupport::matches_reference_picture("alarms_e2e_linkage",
-                                                                           testsupport::screen_area(r)));
-                        const HWND sheet = GetDlgItem(dialog, PAGE_PROPSHEET_ID);
-                        SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 2, 0);
-                        pump();
-                        const HWND rule = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_ACTIVE_PAGE, 0, 0));
-                        const HWND list = GetDlgItem(rule, HANDLESET_OUTPUT_LIST_ID);
-                        ASSERT_NE(list, 0u);
-                        EXPECT_FALSE(IsWindowVisible(list));
-                        EXPECT_TRUE(click(GetDlgItem(rule, HANDLESET_TRIGGER_ID), [&] { return IsWindowVisible(list); }));
-                        SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-                      });
-             SendMessage(menu, MSG_ITEM_COMMAND, SYSTEMMENU_EXIT_ID, 0);
-           });
+  in_modal(
+      [&] { open_systemmenu(page()); },
+      [&](HWND) {
+        const HWND menu = systemmenu_window;
+        ASSERT_NE(menu, HWND_INVALID);
+        ASSERT_TRUE(
+            click(GetDlgItem(menu, SYSTEMMENU_FIRST_ITEM_ID + 2), [] { return IsWindow(alarmset_status_tab); }));
+        const HWND page = systemmenu_page;
+        SendMessage(GetDlgItem(page, PAGE_PROPSHEET_ID), MSG_PS_SET_ACTIVE_INDEX, 1, 0);
+        pump();
+        const HWND input = sheet_page(page, 1);
+        in_modal(
+            [&] { command(input, ALARMSET_INPUT_LINKAGE_ID); },
+            [&](HWND dialog) {
+              ran = true;
+              pump();
+              Rect r{};
+              GetWindowRect(dialog, &r);  // a main window's rectangle is on the screen
+              EXPECT_TRUE(testsupport::matches_reference_picture("alarms_e2e_linkage", testsupport::screen_area(r)));
+              const HWND sheet = GetDlgItem(dialog, PAGE_PROPSHEET_ID);
+              SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 2, 0);
+              pump();
+              const HWND rule = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_ACTIVE_PAGE, 0, 0));
+              const HWND list = GetDlgItem(rule, HANDLESET_OUTPUT_LIST_ID);
+              ASSERT_NE(list, 0u);
+              EXPECT_FALSE(IsWindowVisible(list));
+              EXPECT_TRUE(click(GetDlgItem(rule, HANDLESET_TRIGGER_ID), [&] { return IsWindowVisible(list); }));
+              SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+            });
+        SendMessage(menu, MSG_ITEM_COMMAND, SYSTEMMENU_EXIT_ID, 0);
+      });
   EXPECT_TRUE(ran);
 }
 
@@ -89,8 +91,7 @@ TEST_F(AlarmEndToEndTest, ManualMenuTriggerAndClearTheSecondOutput) {
              const HWND menu = manualmenu_window;
              ASSERT_NE(menu, HWND_INVALID);
              ASSERT_TRUE(click(GetDlgItem(menu, MANUALMENU_FIRST_ID + 2), [] {
-               return IsWindow(manualmenu_page) &&
-                      GetDlgItem(sheet_page(manualmenu_page, 0), MANUALALARM_LIST_ID) != 0;
+               return IsWindow(manualmenu_page) && GetDlgItem(sheet_page(manualmenu_page, 0), MANUALALARM_LIST_ID) != 0;
              }));
              const HWND tab = sheet_page(manualmenu_page, 0);
              const HWND list = GetDlgItem(tab, MANUALALARM_LIST_ID);
@@ -98,8 +99,11 @@ TEST_F(AlarmEndToEndTest, ManualMenuTriggerAndClearTheSecondOutput) {
              const std::string yes = caption("commons", "yes"), no = caption("commons", "no");
              const std::string clear = caption("manualalarm", "clear_single");
              const std::string trigger = caption("manualalarm", "trigger");
-             const auto caption_is = [&](const std::string& text) { return [&, text] { return text_of(tab, MANUALALARM_TRIGGER_ID) == text; }; };
-             ASSERT_TRUE(click_row(list, 1, [&] { return SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0) == row_handle(list, 1); }));
+             const auto caption_is = [&](const std::string& text) {
+               return [&, text] { return text_of(tab, MANUALALARM_TRIGGER_ID) == text; };
+             };
+             ASSERT_TRUE(click_row(
+                 list, 1, [&] { return SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, 0) == row_handle(list, 1); }));
              ASSERT_TRUE(click(button, [&] { return cell_text(list, 1, 2) == yes; }));
              EXPECT_EQ(cell_text(list, 0, 2), no);
              EXPECT_TRUE(caption_is(clear)());

@@ -25,7 +25,8 @@ std::string AlarmPageTest::cell_text(HWND list, int row, int column) {
   cell.column = column;
   cell.text = text;
   cell.text_length = sizeof text;
-  SendMessage(list, MSG_LV_GET_SUBITEM_TEXT, static_cast<WPARAM>(row_handle(list, row)), reinterpret_cast<LPARAM>(&cell));
+  SendMessage(list, MSG_LV_GET_SUBITEM_TEXT, static_cast<WPARAM>(row_handle(list, row)),
+              reinterpret_cast<LPARAM>(&cell));
   return text;
 }
 

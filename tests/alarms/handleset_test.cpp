@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/channel_grid.h"
+#include "core/copyweek_dialog.h"
 #include "core/device.h"
 #include "core/language.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "lumgui/listview.h"
-#include "core/copyweek_dialog.h"
 #include "network/handleset_dialog.h"
 #include "record/record_fixture.h"
 #include "support/screen_area.h"
@@ -75,8 +75,7 @@ class HandlesetTest : public RecordPageTest {
     const char* caption = layout_caption("handleset", key);
     const std::vector<std::string> titles = tab_titles(dialog);
     for (size_t i = 0; i < titles.size(); ++i)
-      if (caption && titles[i] == caption)
-        return static_cast<HWND>(SendMessage(sheet(dialog), MSG_PS_GET_PAGE, i, 0));
+      if (caption && titles[i] == caption) return static_cast<HWND>(SendMessage(sheet(dialog), MSG_PS_GET_PAGE, i, 0));
     return HWND_INVALID;
   }
   static void set_segment(HWND schedule, int segment, int start_hour, int start_minute, int stop_hour,
@@ -374,8 +373,7 @@ TEST_F(HandlesetTest, TabsAsDrawnInBothLanguages) {
         pump();
         Rect r{};
         GetWindowRect(dialog, &r);
-        const std::string name =
-            std::string("alarms_handleset_") + names[index] + (language == 1 ? "_en" : "_zh");
+        const std::string name = std::string("alarms_handleset_") + names[index] + (language == 1 ? "_en" : "_zh");
         EXPECT_TRUE(testsupport::matches_reference_picture(name, testsupport::screen_area(r)));
       }
     });

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "appsupport/layout_patch.h"
+#include "core/allday_record.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/language.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
-#include "core/rights.h"
 #include "core/page_framework.h"
-#include "core/allday_record.h"
+#include "core/rights.h"
 #include "record/manual_record_page.h"
 #include "record/record_fixture.h"
 #include "support/screen_area.h"
@@ -92,11 +92,9 @@ TEST_F(ManualRecordTest, ChannelMaskText) {
     size_t size;
     const char* text;
   } cases[] = {
-      {0x10003, 256, "A1 A2 D1 "},
-      {0, 256, "None"},
-      {uint64_t{1} << 17, 256, "D2 "},
-      {0x10003, 5, "A1 A"},  // cut at the buffer, still ended
-      {uint64_t{1} << 20, 256, ""},  // beyond the channels a text can name
+      {0x10003, 256, "A1 A2 D1 "},     {0, 256, "None"},
+      {uint64_t{1} << 17, 256, "D2 "}, {0x10003, 5, "A1 A"},  // cut at the buffer, still ended
+      {uint64_t{1} << 20, 256, ""},                           // beyond the channels a text can name
   };
   for (const auto& c : cases) {
     char text[256];
@@ -118,8 +116,8 @@ TEST_F(ManualRecordTest, RecordPageHasGridLegendAndAllDayButtons) {
   ASSERT_NE(legend, nullptr);
   const int row = std::max<int>(legend->h, manualrecord_pictures[0].height);
   EXPECT_EQ(top_of(MANUALREC_SCHEDULE_LEGEND_ID), bottom + (row - legend->h) / 2);
-  const int below = bottom + row + std::max<int>(layout_item("manualrecord", "onoff_manual")->h,
-                                                 manualrecord_pictures[1].height);
+  const int below =
+      bottom + row + std::max<int>(layout_item("manualrecord", "onoff_manual")->h, manualrecord_pictures[1].height);
   const ControlLayout* timing = layout_item("manualrecord", "alldayrec_timing");
   EXPECT_EQ(top_of(MANUALREC_TIMING_ID), below + timing->y);
   EXPECT_EQ(top_of(MANUALREC_MOTION_ID), below + timing->y + timing->h);
@@ -266,8 +264,8 @@ TEST_F(ManualRecordTest, RecordPageAsDrawnInBothLanguages) {
     pump();
     Rect r{};
     GetWindowRect(page_window_, &r);
-    EXPECT_TRUE(testsupport::matches_reference_picture(language == 1 ? "alarms_manualrecord_en" : "alarms_manualrecord_zh",
-                                                        testsupport::screen_area(r)));
+    EXPECT_TRUE(testsupport::matches_reference_picture(
+        language == 1 ? "alarms_manualrecord_en" : "alarms_manualrecord_zh", testsupport::screen_area(r)));
     close();
   }
   app_device_info.language = 1;

@@ -23,9 +23,7 @@ class ManualAlarmTest : public AlarmPageTest {
     for (int i = 0; i < row_count(list_); ++i) out.push_back(cell_text(list_, i, 2));
     return out;
   }
-  std::vector<std::string> all(const char* key) const {
-    return std::vector<std::string>(4, caption("commons", key));
-  }
+  std::vector<std::string> all(const char* key) const { return std::vector<std::string>(4, caption("commons", key)); }
   HWND tab_ = HWND_INVALID;
   HWND list_ = HWND_INVALID;
 };
@@ -52,12 +50,9 @@ TEST_F(ManualAlarmTest, TheButtonTriggersOrClearsTheSelectedOutput) {
     std::vector<std::string> states;
     std::string button;
   } steps[] = {
-      {0, 1, {no, yes, no, no}, clear},
-      {KEY_CODE_UP, 0, {no, yes, no, no}, trigger},
-      {0, 0, {yes, yes, no, no}, clear},
-      {KEY_CODE_DOWN, 1, {yes, yes, no, no}, clear},
-      {0, 1, {yes, no, no, no}, trigger},
-      {KEY_CODE_DOWN, 2, {yes, no, no, no}, trigger},
+      {0, 1, {no, yes, no, no}, clear},   {KEY_CODE_UP, 0, {no, yes, no, no}, trigger},
+      {0, 0, {yes, yes, no, no}, clear},  {KEY_CODE_DOWN, 1, {yes, yes, no, no}, clear},
+      {0, 1, {yes, no, no, no}, trigger}, {KEY_CODE_DOWN, 2, {yes, no, no, no}, trigger},
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     if (steps[i].key) {

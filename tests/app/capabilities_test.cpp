@@ -1,4 +1,6 @@
 // Choice lists and answers built from the capability record's defaults.
+#include "core/capabilities.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "appsupport/app_fixture.h"
-#include "core/capabilities.h"
 #include "core/device.h"
 
 namespace {

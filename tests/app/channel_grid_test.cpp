@@ -1,15 +1,16 @@
 // The channel grid on a page, channel masks and channel names.
+#include "core/channel_grid.h"
+
 #include <gtest/gtest.h>
 
-#include "appsupport/app_fixture.h"
 #include "app/recording_control.h"
 #include "app/sample_page.h"
-#include "core/channel_grid.h"
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
+#include "appsupport/app_fixture.h"
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/rights.h"
+#include "lumgui/combobox.h"
+#include "lumgui/listview.h"
 
 namespace {
 
@@ -134,8 +135,11 @@ TEST(ChannelNamesTest, NamesAndRanges) {
   struct Case {
     uint64_t mask;
     const char* text;
-  } cases[] = {{0b10111 | uint64_t{1} << 16, "A1~A3 A5 D1 "}, {0, ""}, {0xFFFF, "A1~A16 "},
-               {uint64_t{3} << 16, "D1~D2 "},                {0b1000000000000001, "A1 A16 "}};
+  } cases[] = {{0b10111 | uint64_t{1} << 16, "A1~A3 A5 D1 "},
+               {0, ""},
+               {0xFFFF, "A1~A16 "},
+               {uint64_t{3} << 16, "D1~D2 "},
+               {0b1000000000000001, "A1 A16 "}};
   for (const Case& c : cases) {
     EXPECT_EQ(format_channel_ranges(text, sizeof text, c.mask), 0);
     EXPECT_STREQ(text, c.text) << std::hex << c.mask;
@@ -169,7 +173,8 @@ TEST_F(ChannelGridTest, CameraListsAndCheckedRows) {
   EXPECT_EQ(mask, 0b1001u) << "four alarm outputs";
   get_checked_alarmin_mask(&first, &second, &mask, GetDlgItem(page(), 41));
   EXPECT_EQ(mask, 0b1000000000001001u);
-  EXPECT_EQ(get_checked_items_mask(GetDlgItem(page(), 41)), (uint64_t{1} << 5) | (1u << 9) | (1u << 2) | (uint64_t{1} << 40));
+  EXPECT_EQ(get_checked_items_mask(GetDlgItem(page(), 41)),
+            (uint64_t{1} << 5) | (1u << 9) | (1u << 2) | (uint64_t{1} << 40));
 }
 
 }  // namespace

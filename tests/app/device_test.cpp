@@ -1,11 +1,12 @@
 // The simulated device's records and the output model.
+#include "core/device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/device.h"
-#include "core/outputs.h"
 #include "core/message_boxes.h"
+#include "core/outputs.h"
 #include "core/services.h"
 
 namespace {
@@ -122,8 +123,7 @@ TEST(PointInRectTest, LeftAndTopInsideRightAndBottomOutside) {
   struct Case {
     int x, y, inside;
   } cases[] = {{10, 20, 1}, {29, 39, 1}, {30, 20, 0}, {10, 40, 0}, {9, 25, 0}, {15, 19, 0}};
-  for (const Case& c : cases)
-    EXPECT_EQ(point_in_rect(&r, c.y, c.x), c.inside) << "(" << c.x << ", " << c.y << ")";
+  for (const Case& c : cases) EXPECT_EQ(point_in_rect(&r, c.y, c.x), c.inside) << "(" << c.x << ", " << c.y << ")";
   EXPECT_EQ(point_in_rect(nullptr, 0, 0), 0);
 }
 

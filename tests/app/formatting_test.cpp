@@ -1,15 +1,15 @@
 // Sizes, bit rates, dates, zones, versions, addresses and names as pages
 // show and check them.
+#include "core/formatting.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <vector>
 #include <string>
 #include <utility>
-
-#include "core/formatting.h"
+#include <vector>
 
 namespace {
 
@@ -20,9 +20,15 @@ TEST(FormattingTest, SizesInGroupsOfThreeDigits) {
     int64_t bytes;
     const char* text;
   } cases[] = {
-      {1000, "0KB"},           {0, "0MB"},          {150 * GiB, "150GB"},         {150 * MiB, "150MB"},
-      {90 * MiB, "92,160KB"},  {1234567 * KiB, "1,205MB"}, {100000 * KiB, "100,000KB"},
-      {2000 * GiB, "2,000GB"}, {-5 * KiB, "-5KB"},
+      {1000, "0KB"},
+      {0, "0MB"},
+      {150 * GiB, "150GB"},
+      {150 * MiB, "150MB"},
+      {90 * MiB, "92,160KB"},
+      {1234567 * KiB, "1,205MB"},
+      {100000 * KiB, "100,000KB"},
+      {2000 * GiB, "2,000GB"},
+      {-5 * KiB, "-5KB"},
   };
   char text[64];
   for (const Case& c : cases) {
@@ -33,7 +39,8 @@ TEST(FormattingTest, SizesInGroupsOfThreeDigits) {
   format_size_text(small, sizeof small, 90 * MiB);
   EXPECT_STREQ(small, "92,") << "cut to the caller's length";
   char kb[128];
-  for (const auto& [kilobytes, text] : {std::pair<int64_t, const char*>{1234567, "1,234,567KB"}, {100, "100KB"}, {0, "0KB"}}) {
+  for (const auto& [kilobytes, text] :
+       {std::pair<int64_t, const char*>{1234567, "1,234,567KB"}, {100, "100KB"}, {0, "0KB"}}) {
     format_size_text_kb(kb, kilobytes);
     EXPECT_STREQ(kb, text) << kilobytes << " KB";
   }
@@ -43,8 +50,14 @@ TEST(FormattingTest, SizeTextsReadBack) {
   struct Case {
     const char* text;
     int64_t value;
-  } cases[] = {{"1,234MB", 1234 * MiB}, {"12TB", 0},   {"92,160KB", 92160 * KiB}, {"3GB", 3 * GiB},
-               {"MB", 0},               {"B", 0},     {"", 0},                   {"0KB", 0}};
+  } cases[] = {{"1,234MB", 1234 * MiB},
+               {"12TB", 0},
+               {"92,160KB", 92160 * KiB},
+               {"3GB", 3 * GiB},
+               {"MB", 0},
+               {"B", 0},
+               {"", 0},
+               {"0KB", 0}};
   for (const Case& c : cases) {
     int64_t value = -1;
     parse_size_text(c.text, &value);
@@ -57,7 +70,7 @@ TEST(FormattingTest, BitRates) {
   struct Case {
     int64_t bps;
     const char* text;
-  } cases[] = {{1024000, "1,000Kbps"}, {512, "512bps"},  {0, "0bps"},  {10485760, "10Mbps"},
+  } cases[] = {{1024000, "1,000Kbps"},   {512, "512bps"},       {0, "0bps"},    {10485760, "10Mbps"},
                {10485759, "10,239Kbps"}, {0x40000000, "1Gbps"}, {1024, "1Kbps"}};
   char text[32];
   for (const Case& c : cases) {
@@ -75,8 +88,8 @@ TEST(FormattingTest, BitRates) {
 TEST(FormattingTest, CalendarArithmetic) {
   struct Case {
     int month, year, days;
-  } cases[] = {{2, 1900, 28}, {2, 2000, 29}, {2, 2024, 29}, {2, 2023, 28}, {4, 2023, 30},
-               {12, 2023, 31}, {0, 2023, -1}, {13, 2023, -1}};
+  } cases[] = {{2, 1900, 28}, {2, 2000, 29},  {2, 2024, 29}, {2, 2023, 28},
+               {4, 2023, 30}, {12, 2023, 31}, {0, 2023, -1}, {13, 2023, -1}};
   for (const Case& c : cases) EXPECT_EQ(days_in_month(c.month, c.year), c.days) << c.month << "/" << c.year;
 }
 
@@ -176,12 +189,9 @@ TEST(FormattingTest, InvalidNameCharactersSkipDoubleByteCharacters) {
     int length;
     int found;
   } cases[] = {
-      {"name", 4, 0},
-      {"na/me", 5, 1},
-      {"a\xB0/b", 4, 0},       // "/" is the second byte of a double-byte character
-      {"a\xB0x/", 4, 1},
-      {"ab?", 2, 0},           // beyond the length
-      {"a\xB0", 2, 0},         // a lead byte last: nothing after it is read
+      {"name", 4, 0},       {"na/me", 5, 1}, {"a\xB0/b", 4, 0},  // "/" is the second byte of a double-byte character
+      {"a\xB0x/", 4, 1},    {"ab?", 2, 0},                       // beyond the length
+      {"a\xB0", 2, 0},                                           // a lead byte last: nothing after it is read
       {"\"quoted\"", 8, 1},
   };
   for (const Case& c : cases) {

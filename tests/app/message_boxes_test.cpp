@@ -1,5 +1,7 @@
 // Hints and questions of the pages: bodies and titles from the layout's
 // captions, answers, the power-key guard and captions used as formats.
+#include "core/message_boxes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "appsupport/layout_patch.h"
 #include "core/caption_format.h"
 #include "core/device.h"
-#include "core/message_boxes.h"
 #include "core/outputs.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST_F(MessageBoxesTest, RangeHintFillsTheFieldNameAndBounds) {
   struct Case {
     int language;
     const char* body;
-  } cases[] = {{1, "Device Name must be between 1 and 65535."}, {56, "65535 must be between 1 and Device Name."},
+  } cases[] = {{1, "Device Name must be between 1 and 65535."},
+               {56, "65535 must be between 1 and Device Name."},
                {31, "65535 must be between 1 and Device Name."}};
   for (const Case& c : cases) {
     app_device_info.language = c.language;
@@ -65,7 +67,12 @@ TEST_F(MessageBoxesTest, RangeHintFillsTheFieldNameAndBounds) {
   EXPECT_EQ(run([&] { return show_range_hint("coresample", "name_label", page(), -1, 5); }, unsigned_order), -1)
       << "bounds compare as unsigned numbers";
   Seen port;
-  run([&] { show_range_hint_port(1, page(), "coresample", "number_label"); return 0; }, port);
+  run(
+      [&] {
+        show_range_hint_port(1, page(), "coresample", "number_label");
+        return 0;
+      },
+      port);
   EXPECT_TRUE(port.has("Device No. must be between 2000 and 65535."));
 }
 
@@ -115,9 +122,14 @@ TEST_F(MessageBoxesTest, CaptionsUsedAsFormatsAreChecked) {
     const char* caption;
     const char* body;
   } cases[] = {
-      {"%d%s%n", "%d%s%n"},          {"Bad: %s", "Bad: x"},      {"%s and %s", "%s and %s"},
-      {"100%% of %s", "100% of x"}, {"%-5s|", "x    |"},         {"%*s", "%*s"},
-      {"%ls", "%ls"},                {"no conversion", "no conversion"},
+      {"%d%s%n", "%d%s%n"},
+      {"Bad: %s", "Bad: x"},
+      {"%s and %s", "%s and %s"},
+      {"100%% of %s", "100% of x"},
+      {"%-5s|", "x    |"},
+      {"%*s", "%*s"},
+      {"%ls", "%ls"},
+      {"no conversion", "no conversion"},
   };
   for (const Case& c : cases) {
     item.set_caption(c.caption);
@@ -130,7 +142,12 @@ TEST_F(MessageBoxesTest, CaptionsUsedAsFormatsAreChecked) {
   run([&] { return show_code_hint("commons", "savefailed_code", page(), -4); }, code);
   EXPECT_TRUE(code.has("Failed to save the settings (error -4)."));
   Seen name;
-  run([&] { show_name_hint("coresample", "name_label", page()); return 0; }, name);
+  run(
+      [&] {
+        show_name_hint("coresample", "name_label", page());
+        return 0;
+      },
+      name);
   EXPECT_TRUE(name.has("Device Name contains characters that are not allowed."));
 
   // A translated caption with the wrong conversions is shown as it stands.
@@ -157,7 +174,12 @@ TEST_F(MessageBoxesTest, NoChannelHintAndValidWanted) {
   run([&] { return show_no_channel_hint(page()); }, none);
   EXPECT_TRUE(none.has("Please add an IP camera first."));
   device_caps.analog_channels = 16;
-  run([&] { show_valid_wanted_hint("coresample", "nosuchfield", page()); return 0; }, wanted);
+  run(
+      [&] {
+        show_valid_wanted_hint("coresample", "nosuchfield", page());
+        return 0;
+      },
+      wanted);
   EXPECT_TRUE(wanted.has("Please enter a valid ."));
 }
 

@@ -1,4 +1,6 @@
 // The common page functions on a page of a running toolkit.
+#include "core/page_framework.h"
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -6,11 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "appsupport/app_fixture.h"
 #include "app/recording_control.h"
+#include "appsupport/app_fixture.h"
 #include "core/device.h"
 #include "core/language.h"
-#include "core/page_framework.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ class PageFrameworkTest : public AppGuiTest {
 };
 
 TEST_F(PageFrameworkTest, LabelledControlSplitsTheRow) {
-  const HWND control = create_labelled_control(300, 0, "static", "Label", STYLE_CHILD | STYLE_VISIBLE, 50, 10, 20,
-                                               26, page(), 0);
+  const HWND control =
+      create_labelled_control(300, 0, "static", "Label", STYLE_CHILD | STYLE_VISIBLE, 50, 10, 20, 26, page(), 0);
   const HWND label = GetDlgItem(page(), 50 + 256);
   ASSERT_TRUE(label);
   EXPECT_EQ(place(label).left, 10);
@@ -44,8 +45,11 @@ TEST_F(PageFrameworkTest, LabelledControlSplitsTheRow) {
 
   struct Case {
     DWORD given, label, control;
-  } cases[] = {{0x100000, 0x500000, 0x100000}, {0x10000 | 0x80000, 0x11, 0x90000}, {0x10000, 0x1, 0x10000},
-               {0x80000 | 0x1, 0x11, 0x80000},   {0x10, 0x10, 0}};
+  } cases[] = {{0x100000, 0x500000, 0x100000},
+               {0x10000 | 0x80000, 0x11, 0x90000},
+               {0x10000, 0x1, 0x10000},
+               {0x80000 | 0x1, 0x11, 0x80000},
+               {0x10, 0x10, 0}};
   LPARAM id = 60;
   for (const Case& c : cases) {
     const HWND made = create_labelled_control(300, c.given, "static", "", STYLE_CHILD, id, 0, 0, 20, page(), 0);
@@ -88,8 +92,9 @@ TEST_F(PageFrameworkTest, DropDownsAndDateBoxesLineUpWithTheirLabels) {
     const char* name;
     int label_id, box_id, top;
   };
-  for (const Case c : {Case{"drop-down", 60 + 256, 60, 20}, Case{"date", DATETIME_FROM_LABEL, DATETIME_FROM_LABEL + 1, 100},
-                       Case{"time", DATETIME_FROM_LABEL, DATETIME_FROM_LABEL + 2, 100}}) {
+  for (const Case c :
+       {Case{"drop-down", 60 + 256, 60, 20}, Case{"date", DATETIME_FROM_LABEL, DATETIME_FROM_LABEL + 1, 100},
+        Case{"time", DATETIME_FROM_LABEL, DATETIME_FROM_LABEL + 2, 100}}) {
     const Rect label = place(GetDlgItem(page(), c.label_id)), box = place(GetDlgItem(page(), c.box_id));
     EXPECT_EQ(painted_rows(box.left + 4, c.top), painted_rows(label.left + 2, c.top)) << c.name;
   }
@@ -185,7 +190,8 @@ TEST_F(PageFrameworkTest, ValueListsColumnsAndRows) {
   register_recorder_class();
   Recorder combo, list;
   CreateWindowEx("recorder", "", STYLE_CHILD, 0, 40, 0, 0, 10, 10, page(), reinterpret_cast<LPARAM>(&combo));
-  const HWND lv = CreateWindowEx("recorder", "", STYLE_CHILD, 0, 41, 0, 0, 10, 10, page(), reinterpret_cast<LPARAM>(&list));
+  const HWND lv =
+      CreateWindowEx("recorder", "", STYLE_CHILD, 0, 41, 0, 0, 10, 10, page(), reinterpret_cast<LPARAM>(&list));
   const value_key_item table[] = {{"disk_status_idle", 5}, {"disk_status_cloned", 18}};
   EXPECT_EQ(fill_value_combobox(2, table, page(), 40, "disk_base", 1), 5);
   ASSERT_EQ(combo.messages.size(), 2u);
@@ -194,8 +200,8 @@ TEST_F(PageFrameworkTest, ValueListsColumnsAndRows) {
   EXPECT_EQ(fill_value_combobox(2, table, page(), 40, nullptr, 1), -1);
   EXPECT_EQ(fill_value_combobox(0, table, page(), 40, "disk_base", 0), -1);
 
-  const list_column_def columns[] = {{"col_name", 0, compare_rows_text}, {"col_size", 2, compare_rows_size},
-                                     {"missing", 0, nullptr}};
+  const list_column_def columns[] = {
+      {"col_name", 0, compare_rows_text}, {"col_size", 2, compare_rows_size}, {"missing", 0, nullptr}};
   fill_list_columns(columns, 3, page(), 41, "coresample");
   app_device_info.language = 56;
   fill_list_columns(columns, 1, page(), 41, "coresample");
@@ -244,7 +250,8 @@ TEST(FittedColumnWidthsTest, TitlesTakeRoomFromTheWidestSpare) {
 TEST_F(PageFrameworkTest, SortComparersReadAtMost63BytesOfACell) {
   register_recorder_class();
   Recorder list;
-  const HWND lv = CreateWindowEx("recorder", "", STYLE_CHILD, 0, 41, 0, 0, 10, 10, page(), reinterpret_cast<LPARAM>(&list));
+  const HWND lv =
+      CreateWindowEx("recorder", "", STYLE_CHILD, 0, 41, 0, 0, 10, 10, page(), reinterpret_cast<LPARAM>(&list));
   auto* a = reinterpret_cast<ListViewRow*>(0x10);
   auto* b = reinterpret_cast<ListViewRow*>(0x20);
   const std::string common(63, 'x');
@@ -269,8 +276,8 @@ LRESULT MenuProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(PageFrameworkTest, TabKeysMoveBetweenTabsAndBackToTheMenu) {
-  const HWND sheet = CreateWindowEx("propsheet", "", STYLE_CHILD | STYLE_VISIBLE, 0, PAGE_PROPSHEET_ID, 10, 10, 400,
-                                    250, page(), 0);
+  const HWND sheet =
+      CreateWindowEx("propsheet", "", STYLE_CHILD | STYLE_VISIBLE, 0, PAGE_PROPSHEET_ID, 10, 10, 400, 250, page(), 0);
   ASSERT_NE(sheet, HWND_INVALID);
   std::list<DialogTemplate> templates;
   for (const char* title : {"One", "Two", "Three"}) {

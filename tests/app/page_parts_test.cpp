@@ -46,7 +46,12 @@ TEST_F(PagePartsTest, ShapesAreOpenOrClosedPolylinesAndTwoPointDoubleLines) {
       {"open triangle", triangle, 3, 0, 0, {{60, 20}, {80, 50}}, {{40, 50}}},
       {"closed triangle", triangle, 3, 0, 1, {{60, 20}, {80, 50}, {40, 50}}, {}},
       {"a lone point draws nothing", triangle, 1, 0, 1, {}, {{20, 20}}},
-      {"a double rule with its twin ten pixels below", rule, 2, 1, 0, {{110, 150}, {110, 160}, {20, 155}, {200, 155}},
+      {"a double rule with its twin ten pixels below",
+       rule,
+       2,
+       1,
+       0,
+       {{110, 150}, {110, 160}, {20, 155}, {200, 155}},
        {{110, 155}}},
       {"a double line takes only two points", triangle, 3, 1, 1, {}, {{60, 20}}},
   };
@@ -64,8 +69,8 @@ TEST_F(PagePartsTest, AnAnalogOnlyControlIsDisabledOrHiddenForOtherChannels) {
     int analog_channels, channel;
     bool enabled, visible;
   } cases[] = {
-      {16, 3, true, true},   {16, 16, true, true}, {16, 17, false, true},
-      {16, 0, false, true},  {0, 17, true, false}, {0, 1, true, true},
+      {16, 3, true, true},  {16, 16, true, true}, {16, 17, false, true},
+      {16, 0, false, true}, {0, 17, true, false}, {0, 1, true, true},
   };
   for (const Case& c : cases) {
     HWND control = CreateWindowEx("button", "Copy", STYLE_VISIBLE, 0, kId, 20, 20, 80, 26, page(), 0);

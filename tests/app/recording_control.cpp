@@ -18,9 +18,7 @@ LRESULT RecorderProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
   LRESULT answer = 0;
   switch (message) {
     case MSG_CB_ADD_STRING:
-    case MSG_CB_ADD_STRING_STATE8:
-      m.text = reinterpret_cast<const char*>(lParam);
-      break;
+    case MSG_CB_ADD_STRING_STATE8: m.text = reinterpret_cast<const char*>(lParam); break;
     case MSG_LV_ADD_COLUMN: {
       const auto* column = reinterpret_cast<const ListViewColumnInfo*>(lParam);
       m.text = column->heading ? column->heading : "";
@@ -57,8 +55,7 @@ LRESULT RecorderProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
       auto found = r->positions.find(static_cast<int>(wParam));
       return found == r->positions.end() ? -1 : found->second;
     }
-    default:
-      break;
+    default: break;
   }
   r->messages.push_back(m);
   return answer;

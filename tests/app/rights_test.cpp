@@ -1,10 +1,11 @@
 // Rights of the current output's user, per channel, and the login state.
+#include "core/rights.h"
+
 #include <gtest/gtest.h>
 
 #include "appsupport/app_fixture.h"
 #include "core/device.h"
 #include "core/outputs.h"
-#include "core/rights.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ TEST_F(RightsTest, RightsTable) {
     int channel;
     int held;
   } cases[] = {
-      {0, RIGHT_LOCAL_RECORD, 0, 1},      {0, RIGHT_LOCAL_PTZ, 99, 1},       {0, RIGHT_REMOTE_SHUTDOWN, -1, 1},
-      {-2, RIGHT_LOCAL_PLAYBACK, 5, 0},   {-2, RIGHT_LOCAL_LOG, -1, 0},      {1, RIGHT_LOCAL_PLAYBACK, 5, 1},
-      {1, RIGHT_LOCAL_LOG, -1, 1},        {1, RIGHT_LOCAL_LOG, 3, 1},        {1, RIGHT_LOCAL_RECORD, 1, 0},
-      {1, RIGHT_LOCAL_RECORD, -1, 0},     {1, RIGHT_LOCAL_PLAYBACK, 18, 0},  {1, RIGHT_LOCAL_PLAYBACK, 17, 1},
-      {1, RIGHT_LOCAL_PLAYBACK, 0, 0},    {1, RIGHT_REMOTE_PLAYBACK, 16, 1}, {2, RIGHT_LOCAL_LOG, -1, 0},
+      {0, RIGHT_LOCAL_RECORD, 0, 1},    {0, RIGHT_LOCAL_PTZ, 99, 1},       {0, RIGHT_REMOTE_SHUTDOWN, -1, 1},
+      {-2, RIGHT_LOCAL_PLAYBACK, 5, 0}, {-2, RIGHT_LOCAL_LOG, -1, 0},      {1, RIGHT_LOCAL_PLAYBACK, 5, 1},
+      {1, RIGHT_LOCAL_LOG, -1, 1},      {1, RIGHT_LOCAL_LOG, 3, 1},        {1, RIGHT_LOCAL_RECORD, 1, 0},
+      {1, RIGHT_LOCAL_RECORD, -1, 0},   {1, RIGHT_LOCAL_PLAYBACK, 18, 0},  {1, RIGHT_LOCAL_PLAYBACK, 17, 1},
+      {1, RIGHT_LOCAL_PLAYBACK, 0, 0},  {1, RIGHT_REMOTE_PLAYBACK, 16, 1}, {2, RIGHT_LOCAL_LOG, -1, 0},
       {32, RIGHT_LOCAL_LOG, -1, 0},
   };
   for (const Case& c : cases) {

@@ -13,8 +13,8 @@ constexpr char kSection[] = "coresample";
 void labelled_field(HWND window, const char* key, LPARAM id, const char* value) {
   const ControlLayout* item = layout_item(kSection, key);
   if (!item) return;
-  const HWND field = create_labelled_control(item->w, 0, "static", item->caption, STYLE_CHILD | STYLE_VISIBLE | 0xD,
-                                             id, item->x, item->y, item->h, window, 0);
+  const HWND field = create_labelled_control(item->w, 0, "static", item->caption, STYLE_CHILD | STYLE_VISIBLE | 0xD, id,
+                                             item->x, item->y, item->h, window, 0);
   SetWindowText(field, value);
 }
 
@@ -26,8 +26,8 @@ int build_sample_page(HWND window, int kind) {
   char name[33];
   labelled_field(window, "name_label", SAMPLE_NAME_ID, device_name_text(&info, name, sizeof name));
   labelled_field(window, "number_label", SAMPLE_NUMBER_ID, "255");
-  channel_grid_desc grid{kSection, "all_ip", window, "all_analog", "chan_area", SAMPLE_GRID_STYLE, 0,
-                         RIGHT_LOCAL_PLAYBACK, 8, kind, 0};
+  channel_grid_desc grid{
+      kSection, "all_ip", window, "all_analog", "chan_area", SAMPLE_GRID_STYLE, 0, RIGHT_LOCAL_PLAYBACK, 8, kind, 0};
   return create_channel_grid(&grid);
 }
 

@@ -2,13 +2,14 @@
 // it: clicks and keys injected into the off-screen host, and the frame
 // compared with reference pictures in English and, after a language switch,
 // in simplified Chinese.
+#include "app/sample_page.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "appsupport/app_fixture.h"
-#include "app/sample_page.h"
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/language.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
-#include <string>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,9 +19,8 @@ namespace {
 constexpr uint64_t kAll = ~uint64_t{0};
 
 std::vector<uint64_t> read_masks(const UserRecord& u) {
-  return {u.remote_preview_channels, u.local_record_channels,  u.remote_record_channels,
-          u.local_playback_channels, u.remote_playback_channels, u.local_ptz_channels,
-          u.remote_ptz_channels,     u.local_backup_channels};
+  return {u.remote_preview_channels,  u.local_record_channels, u.remote_record_channels, u.local_playback_channels,
+          u.remote_playback_channels, u.local_ptz_channels,    u.remote_ptz_channels,    u.local_backup_channels};
 }
 
 TEST(UserTableTest, AdminGuestAndThirtyEmptyRecords) {
@@ -146,7 +145,7 @@ TEST(DeviceConfigTest, NameNumberAndOptionBytes) {
   EXPECT_EQ(config.software_version, 0u);
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&config);
   const std::pair<int, int> options[] = {{172, 16}, {173, 4}, {174, 1}, {175, 1}, {180, 16},
-                                          {183, 1}, {184, 2}, {176, 0}, {187, 0}, {100, 0}};
+                                         {183, 1},  {184, 2}, {176, 0}, {187, 0}, {100, 0}};
   for (auto [offset, value] : options) EXPECT_EQ(bytes[offset], value) << "byte " << offset;
 }
 

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -15,9 +15,9 @@
 #include "core/outputs.h"
 #include "core/page_framework.h"
 #include "core/services.h"
+#include "lumgui/sysres.h"
 #include "record/encode_store.h"
 #include "record/holiday_page.h"
-#include "lumgui/sysres.h"
 #include "support/screen_area.h"
 #include "window/startup_steps.h"
 
@@ -116,8 +116,8 @@ std::string& configuration_copy() {
 }
 
 void use_configuration_copy() {
-  const std::string copy = (std::filesystem::temp_directory_path() /
-                            ("lumgui_app_" + std::to_string(getpid()) + ".cfg")).string();
+  const std::string copy =
+      (std::filesystem::temp_directory_path() / ("lumgui_app_" + std::to_string(getpid()) + ".cfg")).string();
   std::error_code error;
   std::filesystem::copy_file(ETCFILEPATH, copy, std::filesystem::copy_options::overwrite_existing, error);
   if (error) return;

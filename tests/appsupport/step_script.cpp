@@ -63,8 +63,9 @@ void StepScript::first_step(std::string what, std::function<bool()> ready, std::
 
 void StepScript::through_main_menu_to(int item) {
   auto popup = std::make_shared<Rect>();
-  next_step("live view menu", held([popup] { return popup_rect(*popup); }),
-            [this, popup] { click_at(Point{popup->left + 60, popup->top + 20}); });
+  next_step("live view menu", held([popup] { return popup_rect(*popup); }), [this, popup] {
+    click_at(Point{popup->left + 60, popup->top + 20});
+  });
   next_step("main menu", held([] { return is_open(mainmenu_window); }),
             [this, item] { click_control(GetDlgItem(mainmenu_window, item)); });
 }
@@ -90,8 +91,9 @@ void StepScript::click_control_at(HWND control, Point p) {
   move_to(p);
   testsupport::wait_for_pointer_at(p);
   host_.inject_button(host::kButtonLeft, true);
-  first_step("release", [control] { return GetCapture() == control; },
-             [this] { host_.inject_button(host::kButtonLeft, false); });
+  first_step(
+      "release", [control] { return GetCapture() == control; },
+      [this] { host_.inject_button(host::kButtonLeft, false); });
 }
 
 void StepScript::key(int code) {

@@ -1,10 +1,10 @@
 // Handles of slot and generation: a slot used again never answers to the
 // handles it had before.
+#include "base/handle_table.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "base/handle_table.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Drawing bitmaps through device contexts: unscaled and scaled boxes,
 // colour keys and alpha, clipping, pieces, and the refusals.
+#include "gfx/image/bitmap_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "bitmap/bitmap_support.h"
-#include "gfx/image/bitmap_draw.h"
 #include "support/dc_screen.h"
 #include "support/window_records.h"
 
@@ -36,8 +37,8 @@ TEST_F(BitmapDrawTest, BoxesOfTheBitmapsSizeAreCopiedOthersScaled) {
   TestBitmap t(4, 3, 4, WideCode);
   struct Case {
     const char* name;
-    int x, y, w, h;      // asked
-    int bw, bh;          // drawn
+    int x, y, w, h;  // asked
+    int bw, bh;      // drawn
   } cases[] = {
       {"own size from 0 x 0", 10, 5, 0, 0, 4, 3},
       {"own size from negative sizes", 10, 5, -2, -1, 4, 3},
@@ -198,7 +199,7 @@ TEST_F(BitmapDrawTest, PiecesComeFromInsideTheBitmapOnly) {
   struct Case {
     int w, h, sx, sy;
     bool drawn;
-  } cases[] = {{3, 2, 2, 1, true}, {4, 2, 2, 1, true}, {5, 2, 2, 1, false}, {3, 4, 2, 1, true},
+  } cases[] = {{3, 2, 2, 1, true},  {4, 2, 2, 1, true},   {5, 2, 2, 1, false}, {3, 4, 2, 1, true},
                {3, 5, 2, 1, false}, {2, 2, -1, 0, false}, {2, 2, 0, -1, false}};
   for (const Case& c : cases) {
     screen.Fill(kGround);

@@ -48,7 +48,7 @@ TEST(InitBitmap, YuvModesAddThePlaneBlockAndUnloadFreesBoth) {
     ASSERT_TRUE(InitBitmap(0, 5, 5, 0, nullptr, &b));
     ASSERT_NE(b.y_plane, nullptr);
     std::memset(b.y_plane, 0, 25 + 2 * 4);  // Y, then two 2 x 2 chroma planes
-    UnloadBitmap(&b);  // the leak checker sees both blocks go
+    UnloadBitmap(&b);                       // the leak checker sees both blocks go
     EXPECT_EQ(b.y_plane, nullptr);
     EXPECT_EQ(b.pixels, nullptr);
   }
@@ -86,7 +86,9 @@ TEST(BitmapPixels, ReadAndWriteOnlyInside) {
 
 TEST(BitmapPixels, ReplaceColorMatchesWholeThreeBytePixels) {
   MemoryScreen screen(24);
-  TestBitmap t(4, 1, 3, [](int x, int) { return x == 0 ? 0x123456 : x == 1 ? 0x993456 : x == 2 ? 0x124456 : 0x123456; });
+  TestBitmap t(4, 1, 3, [](int x, int) {
+    return x == 0 ? 0x123456 : x == 1 ? 0x993456 : x == 2 ? 0x124456 : 0x123456;
+  });
   ReplaceBitmapColor(0, &t.bitmap, 0x123456, 0x00FF00);
   EXPECT_EQ(t.Get(0, 0), 0x00FF00u);
   EXPECT_EQ(t.Get(1, 0), 0x993456u) << "third byte differs";

@@ -30,7 +30,8 @@ TEST_F(BlockCopyTest, CopyOneRowDownWithinOneSurfaceIsAnExactShift) {
   // Several bands: copying band by band from the top would read rows the
   // band above has already overwritten.
   ClipRgn* region = CreateClipRgn();
-  for (Rect r : {Rect{0, 0, 24, 5}, Rect{2, 5, 20, 9}, Rect{0, 9, 24, 14}, Rect{4, 14, 24, 20}}) AddClipRect(region, &r);
+  for (Rect r : {Rect{0, 0, 24, 5}, Rect{2, 5, 20, 9}, Rect{0, 9, 24, 14}, Rect{4, 14, 24, 20}})
+    AddClipRect(region, &r);
   SelectClipRegion(mem, region);
   BitBlt(mem, 0, 0, 24, 19, mem, 0, 1, 0);
   for (int y = 0; y < 20; ++y)

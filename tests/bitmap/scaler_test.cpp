@@ -12,8 +12,8 @@ namespace {
 struct Recorder {
   int bytes;
   std::vector<uint8_t> line;
-  std::vector<int> built;  // rows asked for by get-line
-  std::vector<int> put;    // rows handed to put-line
+  std::vector<int> built;                   // rows asked for by get-line
+  std::vector<int> put;                     // rows handed to put-line
   std::vector<std::vector<uint32_t>> rows;  // what put-line saw, by call
 
   Recorder(int width, int bytes) : bytes(bytes), line(size_t(width) * bytes) {}
@@ -59,7 +59,8 @@ TEST(BitmapScaler, EachDistinctSourceRowIsBuiltOnce) {
   EXPECT_EQ(r.put, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
   const int source_rows[] = {0, 0, 0, 1, 1, 2, 2};
   for (int i = 0; i < 7; ++i)
-    EXPECT_EQ(r.rows[i], (std::vector<uint32_t>{ByteCode(0, source_rows[i]), ByteCode(1, source_rows[i])})) << "row " << i;
+    EXPECT_EQ(r.rows[i], (std::vector<uint32_t>{ByteCode(0, source_rows[i]), ByteCode(1, source_rows[i])}))
+        << "row " << i;
 }
 
 TEST(BitmapScaler, SecondScalerWorksFromTheBottomRowUp) {
@@ -70,8 +71,7 @@ TEST(BitmapScaler, SecondScalerWorksFromTheBottomRowUp) {
   EXPECT_EQ(r.built, (std::vector<int>{6, 3, 1}));
   // Destination row 6 - k shows source row 2 - floor(k * 3 / 7).
   const int source_rows[] = {2, 2, 2, 1, 1, 0, 0};
-  for (int k = 0; k < 7; ++k)
-    EXPECT_EQ(r.rows[k][0], ByteCode(0, source_rows[k])) << "call " << k;
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(r.rows[k][0], ByteCode(0, source_rows[k])) << "call " << k;
 }
 
 TEST(BitmapScaler, EmptyDestinations) {

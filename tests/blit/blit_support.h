@@ -52,7 +52,8 @@ inline Format random_format(std::mt19937& rng, int bytes, bool alpha) {
 inline Format random_palette_format(std::mt19937& rng, int bits) {
   Format f = make_format(bits);
   for (int i = 0; i < f->palette->ncolors; ++i)
-    f->palette->colors[i] = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), 255};
+    f->palette->colors[i] = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                             255};
   return f;
 }
 
@@ -116,4 +117,3 @@ inline void fill_random(GuardedSurface& g, std::mt19937& rng) {
   for (int y = 0; y < g.surface->height; ++y)
     for (int x = 0; x < g.surface->width; ++x) set_pixel(g.surface.get(), x, y, g.at(x, y) & used);
 }
-

@@ -21,8 +21,8 @@ struct BlitterSetup {
   Format src, dst;
   std::vector<uint8_t> table;  // empty: no table
   Expect expect;
-  std::optional<uint32_t> key;  // a quarter of the source pixels are made to match it
-  uint32_t key_free_bits = 0;   // bits that may differ while the key still matches
+  std::optional<uint32_t> key;              // a quarter of the source pixels are made to match it
+  uint32_t key_free_bits = 0;               // bits that may differ while the key still matches
   uint32_t src_bits = ~0u, dst_bits = ~0u;  // bits a pixel of the format may hold
   std::function<uint32_t(uint32_t, std::mt19937&)> shape_source;
 };
@@ -308,7 +308,8 @@ BlitterSetup pixel_alpha_8888_case(std::mt19937& rng) {
 BlitterSetup pixel_alpha_to_16_case(std::mt19937& rng, bool six) {
   BlitterSetup s;
   const bool bgr = rng() % 2;
-  s.src = bgr ? make_format(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000) : make_format(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+  s.src =
+      bgr ? make_format(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000) : make_format(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
   const uint32_t high = six ? 0xF800 : 0x7C00, green = six ? 0x07E0 : 0x03E0;
   s.dst = bgr ? make_format(16, 0x1F, green, high) : make_format(16, high, green, 0x1F);
   s.blitter = six ? Argb8888To565PixelAlphaBlitter : Argb8888To555PixelAlphaBlitter;
@@ -363,10 +364,11 @@ std::vector<Case> all_cases() {
         cases.push_back({source + ", surface alpha to " + std::to_string(d) + " bytes" + (keyed ? ", keyed" : ""),
                          [=](std::mt19937& rng) { return palette_alpha_case(rng, bits, d, keyed); }});
   }
-  const std::pair<Conversion, const char*> conversions[] = {{Conversion::kPlain, "generic conversion"},
-                                                            {Conversion::kAlphaCopied, "generic conversion, alpha copied"},
-                                                            {Conversion::kKeyed, "generic conversion, keyed"},
-                                                            {Conversion::kKeyedAlphaCopied, "generic conversion, keyed, alpha copied"}};
+  const std::pair<Conversion, const char*> conversions[] = {
+      {Conversion::kPlain, "generic conversion"},
+      {Conversion::kAlphaCopied, "generic conversion, alpha copied"},
+      {Conversion::kKeyed, "generic conversion, keyed"},
+      {Conversion::kKeyedAlphaCopied, "generic conversion, keyed, alpha copied"}};
   for (const auto& [conversion, name] : conversions)
     cases.push_back({name, [kind = conversion](std::mt19937& rng) { return generic_conversion_case(rng, kind); }});
   cases.push_back({"packed to byte", [](std::mt19937& rng) { return to_byte_case(rng, false); }});
@@ -376,21 +378,26 @@ std::vector<Case> all_cases() {
   cases.push_back({"8-8-8 to 5-6-5", [](std::mt19937&) { return from_888_case(true); }});
   cases.push_back({"8-8-8 to 5-5-5", [](std::mt19937&) { return from_888_case(false); }});
   for (const WideOrder& o : kWideOrders)
-    cases.push_back({"5-6-5 to 32 bits, red at " + std::to_string(o.red_at), [o](std::mt19937&) { return from_565_case(o); }});
-  const std::pair<ByteAlpha, const char*> byte_alphas[] = {{ByteAlpha::kSurface, "packed to byte, surface alpha"},
-                                                           {ByteAlpha::kSurfaceKeyed, "packed to byte, surface alpha, keyed"},
-                                                           {ByteAlpha::kPixel, "packed to byte, pixel alpha"}};
+    cases.push_back(
+        {"5-6-5 to 32 bits, red at " + std::to_string(o.red_at), [o](std::mt19937&) { return from_565_case(o); }});
+  const std::pair<ByteAlpha, const char*> byte_alphas[] = {
+      {ByteAlpha::kSurface, "packed to byte, surface alpha"},
+      {ByteAlpha::kSurfaceKeyed, "packed to byte, surface alpha, keyed"},
+      {ByteAlpha::kPixel, "packed to byte, pixel alpha"}};
   for (const auto& [alpha, name] : byte_alphas)
     cases.push_back({name, [kind = alpha](std::mt19937& rng) { return to_byte_alpha_case(rng, kind); }});
   cases.push_back({"generic surface alpha", [](std::mt19937& rng) { return generic_alpha_case(rng, false, false); }});
-  cases.push_back({"generic surface alpha, keyed", [](std::mt19937& rng) { return generic_alpha_case(rng, false, true); }});
+  cases.push_back(
+      {"generic surface alpha, keyed", [](std::mt19937& rng) { return generic_alpha_case(rng, false, true); }});
   cases.push_back({"generic pixel alpha", [](std::mt19937& rng) { return generic_alpha_case(rng, true, false); }});
   cases.push_back({"8-8-8 surface alpha", surface_alpha_888_case});
   cases.push_back({"5-6-5 surface alpha", [](std::mt19937& rng) { return surface_alpha_16_case(rng, true); }});
   cases.push_back({"5-5-5 surface alpha", [](std::mt19937& rng) { return surface_alpha_16_case(rng, false); }});
   cases.push_back({"8-8-8-8 pixel alpha", pixel_alpha_8888_case});
-  cases.push_back({"8-8-8-8 to 5-6-5 pixel alpha", [](std::mt19937& rng) { return pixel_alpha_to_16_case(rng, true); }});
-  cases.push_back({"8-8-8-8 to 5-5-5 pixel alpha", [](std::mt19937& rng) { return pixel_alpha_to_16_case(rng, false); }});
+  cases.push_back(
+      {"8-8-8-8 to 5-6-5 pixel alpha", [](std::mt19937& rng) { return pixel_alpha_to_16_case(rng, true); }});
+  cases.push_back(
+      {"8-8-8-8 to 5-5-5 pixel alpha", [](std::mt19937& rng) { return pixel_alpha_to_16_case(rng, false); }});
   return cases;
 }
 
@@ -446,8 +453,8 @@ std::string run_once(BlitterSetup& s, std::mt19937& rng) {
       const uint32_t got = get_pixel(dst.row(y) + x * db, db);
       if (want != got) {
         char text[160];
-        std::snprintf(text, sizeof text, "pixel (%d, %d) of %dx%d: source 0x%X, destination 0x%X, want 0x%X, got 0x%X", x,
-                      y, w, h, sv, dv, want, got);
+        std::snprintf(text, sizeof text, "pixel (%d, %d) of %dx%d: source 0x%X, destination 0x%X, want 0x%X, got 0x%X",
+                      x, y, w, h, sv, dv, want, got);
         return text;
       }
     }

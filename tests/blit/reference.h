@@ -61,9 +61,7 @@ inline uint32_t half(uint32_t s, uint32_t d, int shift, int bits) {
   return ((((s >> shift) & m) + ((d >> shift) & m)) / 2) << shift;
 }
 
-inline uint32_t cube_index(Rgb c) {
-  return static_cast<uint32_t>((c.r & 0xE0) | ((c.g >> 3) & 0x1C) | (c.b >> 6));
-}
+inline uint32_t cube_index(Rgb c) { return static_cast<uint32_t>((c.r & 0xE0) | ((c.g >> 3) & 0x1C) | (c.b >> 6)); }
 
 // 8-8-8 to 5-6-5 / 5-5-5 by truncating each channel.
 inline uint32_t to_565(uint32_t s) { return ((s >> 19) & 0x1F) << 11 | ((s >> 10) & 0x3F) << 5 | ((s >> 3) & 0x1F); }

@@ -237,7 +237,8 @@ TEST(RunLengthCoding, KeyedSurfaceAlphaBlendsByShifts) {
         if (s == key) {
           want = d;
         } else if (wide) {
-          for (int shift : {0, 8, 16}) want |= alpha == 128 ? ref::half(s, d, shift, 8) : ref::shift_blend(s, d, alpha, 8, shift, 8);
+          for (int shift : {0, 8, 16})
+            want |= alpha == 128 ? ref::half(s, d, shift, 8) : ref::shift_blend(s, d, alpha, 8, shift, 8);
         } else {
           const int red_at = six ? 11 : 10, green_bits = six ? 6 : 5;
           for (auto [shift, bits] : {std::pair{0, 5}, std::pair{5, green_bits}, std::pair{red_at, 5}})

@@ -30,7 +30,8 @@ TEST(BlitSelection, EachPairGetsItsBlitter) {
   };
   auto fixed = [](Blitter b) { return [b](const Surface*, const Surface*) { return b; }; };
   auto generic = [](Conversion kind) {
-    return [kind](const Surface* s, const Surface* d) { return GenericConversionBlitter(*s->format, *d->format, kind); };
+    return
+        [kind](const Surface* s, const Surface* d) { return GenericConversionBlitter(*s->format, *d->format, kind); };
   };
   const Row rows[] = {
       {"same format", kXrgb, kNone, kXrgb, fixed(CopyRowsBlitter)},
@@ -38,7 +39,8 @@ TEST(BlitSelection, EachPairGetsItsBlitter) {
       {"5-6-5 to 8-8-8-8 sets alpha", k565, kNone, kArgb, fixed(Rgb565To32ABlitter)},
       {"5-6-5 to 8-8-8 reversed", k565, kNone, kXbgr, fixed(Rgb565To32BBlitter)},
       {"5-6-5 to high bytes", k565, kNone, Layout{32, 0xFF000000, 0xFF0000, 0xFF00, 0}, fixed(Rgb565To32CBlitter)},
-      {"5-6-5 to high bytes reversed", k565, kNone, Layout{32, 0xFF00, 0xFF0000, 0xFF000000, 0}, fixed(Rgb565To32DBlitter)},
+      {"5-6-5 to high bytes reversed", k565, kNone, Layout{32, 0xFF00, 0xFF0000, 0xFF000000, 0},
+       fixed(Rgb565To32DBlitter)},
       {"8-8-8 to 5-6-5", kXrgb, kNone, k565, fixed(Rgb888To565Blitter)},
       {"8-8-8 to 5-5-5", kXrgb, kNone, k555, fixed(Rgb888To555Blitter)},
       {"8-8-8 to reversed 5-6-5", kXrgb, kNone, kBgr565, generic(Conversion::kPlain)},
@@ -53,7 +55,8 @@ TEST(BlitSelection, EachPairGetsItsBlitter) {
       {"5-6-5 surface alpha to 8-8-8", k565, kAlpha, kXrgb, fixed(GenericSurfaceAlphaBlitter(2, 4, false))},
       {"8-8-8 surface alpha", kXrgb, kAlpha, kXrgb, fixed(Rgb888SurfaceAlphaBlitter)},
       {"8-8-8 surface alpha, keyed", kXrgb, kAlpha | kKey, kXrgb, fixed(GenericSurfaceAlphaBlitter(4, 4, true))},
-      {"8-8-8 surface alpha to 8 bits", kXrgb, kAlpha, kIndex8, fixed(PackedToByteAlphaBlitter(4, ByteAlpha::kSurface))},
+      {"8-8-8 surface alpha to 8 bits", kXrgb, kAlpha, kIndex8,
+       fixed(PackedToByteAlphaBlitter(4, ByteAlpha::kSurface))},
       {"pixel alpha to 8-8-8", kArgb, kNone, kXrgb, fixed(Argb8888PixelAlphaBlitter)},
       {"pixel alpha to 5-6-5", kArgb, kNone, k565, fixed(Argb8888To565PixelAlphaBlitter)},
       {"pixel alpha to 5-5-5", kArgb, kNone, k555, fixed(Argb8888To555PixelAlphaBlitter)},
@@ -231,8 +234,8 @@ TEST(SurfaceBlits, ClippingCopiesExactlyTheVisiblePart) {
     int dx, dy;
   };
   const Clip clips[] = {
-      {{0, 0, 0, 0}, -5, -3},   {{0, 0, 0, 0}, 15, 7},     {{0, 0, 0, 0}, -30, 0},   {{-2, -4, 100, 100}, 1, 1},
-      {{3, 2, 40, 40}, 4, -1},  {{5, 5, 3, 3}, 18, 9},     {{-7, 0, 9, 12}, -1, 2},  {{0, 0, 16, 12}, 2, 1},
+      {{0, 0, 0, 0}, -5, -3},  {{0, 0, 0, 0}, 15, 7}, {{0, 0, 0, 0}, -30, 0},  {{-2, -4, 100, 100}, 1, 1},
+      {{3, 2, 40, 40}, 4, -1}, {{5, 5, 3, 3}, 18, 9}, {{-7, 0, 9, 12}, -1, 2}, {{0, 0, 16, 12}, 2, 1},
   };
   const SurfaceRect clip_rect{1, 1, 17, 8};
   for (const Layout& l : {kXrgb, kRgb24, k565, kIndex8}) {
@@ -258,7 +261,8 @@ TEST(SurfaceBlits, ClippingCopiesExactlyTheVisiblePart) {
           const bool visible = x >= 1 && x < 18 && y >= 1 && y < 9 && sx >= 0 && sx < 16 && sy >= 0 && sy < 12 &&
                                sx >= area.x && sx < area.x + area.w && sy >= area.y && sy < area.y + area.h;
           const uint32_t want = visible ? src.at(sx, sy) : before[y * 20 + x];
-          ASSERT_EQ(dst.at(x, y), want) << l.bits << " bits, blit to " << c.dx << "," << c.dy << " at " << x << "," << y;
+          ASSERT_EQ(dst.at(x, y), want) << l.bits << " bits, blit to " << c.dx << "," << c.dy << " at " << x << ","
+                                        << y;
         }
     }
   }

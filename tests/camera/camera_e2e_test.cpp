@@ -34,8 +34,7 @@ class CameraEndToEndTest : public CameraPageTest {
     move_to(window, from.x, from.y);
     button(true);
     ASSERT_TRUE(pump_until([&] { return editor.dragging; }));
-    for (int i = 1; i <= 4; ++i)
-      move_to(window, from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
+    for (int i = 1; i <= 4; ++i) move_to(window, from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
     ASSERT_TRUE(pump_until([&] { return editor.drag_rect.right == to.x && editor.drag_rect.bottom == to.y; }));
     button(false);
     ASSERT_TRUE(pump_until([&] { return !editor.dragging; }));
@@ -55,49 +54,57 @@ class CameraEndToEndTest : public CameraPageTest {
 
 TEST_F(CameraEndToEndTest, MotionCellsAndAPrivacyMask) {
   bool ran = false;
-  in_modal([&] { open_mainmenu(page()); }, [&](HWND) {
-    in_modal([&] { command(mainmenu_window, kMainMenuCameraItem); }, [&](HWND) {
-      ran = true;
-      const HWND menu = cameramenu_window;
-      ASSERT_NE(menu, HWND_INVALID);
-      command(menu, CAMERAMENU_MOTIONSET);
-      pump();
-      const HWND tab = tab_of(cameramenu_page);
-      const area_editor& editor = motionset_page.editor;
-      const Rect box = editor_live_box(editor, current_output);
-      EXPECT_EQ(pixel(tab, box.left + 100, box.top + 100), 0xFF00FFu) << "the live box is the video's key colour";
-      EXPECT_FALSE(enabled(tab, PAGE_ID_APPLY));
+  in_modal([&] { open_mainmenu(page()); },
+           [&](HWND) {
+             in_modal([&] { command(mainmenu_window, kMainMenuCameraItem); },
+                      [&](HWND) {
+                        ran = true;
+                        const HWND menu = cameramenu_window;
+                        ASSERT_NE(menu, HWND_INVALID);
+                        command(menu, CAMERAMENU_MOTIONSET);
+                        pump();
+                        const HWND tab = tab_of(cameramenu_page);
+                        const area_editor& editor = motionset_page.editor;
+                        const Rect box = editor_live_box(editor, current_output);
+                        EXPECT_EQ(pixel(tab, box.left + 100, box.top + 100), 0xFF00FFu)
+                            << "the live box is the video's key colour";
+                        EXPECT_FALSE(enabled(tab, PAGE_ID_APPLY));
 
-      drag(tab, Point{box.left + 2 * 15 + 7, box.top + 2 * 13 + 6}, Point{box.left + 5 * 15 + 8, box.top + 4 * 13 + 6},
-           editor);
-      EXPECT_EQ(area_row(editor.display, 3), 0b111100u);
-      EXPECT_TRUE(enabled(tab, PAGE_ID_APPLY));
-      EXPECT_EQ(pixel(tab, box.left + 2 * 15, box.top + 3 * 13 + 6), 0xFF0000u) << "a set cell's red outline";
-      EXPECT_EQ(pixel(tab, box.left + 2 * 15 + 7, box.top + 3 * 13 + 6), 0xFF00FFu) << "its inside shows the video";
-      EXPECT_TRUE(matches_reference_picture("camera_motion_cells", testsupport::screen_area(Rect{0, 0, 1024, 768})));
+                        drag(tab, Point{box.left + 2 * 15 + 7, box.top + 2 * 13 + 6},
+                             Point{box.left + 5 * 15 + 8, box.top + 4 * 13 + 6}, editor);
+                        EXPECT_EQ(area_row(editor.display, 3), 0b111100u);
+                        EXPECT_TRUE(enabled(tab, PAGE_ID_APPLY));
+                        EXPECT_EQ(pixel(tab, box.left + 2 * 15, box.top + 3 * 13 + 6), 0xFF0000u)
+                            << "a set cell's red outline";
+                        EXPECT_EQ(pixel(tab, box.left + 2 * 15 + 7, box.top + 3 * 13 + 6), 0xFF00FFu)
+                            << "its inside shows the video";
+                        EXPECT_TRUE(matches_reference_picture("camera_motion_cells",
+                                                              testsupport::screen_area(Rect{0, 0, 1024, 768})));
 
-      send_to(tab, MOTIONSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, 2);
-      command(tab, MOTIONSET_CAMERA_ID, NOTIFY_CB_SEL_CHANGED);
-      EXPECT_EQ(area_row(editor.display, 3), 0u) << "A2 starts empty";
-      send_to(tab, MOTIONSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, 1);
-      command(tab, MOTIONSET_CAMERA_ID, NOTIFY_CB_SEL_CHANGED);
-      EXPECT_EQ(area_row(editor.display, 3), 0b111100u) << "A1's cells come back from its slot";
+                        send_to(tab, MOTIONSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, 2);
+                        command(tab, MOTIONSET_CAMERA_ID, NOTIFY_CB_SEL_CHANGED);
+                        EXPECT_EQ(area_row(editor.display, 3), 0u) << "A2 starts empty";
+                        send_to(tab, MOTIONSET_CAMERA_ID, MSG_CB_SET_CUR_VALUE, 1);
+                        command(tab, MOTIONSET_CAMERA_ID, NOTIFY_CB_SEL_CHANGED);
+                        EXPECT_EQ(area_row(editor.display, 3), 0b111100u) << "A1's cells come back from its slot";
 
-      command(menu, CAMERAMENU_PRIVACYSET);
-      pump();
-      const HWND privacy = tab_of(cameramenu_page);
-      drag(privacy, Point{box.left + 40, box.top + 30}, Point{box.left + 160, box.top + 120}, privacyset_page.editor);
-      InvalidateRect(privacy, nullptr, TRUE);
-      pump();
-      EXPECT_EQ(pixel(privacy, box.left + 100, box.top + 80), SystemInfo.background_pixel & 0xFFFFFF)
-          << "a mask is an opaque block";
-      EXPECT_EQ(pixel(privacy, box.left + 40, box.top + 80), 0xFFFF00u) << "framed yellow";
-      EXPECT_EQ(pixel(privacy, box.left + 200, box.top + 80), 0xFF00FFu);
-      EXPECT_TRUE(matches_reference_picture("camera_privacy_mask", testsupport::screen_area(Rect{0, 0, 1024, 768})));
-      SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
-    });
-    if (mainmenu_window != HWND_INVALID) SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
-  });
+                        command(menu, CAMERAMENU_PRIVACYSET);
+                        pump();
+                        const HWND privacy = tab_of(cameramenu_page);
+                        drag(privacy, Point{box.left + 40, box.top + 30}, Point{box.left + 160, box.top + 120},
+                             privacyset_page.editor);
+                        InvalidateRect(privacy, nullptr, TRUE);
+                        pump();
+                        EXPECT_EQ(pixel(privacy, box.left + 100, box.top + 80), SystemInfo.background_pixel & 0xFFFFFF)
+                            << "a mask is an opaque block";
+                        EXPECT_EQ(pixel(privacy, box.left + 40, box.top + 80), 0xFFFF00u) << "framed yellow";
+                        EXPECT_EQ(pixel(privacy, box.left + 200, box.top + 80), 0xFF00FFu);
+                        EXPECT_TRUE(matches_reference_picture("camera_privacy_mask",
+                                                              testsupport::screen_area(Rect{0, 0, 1024, 768})));
+                        SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+                      });
+             if (mainmenu_window != HWND_INVALID) SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+           });
   EXPECT_TRUE(ran);
 }
 

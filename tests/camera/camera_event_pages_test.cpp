@@ -1,12 +1,13 @@
 // The VCA detection, video diagnosis and video loss pages: the first
 // camera of each, the linkage dialog's source and records, the pending
 // copies a camera switch and Copy leave, and what Apply clears.
+#include "camera/camera_event_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "camera/camera_event_pages.h"
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "camera_fixture.h"
@@ -45,7 +46,8 @@ class EventPageTest : public CameraPageTest {
 
 template <class Entry>
 int pending_count(const Entry (&entries)[CAMERA_SLOTS]) {
-  return static_cast<int>(std::count_if(std::begin(entries), std::end(entries), [](const Entry& e) { return e.changed; }));
+  return static_cast<int>(
+      std::count_if(std::begin(entries), std::end(entries), [](const Entry& e) { return e.changed; }));
 }
 
 TEST_F(EventPageTest, VcaOpensWithoutACameraAndStillEditsLinksAndApplies) {

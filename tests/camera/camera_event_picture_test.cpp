@@ -23,7 +23,7 @@ class EventPictureTest : public CameraPageTest {
  protected:
   void SetUp() override {
     CameraPageTest::SetUp();
-    videodiagnosisset_working = diagnosis_config{};  // the record outlasts the page
+    videodiagnosisset_working = diagnosis_config{};            // the record outlasts the page
     host::OffscreenBackend::active()->inject_pointer(0, 767);  // over no button
     pump();
   }
@@ -76,18 +76,18 @@ TEST_F(EventPictureTest, TheVideoDiagnosisPage) { expect_camera_page(-9, "camera
 TEST_F(EventPictureTest, TheManualDiagnosisPage) {
   for (int language : {1, 2}) {
     switch_language(language);
-    with_box([&] { return open_manualmenu(page()); },
-             [&](HWND) {
-               const HWND menu = manualmenu_window;
-               ASSERT_NE(menu, HWND_INVALID);
-               SendMessage(menu, MSG_ITEM_COMMAND, MANUALMENU_FIRST_ID + 3, 0);
-               pump();
-               Rect r{};
-               GetWindowRect(menu, &r);
-               EXPECT_TRUE(matches_reference_picture(named("manual_diagnosis_page", language),
-                                                     testsupport::screen_area(r)));
-               SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
-             });
+    with_box(
+        [&] { return open_manualmenu(page()); },
+        [&](HWND) {
+          const HWND menu = manualmenu_window;
+          ASSERT_NE(menu, HWND_INVALID);
+          SendMessage(menu, MSG_ITEM_COMMAND, MANUALMENU_FIRST_ID + 3, 0);
+          pump();
+          Rect r{};
+          GetWindowRect(menu, &r);
+          EXPECT_TRUE(matches_reference_picture(named("manual_diagnosis_page", language), testsupport::screen_area(r)));
+          SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+        });
     pump();
   }
 }

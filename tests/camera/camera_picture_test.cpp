@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "camera/cameramenu.h"
-#include "core/copychan.h"
 #include "camera_fixture.h"
+#include "core/copychan.h"
 #include "core/device.h"
 #include "core/language.h"
 #include "host/offscreen.h"

@@ -1,18 +1,19 @@
 // The camera menu over the fixture's page: the first page it opens, the
 // refusal of an item without its right over the open page, the PTZ flag, the
 // content rectangle and the close of a page that shares its host's queue.
+#include "camera/cameramenu.h"
+
 #include <gtest/gtest.h>
 
 #include "camera/area_pages.h"
-#include "camera/cameramenu.h"
 #include "camera_fixture.h"
 #include "config/layout_store.h"
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/layout_text.h"
-#include "core/rights.h"
 #include "core/outputs.h"
 #include "core/ptz_control.h"
+#include "core/rights.h"
 
 namespace {
 

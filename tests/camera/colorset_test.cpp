@@ -3,8 +3,8 @@
 // per channel, the commit order and what an IP channel commits, the wheel.
 #include <gtest/gtest.h>
 
-#include "camera/colorset_page.h"
 #include "camera/camera_page_frame.h"
+#include "camera/colorset_page.h"
 #include "camera_fixture.h"
 #include "core/image_settings.h"
 #include "core/layout_text.h"
@@ -33,8 +33,8 @@ class ColorsetTest : public CameraPageTest {
 };
 
 TEST_F(ColorsetTest, FiveRowsShownWithTheFramesCornersOnTheFirstAndLast) {
-  for (int id : {COLORSET_BRIGHTNESS_ID, COLORSET_CONTRAST_ID, COLORSET_SATURATION_ID, COLORSET_HUE_ID,
-                 COLORSET_SHARPNESS_ID}) {
+  for (int id :
+       {COLORSET_BRIGHTNESS_ID, COLORSET_CONTRAST_ID, COLORSET_SATURATION_ID, COLORSET_HUE_ID, COLORSET_SHARPNESS_ID}) {
     EXPECT_TRUE(visible(tab_, id)) << id;
     EXPECT_TRUE(visible(tab_, id + 1)) << id;
   }
@@ -63,8 +63,8 @@ TEST_F(ColorsetTest, AHiddenRowLiftsTheRowsBelowByItsHeight) {
 // The slider and the number box of a row never contradict each other: both
 // take the device's range, and either one moved shows in the other.
 TEST_F(ColorsetTest, TheSliderAndTheNumberBoxOfARowStayInStep) {
-  for (int id : {COLORSET_BRIGHTNESS_ID, COLORSET_CONTRAST_ID, COLORSET_SATURATION_ID, COLORSET_HUE_ID,
-                 COLORSET_SHARPNESS_ID}) {
+  for (int id :
+       {COLORSET_BRIGHTNESS_ID, COLORSET_CONTRAST_ID, COLORSET_SATURATION_ID, COLORSET_HUE_ID, COLORSET_SHARPNESS_ID}) {
     int low = -1, high = -1;
     send_to(tab_, id + 1, MSG_CB_SPIN_GET_RANGE, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
     EXPECT_EQ(low, send_to(tab_, id, MSG_TB_GET_MIN)) << id;

@@ -1,8 +1,9 @@
 // The copy-to-channels dialog: the source's box disabled, the IP box only on
 // request, and the mask OK leaves.
+#include "core/copychan.h"
+
 #include <gtest/gtest.h>
 
-#include "core/copychan.h"
 #include "camera_fixture.h"
 #include "core/channel_grid.h"
 #include "core/page_framework.h"

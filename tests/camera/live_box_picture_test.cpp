@@ -60,7 +60,8 @@ RgbPicture under_key_colour(const Rect& r) {
     for (int y = r.top; y < r.bottom; ++y) {
       uint8_t* row = frame->pixels() + size_t(y) * f.pitch + size_t(r.left) * f.bytes_per_pixel;
       kept.insert(kept.end(), row, row + size_t(r.right - r.left) * f.bytes_per_pixel);
-      for (int x = 0; x < r.right - r.left; ++x) std::memcpy(row + size_t(x) * f.bytes_per_pixel, &key, f.bytes_per_pixel);
+      for (int x = 0; x < r.right - r.left; ++x)
+        std::memcpy(row + size_t(x) * f.bytes_per_pixel, &key, f.bytes_per_pixel);
     }
     shown = frame->shown_rgb();
     const size_t row_bytes = size_t(r.right - r.left) * f.bytes_per_pixel;

@@ -98,17 +98,16 @@ TEST_F(ManualDiagnosisTest, TheListSitsUnderItsCaptionAndKeepsAtLeastTwentyInASh
 }
 
 TEST_F(ManualDiagnosisTest, TheManualMenuOpensThePageForItsFourthItem) {
-  with_box(
-      [&] { return open_manualmenu(page()); },
-      [&](HWND) {
-        const HWND menu = manualmenu_window;
-        ASSERT_NE(menu, HWND_INVALID);
-        SendMessage(menu, MSG_ITEM_COMMAND, MANUALMENU_FIRST_ID + 3, 0);
-        pump();
-        ASSERT_NE(manualmenu_page, HWND_INVALID);
-        EXPECT_EQ(GetWindowCallbackProc(manualmenu_page), manualdiagnosis_proc);
-        SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
-      });
+  with_box([&] { return open_manualmenu(page()); },
+           [&](HWND) {
+             const HWND menu = manualmenu_window;
+             ASSERT_NE(menu, HWND_INVALID);
+             SendMessage(menu, MSG_ITEM_COMMAND, MANUALMENU_FIRST_ID + 3, 0);
+             pump();
+             ASSERT_NE(manualmenu_page, HWND_INVALID);
+             EXPECT_EQ(GetWindowCallbackProc(manualmenu_page), manualdiagnosis_proc);
+             SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
+           });
   EXPECT_EQ(manualmenu_page, HWND_INVALID);
 }
 

@@ -58,7 +58,9 @@ class PtzsetTest : public CameraPageTest {
     pump();
     return static_cast<HWND>(SendMessage(sheet(), MSG_PS_GET_ACTIVE_PAGE, 0, 0));
   }
-  static void give_buffer(int camera) { ptz_patrol_store[static_cast<size_t>(camera - 1)] = std::make_unique<ptz_patrol_buffer>(); }
+  static void give_buffer(int camera) {
+    ptz_patrol_store[static_cast<size_t>(camera - 1)] = std::make_unique<ptz_patrol_buffer>();
+  }
   static void fill_patrol(int camera, int patrol, int count) {
     for (int k = 1; k <= count; ++k)
       *ptz_keypoint_at(camera, patrol, k) = ptz_keypoint{static_cast<uint16_t>(k), static_cast<uint8_t>(k), 1, 1, 1};
@@ -105,8 +107,7 @@ TEST_F(PtzsetTest, TheAddressTakesZeroTo255AndARefusalKeepsTheCamera) {
 
   set_address(tab, "256");
   send_to(tab, PTZSERIAL_CAMERA_ID, MSG_CB_SET_CUR_VALUE, 2);
-  const std::vector<std::string> texts =
-      catch_box([&] { command(tab, PTZSERIAL_CAMERA_ID, NOTIFY_CB_SEL_CHANGED); });
+  const std::vector<std::string> texts = catch_box([&] { command(tab, PTZSERIAL_CAMERA_ID, NOTIFY_CB_SEL_CHANGED); });
   ASSERT_FALSE(texts.empty());
   EXPECT_TRUE(has_text(texts, format_two("exceed", 255, 0))) << "the larger bound first";
   EXPECT_EQ(GetFocusChild(tab), GetDlgItem(tab, PTZSERIAL_ADDRESS_ID));
@@ -158,8 +159,7 @@ TEST_F(PtzsetTest, ARateThePortLacksShowsItsFirstRateAndThatIsKept) {
     const char* shown;
     int kept;
   };
-  const Case cases[] = {
-      {0x5F80, 0, "2400", 7}, {0x5F80, 9, "9600", 9}, {0x5F80, 13, "2400", 7}, {0x7FFF, 0, "50", 0}};
+  const Case cases[] = {{0x5F80, 0, "2400", 7}, {0x5F80, 9, "9600", 9}, {0x5F80, 13, "2400", 7}, {0x7FFF, 0, "50", 0}};
   for (const Case& c : cases) {
     device_caps.rs232_baud_rates = c.port_rates;
     const HWND tab = open_serial();
@@ -186,8 +186,8 @@ TEST_F(PtzsetTest, TheIpCameraHasNoLineFieldsNorCopy) {
   bool seen = false;
   in_modal([&] { open_ptzset_from_ptzplay(page()); },
            [&](HWND dialog) {
-             const auto tab = static_cast<HWND>(
-                 SendMessage(GetDlgItem(dialog, PAGE_PROPSHEET_ID), MSG_PS_GET_ACTIVE_PAGE, 0, 0));
+             const auto tab =
+                 static_cast<HWND>(SendMessage(GetDlgItem(dialog, PAGE_PROPSHEET_ID), MSG_PS_GET_ACTIVE_PAGE, 0, 0));
              seen = ptz_serial_camera == ip_camera;
              for (int id = PTZSERIAL_BAUD_ID; id <= PTZSERIAL_FLOW_ID; ++id) {
                EXPECT_FALSE(enabled(tab, id)) << id;

@@ -96,12 +96,16 @@ TEST_F(ZoneEditorTest, WithStepsTheButtonsAddDefaultZonesAndRemoveThem) {
   privacyset_page.capability.step_x = 16;
   privacyset_page.capability.step_y = 16;
   command(tab_, PRIVACYSET_CLEAR_AREA_ID);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(caption_of(PRIVACYSET_ZONE_ID + i), layout_caption("privacyset", ("addzone" + std::to_string(i + 1)).c_str()));
-  const motion_zone expected[4] = {{0, 0, 80, 64, {}}, {0, 0, 176, 144, {}}, {0, 0, 352, 288, {}}, {0, 0, 704, 576, {}}};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(caption_of(PRIVACYSET_ZONE_ID + i),
+              layout_caption("privacyset", ("addzone" + std::to_string(i + 1)).c_str()));
+  const motion_zone expected[4] = {
+      {0, 0, 80, 64, {}}, {0, 0, 176, 144, {}}, {0, 0, 352, 288, {}}, {0, 0, 704, 576, {}}};
   for (int n = 1; n <= 4; ++n) {
     command(tab_, PRIVACYSET_ZONE_ID + n - 1);
     EXPECT_TRUE(editor().zones[n - 1].shown) << n;
-    EXPECT_EQ(caption_of(PRIVACYSET_ZONE_ID + n - 1), layout_caption("privacyset", ("clearzone" + std::to_string(n)).c_str()));
+    EXPECT_EQ(caption_of(PRIVACYSET_ZONE_ID + n - 1),
+              layout_caption("privacyset", ("clearzone" + std::to_string(n)).c_str()));
     const motion_zone z = area_zone_at(privacyset_page.working.privacy.area, n - 1);
     EXPECT_EQ(z.right, expected[n - 1].right) << n;
     EXPECT_EQ(z.bottom, expected[n - 1].bottom) << n;

@@ -126,18 +126,17 @@ TEST_F(CamerasetTest, ThePreviewKeyOnARowOpensTheSmallPreviewOfItsCamera) {
   SetFocusChild(list);
   bool previewed = false;
   testsupport::RgbPicture shown;
-  through_modals([&] { SendMessage(tab, MSG_KEY_PRESSED, 150, 0); },
-                 {[&](HWND dialog) {
-                    previewed = dialog == preview_small_window;
-                    UpdateWindow(dialog, TRUE);
-                    LiveVideoArea area{};
-                    {
-                      std::lock_guard guard(MenuAlphaLock());
-                      area = TheLiveVideoArea();
-                    }
-                    shown = testsupport::shown_screen_area(Rect{area.x, area.y, area.x + area.w, area.y + area.h});
-                    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-                  }});
+  through_modals([&] { SendMessage(tab, MSG_KEY_PRESSED, 150, 0); }, {[&](HWND dialog) {
+                   previewed = dialog == preview_small_window;
+                   UpdateWindow(dialog, TRUE);
+                   LiveVideoArea area{};
+                   {
+                     std::lock_guard guard(MenuAlphaLock());
+                     area = TheLiveVideoArea();
+                   }
+                   shown = testsupport::shown_screen_area(Rect{area.x, area.y, area.x + area.w, area.y + area.h});
+                   SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+                 }});
   EXPECT_TRUE(previewed);
   EXPECT_TRUE(testsupport::matches_reference_picture("camera_live_box_a2", shown));
 }
@@ -168,12 +167,11 @@ TEST_F(CamerasetTest, NewFolderRunsItsDialogWithTheCameraMenuDisabled) {
   cameramenu_window = page();
   bool menu_disabled = false;
   std::string caption;
-  through_modals([&] { command(tab, CAMERASET_NEWFOLDER_ID); },
-                 {[&](HWND dialog) {
-                    caption = title_of(dialog);
-                    menu_disabled = !IsWindowEnabled(page());
-                    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-                  }});
+  through_modals([&] { command(tab, CAMERASET_NEWFOLDER_ID); }, {[&](HWND dialog) {
+                   caption = title_of(dialog);
+                   menu_disabled = !IsWindowEnabled(page());
+                   SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+                 }});
   EXPECT_EQ(caption, layout_caption("newfolder", "win_newfolder"));
   EXPECT_TRUE(menu_disabled);
   EXPECT_TRUE(IsWindowEnabled(page())) << "enabled again";

@@ -59,66 +59,69 @@ class CamManageEndToEndTest : public CamManageTest {
 
 TEST_F(CamManageEndToEndTest, AnalogIpAndImportExportTabs) {
   bool ran = false;
-  in_modal([&] { open_mainmenu(page()); }, [&](HWND) {
-    in_modal([&] { command(mainmenu_window, kCameraItem); }, [&](HWND) {
-      // A failed assertion leaves the step early: the camera menu still closes.
-      struct ClosesCameraMenu {
-        ~ClosesCameraMenu() {
-          if (cameramenu_window != HWND_INVALID) SendMessage(cameramenu_window, MSG_CLOSE_REQUEST, 0, 0);
-        }
-      } closes;
-      ran = true;
-      const HWND page = cameramenu_page;
-      ASSERT_NE(page, HWND_INVALID);
-      const HWND analog = active_tab(page);
-      const HWND list = GetDlgItem(analog, CAMERASET_ANALOG_LIST_ID);
-      ASSERT_EQ(row_count(analog, CAMERASET_ANALOG_LIST_ID), 16);
-      EXPECT_EQ(cell_text(list, 0, 0), "A1");
-      EXPECT_EQ(cell_text(list, 15, 0), "A16");
-      pump();
-      EXPECT_TRUE(matches_reference_picture("cammanage_analog_tab", frame()));
+  in_modal([&] { open_mainmenu(page()); },
+           [&](HWND) {
+             in_modal([&] { command(mainmenu_window, kCameraItem); },
+                      [&](HWND) {
+                        // A failed assertion leaves the step early: the camera menu still closes.
+                        struct ClosesCameraMenu {
+                          ~ClosesCameraMenu() {
+                            if (cameramenu_window != HWND_INVALID)
+                              SendMessage(cameramenu_window, MSG_CLOSE_REQUEST, 0, 0);
+                          }
+                        } closes;
+                        ran = true;
+                        const HWND page = cameramenu_page;
+                        ASSERT_NE(page, HWND_INVALID);
+                        const HWND analog = active_tab(page);
+                        const HWND list = GetDlgItem(analog, CAMERASET_ANALOG_LIST_ID);
+                        ASSERT_EQ(row_count(analog, CAMERASET_ANALOG_LIST_ID), 16);
+                        EXPECT_EQ(cell_text(list, 0, 0), "A1");
+                        EXPECT_EQ(cell_text(list, 15, 0), "A16");
+                        pump();
+                        EXPECT_TRUE(matches_reference_picture("cammanage_analog_tab", frame()));
 
-      ASSERT_TRUE(press(analog, GRID_ANALOG_ID + 4));
-      release();
-      ASSERT_TRUE(pump_until([&] { return enabled(analog, PAGE_ID_APPLY); })) << "A5 unticked";
-      EXPECT_FALSE(send_to(analog, GRID_ANALOG_ID + 4, MSG_BTN_GET_CHECK));
-      ASSERT_TRUE(press(analog, PAGE_ID_APPLY));
-      bool notice = false;
-      through_modals(
-          [&] {
-            release();
-            pump_until([&] { return !enabled(analog, PAGE_ID_APPLY); });
-          },
-          {[&](HWND box) { answer(box, DLG_ID_YES); }, [&](HWND) { notice = true; }});
-      EXPECT_TRUE(notice) << "the reboot notice ran";
-      EXPECT_EQ(cameraset_layouts[0].windows[1][4], 255);
-      park_pointer();
+                        ASSERT_TRUE(press(analog, GRID_ANALOG_ID + 4));
+                        release();
+                        ASSERT_TRUE(pump_until([&] { return enabled(analog, PAGE_ID_APPLY); })) << "A5 unticked";
+                        EXPECT_FALSE(send_to(analog, GRID_ANALOG_ID + 4, MSG_BTN_GET_CHECK));
+                        ASSERT_TRUE(press(analog, PAGE_ID_APPLY));
+                        bool notice = false;
+                        through_modals(
+                            [&] {
+                              release();
+                              pump_until([&] { return !enabled(analog, PAGE_ID_APPLY); });
+                            },
+                            {[&](HWND box) { answer(box, DLG_ID_YES); }, [&](HWND) { notice = true; }});
+                        EXPECT_TRUE(notice) << "the reboot notice ran";
+                        EXPECT_EQ(cameraset_layouts[0].windows[1][4], 255);
+                        park_pointer();
 
-      activate(page, 1);
-      const HWND ip = active_tab(page);
-      EXPECT_NE(text_of(ip, IPCMANAGE_FREE_ID).find("0bps"), std::string::npos);
-      pump();
-      EXPECT_TRUE(matches_reference_picture("cammanage_ip_tab", frame()));
+                        activate(page, 1);
+                        const HWND ip = active_tab(page);
+                        EXPECT_NE(text_of(ip, IPCMANAGE_FREE_ID).find("0bps"), std::string::npos);
+                        pump();
+                        EXPECT_TRUE(matches_reference_picture("cammanage_ip_tab", frame()));
 
-      activate(page, 2);
-      const HWND files = active_tab(page);
-      pump();
-      EXPECT_TRUE(matches_reference_picture("cammanage_imex_tab", frame()));
-      std::vector<std::string> exported;
-      ASSERT_TRUE(press(files, CAMERASET_EXPORT_ID));
-      through_modals(
-          [&] {
-            release();
-            pump_until([&] { return !exported.empty(); });
-          },
-          {[&](HWND box) {
-            exported = texts_of(box);
-            answer(box, DLG_ID_OK);
-          }});
-      EXPECT_TRUE(shows(exported, "cameraset", "export_nodevice"));
-    });
-    if (mainmenu_window != HWND_INVALID) SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
-  });
+                        activate(page, 2);
+                        const HWND files = active_tab(page);
+                        pump();
+                        EXPECT_TRUE(matches_reference_picture("cammanage_imex_tab", frame()));
+                        std::vector<std::string> exported;
+                        ASSERT_TRUE(press(files, CAMERASET_EXPORT_ID));
+                        through_modals(
+                            [&] {
+                              release();
+                              pump_until([&] { return !exported.empty(); });
+                            },
+                            {[&](HWND box) {
+                              exported = texts_of(box);
+                              answer(box, DLG_ID_OK);
+                            }});
+                        EXPECT_TRUE(shows(exported, "cameraset", "export_nodevice"));
+                      });
+             if (mainmenu_window != HWND_INVALID) SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+           });
   EXPECT_TRUE(ran);
 }
 

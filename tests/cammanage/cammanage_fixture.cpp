@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <thread>
 #include <memory>
+#include <thread>
 
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
@@ -38,8 +38,7 @@ constexpr int kMaxWaits = 2000;
 
 }  // namespace
 
-void CamManageTest::through_modals(const std::function<void()>& call,
-                                   std::vector<std::function<void(HWND)>> answers) {
+void CamManageTest::through_modals(const std::function<void()>& call, std::vector<std::function<void(HWND)>> answers) {
   auto chain = std::make_shared<ModalChain>();
   chain->answers.assign(answers.begin(), answers.end());
   chain->seen.push_back(GetActiveWindow());

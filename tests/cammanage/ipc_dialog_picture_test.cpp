@@ -79,17 +79,15 @@ TEST_F(IpcDialogPictureTest, TheNetworkDialog) {
 }
 
 TEST_F(IpcDialogPictureTest, TheNetworkDialogsPasswordTab) {
-  expect_dialog("ipc_password_tab", [&] { open_ipcadvset(1, page()); },
-                [](HWND dialog) {
-                  SendMessage(GetDlgItem(dialog, PAGE_PROPSHEET_ID), MSG_PS_SET_ACTIVE_INDEX, 1, 0);
-                });
+  expect_dialog(
+      "ipc_password_tab", [&] { open_ipcadvset(1, page()); },
+      [](HWND dialog) { SendMessage(GetDlgItem(dialog, PAGE_PROPSHEET_ID), MSG_PS_SET_ACTIVE_INDEX, 1, 0); });
 }
 
 TEST_F(IpcDialogPictureTest, TheAddingDialogWithItsResult) {
-  expect_dialog("ipc_adding_dialog", [&] { open_ipcadding(page()); },
-                [&](HWND dialog) {
-                  ASSERT_TRUE(pump_until([&] { return visible(dialog, 2); })) << "the worker reports";
-                });
+  expect_dialog(
+      "ipc_adding_dialog", [&] { open_ipcadding(page()); },
+      [&](HWND dialog) { ASSERT_TRUE(pump_until([&] { return visible(dialog, 2); })) << "the worker reports"; });
 }
 
 TEST_F(IpcDialogPictureTest, TheFoundCameraDialog) {

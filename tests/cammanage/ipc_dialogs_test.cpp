@@ -13,7 +13,9 @@ namespace {
 
 using IpcDialogTest = CamManageTest;
 
-int combo_value(HWND dialog, int id) { return static_cast<int>(SendMessage(GetDlgItem(dialog, id), MSG_CB_GET_CUR_VALUE, 0, 0)); }
+int combo_value(HWND dialog, int id) {
+  return static_cast<int>(SendMessage(GetDlgItem(dialog, id), MSG_CB_GET_CUR_VALUE, 0, 0));
+}
 bool focused(HWND dialog, int id) { return GetFocusChild(dialog) == GetDlgItem(dialog, id); }
 
 TEST_F(IpcDialogTest, TheAddDialogStartsWithItsDefaults) {
@@ -88,9 +90,9 @@ TEST_F(IpcDialogTest, AnAddressOrPortThatReachesNoCameraIsRefused) {
     const char* port;
     bool address_refused, port_refused;
   } const cases[] = {
-      {"abc.999.1.1", "8000", true, false}, {"192.168.1.256", "8000", true, false},
+      {"abc.999.1.1", "8000", true, false},   {"192.168.1.256", "8000", true, false},
       {"192.168.1.70", "81239", false, true}, {"192.168.1.70", "0", false, true},
-      {"192.168.1.70", "", false, true},     {"camera-7.local", "554", false, false},
+      {"192.168.1.70", "", false, true},      {"camera-7.local", "554", false, false},
   };
   for (const Case& c : cases) {
     ipc_last_record = ipc_channel_record{};
@@ -204,18 +206,19 @@ TEST_F(IpcDialogTest, SwitchingProtocolsKeepsWhatWasTyped) {
 }
 
 TEST_F(IpcDialogTest, AnUntickedSubStreamIsGreyAndKeptEmpty) {
-  in_modal([&] { open_managefac(page()); },
-           [&](HWND dialog) {
-             set_sub(dialog, 1);
-             EXPECT_TRUE(enabled(dialog, MANAGEFAC_PORT_SUB_ID));
-             type(dialog, MANAGEFAC_PORT_SUB_ID, "9000");
-             type(dialog, MANAGEFAC_PATH_SUB_ID, "/live/sub");
-             set_sub(dialog, 0);
-             for (int id : {MANAGEFAC_TYPE_SUB_ID, MANAGEFAC_PROTOCOL_SUB_ID, MANAGEFAC_PORT_SUB_ID, MANAGEFAC_PATH_SUB_ID})
-               EXPECT_FALSE(enabled(dialog, id)) << id;
-             choose_protocol(dialog, 1);
-             command(dialog, PAGE_ID_CANCEL);
-           });
+  in_modal(
+      [&] { open_managefac(page()); },
+      [&](HWND dialog) {
+        set_sub(dialog, 1);
+        EXPECT_TRUE(enabled(dialog, MANAGEFAC_PORT_SUB_ID));
+        type(dialog, MANAGEFAC_PORT_SUB_ID, "9000");
+        type(dialog, MANAGEFAC_PATH_SUB_ID, "/live/sub");
+        set_sub(dialog, 0);
+        for (int id : {MANAGEFAC_TYPE_SUB_ID, MANAGEFAC_PROTOCOL_SUB_ID, MANAGEFAC_PORT_SUB_ID, MANAGEFAC_PATH_SUB_ID})
+          EXPECT_FALSE(enabled(dialog, id)) << id;
+        choose_protocol(dialog, 1);
+        command(dialog, PAGE_ID_CANCEL);
+      });
   const custom_protocol_record& kept = custom_protocol_table[0];
   EXPECT_EQ(custom_protocol_changed[0], 1);
   EXPECT_EQ(kept.main_enabled, 1);
@@ -225,22 +228,22 @@ TEST_F(IpcDialogTest, AnUntickedSubStreamIsGreyAndKeptEmpty) {
 }
 
 TEST_F(IpcDialogTest, NoToTheQuestionKeepsEverythingAndYesClearsTheTable) {
-  in_modal([&] { open_managefac(page()); },
-           [&](HWND dialog) {
-             type(dialog, MANAGEFAC_NAME_ID, "kept");
-             choose_protocol(dialog, 1);
-             EXPECT_TRUE(shows(box_of([&] { command(dialog, PAGE_ID_APPLY); }, DLG_ID_NO), "managefac",
-                               "change_confirm"));
-             EXPECT_TRUE(enabled(dialog, PAGE_ID_APPLY));
-             EXPECT_EQ(field_text(custom_protocol_table[0].name), "kept");
-             EXPECT_EQ(custom_protocol_current, 1);
-             box_of([&] { command(dialog, PAGE_ID_APPLY); }, DLG_ID_YES);
-             EXPECT_FALSE(enabled(dialog, PAGE_ID_APPLY));
-             EXPECT_EQ(custom_protocol_changed[0], 0);
-             EXPECT_EQ(field_text(custom_protocol_table[0].name), "") << "applied protocols come from the device again";
-             EXPECT_TRUE(IsWindow(dialog));
-             box_of([&] { command(dialog, PAGE_ID_OK); }, DLG_ID_YES);
-           });
+  in_modal(
+      [&] { open_managefac(page()); },
+      [&](HWND dialog) {
+        type(dialog, MANAGEFAC_NAME_ID, "kept");
+        choose_protocol(dialog, 1);
+        EXPECT_TRUE(shows(box_of([&] { command(dialog, PAGE_ID_APPLY); }, DLG_ID_NO), "managefac", "change_confirm"));
+        EXPECT_TRUE(enabled(dialog, PAGE_ID_APPLY));
+        EXPECT_EQ(field_text(custom_protocol_table[0].name), "kept");
+        EXPECT_EQ(custom_protocol_current, 1);
+        box_of([&] { command(dialog, PAGE_ID_APPLY); }, DLG_ID_YES);
+        EXPECT_FALSE(enabled(dialog, PAGE_ID_APPLY));
+        EXPECT_EQ(custom_protocol_changed[0], 0);
+        EXPECT_EQ(field_text(custom_protocol_table[0].name), "") << "applied protocols come from the device again";
+        EXPECT_TRUE(IsWindow(dialog));
+        box_of([&] { command(dialog, PAGE_ID_OK); }, DLG_ID_YES);
+      });
 }
 
 TEST_F(IpcDialogTest, TheExampleAndTheLists) {

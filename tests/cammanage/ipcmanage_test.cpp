@@ -94,8 +94,7 @@ TEST_F(IpcManageTest, TheButtonsRefusals) {
       {IPCMANAGE_DELETE_ALL_ID, "ipcmanage", "noipcdel"},
       {IPCMANAGE_UPGRADE_ID, "mainmenu", "addipc_hint"},
   };
-  for (const Case& c : cases)
-    EXPECT_TRUE(shows(box_of([&] { command(tab, c.id); }), c.section, c.key)) << c.id;
+  for (const Case& c : cases) EXPECT_TRUE(shows(box_of([&] { command(tab, c.id); }), c.section, c.key)) << c.id;
 }
 
 TEST_F(IpcManageTest, RowActionsWithoutARowAskForOne) {
@@ -110,12 +109,11 @@ TEST_F(IpcManageTest, CustomAddRunsItsDialogWithTheMenuDisabled) {
   cameramenu_window = page();
   bool menu_disabled = false;
   HWND dialog = HWND_INVALID;
-  through_modals([&] { command(tab, IPCMANAGE_ADD_CUSTOM_ID); },
-                 {[&](HWND active) {
-                    dialog = active;
-                    menu_disabled = !IsWindowEnabled(page());
-                    command(active, PAGE_ID_CANCEL);
-                  }});
+  through_modals([&] { command(tab, IPCMANAGE_ADD_CUSTOM_ID); }, {[&](HWND active) {
+                   dialog = active;
+                   menu_disabled = !IsWindowEnabled(page());
+                   command(active, PAGE_ID_CANCEL);
+                 }});
   EXPECT_NE(dialog, HWND_INVALID);
   EXPECT_EQ(addipccustom_window, HWND_INVALID) << "the slot is cleared on close";
   EXPECT_TRUE(menu_disabled);
@@ -125,18 +123,17 @@ TEST_F(IpcManageTest, CustomAddRunsItsDialogWithTheMenuDisabled) {
 TEST_F(IpcManageTest, TheStandaloneWindowClosesOnlyItself) {
   int code = -1;
   bool checked = false;
-  through_modals([&] { code = open_ipcmanage(page()); },
-                 {[&](HWND window) {
-                    checked = true;
-                    EXPECT_EQ(ipc_list_standalone, 1);
-                    EXPECT_EQ(cameramenu_page, window);
-                    const HWND tab = sheet_page(window, 0);
-                    EXPECT_EQ(ipc_notify_window, tab);
-                    EXPECT_TRUE(visible(tab, 2)) << "the exit button";
-                    EXPECT_FALSE(visible(tab, PAGE_ID_CLOSE));
-                    EXPECT_NE(text_of(tab, IPCMANAGE_FREE_ID).find("0bps"), std::string::npos);
-                    command(tab, 2);
-                  }});
+  through_modals([&] { code = open_ipcmanage(page()); }, {[&](HWND window) {
+                   checked = true;
+                   EXPECT_EQ(ipc_list_standalone, 1);
+                   EXPECT_EQ(cameramenu_page, window);
+                   const HWND tab = sheet_page(window, 0);
+                   EXPECT_EQ(ipc_notify_window, tab);
+                   EXPECT_TRUE(visible(tab, 2)) << "the exit button";
+                   EXPECT_FALSE(visible(tab, PAGE_ID_CLOSE));
+                   EXPECT_NE(text_of(tab, IPCMANAGE_FREE_ID).find("0bps"), std::string::npos);
+                   command(tab, 2);
+                 }});
   EXPECT_TRUE(checked);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ipc_list_standalone, 0);

@@ -84,17 +84,18 @@ TEST_P(SingleByteRoundTrip, EveryAssignedByteComesBack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Charsets, SingleByteRoundTrip,
-    testing::Values(SingleByteCase{"US-ASCII", {{0x80, 0xFF}}}, SingleByteCase{"ISO8859-1", {}},
-                    SingleByteCase{"ISO8859-2", {}}, SingleByteCase{"ISO8859-3", {}}, SingleByteCase{"ISO8859-4", {}},
-                    SingleByteCase{"ISO8859-5", {}}, SingleByteCase{"ISO8859-6", {{0xF3, 0xFF}}},
-                    SingleByteCase{"ISO8859-7", {{0xFF, 0xFF}}}, SingleByteCase{"ISO8859-8", {{0xD7, 0xD7}}},
-                    SingleByteCase{"ISO8859-9", {}}, SingleByteCase{"ISO8859-10", {}},
-                    SingleByteCase{"ISO8859-11", {}}, SingleByteCase{"ISO8859-13", {}},
-                    SingleByteCase{"ISO8859-14", {}}, SingleByteCase{"ISO8859-15", {}},
-                    SingleByteCase{"ISO8859-16", {}}, SingleByteCase{"JISX0201-1", {{0x80, 0x80}, {0xE0, 0xFF}}}),
-    [](const auto& info) { return TestNameOf(info.param.charset); });
+INSTANTIATE_TEST_SUITE_P(Charsets, SingleByteRoundTrip,
+                         testing::Values(SingleByteCase{"US-ASCII", {{0x80, 0xFF}}}, SingleByteCase{"ISO8859-1", {}},
+                                         SingleByteCase{"ISO8859-2", {}}, SingleByteCase{"ISO8859-3", {}},
+                                         SingleByteCase{"ISO8859-4", {}}, SingleByteCase{"ISO8859-5", {}},
+                                         SingleByteCase{"ISO8859-6", {{0xF3, 0xFF}}},
+                                         SingleByteCase{"ISO8859-7", {{0xFF, 0xFF}}},
+                                         SingleByteCase{"ISO8859-8", {{0xD7, 0xD7}}}, SingleByteCase{"ISO8859-9", {}},
+                                         SingleByteCase{"ISO8859-10", {}}, SingleByteCase{"ISO8859-11", {}},
+                                         SingleByteCase{"ISO8859-13", {}}, SingleByteCase{"ISO8859-14", {}},
+                                         SingleByteCase{"ISO8859-15", {}}, SingleByteCase{"ISO8859-16", {}},
+                                         SingleByteCase{"JISX0201-1", {{0x80, 0x80}, {0xE0, 0xFF}}}),
+                         [](const auto& info) { return TestNameOf(info.param.charset); });
 
 TEST(Utf8RoundTrip, EveryCodeComesBack) {
   const Charset& utf8 = CharsetNamed("UTF-8");

@@ -68,8 +68,8 @@ bool operator==(const Word& a, const Word& b) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Word& w) {
-  return out << "@" << w.position << " {" << w.info.length << ", " << w.info.delimiter << ", "
-             << w.info.delimiter_count << "}";
+  return out << "@" << w.position << " {" << w.info.length << ", " << w.info.delimiter << ", " << w.info.delimiter_count
+             << "}";
 }
 
 std::vector<Word> WordsOf(const LogFont* font, const ExactText& text) {
@@ -137,9 +137,8 @@ TEST(MultiByteText, MB2WCConvertsTheFirstCharacter) {
     uint16_t code;
   };
   const Case cases[] = {
-      {kLatinGb, {0xB0, 0xA1, 'x'}, 2, 0x554A}, {kLatinGb, {0xE9, 'x'}, 1, 0xE9},
-      {kLatinGb, {0x00, 'x'}, 0, 0xFFFF},       {kLatinUtf8, {0xE4, 0xB8}, 2, '^'},
-      {kLatinOnly, {0xB0, 0xA1}, 1, 0xB0},
+      {kLatinGb, {0xB0, 0xA1, 'x'}, 2, 0x554A}, {kLatinGb, {0xE9, 'x'}, 1, 0xE9},    {kLatinGb, {0x00, 'x'}, 0, 0xFFFF},
+      {kLatinUtf8, {0xE4, 0xB8}, 2, '^'},       {kLatinOnly, {0xB0, 0xA1}, 1, 0xB0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(&c - cases));
@@ -160,7 +159,7 @@ TEST(MultiByteText, WC2MBTriesTheMultiByteCharsetFirst) {
   const FontPair kana("JISX0201-1", "JISX0201-0");
   const Case cases[] = {
       {kLatinGb, 0x554A, {0xB0, 0xA1}, 2},
-      {kLatinGb, 'A', {'A'}, 1},  // GB 2312 has no 'A' of its own
+      {kLatinGb, 'A', {'A'}, 1},          // GB 2312 has no 'A' of its own
       {kLatinGb, 0xE9, {0xA8, 0xA6}, 2},  // GB 2312's own é comes first
       {kLatinGb, 0xC0, {0xC0}, 1},
       {kLatinGb, 0x0E01, {}, -1},
@@ -180,7 +179,9 @@ TEST(MultiByteText, WC2MBTriesTheMultiByteCharsetFirst) {
 }
 
 // Five characters and their NUL: "ab", one GB 2312 character, "cd".
-const char kFiveChars[] = "ab\xB0\xA1" "cd";
+const char kFiveChars[] =
+    "ab\xB0\xA1"
+    "cd";
 
 TEST(MultiByteText, MBS2WCSHonoursItsRoom) {
   uint16_t codes[8];
@@ -226,10 +227,17 @@ TEST(MultiByteText, WCS2MBSHonoursItsRoom) {
     int result;
   };
   const Case cases[] = {
-      {-1, 10, std::string("a\xB0\xA1" "b", 5), 4},  // up to code 0, with its NUL
-      {-1, 4, "a\xB0\xA1" "b", 4},                   // no room for the NUL
-      {-1, 2, "a", 1},                               // the double-byte character does not fit
-      {2, 10, "a\xB0\xA1", 3},                       // the count ends the walk: no NUL
+      {-1, 10,
+       std::string("a\xB0\xA1"
+                   "b",
+                   5),
+       4},  // up to code 0, with its NUL
+      {-1, 4,
+       "a\xB0\xA1"
+       "b",
+       4},                      // no room for the NUL
+      {-1, 2, "a", 1},          // the double-byte character does not fit
+      {2, 10, "a\xB0\xA1", 3},  // the count ends the walk: no NUL
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(&c - cases));

@@ -196,7 +196,7 @@ TEST_F(EtcReadTest, ValuesAreCutToTheBufferAndAlwaysTerminated) {
   ASSERT_TRUE(etc);
   EtcSection* sec = FindSectionInEtc(etc.get(), "m", 0);
   const BufferCase cases[] = {
-      {"k", 1, 0, ""},      {"k", 4, 0, "abc"},     {"k", 6, 0, "abcde"},
+      {"k", 1, 0, ""},       {"k", 4, 0, "abc"},    {"k", 6, 0, "abcde"},
       {"k", 7, 0, "abcdef"}, {"k", 9, 0, "abcdef"}, {"none", 9, -3, ""},
   };
   for (const BufferCase& c : cases) {

@@ -1,6 +1,8 @@
 // The toolkit's read of the system configuration into fixed buffers: every
 // case runs against the loaded object and against the file, which must
 // answer alike.
+#include "config/etc_value.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "config/etc_value.h"
 #include "lumgui.h"
 #include "support/temp_files.h"
 

@@ -1,6 +1,7 @@
 // Rewriting etc files: the exact bytes and the mode a rewrite leaves, and
 // that a failed rewrite leaves the old file and no temporary file behind.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -42,8 +43,7 @@ TEST(EtcWriteTest, SetValueRewritesExactlyTheEditedStretch) {
   const SetCase cases[] = {
       {"missing file", std::nullopt, "s", "k", "v", "[s]\nk=v\n"},
       {"missing section", "[a]\nx=1\n", "s", "k", "v", "[a]\nx=1\n\n[s]\nk=v\n"},
-      {"missing key before the next section", "[s]\na=1\n\n[t]\nb=2\n", "s", "k", "v",
-       "[s]\na=1\nk=v\n\n[t]\nb=2\n"},
+      {"missing key before the next section", "[s]\na=1\n\n[t]\nb=2\n", "s", "k", "v", "[s]\na=1\nk=v\n\n[t]\nb=2\n"},
       {"missing key at the end", "[s]\na = 1\n", "s", "k", "v", "[s]\na= 1\nk=v\n\n"},
       {"existing key", "# top\n[s]\n; c1\na = 1\n\nk = old\n; c2\nb=2\n[t]\n# c3\n", "s", "k", "v",
        "# top\n[s]\na= 1\nk=v\n; c2\nb=2\n[t]\n# c3\n"},
@@ -114,10 +114,8 @@ struct ModeCase {
 // for a moment, changes the mode of files other threads create meanwhile.
 TEST(EtcWriteTest, RewritesGiveTheFileItsModeWithoutTouchingTheUmask) {
   const ModeCase cases[] = {
-      {"new file, umask 022", 022, std::nullopt, 0644},
-      {"new file, umask 027", 027, std::nullopt, 0640},
-      {"new file, umask 077", 077, std::nullopt, 0600},
-      {"existing file wider than the umask", 077, 0664, 0664},
+      {"new file, umask 022", 022, std::nullopt, 0644},         {"new file, umask 027", 027, std::nullopt, 0640},
+      {"new file, umask 077", 077, std::nullopt, 0600},         {"existing file wider than the umask", 077, 0664, 0664},
       {"existing file narrower than the umask", 0, 0600, 0600},
   };
   for (const ModeCase& c : cases) {

@@ -90,14 +90,14 @@ TEST_F(LanguageSupportTest, AnUnavailableLanguageFallsBackToEnglishAndIsStored) 
     int started;
     bool rewritten;
   } cases[] = {
-      {0, 1, true},    // never chosen: reads as simplified Chinese
-      {2, 1, true},    // simplified Chinese (index 1)
-      {31, 1, true},   // Hebrew (index 30)
-      {1, 1, false},   // English
-      {20, 20, false}, // Russian (index 2)
-      {10, 10, false}, // Thai (index 24)
-      {21, 1, true},   // Bulgarian (index 3): its string file names no language
-      {29, 1, true},   // index 29: no string file
+      {0, 1, true},     // never chosen: reads as simplified Chinese
+      {2, 1, true},     // simplified Chinese (index 1)
+      {31, 1, true},    // Hebrew (index 30)
+      {1, 1, false},    // English
+      {20, 20, false},  // Russian (index 2)
+      {10, 10, false},  // Thai (index 24)
+      {21, 1, true},    // Bulgarian (index 3): its string file names no language
+      {29, 1, true},    // index 29: no string file
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("stored code " + std::to_string(c.stored));

@@ -64,12 +64,19 @@ struct ColorCase {
 
 TEST_F(MetricsTest, ColoursHoldRedInTheLowByte) {
   const ColorCase cases[] = {
-      {"0x0000FF", 1, kRed565},  {"0x00FF00", 1, kGreen565}, {"0xFF0000", 1, kBlue565},
-      {"255", 1, kRed565},       {" 0x0000FF", 1, kRed565},  {"junk", 1, 0},
-      {"0x1000000", 0, 0xDEAD},  {"-1", 0, 0xDEAD},
+      {"0x0000FF", 1, kRed565},
+      {"0x00FF00", 1, kGreen565},
+      {"0xFF0000", 1, kBlue565},
+      {"255", 1, kRed565},
+      {" 0x0000FF", 1, kRed565},
+      {"junk", 1, 0},
+      {"0x1000000", 0, 0xDEAD},
+      {"-1", 0, 0xDEAD},
       // Twelve characters fit; a longer value fails rather than being read
       // as the number its first twelve make.
-      {"0x00000000FF", 1, kRed565}, {"0x00000000000FF", 0, 0xDEAD}, {"000000000000255", 0, 0xDEAD},
+      {"0x00000000FF", 1, kRed565},
+      {"0x00000000000FF", 0, 0xDEAD},
+      {"000000000000255", 0, 0xDEAD},
   };
   for (const ColorCase& c : cases) {
     load_config({{"windowelementcolors/fc_caption_hilite", c.value}, {"extracolors/bkc_hint", c.value}});
@@ -94,13 +101,23 @@ struct MetricCase {
 
 TEST_F(MetricsTest, MetricsApplyTheirOperatorToTheRangesFontHeight) {
   const MetricCase cases[] = {
-      {"captiony", "+8", 1, 24},     {"menuitemy", "*2", 1, 24},  {"sb_width", "18", 1, 18},
-      {"minwidth", "-4", 1, 12},     {"icony", "%5", 1, 1},       {"menubary", "/5", 1, 2},
-      {"border", " +8", 1, 24},      {"thinframe", "abc", 1, 0},  {"iconx", "+3px", 1, 19},
-      {"cxvscroll", "/0", 0, 0},     {"cyvscroll", "%0", 0, 0},   {"defbarlen", "99999999999", 0, 0},
-      {"minbarlen", "*2147483647", 0, 0}, {"menuseparatorx", "-99999999999", 0, 0},
+      {"captiony", "+8", 1, 24},
+      {"menuitemy", "*2", 1, 24},
+      {"sb_width", "18", 1, 18},
+      {"minwidth", "-4", 1, 12},
+      {"icony", "%5", 1, 1},
+      {"menubary", "/5", 1, 2},
+      {"border", " +8", 1, 24},
+      {"thinframe", "abc", 1, 0},
+      {"iconx", "+3px", 1, 19},
+      {"cxvscroll", "/0", 0, 0},
+      {"cyvscroll", "%0", 0, 0},
+      {"defbarlen", "99999999999", 0, 0},
+      {"minbarlen", "*2147483647", 0, 0},
+      {"menuseparatorx", "-99999999999", 0, 0},
       // Twenty characters fit; a longer value fails rather than being cut.
-      {"captiony", "+0000000000000000008", 1, 24}, {"captiony", "+00000000000000000008", 0, 0},
+      {"captiony", "+0000000000000000008", 1, 24},
+      {"captiony", "+00000000000000000008", 0, 0},
       {"sb_width", "000000000000000000018", 0, 0},
   };
   for (const MetricCase& c : cases) {

@@ -1,6 +1,7 @@
 // The system configuration, run from a scratch tree laid out like the
 // resource tree beside a build/bin working directory.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <string>

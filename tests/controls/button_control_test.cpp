@@ -36,14 +36,22 @@ TEST_F(ButtonTest, KeyHandlingAnswersByKind) {
     DWORD style;
     LRESULT answer;
   } cases[] = {
-      {BUTTON_STYLE_PUSH, 0x200},           {BUTTON_STYLE_ARROW, 0x200},
-      {BUTTON_STYLE_PUSH_HILITE, 0x200},    {BUTTON_STYLE_DEFAULT_PUSH, 0x100},
-      {BUTTON_STYLE_DEFAULT_PUSH | 0x900, 0x1000}, {BUTTON_STYLE_CHECKBOX, 0x2008},
-      {BUTTON_STYLE_AUTO_CHECKBOX, 0x2008}, {BUTTON_STYLE_ONOFF_THREE_STATE, 0x2008},
-      {BUTTON_STYLE_ONOFF, 0x2008},         {BUTTON_STYLE_RADIO, 0x2400},
-      {BUTTON_STYLE_AUTO_RADIO, 0x2400},    {BUTTON_STYLE_THREE_STATE, 0x800},
-      {BUTTON_STYLE_AUTO_THREE_STATE, 0x800}, {BUTTON_STYLE_PICTURE_PUSH, 0},
-      {BUTTON_STYLE_PICTURE_FRAME, 0},      {BUTTON_STYLE_SKINNED, 0},
+      {BUTTON_STYLE_PUSH, 0x200},
+      {BUTTON_STYLE_ARROW, 0x200},
+      {BUTTON_STYLE_PUSH_HILITE, 0x200},
+      {BUTTON_STYLE_DEFAULT_PUSH, 0x100},
+      {BUTTON_STYLE_DEFAULT_PUSH | 0x900, 0x1000},
+      {BUTTON_STYLE_CHECKBOX, 0x2008},
+      {BUTTON_STYLE_AUTO_CHECKBOX, 0x2008},
+      {BUTTON_STYLE_ONOFF_THREE_STATE, 0x2008},
+      {BUTTON_STYLE_ONOFF, 0x2008},
+      {BUTTON_STYLE_RADIO, 0x2400},
+      {BUTTON_STYLE_AUTO_RADIO, 0x2400},
+      {BUTTON_STYLE_THREE_STATE, 0x800},
+      {BUTTON_STYLE_AUTO_THREE_STATE, 0x800},
+      {BUTTON_STYLE_PICTURE_PUSH, 0},
+      {BUTTON_STYLE_PICTURE_FRAME, 0},
+      {BUTTON_STYLE_SKINNED, 0},
   };
   for (const Case& c : cases) {
     HWND b = Button(BUTTON_STYLE_NOTIFY | c.style);
@@ -131,16 +139,16 @@ TEST_F(ButtonTest, PointerPressAndReleaseNotify) {
 TEST_F(ButtonTest, ARawClickTicksANestedCheckBoxWhereverItsReleaseWaits) {
   RegisterControlClass("holder", 0, 0, DefaultControlProc);  // once for the suite's toolkit
   HWND holder = Make("holder", 0, "", Rect{40, 40, 440, 240});
-  HWND box = CreateWindowEx("button", "DHCP", STYLE_VISIBLE | BUTTON_STYLE_AUTO_CHECKBOX, 0, 9, 100, 50, 200, 30,
-                            holder, 0);
+  HWND box =
+      CreateWindowEx("button", "DHCP", STYLE_VISIBLE | BUTTON_STYLE_AUTO_CHECKBOX, 0, 9, 100, 50, 200, 30, holder, 0);
   ASSERT_NE(box, HWND_INVALID);
   int x = 100, y = 15;
   ClientToScreen(box, &x, &y);
   const LPARAM at = LPARAM(y) << 16 | LPARAM(x);
   struct Case {
     const char* name;
-    HWND window;   // 0: the release is queued before anything is served
-    int message;   // the last message served before the release is queued
+    HWND window;  // 0: the release is queued before anything is served
+    int message;  // the last message served before the release is queued
   } cases[] = {
       {"both queued at the page", 0, 0},
       {"the page has taken the raw press", main_, MSG_RAW_LEFT_PRESSED},
@@ -200,7 +208,12 @@ TEST_F(ButtonTest, APassingPointerLeavesOneControlFocusedAndShown) {
     std::vector<int> codes;  // the hovered button's notifications
   } cases[] = {
       {"passing over", true, false, false, false, false, {NOTIFY_BTN_FOCUS_IN, NOTIFY_BTN_FOCUS_OUT}},
-      {"pressed on the way", true, false, true, false, true,
+      {"pressed on the way",
+       true,
+       false,
+       true,
+       false,
+       true,
        {NOTIFY_BTN_FOCUS_IN, NOTIFY_BTN_PUSHED, NOTIFY_BTN_RELEASED, NOTIFY_BTN_CLICKED}},
       {"focused already", false, true, false, false, true, {NOTIFY_BTN_FOCUS_IN}},
       {"nothing focused before", false, false, false, false, true, {NOTIFY_BTN_FOCUS_IN}},
@@ -280,8 +293,8 @@ TEST_F(ButtonTest, AutoSizeFollowsThePictures) {
       {"push button: the strip's height", BUTTON_STYLE_PUSH | BUTTON_STYLE_AUTO_SIZE, "Apply", 100, int(strip->height)},
       {"push button without auto-size", BUTTON_STYLE_PUSH, "Apply", 100, 20},
       {"picture button without its picture", BUTTON_STYLE_PICTURE_PUSH | BUTTON_STYLE_AUTO_SIZE, "Rec", 100, 20},
-      {"switch: one cell and the caption, always", BUTTON_STYLE_ONOFF, "Motion",
-       int(onoff->width) / 2 + caption.cx + 2, int(onoff->height) / 2},
+      {"switch: one cell and the caption, always", BUTTON_STYLE_ONOFF, "Motion", int(onoff->width) / 2 + caption.cx + 2,
+       int(onoff->height) / 2},
       {"switch without caption", BUTTON_STYLE_ONOFF, "", int(onoff->width) / 2, int(onoff->height) / 2},
       {"framed check box keeps its size", BUTTON_STYLE_CHECKBOX | BUTTON_STYLE_AUTO_SIZE | BUTTON_STYLE_FRAMED,
        "Motion", 100, 20},
@@ -318,8 +331,8 @@ TEST_F(ButtonTest, TheCheckMarkIsTheKeyedPattern) {
       ".....####.......", "....####........", "................", "................",
   };
   // A frame button draws it at 18 pixels from the right when focused.
-  HWND b = Make("button", BUTTON_STYLE_PICTURE_FRAME, "", Rect{20, 20, 140, 52}, 7,
-                LPARAM(GetStockBitmap("date", -1, -1)));
+  HWND b =
+      Make("button", BUTTON_STYLE_PICTURE_FRAME, "", Rect{20, 20, 140, 52}, 7, LPARAM(GetStockBitmap("date", -1, -1)));
   SendMessage(b, MSG_FOCUS_GAINED, 0, 0);
   Pump();
   Rect client{};

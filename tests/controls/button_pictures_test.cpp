@@ -37,8 +37,8 @@ TEST_F(ButtonPictures, EveryStateCellIsItsOwn) {
     int columns, rows;
     bool square;
   } grids[] = {
-      {"checkbox", 2, 2, true},      {"radiobutton", 2, 3, true}, {"onoff", 2, 2, false},
-      {"onoffSel", 2, 1, false},     {"onoff3state", 3, 3, false}, {"button_arrow", 3, 2, true},
+      {"checkbox", 2, 2, true},  {"radiobutton", 2, 3, true},  {"onoff", 2, 2, false},
+      {"onoffSel", 2, 1, false}, {"onoff3state", 3, 3, false}, {"button_arrow", 3, 2, true},
   };
   for (const Grid& g : grids) {
     SCOPED_TRACE(g.name);
@@ -77,8 +77,8 @@ TEST_F(ButtonPictures, TheIndeterminateGlyphIsTheThirdSixteenPixelCell) {
 }
 
 TEST_F(ButtonPictures, StripsDifferByStateAndKeepTheKeyAtTheirCorner) {
-  const std::vector<std::vector<std::string>> families = {
-      {"pushbutton", "pushbutton_hilite"}, {"framebutton", "framebutton_hilite", "framebutton_disable"}};
+  const std::vector<std::vector<std::string>> families = {{"pushbutton", "pushbutton_hilite"},
+                                                          {"framebutton", "framebutton_hilite", "framebutton_disable"}};
   for (const auto& family : families) {
     std::vector<Cell> strips;
     for (const std::string& name : family) {

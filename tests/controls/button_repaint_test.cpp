@@ -86,7 +86,8 @@ TEST_F(ButtonRepaintTest, RepaintsAndStateChangesKeepTheFirstPaintsPixels) {
     const HWND b = Make("button", c.style, "Apply", kPlace, 7, LPARAM(c.picture ? Stock(c.picture) : nullptr));
     SetFocusChild(other);
     if (c.normal_fg || c.normal_bg)
-      SetWindowSkinBitmaps(b, c.normal_fg ? Stock(c.normal_fg) : nullptr, c.normal_bg ? Stock(c.normal_bg) : nullptr, 1);
+      SetWindowSkinBitmaps(b, c.normal_fg ? Stock(c.normal_fg) : nullptr, c.normal_bg ? Stock(c.normal_bg) : nullptr,
+                           1);
     if (c.focused_fg || c.focused_bg)
       SetWindowSkinBitmaps(b, c.focused_fg ? Stock(c.focused_fg) : nullptr,
                            c.focused_bg ? Stock(c.focused_bg) : nullptr, 2);

@@ -6,9 +6,8 @@
 
 // The built-in classes register at start-up.
 void ControlTest::SetUpTestSuite() {
-  session_ = new GuiSession(1, [](StartupSteps& steps) {
-    steps.RegisterBuiltinControls = [] { return RegisterBuiltinControls() == 1; };
-  });
+  session_ = new GuiSession(
+      1, [](StartupSteps& steps) { steps.RegisterBuiltinControls = [] { return RegisterBuiltinControls() == 1; }; });
 }
 
 void ControlTest::SetUp() {

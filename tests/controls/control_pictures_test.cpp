@@ -24,26 +24,13 @@ enum Column { kNormal, kFocused, kPushed, kChecked, kThird, kDisabled, kDisabled
 
 void PutInState(HWND b, int column) {
   switch (column) {
-    case kFocused:
-      SendMessage(b, MSG_FOCUS_GAINED, 0, 0);
-      break;
-    case kPushed:
-      SendMessage(b, MSG_BTN_SET_PUSHED, 1, 0);
-      break;
-    case kChecked:
-      SendMessage(b, MSG_BTN_SET_CHECK, 1, 0);
-      break;
-    case kThird:
-      SendMessage(b, MSG_BTN_SET_CHECK, 2, 0);
-      break;
-    case kDisabledChecked:
-      SendMessage(b, MSG_BTN_SET_CHECK, 1, 0);
-      [[fallthrough]];
-    case kDisabled:
-      SendMessage(b, MSG_SET_ENABLED, 0, 0);
-      break;
-    default:
-      break;
+    case kFocused: SendMessage(b, MSG_FOCUS_GAINED, 0, 0); break;
+    case kPushed: SendMessage(b, MSG_BTN_SET_PUSHED, 1, 0); break;
+    case kChecked: SendMessage(b, MSG_BTN_SET_CHECK, 1, 0); break;
+    case kThird: SendMessage(b, MSG_BTN_SET_CHECK, 2, 0); break;
+    case kDisabledChecked: SendMessage(b, MSG_BTN_SET_CHECK, 1, 0); [[fallthrough]];
+    case kDisabled: SendMessage(b, MSG_SET_ENABLED, 0, 0); break;
+    default: break;
   }
 }
 

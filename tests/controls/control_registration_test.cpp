@@ -12,10 +12,10 @@
 
 namespace {
 
-const char* const kClasses[] = {"static",    "button",   "edit",       "sledit",   "progressbar", "listbox",
-                                "toolbar",   "newtoolbar", "menubutton", "trackbar", "segrate",   "combobox",
-                                "ipedit",    "combine",  "propsheet",  "scrollview", "container", "scrollwnd",
-                                "spintime",  "monthcalendar", "ListView"};
+const char* const kClasses[] = {"static",   "button",        "edit",       "sledit",     "progressbar", "listbox",
+                                "toolbar",  "newtoolbar",    "menubutton", "trackbar",   "segrate",     "combobox",
+                                "ipedit",   "combine",       "propsheet",  "scrollview", "container",   "scrollwnd",
+                                "spintime", "monthcalendar", "ListView"};
 
 int registration_result = -1;
 std::string refused_picture;

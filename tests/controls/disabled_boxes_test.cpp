@@ -63,8 +63,7 @@ class DisabledBoxTest : public EditTest {
     for (int x = 0; x < p.width; ++x)
       for (int y : {0, p.height - 1}) check(x, y, edge);
     EXPECT_EQ(wrong, 0) << what << ": outline pixels not in " << RgbText(edge) << ", first " << first;
-    for (auto [x, y] : inside)
-      EXPECT_EQ(At(p, x, y), fill) << what << ": inside at (" << x << ", " << y << ")";
+    for (auto [x, y] : inside) EXPECT_EQ(At(p, x, y), fill) << what << ": inside at (" << x << ", " << y << ")";
   }
 
   static bool HasColour(const testsupport::RgbPicture& p, const Rgb& c) {

@@ -42,14 +42,10 @@ TEST_F(EditHostTest, HostKindsAndStyleTestsOfAnEdit) {
     DWORD edit_style;
     int kind, plain, digits, no_pinyin, password;
   } cases[] = {
-      {&combobox, 0x4, 0, 1, 0, 0, 0, 0},
-      {&combobox, 0x0, 0, 3, 0, 0, 0, 0},
-      {&ipedit, 0x0, 0x200, 2, 0, 1, 0, 0},
-      {&ipedit, 0x4, 0x1000, 2, 1, 0, 0, 0},
-      {&container, 0x4, 0x100, 0, 1, 0, 1, 0},
-      {nullptr, 0x0, 0x4, 0, 1, 0, 1, 0},
-      {nullptr, 0x0, 0x20, 0, 1, 0, 0, 1},
-      {&combobox, 0x0, 0x324, 3, 0, 1, 1, 1},
+      {&combobox, 0x4, 0, 1, 0, 0, 0, 0},      {&combobox, 0x0, 0, 3, 0, 0, 0, 0},
+      {&ipedit, 0x0, 0x200, 2, 0, 1, 0, 0},    {&ipedit, 0x4, 0x1000, 2, 1, 0, 0, 0},
+      {&container, 0x4, 0x100, 0, 1, 0, 1, 0}, {nullptr, 0x0, 0x4, 0, 1, 0, 1, 0},
+      {nullptr, 0x0, 0x20, 0, 1, 0, 0, 1},     {&combobox, 0x0, 0x324, 3, 0, 1, 1, 1},
   };
   for (const Case& c : cases) {
     HWND edit = EditIn(c.host, c.host_style, c.edit_style);

@@ -22,7 +22,7 @@ TEST_F(IpeditTest, AnAddressIsSplitIntoItsFieldsAndReadBack) {
   const struct {
     const char* typed;
     const char* read;
-  } cases[] = {{"10..7", "10..7."}, {"1.2.3", "1.2.3."}, {"119.2", "119.2.."}, {"", ""},
+  } cases[] = {{"10..7", "10..7."},    {"1.2.3", "1.2.3."},     {"119.2", "119.2.."}, {"", ""},
                {"0.0.0.0", "0.0.0.0"}, {"007.1.2.3", "7.1.2.3"}};
   for (const auto& c : cases) {
     SendMessage(ip, MSG_REPLACE_TEXT, 0, LPARAM(c.typed));
@@ -82,7 +82,9 @@ TEST_F(IpeditTest, AHostAddressKeepsItsFirstFieldWithin1To223) {
 
 // The moves the fields asked their address edit for.
 std::vector<Recorded> Moves(std::vector<Recorded> recorded) {
-  std::erase_if(recorded, [](const Recorded& r) { return r.message != MSG_IPEDIT_FIELD_DONE || !IsControlOfClass(r.window, "ipedit"); });
+  std::erase_if(recorded, [](const Recorded& r) {
+    return r.message != MSG_IPEDIT_FIELD_DONE || !IsControlOfClass(r.window, "ipedit");
+  });
   return recorded;
 }
 

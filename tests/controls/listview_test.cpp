@@ -1,5 +1,7 @@
 // The list view: rows in a tree, columns, checks, keys, sorting and the
 // editors over cells.
+#include "lumgui/listview.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 
 #include "controls/control_fixture.h"
 #include "controls/notice_recorder.h"
-#include "lumgui/listview.h"
 #include "lumgui/trackbar.h"
 
 namespace {
@@ -25,7 +26,8 @@ class ListViewTest : public ControlTest {
     for (int i = 0; i < columns; ++i) AddColumn(lv, 80, ("Col" + std::to_string(i)).c_str());
     return lv;
   }
-  static void AddColumn(HWND lv, int width, const char* text, ListViewRowCompare compare = nullptr, uint32_t flags = 0) {
+  static void AddColumn(HWND lv, int width, const char* text, ListViewRowCompare compare = nullptr,
+                        uint32_t flags = 0) {
     ListViewColumnInfo c{-1, width, const_cast<char*>(text), 0, 0, compare, flags};
     ASSERT_EQ(SendMessage(lv, MSG_LV_ADD_COLUMN, 0, reinterpret_cast<LPARAM>(&c)), 0);
   }
@@ -442,7 +444,8 @@ TEST_P(ListViewPictures, StripedTreeAndPlainTableLookAsTheReferenceShows) {
   ListViewRow* child = AddRow(striped, parent, 1);
   SetText(striped, child, 0, "Cam 1", LVCF_CHECKBOX);
   SetText(striped, child, 1, "A very long camera name");
-  ListViewSubItemInfo bar{LVCF_BAR, 0, 2, const_cast<char*>("60%"), 0, szExtraColors[EC_bkc_record_normal], 4, 64, 0, nullptr};
+  ListViewSubItemInfo bar{LVCF_BAR, 0, 2,      const_cast<char*>("60%"), 0, szExtraColors[EC_bkc_record_normal], 4,
+                          64,       0, nullptr};
   SendMessage(striped, MSG_LV_SET_SUBITEM, reinterpret_cast<WPARAM>(child), reinterpret_cast<LPARAM>(&bar));
   SendMessage(striped, MSG_LV_SET_CHECK, 0, reinterpret_cast<LPARAM>(child));
   ListViewRow* locked = AddRow(striped, nullptr, 1, LVIF_NOT_CHECKABLE);
@@ -458,8 +461,8 @@ TEST_P(ListViewPictures, StripedTreeAndPlainTableLookAsTheReferenceShows) {
   AddColumn(plain, 100, "State", nullptr, LVCOL_RIGHT);
   for (int i = 0; i < 3; ++i) {
     ListViewRow* row = AddRow(plain, nullptr, i);
-    ListViewSubItemInfo picture{LVCF_BITMAP, i, 0, const_cast<char*>("Pic"), 0, 0, 0, 0, 0,
-                                GetStockBitmap("lvunfold", -1, -1)};
+    ListViewSubItemInfo picture{LVCF_BITMAP, i, 0, const_cast<char*>("Pic"),          0, 0,
+                                0,           0, 0, GetStockBitmap("lvunfold", -1, -1)};
     SendMessage(plain, MSG_LV_SET_SUBITEM, reinterpret_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&picture));
     SetText(plain, row, 1, i == 1 ? "CH 2" : "CH");
     SetText(plain, row, 2, "On");

@@ -76,8 +76,8 @@ TEST_F(MenubuttonTest, AChoiceFromTheMenuIsReportedThenTheMenusEnd) {
   EXPECT_EQ(CodesOf(Commands(), button), std::vector<int>{NOTIFY_MENUBTN_MENU_OPENED});
   SendMessage(button, MSG_ITEM_COMMAND, 101, 0);
   SendMessage(button, MSG_DESK_END_MENU_TRACKING, 0, 0);
-  EXPECT_EQ(CodesOf(Commands(), button), (std::vector<int>{NOTIFY_MENUBTN_SEL_CHANGED, NOTIFY_MENUBTN_MENU_CLOSED,
-                                                           NOTIFY_MENUBTN_MENU_CANCELLED}));
+  EXPECT_EQ(CodesOf(Commands(), button),
+            (std::vector<int>{NOTIFY_MENUBTN_SEL_CHANGED, NOTIFY_MENUBTN_MENU_CLOSED, NOTIFY_MENUBTN_MENU_CANCELLED}));
   EXPECT_EQ(SendMessage(button, MSG_MENUBTN_GET_CUR, 0, 0), 1);
 }
 

@@ -132,7 +132,8 @@ TEST_F(NewToolbarTest, EachStateShowsItsCell) {
     int cells;
     int normal, hot, pressed, checked, disabled;
   };
-  for (const Case& c : {Case{4, 0, 1, 2, 2, 3}, Case{3, 0, 1, 2, 2, 0}, Case{2, 0, 1, 0, 1, 0}, Case{1, 0, 0, 0, 0, 0}}) {
+  for (const Case& c :
+       {Case{4, 0, 1, 2, 2, 3}, Case{3, 0, 1, 2, 2, 0}, Case{2, 0, 1, 0, 1, 0}, Case{1, 0, 0, 0, 0, 0}}) {
     SCOPED_TRACE(c.cells);
     HWND bar = MakeBar(0, {20, 20, 400, 60}, c.cells);
     Add(bar, NTB_KIND_BUTTON, 11, 1);

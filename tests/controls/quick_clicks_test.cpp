@@ -26,8 +26,7 @@ class QuickClicksTest : public EditTest {
       GetClientRect(control, &r);
     int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
     ClientToScreen(control, &x, &y);
-    for (int m : raw)
-      PostMessage(main_, m, m == MSG_RAW_LEFT_RELEASED ? 0 : kLeftDown, MAKE_POINT_PARAM(x, y));
+    for (int m : raw) PostMessage(main_, m, m == MSG_RAW_LEFT_RELEASED ? 0 : kLeftDown, MAKE_POINT_PARAM(x, y));
     Pump();
   }
 };

@@ -1,13 +1,14 @@
 // The list model, the scrolled-window support and the scroll view.
+#include "lumgui/scrollview.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "controls/control_fixture.h"
-#include "controls/notice_recorder.h"
 #include "controls/item_list_sort.h"
-#include "lumgui/scrollview.h"
+#include "controls/notice_recorder.h"
 
 namespace {
 

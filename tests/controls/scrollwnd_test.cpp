@@ -1,8 +1,9 @@
 // The scroll window and its container.
+#include "lumgui/scrollwnd.h"
+
 #include <gtest/gtest.h>
 
 #include "controls/control_fixture.h"
-#include "lumgui/scrollwnd.h"
 
 namespace {
 

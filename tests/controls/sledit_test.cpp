@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "controls/edit_fixture.h"
 
@@ -228,8 +228,10 @@ TEST_F(SleditTest, ATypedPasswordIsLeftNowhereAfterItIsDeletedOrFreed) {
   [[maybe_unused]] const char* second_block = Data(edit).text.get();
   DestroyWindow(edit);
 #ifdef LUMGUI_KEEPS_FREED_BLOCKS
-  EXPECT_FALSE(BlockHolds(FreedBlockBytes(first_block, first_size).data(), first_size, "SSWORD")) << "the outgrown buffer";
-  EXPECT_FALSE(BlockHolds(FreedBlockBytes(second_block, 64).data(), 64, "SSWORD")) << "the buffer of the destroyed field";
+  EXPECT_FALSE(BlockHolds(FreedBlockBytes(first_block, first_size).data(), first_size, "SSWORD"))
+      << "the outgrown buffer";
+  EXPECT_FALSE(BlockHolds(FreedBlockBytes(second_block, 64).data(), 64, "SSWORD"))
+      << "the buffer of the destroyed field";
 #endif
 }
 

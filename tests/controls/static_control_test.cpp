@@ -169,8 +169,8 @@ TEST_F(StaticTest, ALineEndStartsANewLineInEveryScript) {
       HWND s = Make("static", style, c.caption, box);
       Pump();
       const Rect client = ClientOnScreen(box.right, box.bottom);
-      const testsupport::RgbPicture shown = Capture(
-          Rect{client.left + box.left, client.top + box.top, client.left + box.right, client.top + box.bottom});
+      const testsupport::RgbPicture shown =
+          Capture(Rect{client.left + box.left, client.top + box.top, client.left + box.right, client.top + box.bottom});
       HDC dc = GetClientDC(s);
       SelectFont(dc, GetWindowFont(s));
       Size first_line{};
@@ -183,7 +183,6 @@ TEST_F(StaticTest, ALineEndStartsANewLineInEveryScript) {
   }
   ASSERT_EQ(RecreateSystemFonts(kEnglish), 1);
 }
-
 
 // Rows of a label's picture that hold its text: pixels in the middle
 // columns that are neither the fill (the right end of the middle row) nor
@@ -224,8 +223,8 @@ TEST_F(StaticTest, ALabelsTextKeepsClearOfItsFrameInEveryScript) {
   } cases[] = {
       {kEnglish, "Camera", 9},
       {kEnglish, "Recording (g/j)", 9},
-      {kRussian, "\xba\xd0\xdc\xd5\xe0\xd0", 9},                   // camera
-      {kThai, "\xa1\xc5\xe9\xcd\xa7", 0},                           // camera: a tone mark
+      {kRussian, "\xba\xd0\xdc\xd5\xe0\xd0", 9},                // camera
+      {kThai, "\xa1\xc5\xe9\xcd\xa7", 0},                       // camera: a tone mark
       {kThai, "\xbb\xd9\xe8 \xb7\xd5\xe8\xc3\xd0\xba\xba", 0},  // a tone mark and a low vowel
   };
   // Plain edges are one row; a labelled row's label rounds its left corners
@@ -239,8 +238,8 @@ TEST_F(StaticTest, ALabelsTextKeepsClearOfItsFrameInEveryScript) {
       HWND label = Make("static", STATIC_STYLE_LABEL, c.caption, box, 7, 0, ex_style);
       Pump();
       const Rect client = ClientOnScreen(box.right, box.bottom);
-      const testsupport::RgbPicture shown = Capture(
-          Rect{client.left + box.left, client.top + box.top, client.left + box.right, client.top + box.bottom});
+      const testsupport::RgbPicture shown =
+          Capture(Rect{client.left + box.left, client.top + box.top, client.left + box.right, client.top + box.bottom});
       DestroyWindow(label);
       const auto [frame_top, frame_bottom] = FrameRows(shown);
       const auto [first, last] = TextRows(shown);

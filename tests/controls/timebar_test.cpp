@@ -26,9 +26,7 @@ class TimebarBehaviour : public TrackbarTest {
   LRESULT SetSpan(HWND bar, const char* start, const char* end) {
     return Send(bar, MSG_TB_SET_HOUR_SPAN, reinterpret_cast<WPARAM>(start), reinterpret_cast<LPARAM>(end));
   }
-  LRESULT SetTime(HWND bar, const char* text) {
-    return Send(bar, MSG_TB_SET_TIME, reinterpret_cast<WPARAM>(text), 0);
-  }
+  LRESULT SetTime(HWND bar, const char* text) { return Send(bar, MSG_TB_SET_TIME, reinterpret_cast<WPARAM>(text), 0); }
   static bool Enabled(HWND button) { return !(GetWindowStyle(button) & STYLE_DISABLED); }
 };
 
@@ -57,9 +55,7 @@ TEST_F(TimebarBehaviour, TheScaleIsAWholeMultipleOf120Pixels) {
   }
 }
 
-TEST_F(TimebarBehaviour, TheHourMarkIsTwoPixelsWide) {
-  EXPECT_EQ(GetStockBitmap("timebar_hour", -1, -1)->width, 2u);
-}
+TEST_F(TimebarBehaviour, TheHourMarkIsTwoPixelsWide) { EXPECT_EQ(GetStockBitmap("timebar_hour", -1, -1)->width, 2u); }
 
 // Narrower than 120 pixels beside its zoom buttons: a scale of one point.
 TEST_F(TimebarBehaviour, ATimeBarTooNarrowForItsScaleStaysAtTheStartHour) {

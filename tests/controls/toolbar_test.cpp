@@ -91,8 +91,8 @@ TEST_F(ToolbarTest, APictureThatDidNotLoadLeavesItsButtonUndrawn) {
   Add(toolbar, 12, "no/such/picture.png");
   Pump();
   const Rect client = ClientOnScreen(1024, 768);
-  const testsupport::RgbPicture drawn = Capture(Rect{client.left + 20, client.top + 20, client.left + 100,
-                                                     client.top + 50});
+  const testsupport::RgbPicture drawn =
+      Capture(Rect{client.left + 20, client.top + 20, client.left + 100, client.top + 50});
   HWND empty = Make("toolbar", 0, "", {20, 60, 200, 90}, 8, 40 << 16 | 30);
   Pump();
   EXPECT_EQ(Capture(Rect{client.left + 20, client.top + 60, client.left + 100, client.top + 90}).rgb, drawn.rgb)

@@ -125,8 +125,6 @@ std::vector<int> DesktopTest::MessagesOf(HWND window) {
   return messages;
 }
 
-bool DesktopTest::Got(HWND window, int message) {
-  return std::ranges::count(MessagesOf(window), message) > 0;
-}
+bool DesktopTest::Got(HWND window, int message) { return std::ranges::count(MessagesOf(window), message) > 0; }
 
 }  // namespace desktop_test

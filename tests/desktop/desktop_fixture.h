@@ -38,9 +38,7 @@ class DesktopTest : public ::testing::Test {
   // Posts input to the desktop as the event thread does.
   static void Input(int message, WPARAM wParam, LPARAM lParam);
   static void Key(int message, WPARAM code, LPARAM status = 0) { Input(message, code, status); }
-  static void Pointer(int message, int x, int y, WPARAM status = 0) {
-    Input(message, status, MAKE_POINT_PARAM(x, y));
-  }
+  static void Pointer(int message, int x, int y, WPARAM status = 0) { Input(message, status, MAKE_POINT_PARAM(x, y)); }
   // Waits until the desktop has routed everything posted to it and the test
   // thread has dispatched what the windows got.
   void Settle();

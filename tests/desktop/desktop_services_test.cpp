@@ -13,8 +13,8 @@
 namespace desktop_test {
 namespace {
 
-constexpr DWORD kPagePixel = 0x123456;   // what MakeMainWindow pages are filled with
-constexpr DWORD kListPixel = 0x00AA00;   // the logging class's background
+constexpr DWORD kPagePixel = 0x123456;  // what MakeMainWindow pages are filled with
+constexpr DWORD kListPixel = 0x00AA00;  // the logging class's background
 constexpr int kApp = MSG_FIRST_APP_MESSAGE + 1;
 
 uint32_t At(int x, int y) { return host::OffscreenBackend::active()->pixel(x, y) & 0xFFFFFF; }
@@ -140,7 +140,8 @@ TEST_F(DesktopServicesTest, AScreenRepaintRedrawsTheWindowsItMeetsOrAllForEqualE
     Settle();
     message_log().clear();
     const Rect& r = c.request;
-    SendMessage(__gui_hwnd_desktop, MSG_DRAW_CLIENT, MAKE_POINT_PARAM(r.left, r.top), MAKE_POINT_PARAM(r.right, r.bottom));
+    SendMessage(__gui_hwnd_desktop, MSG_DRAW_CLIENT, MAKE_POINT_PARAM(r.left, r.top),
+                MAKE_POINT_PARAM(r.right, r.bottom));
     Settle();
     EXPECT_EQ(Got(left, MSG_DRAW_FRAME), c.left_redrawn) << c.name;
     EXPECT_EQ(Got(right, MSG_DRAW_FRAME), c.right_redrawn) << c.name;

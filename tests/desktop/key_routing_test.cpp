@@ -77,8 +77,8 @@ TEST_F(KeyRoutingTest, NoInputReachesAnyWindowWhileTheLanguageSwitches) {
   Key(MSG_CHARACTER, 'a');
   Key(MSG_KEY_RELEASED, kLetterA);
   Key(MSG_KEY_PRESSED, kPower);
-  for (int message : {MSG_POINTER_MOVED, MSG_LEFT_BUTTON_PRESSED, MSG_LEFT_BUTTON_RELEASED, MSG_RIGHT_BUTTON_PRESSED,
-                      MSG_WHEEL_DOWN})
+  for (int message :
+       {MSG_POINTER_MOVED, MSG_LEFT_BUTTON_PRESSED, MSG_LEFT_BUTTON_RELEASED, MSG_RIGHT_BUTTON_PRESSED, MSG_WHEEL_DOWN})
     Pointer(message, 50, 50);
   Settle();
   SetLangSwitchState(0);

@@ -77,7 +77,7 @@ TEST_F(PointerRoutingTest, APressRaisesAndActivatesTheWindowAndReachesItInScreen
 
 TEST_F(PointerRoutingTest, TheOwnerOfAPressKeepsThePointerUntilItsLastButtonIsUp) {
   Pointer(MSG_LEFT_BUTTON_PRESSED, 150, 150, kLeftDown);  // upper
-  Pointer(MSG_POINTER_MOVED, 20, 20, kLeftDown);           // over lower only
+  Pointer(MSG_POINTER_MOVED, 20, 20, kLeftDown);          // over lower only
   Pointer(MSG_RIGHT_BUTTON_PRESSED, 20, 20);
   Pointer(MSG_LEFT_BUTTON_RELEASED, 20, 20);
   Pointer(MSG_POINTER_MOVED, 25, 25);
@@ -85,8 +85,8 @@ TEST_F(PointerRoutingTest, TheOwnerOfAPressKeepsThePointerUntilItsLastButtonIsUp
   Pointer(MSG_POINTER_MOVED, 30, 30);
   Settle();
   EXPECT_EQ(numbers_of(raw_of(Heard(upper_))),
-            (std::vector<int>{MSG_RAW_LEFT_PRESSED, MSG_RAW_POINTER_MOVED, MSG_RAW_RIGHT_PRESSED,
-                              MSG_RAW_LEFT_RELEASED, MSG_RAW_POINTER_MOVED, MSG_RAW_RIGHT_RELEASED}));
+            (std::vector<int>{MSG_RAW_LEFT_PRESSED, MSG_RAW_POINTER_MOVED, MSG_RAW_RIGHT_PRESSED, MSG_RAW_LEFT_RELEASED,
+                              MSG_RAW_POINTER_MOVED, MSG_RAW_RIGHT_RELEASED}));
   EXPECT_EQ(numbers_of(raw_of(Heard(lower_))), std::vector<int>{MSG_RAW_POINTER_MOVED})
       << "only the move after both buttons are up";
   EXPECT_EQ(GetActiveWindow(), upper_);
@@ -157,8 +157,8 @@ TEST_F(PointerRoutingTest, CrossingTellsTheWindowLeftAndTheWindowEntered) {
     if (m.message == MSG_POINTER_ENTER_LEAVE || (m.message == MSG_FRAME_POINTER_MOVED && m.wParam == 1) ||
         is_raw(m.message))
       left.push_back(m);
-  ASSERT_EQ(numbers_of(left), (std::vector<int>{MSG_POINTER_ENTER_LEAVE, MSG_RAW_POINTER_MOVED,
-                                                MSG_POINTER_ENTER_LEAVE, MSG_FRAME_POINTER_MOVED}));
+  ASSERT_EQ(numbers_of(left), (std::vector<int>{MSG_POINTER_ENTER_LEAVE, MSG_RAW_POINTER_MOVED, MSG_POINTER_ENTER_LEAVE,
+                                                MSG_FRAME_POINTER_MOVED}));
   EXPECT_EQ(left[0].wParam, 1u);
   EXPECT_EQ(left[2].wParam, 0u);
   EXPECT_EQ(left[2].lParam, upper_) << "the window left hears where the pointer went";
@@ -192,10 +192,12 @@ TEST_F(PointerRoutingTest, AWindowThatLetGoOfThePointerHearsItLeave) {
     Crossings lower_hears;
     Crossings upper_hears;
   } cases[] = {
-      {"let go where it was pressed, then off onto the other window", {20, 20}, {250, 250},
-       {{0, LPARAM(upper_)}}, {{1, LPARAM(lower_)}}},
-      {"moved off while held and let go there", {250, 250}, {260, 260}, {{0, LPARAM(upper_)}},
+      {"let go where it was pressed, then off onto the other window",
+       {20, 20},
+       {250, 250},
+       {{0, LPARAM(upper_)}},
        {{1, LPARAM(lower_)}}},
+      {"moved off while held and let go there", {250, 250}, {260, 260}, {{0, LPARAM(upper_)}}, {{1, LPARAM(lower_)}}},
       {"let go and moved on inside it", {20, 20}, {30, 30}, {}, {}},
   };
   for (const auto& c : cases) {
@@ -212,10 +214,9 @@ TEST_F(PointerRoutingTest, AWindowThatLetGoOfThePointerHearsItLeave) {
     EXPECT_EQ(crossings_of(Heard(lower_)), c.lower_hears);
     EXPECT_EQ(crossings_of(Heard(upper_)), c.upper_hears);
     const bool left = !c.lower_hears.empty();
-    EXPECT_EQ(std::ranges::any_of(Heard(lower_),
-                                  [](const LoggedMessage& m) {
-                                    return m.message == MSG_FRAME_POINTER_MOVED && m.wParam == 1;
-                                  }),
+    EXPECT_EQ(std::ranges::any_of(
+                  Heard(lower_),
+                  [](const LoggedMessage& m) { return m.message == MSG_FRAME_POINTER_MOVED && m.wParam == 1; }),
               left)
         << "the frame move outside goes with the leave";
     // Back where the next case starts, with nothing held.

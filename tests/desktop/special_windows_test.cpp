@@ -26,9 +26,9 @@ using SpecialWindowsTest = DesktopTest;
 TEST_F(SpecialWindowsTest, WithoutASoftKeyboardTheSettingsAnswerTheirErrors) {
   ImeTargetInfo info{1, 10, 20, Rect{1, 2, 3, 4}};
   const Answer answers[] = {
-      {"set kind 0", SetIMEStatus(0, 0), -17},  {"set kind 1", SetIMEStatus(1, 1), -17},
-      {"set kind 5", SetIMEStatus(5, 1), -17},  {"get kind 0", GetIMEStatus(0), 0},
-      {"get kind 1", GetIMEStatus(1), -17},     {"get kind 40", GetIMEStatus(40), -17},
+      {"set kind 0", SetIMEStatus(0, 0), -17},      {"set kind 1", SetIMEStatus(1, 1), -17},
+      {"set kind 5", SetIMEStatus(5, 1), -17},      {"get kind 0", GetIMEStatus(0), 0},
+      {"get kind 1", GetIMEStatus(1), -17},         {"get kind 40", GetIMEStatus(40), -17},
       {"set target", SetIMETargetInfo(&info), -17}, {"get target", GetIMETargetInfo(&info), -17},
   };
   for (const Answer& a : answers) EXPECT_EQ(a.result, a.expected) << a.call;

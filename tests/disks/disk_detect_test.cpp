@@ -191,27 +191,28 @@ TEST_F(DetectTabTest, TheChosenTypeOutlivesThePage) {
 TEST_F(DetectTabTest, TheScanMapAsDrawnAfterFiftyTicks) {
   shields.count = 1;
   shields.ranges[0] = shield_range{1000, 1100};
-  in_modal([&] { open_maintenancemenu(page()); },
-           [&](HWND) {
-             command(maintenancemenu_window, MAINTENANCEMENU_FIRST_ID + 6);
-             ASSERT_NE(maintenancemenu_page, HWND_INVALID);
-             const HWND sheet = GetDlgItem(maintenancemenu_page, PAGE_PROPSHEET_ID);
-             SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 1, 0);
-             const HWND tab = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, 1, 0));
-             command(tab, DETECT_START_ID);
-             scan.status = 1;
-             scan.end = 4096;
-             scan.error_count = 2;
-             scan.error_sectors[0] = 700;
-             scan.error_sectors[1] = 2100;
-             for (int i = 1; i <= 50; ++i) {
-               scan.current = static_cast<uint64_t>(i) * 50;
-               tick(tab);
-             }
-             pump();
-             EXPECT_TRUE(matches_reference_picture("disk_badsector_map", testsupport::screen_area(Rect{0, 0, 1024, 768})));
-             SendMessage(maintenancemenu_window, MSG_CLOSE_REQUEST, 0, 0);
-           });
+  in_modal(
+      [&] { open_maintenancemenu(page()); },
+      [&](HWND) {
+        command(maintenancemenu_window, MAINTENANCEMENU_FIRST_ID + 6);
+        ASSERT_NE(maintenancemenu_page, HWND_INVALID);
+        const HWND sheet = GetDlgItem(maintenancemenu_page, PAGE_PROPSHEET_ID);
+        SendMessage(sheet, MSG_PS_SET_ACTIVE_INDEX, 1, 0);
+        const HWND tab = static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, 1, 0));
+        command(tab, DETECT_START_ID);
+        scan.status = 1;
+        scan.end = 4096;
+        scan.error_count = 2;
+        scan.error_sectors[0] = 700;
+        scan.error_sectors[1] = 2100;
+        for (int i = 1; i <= 50; ++i) {
+          scan.current = static_cast<uint64_t>(i) * 50;
+          tick(tab);
+        }
+        pump();
+        EXPECT_TRUE(matches_reference_picture("disk_badsector_map", testsupport::screen_area(Rect{0, 0, 1024, 768})));
+        SendMessage(maintenancemenu_window, MSG_CLOSE_REQUEST, 0, 0);
+      });
 }
 
 }  // namespace

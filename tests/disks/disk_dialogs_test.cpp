@@ -1,7 +1,8 @@
 // The disk information page's dialogs: the local disk's attribute and group,
 // adding a network disk and its checks, and the eSATA usage dialog.
-#include "disks/disk_fixture.h"
 #include "record/disk_dialogs.h"
+
+#include "disks/disk_fixture.h"
 #include "record/disk_esata_dialog.h"
 
 namespace {
@@ -44,18 +45,17 @@ TEST_F(DiskDialogsTest, TheLocalDialogShowsTheReadOnlyDiskAndRefusesRedundancyAl
 }
 
 TEST_F(DiskDialogsTest, AnotherGroupIsAskedForAndNoKeepsTheDialog) {
-  in_modal([&] { open_disk_localhdset(page(), 0); },
-           [&](HWND dialog) {
-             click(dialog, kFirstGroup + 2);
-             click(dialog, kFirstGroup + 5);
-             EXPECT_FALSE(checked(dialog, kFirstGroup + 2)) << "the groups behave as one group";
-             click(dialog, kFirstGroup + 2);
-             EXPECT_EQ(answered([&] { command(dialog, PAGE_ID_OK); }, DLG_ID_NO),
-                       caption("disk_localhdset", "hdgroupset"));
-             EXPECT_TRUE(IsWindow(dialog));
-             EXPECT_EQ(answered([&] { command(dialog, PAGE_ID_OK); }, DLG_ID_YES),
-                       caption("disk_localhdset", "hdgroupset"));
-           });
+  in_modal(
+      [&] { open_disk_localhdset(page(), 0); },
+      [&](HWND dialog) {
+        click(dialog, kFirstGroup + 2);
+        click(dialog, kFirstGroup + 5);
+        EXPECT_FALSE(checked(dialog, kFirstGroup + 2)) << "the groups behave as one group";
+        click(dialog, kFirstGroup + 2);
+        EXPECT_EQ(answered([&] { command(dialog, PAGE_ID_OK); }, DLG_ID_NO), caption("disk_localhdset", "hdgroupset"));
+        EXPECT_TRUE(IsWindow(dialog));
+        EXPECT_EQ(answered([&] { command(dialog, PAGE_ID_OK); }, DLG_ID_YES), caption("disk_localhdset", "hdgroupset"));
+      });
 }
 
 TEST_F(DiskDialogsTest, AddingANetworkDiskChecksItsTargetFirst) {
@@ -64,10 +64,14 @@ TEST_F(DiskDialogsTest, AddingANetworkDiskChecksItsTargetFirst) {
     const char* directory;
     const char* message;
   };
-  const Case cases[] = {{"192.168.1.20", "/share", "NethdAddFail"}, {"0.0.0.0", "/share", "NethdIpErr"},
-                        {"127.0.0.5", "/share", "NethdIpErr"},      {"192.168.1.20", "", "NethdDirErr"},
-                        {"192.168.1.20", "a/../b", "NethdDirErr"},  {"192.168.1.20", "..", "NethdDirErr"},
-                        {"", "/share", "NethdIpErr"},               {"192.168.1", "/share", "NethdIpErr"}};
+  const Case cases[] = {{"192.168.1.20", "/share", "NethdAddFail"},
+                        {"0.0.0.0", "/share", "NethdIpErr"},
+                        {"127.0.0.5", "/share", "NethdIpErr"},
+                        {"192.168.1.20", "", "NethdDirErr"},
+                        {"192.168.1.20", "a/../b", "NethdDirErr"},
+                        {"192.168.1.20", "..", "NethdDirErr"},
+                        {"", "/share", "NethdIpErr"},
+                        {"192.168.1", "/share", "NethdIpErr"}};
   for (const Case& c : cases) {
     in_modal([&] { open_disk_nethdadd(page()); },
              [&](HWND dialog) {
@@ -100,10 +104,14 @@ TEST_F(DiskDialogsTest, NetworkTargetRules) {
     const char* directory;
     int expected;
   };
-  const Case cases[] = {{"10.0.0.1", "/data", 0},           {"10.0.0.1", "data/x..y", 0},
-                        {"10.0.0.300", "/data", NETHD_IP_ERROR}, {"abc", "/data", NETHD_IP_ERROR},
-                        {"", "/data", NETHD_IP_ERROR},          {"127.0.0.1", "/data", NETHD_IP_ERROR},
-                        {"10.0.0.1", "/a/..", NETHD_DIR_ERROR},  {"10.0.0.1", "../a", NETHD_DIR_ERROR}};
+  const Case cases[] = {{"10.0.0.1", "/data", 0},
+                        {"10.0.0.1", "data/x..y", 0},
+                        {"10.0.0.300", "/data", NETHD_IP_ERROR},
+                        {"abc", "/data", NETHD_IP_ERROR},
+                        {"", "/data", NETHD_IP_ERROR},
+                        {"127.0.0.1", "/data", NETHD_IP_ERROR},
+                        {"10.0.0.1", "/a/..", NETHD_DIR_ERROR},
+                        {"10.0.0.1", "../a", NETHD_DIR_ERROR}};
   for (const Case& c : cases)
     EXPECT_EQ(check_network_disk_target(c.address, c.directory), c.expected) << c.address << " " << c.directory;
 }

@@ -7,10 +7,10 @@
 #include "core/language.h"
 #include "core/outputs.h"
 #include "core/rights.h"
-#include "support/screen_area.h"
 #include "lumgui/listview.h"
 #include "record/disk_detect_tab.h"
 #include "record/disk_menu.h"
+#include "support/screen_area.h"
 
 void DiskPageTest::SetUp() {
   RecordPageTest::SetUp();
@@ -79,7 +79,9 @@ std::string DiskPageTest::caption(const char* section, const char* key) {
 
 namespace {
 
-LRESULT row_handle(HWND list, int row) { return SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(row), 0); }
+LRESULT row_handle(HWND list, int row) {
+  return SendMessage(list, MSG_LV_GET_ITEM_BY_INDEX, static_cast<WPARAM>(row), 0);
+}
 
 }  // namespace
 
@@ -89,7 +91,8 @@ std::string DiskPageTest::cell_text(HWND list, int row, int column) {
   cell.column = column;
   cell.text = text;
   cell.text_length = sizeof text;
-  SendMessage(list, MSG_LV_GET_SUBITEM_TEXT, static_cast<WPARAM>(row_handle(list, row)), reinterpret_cast<LPARAM>(&cell));
+  SendMessage(list, MSG_LV_GET_SUBITEM_TEXT, static_cast<WPARAM>(row_handle(list, row)),
+              reinterpret_cast<LPARAM>(&cell));
   return text;
 }
 

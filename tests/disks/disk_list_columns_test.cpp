@@ -26,7 +26,7 @@ constexpr int kMismatch = 4;
 // widest size below the switch to gigabytes.
 void every_state(disk_list_record* out) {
   *out = disk_list_record{};
-  constexpr std::array kTypes = {DISK_TYPE_LOCAL, DISK_TYPE_NAS,     DISK_TYPE_IPSAN,
+  constexpr std::array kTypes = {DISK_TYPE_LOCAL,   DISK_TYPE_NAS,   DISK_TYPE_IPSAN,
                                  DISK_TYPE_VIRTUAL, DISK_TYPE_ESATA, DISK_TYPE_MINISAS};
   for (const value_key_item& state : disk_status_table) {
     disk_info& disk = out->disks[out->count];

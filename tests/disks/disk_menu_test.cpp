@@ -1,5 +1,7 @@
 // The disk menu and its disk information page: the menu's items and keys,
 // the list of the simulated disk, and the actions on checked and selected rows.
+#include "record/disk_menu.h"
+
 #include <cstring>
 
 #include "core/device.h"
@@ -9,7 +11,6 @@
 #include "lumgui/listview.h"
 #include "record/disk_advance_page.h"
 #include "record/disk_base_page.h"
-#include "record/disk_menu.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
 
@@ -92,13 +93,9 @@ TEST_F(DiskMenuTest, TheInformationPageListsTheSimulatedDisk) {
     const HWND tab = open_tab();
     const HWND list = disk_list(tab);
     ASSERT_EQ(row_count(list), 1);
-    const std::string expected[] = {"1",
-                                    "0MB",
-                                    caption("disk_base", "disk_status_normal"),
-                                    caption("disk_base", "disk_attr_readonly"),
-                                    "-",
-                                    "0MB",
-                                    "0"};
+    const std::string expected[] = {
+        "1",   "0MB", caption("disk_base", "disk_status_normal"), caption("disk_base", "disk_attr_readonly"), "-",
+        "0MB", "0"};
     for (int column = 0; column < 7; ++column) EXPECT_EQ(cell_text(list, 0, column), expected[column]) << column;
     Bitmap nonsupport{};
     ASSERT_TRUE(GetLayoutBitmap("commons", "listv_bmp_nonsupport", &nonsupport));
@@ -106,7 +103,8 @@ TEST_F(DiskMenuTest, TheInformationPageListsTheSimulatedDisk) {
       const auto* picture = static_cast<const Bitmap*>(cell_image(list, 0, column));
       ASSERT_NE(picture, nullptr) << column;
       EXPECT_EQ(picture->width, nonsupport.width) << column;
-      EXPECT_EQ(std::memcmp(picture->pixels, nonsupport.pixels, size_t{nonsupport.pitch} * nonsupport.height), 0) << column;
+      EXPECT_EQ(std::memcmp(picture->pixels, nonsupport.pixels, size_t{nonsupport.pitch} * nonsupport.height), 0)
+          << column;
     }
     EXPECT_EQ(text_of(tab, DISK_TOTAL_ID), "0MB");
     EXPECT_EQ(text_of(tab, DISK_FREE_ID), "0MB");
@@ -162,47 +160,46 @@ TEST_F(DiskMenuTest, WithoutDiskInitialisingTheAddButtonTakesTheInitPlace) {
 
 TEST_F(DiskMenuTest, FromTheMainMenuThroughTheDiskPages) {
   bool ran = false;
-  in_modal([&] { open_mainmenu(page()); },
-           [&](HWND main_menu) {
-             in_modal([&] { command(main_menu, MAINMENU_FIRST_ID + 3); },
-                      [&](HWND) {
-                        ran = true;
-                        ASSERT_TRUE(pump_until([] { return diskmenu_page != HWND_INVALID; }));
-                        pump();
-                        EXPECT_TRUE(matches_reference_picture("disk_information_page",
-                                                              testsupport::screen_area(Rect{0, 0, 1024, 768})));
-                        const HWND tab = open_tab();
-                        SendMessage(disk_list(tab), MSG_LV_SET_CHECK_BY_INDEX, 0, 0);
-                        EXPECT_EQ(box_text([&] { command(tab, DISK_INIT_ID); }),
-                                  caption("disk_base", "readonlydisk"));
-                        in_modal([&] { command(tab, DISK_ADD_NET_ID); },
-                                 [&](HWND add) {
-                                   SetWindowText(GetDlgItem(add, 19762), "0.0.0.0");
-                                   SetWindowText(GetDlgItem(add, 19763), "/share");
-                                   EXPECT_EQ(box_text([&] { command(add, PAGE_ID_OK); }),
-                                             caption("disk_nethdadd", "NethdIpErr"));
-                                   command(add, PAGE_ID_CANCEL);
-                                 });
-                        EXPECT_TRUE(IsWindowEnabled(diskmenu_window));
-                        command(diskmenu_window, DISKMENU_ADVANCE);
-                        const HWND quota = open_tab();
-                        send_to(quota, STOR_MODE_ID, MSG_CB_SET_CUR_VALUE, 2);
-                        command(quota, STOR_MODE_ID, NOTIFY_CB_SEL_CHANGED);
-                        UpdateWindow(diskmenu_window, 1);
-                        pump();
-                        const ControlLayout* bar = layout_item("disk_advance", "drawframe_ratio_cap");
-                        ASSERT_NE(bar, nullptr);
-                        int x = 0, y = 0;
-                        ClientToScreen(quota, &x, &y);
-                        EXPECT_TRUE(matches_reference_picture(
-                            "disk_capacity_ratio",
-                            testsupport::screen_area(Rect{x + bar->x, y + bar->y, x + bar->x + bar->w,
-                                                          y + bar->y + 110})));
-                        SendMessage(__gui_hwnd_desktop, MSG_DESK_CLOSE_MENUS, 0, 0);
-                        pump();
-                      });
-             if (IsWindow(main_menu)) SendMessage(main_menu, MSG_CLOSE_REQUEST, 0, 0);
-           });
+  in_modal(
+      [&] { open_mainmenu(page()); },
+      [&](HWND main_menu) {
+        in_modal(
+            [&] { command(main_menu, MAINMENU_FIRST_ID + 3); },
+            [&](HWND) {
+              ran = true;
+              ASSERT_TRUE(pump_until([] { return diskmenu_page != HWND_INVALID; }));
+              pump();
+              EXPECT_TRUE(
+                  matches_reference_picture("disk_information_page", testsupport::screen_area(Rect{0, 0, 1024, 768})));
+              const HWND tab = open_tab();
+              SendMessage(disk_list(tab), MSG_LV_SET_CHECK_BY_INDEX, 0, 0);
+              EXPECT_EQ(box_text([&] { command(tab, DISK_INIT_ID); }), caption("disk_base", "readonlydisk"));
+              in_modal([&] { command(tab, DISK_ADD_NET_ID); },
+                       [&](HWND add) {
+                         SetWindowText(GetDlgItem(add, 19762), "0.0.0.0");
+                         SetWindowText(GetDlgItem(add, 19763), "/share");
+                         EXPECT_EQ(box_text([&] { command(add, PAGE_ID_OK); }), caption("disk_nethdadd", "NethdIpErr"));
+                         command(add, PAGE_ID_CANCEL);
+                       });
+              EXPECT_TRUE(IsWindowEnabled(diskmenu_window));
+              command(diskmenu_window, DISKMENU_ADVANCE);
+              const HWND quota = open_tab();
+              send_to(quota, STOR_MODE_ID, MSG_CB_SET_CUR_VALUE, 2);
+              command(quota, STOR_MODE_ID, NOTIFY_CB_SEL_CHANGED);
+              UpdateWindow(diskmenu_window, 1);
+              pump();
+              const ControlLayout* bar = layout_item("disk_advance", "drawframe_ratio_cap");
+              ASSERT_NE(bar, nullptr);
+              int x = 0, y = 0;
+              ClientToScreen(quota, &x, &y);
+              EXPECT_TRUE(matches_reference_picture(
+                  "disk_capacity_ratio",
+                  testsupport::screen_area(Rect{x + bar->x, y + bar->y, x + bar->x + bar->w, y + bar->y + 110})));
+              SendMessage(__gui_hwnd_desktop, MSG_DESK_CLOSE_MENUS, 0, 0);
+              pump();
+            });
+        if (IsWindow(main_menu)) SendMessage(main_menu, MSG_CLOSE_REQUEST, 0, 0);
+      });
   EXPECT_TRUE(ran);
   EXPECT_EQ(diskmenu_window, HWND_INVALID);
 }

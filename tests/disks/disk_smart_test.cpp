@@ -2,9 +2,9 @@
 // page's close, which stops the timers of whichever tabs it has.
 #include <cstring>
 
-#include "core/disk_rows.h"
 #include "core/app_messages.h"
 #include "core/device.h"
+#include "core/disk_rows.h"
 #include "core/language.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
@@ -118,8 +118,10 @@ TEST_F(SmartPageTest, TheTemperatureUnitIsWrittenInTheLanguagesCharset) {
     int language;
     const char* label;
   } cases[] = {
-      {1, "Temperature (\xb0" "C)"},
-      {20, "\xc2\xd5\xdc\xdf\xd5\xe0\xd0\xe2\xe3\xe0\xd0 (\xd3\xe0\xd0\xd4. \xc1)"},  // "град. С"
+      {1,
+       "Temperature (\xb0"
+       "C)"},
+      {20, "\xc2\xd5\xdc\xdf\xd5\xe0\xd0\xe2\xe3\xe0\xd0 (\xd3\xe0\xd0\xd4. \xc1)"},                // "град. С"
       {10, "\xcd\xd8\xb3\xcb\xc0\xd9\xc1\xd4 (\xcd\xa7\xc8\xd2\xe0\xab\xc5\xe0\xab\xd5\xc2\xca)"},  // Thai
   };
   for (const auto& c : cases) {

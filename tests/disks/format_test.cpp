@@ -187,8 +187,9 @@ TEST_F(FormatTest, TheFormatDialogDrawsItsWarningPictureAboveTheDarkBand) {
              EXPECT_EQ(pixel_at(dialog, 4, 4), pixel_at(dialog, 20, 20)) << "the plain background";
              const ControlLayout* place = layout_item("format", "warn_bmp_pos");
              ASSERT_NE(place, nullptr);
-             EXPECT_GT(count_pixels(dialog, Rect{place->x, place->y, place->x + place->w, place->y + place->h}, 0xF0A020u),
-                       40)
+             EXPECT_GT(
+                 count_pixels(dialog, Rect{place->x, place->y, place->x + place->w, place->y + place->h}, 0xF0A020u),
+                 40)
                  << "the warning picture in the warning colour";
              command(dialog, PAGE_ID_CANCEL);
            });

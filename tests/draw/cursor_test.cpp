@@ -21,8 +21,7 @@ struct FakePointer {
   static void Set(int px, int py) { x = px, y = py; }
   static int Buttons() { return 0; }
 };
-const CursorPointerSource kFakePointer{FakePointer::Get, FakePointer::Set, FakePointer::Buttons, nullptr,
-                                       nullptr};
+const CursorPointerSource kFakePointer{FakePointer::Get, FakePointer::Set, FakePointer::Buttons, nullptr, nullptr};
 
 // Bottom row first, 4 bytes a row: bit set where inside(x, y) (top-down y).
 template <typename Inside>
@@ -137,8 +136,9 @@ TEST_F(CursorTest, DrawingAcrossTheCursorLeavesItOnTop) {
   SetPenColor(0, 0x0000FF);
   MoveTo(0, 0, 12);
   LineTo(0, 63, 12);
-  ExpectScreen([](int x, int y) { return y == 12 ? WithCursor(x, y, 20, 10, 0x0000FF) : WithCursor(x, y, 20, 10, kFill); },
-               "line under the cursor");
+  ExpectScreen(
+      [](int x, int y) { return y == 12 ? WithCursor(x, y, 20, 10, 0x0000FF) : WithCursor(x, y, 20, 10, kFill); },
+      "line under the cursor");
 
   ShowCursor(0);
   ExpectScreen([](int, int y) { return y == 12 ? 0x0000FFu : kFill; }, "what the cursor kept beneath");
@@ -242,9 +242,9 @@ TEST_F(CursorTest, CursorFilesAreReadOnlyWhenEveryCheckAndReadSucceeds) {
 
 TEST_F(CursorTest, FourBitCursorsUseTheSixteenStandardColours) {
   const uint8_t standard[16][3] = {
-      {0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0}, {0, 0, 128}, {128, 0, 128},
-      {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-      {0, 0, 255},   {255, 0, 255}, {0, 255, 255},   {255, 255, 255},
+      {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+      {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+      {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
   };
   CursorFileSpec spec{.hot_x = 0, .hot_y = 0, .bits = 4};
   spec.xor_bits.resize(512);
@@ -271,8 +271,8 @@ TEST_F(CursorTest, StartUpLoadsTheSystemCursorsOfTheConfiguration) {
   TerminateCursorSystem();
   testsupport::write_file(dir.file("arrow.cur"), CursorFileBytes({.hot_x = 1, .hot_y = 2}));
   testsupport::write_file(dir.file("busy.cur"), CursorFileBytes({.bits = 4}));
-  testsupport::write_file(config, "[cursorinfo]\ncursorpath=" + dir.path() +
-                                      "/\ncursornumber=2\ncursor0=arrow.cur\ncursor1=busy.cur\n");
+  testsupport::write_file(
+      config, "[cursorinfo]\ncursorpath=" + dir.path() + "/\ncursornumber=2\ncursor0=arrow.cur\ncursor1=busy.cur\n");
   ASSERT_EQ(InitCursorSystem(), 1);
   ASSERT_NE(GetSystemCursor(0), nullptr);
   EXPECT_EQ(GetSystemCursor(0)->hot_y, 2);
@@ -282,7 +282,8 @@ TEST_F(CursorTest, StartUpLoadsTheSystemCursorsOfTheConfiguration) {
   EXPECT_EQ(GetSystemCursorIndex(), 1);
   TerminateCursorSystem();
 
-  testsupport::write_file(config, "[cursorinfo]\ncursorpath=" + dir.path() + "/\ncursornumber=2\ncursor0=arrow.cur\ncursor1=gone.cur\n");
+  testsupport::write_file(
+      config, "[cursorinfo]\ncursorpath=" + dir.path() + "/\ncursornumber=2\ncursor0=arrow.cur\ncursor1=gone.cur\n");
   EXPECT_EQ(InitCursorSystem(), 0) << "a system cursor that cannot be read";
   EXPECT_EQ(GetSystemCursor(0), nullptr) << "freed again";
   testsupport::write_file(config, "[cursorinfo]\ncursorpath=/\n");

@@ -30,9 +30,13 @@ TEST_F(LinesTest, LineToCoversItsEndsAsTheRunsDo) {
       {"upward column: the lower end left out", {0, 5}, {0, 0}, Column(0, 0, 4)},
       {"to the pen position: nothing", {7, 7}, {7, 7}, {}},
       {"steep line: one pixel a row after the start", {10, 10}, {12, 14}, {{11, 11}, {11, 12}, {12, 13}, {12, 14}}},
-      {"flat line: two pixels a step after the start, none past the end", {10, 10}, {14, 12},
+      {"flat line: two pixels a step after the start, none past the end",
+       {10, 10},
+       {14, 12},
        {{11, 11}, {12, 11}, {13, 11}, {13, 12}, {14, 12}}},
-      {"flat line leftward: the second pixel of each step falls back", {14, 12}, {10, 10},
+      {"flat line leftward: the second pixel of each step falls back",
+       {14, 12},
+       {10, 10},
        {{13, 11}, {14, 11}, {12, 11}, {11, 10}, {12, 10}, {10, 10}}},
   };
   for (const Case& c : cases) {

@@ -11,8 +11,8 @@ using ShapesTest = DrawTest;
 testsupport::RgbPicture TopLeftPicture(const MemoryScreen& screen) {
   const Surface* s = screen.surface();
   const PixelFormat* f = s->format;
-  const host::FrameFormat area{64, 48, f->bits_per_pixel, f->bytes_per_pixel, s->pitch,
-                               f->red_mask, f->green_mask, f->blue_mask};
+  const host::FrameFormat area{64,       48,          f->bits_per_pixel, f->bytes_per_pixel,
+                               s->pitch, f->red_mask, f->green_mask,     f->blue_mask};
   return testsupport::frame_picture(area, static_cast<const uint8_t*>(s->pixels));
 }
 
@@ -30,7 +30,8 @@ TEST_F(ShapesTest, RadiusZeroAndOneDrawADotOrATinyRing) {
       {"FillEllipse ry 0", [] { FillEllipse(0, 20, 20, 7, 0); }, {{20, 20}}},
       {"CircleArc r 0", [] { CircleArc(0, 20, 20, 0, 0, 5760); }, {{20, 20}}},
       {"Circle r 1", [] { Circle(0, 20, 20, 1); }, {{20, 19}, {19, 20}, {21, 20}, {20, 21}}},
-      {"FillCircle r 1: rows y - 1 to y + 1", [] { FillCircle(0, 20, 20, 1); },
+      {"FillCircle r 1: rows y - 1 to y + 1",
+       [] { FillCircle(0, 20, 20, 1); },
        {{20, 19}, {19, 20}, {20, 20}, {21, 20}, {20, 21}}},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,11 @@
 // The shared dialog backgrounds: what each paints where, that an update
 // rectangle limits it, that a borrowed DC goes back to the pool, and the
 // host-closing helper of tab pages.
+#include "core/dialog_backgrounds.h"
+
 #include <gtest/gtest.h>
 
 #include "exportsearch/exportsearch_fixture.h"
-#include "core/dialog_backgrounds.h"
 
 namespace {
 

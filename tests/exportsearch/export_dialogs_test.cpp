@@ -1,6 +1,8 @@
 // The export dialogs over the simulated device: empty lists, the buttons
 // after each attempt, the options pair, the progress dialog by source, its
 // completion handling and the idle lock.
+#include "playback/export_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include "core/app_messages.h"
@@ -9,7 +11,6 @@
 #include "core/page_framework.h"
 #include "exportsearch/exportsearch_fixture.h"
 #include "lumgui/listview.h"
-#include "playback/export_dialogs.h"
 #include "playback/search_pages.h"
 #include "support/watchdog.h"
 

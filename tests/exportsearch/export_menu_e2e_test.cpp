@@ -72,31 +72,32 @@ TEST_F(ExportMenuFlowTest, SearchPlayAndExport) {
               });
          // Under load the two presses can arrive too far apart to make a
          // double click; then the row is double-clicked again.
-         when([asked = std::chrono::steady_clock::now(), this]() mutable {
-                if (get_play_small_window(3) != HWND_INVALID) return true;
-                const auto now = std::chrono::steady_clock::now();
-                if (searchresult_window != HWND_INVALID && now - asked > std::chrono::seconds(2)) {
-                  asked = now;
-                  double_click_first_row(GetDlgItem(searchresult_window, SEARCHRESULT_LIST_ID));
-                }
-                return false;
-              },
-              [&] {
-                const HWND small = get_play_small_window(3);
-                testsupport::RgbPicture picture = shot(small);
-                // The rounded corners show whatever row lies under them.
-                for (int y : {0, picture.height - 1})
-                  for (int x : {0, picture.width - 1})
-                    std::fill_n(picture.rgb.begin() + (static_cast<size_t>(y) * picture.width + x) * 3, 3, 0);
-                EXPECT_TRUE(matches_reference_picture("exportsearch_play_small", picture));
-                const Point video = play_small_video_position(3);
-                Rect r{};
-                GetWindowRect(small, &r);
-                const int x = video.x - r.left + 100, y = video.y - r.top + 100;
-                const uint8_t* pixel = picture.at(x, y);
-                key_colour_in_video = pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255;
-                press_key(KEY_CODE_ESCAPE);
-              });
+         when(
+             [asked = std::chrono::steady_clock::now(), this]() mutable {
+               if (get_play_small_window(3) != HWND_INVALID) return true;
+               const auto now = std::chrono::steady_clock::now();
+               if (searchresult_window != HWND_INVALID && now - asked > std::chrono::seconds(2)) {
+                 asked = now;
+                 double_click_first_row(GetDlgItem(searchresult_window, SEARCHRESULT_LIST_ID));
+               }
+               return false;
+             },
+             [&] {
+               const HWND small = get_play_small_window(3);
+               testsupport::RgbPicture picture = shot(small);
+               // The rounded corners show whatever row lies under them.
+               for (int y : {0, picture.height - 1})
+                 for (int x : {0, picture.width - 1})
+                   std::fill_n(picture.rgb.begin() + (static_cast<size_t>(y) * picture.width + x) * 3, 3, 0);
+               EXPECT_TRUE(matches_reference_picture("exportsearch_play_small", picture));
+               const Point video = play_small_video_position(3);
+               Rect r{};
+               GetWindowRect(small, &r);
+               const int x = video.x - r.left + 100, y = video.y - r.top + 100;
+               const uint8_t* pixel = picture.at(x, y);
+               key_colour_in_video = pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255;
+               press_key(KEY_CODE_ESCAPE);
+             });
          when([] { return get_play_small_window(3) == HWND_INVALID && searchresult_window != HWND_INVALID; },
               [&] { click(GetDlgItem(searchresult_window, SEARCHRESULT_EXPORT_ALL_ID)); });
          when([] { return over(searchresult_window) != 0; },

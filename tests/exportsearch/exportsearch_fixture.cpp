@@ -4,11 +4,11 @@
 
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
-#include "core/submenus.h"
-#include "playback/export_dialogs.h"
 #include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "core/search_state.h"
+#include "core/submenus.h"
+#include "playback/export_dialogs.h"
 #include "playback/searching_dialog.h"
 #include "support/screen_area.h"
 #include "window/desktop_handlers.h"

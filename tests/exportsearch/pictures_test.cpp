@@ -9,14 +9,14 @@
 #include "core/language.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
 #include "exportsearch/exportsearch_fixture.h"
 #include "lumgui/propsheet.h"
 #include "playback/export_dialogs.h"
 #include "playback/result_dialogs.h"
 #include "playback/search_pages.h"
-#include "core/search_state.h"
 #include "playback/searching_dialog.h"
-#include "core/smart_condition.h"
 #include "support/watchdog.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The record, event and picture result dialogs over the simulated device's
 // outcome: their rows, pager and focus, checked totals, hints, the small
 // playback window and the picture-started flag.
+#include "playback/result_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,15 +12,14 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "exportsearch/exportsearch_fixture.h"
-#include "lumgui/combobox.h"
-#include "lumgui/listview.h"
-#include "playback/play_small.h"
 #include "core/playback_state.h"
-#include "playback/result_dialogs.h"
 #include "core/result_pager.h"
 #include "core/search_state.h"
+#include "exportsearch/exportsearch_fixture.h"
+#include "lumgui/combobox.h"
 #include "lumgui/dialog.h"
+#include "lumgui/listview.h"
+#include "playback/play_small.h"
 #include "support/screen_area.h"
 #include "support/watchdog.h"
 
@@ -353,13 +354,14 @@ TEST_F(ResultDialogTest, ThePictureResultListsOnePictureAndCancelClearsTheStarte
            ASSERT_EQ(SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0), 1);
            EXPECT_EQ(cell(list, 0, 0), "A1");
            EXPECT_EQ(cell(list, 0, 1), "2");
-           EXPECT_EQ(text_of(dialog, PICRESULT_SIZE_ID), std::string(layout_caption("picresult", "pic_size")) + ": 0 x 0");
+           EXPECT_EQ(text_of(dialog, PICRESULT_SIZE_ID),
+                     std::string(layout_caption("picresult", "pic_size")) + ": 0 x 0");
            EXPECT_EQ(focus_of(dialog), GetDlgItem(dialog, PAGE_ID_CANCEL));
            SetFocusChild(list);
            key(dialog, kKeyToggleRow);
            EXPECT_EQ(text_of(dialog, PICRESULT_TOTAL_ID), total("picresult", 100));
-           EXPECT_TRUE(has(box_after(dialog, [&] { command(dialog, PICRESULT_EXPORT_ID); }), "picresult",
-                           "export_err_nopic"));
+           EXPECT_TRUE(
+               has(box_after(dialog, [&] { command(dialog, PICRESULT_EXPORT_ID); }), "picresult", "export_err_nopic"));
            ran = true;
            if (by_cancel)
              command(dialog, PAGE_ID_CANCEL);

@@ -1,5 +1,7 @@
 // The result pager strip: its layout, label, enabling and focus by page,
 // the page entry, the time-span text, the selection store and the preview.
+#include "core/result_pager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "exportsearch/exportsearch_fixture.h"
-#include "core/result_pager.h"
 #include "support/screen_area.h"
 
 namespace {

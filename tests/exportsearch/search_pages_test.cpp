@@ -1,5 +1,7 @@
 // The export menu's search pages: the conditions each stores, the controls
 // each shows, the event page's type groups, and the close button.
+#include "playback/search_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,15 +14,14 @@
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
 #include "exportsearch/exportsearch_fixture.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "lumgui/propsheet.h"
-#include "core/playback_state.h"
 #include "playback/result_dialogs.h"
-#include "playback/search_pages.h"
-#include "core/search_state.h"
-#include "core/smart_condition.h"
 #include "support/watchdog.h"
 
 namespace {
@@ -155,11 +156,8 @@ TEST_F(SearchPageTest, TheEventPageShowsOnlyTheGroupOfItsType) {
   };
   const Case cases[] = {
       {0, false, true, false},  // as it opens: motion
-      {4098, true, false, false},
-      {4100, false, false, false},
-      {4104, false, false, true},
-      {4101, false, false, false},
-      {4099, false, true, false},
+      {4098, true, false, false},  {4100, false, false, false}, {4104, false, false, true},
+      {4101, false, false, false}, {4099, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -228,7 +226,8 @@ TEST_F(SearchPageTest, EveryCloseButtonClosesTheMenu) {
   const struct {
     HWND (*open)(HWND);
     int close_id;
-  } pages[] = {{open_search_gen_page, PAGE_ID_CLOSE}, {open_search_event_page, SEARCH_EVENT_CLOSE_ID},
+  } pages[] = {{open_search_gen_page, PAGE_ID_CLOSE},
+               {open_search_event_page, SEARCH_EVENT_CLOSE_ID},
                {open_search_pic_page, PAGE_ID_CANCEL}};
   int expected = 0;
   for (const auto& p : pages) {

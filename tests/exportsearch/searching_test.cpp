@@ -9,15 +9,15 @@
 #include <thread>
 
 #include "core/layout_text.h"
-#include "core/page_framework.h"
-#include "lumgui/listview.h"
 #include "core/outputs.h"
-#include "exportsearch/exportsearch_fixture.h"
+#include "core/page_framework.h"
 #include "core/playback_state.h"
-#include "playback/result_dialogs.h"
 #include "core/search_state.h"
-#include "playback/searching_dialog.h"
 #include "core/smart_condition.h"
+#include "exportsearch/exportsearch_fixture.h"
+#include "lumgui/listview.h"
+#include "playback/result_dialogs.h"
+#include "playback/searching_dialog.h"
 #include "support/watchdog.h"
 
 namespace {

@@ -70,6 +70,4 @@ std::vector<std::string> FontTest::SingleByteNames() {
   return names(SingleByteDevFonts.head, &DevFont::next_single_byte);
 }
 
-std::vector<std::string> FontTest::MultiByteNames() {
-  return names(MultiByteDevFonts.head, &DevFont::next_multi_byte);
-}
+std::vector<std::string> FontTest::MultiByteNames() { return names(MultiByteDevFonts.head, &DevFont::next_multi_byte); }

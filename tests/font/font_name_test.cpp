@@ -1,9 +1,10 @@
 // Device-font names: the six fields, the style letters and the charset list.
+#include "gfx/font/font_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "gfx/font/font_name.h"
 #include "lumgui/font.h"
 
 namespace {

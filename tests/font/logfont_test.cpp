@@ -16,8 +16,8 @@
 namespace {
 
 std::string raw_name(const char* family, int width, int height, const char* charset, const char* style = "rrncnn") {
-  return std::string("rbf-") + family + "-" + style + "-" + std::to_string(width) + "-" + std::to_string(height) +
-         "-" + charset;
+  return std::string("rbf-") + family + "-" + style + "-" + std::to_string(width) + "-" + std::to_string(height) + "-" +
+         charset;
 }
 
 LogFontPtr create(const char* type, const char* family, const char* charset, int size, char other = 'c') {
@@ -34,9 +34,7 @@ class LogFontTest : public FontTest {
 
 TEST_F(LogFontTest, AskedSizeIsClampedTo4And256BeforeMatching) {
   AddRawFont(raw_name("fixed", 4, 2, "ISO8859-1", "rrnSnn"));  // scales by whole factors
-  const struct {
-    int asked, size;
-  } cases[] = {{2, 4}, {-5, 4}, {300, 256}, {9, 10}, {256, 256}};
+  const struct { int asked, size; } cases[] = {{2, 4}, {-5, 4}, {300, 256}, {9, 10}, {256, 256}};
   for (const auto& c : cases) {
     LogFontPtr font = create("rbf", "fixed", "ISO8859-1", c.asked, 'S');
     ASSERT_TRUE(font) << c.asked;
@@ -50,8 +48,7 @@ TEST_F(LogFontTest, NearestHeightWinsAndTheFirstOfEqualsWins) {
     std::vector<int> heights;
     int asked, bound;
   } cases[] = {
-      {{12, 16}, 14, 12}, {{16, 12}, 14, 16}, {{12, 16}, 15, 16},
-      {{12, 16}, 4, 12},  {{16, 12, 13}, 13, 13},
+      {{12, 16}, 14, 12}, {{16, 12}, 14, 16}, {{12, 16}, 15, 16}, {{12, 16}, 4, 12}, {{16, 12, 13}, 13, 13},
   };
   for (const auto& c : cases) {
     Restart();
@@ -74,11 +71,10 @@ TEST_F(LogFontTest, TypeAndFamilyCountOnlyWhileTheyMatchSomeFont) {
     const char* family_bound;
     int size;
   } cases[] = {
-      {"vbf", "fixed", 12, "fixed", 16},  // nearer by size, but not of the type
-      {"VBF", "FIXED", 12, "fixed", 16},  // case ignored
-      {"*", "serif", 16, "serif", 12},
-      {"*", "times", 16, "fixed", 16},    // no family matches: charset alone
-      {"ttf", "serif", 12, "serif", 12},  // no type matches: charset alone
+      {"vbf", "fixed", 12, "fixed", 16},                                   // nearer by size, but not of the type
+      {"VBF", "FIXED", 12, "fixed", 16},                                   // case ignored
+      {"*", "serif", 16, "serif", 12},   {"*", "times", 16, "fixed", 16},  // no family matches: charset alone
+      {"ttf", "serif", 12, "serif", 12},                                   // no type matches: charset alone
   };
   for (const auto& c : cases) {
     LogFontPtr font = create(c.type, c.family, "ISO8859-1", c.asked);
@@ -118,8 +114,8 @@ TEST_F(LogFontTest, FallsBackOnSystemFont0) {
 }
 
 TEST_F(LogFontTest, MultiByteFontJoinsAndSetsFamilyCharsetAndSize) {
-  AddRawFont(raw_name("fixed", 8, 12, "ISO8859-1"));   // descent 1
-  AddRawFont(raw_name("song", 16, 16, "GB2312-0"));    // descent 2
+  AddRawFont(raw_name("fixed", 8, 12, "ISO8859-1"));  // descent 1
+  AddRawFont(raw_name("song", 16, 16, "GB2312-0"));   // descent 2
   SetSystemFont0(raw_name("sys", 8, 12, "ISO8859-1"));
   LogFontPtr font = create("rbf", "song", "GB2312", 16);
   ASSERT_TRUE(font);
@@ -177,8 +173,8 @@ TEST_F(LogFontTest, StyleLettersDecideCreation) {
   };
   for (const auto& c : cases) {
     const std::string letters(c.letters, 6);
-    LogFontPtr font(CreateLogFont("rbf", "fixed", "ISO8859-1", c.letters[0], c.letters[1], c.letters[2],
-                                  c.letters[3], c.letters[4], c.letters[5], 12, 0));
+    LogFontPtr font(CreateLogFont("rbf", "fixed", "ISO8859-1", c.letters[0], c.letters[1], c.letters[2], c.letters[3],
+                                  c.letters[4], c.letters[5], 12, 0));
     ASSERT_EQ(bool(font), c.created) << letters;
     if (font) {
       EXPECT_EQ(font->style, c.style) << letters;

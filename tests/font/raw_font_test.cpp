@@ -16,8 +16,7 @@ TEST(RawFontScaleTest, BestScaleFactor) {
   } cases[] = {
       {12, 12, 1}, {26, 12, 2}, {15, 10, 2}, {36, 12, 3}, {5, 10, 1}, {4, 16, 1}, {256, 2, 128}, {9, 2, 5},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(BestScaleFactor(c.asked, c.height), c.factor) << c.asked << " / " << c.height;
+  for (const auto& c : cases) EXPECT_EQ(BestScaleFactor(c.asked, c.height), c.factor) << c.asked << " / " << c.height;
 }
 
 class RawFontTest : public FontTest {};
@@ -65,8 +64,8 @@ TEST_F(RawFontTest, CharBitmapPicksTheGlyphOrTheDefaultCharacter) {
   } cases[] = {{"A", 1, 'A'}, {"\x7f", 1, 0x7F}, {"\xc1", 1, ' '}, {"", 0, ' '}};
   for (const auto& c : cases) {
     uint16_t scale = 0;
-    const uint8_t* bits = ascii->operations->CharBitmap(&font, ascii, reinterpret_cast<const uint8_t*>(c.text),
-                                                        c.length, &scale);
+    const uint8_t* bits =
+        ascii->operations->CharBitmap(&font, ascii, reinterpret_cast<const uint8_t*>(c.text), c.length, &scale);
     ASSERT_NE(bits, nullptr) << c.glyph;
     EXPECT_EQ(scale, 3);
     for (int row = 0; row < 4; ++row) EXPECT_EQ(bits[row], c.glyph) << "glyph " << c.glyph << " row " << row;
@@ -110,7 +109,7 @@ TEST_F(RawFontLoadingTest, LoadsAllowedEntriesInOrderIntoTheirLists) {
 
 // Loading is all or nothing: one short file and no raw font is kept.
 TEST_F(RawFontLoadingTest, AFailingEntryFailsEveryRawFont) {
-  const uint64_t english = 1;  // entries 4 and up
+  const uint64_t english = 1;                                   // entries 4 and up
   const std::string fixed = "rbf-fixed-rrncnn-9-12-ISO8859-1";  // two bytes a row
   const std::string good = FontFile("good.bin", fixed);
   const struct {
@@ -146,9 +145,7 @@ TEST_F(RawFontLoadingTest, EntryCountDecidesWhetherThereIsAnything) {
 }
 
 TEST(RawFontAvailableTest, EntriesFollowTheirLanguages) {
-  const struct {
-    int entry, language;
-  } cases[] = {{0, 1}, {1, 17}, {2, 22}, {3, 23}, {4, 0}, {9, 0}};
+  const struct { int entry, language; } cases[] = {{0, 1}, {1, 17}, {2, 22}, {3, 23}, {4, 0}, {9, 0}};
   for (const auto& c : cases) {
     EXPECT_TRUE(RawFontAvailable(1ull << c.language, c.entry)) << c.entry;
     EXPECT_FALSE(RawFontAvailable(~(1ull << c.language), c.entry)) << c.entry;

@@ -68,10 +68,8 @@ TEST_F(FontSystemTest, SwitchesLanguagesAndEveryEarlierFontStaysUsable) {
     const char* multi_byte;   // GetSysCharset(TRUE)
     const char* sample;
   } cases[] = {
-      {"Russian", 20, "ISO8859-5", nullptr, "\xc0"},
-      {"Japanese", 4, "ISO8859-1", "JISX0208-1", "\xa4\xa2"},
-      {"Thai", 10, "ISO8859-11", nullptr, "\xa1"},
-      {"Hebrew", 31, "ISO8859-8", nullptr, "\xe0"},
+      {"Russian", 20, "ISO8859-5", nullptr, "\xc0"}, {"Japanese", 4, "ISO8859-1", "JISX0208-1", "\xa4\xa2"},
+      {"Thai", 10, "ISO8859-11", nullptr, "\xa1"},   {"Hebrew", 31, "ISO8859-8", nullptr, "\xe0"},
       {"English", 1, "ISO8859-1", nullptr, "A"},
   };
   std::set<LogFont*> seen(std::begin(g_SysLogFont), std::end(g_SysLogFont));

@@ -1,6 +1,8 @@
 // The system fonts over raw fonts built in memory: which configured entries
 // fill which slots, the language's choice of font, rebuilding them for a
 // new language, and the metric queries.
+#include "gfx/font/system_fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "font/font_fixture.h"
-#include "gfx/font/system_fonts.h"
 #include "lumgui/charset.h"
 #include "support/test_app.h"
 
@@ -69,7 +70,9 @@ TEST_F(SystemFontTest, FontAndExtraNumbersDecideTheSlots) {
     std::vector<int> extras;  // sizes expected in slots 7, 8, ...
   } cases[] = {
       {"three extras", system_fonts(1, {kLatin16}) + extra_sizes(3, {12, 24, 16}), 1, {12, 24, 16}},
-      {"nine extras", system_fonts(1, {kLatin16}) + extra_sizes(9, {12, 24, 16, 12, 24, 16, 12, 24, 16}), 1,
+      {"nine extras",
+       system_fonts(1, {kLatin16}) + extra_sizes(9, {12, 24, 16, 12, 24, 16, 12, 24, 16}),
+       1,
        {12, 24, 16}},
       {"no extra section", system_fonts(1, {kLatin16}), 1, {}},
       {"too many, entries 0-8 read", system_fonts(5, nine) + extra_sizes(6, {12, 12, 12, 12, 12, 12}), 1, {}},
@@ -113,13 +116,12 @@ TEST_F(SystemFontTest, FontAndExtraNumbersDecideTheSlots) {
 // its charset, when the language is available.
 TEST_F(SystemFontTest, TheLanguageChoosesTheEntry) {
   AddRawFont("rbf-song-rrncnn-16-16-GB2312-0");
-  const std::string config =
-      system_fonts(2, {kLatin16, "rbf-song-rrncnn-16-16-GB2312-0"}) + extra_sizes(1, {12});
+  const std::string config = system_fonts(2, {kLatin16, "rbf-song-rrncnn-16-16-GB2312-0"}) + extra_sizes(1, {12});
   const struct {
     int code;
     uint64_t mask;
-    const char* charset;        // of slot 0's single-byte font
-    const char* multi_byte;     // of slot 1's multi-byte font
+    const char* charset;     // of slot 0's single-byte font
+    const char* multi_byte;  // of slot 1's multi-byte font
     bool font0_default;
   } cases[] = {
       {33, kEnglishOnly, "ISO8859-1", nullptr, false},

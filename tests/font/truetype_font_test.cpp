@@ -1,6 +1,8 @@
 // TrueType fonts: loading faces per charset of their names, instances and
 // their metrics, glyph boxes, one-bit and grey rendering, rotation and
 // kerning, measured against FreeType's own rendering of the same glyphs.
+#include "gfx/font/truetype_font.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "font/tiny_truetype.h"
 #include "gfx/font/devfont_lists.h"
 #include "gfx/font/font_name.h"
-#include "gfx/font/truetype_font.h"
 #include "lumgui/charset.h"
 #include "lumgui/etc.h"
 
@@ -84,7 +85,8 @@ class Reference {
   }
   int GlyphWidth(unsigned glyph) {
     EXPECT_EQ(FT_Load_Glyph(face_, glyph, FT_LOAD_NO_BITMAP), 0);
-    return TrueTypeGlyphWidth(face_->glyph->outline, std::max(face_->size->metrics.x_ppem, face_->size->metrics.y_ppem));
+    return TrueTypeGlyphWidth(face_->glyph->outline,
+                              std::max(face_->size->metrics.x_ppem, face_->size->metrics.y_ppem));
   }
 
  private:
@@ -119,8 +121,8 @@ class TrueTypeTest : public FontTest {
   };
   Box CharBox(DevFont* dev, const char* character, int x = 0) {
     Box box{x, 0, -1, -1};
-    dev->operations->CharBox(&font_, dev, reinterpret_cast<const uint8_t*>(character), int(strlen(character)),
-                             &box.x, &box.y, &box.width, &box.height);
+    dev->operations->CharBox(&font_, dev, reinterpret_cast<const uint8_t*>(character), int(strlen(character)), &box.x,
+                             &box.y, &box.width, &box.height);
     return box;
   }
   // The rendered glyph of the last CharBox, keyed as Reference::Render keys it.
@@ -176,9 +178,9 @@ TEST_F(TrueTypeTest, AFaceWithoutUnicodeMapFailsEveryTrueTypeFont) {
     uint64_t languages;
     int result, fonts;
   } cases[] = {
-      {0, 1, 1},               // entry 0 only
-      {1ull << 24, 0, 0},      // Thai: entry 1, no Unicode map
-      {1ull << 26, 0, 0},      // entry 2, not a font
+      {0, 1, 1},           // entry 0 only
+      {1ull << 24, 0, 0},  // Thai: entry 1, no Unicode map
+      {1ull << 26, 0, 0},  // entry 2, not a font
       {kAllLanguages, 0, 0},
   };
   for (const auto& c : cases) {
@@ -358,8 +360,10 @@ TEST_F(TrueTypeTest, GlyphBoxesReachAFewEmsAndOnlyOrdinaryGlyphsAreCached) {
     bool cached;
   } cases[] = {
       {"ordinary", {{0, 0}, {64, 0}, {64, 64}, {0, 64}}, 16, true},
-      {"a thousand ems", {{-16000, -16000}, {16000, -16000}, {16000, 16000}, {-16000, 16000}},
-       2 * TRUETYPE_MAX_GLYPH_REACH_EMS * 16, false},
+      {"a thousand ems",
+       {{-16000, -16000}, {16000, -16000}, {16000, 16000}, {-16000, 16000}},
+       2 * TRUETYPE_MAX_GLYPH_REACH_EMS * 16,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -414,9 +418,7 @@ TEST_F(TrueTypeTest, KerningPairsMoveTheSecondGlyph) {
   ASSERT_LT(kern_pixels('A', 'V'), 0);
   ASSERT_EQ(kern_pixels('l', 'l'), 0);
   Instance instance = MakeInstance(dev, 48);
-  const struct {
-    const char *first, *second;
-  } pairs[] = {{"A", "V"}, {"T", "o"}, {"l", "l"}};
+  const struct { const char *first, *second; } pairs[] = {{"A", "V"}, {"T", "o"}, {"l", "l"}};
   for (const auto& p : pairs) {
     const int plain = PenAfter(instance.get(), 0, p.first, p.second);
     EXPECT_EQ(PenAfter(instance.get(), FONTSTYLE_OTHER_KERNING, p.first, p.second) - plain,
@@ -436,8 +438,8 @@ TEST_F(TrueTypeTest, KerningPairsMoveTheSecondGlyph) {
   GlyphBitmap v{};
   GetGlyphBitmap(kerned.get(), "V", 1, &v);
   DevFont* dev48 = kerned->single_byte_dev_font;
-  dev48->operations->CharBox(kerned.get(), dev48, reinterpret_cast<const uint8_t*>("A"), 1, nullptr, nullptr,
-                             nullptr, nullptr);
+  dev48->operations->CharBox(kerned.get(), dev48, reinterpret_cast<const uint8_t*>("A"), 1, nullptr, nullptr, nullptr,
+                             nullptr);
   int x = 0, y = 0;
   dev48->operations->CharAdvance(kerned.get(), dev48, &x, &y);
   GlyphBitmap after_a{};

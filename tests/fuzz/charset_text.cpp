@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr const char* kCharsets[] = {
-    "US-ASCII",  "ISO8859-16", "ISO8859-15", "ISO8859-14", "ISO8859-13", "ISO8859-11", "ISO8859-10",
-    "ISO8859-9", "ISO8859-8",  "ISO8859-7",  "ISO8859-6",  "ISO8859-5",  "ISO8859-4",  "ISO8859-3",
-    "ISO8859-2", "ISO8859-1",  "GB18030-0",  "GBK",        "GB2312-0",   "BIG5",       "EUC-KR",
-    "JISX0201-0", "JISX0208-0", "JISX0201-1", "JISX0208-1", "UTF-8"};
+constexpr const char* kCharsets[] = {"US-ASCII",   "ISO8859-16", "ISO8859-15", "ISO8859-14", "ISO8859-13", "ISO8859-11",
+                                     "ISO8859-10", "ISO8859-9",  "ISO8859-8",  "ISO8859-7",  "ISO8859-6",  "ISO8859-5",
+                                     "ISO8859-4",  "ISO8859-3",  "ISO8859-2",  "ISO8859-1",  "GB18030-0",  "GBK",
+                                     "GB2312-0",   "BIG5",       "EUC-KR",     "JISX0201-0", "JISX0208-0", "JISX0201-1",
+                                     "JISX0208-1", "UTF-8"};
 constexpr int kCharsetCount = int(sizeof kCharsets / sizeof kCharsets[0]);
 constexpr const char* kSingleByte[] = {"ISO8859-1", "US-ASCII", "ISO8859-7", "ISO8859-5", "JISX0201-1", "ISO8859-15"};
 constexpr int kSingleByteCount = int(sizeof kSingleByte / sizeof kSingleByte[0]);

@@ -23,8 +23,7 @@ void EnsureScreen() {
 }
 
 void CheckWhole(Cursor* cursor) {
-  if (cursor && (cursor->width != 32 || cursor->height != 32 || !cursor->and_mask || !cursor->xor_image))
-    std::abort();
+  if (cursor && (cursor->width != 32 || cursor->height != 32 || !cursor->and_mask || !cursor->xor_image)) std::abort();
   DestroyCursor(cursor);
 }
 

@@ -16,8 +16,7 @@ namespace fuzz_scratch {
 // Replaces the file at path with the bytes.
 inline void WriteFile(const std::string& path, std::string_view bytes) {
   FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
-    std::abort();
+  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) std::abort();
 }
 
 class File {
@@ -50,7 +49,7 @@ class Directory {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                    : fs::temp_directory_path();
+                                                                                      : fs::temp_directory_path();
     std::string pattern = (base / (std::string("lumgui-fuzz-") + name + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir_ = pattern;

@@ -29,7 +29,8 @@ void CheckWhole(Icon* icon) {
     if (!sizes || !icon->and_image || !icon->xor_image) std::abort();
     // Touch every byte of both images: a short image is an ASan report.
     volatile uint8_t sum = 0;
-    for (int32_t i = 0; i < icon->pitch * icon->height; ++i) sum = uint8_t(sum + icon->and_image[i] + icon->xor_image[i]);
+    for (int32_t i = 0; i < icon->pitch * icon->height; ++i)
+      sum = uint8_t(sum + icon->and_image[i] + icon->xor_image[i]);
   }
   DestroyIcon(icon);
 }

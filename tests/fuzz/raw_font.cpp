@@ -3,6 +3,8 @@
 // pair or gives a font whose every glyph lies inside what it read. Inputs too
 // short for their charset are also tried as if padded to size, so that glyph
 // look-ups of the large multi-byte charsets are reached too.
+#include "gfx/font/raw_font.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,7 +17,6 @@
 #include <vector>
 
 #include "fuzz_scratch.h"
-#include "gfx/font/raw_font.h"
 #include "lumgui/charset.h"
 #include "lumgui/font.h"
 

@@ -2,6 +2,8 @@
 // refuses the file, or every printable Latin-1 character gets a box within
 // the glyph reach of an instance at a small upright and a large turned size,
 // and renders inside that box.
+#include "gfx/font/truetype_font.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,16 +13,13 @@
 
 #include "fuzz_scratch.h"
 #include "gfx/font/devfont_lists.h"
-#include "gfx/font/truetype_font.h"
 #include "lumgui/etc.h"
 
 namespace {
 
 constexpr const char* kName = "ttf-fuzz-rrncnn-0-0-ISO8859-1,UTF-8";
 // A small upright instance, whose glyphs are cached, and a large turned one.
-constexpr struct {
-  int size, rotation;
-} kInstances[] = {{12, 0}, {40, 900}};
+constexpr struct { int size, rotation; } kInstances[] = {{12, 0}, {40, 900}};
 
 volatile unsigned g_sink;
 
@@ -29,8 +28,8 @@ struct Config {
   std::string font = dir.file("fuzz.ttf");
   Config() {
     const std::string path = dir.file("system.cfg");
-    fuzz_scratch::WriteFile(path, std::string("[truetypefonts]\nfont_number=1\nname0=") + kName +
-                                      "\nfontfile0=" + font + "\n");
+    fuzz_scratch::WriteFile(
+        path, std::string("[truetypefonts]\nfont_number=1\nname0=") + kName + "\nfontfile0=" + font + "\n");
     hSysEtc = LoadEtcFile(path.c_str());
     if (!hSysEtc) std::abort();
   }

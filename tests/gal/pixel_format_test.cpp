@@ -86,12 +86,9 @@ TEST(PixelFormat, MapAndUnmap) {
   EXPECT_EQ(MapRGBAToPixel(f8888.get(), 1, 2, 3, 0x40), 0x40010203u);
 
   Case to_rgb[] = {
-      {"565 red", f565.get(), 255, 0, 0, 0xF800},
-      {"565 white", f565.get(), 255, 255, 255, 0xFFFF},
-      {"565 full green", f565.get(), 0, 255, 0, 0x07E0},
-      {"565 lowest", f565.get(), 8, 4, 8, 0x0821},
-      {"555 blue", f555.get(), 0, 0, 255, 0x001F},
-      {"555 mid red (10000)", f555.get(), 132, 0, 0, 0x4000},
+      {"565 red", f565.get(), 255, 0, 0, 0xF800},        {"565 white", f565.get(), 255, 255, 255, 0xFFFF},
+      {"565 full green", f565.get(), 0, 255, 0, 0x07E0}, {"565 lowest", f565.get(), 8, 4, 8, 0x0821},
+      {"555 blue", f555.get(), 0, 0, 255, 0x001F},       {"555 mid red (10000)", f555.get(), 132, 0, 0, 0x4000},
   };
   for (const Case& c : to_rgb) {
     SCOPED_TRACE(c.name);

@@ -14,8 +14,8 @@ struct Depth {
   int bits;
   uint32_t r, g, b;
 };
-const Depth kDepths[] = {{8, 0, 0, 0}, {16, 0xF800, 0x07E0, 0x001F}, {24, 0xFF0000, 0xFF00, 0xFF},
-                         {32, 0xFF0000, 0xFF00, 0xFF}};
+const Depth kDepths[] = {
+    {8, 0, 0, 0}, {16, 0xF800, 0x07E0, 0x001F}, {24, 0xFF0000, 0xFF00, 0xFF}, {32, 0xFF0000, 0xFF00, 0xFF}};
 
 uint32_t Read(const Surface* s, int x, int y) {
   uint32_t v = 0;

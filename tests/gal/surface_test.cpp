@@ -286,8 +286,8 @@ TEST(BlitMapping, IdentityAndTablesPerPair) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Surface* src = CreateSurface(0, 4, 4, c.src_bits, 0, 0, 0, 0);
-    Surface* dst = CreateSurface(0, 4, 4, c.dst_bits, c.dst_rmask, c.dst_rmask ? 0xFF00 : 0,
-                                 c.dst_rmask ? 0xFF0000 : 0, 0);
+    Surface* dst =
+        CreateSurface(0, 4, 4, c.dst_bits, c.dst_rmask, c.dst_rmask ? 0xFF00 : 0, c.dst_rmask ? 0xFF0000 : 0, 0);
     if (src->format->palette) BuildDitherPalette(src->format->palette->colors);
     if (dst->format->palette && c.same_palette) BuildDitherPalette(dst->format->palette->colors);
     if (dst->format->palette && !c.same_palette)

@@ -67,7 +67,8 @@ TEST(VideoDriver, SelectByCaseInsensitivePrefix) {
   struct Case {
     const char* name;
     bool found;
-  } cases[] = {{"windib", true}, {"WINDIB:0", true}, {"WinDib-extra", true}, {"win", false}, {"x11", false}, {"", false}};
+  } cases[] = {{"windib", true}, {"WINDIB:0", true}, {"WinDib-extra", true},
+               {"win", false},   {"x11", false},     {"", false}};
   for (const Case& c : cases) {
     DisplayDevice* device = SelectVideoDriver(c.name);
     EXPECT_EQ(device != nullptr, c.found) << c.name;
@@ -118,9 +119,9 @@ TEST_F(FakeDisplay, InitGraphicsMakesTheScreenAndSystemPixels) {
   EXPECT_EQ(ScreenSurface->device, CurrentVideoDevice);
   EXPECT_EQ(CurrentVideoDevice->pixel_format, ScreenSurface->format);
   EXPECT_EQ(ScreenSurface->clip_rect.w, 1024);
-  const uint32_t want[SYSCOLOR_COUNT] = {
-      0xFF00FF, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080, 0xC0C0C0,
-      0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF, 0x000000};
+  const uint32_t want[SYSCOLOR_COUNT] = {0xFF00FF, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                         0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                         0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF, 0x000000};
   for (int i = 0; i < SYSCOLOR_COUNT; ++i) EXPECT_EQ(SysPixelIndex[i], want[i]) << "system colour " << i;
 }
 

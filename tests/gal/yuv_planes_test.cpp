@@ -82,16 +82,13 @@ TEST(YuvFill, WritesYForEveryPixelAndChromaFromTheRectanglesFirstRow) {
     Yuv expected;
     SurfaceRect rect;
   } cases[] = {
-      {5, 0x00FF00FF, kTransparent, {2, 1, 4, 3}},
-      {17, 0x00FF00FF, kTransparent, {2, 1, 4, 3}},
-      {5, 0x00FF0000, kRed, {3, 2, 3, 4}},
-      {17, 0x00FF0000, kRed, {3, 2, 3, 4}},
+      {5, 0x00FF00FF, kTransparent, {2, 1, 4, 3}}, {17, 0x00FF00FF, kTransparent, {2, 1, 4, 3}},
+      {5, 0x00FF0000, kRed, {3, 2, 3, 4}},         {17, 0x00FF0000, kRed, {3, 2, 3, 4}},
       {17, 0x00FF0000, kRed, {0, 5, 8, 1}},  // one row still writes its chroma row
   };
   for (const Case& c : cases) {
     const SurfaceRect& r = c.rect;
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", rect " << r.x << "," << r.y << " " << r.w << "x"
-                                    << r.h);
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", rect " << r.x << "," << r.y << " " << r.w << "x" << r.h);
     PixelMode mode(c.mode);
     PlanarScreen screen(c.mode);
     EXPECT_EQ(FillSurfaceRect(screen.surface, nullptr, 0x00FFFFFF, MainOutput()), 0);
@@ -183,15 +180,25 @@ TEST(YuvPutBox, CopiesYRowsAndOneChromaRowForEachPairOfRows) {
     const char* name;
     SurfaceRect at;
     bool keyed;
-    SurfaceRect drawn;  // pixels of the screen that get the bitmap's Y
-    int dx, dy;         // bitmap pixel drawn at drawn.x, drawn.y
+    SurfaceRect drawn;             // pixels of the screen that get the bitmap's Y
+    int dx, dy;                    // bitmap pixel drawn at drawn.x, drawn.y
     std::map<Sample, int> chroma;  // screen chroma sample -> bitmap sample k
   } cases[] = {
       {"odd position", {3, 1, 4, 4}, false, {3, 1, 4, 4}, 0, 0, {{{1, 0}, 0}, {{2, 0}, 1}, {{1, 1}, 2}, {{2, 1}, 3}}},
       {"cut at the left edge", {-1, 0, 4, 4}, false, {0, 0, 3, 4}, 1, 0, {{{0, 0}, 0}, {{0, 1}, 2}}},
-      {"cut at the bottom: a last odd row gets no chroma", {2, 3, 4, 4}, false, {2, 3, 4, 3}, 0, 0,
+      {"cut at the bottom: a last odd row gets no chroma",
+       {2, 3, 4, 4},
+       false,
+       {2, 3, 4, 3},
+       0,
+       0,
        {{{1, 1}, 0}, {{2, 1}, 1}}},
-      {"keyed: zero bytes are left out", {0, 0, 4, 4}, true, {0, 0, 4, 4}, 0, 0,
+      {"keyed: zero bytes are left out",
+       {0, 0, 4, 4},
+       true,
+       {0, 0, 4, 4},
+       0,
+       0,
        {{{0, 0}, 0}, {{1, 0}, 1}, {{0, 1}, 2}, {{1, 1}, 3}}},
   };
   for (int mode : {5, 17}) {
@@ -203,7 +210,7 @@ TEST(YuvPutBox, CopiesYRowsAndOneChromaRowForEachPairOfRows) {
       PlanarBitmap bitmap(mode == 17);
       if (c.keyed) {
         bitmap.type = BMF_COLOR_KEY;
-        bitmap.y_plane[5] = 0;  // pixel (1, 1)
+        bitmap.y_plane[5] = 0;                   // pixel (1, 1)
         bitmap.u_plane[mode == 17 ? 2 : 1] = 0;  // U of sample 1
       }
       SurfaceRect at = c.at;
@@ -246,7 +253,7 @@ TEST(YuvGetBox, ConvertsEachPixelWithTheChromaOfItsBlock) {
     uint32_t pixel;
   } cases[] = {
       {kRed, 0x00FF0000},
-      {kWhite, 0x00FEFEFE},        // the conversion truncates
+      {kWhite, 0x00FEFEFE},           // the conversion truncates
       {{255, 255, 255}, 0x00FF7EFF},  // red and blue clamped at 255
       {{0, 0, 0}, 0x00008600},        // red and blue clamped at 0
   };

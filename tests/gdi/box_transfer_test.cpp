@@ -40,7 +40,9 @@ struct OwnedBitmap : Bitmap {
     pixels = storage.data();
   }
   void Set(int x, int y, uint32_t v) { std::memcpy(pixels + y * pitch + x * bytes_per_pixel, &v, bytes_per_pixel); }
-  uint32_t Get(int x, int y) const { return ReadStoredPixel(pixels + y * pitch + x * bytes_per_pixel, bytes_per_pixel); }
+  uint32_t Get(int x, int y) const {
+    return ReadStoredPixel(pixels + y * pitch + x * bytes_per_pixel, bytes_per_pixel);
+  }
   std::vector<uint8_t> storage;
 };
 
@@ -98,7 +100,7 @@ TEST(PutBox, PixelAlphaBlendsWithTruncation) {
     uint8_t alpha;
     uint32_t expected;
   } cases[] = {
-      {0, 128, 0x00969696},           // 200 + 128 * (100 - 200) / 255 = 150
+      {0, 128, 0x00969696},  // 200 + 128 * (100 - 200) / 255 = 150
       {0, 0, 0x00C8C8C8},
       {0, 255, 0x00646464},
       {0xFF000000, 128, 0xFF969696},  // an alpha mask gets 255 written

@@ -59,27 +59,38 @@ std::vector<ClipCase> DeviceCases() {
          Rect r{20, 20, 10, 10};
          ExcludeClipRect(dc, &r);
        },
-       [](int x, int y) { return !In({10, 10, 20, 20}, x, y); }, {0, 0, kWidth, kHeight}},
+       [](int x, int y) {
+         return !In({10, 10, 20, 20}, x, y);
+       },
+       {0, 0, kWidth, kHeight}},
       {"intersect",
        [](HDC dc) {
          Rect r{5, 5, 30, 25};
          ClipRectIntersect(dc, &r);
        },
-       [](int x, int y) { return In({5, 5, 30, 25}, x, y); }, {5, 5, 30, 25}},
+       [](int x, int y) {
+         return In({5, 5, 30, 25}, x, y);
+       },
+       {5, 5, 30, 25}},
       {"include is limited to the device",
        [](HDC dc) {
          Rect a{5, 5, 30, 25}, b{40, 30, 90, 90};
          ClipRectIntersect(dc, &a);
          IncludeClipRect(dc, &b);
        },
-       [](int x, int y) { return In({5, 5, 30, 25}, x, y) || In({40, 30, 64, 48}, x, y); },
+       [](int x, int y) {
+         return In({5, 5, 30, 25}, x, y) || In({40, 30, 64, 48}, x, y);
+       },
        {5, 5, kWidth, kHeight}},
       {"select a rectangle partly outside",
        [](HDC dc) {
          Rect r{100, 100, 50, 40};
          SelectClipRect(dc, &r);
        },
-       [](int x, int y) { return In({50, 40, 64, 48}, x, y); }, {50, 40, kWidth, kHeight}},
+       [](int x, int y) {
+         return In({50, 40, 64, 48}, x, y);
+       },
+       {50, 40, kWidth, kHeight}},
       {"select a rectangle outside",
        [](HDC dc) {
          Rect r{100, 100, 200, 200};
@@ -92,13 +103,16 @@ std::vector<ClipCase> DeviceCases() {
          ExcludeClipRect(dc, &r);
          SelectClipRect(dc, nullptr);
        },
-       [](int, int) { return true; }, {0, 0, kWidth, kHeight}},
+       [](int, int) { return true; },
+       {0, 0, kWidth, kHeight}},
       {"select a region",
        [](HDC dc) {
          TwoRects two;
          SelectClipRegion(dc, &two.region);
        },
-       [](int x, int y) { return In({0, 0, 4, 4}, x, y) || In({24, 22, 64, 48}, x, y); },
+       [](int x, int y) {
+         return In({0, 0, 4, 4}, x, y) || In({24, 22, 64, 48}, x, y);
+       },
        {0, 0, kWidth, kHeight}},
       {"empty rectangles change nothing",
        [](HDC dc) {
@@ -109,7 +123,8 @@ std::vector<ClipCase> DeviceCases() {
          IncludeClipRect(dc, &dot);
          ClipRectIntersect(dc, nullptr);
        },
-       [](int, int) { return true; }, {0, 0, kWidth, kHeight}},
+       [](int, int) { return true; },
+       {0, 0, kWidth, kHeight}},
   };
 }
 
@@ -140,14 +155,16 @@ class DeviceClipTest : public ::testing::Test {
 
 TEST_F(DeviceClipTest, ScreenDCClipsItsEffectiveRegion) {
   for (const ClipCase& c : DeviceCases())
-    Check(0, c, [&](int x, int y) { return screen.Pixel(x, y); }, "screen DC");
+    Check(
+        0, c, [&](int x, int y) { return screen.Pixel(x, y); }, "screen DC");
 }
 
 TEST_F(DeviceClipTest, MemoryDCClipsItsEffectiveRegion) {
   for (const ClipCase& c : DeviceCases()) {
     HDC dc = CreateCompatibleDCEx(0, kWidth, kHeight);
     ASSERT_NE(dc, 0u);
-    Check(dc, c, [&](int x, int y) { return GetPixel(dc, x, y); }, "memory DC");
+    Check(
+        dc, c, [&](int x, int y) { return GetPixel(dc, x, y); }, "memory DC");
     DeleteMemDC(dc);
     ASSERT_EQ(screen.Pixel(20, 20), 0u) << c.name << ": the screen is untouched";
   }
@@ -160,12 +177,12 @@ TEST_F(DeviceClipTest, RectVisibleAsksTheEffectiveRegion) {
     Rect rect;
     BOOL visible;
   } cases[] = {
-      {{15, 15, 16, 16}, TRUE}, {{25, 25, 15, 15}, TRUE},  // swapped corners
-      {{20, 10, 30, 20}, FALSE},                          // touches the right edge only
+      {{15, 15, 16, 16}, TRUE},
+      {{25, 25, 15, 15}, TRUE},   // swapped corners
+      {{20, 10, 30, 20}, FALSE},  // touches the right edge only
       {{0, 0, 10, 10}, FALSE},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(RectVisible(0, &c.rect), c.visible) << c.rect.left << "," << c.rect.top;
+  for (const auto& c : cases) EXPECT_EQ(RectVisible(0, &c.rect), c.visible) << c.rect.left << "," << c.rect.top;
   EXPECT_FALSE(RectVisible(0, nullptr));
 }
 
@@ -178,39 +195,57 @@ std::vector<ClipCase> WindowCases() {
          Rect r{5, 5, 10, 10};
          ExcludeClipRect(dc, &r);
        },
-       [](int x, int y) { return !In({5, 5, 10, 10}, x, y); }, kWholeLocal},
+       [](int x, int y) {
+         return !In({5, 5, 10, 10}, x, y);
+       },
+       kWholeLocal},
       {"intersect with swapped corners",
        [](HDC dc) {
          Rect r{20, 20, 2, 4};
          ClipRectIntersect(dc, &r);
        },
-       [](int x, int y) { return In({2, 4, 20, 20}, x, y); }, {2, 4, 20, 20}},
+       [](int x, int y) {
+         return In({2, 4, 20, 20}, x, y);
+       },
+       {2, 4, 20, 20}},
       {"exclude then intersect",
        [](HDC dc) {
          Rect hole{5, 5, 10, 10}, keep{0, 0, 15, 15};
          ExcludeClipRect(dc, &hole);
          ClipRectIntersect(dc, &keep);
        },
-       [](int x, int y) { return In({0, 0, 15, 15}, x, y) && !In({5, 5, 10, 10}, x, y); }, {0, 0, 15, 15}},
+       [](int x, int y) {
+         return In({0, 0, 15, 15}, x, y) && !In({5, 5, 10, 10}, x, y);
+       },
+       {0, 0, 15, 15}},
       {"include without local clipping limits to the rectangle",
        [](HDC dc) {
          Rect r{0, 0, 5, 5};
          IncludeClipRect(dc, &r);
        },
-       [](int x, int y) { return In({0, 0, 5, 5}, x, y); }, {0, 0, 5, 5}},
+       [](int x, int y) {
+         return In({0, 0, 5, 5}, x, y);
+       },
+       {0, 0, 5, 5}},
       {"include after exclude",
        [](HDC dc) {
          Rect hole{5, 5, 10, 10}, back{6, 6, 8, 8};
          ExcludeClipRect(dc, &hole);
          IncludeClipRect(dc, &back);
        },
-       [](int x, int y) { return !In({5, 5, 10, 10}, x, y) || In({6, 6, 8, 8}, x, y); }, kWholeLocal},
+       [](int x, int y) {
+         return !In({5, 5, 10, 10}, x, y) || In({6, 6, 8, 8}, x, y);
+       },
+       kWholeLocal},
       {"select a rectangle",
        [](HDC dc) {
          Rect r{20, 20, 100, 100};
          SelectClipRect(dc, &r);
        },
-       [](int x, int y) { return In({20, 20, 100, 100}, x, y); }, {20, 20, 100, 100}},
+       [](int x, int y) {
+         return In({20, 20, 100, 100}, x, y);
+       },
+       {20, 20, 100, 100}},
       {"select null drops the local clipping",
        [](HDC dc) {
          Rect r{5, 5, 10, 10};
@@ -223,7 +258,10 @@ std::vector<ClipCase> WindowCases() {
          TwoRects two;
          SelectClipRegion(dc, &two.region);
        },
-       [](int x, int y) { return In({0, 0, 4, 4}, x, y) || In({24, 22, 70, 70}, x, y); }, {0, 0, 70, 70}},
+       [](int x, int y) {
+         return In({0, 0, 4, 4}, x, y) || In({24, 22, 70, 70}, x, y);
+       },
+       {0, 0, 70, 70}},
       // Clipped to nothing is not "no local clipping": it stays so when the
       // region is rebuilt from the window.
       {"intersect with a disjoint rectangle leaves nothing",
@@ -353,18 +391,53 @@ TEST_F(WindowClipTest, IncludeAndSelectRebuildFromTheWindowUnderItsLock) {
     bool rebuilds;
     Visible visible;
   } cases[] = {
-      {"include", [](HDC dc) { Rect r{0, 0, 20, 20}; IncludeClipRect(dc, &r); }, true,
-       [](int x, int y) { return In({0, 0, 20, 20}, x, y); }},
-      {"select a rectangle", [](HDC dc) { Rect r{0, 0, 20, 20}; SelectClipRect(dc, &r); }, true,
-       [](int x, int y) { return In({0, 0, 20, 20}, x, y); }},
+      {"include",
+       [](HDC dc) {
+         Rect r{0, 0, 20, 20};
+         IncludeClipRect(dc, &r);
+       },
+       true,
+       [](int x, int y) {
+         return In({0, 0, 20, 20}, x, y);
+       }},
+      {"select a rectangle",
+       [](HDC dc) {
+         Rect r{0, 0, 20, 20};
+         SelectClipRect(dc, &r);
+       },
+       true,
+       [](int x, int y) {
+         return In({0, 0, 20, 20}, x, y);
+       }},
       {"select null", [](HDC dc) { SelectClipRect(dc, nullptr); }, true, [](int, int) { return true; }},
-      {"select a region", [](HDC dc) { TwoRects two; SelectClipRegion(dc, &two.region); }, true,
-       [](int x, int y) { return In({0, 0, 4, 4}, x, y) || In({24, 22, 70, 70}, x, y); }},
+      {"select a region",
+       [](HDC dc) {
+         TwoRects two;
+         SelectClipRegion(dc, &two.region);
+       },
+       true,
+       [](int x, int y) {
+         return In({0, 0, 4, 4}, x, y) || In({24, 22, 70, 70}, x, y);
+       }},
       // These change the effective region directly and keep the cached one.
-      {"exclude", [](HDC dc) { Rect r{5, 5, 10, 10}; ExcludeClipRect(dc, &r); }, false,
-       [](int x, int y) { return !In({5, 5, 10, 10}, x, y); }},
-      {"intersect", [](HDC dc) { Rect r{0, 0, 20, 20}; ClipRectIntersect(dc, &r); }, false,
-       [](int x, int y) { return In({0, 0, 20, 20}, x, y); }},
+      {"exclude",
+       [](HDC dc) {
+         Rect r{5, 5, 10, 10};
+         ExcludeClipRect(dc, &r);
+       },
+       false,
+       [](int x, int y) {
+         return !In({5, 5, 10, 10}, x, y);
+       }},
+      {"intersect",
+       [](HDC dc) {
+         Rect r{0, 0, 20, 20};
+         ClipRectIntersect(dc, &r);
+       },
+       false,
+       [](int x, int y) {
+         return In({0, 0, 20, 20}, x, y);
+       }},
   };
   for (const auto& c : cases) {
     windows.SetVisible(main, {before});
@@ -397,7 +470,8 @@ TEST_F(WindowClipTest, LocalClippingFollowsTheWindowWhenItMoves) {
   main->client_rect = {22, 24, 50, 44};
   windows.SetVisible(main, {main->window_rect});
   Redraw(dc);
-  ExpectScreen({22, 24, 50, 44}, main->window_rect, [&](int x, int y) { return In(keep, x, y); }, "moved window");
+  ExpectScreen(
+      {22, 24, 50, 44}, main->window_rect, [&](int x, int y) { return In(keep, x, y); }, "moved window");
   ReleaseDC(dc);
 }
 
@@ -409,11 +483,12 @@ TEST_F(WindowClipTest, AControlsClippingMeetsItsParentsClientArea) {
   Rect strip{2, 0, 4, 100};
   ClipRectIntersect(dc, &strip);
   Redraw(dc);
-  ExpectScreen({30, 32, 38, 38}, main->window_rect, [&](int x, int y) { return In(strip, x, y); }, "control");
+  ExpectScreen(
+      {30, 32, 38, 38}, main->window_rect, [&](int x, int y) { return In(strip, x, y); }, "control");
   windows.SetVisible(main, {{8, 8, 40, 35}});
   Redraw(dc);
-  ExpectScreen({30, 32, 38, 38}, {8, 8, 40, 35}, [&](int x, int y) { return In(strip, x, y); },
-               "control, rebuilt");
+  ExpectScreen(
+      {30, 32, 38, 38}, {8, 8, 40, 35}, [&](int x, int y) { return In(strip, x, y); }, "control, rebuilt");
   ReleaseDC(dc);
 }
 
@@ -430,7 +505,8 @@ TEST_F(WindowClipTest, ReleaseDropsTheLocalClipping) {
   EXPECT_TRUE(EqualRect(&bounds, &kNoBounds));
   EXPECT_TRUE(PtVisible(again, 1000, 1000));
   Redraw(again);
-  ExpectScreen({10, 12, 38, 38}, main->window_rect, [](int, int) { return true; }, "after release");
+  ExpectScreen(
+      {10, 12, 38, 38}, main->window_rect, [](int, int) { return true; }, "after release");
   ReleaseDC(again);
 }
 

@@ -5,10 +5,10 @@
 #include <set>
 #include <string_view>
 
-#include "support/window_records.h"
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
+#include "support/window_records.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ const Call kCalls[] = {
     {"SelectFont", [](HDC dc) -> intptr_t { return reinterpret_cast<intptr_t>(SelectFont(dc, nullptr)); }, 0},
     {"SelectClipRect", [](HDC dc) -> intptr_t { return SelectClipRect(dc, nullptr), 0; }, 0},
     {"PtVisible", [](HDC dc) -> intptr_t { return PtVisible(dc, 20, 20); }, FALSE},
-    {"LockDC", [](HDC dc) -> intptr_t { return reinterpret_cast<intptr_t>(LockDC(dc, nullptr, nullptr, nullptr, nullptr)); }, 0},
+    {"LockDC",
+     [](HDC dc) -> intptr_t { return reinterpret_cast<intptr_t>(LockDC(dc, nullptr, nullptr, nullptr, nullptr)); }, 0},
     {"UnlockDC", [](HDC dc) -> intptr_t { return UnlockDC(dc), 0; }, 0},
     {"CreateCompatibleDC", [](HDC dc) -> intptr_t { return intptr_t(CreateCompatibleDC(dc)); }, 0},
     {"ConvertMemDC", [](HDC dc) -> intptr_t { return ConvertMemDC(dc, 0, 0); }, FALSE},
@@ -117,12 +118,9 @@ TEST_F(DCHandleTest, CallsRefuseHandlesThatNameNoDC) {
     const char* name;
     HDC dc;
   } handles[] = {
-      {"released pooled DC", released},
-      {"deleted private DC", private_dc},
-      {"deleted memory DC", memory},
-      {"foreign pointer", reinterpret_cast<HDC>(foreign.get())},
-      {"window handle", HDC(Handle(main))},
-      {"-1", HDC(-1)},
+      {"released pooled DC", released},     {"deleted private DC", private_dc},
+      {"deleted memory DC", memory},        {"foreign pointer", reinterpret_cast<HDC>(foreign.get())},
+      {"window handle", HDC(Handle(main))}, {"-1", HDC(-1)},
   };
   for (const auto& h : handles)
     for (const Call& c : kCalls) {

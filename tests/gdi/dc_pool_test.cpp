@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "support/window_records.h"
-#include "gfx/gdi/pooled_dc.h"
 #include "gfx/gdi/dc_internal.h"
+#include "gfx/gdi/pooled_dc.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
+#include "support/window_records.h"
 
 namespace {
 
@@ -70,10 +70,8 @@ TEST(DCCapability, AnswersPerFormat) {
     int colors, depth_item, bytes, bits;
     uint32_t rmask;
   } cases[] = {
-      {8, 256, 8, 1, 8, 0},
-      {15, 65536, 15, 2, 16, 0x7C00},
-      {16, 65536, 16, 2, 16, 0xF800},
-      {24, 1 << 24, 24, 3, 24, 0xFF0000},
+      {8, 256, 8, 1, 8, 0},           {15, 65536, 15, 2, 16, 0x7C00},
+      {16, 65536, 16, 2, 16, 0xF800}, {24, 1 << 24, 24, 3, 24, 0xFF0000},
       {32, -1, 32, 4, 32, 0xFF0000},
   };
   for (const Case& c : cases) {

@@ -108,9 +108,21 @@ TEST_F(MemoryDCTest, PictureDCWritesColoursInThePicturesOwnByteOrder) {
       {"24 blue, green, red", 24, 4 | PICFLAG_RGB3, 0x10, 0x20, 0x30, 0x40, {0x30, 0x20, 0x10}},
       {"32 red, green, blue", 32, 3 | PICFLAG_RGB4, 0x10, 0x20, 0x30, 0x40, {0x10, 0x20, 0x30, 0x00}},
       {"32 blue, green, red", 32, 4 | PICFLAG_RGB4, 0x10, 0x20, 0x30, 0x40, {0x30, 0x20, 0x10, 0x00}},
-      {"32 red, green, blue, alpha", 32, 5 | PICFLAG_RGB4 | PICFLAG_ALPHA_CHANNEL, 0x10, 0x20, 0x30, 0x40,
+      {"32 red, green, blue, alpha",
+       32,
+       5 | PICFLAG_RGB4 | PICFLAG_ALPHA_CHANNEL,
+       0x10,
+       0x20,
+       0x30,
+       0x40,
        {0x10, 0x20, 0x30, 0x40}},
-      {"32 blue, green, red, alpha", 32, 4 | PICFLAG_RGB4 | PICFLAG_ALPHA_CHANNEL, 0x10, 0x20, 0x30, 0x40,
+      {"32 blue, green, red, alpha",
+       32,
+       4 | PICFLAG_RGB4 | PICFLAG_ALPHA_CHANNEL,
+       0x10,
+       0x20,
+       0x30,
+       0x40,
        {0x30, 0x20, 0x10, 0x40}},
       // Six bits a channel: red and alpha full give 0x000FFF, or 0xFC003F.
       {"24 six-bit, red first", 24, 3 | PICFLAG_ALPHA_CHANNEL, 0xFF, 0x00, 0x00, 0xFF, {0xFF, 0x0F, 0x00}},
@@ -124,8 +136,7 @@ TEST_F(MemoryDCTest, PictureDCWritesColoursInThePicturesOwnByteOrder) {
     SetBrushColor(dc, RGBA2Pixel(dc, c.r, c.g, c.b, c.a));
     FillBox(dc, 1, 1, 1, 1);
     const int bytes = c.depth / 8;
-    for (int i = 0; i < bytes; ++i)
-      EXPECT_EQ(picture.At(1, 1)[i], c.bytes[i]) << c.name << ", byte " << i;
+    for (int i = 0; i < bytes; ++i) EXPECT_EQ(picture.At(1, 1)[i], c.bytes[i]) << c.name << ", byte " << i;
     uint8_t r, g, b;
     GetPixelRGB(dc, 1, 1, &r, &g, &b);
     EXPECT_EQ((std::array{r, g, b}), (std::array{c.r, c.g, c.b})) << c.name << " reads back";

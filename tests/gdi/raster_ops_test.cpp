@@ -141,7 +141,7 @@ TEST_P(RasterOps, SetPixelOutsideTheRegionWritesNothing) {
   const struct {
     int x, y;
     bool inside;
-  } points[] = {{4, 2, true}, {9, 5, true}, {3, 2, false}, {10, 5, false}, {4, 6, false},
+  } points[] = {{4, 2, true},   {9, 5, true},   {3, 2, false},  {10, 5, false},     {4, 6, false},
                 {-1, 0, false}, {kW, 0, false}, {0, kH, false}, {-100000, 7, false}};
   for (const auto& p : points) {
     SetPixel(target.handle, p.x, p.y, kInk);

@@ -3,12 +3,12 @@
 #include <thread>
 #include <vector>
 
-#include "support/window_records.h"
 #include "gdi/gdi_colors.h"
 #include "gfx/gdi/dc_internal.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
 #include "support/test_app.h"
+#include "support/window_records.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The off-screen back end: choice by name, frame formats, pixels and their
 // PNG, update records, and the input words behind the two events.
+#include "host/offscreen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/offscreen.h"
 #include "support/png_read.h"
 
 namespace {
@@ -19,8 +20,8 @@ namespace {
 TEST(HostBackendChoice, NamesGiveTheirBackEndOrAOneLineReason) {
   struct Case {
     const char* name;
-    const char* backend;   // expected back end, or null for an error
-    const char* reason;    // part of the error
+    const char* backend;  // expected back end, or null for an error
+    const char* reason;   // part of the error
     int bits_per_pixel;
   } cases[] = {
       {"offscreen", "offscreen", nullptr, 32},
@@ -155,10 +156,10 @@ TEST(OffscreenFrame, PixelsReadBackAsValuesAndColours) {
       {16, 0xFFFF, 255, 255, 255},
       {16, 0xF800, 255, 0, 0},
       {16, 0x07E0, 0, 255, 0},
-      {16, 0x0821, 8, 4, 8},      // lowest step of each channel, widened by replication
+      {16, 0x0821, 8, 4, 8},  // lowest step of each channel, widened by replication
       {15, 0x7C00, 255, 0, 0},
       {15, 0x03E0, 0, 255, 0},
-      {8, 7, 10, 20, 30},         // palette entry 7 below
+      {8, 7, 10, 20, 30},  // palette entry 7 below
   };
   for (const Case& c : cases) {
     host::OffscreenBackend backend(c.depth);
@@ -338,8 +339,7 @@ TEST_F(OffscreenInput, MovesAfterAWheelTurnCarryTheHeldButtons) {
     if (c.held) backend_.inject_button(c.held, false);
     std::vector<int> values;
     while (take() == 1) values.push_back(backend_.button_value);
-    const std::vector<int> expected =
-        c.held ? std::vector<int>{c.value, 8, c.value, 0} : std::vector<int>{8, c.value};
+    const std::vector<int> expected = c.held ? std::vector<int>{c.value, 8, c.value, 0} : std::vector<int>{8, c.value};
     EXPECT_EQ(values, expected) << "held " << c.held;
   }
 }

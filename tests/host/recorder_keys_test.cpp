@@ -1,11 +1,11 @@
 // The recorder's keys on a PC keyboard: Super with a digit, F1-F12, a keypad
 // key, a letter, an arrow or Enter gives the panel's and the remote's codes;
 // everything else passes.
+#include "host/recorder_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "host/recorder_keys.h"
 
 namespace {
 
@@ -38,15 +38,27 @@ TEST(RecorderKeys, SuperTurnsKeysIntoRecorderKeys) {
       {"string check", {{kSuper, true}, {31, true}, {31, false}}, {-1, 210, 210}},
       {"next playback window", {{kSuper, true}, {49, true}, {49, false}}, {-1, 184, 184}},
       {"without Super keys pass", {{2, true}, {2, false}, {79, true}, {25, true}}, {2, 2, 79, 25}},
-      {"named keys", {{kSuper, true}, {18, true}, {32, true}, {46, true}, {30, true}, {24, true}, {50, true}},
+      {"named keys",
+       {{kSuper, true}, {18, true}, {32, true}, {46, true}, {30, true}, {24, true}, {50, true}},
        {-1, 147, 153, 154, 155, 157, 211}},
-      {"more named keys", {{kSuper, true}, {47, true}, {38, true}, {37, true}, {35, true}, {45, true}},
+      {"more named keys",
+       {{kSuper, true}, {47, true}, {38, true}, {37, true}, {35, true}, {45, true}},
        {-1, 150, 151, 152, 156, 183}},
-      {"arrows and Enter", {{kSuper, true}, {105, true}, {106, true}, {108, true}, {103, true}, {28, true}, {96, true}},
+      {"arrows and Enter",
+       {{kSuper, true}, {105, true}, {106, true}, {108, true}, {103, true}, {28, true}, {96, true}},
        {-1, 129, 130, 178, 179, 180, 180}},
       {"speeds on F7-F12 and the keypad's operators",
-       {{kSuper, true}, {65, true}, {66, true}, {67, true}, {68, true}, {87, true}, {88, true}, {98, true},
-        {55, true}, {74, true}, {78, true}},
+       {{kSuper, true},
+        {65, true},
+        {66, true},
+        {67, true},
+        {68, true},
+        {87, true},
+        {88, true},
+        {98, true},
+        {55, true},
+        {74, true},
+        {78, true}},
        {-1, 162, 163, 164, 166, 168, 169, 171, 173, 175, 177}},
       {"the named keys without Super pass", {{18, true}, {46, true}, {28, true}, {103, true}}, {18, 46, 28, 103}},
       {"unmapped with Super pass", {{kSuper, true}, {57, true}, {15, true}, {1, true}}, {-1, 57, 15, 1}},

@@ -22,8 +22,7 @@ struct Rgb {
 
 RgbPicture Solid(int width, int height, Rgb colour) {
   RgbPicture picture{width, height, {}};
-  for (int i = 0; i < width * height; ++i)
-    picture.rgb.insert(picture.rgb.end(), {colour.r, colour.g, colour.b});
+  for (int i = 0; i < width * height; ++i) picture.rgb.insert(picture.rgb.end(), {colour.r, colour.g, colour.b});
   return picture;
 }
 
@@ -60,21 +59,30 @@ TEST(ReferencePicture, ReportsAndLeavesPicturesAsTheComparisonComesOut) {
   const RgbPicture grey = Solid(6, 4, kGrey);
   const Case cases[] = {
       {"the same pixels", grey, grey, {}, {}},
-      {"one pixel differs", grey, WithPixel(grey, 4, 2, kYellow),
+      {"one pixel differs",
+       grey,
+       WithPixel(grey, 4, 2, kYellow),
        {"shot.actual.png", "shot.diff.png"},
        {"at 1 of 24 pixels, first at (4, 2): actual #FFFF00, reference #5A7896"}},
-      {"the first difference is the top-most, then the left-most", grey,
+      {"the first difference is the top-most, then the left-most",
+       grey,
        WithPixel(WithPixel(grey, 1, 3, kYellow), 5, 1, kYellow),
        {"shot.actual.png", "shot.diff.png"},
        {"at 2 of 24 pixels, first at (5, 1)"}},
-      {"a narrower picture", grey, Solid(5, 4, kGrey),
+      {"a narrower picture",
+       grey,
+       Solid(5, 4, kGrey),
        {"shot.actual.png", "shot.diff.png"},
        {"at 4 of 24 pixels, first at (5, 0): outside the actual picture",
         "the actual picture is 5x4, the reference 6x4"}},
-      {"a taller picture", grey, Solid(6, 5, kGrey),
+      {"a taller picture",
+       grey,
+       Solid(6, 5, kGrey),
        {"shot.actual.png", "shot.diff.png"},
        {"first at (0, 4): outside the reference"}},
-      {"no reference yet", std::nullopt, grey,
+      {"no reference yet",
+       std::nullopt,
+       grey,
        {"shot.actual.png"},
        {"no reference picture", "shot.png; if the actual picture shows what the test draws"}},
   };

@@ -3,7 +3,6 @@
 // of the process when the window is closed.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -16,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -254,8 +254,7 @@ TEST_F(X11Input, PressedKeysSetKeyDataTheDownFlagAndTheKeyEvent) {
   struct Case {
     const char* key;
     int code;
-  } cases[] = {{"Escape", 1}, {"Return", 28}, {"Up", 103}, {"Left", 105},
-               {"Right", 106}, {"Down", 108}, {"a", 30}};
+  } cases[] = {{"Escape", 1}, {"Return", 28}, {"Up", 103}, {"Left", 105}, {"Right", 106}, {"Down", 108}, {"a", 30}};
   for (const Case& c : cases) {
     ASSERT_EQ(run(std::string("xdotool key ") + c.key), 0);
     for (int down : {1, 0}) {
@@ -309,8 +308,7 @@ TEST_F(X11Screenshot, ToolSavesTheClientArea) {
     uint8_t expected[3];
     host::pixel_to_rgb(f, p.pixel, nullptr, expected);
     const uint8_t* got = picture->at(p.x, p.y);
-    EXPECT_TRUE(got[0] == expected[0] && got[1] == expected[1] && got[2] == expected[2])
-        << "at " << p.x << "," << p.y;
+    EXPECT_TRUE(got[0] == expected[0] && got[1] == expected[1] && got[2] == expected[2]) << "at " << p.x << "," << p.y;
   }
   std::remove(path.c_str());
 }
@@ -407,7 +405,6 @@ TEST_P(X11Closing, EndsTheProcessWithStatusZero) {
   close(pipe_fds[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(DestroyAndDeleteRequest, X11Closing,
-                         ::testing::Values("windowclose", "wm_delete_window"));
+INSTANTIATE_TEST_SUITE_P(DestroyAndDeleteRequest, X11Closing, ::testing::Values("windowclose", "wm_delete_window"));
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Reading icon files: which image is chosen, the format's rules, the rows
 // read, and files that end before their data.
+#include "gfx/image/icon_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "gfx/image/icon_file.h"
 #include "lumgui.h"
 #include "support/icon_file_bytes.h"
 
@@ -24,11 +25,9 @@ bool Read(const std::string& bytes, int index, IconImageData* image) {
 }
 
 TEST(IconFile, TheIndexIsClampedToTheImagesThereAre) {
-  const std::string file = IconFileBytes({{.width = 16, .height = 16}, {.width = 32, .height = 32},
-                                          {.width = 48, .height = 48}});
-  const struct {
-    int index, width;
-  } cases[] = {{-1, 16}, {0, 16}, {1, 32}, {2, 48}, {3, 48}, {7, 48}};
+  const std::string file =
+      IconFileBytes({{.width = 16, .height = 16}, {.width = 32, .height = 32}, {.width = 48, .height = 48}});
+  const struct { int index, width; } cases[] = {{-1, 16}, {0, 16}, {1, 32}, {2, 48}, {3, 48}, {7, 48}};
   for (const auto& c : cases) {
     IconImageData image;
     ASSERT_TRUE(Read(file, c.index, &image)) << "index " << c.index;

@@ -1,6 +1,8 @@
 // Icons made from icon files and drawn on screens in memory of each packed
 // depth: the images in the screen's format, the mask combined with what is
 // on the screen, scaling, and files that do not load.
+#include "lumgui/icon.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include <utility>
 
 #include "lumgui.h"
-#include "lumgui/icon.h"
 #include "support/dc_screen.h"
 #include "support/icon_file_bytes.h"
 #include "support/temp_files.h"
@@ -119,7 +120,8 @@ TEST_P(IconOnScreen, ASetMaskOverZeroColoursLeavesTheScreen) {
   DrawIcon(0, 5, 5, 0, 0, icon.get());
   DrawIcon(0, 30, 10, 48, 32, icon.get());
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(screen.Pixel(x, y), Map({uint8_t(x * 2), uint8_t(y * 3), 77})) << x << "," << y;
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(screen.Pixel(x, y), Map({uint8_t(x * 2), uint8_t(y * 3), 77})) << x << "," << y;
 }
 
 // Where the mask is set and the colours are not, the colours invert the
@@ -225,7 +227,8 @@ TEST_F(IconRecord, CreateIconExTakesOnlyMultiplesOf16) {
 TEST_F(IconRecord, CreateIconExRefusesSizesItsImagesCannotHold) {
   const std::vector<uint8_t> rows(64, 0);
   for (const auto& [width, height] : {std::pair{65536, 65536}, {1 << 30, 16}})
-    EXPECT_EQ(CreateIconEx(0, width, height, rows.data(), rows.data(), 1, nullptr), nullptr) << width << " x " << height;
+    EXPECT_EQ(CreateIconEx(0, width, height, rows.data(), rows.data(), 1, nullptr), nullptr)
+        << width << " x " << height;
 }
 
 TEST_F(IconRecord, AStaleDeviceContextMakesNoIcon) {

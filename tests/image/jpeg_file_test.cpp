@@ -177,7 +177,8 @@ TEST(JpegFile, GreyOutputComesWithAGreyRamp) {
   EXPECT_EQ(type->load(&s, state, &p, nullptr, nullptr), PICERR_OK);
   type->cleanup(state);
   const int expected_grey[4] = {76, 150, 29, 128};
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(pixels[size_t(kCentres[i][1] * kSize + kCentres[i][0])], expected_grey[i], 6) << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(pixels[size_t(kCentres[i][1] * kSize + kCentres[i][0])], expected_grey[i], 6) << i;
 }
 
 // On a palette screen the pixels are indexes of the screen's colours.

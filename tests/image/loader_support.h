@@ -31,7 +31,9 @@ struct Bytes {
 };
 
 // Bytes written out as a list of numbers.
-inline std::vector<uint8_t> V(std::initializer_list<int> bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
+inline std::vector<uint8_t> V(std::initializer_list<int> bytes) {
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
 
 // A whole picture loaded from bytes through LoadMyBitmapFromMem, freed with
 // the record. The palette is its own allocation of 256 entries, so a loader

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <png.h>
 
 #include <cstdint>
@@ -75,7 +76,11 @@ TEST(PngFile, ColourTypesBecomeEightBitRgbOrRgba) {
       {"grey 4 bits", PNG_COLOR_TYPE_GRAY, 4, {0x3F}, 24, {0x33, 0x33, 0x33, 0xFF, 0xFF, 0xFF}},
       {"grey 16 bits", PNG_COLOR_TYPE_GRAY, 16, {7, 1, 200, 1}, 24, {7, 7, 7, 200, 200, 200}},
       {"grey with alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, {7, 100, 200, 255}, 32, {7, 7, 7, 100, 200, 200, 200, 255}},
-      {"grey with alpha 16 bits", PNG_COLOR_TYPE_GRAY_ALPHA, 16, {7, 1, 100, 1, 200, 1, 255, 1}, 32,
+      {"grey with alpha 16 bits",
+       PNG_COLOR_TYPE_GRAY_ALPHA,
+       16,
+       {7, 1, 100, 1, 200, 1, 255, 1},
+       32,
        {7, 7, 7, 100, 200, 200, 200, 255}},
   };
   for (const Case& c : cases) {

@@ -75,8 +75,7 @@ struct LongValueCase {
 TEST_F(ImeConfigTest, ValuesLongerThanTheirFieldsFail) {
   const std::string longest_number = std::string(49, '0') + "1";
   const LongValueCase cases[] = {
-      {"every value at its limit", std::string(IME_PATH_MAX, 'p'), longest_number, std::string(IME_NAME_MAX, 'n'),
-       ""},
+      {"every value at its limit", std::string(IME_PATH_MAX, 'p'), longest_number, std::string(IME_NAME_MAX, 'n'), ""},
       {"path too long", std::string(IME_PATH_MAX + 1, 'p'), "1", "n", "IME: Get imetab file path error!\n"},
       {"number too long", "p", "0" + longest_number, "n", "IME: Get imetab imenumber error!\n"},
       {"name too long", "p", "1", std::string(IME_NAME_MAX + 1, 'n'), "IME: Get imetab imeitem error!\n"},

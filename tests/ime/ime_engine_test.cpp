@@ -71,14 +71,24 @@ TEST_F(ImeEngineTest, HeaderFaultsAreRefused) {
       {"sixth magic letter", [](FixtureTable& t) { t.magic = "CCEGBx"; }},
       {"page size 17", [](FixtureTable& t) { t.page_size = 17; }},
       {"negative entry count", [](FixtureTable& t) { t.entry_count = -2; }},
-      {"key map value 64", [](FixtureTable& t) { t.patches.push_back({80 + 'q', 64}); }},
-      {"first-entry index falls", [](FixtureTable& t) { t.patches.push_back({272 + 2 * 20, 0}); }},
-      {"first-entry index passes the count", [](FixtureTable& t) { t.patches.push_back({272 + 2 * 63, 200}); }},
+      {"key map value 64",
+       [](FixtureTable& t) {
+         t.patches.push_back({80 + 'q', 64});
+       }},
+      {"first-entry index falls",
+       [](FixtureTable& t) {
+         t.patches.push_back({272 + 2 * 20, 0});
+       }},
+      {"first-entry index passes the count",
+       [](FixtureTable& t) {
+         t.patches.push_back({272 + 2 * 63, 200});
+       }},
       {"entries the file lacks", [](FixtureTable& t) { t.dropped_entry_bytes = 12; }},
       {"count above the file", [](FixtureTable& t) { t.entry_count = 14; }},
       // A count whose entries would not fit in memory at all.
       {"count of 2^31 - 1", [](FixtureTable& t) { t.entry_count = 0x7FFFFFFF; }},
-      {"phrases without files", [](FixtureTable& t) {
+      {"phrases without files",
+       [](FixtureTable& t) {
          t.phrases = {"ab"};
          t.phrase_files = false;
        }},
@@ -171,16 +181,15 @@ TEST_F(ImeEngineTest, TwelveMatchesPageAtTen) {
 
 TEST_F(ImeEngineTest, PrefixesNarrowAndNonMatchesLeaveTheOutputAlone) {
   FixtureTable t;
-  t.entries = {{"a", row_b0(0)}, {"ab", row_b0(1)}, {"abc", row_b0(2)}, {"abd", row_b0(3)}, {"b", row_b0(4)},
-               {"abcdefghijkl", row_b0(5)}, {"zz", row_b0(6)}};
+  t.entries = {{"a", row_b0(0)}, {"ab", row_b0(1)},           {"abc", row_b0(2)}, {"abd", row_b0(3)},
+               {"b", row_b0(4)}, {"abcdefghijkl", row_b0(5)}, {"zz", row_b0(6)}};
   ASSERT_EQ(load(t), 1);
   const struct {
     const char* keys;
     std::vector<int> expected;
   } cases[] = {
-      {"a", {0, 1, 2, 5, 3}}, {"ab", {1, 2, 5, 3}}, {"abc", {2, 5}}, {"abd", {3}},  {"b", {4}},
-      {"abcdefghij", {5}},    {"abcdefghijkz", {5}}, {"z", {6}},      {"zz", {6}}, {"abx", {}},
-      {"c", {}},              {"", {}},
+      {"a", {0, 1, 2, 5, 3}}, {"ab", {1, 2, 5, 3}}, {"abc", {2, 5}}, {"abd", {3}}, {"b", {4}}, {"abcdefghij", {5}},
+      {"abcdefghijkz", {5}},  {"z", {6}},           {"zz", {6}},     {"abx", {}},  {"c", {}},  {"", {}},
   };
   for (const auto& c : cases) {
     Listing l = list(c.keys, 0, 200);
@@ -193,8 +202,8 @@ TEST_F(ImeEngineTest, PrefixesNarrowAndNonMatchesLeaveTheOutputAlone) {
 
 TEST_F(ImeEngineTest, TheLastKeyEndsAtTheEntryCount) {
   FixtureTable t = twelve_of("ab");
-  t.patches.push_back({80 + 'q', 63});              // typing q gives key 63
-  t.entries.push_back({"\x9F", row_b0(30)});       // first key 63
+  t.patches.push_back({80 + 'q', 63});        // typing q gives key 63
+  t.entries.push_back({"\x9F", row_b0(30)});  // first key 63
   t.entries.push_back({"\x9F\x9F", row_b0(31)});
   ASSERT_EQ(load(t), 1);
   Listing l = list("q", 0);

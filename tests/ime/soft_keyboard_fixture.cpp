@@ -4,7 +4,6 @@
 #include <cstring>
 #include <thread>
 
-
 namespace imetest {
 
 namespace {
@@ -68,14 +67,14 @@ HWND SoftKeyboardTest::Field(const Rect& r, DWORD style, bool with_ipedit) {
   HWND parent = host_;
   int x = r.left, y = r.top;
   if (with_ipedit) {
-    parent = CreateWindowEx("ipedit", "", STYLE_VISIBLE, 0, 200, r.left, r.top, r.right - r.left,
-                            r.bottom - r.top, host_, 0);
+    parent = CreateWindowEx("ipedit", "", STYLE_VISIBLE, 0, 200, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                            host_, 0);
     EXPECT_NE(parent, HWND_INVALID);
     SetWindowCallbackProc(parent, LoggingProc);
     x = y = 0;
   }
-  HWND field = CreateWindowEx(kFieldClass, "", STYLE_VISIBLE | style, 0, 100, x, y, r.right - r.left,
-                              r.bottom - r.top, parent, 0);
+  HWND field = CreateWindowEx(kFieldClass, "", STYLE_VISIBLE | style, 0, 100, x, y, r.right - r.left, r.bottom - r.top,
+                              parent, 0);
   EXPECT_NE(field, HWND_INVALID);
   return field;
 }
@@ -147,7 +146,8 @@ std::string SoftKeyboardTest::TakeText(HWND window) {
   std::string text;
   for (const Delivered& d : Take(window)) {
     if (d.message != MSG_CHARACTER) continue;
-    for (int i = 0; i < 4 && ((d.wParam >> (8 * i)) & 0xFF); ++i) text.push_back(static_cast<char>(d.wParam >> (8 * i)));
+    for (int i = 0; i < 4 && ((d.wParam >> (8 * i)) & 0xFF); ++i)
+      text.push_back(static_cast<char>(d.wParam >> (8 * i)));
   }
   return text;
 }
@@ -189,7 +189,8 @@ Point LetterKey(char c) {
   static const char* rows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
   static const int x0[] = {16, 16, 30, 46};
   for (int row = 0; row < 4; ++row)
-    if (const char* at = std::strchr(rows[row], c)) return Point{x0[row] + 30 * static_cast<int>(at - rows[row]), 17 + 36 * row};
+    if (const char* at = std::strchr(rows[row], c))
+      return Point{x0[row] + 30 * static_cast<int>(at - rows[row]), 17 + 36 * row};
   return Point{-1, -1};
 }
 

@@ -56,9 +56,9 @@ TEST_F(SoftKeyboardTest, PicturesComeOnlyFromTheKeyboardFolder) {
 
 TEST_F(SoftKeyboardTest, AnyMissingPictureFailsTheWindow) {
   const std::string skb = "../guiRes/tarsaRes/sysres/skb/";
-  const char* names[] = {"en_kdb_bkg.png",        "num_kdb_bkg.png",       "punct_kdb_bkg.png",
-                         "pinyin_kdb_bkg.png",    "char_key_mask.png",     "func_key_mask.png",
-                         "func_key_caps.png",     "left_arrow_enbale.png", "left_arrow_disable.png",
+  const char* names[] = {"en_kdb_bkg.png",         "num_kdb_bkg.png",        "punct_kdb_bkg.png",
+                         "pinyin_kdb_bkg.png",     "char_key_mask.png",      "func_key_mask.png",
+                         "func_key_caps.png",      "left_arrow_enbale.png",  "left_arrow_disable.png",
                          "right_arrow_enable.png", "right_arrow_disable.png"};
   for (const char* missing : names) {
     testsupport::TempDir dir;
@@ -81,9 +81,9 @@ struct SwitchCase {
   const char* name;
   bool chinese;
   DWORD target_style;
-  int start;      // keyboard asked for first (kind 7)
-  int request;    // kind 7 value, or -1 for key 154
-  int expected;   // keyboard shown afterwards
+  int start;     // keyboard asked for first (kind 7)
+  int request;   // kind 7 value, or -1 for key 154
+  int expected;  // keyboard shown afterwards
 };
 
 class SoftKeyboardSwitchTest : public SoftKeyboardTest, public ::testing::WithParamInterface<SwitchCase> {};
@@ -154,8 +154,11 @@ TEST_F(SoftKeyboardTest, LanguageSettingPicksTheKeyboard) {
     int value;
     const char* printed;
     int keyboard;
-  } cases[] = {{2, "", KEYBOARD_PINYIN}, {0, "error \n", KEYBOARD_PINYIN}, {3, "not implemented\n", KEYBOARD_PINYIN},
-               {7, "", KEYBOARD_PINYIN}, {1, "", KEYBOARD_EN}};
+  } cases[] = {{2, "", KEYBOARD_PINYIN},
+               {0, "error \n", KEYBOARD_PINYIN},
+               {3, "not implemented\n", KEYBOARD_PINYIN},
+               {7, "", KEYBOARD_PINYIN},
+               {1, "", KEYBOARD_EN}};
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
     Set(IME_SET_LANGUAGE, c.value);
@@ -193,8 +196,8 @@ TEST_F(SoftKeyboardTest, PunctuationStringKeysAndNumberKeys) {
   HWND field = Field(kFieldRect);
   Open(field, KEYBOARD_PUNCT);
   Take(field);
-  Click(Point{136, 125});  // "..."
-  Click(Point{166, 125});  // "www."
+  Click(Point{136, 125});           // "..."
+  Click(Point{166, 125});           // "www."
   Click(Point{256, 125 - 36 * 3});  // "!"
   EXPECT_EQ(WaitText(field, 8), "...www.!");
   Set(IME_SET_KEYBOARD, KEYBOARD_NUM);
@@ -435,8 +438,7 @@ TEST_F(SoftKeyboardTest, CursorKeysEnterTheCandidateLine) {
 TEST_F(SoftKeyboardTest, ALastPageShorterThanTheLineIsOffered) {
   testsupport::TempDir dir;
   FixtureTable twelve;
-  for (int i = 0; i < 12; ++i)
-    twelve.entries.push_back({"ab", static_cast<uint16_t>(0xB0 | (0xA1 + i) << 8)});
+  for (int i = 0; i < 12; ++i) twelve.entries.push_back({"ab", static_cast<uint16_t>(0xB0 | (0xA1 + i) << 8)});
   WriteFixtureTable(dir, "twelve", twelve);
   StartKeyboardWithTable(dir.path() + "/", "twelve");
   HWND field = Field(kFieldRect);
@@ -512,12 +514,18 @@ TEST_F(ImeDeliveryTest, Utf8SequencesAreTakenWholeOrNotAtAll) {
   } cases[] = {
       {"ascii", "a", {character('a')}},
       {"lone continuation", "\x80", {}},
-      {"continuation then ascii", "\xBF" "b", {character('b')}},
+      {"continuation then ascii",
+       "\xBF"
+       "b",
+       {character('b')}},
       {"two bytes", "\xC3\xA9", {character(0xA9C3)}},
       {"four bytes", "\xF0\x9F\x98\x80", {character(0x80989FF0)}},
       {"five bytes", "\xF8\x81\x82\x83\x84", {character(0x838281F8, 0x84)}},
       {"six bytes", "\xFC\x81\x82\x83\x84\x85", {character(0x838281FC, 0x8584)}},
-      {"0xFE", "\xFE" "c", {character('c')}},
+      {"0xFE",
+       "\xFE"
+       "c",
+       {character('c')}},
       {"cut three-byte sequence", std::string("a\xE4\xBD"), {character('a')}},
       {"cut six-byte sequence", std::string("\xFC\x81"), {}},
   };

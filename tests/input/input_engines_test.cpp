@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "window/control_classes.h"
 #include "support/gui_session.h"
 #include "support/input_rig.h"
 #include "support/temp_files.h"
 #include "support/test_app.h"
+#include "window/control_classes.h"
 #include "window/input_engine.h"
 #include "window/system_threads.h"
 

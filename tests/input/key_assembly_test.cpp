@@ -54,7 +54,7 @@ TEST_F(KeyAssembly, HeldModifiersShowInTheStatusWord) {
   const struct {
     int code;
     DWORD bit;
-  } modifiers[] = {{29, KS_LEFT_CTRL}, {97, KS_RIGHT_CTRL}, {56, KS_LEFT_ALT},
+  } modifiers[] = {{29, KS_LEFT_CTRL},  {97, KS_RIGHT_CTRL}, {56, KS_LEFT_ALT},
                    {100, KS_RIGHT_ALT}, {42, KS_LEFT_SHIFT}, {54, KS_RIGHT_SHIFT}};
   for (const auto& m : modifiers) {
     Key(m.code, true);
@@ -62,13 +62,14 @@ TEST_F(KeyAssembly, HeldModifiersShowInTheStatusWord) {
     Key(m.code, false);
     Tap(kKeyA);
     const Messages expected = {Pressed(m.code, m.bit), Pressed(kKeyA, m.bit), Released(kKeyA, m.bit),
-                               Released(m.code), Pressed(kKeyA), Released(kKeyA)};
+                               Released(m.code),       Pressed(kKeyA),        Released(kKeyA)};
     EXPECT_EQ(rig.take_all(), expected) << "key " << m.code;
   }
   Key(42, true);
   rig.host().inject_pointer(50, 60);
   Key(54, true);
-  const Messages expected = {Pressed(42, KS_LEFT_SHIFT), {MSG_POINTER_MOVED, KS_LEFT_SHIFT, At(50, 60)},
+  const Messages expected = {Pressed(42, KS_LEFT_SHIFT),
+                             {MSG_POINTER_MOVED, KS_LEFT_SHIFT, At(50, 60)},
                              Pressed(54, KS_LEFT_SHIFT | KS_RIGHT_SHIFT)};
   EXPECT_EQ(rig.take_all(), expected);
   EXPECT_EQ(GetShiftKeyStatus(), DWORD(KS_LEFT_SHIFT | KS_RIGHT_SHIFT));

@@ -53,19 +53,31 @@ TEST(ClickAssembly, PressesBecomeDoubleClicksByTimeAndPlace) {
     std::vector<Press> presses;
     std::vector<int> expected;
   } cases[] = {
-      {"left 250 ms apart, a third 100 ms later", host::kButtonLeft, {{1000}, {1025}, {1035}},
+      {"left 250 ms apart, a third 100 ms later",
+       host::kButtonLeft,
+       {{1000}, {1025}, {1035}},
        {kLeftDown, kLeftUp, kLeftDouble, kLeftUp, kLeftDown, kLeftUp}},
-      {"left with a 3-pixel move between", host::kButtonLeft, {{1000}, {1025, 3}},
+      {"left with a 3-pixel move between",
+       host::kButtonLeft,
+       {{1000}, {1025, 3}},
        {kLeftDown, kLeftUp, kLeftDown, kLeftUp}},
-      {"left with a 2-pixel move between", host::kButtonLeft, {{1000}, {1025, 2}},
+      {"left with a 2-pixel move between",
+       host::kButtonLeft,
+       {{1000}, {1025, 2}},
        {kLeftDown, kLeftUp, kLeftDouble, kLeftUp}},
-      {"left 400 ms apart: the late press starts a new double click", host::kButtonLeft, {{1000}, {1040}, {1050}},
+      {"left 400 ms apart: the late press starts a new double click",
+       host::kButtonLeft,
+       {{1000}, {1040}, {1050}},
        {kLeftDown, kLeftUp, kLeftDown, kLeftUp, kLeftDouble, kLeftUp}},
       {"right 250 ms apart", host::kButtonRight, {{1000}, {1025}}, {kRightDown, kRightUp, kRightDouble, kRightUp}},
-      {"right with any move between", host::kButtonRight, {{1000}, {1025, 1}},
+      {"right with any move between",
+       host::kButtonRight,
+       {{1000}, {1025, 1}},
        {kRightDown, kRightUp, kRightDown, kRightUp}},
-      {"right 400 ms apart, a third 100 ms later: the late press ends the double click", host::kButtonRight,
-       {{1000}, {1040}, {1050}}, {kRightDown, kRightUp, kRightDown, kRightUp, kRightDown, kRightUp}},
+      {"right 400 ms apart, a third 100 ms later: the late press ends the double click",
+       host::kButtonRight,
+       {{1000}, {1040}, {1050}},
+       {kRightDown, kRightUp, kRightDown, kRightUp, kRightDown, kRightUp}},
   };
   for (const auto& c : cases) {
     InputRig rig;
@@ -80,7 +92,7 @@ TEST(ClickAssembly, TheConfiguredDoubleClickTimeCountsOnlyFromOneTo999Millisecon
     DWORD gap;                 // ticks between the presses
     bool double_click;
   } cases[] = {
-      {"300", 30, true},  {"300", 31, false}, {"100", 10, true},  {"100", 11, false}, {"999", 99, true},
+      {"300", 30, true},  {"300", 31, false},  {"100", 10, true}, {"100", 11, false}, {"999", 99, true},
       {"1000", 30, true}, {"1000", 50, false}, {"0", 30, true},   {"-5", 31, false},  {"", 30, true},
   };
   for (const auto& c : cases) {
@@ -88,8 +100,8 @@ TEST(ClickAssembly, TheConfiguredDoubleClickTimeCountsOnlyFromOneTo999Millisecon
     ASSERT_TRUE(rig.started());
     const std::vector<int> seen = Click(rig, host::kButtonLeft, {{2000}, {2000 + c.gap}});
     ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[2], c.double_click ? kLeftDouble : kLeftDown) << "dblclicktime=" << c.dblclicktime << ", "
-                                                                 << c.gap * 10 << " ms";
+    EXPECT_EQ(seen[2], c.double_click ? kLeftDouble : kLeftDown)
+        << "dblclicktime=" << c.dblclicktime << ", " << c.gap * 10 << " ms";
   }
 }
 
@@ -138,14 +150,10 @@ TEST_F(PointerAssembly, WheelTurnsBecomeWheelMessagesWithTheWheelBit) {
   host().inject_button(host::kWheelToward, true);
   host().inject_pointer(-1, 150);
   const Messages expected = {
-      {MSG_POINTER_MOVED, 0, At(200, 150)},
-      {MSG_POINTER_MOVED, KS_WHEEL, At(200, 150)},
-      {MSG_WHEEL_DOWN, KS_WHEEL, At(200, 150)},
-      {MSG_WHEEL_UP, KS_WHEEL, At(200, 150)},
-      {MSG_POINTER_MOVED, 0, At(210, 150)},
-      {MSG_POINTER_MOVED, KS_WHEEL, At(210, 150)},
-      {MSG_WHEEL_DOWN, KS_WHEEL, At(210, 150)},
-      {MSG_WHEEL_DOWN, KS_WHEEL, At(210, 150)},
+      {MSG_POINTER_MOVED, 0, At(200, 150)},     {MSG_POINTER_MOVED, KS_WHEEL, At(200, 150)},
+      {MSG_WHEEL_DOWN, KS_WHEEL, At(200, 150)}, {MSG_WHEEL_UP, KS_WHEEL, At(200, 150)},
+      {MSG_POINTER_MOVED, 0, At(210, 150)},     {MSG_POINTER_MOVED, KS_WHEEL, At(210, 150)},
+      {MSG_WHEEL_DOWN, KS_WHEEL, At(210, 150)}, {MSG_WHEEL_DOWN, KS_WHEEL, At(210, 150)},
   };
   EXPECT_EQ(rig.take_all(), expected);
 }

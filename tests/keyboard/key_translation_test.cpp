@@ -42,27 +42,25 @@ TEST_P(KeyTranslationTable, GivesTheCharacterOfTheLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     DefaultLayout, KeyTranslationTable,
-    ::testing::Values(OneKey{"q", MSG_KEY_PRESSED, 16, 0, 'q'}, OneKey{"shift q", MSG_KEY_PRESSED, 16, kShift, 'Q'},
-                      OneKey{"right shift q", MSG_KEY_PRESSED, 16, KS_RIGHT_SHIFT, 'Q'},
-                      OneKey{"caps q", MSG_KEY_PRESSED, 16, kCaps, 'Q'},
-                      OneKey{"caps shift q", MSG_KEY_PRESSED, 16, kCaps | kShift, 'q'},
-                      OneKey{"caps 1 is no letter", MSG_KEY_PRESSED, 2, kCaps, '1'},
-                      OneKey{"shift 2 key", MSG_KEY_PRESSED, 2, kShift, '!'},
-                      OneKey{"enter", MSG_KEY_PRESSED, 28, 0, 13}, OneKey{"escape", MSG_KEY_PRESSED, 1, 0, 27},
-                      OneKey{"backspace", MSG_KEY_PRESSED, 14, 0, 127}, OneKey{"tab", MSG_KEY_PRESSED, 15, 0, 9},
-                      OneKey{"ctrl a", MSG_KEY_PRESSED, 30, KS_LEFT_CTRL, 1},
-                      OneKey{"ctrl c", MSG_KEY_PRESSED, 46, KS_RIGHT_CTRL, 3},
-                      OneKey{"left alt a is meta", MSG_ALT_KEY_PRESSED, 30, KS_LEFT_ALT, 'a' | 0x80},
-                      OneKey{"right alt 2 key", MSG_KEY_PRESSED, 3, KS_RIGHT_ALT, '@'},
-                      OneKey{"keypad 1 with num lock", MSG_KEY_PRESSED, 79, KS_NUM_LOCK, '1'},
-                      OneKey{"keypad plus", MSG_KEY_PRESSED, 78, 0, '+'},
-                      OneKey{"keypad 1 without num lock is End", MSG_KEY_PRESSED, 79, 0, -1},
-                      OneKey{"up arrow is a sequence", MSG_KEY_PRESSED, 103, 0, -1},
-                      OneKey{"shift alone", MSG_KEY_PRESSED, 42, 0, -1},
-                      OneKey{"release gives nothing", MSG_KEY_RELEASED, 16, 0, -1},
-                      OneKey{"code 128 is past the maps", MSG_KEY_PRESSED, 128, 0, -1},
-                      OneKey{"code 200", MSG_KEY_PRESSED, 200, 0, -1},
-                      OneKey{"not a key message", MSG_CHARACTER, 16, 0, -1}));
+    ::testing::Values(
+        OneKey{"q", MSG_KEY_PRESSED, 16, 0, 'q'}, OneKey{"shift q", MSG_KEY_PRESSED, 16, kShift, 'Q'},
+        OneKey{"right shift q", MSG_KEY_PRESSED, 16, KS_RIGHT_SHIFT, 'Q'},
+        OneKey{"caps q", MSG_KEY_PRESSED, 16, kCaps, 'Q'},
+        OneKey{"caps shift q", MSG_KEY_PRESSED, 16, kCaps | kShift, 'q'},
+        OneKey{"caps 1 is no letter", MSG_KEY_PRESSED, 2, kCaps, '1'},
+        OneKey{"shift 2 key", MSG_KEY_PRESSED, 2, kShift, '!'}, OneKey{"enter", MSG_KEY_PRESSED, 28, 0, 13},
+        OneKey{"escape", MSG_KEY_PRESSED, 1, 0, 27}, OneKey{"backspace", MSG_KEY_PRESSED, 14, 0, 127},
+        OneKey{"tab", MSG_KEY_PRESSED, 15, 0, 9}, OneKey{"ctrl a", MSG_KEY_PRESSED, 30, KS_LEFT_CTRL, 1},
+        OneKey{"ctrl c", MSG_KEY_PRESSED, 46, KS_RIGHT_CTRL, 3},
+        OneKey{"left alt a is meta", MSG_ALT_KEY_PRESSED, 30, KS_LEFT_ALT, 'a' | 0x80},
+        OneKey{"right alt 2 key", MSG_KEY_PRESSED, 3, KS_RIGHT_ALT, '@'},
+        OneKey{"keypad 1 with num lock", MSG_KEY_PRESSED, 79, KS_NUM_LOCK, '1'},
+        OneKey{"keypad plus", MSG_KEY_PRESSED, 78, 0, '+'},
+        OneKey{"keypad 1 without num lock is End", MSG_KEY_PRESSED, 79, 0, -1},
+        OneKey{"up arrow is a sequence", MSG_KEY_PRESSED, 103, 0, -1},
+        OneKey{"shift alone", MSG_KEY_PRESSED, 42, 0, -1}, OneKey{"release gives nothing", MSG_KEY_RELEASED, 16, 0, -1},
+        OneKey{"code 128 is past the maps", MSG_KEY_PRESSED, 128, 0, -1},
+        OneKey{"code 200", MSG_KEY_PRESSED, 200, 0, -1}, OneKey{"not a key message", MSG_CHARACTER, 16, 0, -1}));
 
 TEST(KeyboardLayoutTest, OnlyTheDefaultLayoutIsKnownAndAnUnknownNameKeepsIt) {
   ASSERT_EQ(SetKeyboardLayout("default"), 1);
@@ -102,7 +100,8 @@ class TranslateMessageTest : public GuiSessionTest {
   }
   static std::vector<std::pair<int, WPARAM>> bytes(const std::string& s) {
     std::vector<std::pair<int, WPARAM>> out;
-    for (size_t i = 0; i < s.size(); ++i) out.emplace_back(MSG_CHARACTER_BYTE, i << 8 | static_cast<unsigned char>(s[i]));
+    for (size_t i = 0; i < s.size(); ++i)
+      out.emplace_back(MSG_CHARACTER_BYTE, i << 8 | static_cast<unsigned char>(s[i]));
     return out;
   }
   HWND window_ = 0;

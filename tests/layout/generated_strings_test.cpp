@@ -149,9 +149,9 @@ TEST_F(GeneratedStringsTest, EveryFileReplacesTheCaptionsInLayoutOrder) {
       std::span<ControlLayout> records = store_->page_controls(static_cast<int>(page));
       std::vector<ControlLayout> scratch(records.begin(), records.end());
       for (ControlLayout& record : scratch) record.caption = nullptr;
-      EXPECT_EQ(LoadControlLayouts(store_->LayoutWindowNames[page].c_str(), static_cast<int>(scratch.size()),
-                                   scratch.data()),
-                0)
+      EXPECT_EQ(
+          LoadControlLayouts(store_->LayoutWindowNames[page].c_str(), static_cast<int>(scratch.size()), scratch.data()),
+          0)
           << "a line for every control of " << store_->LayoutWindowNames[page];
       for (ControlLayout& record : scratch) std::free(record.caption);
     }

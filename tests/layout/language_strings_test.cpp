@@ -125,8 +125,8 @@ TEST_F(LanguageTest, LanguageNamesComeFromTheLayoutAndTheFirstLines) {
   const struct {
     int index;
     const char* name;
-  } cases[] = {{0, "English"}, {1, "Zhongwen"}, {2, "Russkij"}, {3, "Default String"}, {17, "Nihongo"},
-               {29, "Default String"}};
+  } cases[] = {{0, "English"},        {1, "Zhongwen"}, {2, "Russkij"},
+               {3, "Default String"}, {17, "Nihongo"}, {29, "Default String"}};
   for (const auto& c : cases) {
     ASSERT_NE(LanguageNames[c.index], nullptr) << "index " << c.index;
     EXPECT_STREQ(LanguageNames[c.index], c.name) << "index " << c.index;

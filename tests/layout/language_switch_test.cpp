@@ -31,8 +31,11 @@ TEST_F(LanguageSwitchTest, OnlyTheLanguageSettingHasAnEffect) {
   const struct {
     const char* section;
     const char* key;
-  } cases[] = {{"menuinfo", "language_num"}, {"system", "language"}, {"menuinfo", "languages"},
-               {nullptr, "language"},        {"menuinfo", nullptr}};
+  } cases[] = {{"menuinfo", "language_num"},
+               {"system", "language"},
+               {"menuinfo", "languages"},
+               {nullptr, "language"},
+               {"menuinfo", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.section ? c.section : "null") << "/" << (c.key ? c.key : "null"));
     EXPECT_EQ(SetValueToSysEtc(c.section, c.key, "20"), 0);
@@ -121,8 +124,8 @@ TEST_F(LanguageSwitchTest, ACaptionlessControlHasNoCaptionAgainAfterASwitchBack)
 // drawn with fonts that may be gone; the captions are those of before.
 TEST_F(LanguageSwitchTest, AFailedStepEndsTheSwitch) {
   LayoutText without_chinese = three_pages();
-  without_chinese.pages[2].second = "controlnumber=1\ncaption_lang0=Setup\n" +
-                                    control("title", "static", "Title", 5, 5, 5, 5) + "bmpnumber=0\n";
+  without_chinese.pages[2].second =
+      "controlnumber=1\ncaption_lang0=Setup\n" + control("title", "static", "Title", 5, 5, 5, 5) + "bmpnumber=0\n";
   const struct {
     const char* name;
     bool fonts_fail;

@@ -25,7 +25,7 @@ std::string reader_name(Reader reader);
 // [global_defines], then the pages.
 struct LayoutText {
   std::map<std::string, std::string> menuinfo = {
-      {"language_num", "2"}, {"win_width", "1024"},  {"win_height", "768"},
+      {"language_num", "2"},       {"win_width", "1024"}, {"win_height", "768"},
       {"win_bkcolor", "0x563412"}, {"manufactor", "7"},
   };
   bool count_pages = true;  // win_number is the page count unless menuinfo gives it

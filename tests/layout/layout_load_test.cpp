@@ -63,8 +63,8 @@ TEST_F(LayoutTest, TheDeviceLanguageChoosesTheCaptions) {
     const char* caption;
     int reload_pending;
   } cases[] = {
-      {1, 1, "OK", 0}, {0, 1, "OK", 0}, {-4, 1, "OK", 0}, {2, 2, "OKZh", 0}, {20, 1, "OK", 1}, {31, 1, "OK", 1},
-      {999, 999, "OK", 0},  // an unknown code has the English index
+      {1, 1, "OK", 0},  {0, 1, "OK", 0},  {-4, 1, "OK", 0},    {2, 2, "OKZh", 0},
+      {20, 1, "OK", 1}, {31, 1, "OK", 1}, {999, 999, "OK", 0},  // an unknown code has the English index
   };
   for (const auto& c : cases) {
     test_app::device_info().language = c.code;
@@ -89,9 +89,7 @@ TEST_F(LayoutTest, TwoHundredFiftySixPagesLoadAndOneMoreFails) {
 // A load that fails leaves nothing: no records, no pictures.
 TEST_F(LayoutTest, EachFailureLeavesNothingLoaded) {
   const std::string picture = picture_file("logo.png", 5);
-  auto with_page = [](const std::string& lines) {
-    return [lines](LayoutText& l) { l.page("third", lines); };
-  };
+  auto with_page = [](const std::string& lines) { return [lines](LayoutText& l) { l.page("third", lines); }; };
   const struct {
     const char* what;
     std::function<void(LayoutText&)> change;
@@ -108,21 +106,20 @@ TEST_F(LayoutTest, EachFailureLeavesNothingLoaded) {
       {"menu area taller than the screen", [](LayoutText& l) { l.menuinfo["win_height"] = "769"; }, true, true},
       {"win_bkcolor above 0xFFFFFF", [](LayoutText& l) { l.menuinfo["win_bkcolor"] = "0x1000000"; }, true, true},
       {"win_bkcolor negative", [](LayoutText& l) { l.menuinfo["win_bkcolor"] = "-1"; }, true, true},
-      {"a page without its window caption",
-       with_page("controlnumber=0\ncaption_lang1=OnlyChinese\n"), true, true},
-      {"more than 65536 controls in all",
-       with_page("controlnumber=65536\ncaption_lang0=W\ncaption_lang1=W\n"), true, true},
+      {"a page without its window caption", with_page("controlnumber=0\ncaption_lang1=OnlyChinese\n"), true, true},
+      {"more than 65536 controls in all", with_page("controlnumber=65536\ncaption_lang0=W\ncaption_lang1=W\n"), true,
+       true},
       {"a negative control count", with_page("controlnumber=-1\ncaption_lang0=W\ncaption_lang1=W\n"), true, true},
       {"more than 1024 pictures in all",
-       with_page("controlnumber=0\ncaption_lang0=W\ncaption_lang1=W\nbmpnumber=1025\nlogo=" + picture + "\n"),
-       true, true},
-      {"a negative picture count",
-       with_page("controlnumber=0\ncaption_lang0=W\ncaption_lang1=W\nbmpnumber=-2\n"), true, true},
+       with_page("controlnumber=0\ncaption_lang0=W\ncaption_lang1=W\nbmpnumber=1025\nlogo=" + picture + "\n"), true,
+       true},
+      {"a negative picture count", with_page("controlnumber=0\ncaption_lang0=W\ncaption_lang1=W\nbmpnumber=-2\n"), true,
+       true},
       {"language_num missing", [](LayoutText& l) { l.menuinfo.erase("language_num"); }, true, true},
       {"language_num 0", [](LayoutText& l) { l.menuinfo["language_num"] = "0"; }, true, true},
       {"entries cut short by the next section",
-       [](LayoutText& l) { l.pages[0].second = page_lines(3, control("only", "button", "O", 1, 2, 3, 4)); },
-       false, true},
+       [](LayoutText& l) { l.pages[0].second = page_lines(3, control("only", "button", "O", 1, 2, 3, 4)); }, false,
+       true},
       {"entries cut short by the end of the file",
        with_page("controlnumber=2\ncaption_lang0=W\ncaption_lang1=W\n" + control("only", "button", "O", 1, 2, 3, 4)),
        false, true},

@@ -16,8 +16,8 @@ class LayoutLookupTest : public LayoutTest {
     LayoutTest::SetUp();
     logo_ = picture_file("logo.png", 9);
     arrow_ = picture_file("arrow.png", 4);
-    layout_.extra_sections = "[popupmenu]\npopup_arrow=" + arrow_ + "\n\n[startmenu]\nbmpnumber=1\nstart_logo=" +
-                             logo_ + "\n";
+    layout_.extra_sections =
+        "[popupmenu]\npopup_arrow=" + arrow_ + "\n\n[startmenu]\nbmpnumber=1\nstart_logo=" + logo_ + "\n";
     layout_.page("mainmenu", page_lines(3,
                                         control("btn_ok", "button", "OK", 10, 20, 80, 26) +
                                             control("Btn_OK", "button", "Second", 1, 1, 1, 1) +
@@ -61,12 +61,12 @@ TEST_F(LayoutLookupTest, AnUnknownKeyAnswersZeroWithTheFirstRecord) {
   const struct {
     const char* page;
     const char* control;
-  } cases[] = {{"empty", "btn_ok"}, {"empty", ""}, {"setup", "btn_ok"}, {"nopage", "btn_ok"}, {nullptr, "btn_ok"},
-               {"mainmenu", nullptr}, {"mainmenu", "btn_ok "}};
+  } cases[] = {{"empty", "btn_ok"}, {"empty", ""},         {"setup", "btn_ok"},    {"nopage", "btn_ok"},
+               {nullptr, "btn_ok"}, {"mainmenu", nullptr}, {"mainmenu", "btn_ok "}};
   for (const auto& c : cases) {
     record = nullptr;
-    EXPECT_EQ(GetControlLayout(c.page, c.control, &record), 0) << (c.page ? c.page : "null") << "/"
-                                                               << (c.control ? c.control : "null");
+    EXPECT_EQ(GetControlLayout(c.page, c.control, &record), 0)
+        << (c.page ? c.page : "null") << "/" << (c.control ? c.control : "null");
     EXPECT_EQ(record, first);
   }
   EXPECT_EQ(GetControlLayout("nopage", "btn_ok", nullptr), 0);
@@ -147,10 +147,9 @@ TEST_F(LayoutLookupTest, APageOfTheAuxiliaryFileTakesItsRectanglesFromThere) {
   set_outputs(2);
   const std::string aux_path = dir_.file("720x576.cfg");
   testsupport::write_file(aux_path, "[menuinfo]\nlanguage_num=2\n\n[mainmenu]\n" +
-                                        page_lines(3,
-                                                   control("btn_ok", "button", "OK", 5, 6, 40, 20) +
-                                                       control("Btn_OK", "button", "Second", 1, 1, 1, 1) +
-                                                       control("tipinfo", "static", "Tip", 0, 500, 720, 76)));
+                                        page_lines(3, control("btn_ok", "button", "OK", 5, 6, 40, 20) +
+                                                          control("Btn_OK", "button", "Second", 1, 1, 1, 1) +
+                                                          control("tipinfo", "static", "Tip", 0, 500, 720, 76)));
   std::snprintf(AUXSETCFILEPATH, sizeof AUXSETCFILEPATH, "%s", aux_path.c_str());
   const int loaded = load(layout_);
   AUXSETCFILEPATH[0] = '\0';

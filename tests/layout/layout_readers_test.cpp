@@ -46,9 +46,8 @@ TEST_P(ControlEntryTest, AHintEntryEndsWithItsCaptions) {
 }
 
 TEST_P(ControlEntryTest, CaptionLinesAfterTheKeptOneAreNotExamined) {
-  ASSERT_EQ(load_entries(2,
-                         "ok=button\nok_cap0=OK\nok_cpa1=misspelt\nok_x=5\nok_y=6\nok_w=7\nok_h=8\n" +
-                             control("cancel", "button", "Cancel", 1, 1, 1, 1)),
+  ASSERT_EQ(load_entries(2, "ok=button\nok_cap0=OK\nok_cpa1=misspelt\nok_x=5\nok_y=6\nok_w=7\nok_h=8\n" +
+                                control("cancel", "button", "Cancel", 1, 1, 1, 1)),
             1);
   ControlLayout* ok = find("ok");
   ASSERT_NE(ok, nullptr);
@@ -106,8 +105,8 @@ class SectionNamesTest : public LayoutTest {
   void SetUp() override {
     LayoutTest::SetUp();
     path_ = dir_.file("names.cfg");
-    testsupport::write_file(path_, "[system]\nk=v\n[global_defines]\n; pages\n[first]\nk=v\n[ second ]\n[" +
-                                       std::string(300, 'n') + "]\n");
+    testsupport::write_file(
+        path_, "[system]\nk=v\n[global_defines]\n; pages\n[first]\nk=v\n[ second ]\n[" + std::string(300, 'n') + "]\n");
     std::snprintf(ETCFILEPATH, sizeof ETCFILEPATH, "%s", path_.c_str());
     for (char*& name : names_) name = nullptr;
   }
@@ -214,8 +213,8 @@ TEST(LanguageCodesTest, IndexesAndCodesMapBothWays) {
     EXPECT_EQ(LangCodeToIndex(LangIndexToCode(index)), index) << "index " << index;
   const struct {
     int code, index;
-  } cases[] = {{1, 0}, {2, 1}, {20, 2}, {59, 9}, {50, 15}, {4, 17}, {5, 22}, {3, 23}, {8, 26}, {31, 30},
-               {56, 0}, {0, 0}, {-1, 0}, {99, 0}};
+  } cases[] = {{1, 0},  {2, 1},  {20, 2},  {59, 9}, {50, 15}, {4, 17}, {5, 22},
+               {3, 23}, {8, 26}, {31, 30}, {56, 0}, {0, 0},   {-1, 0}, {99, 0}};
   for (const auto& c : cases) EXPECT_EQ(LangCodeToIndex(c.code), c.index) << "code " << c.code;
   EXPECT_EQ(LangIndexToCode(31), 1);
   EXPECT_EQ(LangIndexToCode(-1), 1);

@@ -111,8 +111,8 @@ TEST_F(CombineTest, BothFormsLookAsTheReferenceShows) {
   SendMessage(list, MSG_COMBINE_ADD_STRING, 1, reinterpret_cast<LPARAM>("Main"));
   SendMessage(list, MSG_COMBINE_SET_CUR, 0, 0);
   Repaint();
-  EXPECT_TRUE(testsupport::matches_reference_picture(
-      "combine_forms", Capture(Rect{kHostX + 0, kHostY + 0, kHostX + 400, kHostY + 80})));
+  EXPECT_TRUE(testsupport::matches_reference_picture("combine_forms",
+                                                     Capture(Rect{kHostX + 0, kHostY + 0, kHostX + 400, kHostY + 80})));
 }
 
 }  // namespace

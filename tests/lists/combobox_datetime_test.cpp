@@ -87,8 +87,8 @@ TEST_F(DateTimeComboTest, AnUnreadableDateFallsBackToTheSavedOne) {
   Key(cb, KEY_CODE_ENTER);
   EXPECT_EQ(Shown(cb), "31-01-2024") << "31 February cannot be read";
   EXPECT_EQ(SendMessage(cb, MSG_QUERY_KEY_HANDLING, 0, 0), kComboIdle);
-  EXPECT_EQ(Notices(cb), (std::vector<int>{NOTIFY_CB_SEL_CHANGED, NOTIFY_CB_SELECT_OK, NOTIFY_CB_CLOSED,
-                                           NOTIFY_CB_FOCUS_IN}))
+  EXPECT_EQ(Notices(cb),
+            (std::vector<int>{NOTIFY_CB_SEL_CHANGED, NOTIFY_CB_SELECT_OK, NOTIFY_CB_CLOSED, NOTIFY_CB_FOCUS_IN}))
       << "the edit, and with it the box, takes the focus";
   Show(cb, "99-99-9999");
   EXPECT_EQ(SendMessage(cb, MSG_CB_DATE_GET_YEAR, 0, 0), 2024);

@@ -2,9 +2,9 @@
 // edit, deleting, the drop-down's size and place, the wheel; the spin kind's
 // range and steps. Typing into the edit waits for the real edit class.
 #include "controls/combobox_data.h"
-#include "window/frame_geometry.h"
 #include "lists/lists_fixture.h"
 #include "support/screen_area.h"
+#include "window/frame_geometry.h"
 
 namespace liststest {
 namespace {
@@ -370,9 +370,9 @@ TEST_F(SpinComboTest, AFormatMustReadAndWriteExactlyOneInteger) {
     LRESULT result;
     const char* shown;  // of 7 afterwards
   } cases[] = {
-      {"%02d", 0, "07"},   {"Ch %i", 0, "Ch 7"}, {"%d%%", 0, "7%"},  {"%s", -3, "7"},  {"%d %d", -3, "7"},
-      {"%ld", -3, "7"},    {"%n%d", -3, "7"},    {"%*d", -3, "7"},   {"%-3d", -3, "7"}, {"%.2d", -3, "7"},
-      {"value", -3, "7"},  {"%", -3, "7"},       {"%d%", -3, "7"},
+      {"%02d", 0, "07"},  {"Ch %i", 0, "Ch 7"}, {"%d%%", 0, "7%"}, {"%s", -3, "7"},   {"%d %d", -3, "7"},
+      {"%ld", -3, "7"},   {"%n%d", -3, "7"},    {"%*d", -3, "7"},  {"%-3d", -3, "7"}, {"%.2d", -3, "7"},
+      {"value", -3, "7"}, {"%", -3, "7"},       {"%d%", -3, "7"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(SendMessage(cb, MSG_CB_SPIN_SET_FORMAT, 0, reinterpret_cast<LPARAM>("%d")), 0);

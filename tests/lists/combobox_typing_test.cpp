@@ -143,10 +143,8 @@ TEST_F(RealEditComboTest, DigitsTypedIntoASpinBoxSettleInItsRange) {
     LRESULT value;
     const char* settled;
   } cases[] = {
-      {"the largest", "256", "256", 256, "256"},
-      {"a number past the maximum stops at it", "2579", "256", 256, "256"},
-      {"Backspace", "25b0", "20", 20, "20"},
-      {"Backspace into the shown value", "b", "1", 18, "18"},
+      {"the largest", "256", "256", 256, "256"}, {"a number past the maximum stops at it", "2579", "256", 256, "256"},
+      {"Backspace", "25b0", "20", 20, "20"},     {"Backspace into the shown value", "b", "1", 18, "18"},
       {"below the minimum", "5", "5", 18, "18"},
   };
   for (const Case& c : cases) {

@@ -2,8 +2,8 @@
 // under keys and the pointer, the grid of numbered cells, its notifications
 // and what it draws.
 #include "controls/listbox_data.h"
-#include "window/frame_geometry.h"
 #include "lists/lists_fixture.h"
+#include "window/frame_geometry.h"
 
 namespace liststest {
 namespace {
@@ -106,7 +106,8 @@ TEST_F(ListboxTest, ValuesSelectEntriesAndDisabledOnesRefuse) {
 TEST_F(ListboxTest, DownOnTheLastEntryWrapsToTheFirstEnabledOneAtTheTop) {
   HWND lb = Create("listbox", LISTBOX_STYLE_NOTIFY, Rect{20, 20, 220, 100});
   SendMessage(lb, MSG_LB_ADD_STRING_DISABLED, 1, reinterpret_cast<LPARAM>("off"));
-  for (const char* t : {"b", "c", "d", "e", "f", "g", "h"}) SendMessage(lb, MSG_LB_ADD_STRING, 2, reinterpret_cast<LPARAM>(t));
+  for (const char* t : {"b", "c", "d", "e", "f", "g", "h"})
+    SendMessage(lb, MSG_LB_ADD_STRING, 2, reinterpret_cast<LPARAM>(t));
   const int rows = Record(lb).visible_rows;
   ASSERT_LT(rows, 8) << "the list must scroll";
   SendMessage(lb, MSG_LB_SET_CUR_SEL, 7, 0);
@@ -135,8 +136,8 @@ TEST_F(ListboxTest, LosingTheFocusClearsTheCheckBeforeSayingSo) {
 
 TEST_F(ListboxTest, APressSelectsAndAClickOnTheMarkTogglesIt) {
   ListBoxItemInfo infos[] = {{"first", 0, nullptr}, {"second", LBIF_CHECKED, nullptr}};
-  HWND lb = Create("listbox", LISTBOX_STYLE_NOTIFY | LISTBOX_STYLE_CHECKS | LISTBOX_STYLE_AUTO_CHECK,
-                   Rect{20, 20, 220, 220});
+  HWND lb =
+      Create("listbox", LISTBOX_STYLE_NOTIFY | LISTBOX_STYLE_CHECKS | LISTBOX_STYLE_AUTO_CHECK, Rect{20, 20, 220, 220});
   for (auto& info : infos) SendMessage(lb, MSG_LB_ADD_STRING, 1, reinterpret_cast<LPARAM>(&info));
   const int h = Record(lb).entry_height;
   ClearNotices();
@@ -169,7 +170,8 @@ TEST_F(ListboxTest, TheGridIgnoresTheSeventhColumnAndTheWheel) {
 }
 
 TEST_F(ListboxTest, AListShowsTheSelectedRowAndItsCheckMarks) {
-  ListBoxItemInfo infos[] = {{"checked", LBIF_CHECKED, nullptr}, {"clear", 0, nullptr}, {"partly", LBIF_PARTLY, nullptr}};
+  ListBoxItemInfo infos[] = {
+      {"checked", LBIF_CHECKED, nullptr}, {"clear", 0, nullptr}, {"partly", LBIF_PARTLY, nullptr}};
   HWND lb = Create("listbox", LISTBOX_STYLE_CHECKS, Rect{20, 20, 180, 120});
   for (auto& info : infos) SendMessage(lb, MSG_LB_ADD_STRING, 1, reinterpret_cast<LPARAM>(&info));
   SendMessage(lb, MSG_LB_SET_CUR_SEL, 1, 0);
@@ -191,15 +193,16 @@ TEST_F(ListboxTest, AListShowsTheSelectedRowAndItsCheckMarks) {
 TEST_F(ListboxTest, TheAllCellShowsItsCaptionAndTheCellsAfterItRenumber) {
   HWND lb = Create("listbox", LISTBOX_STYLE_GRID, Rect{10, 10, 370, 110});
   SendMessage(lb, MSG_LB_ADD_STRING_ALL, 0, reinterpret_cast<LPARAM>("All channels"));
-  for (const char* t : {"Camera 1", "Camera 2", "Camera 3"}) SendMessage(lb, MSG_LB_ADD_STRING, 1, reinterpret_cast<LPARAM>(t));
+  for (const char* t : {"Camera 1", "Camera 2", "Camera 3"})
+    SendMessage(lb, MSG_LB_ADD_STRING, 1, reinterpret_cast<LPARAM>(t));
   SendMessage(lb, MSG_LB_ADD_STRING_STATE8, 1, reinterpret_cast<LPARAM>("Camera 4"));
   SendMessage(lb, MSG_LB_ADD_STRING_DISABLED, 1, reinterpret_cast<LPARAM>("Camera 5"));
   SendMessage(lb, MSG_LB_ADD_STRING_STATE80, 1, reinterpret_cast<LPARAM>("Camera 6"));
   SendMessage(lb, MSG_LB_SET_CUR_SEL, 2, 0);
   Repaint();
   EXPECT_TRUE(Record(lb).flags & kListBoxAllDrawn);
-  EXPECT_TRUE(testsupport::matches_reference_picture("listbox_grid",
-                                                     Capture(Rect{kHostX + 10, kHostY + 10, kHostX + 370, kHostY + 110})));
+  EXPECT_TRUE(testsupport::matches_reference_picture(
+      "listbox_grid", Capture(Rect{kHostX + 10, kHostY + 10, kHostX + 370, kHostY + 110})));
 }
 
 // A list filled, emptied in part and selected while hidden shows, once
@@ -239,7 +242,9 @@ TEST_F(ListboxTest, AListFilledWhileHiddenShowsAsOneFilledInView) {
     GetScrollInfo(lb, which, &info);
     return std::vector<int>{info.min, info.max, info.page, info.position};
   };
-  auto on_screen = [](const Rect& r) { return Rect{r.left + kHostX, r.top + kHostY, r.right + kHostX, r.bottom + kHostY}; };
+  auto on_screen = [](const Rect& r) {
+    return Rect{r.left + kHostX, r.top + kHostY, r.right + kHostX, r.bottom + kHostY};
+  };
   const Rect in_view{20, 20, 200, 160}, hidden_first{220, 20, 400, 160};
   for (const Case& c : cases) {
     HWND shown = Create("listbox", STYLE_VSCROLL | STYLE_HSCROLL, in_view);
@@ -253,7 +258,8 @@ TEST_F(ListboxTest, AListFilledWhileHiddenShowsAsOneFilledInView) {
     for (int which : {SCROLLBAR_VERT, SCROLLBAR_HORZ}) {
       const char* name = which == SCROLLBAR_VERT ? ": vertical" : ": horizontal";
       EXPECT_EQ(bar(later, which), bar(shown, which)) << c.what << name;
-      EXPECT_EQ(!bar(later, which).empty(), which == SCROLLBAR_VERT ? c.vertical_bar : c.horizontal_bar) << c.what << name;
+      EXPECT_EQ(!bar(later, which).empty(), which == SCROLLBAR_VERT ? c.vertical_bar : c.horizontal_bar)
+          << c.what << name;
     }
     Rect a{}, b{};
     GetClientRect(shown, &a);

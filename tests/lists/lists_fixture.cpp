@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "controls/builtin_controls.h"
-#include "lists/keeping_edit.h"
 #include "controls/control_conventions.h"
 #include "host/offscreen.h"
+#include "lists/keeping_edit.h"
 #include "support/screen_area.h"
 #include "window/desktop_handlers.h"
 
@@ -53,8 +53,8 @@ void ListsTest::TearDown() {
   ShowCursor(1);
 }
 
-HWND ListsTest::Create(const char* class_name, DWORD style, const Rect& r, const char* caption, LPARAM id,
-                       LPARAM data, DWORD ex_style) {
+HWND ListsTest::Create(const char* class_name, DWORD style, const Rect& r, const char* caption, LPARAM id, LPARAM data,
+                       DWORD ex_style) {
   HWND control = CreateWindowEx(class_name, caption, style | STYLE_VISIBLE | STYLE_CHILD, ex_style, id, r.left, r.top,
                                 r.right - r.left, r.bottom - r.top, host_, data);
   return control;

@@ -54,8 +54,8 @@ TEST_F(MonthCalendarTest, DaysOfMonthsFollowTheLeapYearRule) {
   HWND c = MakeCalendar();
   struct Case {
     int year, month, days;
-  } cases[] = {{2024, 2, 29}, {2023, 2, 28}, {2000, 2, 29}, {2100, 2, 28}, {2024, 4, 30},
-               {2024, 12, 31}, {2024, 13, -1}, {2024, 0, -1}};
+  } cases[] = {{2024, 2, 29}, {2023, 2, 28},  {2000, 2, 29},  {2100, 2, 28},
+               {2024, 4, 30}, {2024, 12, 31}, {2024, 13, -1}, {2024, 0, -1}};
   for (const Case& k : cases)
     EXPECT_EQ(SendMessage(c, MSG_MC_GET_DAYS_IN, WPARAM(k.year), k.month), k.days) << k.year << "-" << k.month;
 }

@@ -42,8 +42,11 @@ TEST_F(SpintimeTest, AFieldWrapsAtItsEnds) {
     int message;
     WPARAM down;
     const char* text;
-  } steps[] = {{MSG_SPINTIME_LINE, 0, "00"}, {MSG_SPINTIME_LINE, 1, "23"}, {MSG_SPINTIME_PAGE, 1, "18"},
-               {MSG_SPINTIME_PAGE, 0, "23"}, {MSG_SPINTIME_PAGE, 0, "00"}};
+  } steps[] = {{MSG_SPINTIME_LINE, 0, "00"},
+               {MSG_SPINTIME_LINE, 1, "23"},
+               {MSG_SPINTIME_PAGE, 1, "18"},
+               {MSG_SPINTIME_PAGE, 0, "23"},
+               {MSG_SPINTIME_PAGE, 0, "00"}};
   for (const Step& step : steps) {
     SendMessage(s, step.message, step.down, 0);
     EXPECT_STREQ(Record(s).fields[0].value_text, step.text);

@@ -1,5 +1,7 @@
 // The dialogs over the live view: output mode, strategy, PTZ status,
 // resolution confirmation, shutdown hint and small preview.
+#include "core/live_view_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
-#include "core/live_view_dialogs.h"
 #include "core/live_view_drawing.h"
 #include "core/message_boxes.h"
 #include "core/outputs.h"
@@ -80,8 +81,8 @@ TEST_F(LiveViewDialogsTest, StrategyOpensOnTheChosenOneAndEscapeClosesOnlyInItsM
   bool fluency = false, survived_escape = false;
   const bool seen = with_modal([&] { notify(TB_ID_STRATEGY, NOTIFY_BTN_CLICKED); },
                                [&](HWND dialog) {
-                                 fluency = checked(dialog, STRATEGY_ID_FLUENCY) &&
-                                           !checked(dialog, STRATEGY_ID_REALTIME);
+                                 fluency =
+                                     checked(dialog, STRATEGY_ID_FLUENCY) && !checked(dialog, STRATEGY_ID_REALTIME);
                                  set_output_view_mode(main_output, VIEW_MODE_DIGITAL_ZOOM);
                                  SendMessage(dialog, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
                                  survived_escape = IsWindow(dialog) && output_window_slots.strategy == dialog;
@@ -267,20 +268,21 @@ TEST_F(LiveViewDialogsTest, SmallPreviewPaintsAnAlignedBoxAndLeavesNoAreaBehind)
   LiveVideoArea seen{};
   testsupport::RgbPicture box;
   Rect client_on_screen{};
-  const bool opened = with_modal([&] { open_preview_small(0, live_view()); },
-                                 [&](HWND dialog) {
-                                   InvalidateRect(dialog, nullptr, 1);
-                                   settle();
-                                   {
-                                     std::lock_guard guard(MenuAlphaLock());
-                                     seen = TheLiveVideoArea();
-                                   }
-                                   client_on_screen = Rect{0, 0, 0, 0};
-                                   ClientToScreen(dialog, &client_on_screen.left, &client_on_screen.top);
-                                   if (seen.w > 0 && seen.h > 0)
-                                     box = testsupport::screen_area(Rect{seen.x, seen.y, seen.x + seen.w, seen.y + seen.h});
-                                   SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-                                 });
+  const bool opened =
+      with_modal([&] { open_preview_small(0, live_view()); },
+                 [&](HWND dialog) {
+                   InvalidateRect(dialog, nullptr, 1);
+                   settle();
+                   {
+                     std::lock_guard guard(MenuAlphaLock());
+                     seen = TheLiveVideoArea();
+                   }
+                   client_on_screen = Rect{0, 0, 0, 0};
+                   ClientToScreen(dialog, &client_on_screen.left, &client_on_screen.top);
+                   if (seen.w > 0 && seen.h > 0)
+                     box = testsupport::screen_area(Rect{seen.x, seen.y, seen.x + seen.w, seen.y + seen.h});
+                   SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+                 });
   ASSERT_TRUE(opened);
   EXPECT_EQ(seen.x % 8, 0);
   EXPECT_EQ(seen.x, (client_on_screen.left + area->x) & ~7);

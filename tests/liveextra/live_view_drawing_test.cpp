@@ -1,4 +1,6 @@
 // Digital zoom and the smart-search area drawn on the live view.
+#include "core/live_view_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,11 +8,10 @@
 #include "core/app_messages.h"
 #include "core/device.h"
 #include "core/live_view.h"
-#include "core/live_view_drawing.h"
 #include "core/outputs.h"
 #include "core/quick_toolbar.h"
-#include "liveextra/toolbar_fixture.h"
 #include "core/smart_condition.h"
+#include "liveextra/toolbar_fixture.h"
 #include "support/screen_area.h"
 
 namespace {
@@ -111,8 +112,8 @@ TEST_F(DrawingTest, ADrawnZoomRectangleGrowsToTheMinimumWithTheScreensAspect) {
     Rect expected;
   };
   const Case cases[] = {
-      {{800, 600}, {810, 605}, {800, 600, 864, 648}},   // wider than high: 64 wide, 48 high
-      {{900, 650}, {903, 660}, {900, 650, 964, 698}},   // higher than wide: 48 high, 64 wide
+      {{800, 600}, {810, 605}, {800, 600, 864, 648}},    // wider than high: 64 wide, 48 high
+      {{900, 650}, {903, 660}, {900, 650, 964, 698}},    // higher than wide: 48 high, 64 wide
       {{1000, 700}, {990, 690}, {960, 690, 1024, 738}},  // drawn backwards, pushed back from the edge
   };
   for (const Case& c : cases) {

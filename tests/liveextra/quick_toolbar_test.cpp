@@ -1,6 +1,8 @@
 // The quick toolbar's window: its place and buttons on each output, the
 // paired buttons, the refusal of a missing right, the buttons enabled per
 // live window and its keys.
+#include "core/quick_toolbar.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "core/layout_text.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
-#include "core/quick_toolbar.h"
 #include "core/rights.h"
 #include "liveextra/toolbar_fixture.h"
 #include "support/reference_picture.h"
@@ -39,7 +40,8 @@ TEST_F(QuickToolbarTest, WindowAndButtonsFollowTheOutputAndTheSnapshotFlag) {
   const OutputWindowPair kept = output_window_slots.quick_toolbar;
   for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
     SCOPED_TRACE(testing::Message() << "main " << c.main << ", snapshot " << c.snapshot);
-    device_caps.features = c.snapshot ? (saved_caps_.features | FEATURE_SNAPSHOT) : (saved_caps_.features & ~FEATURE_SNAPSHOT);
+    device_caps.features =
+        c.snapshot ? (saved_caps_.features | FEATURE_SNAPSHOT) : (saved_caps_.features & ~FEATURE_SNAPSHOT);
     const int d = (c.main ? 0 : 3 * icon) + (c.snapshot ? 0 : icon);
     const HWND made = open_leftmenu(live_view(), c.main ? main_output : aux_output);
     ASSERT_NE(made, HWND_INVALID);
@@ -127,7 +129,8 @@ TEST_F(QuickToolbarTest, ButtonsEnabledForWindowsSixteenAndSeventeen) {
     update_quick_toolbar_buttons(toolbar());
     for (int id : {TB_ID_OPENSOUND, TB_ID_CLOSESOUND, TB_ID_IPCINFO})
       EXPECT_EQ(IsWindowEnabled(control(id)) != 0, c.ip_buttons) << "window " << c.window << " id " << std::hex << id;
-    for (int id : {TB_ID_COLORSET, TB_ID_PTZ, TB_ID_STARTREC, TB_ID_STOPREC, TB_ID_SNAPSHOT, TB_ID_ZOOM, TB_ID_STRATEGY})
+    for (int id :
+         {TB_ID_COLORSET, TB_ID_PTZ, TB_ID_STARTREC, TB_ID_STOPREC, TB_ID_SNAPSHOT, TB_ID_ZOOM, TB_ID_STRATEGY})
       EXPECT_TRUE(IsWindowEnabled(control(id))) << "window " << c.window << " id " << std::hex << id;
     EXPECT_TRUE(shown(TB_ID_STARTREC));
     EXPECT_FALSE(shown(TB_ID_STOPREC));

@@ -8,9 +8,9 @@
 #include "core/app_messages.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
+#include "core/playback_state.h"
 #include "core/quick_toolbar.h"
 #include "liveextra/toolbar_fixture.h"
-#include "core/playback_state.h"
 #include "support/screen_area.h"
 
 namespace {
@@ -32,7 +32,9 @@ class ToolbarActionsTest : public ToolbarTest {
     ClientToScreen(toolbar(), &x, &y);
     return Point{x, y};
   }
-  void send(int message, Point p, WPARAM wParam = 0) { SendMessage(toolbar(), message, wParam, MAKE_POINT_PARAM(p.x, p.y)); }
+  void send(int message, Point p, WPARAM wParam = 0) {
+    SendMessage(toolbar(), message, wParam, MAKE_POINT_PARAM(p.x, p.y));
+  }
   IpcStreamStats (*saved_source_)(int) = ipc_stream_stats;
 };
 
@@ -130,8 +132,8 @@ TEST_F(ToolbarActionsTest, AReleaseWithinThirtyTwoPixelsLeavesTheToolbar) {
     int dx, dy;
     bool moves;
   };
-  const Case cases[] = {{32, 32, false}, {-32, -32, false}, {33, 0, true}, {0, -33, true}, {20, 20, false},
-                        {40, -40, true}};
+  const Case cases[] = {{32, 32, false}, {-32, -32, false}, {33, 0, true},
+                        {0, -33, true},  {20, 20, false},   {40, -40, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "by " << c.dx << ", " << c.dy);
     show_toolbar();

@@ -1,6 +1,8 @@
 // The order editor's model: how many cells and entries the device gives,
 // which entry each cell of a page shows (never a cell that was not made,
 // never an entry past the end), and the edits of the order.
+#include "core/preview_order.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "core/device.h"
 #include "core/outputs.h"
-#include "core/preview_order.h"
 
 namespace {
 

@@ -21,15 +21,15 @@
 #include "core/preview_order.h"
 #include "core/previewset_page.h"
 #include "core/previewset_view.h"
+#include "core/result_pager.h"
 #include "host/offscreen.h"
+#include "liveview/live_view_fixture.h"
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
-#include "core/result_pager.h"
 #include "support/png_read.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
 #include "system/systemmenu.h"
-#include "liveview/live_view_fixture.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ using testsupport::screen_settled;
 // of the reference picture. The menu's rounded corner lets through the live
 // view, which the reference's fixture did not have.
 bool page_area_matches(const testsupport::RgbPicture& shot, const std::string& name) {
-  const auto reference = testsupport::read_png(testsupport::PictureFolders::from_environment().data + "/" + name + ".png");
+  const auto reference =
+      testsupport::read_png(testsupport::PictureFolders::from_environment().data + "/" + name + ".png");
   if (!reference || reference->width != shot.width || reference->height != shot.height) return false;
   for (int y = 34; y < shot.height; ++y)
     for (int x = 210; x < shot.width; ++x) {
@@ -109,19 +110,20 @@ class PreviewsetEndToEndTest : public LiveViewTest {
     const Point p = on_screen(view, Point{r.left + 100, y});
     click_at(p);
     const auto clicked = std::chrono::steady_clock::now();
-    script_->first_step("row of the channel",
-                        [=] { return std::chrono::steady_clock::now() - clicked > 150ms && GetCapture() != list; },
-                        [=, this] {
-                          int position = -1;
-                          SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
-                          if (position != channel) {
-                            double_click_row(view, channel, y + get_output_font_height(current_output) / 2);
-                            return;
-                          }
-                          std::this_thread::sleep_for(600ms);  // no double click with the finding click
-                          click_at(p);
-                          click_at(p);
-                        });
+    script_->first_step(
+        "row of the channel",
+        [=] { return std::chrono::steady_clock::now() - clicked > 150ms && GetCapture() != list; },
+        [=, this] {
+          int position = -1;
+          SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position));
+          if (position != channel) {
+            double_click_row(view, channel, y + get_output_font_height(current_output) / 2);
+            return;
+          }
+          std::this_thread::sleep_for(600ms);  // no double click with the finding click
+          click_at(p);
+          click_at(p);
+        });
   }
 
   std::unique_ptr<testsupport::StepScript> script_;
@@ -136,55 +138,61 @@ TEST_F(PreviewsetEndToEndTest, FromARightClickOnTheLiveViewToAnOrderAndBack) {
 
   script_->through_main_menu_to(MAINMENU_FIRST_ID + 6);
   next_step("system menu", held([] { return is_open(systemmenu_window) && systemmenu_page != HWND_INVALID; }),
-       [&] { click_control(GetDlgItem(systemmenu_window, SYSTEMMENU_FIRST_ITEM_ID + 4)); });
-  next_step("live-view page", [] { return systemmenu_page != HWND_INVALID && tab(0) && GetDlgItem(tab(0), PREVIEWSET_OUTPUT); },
-       [&] { move_to(blank); });
+            [&] { click_control(GetDlgItem(systemmenu_window, SYSTEMMENU_FIRST_ITEM_ID + 4)); });
+  next_step(
+      "live-view page",
+      [] { return systemmenu_page != HWND_INVALID && tab(0) && GetDlgItem(tab(0), PREVIEWSET_OUTPUT); },
+      [&] { move_to(blank); });
   auto shot = std::make_shared<testsupport::RgbPicture>();
-  next_step("base tab painted", screen_settled(shot),
-       [&, shot] {
-         base_as_painted = page_area_matches(*shot, "liveset_base_tab");
-         const HWND base = tab(0);
-         choose(base, PREVIEWSET_LAYOUT, 2);
-         choose(base, PREVIEWSET_OUTPUT, 2);
-         choose(base, PREVIEWSET_OUTPUT, 3);
-         kept = value_of(base, PREVIEWSET_LAYOUT) == 2;
-         click_control(GetDlgItem(base, PAGE_ID_APPLY));
-       });
-  next_step("apply done", [] { return !enabled(tab(0), PAGE_ID_APPLY); },
-       [&] {
-         applied = true;
-         SendDlgItemMessage(systemmenu_page, PAGE_PROPSHEET_ID, MSG_PS_SET_ACTIVE_INDEX, 1, 0);
-         move_to(beside_cells);
-       });
-  next_step("view tab painted", screen_settled(shot),
-       [&, shot] {
-         view_as_painted = page_area_matches(*shot, "liveset_view_tab");
-         Rect cell{};
-         GetWindowRect(GetDlgItem(tab(1), PREVIEWSET_ORDER_CELL + 1), &cell);
-         click_at(on_screen(tab(1), Point{cell.left + 10, cell.bottom - 10}));
-       });
-  next_step("cell 2 marked", [] { return SendDlgItemMessage(tab(1), PREVIEWSET_ORDER_CELL + 1, MSG_COMBINE_GET_MARKED, 0, 0) == 1; },
-       [&] {
-         Rect list{};
-         GetWindowRect(GetDlgItem(tab(1), PREVIEWSET_ORDER_LIST), &list);
-         double_click_row(tab(1), 4, list.top + 4);
-       });
-  next_step("placed", [] { return previewset_view_order()[1] == 4; },
-       [&] {
-         cell_text = shown(tab(1), 1);
-         emptied = shown(tab(1), 4);
-         moved_from = previewset_view_order()[4];
-         second_placed = false;
-         for (int i = 0; i < 64; ++i) second_placed = second_placed || previewset_view_order()[i] == 1;
-         click_control(GetDlgItem(tab(1), PAGE_ID_APPLY));
-       });
-  next_step("view applied", [] { return !enabled(tab(1), PAGE_ID_APPLY); },
-       [&] { click_control(GetDlgItem(tab(1), PAGE_ID_CLOSE)); });
-  next_step("back in the main menu", [] { return systemmenu_window == HWND_INVALID && is_open(mainmenu_window); },
-       [&] {
-         menu_returned = true;
-         SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
-       });
+  next_step("base tab painted", screen_settled(shot), [&, shot] {
+    base_as_painted = page_area_matches(*shot, "liveset_base_tab");
+    const HWND base = tab(0);
+    choose(base, PREVIEWSET_LAYOUT, 2);
+    choose(base, PREVIEWSET_OUTPUT, 2);
+    choose(base, PREVIEWSET_OUTPUT, 3);
+    kept = value_of(base, PREVIEWSET_LAYOUT) == 2;
+    click_control(GetDlgItem(base, PAGE_ID_APPLY));
+  });
+  next_step(
+      "apply done", [] { return !enabled(tab(0), PAGE_ID_APPLY); },
+      [&] {
+        applied = true;
+        SendDlgItemMessage(systemmenu_page, PAGE_PROPSHEET_ID, MSG_PS_SET_ACTIVE_INDEX, 1, 0);
+        move_to(beside_cells);
+      });
+  next_step("view tab painted", screen_settled(shot), [&, shot] {
+    view_as_painted = page_area_matches(*shot, "liveset_view_tab");
+    Rect cell{};
+    GetWindowRect(GetDlgItem(tab(1), PREVIEWSET_ORDER_CELL + 1), &cell);
+    click_at(on_screen(tab(1), Point{cell.left + 10, cell.bottom - 10}));
+  });
+  next_step(
+      "cell 2 marked",
+      [] { return SendDlgItemMessage(tab(1), PREVIEWSET_ORDER_CELL + 1, MSG_COMBINE_GET_MARKED, 0, 0) == 1; },
+      [&] {
+        Rect list{};
+        GetWindowRect(GetDlgItem(tab(1), PREVIEWSET_ORDER_LIST), &list);
+        double_click_row(tab(1), 4, list.top + 4);
+      });
+  next_step(
+      "placed", [] { return previewset_view_order()[1] == 4; },
+      [&] {
+        cell_text = shown(tab(1), 1);
+        emptied = shown(tab(1), 4);
+        moved_from = previewset_view_order()[4];
+        second_placed = false;
+        for (int i = 0; i < 64; ++i) second_placed = second_placed || previewset_view_order()[i] == 1;
+        click_control(GetDlgItem(tab(1), PAGE_ID_APPLY));
+      });
+  next_step(
+      "view applied", [] { return !enabled(tab(1), PAGE_ID_APPLY); },
+      [&] { click_control(GetDlgItem(tab(1), PAGE_ID_CLOSE)); });
+  next_step(
+      "back in the main menu", [] { return systemmenu_window == HWND_INVALID && is_open(mainmenu_window); },
+      [&] {
+        menu_returned = true;
+        SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+      });
 
   script_->start_from_live_view();
   EXPECT_TRUE(pump_until([&] { return script_->done() && mainmenu_window == HWND_INVALID; }));

@@ -183,10 +183,7 @@ TEST_F(PreviewsetTest, CloseEndsPageAndMenu) {
 }
 
 TEST_F(PreviewsetTest, BaseTabAsPainted) {
-  with_base_tab([&](HWND) {
-    EXPECT_TRUE(testsupport::matches_reference_picture("liveset_base_tab",
-                                                       screen()));
-  });
+  with_base_tab([&](HWND) { EXPECT_TRUE(testsupport::matches_reference_picture("liveset_base_tab", screen())); });
 }
 
 TEST(LayoutWindowCount, ModesGiveTheirWindows) {

@@ -1,6 +1,8 @@
 // The view tab of the live-view settings page: the cells and pages of each
 // split, placing channels in windows, the refusals of an order that shows a
 // channel twice, and the tab as painted.
+#include "core/previewset_view.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,11 +18,10 @@
 #include "core/outputs.h"
 #include "core/preview_order.h"
 #include "core/previewset_page.h"
-#include "core/previewset_view.h"
+#include "core/result_pager.h"
+#include "liveset/previewset_fixture.h"
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
-#include "liveset/previewset_fixture.h"
-#include "core/result_pager.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
 #include "system/systemmenu.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "core/live_view.h"
 #include "core/layout_text.h"
+#include "core/live_view.h"
 #include "core/outputs.h"
 #include "lumgui.h"
 #include "window/desktop.h"
@@ -134,9 +134,8 @@ void LiveViewTest::SetUp() {
   watch.owner = live_view_;
   PostMessage(helper, kAnswerBox, 0, 0);
   // The start-up thread writes the view mode: read through an atomic view.
-  const bool done = pump_until([] {
-    return watch.seen && std::atomic_ref<int32_t>(output_view_mode.main_copy).load() == VIEW_MODE_LIVE;
-  });
+  const bool done = pump_until(
+      [] { return watch.seen && std::atomic_ref<int32_t>(output_view_mode.main_copy).load() == VIEW_MODE_LIVE; });
   DestroyAndCleanUp(helper);
   ASSERT_TRUE(done) << "the start-up prompts did not end";
   box_texts = watch.texts;

@@ -1,12 +1,13 @@
 // Channel numbers typed on the panel and the second keypad, alone and as
 // the live view acts on them.
+#include "core/number_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/app_messages.h"
 #include "core/device.h"
-#include "core/number_keys.h"
 #include "core/outputs.h"
 #include "liveview/live_view_fixture.h"
 
@@ -82,10 +83,12 @@ class LiveViewNumberTest : public LiveViewTest {
 };
 
 TEST_F(LiveViewNumberTest, AChannelThatDoesNotExistIsSaid) {
-  with_live_box([&] {
-    key(132);
-    key(135);
-  }, DLG_ID_OK);
+  with_live_box(
+      [&] {
+        key(132);
+        key(135);
+      },
+      DLG_ID_OK);
   ASSERT_TRUE(box_seen);
   EXPECT_NE(std::find(box_texts.begin(), box_texts.end(), caption("preview", "chanhint_notexist")), box_texts.end());
   EXPECT_EQ(digit_entry().keys_typed, 0) << "the entry starts afresh";

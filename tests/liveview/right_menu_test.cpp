@@ -166,7 +166,8 @@ TEST_F(RightMenuTest, SplitLayoutsFollowTheLayoutBits) {
 
 TEST_F(RightMenuTest, TheAuxiliaryOutputsMenu) {
   device_caps.live_features |= 0x100;
-  EXPECT_EQ(ids_of(items_of(keep(build_aux_right_menu()))), (std::vector<int>{12305, 12306, 12307, 12308, 12312, 12313}));
+  EXPECT_EQ(ids_of(items_of(keep(build_aux_right_menu()))),
+            (std::vector<int>{12305, 12306, 12307, 12308, 12312, 12313}));
 }
 
 using RightMenuCommandTest = LiveViewTest;

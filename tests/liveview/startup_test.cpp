@@ -11,8 +11,8 @@
 #include "core/app_startup.h"
 #include "core/device.h"
 #include "core/formatting.h"
-#include "core/live_view_handlers.h"
 #include "core/live_view.h"
+#include "core/live_view_handlers.h"
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "liveview/live_view_fixture.h"
@@ -51,11 +51,13 @@ TEST_F(AppStartupTest, BothOutputsHoldTheAdministratorWithALocalLogin) {
     EXPECT_EQ(get_output_login_id(output), -1) << output;
   }
   EXPECT_EQ(output_session[3].login_id, -1);
-  EXPECT_STREQ(app_device_config.name, [] {
-    DeviceConfig fresh{};
-    get_device_config(&fresh);
-    return std::string(fresh.name);
-  }().c_str());
+  EXPECT_STREQ(app_device_config.name,
+               [] {
+                 DeviceConfig fresh{};
+                 get_device_config(&fresh);
+                 return std::string(fresh.name);
+               }()
+                   .c_str());
   EXPECT_EQ(std::string(app_user_table[0].name), "admin");
 }
 
@@ -133,7 +135,8 @@ TEST_F(LiveViewStartTest, WithoutASoftKeyboardPictureTheStartSaysSoAndGoesOn) {
   std::filesystem::create_directories(dir.file("guiRes/tarsaRes/sysres/skb"));
   for (const auto& entry : std::filesystem::directory_iterator(skb))
     if (entry.path().filename() != "en_kdb_bkg.png")
-      std::filesystem::copy_file(entry.path(), dir.file("guiRes/tarsaRes/sysres/skb/" + entry.path().filename().string()));
+      std::filesystem::copy_file(entry.path(),
+                                 dir.file("guiRes/tarsaRes/sysres/skb/" + entry.path().filename().string()));
   if (SoftKeyboardWindow != HWND_INVALID && SoftKeyboardWindow != 0) {
     pthread_t thread = GetMainWinThread(SoftKeyboardWindow);
     SendMessage(SoftKeyboardWindow, MSG_CLOSE_REQUEST, 0, 0);

@@ -1,9 +1,10 @@
 // The main menu over the fixture's page: where it stands, its buttons and
 // hints, the keyboard, which users its items let in, and its close.
+#include "core/mainmenu.h"
+
 #include <gtest/gtest.h>
 
 #include "core/language.h"
-#include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
@@ -59,9 +60,9 @@ TEST_F(MainMenuTest, OpensCentredWithNineItemsAndTheFirstFocused) {
 TEST_F(MainMenuTest, UpAndDownSwapTheRowsAndTheFifthStays) {
   const struct {
     LPARAM from, to;
-  } cases[] = {{kPlayback, kCamera},  {kExport, kSystem},  {kManual, kMaintenance}, {kDisk, kShutdown},
-               {kRecord, kRecord},    {kCamera, kPlayback}, {kSystem, kExport},      {kMaintenance, kManual},
-               {kShutdown, kDisk}};
+  } cases[] = {{kPlayback, kCamera}, {kExport, kSystem},      {kManual, kMaintenance},
+               {kDisk, kShutdown},   {kRecord, kRecord},      {kCamera, kPlayback},
+               {kSystem, kExport},   {kMaintenance, kManual}, {kShutdown, kDisk}};
   with_menu(open_mainmenu, [&](HWND menu) {
     for (const auto& c : cases) {
       for (int key : {KEY_CODE_UP, KEY_CODE_DOWN}) {
@@ -105,8 +106,7 @@ TEST_F(MainMenuTest, TheManualHintFollowsThePictureFeature) {
     with_menu(open_mainmenu, [&](HWND menu) {
       SetFocusChild(GetDlgItem(menu, kManual));
       pump();
-      EXPECT_EQ(hint_line_text(menu),
-                caption_of("mainmenu", pictures ? "manual_diag_hint" : "manual_diag_nopic_hint"));
+      EXPECT_EQ(hint_line_text(menu), caption_of("mainmenu", pictures ? "manual_diag_hint" : "manual_diag_nopic_hint"));
       mainmenu_command(static_cast<WPARAM>(NOTIFY_BTN_FOCUS_OUT) << 16 | kManual, main_output, menu);
       EXPECT_EQ(hint_line_text(menu), "");
       close(menu);
@@ -175,16 +175,15 @@ TEST_F(MainMenuTest, EachItemLetsInTheUsersOfItsRights) {
           }
           break;
         case Expect::kPermission:
-          EXPECT_NE(std::find(outcome.box_texts.begin(), outcome.box_texts.end(),
-                              caption_of("commons", "permission")),
+          EXPECT_NE(std::find(outcome.box_texts.begin(), outcome.box_texts.end(), caption_of("commons", "permission")),
                     outcome.box_texts.end());
           EXPECT_FALSE(outcome.hidden);
           EXPECT_EQ(PowerKeyDownFlag.load(), 0);
           break;
         case Expect::kNoChannel:
-          EXPECT_NE(std::find(outcome.box_texts.begin(), outcome.box_texts.end(),
-                              caption_of("mainmenu", "addipc_hint")),
-                    outcome.box_texts.end());
+          EXPECT_NE(
+              std::find(outcome.box_texts.begin(), outcome.box_texts.end(), caption_of("mainmenu", "addipc_hint")),
+              outcome.box_texts.end());
           EXPECT_FALSE(outcome.hidden);
           break;
       }

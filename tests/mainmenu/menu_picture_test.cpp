@@ -22,7 +22,7 @@ class MenuPictureTest : public MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     SetDesktopCalendarClock([]() -> int64_t { return 1709625600; });  // the export page's dates: 2024-03-05
-    host_->inject_pointer(0, 0);  // over no button
+    host_->inject_pointer(0, 0);                                      // over no button
     pump();
   }
   void TearDown() override {

@@ -1,13 +1,14 @@
 // The maintenance, manual and export menus: their content rectangle, the
 // page each opens first, one page at a time, the rights of their items and
 // the buttons the picture feature leaves out.
+#include "core/submenus.h"
+
 #include <gtest/gtest.h>
 
 #include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/rights.h"
-#include "core/submenus.h"
 #include "mainmenu/menu_fixture.h"
 
 namespace {
@@ -24,13 +25,17 @@ struct MenuKind {
   LPARAM exit_id;
 };
 
-const MenuKind kMaintenanceMenu{"maintenancemenu",      open_maintenancemenu,  maintenancemenu_content_rect,
-                                &maintenancemenu_window, &maintenancemenu_page, 0x5100,
+const MenuKind kMaintenanceMenu{"maintenancemenu",
+                                open_maintenancemenu,
+                                maintenancemenu_content_rect,
+                                &maintenancemenu_window,
+                                &maintenancemenu_page,
+                                0x5100,
                                 0x510F};
-const MenuKind kManualMenu{"manualmenu", open_manualmenu,   manualmenu_content_rect, &manualmenu_window,
-                           &manualmenu_page, 0x4600, 0x460F};
-const MenuKind kExportMenu{"exportmenu", open_exportmenu,   exportmenu_content_rect, &exportmenu_window,
-                           &exportmenu_page, 0x4700, 0x470F};
+const MenuKind kManualMenu{"manualmenu", open_manualmenu, manualmenu_content_rect, &manualmenu_window, &manualmenu_page,
+                           0x4600,       0x460F};
+const MenuKind kExportMenu{"exportmenu", open_exportmenu, exportmenu_content_rect, &exportmenu_window, &exportmenu_page,
+                           0x4700,       0x470F};
 
 bool enabled(HWND menu, LPARAM id) { return !(GetWindowStyle(GetDlgItem(menu, id)) & STYLE_DISABLED); }
 bool live(HWND window) { return window != HWND_INVALID && IsWindow(window); }
@@ -230,27 +235,31 @@ TEST_F(SubmenuTest, TheExportMenuTellsTheRecordSearchWhoOpenedIt) {
 
 TEST_F(SubmenuTest, EscapeLeavesOneLevelAndTheExitLeavesAll) {
   with_menu(open_mainmenu, [&](HWND main_menu) {
-    with_box([&] {
-      SendMessage(main_menu, MSG_ITEM_COMMAND, 0x4007, 0);
-      return 0;
-    }, [&](HWND) {
-      ASSERT_TRUE(first_page_open(kMaintenanceMenu));
-      EXPECT_FALSE(IsWindowVisible(main_menu));
-      press_key(KEY_CODE_ESCAPE);
-      EXPECT_TRUE(pump_until([&] { return maintenancemenu_window == HWND_INVALID; }));
-    });
+    with_box(
+        [&] {
+          SendMessage(main_menu, MSG_ITEM_COMMAND, 0x4007, 0);
+          return 0;
+        },
+        [&](HWND) {
+          ASSERT_TRUE(first_page_open(kMaintenanceMenu));
+          EXPECT_FALSE(IsWindowVisible(main_menu));
+          press_key(KEY_CODE_ESCAPE);
+          EXPECT_TRUE(pump_until([&] { return maintenancemenu_window == HWND_INVALID; }));
+        });
     EXPECT_EQ(maintenancemenu_page, HWND_INVALID);
     EXPECT_TRUE(pump_until([&] { return IsWindowVisible(main_menu) != 0; })) << "back in the main menu";
     EXPECT_EQ(mainmenu_window, main_menu);
 
-    with_box([&] {
-      SendMessage(main_menu, MSG_ITEM_COMMAND, 0x4002, 0);
-      return 0;
-    }, [&](HWND) {
-      ASSERT_TRUE(first_page_open(kManualMenu));
-      EXPECT_TRUE(click_with_pointer(GetDlgItem(manualmenu_window, kManualMenu.exit_id)));
-      EXPECT_TRUE(pump_until([&] { return manualmenu_window == HWND_INVALID; }));
-    });
+    with_box(
+        [&] {
+          SendMessage(main_menu, MSG_ITEM_COMMAND, 0x4002, 0);
+          return 0;
+        },
+        [&](HWND) {
+          ASSERT_TRUE(first_page_open(kManualMenu));
+          EXPECT_TRUE(click_with_pointer(GetDlgItem(manualmenu_window, kManualMenu.exit_id)));
+          EXPECT_TRUE(pump_until([&] { return manualmenu_window == HWND_INVALID; }));
+        });
     EXPECT_TRUE(pump_until([&] { return mainmenu_window == HWND_INVALID; })) << "the exit closed every menu";
     EXPECT_EQ(manualmenu_page, HWND_INVALID);
   });

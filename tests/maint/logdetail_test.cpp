@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/result_slots.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/scrollwnd.h"
-#include "core/result_slots.h"
 #include "system/logdetail_dialog.h"
 #include "system/logresult_dialog.h"
 

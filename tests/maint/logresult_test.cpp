@@ -7,14 +7,14 @@
 
 #include "core/device.h"
 #include "core/menu_page_slots.h"
-#include "core/rights.h"
 #include "core/outputs.h"
+#include "core/result_pager.h"
+#include "core/result_slots.h"
+#include "core/rights.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/listview.h"
 #include "playback/export_dialogs.h"
 #include "playback/play_small.h"
-#include "core/result_pager.h"
-#include "core/result_slots.h"
 #include "system/log_types.h"
 #include "system/logresult_dialog.h"
 

@@ -59,7 +59,9 @@ class LogSearchTest : public DiskPageTest {
     send_to(tab, time_id, MSG_CB_TIME_SET_FIELD, 2, m);
     send_to(tab, time_id, MSG_CB_TIME_SET_FIELD, 3, s);
   }
-  std::string search_box(HWND tab) { return box_text([&] { command(tab, LOGSEARCH_SEARCH_ID); }); }
+  std::string search_box(HWND tab) {
+    return box_text([&] { command(tab, LOGSEARCH_SEARCH_ID); });
+  }
   static std::string text(const char* key) { return caption("logsearch", key); }
 
   uint32_t saved_features_ = device_caps.features;

@@ -164,7 +164,8 @@ class MaintEndToEndTest : public MaintPageTest {
   // holds, looked at on each tick of a timer; after ten seconds runs late()
   // instead. A timer comes only when nothing else waits, so the loop still
   // serves input and paints meanwhile.
-  void when(std::function<bool()> ready, std::function<void()> step, std::function<void()> late = [] {}) {
+  void when(
+      std::function<bool()> ready, std::function<void()> step, std::function<void()> late = [] {}) {
     watches().push_back(Watch{std::move(ready), std::move(step), std::move(late), Clock::now() + 10s});
   }
 
@@ -254,9 +255,8 @@ class MaintEndToEndTest : public MaintPageTest {
     if (!open_item(menu, kUpgradeItem, UPGRADE_LOCAL_ID)) return 0;
     // The FTP tab's title, right of the local tab's in the strip.
     click_at(373, 78);
-    const bool shown = pump_until([] {
-      return SendDlgItemMessage(maintenancemenu_page, PAGE_PROPSHEET_ID, MSG_PS_GET_ACTIVE_INDEX, 0, 0) == 1;
-    });
+    const bool shown = pump_until(
+        [] { return SendDlgItemMessage(maintenancemenu_page, PAGE_PROPSHEET_ID, MSG_PS_GET_ACTIVE_INDEX, 0, 0) == 1; });
     return shown ? sheet_tab(1) : 0;
   }
   // A click on the address's first number, then the text typed on the keys;

@@ -25,8 +25,7 @@ class MaintPageTest : public DiskPageTest {
     pump();
     if (maintenancemenu_page == HWND_INVALID) return HWND_INVALID;
     const HWND sheet = GetDlgItem(maintenancemenu_page, PAGE_PROPSHEET_ID);
-    return sheet ? static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(index), 0))
-                 : HWND_INVALID;
+    return sheet ? static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(index), 0)) : HWND_INVALID;
   }
   // Runs step from the next modal loop that serves the page's thread.
   void then(std::function<void()> step) {

@@ -1,6 +1,8 @@
 // The string check tool: placeholders made visible, stepping limits, the
 // automatic check's end, screenshots kept inside the user's own folder, and
 // a reopening that never nests modal loops.
+#include "system/string_check.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +21,6 @@
 #include "lumgui/timer.h"
 #include "maint/maint_fixture.h"
 #include "support/screen_area.h"
-#include "system/string_check.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(StringCheckTest, TheThirdShotOfDisplaysetInGermanIsABmpOfTheFrame) {
   });
   const fs::path shot = folder() + "/German_displayset_3.bmp";
   ASSERT_TRUE(fs::is_regular_file(shot));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(folder().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   std::ifstream in(shot, std::ios::binary);
@@ -170,7 +171,8 @@ TEST_F(StringCheckTest, TheThirdShotOfDisplaysetInGermanIsABmpOfTheFrame) {
   const size_t row = word(22) > 0 ? static_cast<size_t>(height - 1 - y) : static_cast<size_t>(y);
   const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data() + offset + row * row_bytes);
   const uint8_t* expected = frame.at(0, y);
-  EXPECT_EQ((int{p[2]} << 16) | (int{p[1]} << 8) | p[0], (int{expected[0]} << 16) | (int{expected[1]} << 8) | expected[2]);
+  EXPECT_EQ((int{p[2]} << 16) | (int{p[1]} << 8) | p[0],
+            (int{expected[0]} << 16) | (int{expected[1]} << 8) | expected[2]);
   EXPECT_EQ(fs::file_size(shot), offset + static_cast<size_t>(row_bytes) * height);
 }
 
@@ -227,20 +229,14 @@ TEST_F(StringCheckTest, AShotGoesOnlyIntoAFolderNoOneElseCanChange) {
          ASSERT_EQ(chmod(folder().c_str(), 0770), 0);
        },
        ""},
-      {"a link to a private folder",
-       [&] { ASSERT_EQ(symlink(elsewhere.c_str(), folder().c_str()), 0); },
-       ""},
+      {"a link to a private folder", [&] { ASSERT_EQ(symlink(elsewhere.c_str(), folder().c_str()), 0); }, ""},
       {"a link on the way",
        [&] {
          ASSERT_EQ(symlink(elsewhere.c_str(), (data_home_ + "/via").c_str()), 0);
          setenv("XDG_DATA_HOME", (data_home_ + "/via").c_str(), 1);
        },
        ""},
-      {"a folder on the way that others can write",
-       [&] {
-         ASSERT_EQ(chmod(data_home_.c_str(), 0777), 0);
-       },
-       ""},
+      {"a folder on the way that others can write", [&] { ASSERT_EQ(chmod(data_home_.c_str(), 0777), 0); }, ""},
       {"no absolute home",
        [&] {
          unsetenv("XDG_DATA_HOME");

@@ -8,14 +8,14 @@
 
 #include "core/app_messages.h"
 #include "core/device.h"
-#include "core/menu_page_slots.h"
-#include "disks/disk_fixture.h"
-#include "lumgui/listview.h"
-#include "lumgui/propsheet.h"
 #include "core/disk_list.h"
 #include "core/language.h"
-#include "lumgui/scrolled.h"
+#include "core/menu_page_slots.h"
+#include "disks/disk_fixture.h"
 #include "lumgui/combobox.h"
+#include "lumgui/listview.h"
+#include "lumgui/propsheet.h"
+#include "lumgui/scrolled.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
 #include "record/encode_store.h"
@@ -48,7 +48,6 @@ class SysInfoTest : public DiskPageTest {
   }
   static std::string info(const char* key) { return caption("systeminfo", key); }
 };
-
 
 TEST_F(SysInfoTest, TheDeviceTabShowsTheSimulatedIdentity) {
   open_page();
@@ -141,20 +140,21 @@ TEST_F(SysInfoTest, RecordStatusShowsTheStoredEncoding) {
     std::string shown;
   };
   const Case cases[] = {
-      {"resolution", [&](encode_record& r) { r.main_normal.resolution = static_cast<uint8_t>(resolutions[1].id); },
-       5, second},
-      {"video and audio", [](encode_record& r) { r.main_normal.stream_type = 3; }, 2,
-       caption("typecfg", "comstream")},
+      {"resolution", [&](encode_record& r) { r.main_normal.resolution = static_cast<uint8_t>(resolutions[1].id); }, 5,
+       second},
+      {"video and audio", [](encode_record& r) { r.main_normal.stream_type = 3; }, 2, caption("typecfg", "comstream")},
       {"custom bit rate", [](encode_record& r) { r.main_normal.video_bitrate = CUSTOM_BITRATE_FLAG | 3000u << 10; }, 4,
        "0/3000"},
       {"redundancy", [](encode_record& r) { r.redundant = 1; }, 8, info("yes")},
       {"records the sub-stream", [](encode_record& r) { r.record_stream = 1; }, 7, info("rec_compress_sub")},
-      {"the sub-stream's resolution", [&](encode_record& r) {
+      {"the sub-stream's resolution",
+       [&](encode_record& r) {
          r.record_stream = 1;
          compression_params changed = sub;
          changed.resolution = static_cast<uint8_t>(sub_resolutions[1].id);
          store_sub_stream(3, changed);
-       }, 5, second_sub},
+       },
+       5, second_sub},
   };
   for (const Case& c : cases) {
     reset_encode_store();
@@ -215,8 +215,8 @@ TEST_F(SysInfoTest, ListCellsStandWholeInEveryLanguage) {
   struct List {
     int tab, id;
   };
-  const List lists[] = {{1, SYSINFO_CHANLIST_ID},
-                        {2, SYSINFO_RECORDLIST_ID}, {3, SYSINFO_ALARMLIST_ID}, {5, SYSINFO_HDDLIST_ID}};
+  const List lists[] = {
+      {1, SYSINFO_CHANLIST_ID}, {2, SYSINFO_RECORDLIST_ID}, {3, SYSINFO_ALARMLIST_ID}, {5, SYSINFO_HDDLIST_ID}};
   for (const int language : {kEnglish, kRussian, kGerman, kThai}) {
     use_language(language);
     open_page();
@@ -255,8 +255,10 @@ TEST_F(SysInfoTest, AlarmTypeAndStatusStandApart) {
   for (int y = top; y < picture.height - 4; ++y)
     for (int x = type_left + 1; x < status_right; ++x) {
       if (std::memcmp(picture.at(x, y), picture.at(type_left, y), 3) == 0) continue;
-      if (x < status_left) type_ends = std::max(type_ends, x);
-      else status_starts = std::min(status_starts, x);
+      if (x < status_left)
+        type_ends = std::max(type_ends, x);
+      else
+        status_starts = std::min(status_starts, x);
     }
   ASSERT_GT(type_ends, type_left) << "the type is drawn";
   ASSERT_LT(status_starts, status_right) << "the status is drawn";

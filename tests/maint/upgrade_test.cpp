@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/app_messages.h"
+#include "core/disk_list.h"
 #include "core/resolution_dialog.h"
 #include "maint/maint_fixture.h"
-#include "core/disk_list.h"
 #include "system/device_file_rows.h"
 #include "system/upgrade_page.h"
 
@@ -48,9 +48,19 @@ TEST_F(UpgradeTest, DottedAddresses) {
     const char* text;
     int accepted;
   };
-  const Case cases[] = {{"10.0.0.1", 1},   {"1.2.3.4.5.6", 1}, {"999.1.2.3.4.70000", 1}, {"192.168.1.300", 0},
-                        {"1.2.3", 0},      {"1..2.3", 0},      {".1.2.3", 0},            {"1.2.3.", 0},
-                        {"", 0},           {"1.2.3.4.5", 0},   {"1.2.3.a", 0},           {"0001.2.3.4", 1}, {"1.2.3.99999999999999999999999", 0}};
+  const Case cases[] = {{"10.0.0.1", 1},
+                        {"1.2.3.4.5.6", 1},
+                        {"999.1.2.3.4.70000", 1},
+                        {"192.168.1.300", 0},
+                        {"1.2.3", 0},
+                        {"1..2.3", 0},
+                        {".1.2.3", 0},
+                        {"1.2.3.", 0},
+                        {"", 0},
+                        {"1.2.3.4.5", 0},
+                        {"1.2.3.a", 0},
+                        {"0001.2.3.4", 1},
+                        {"1.2.3.99999999999999999999999", 0}};
   for (const Case& c : cases) EXPECT_EQ(is_dotted_address(c.text), c.accepted) << '"' << c.text << '"';
   EXPECT_EQ(is_dotted_address(nullptr), 0);
 }
@@ -71,8 +81,8 @@ TEST_F(UpgradeTest, TheFtpButtonTakesOnlyAWholeAddress) {
     const char* read;
     bool asked;
   };
-  const Case cases[] = {{"", "", false},           {"1.2.3", "1.2.3.", false},
-                        {"119.2", "119.2..", false}, {"10.0.0.1", "10.0.0.1", true}};
+  const Case cases[] = {
+      {"", "", false}, {"1.2.3", "1.2.3.", false}, {"119.2", "119.2..", false}, {"10.0.0.1", "10.0.0.1", true}};
   const HWND tab = open_tab(open_upgrade, 1);
   ASSERT_TRUE(tab);
   std::string refusal = caption("commons", "validwanted");

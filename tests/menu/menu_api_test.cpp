@@ -17,10 +17,8 @@ TEST_F(MenuApi, InsertingPlacesItems) {
     DWORD by_position;
     std::vector<int> ids;
   } cases[] = {
-      {"position past the end appends", 5, 1, {1, 2, 9}},
-      {"an absent id appends", 7, 0, {1, 2, 9}},
-      {"position 0 goes first", 0, 1, {9, 1, 2}},
-      {"position 1 goes before the second", 1, 1, {1, 9, 2}},
+      {"position past the end appends", 5, 1, {1, 2, 9}}, {"an absent id appends", 7, 0, {1, 2, 9}},
+      {"position 0 goes first", 0, 1, {9, 1, 2}},         {"position 1 goes before the second", 1, 1, {1, 9, 2}},
       {"an id goes before its item", 2, 0, {1, 9, 2}},
   };
   for (const auto& c : cases) {
@@ -102,8 +100,8 @@ TEST_F(MenuApi, CheckMenuRadioItemChecksOneOfARange) {
     const struct {
       DWORD state;
       bool radio;
-    } want[] = {{MENU_STATE_CHECKED, false}, {0, true}, {MENU_STATE_CHECKED, true}, {0, true},
-                {MENU_STATE_CHECKED, false}};
+    } want[] = {
+        {MENU_STATE_CHECKED, false}, {0, true}, {MENU_STATE_CHECKED, true}, {0, true}, {MENU_STATE_CHECKED, false}};
     for (int i = 0; i < 5; ++i) {
       MenuItemInfo info = Mask(MENU_INFO_STATE | MENU_INFO_TYPE);
       char text[8];

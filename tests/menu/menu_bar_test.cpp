@@ -15,8 +15,20 @@ class MenuBar : public GuiSessionTest {
     view_ = Popup("View", {{"Grid", 3}});
     bar_ = CreateMenu();
     Append(bar_, {{"File", 10, 0, file_}, {"View", 11, 0, view_}, Separator(), {"Help", 12}});
-    MainWindowCreateInfo info{STYLE_VISIBLE | STYLE_CAPTION | STYLE_BORDER, 0, "bar", bar_, 0, 0, 0, LoggingProc,
-                              100, 100, 500, 400, 0x123456, 0};
+    MainWindowCreateInfo info{STYLE_VISIBLE | STYLE_CAPTION | STYLE_BORDER,
+                              0,
+                              "bar",
+                              bar_,
+                              0,
+                              0,
+                              0,
+                              LoggingProc,
+                              100,
+                              100,
+                              500,
+                              400,
+                              0x123456,
+                              0};
     window_ = CreateMainWindow(&info);
     ASSERT_NE(window_, HWND_INVALID);
     PumpMessages(window_);
@@ -49,14 +61,15 @@ TEST_F(MenuBar, ItemsLieSideBySideInTheBandAboveTheClientArea) {
   EXPECT_EQ(separator.right - separator.left, WinMainMetrics[MWM_menuseparatorx]);
   EXPECT_EQ(last.left, separator.right + gap);
   EXPECT_EQ(first.bottom - first.top, WinMainMetrics[MWM_menubary]);
-  EXPECT_EQ(first.bottom + WinMainMetrics[MWM_menubaroffy], client_y - window_rect_.top) << "right above the client area";
+  EXPECT_EQ(first.bottom + WinMainMetrics[MWM_menubaroffy], client_y - window_rect_.top)
+      << "right above the client area";
   const int y = (first.top + first.bottom) / 2;
   const struct {
     int x, y, position;
   } hits[] = {
-      {first.left, y, 0},      {first.right - 1, y, 0}, {first.right, y, -1},
-      {separator.left, y, 2},  {last.left + 1, y, 3},
-      {first.left, first.top - WinMainMetrics[MWM_menubaroffy] - 1, -1},
+      {first.left, y, 0},    {first.right - 1, y, 0},
+      {first.right, y, -1},  {separator.left, y, 2},
+      {last.left + 1, y, 3}, {first.left, first.top - WinMainMetrics[MWM_menubaroffy] - 1, -1},
   };
   for (const auto& h : hits)
     EXPECT_EQ(GetMenuBarItemAtPoint(window_, h.x, h.y), h.position) << "(" << h.x << ", " << h.y << ")";

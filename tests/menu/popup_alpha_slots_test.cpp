@@ -2,8 +2,8 @@
 // a slot with its rectangle, a popup inside a slot already shown takes none,
 // and hiding gives the slot back.
 #include "menu/menu_fixture.h"
-#include "support/test_app.h"
 #include "support/alpha_slots_view.h"
+#include "support/test_app.h"
 
 namespace menutest {
 namespace {

@@ -90,8 +90,8 @@ TEST_F(PopupScrolling, ThePointerOverAButtonScrollsOneRowPerMove) {
     bool bottom;  // the button hovered
     int first_shown;
     bool top_button;
-  } moves[] = {{true, 1, true}, {true, 2, true}, {true, 3, true}, {false, 2, true}, {false, 1, true},
-               {false, 0, false}};
+  } moves[] = {{true, 1, true},  {true, 2, true},  {true, 3, true},
+               {false, 2, true}, {false, 1, true}, {false, 0, false}};
   for (const auto& m : moves) {
     SCOPED_TRACE(m.bottom ? "over the bottom button" : "over the top button");
     Hover(m.bottom ? popup_->bottom_button : popup_->top_button);

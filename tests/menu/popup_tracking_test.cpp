@@ -2,8 +2,8 @@
 // them: the highlight, submenus, choices and what the owner hears.
 #include <functional>
 
-#include "menu/menu_fixture.h"
 #include "base/app_services.h"
+#include "menu/menu_fixture.h"
 #include "window/window_access.h"
 
 namespace menutest {
@@ -193,13 +193,15 @@ TEST_F(PopupTracking, TheDestroyFlagDestroysTheMenuOnce) {
     const char* name;
     std::function<void()> end;
   } cases[] = {
-      {"a choice", [] {
+      {"a choice",
+       [] {
          Key(KEY_CODE_DOWN);
          Key(KEY_CODE_ENTER);
        }},
       {"Escape", [] { Key(KEY_CODE_ESCAPE); }},
       {"close-all", [] { SendMessage(desktop_window(), MSG_DESK_CLOSE_MENU, 0, 1); }},
-      {"a press outside", [] {
+      {"a press outside",
+       [] {
          Pointer(MSG_RIGHT_BUTTON_PRESSED, 5, 700);
          Pointer(MSG_RIGHT_BUTTON_RELEASED, 5, 700);
        }},

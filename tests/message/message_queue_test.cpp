@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/fake_windows.h"
-#include "window/timer_internal.h"
 #include "support/test_app.h"
+#include "window/timer_internal.h"
 
 namespace {
 
@@ -98,12 +98,14 @@ TEST_F(MessageQueueTest, PointerInputToAWindowOfTheOtherOutputIsRefused) {
     int message;
     int expected;
   } cases[] = {
-      {there, MSG_LEFT_BUTTON_PRESSED, -27}, {there, MSG_FRAME_RIGHT_DOUBLE_CLICK, -27},
-      {there, MSG_LAST_POINTER_MESSAGE, -27}, {control_there, MSG_POINTER_MOVED, -27},
-      {there, MSG_KEY_PRESSED, 0},            {here, MSG_LEFT_BUTTON_PRESSED, 0},
+      {there, MSG_LEFT_BUTTON_PRESSED, -27},
+      {there, MSG_FRAME_RIGHT_DOUBLE_CLICK, -27},
+      {there, MSG_LAST_POINTER_MESSAGE, -27},
+      {control_there, MSG_POINTER_MOVED, -27},
+      {there, MSG_KEY_PRESSED, 0},
+      {here, MSG_LEFT_BUTTON_PRESSED, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(PostMessage(c.window, c.message, 0, 0), c.expected) << "message " << c.message;
+  for (const Case& c : cases) EXPECT_EQ(PostMessage(c.window, c.message, 0, 0), c.expected) << "message " << c.message;
   windows_.record(there).ex_style |= EXSTYLE_ANY_OUTPUT;
   EXPECT_EQ(PostMessage(there, MSG_LEFT_BUTTON_PRESSED, 0, 0), 0) << "shown on any output";
 }
@@ -248,9 +250,9 @@ TEST_F(MessageQueueTest, DispatchDropsInputForDisabledWindowsAndVoidedMessages) 
   struct Case {
     int message;
     int expected;
-  } cases[] = {{MSG_LEFT_BUTTON_PRESSED, -1}, {MSG_FRAME_RIGHT_DOUBLE_CLICK, -1},
-               {MSG_KEY_PRESSED, -1},         {MSG_CHARACTER, -1},
-               {MSG_KEY_RELEASED, MSG_KEY_RELEASED}, {MSG_CLOSE_REQUEST, MSG_CLOSE_REQUEST}};
+  } cases[] = {
+      {MSG_LEFT_BUTTON_PRESSED, -1}, {MSG_FRAME_RIGHT_DOUBLE_CLICK, -1},   {MSG_KEY_PRESSED, -1},
+      {MSG_CHARACTER, -1},           {MSG_KEY_RELEASED, MSG_KEY_RELEASED}, {MSG_CLOSE_REQUEST, MSG_CLOSE_REQUEST}};
   for (const Case& c : cases) {
     Message msg{w, c.message, 0, 0, 0, nullptr};
     EXPECT_EQ(DispatchMessage(&msg), c.expected) << "message " << c.message;

@@ -80,8 +80,11 @@ TEST_F(RefreshTest, WindowOutputFollowsTheMainWindow) {
   struct Case {
     HWND window;
     int output;
-  } cases[] = {{0, test_app::current_output()},      {HWND_INVALID, test_app::current_output()}, {window_, test_app::current_output()},
-               {other, test_app::aux_output()},      {control, test_app::aux_output()}};
+  } cases[] = {{0, test_app::current_output()},
+               {HWND_INVALID, test_app::current_output()},
+               {window_, test_app::current_output()},
+               {other, test_app::aux_output()},
+               {control, test_app::aux_output()}};
   for (const Case& c : cases) EXPECT_EQ(GetWindowOutput(c.window), c.output) << c.window;
   window_output_queries.is_dual_output = saved_.is_dual_output;
   EXPECT_EQ(GetWindowOutput(other), test_app::current_output()) << "one output only";

@@ -1,8 +1,8 @@
 // The checks of typed network fields: address and host-name texts, and the
 // interface rows in the order the forms refuse them.
-#include <gtest/gtest.h>
-
 #include "core/address_check.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -10,12 +10,14 @@ TEST(AddressTexts, ParsingAndMasks) {
   struct Case {
     const char* text;
     bool ipv4;
-  } cases[] = {{"192.168.1.64", true}, {"0.0.0.0", true},  {"255.255.255.255", true}, {"256.1.1.1", false},
-               {"1.2.3", false},        {"1.2.3.4.5", false}, {"01.2.3.4", false},      {"a.b.c.d", false},
-               {"", false},             {" 1.2.3.4", false}};
+  } cases[] = {{"192.168.1.64", true}, {"0.0.0.0", true},  {"255.255.255.255", true},
+               {"256.1.1.1", false},   {"1.2.3", false},   {"1.2.3.4.5", false},
+               {"01.2.3.4", false},    {"a.b.c.d", false}, {"", false},
+               {" 1.2.3.4", false}};
   for (const Case& c : cases) EXPECT_EQ(parse_ipv4(c.text).has_value(), c.ipv4) << c.text;
   EXPECT_EQ(*parse_ipv4("10.1.2.3"), 0x0A010203u);
-  for (uint32_t mask : {0xFFFFFFFFu, 0xFFFFFF00u, 0xFF000000u, 0x80000000u}) EXPECT_TRUE(is_contiguous_mask(mask)) << mask;
+  for (uint32_t mask : {0xFFFFFFFFu, 0xFFFFFF00u, 0xFF000000u, 0x80000000u})
+    EXPECT_TRUE(is_contiguous_mask(mask)) << mask;
   for (uint32_t mask : {0u, 0xFF00FF00u, 0x00FFFFFFu, 0xFFFFFF01u}) EXPECT_FALSE(is_contiguous_mask(mask)) << mask;
 }
 
@@ -83,7 +85,9 @@ TEST(NicFieldCheck, AddressRows) {
       {"10.1.2.3", "255.0.0.0", "127.0.0.1", NETSET_GATEWAY_LOOPBACK},
       {"192.168.1.64", "255.255.255.0", "192.168.1.1", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(check_nic_fields(fields(c.ipv4, c.mask, c.gateway)), c.code) << c.ipv4 << " " << c.mask << " " << c.gateway;
+  for (const Case& c : cases)
+    EXPECT_EQ(check_nic_fields(fields(c.ipv4, c.mask, c.gateway)), c.code)
+        << c.ipv4 << " " << c.mask << " " << c.gateway;
 }
 
 TEST(NicFieldCheck, OtherRows) {

@@ -128,8 +128,9 @@ TEST_F(NetdaTest, StatisticsListTheKindsOfTheDevicesClass) {
   } cases[] = {
       {2, {"net_res_ipc", "net_res_prev", "net_res_play", "net_res_idle_receive", "net_res_idle_send"}},
       {1, {"net_res_ipc", "net_res_prev", "net_res_play", "net_res_idle_total"}},
-      {3, {"net_res_ipc", "net_res_prev", "net_res_play", "net_res_idle_total", "net_res_idle_receive",
-           "net_res_idle_send"}},
+      {3,
+       {"net_res_ipc", "net_res_prev", "net_res_play", "net_res_idle_total", "net_res_idle_receive",
+        "net_res_idle_send"}},
   };
   for (const Case& c : cases) {
     device_caps.field_104 = static_cast<uint8_t>(c.net_class);

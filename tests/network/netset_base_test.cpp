@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "core/device.h"
-#include "core/menu_page_slots.h"
 #include "core/layout_text.h"
+#include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "network/netset.h"
 #include "network/network_fixture.h"
+#include "network/network_pages.h"
 #include "network/network_test_values.h"
 #include "network/nic_fields.h"
-#include "network/network_pages.h"
 
 namespace {
 

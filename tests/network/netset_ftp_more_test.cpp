@@ -141,7 +141,8 @@ TEST_F(FtpMoreTest, FtpApplyRefusesBadPortServerAndDirectory) {
       type(tab, kFirstName, c.directory, NOTIFY_EDIT_CHANGED_SLE);
       const std::string text = box_of(tab, kApply);
       if (*c.key) {
-        EXPECT_NE(text.find(caption("netset", c.key)), std::string::npos) << c.port << " " << c.directory << ": " << text;
+        EXPECT_NE(text.find(caption("netset", c.key)), std::string::npos)
+            << c.port << " " << c.directory << ": " << text;
         EXPECT_EQ(GetFocusChild(tab), GetDlgItem(tab, c.focus)) << c.key;
         EXPECT_TRUE(enabled(tab, kApply));
       } else {
@@ -179,9 +180,9 @@ TEST_F(FtpMoreTest, SnmpOffersVersionTwoAndChecksItsPorts) {
 TEST_F(FtpMoreTest, MoreSettingsShowTheDevicePortsAndRefuseBadOnes) {
   with_netset([&](HWND page) {
     const HWND tab = tab_of(page, kHostTab);
-    const std::string shown[] = {nic_field_text(tab, kAlarmHost), nic_field_text(tab, kAlarmHostPort),
+    const std::string shown[] = {nic_field_text(tab, kAlarmHost),   nic_field_text(tab, kAlarmHostPort),
                                  nic_field_text(tab, kServicePort), nic_field_text(tab, kHttpPort),
-                                 nic_field_text(tab, kMulticast), nic_field_text(tab, kRtspPort)};
+                                 nic_field_text(tab, kMulticast),   nic_field_text(tab, kRtspPort)};
     EXPECT_EQ(shown[0], "");
     EXPECT_EQ(shown[1], "0");
     EXPECT_EQ(shown[2], "8000");
@@ -195,14 +196,22 @@ TEST_F(FtpMoreTest, MoreSettingsShowTheDevicePortsAndRefuseBadOnes) {
       const char* text;
       const char* key;  // "" passes
     } cases[] = {
-        {kHttpPort, "0", "http_port_hint"},    {kHttpPort, "21", "http_port_hint"},
-        {kHttpPort, "23", "http_port_hint"},   {kHttpPort, "80", ""},
-        {kAlarmHostPort, "65536", "alarmhostport"}, {kAlarmHostPort, "0", ""},
-        {kAlarmHost, "alarm.example", "alarmhostip"}, {kAlarmHost, "10.1.1.1", ""},
-        {kMulticast, "10.1.1.1", "multicastip"},     {kMulticast, "", ""},
-        {kRtspPort, "553", "rtsp_port_hint"},  {kRtspPort, "1023", "rtsp_port_hint"},
-        {kRtspPort, "554", ""},                {kRtspPort, "1024", ""},
-        {kServicePort, "1999", "serviceport"}, {kServicePort, "65536", "serviceport"},
+        {kHttpPort, "0", "http_port_hint"},
+        {kHttpPort, "21", "http_port_hint"},
+        {kHttpPort, "23", "http_port_hint"},
+        {kHttpPort, "80", ""},
+        {kAlarmHostPort, "65536", "alarmhostport"},
+        {kAlarmHostPort, "0", ""},
+        {kAlarmHost, "alarm.example", "alarmhostip"},
+        {kAlarmHost, "10.1.1.1", ""},
+        {kMulticast, "10.1.1.1", "multicastip"},
+        {kMulticast, "", ""},
+        {kRtspPort, "553", "rtsp_port_hint"},
+        {kRtspPort, "1023", "rtsp_port_hint"},
+        {kRtspPort, "554", ""},
+        {kRtspPort, "1024", ""},
+        {kServicePort, "1999", "serviceport"},
+        {kServicePort, "65536", "serviceport"},
     };
     for (const Case& c : cases) {
       type(tab, c.id, c.text, NOTIFY_EDIT_CHANGED_SLE);

@@ -60,14 +60,15 @@ TEST_F(NtpEmailTest, NtpRangesOfIntervalAndPort) {
       const char* interval;
       const char* port;
       const char* key;  // "" passes
-    } cases[] = {{"0", "123", "interval"},      {"10081", "123", "interval"}, {"10080", "65536", "ntpport"},
-                 {"10080", "0", "ntpport"},     {"10080", "65535", ""},       {"1", "1", ""}};
+    } cases[] = {{"0", "123", "interval"},  {"10081", "123", "interval"}, {"10080", "65536", "ntpport"},
+                 {"10080", "0", "ntpport"}, {"10080", "65535", ""},       {"1", "1", ""}};
     for (const Case& c : cases) {
       type(tab, kInterval, c.interval, NOTIFY_EDIT_CHANGED_SLE);
       type(tab, kNtpPort, c.port, NOTIFY_EDIT_CHANGED_SLE);
       const std::string text = box_of(tab, kApply);
       if (*c.key) {
-        EXPECT_NE(text.find(caption("netset", c.key)), std::string::npos) << c.interval << " " << c.port << ": " << text;
+        EXPECT_NE(text.find(caption("netset", c.key)), std::string::npos)
+            << c.interval << " " << c.port << ": " << text;
         EXPECT_NE(text.find(c.key == std::string("interval") ? "10080" : "65535"), std::string::npos) << text;
         EXPECT_TRUE(enabled(tab, kApply));
       } else {
@@ -110,8 +111,8 @@ TEST_F(NtpEmailTest, SenderAndReceiverAddresses) {
     struct Case {
       const char* address;
       bool passes;
-    } cases[] = {{"", true}, {"ops@example.org", true}, {"opsexample.org", false},
-                 {"@example.org", false}, {"ops@", false}, {"o ps@example.org", false}};
+    } cases[] = {{"", true},      {"ops@example.org", true},  {"opsexample.org", false}, {"@example.org", false},
+                 {"ops@", false}, {"o ps@example.org", false}};
     for (const Case& c : cases) {
       SendDlgItemMessage(tab, kReceiver, MSG_CB_SET_CUR_VALUE, 0, 0);
       command(tab, kReceiver, NOTIFY_CB_SEL_CHANGED);

@@ -109,9 +109,7 @@ TEST_F(PppoeDdnsTest, DdnsApplyRefusesABadServerOrDomain) {
 
 TEST_F(PppoeDdnsTest, LanguageTwoListsFourTypes) {
   SystemInfo.language = 2;
-  with_netset([&](HWND page) {
-    EXPECT_EQ(SendDlgItemMessage(tab_of(page, 2), kType, MSG_CB_GET_COUNT, 0, 0), 4);
-  });
+  with_netset([&](HWND page) { EXPECT_EQ(SendDlgItemMessage(tab_of(page, 2), kType, MSG_CB_GET_COUNT, 0, 0), 4); });
 }
 
 }  // namespace

@@ -77,9 +77,7 @@ class NetworkEndToEndTest : public NetworkTest {
   testsupport::RgbPicture shot(HWND window) {
     Rect r{};
     GetWindowRect(window, &r);
-    return testsupport::steady_screen_area(r, [&] {
-      settle();
-    });
+    return testsupport::steady_screen_area(r, [&] { settle(); });
   }
   host::OffscreenBackend* host_ = nullptr;
 };
@@ -87,9 +85,8 @@ class NetworkEndToEndTest : public NetworkTest {
 TEST_F(NetworkEndToEndTest, GeneralAndNtpTabsRefuseWhatTheyMust) {
   with_menu([&](HWND menu) {
     click(menu, SYSTEMMENU_FIRST_ITEM_ID + 1);
-    ASSERT_TRUE(pump_until([] {
-      return systemmenu_page != HWND_INVALID && GetDlgItem(tab_of(systemmenu_page, 0), NIC_TYPE_ID) != 0;
-    }));
+    ASSERT_TRUE(pump_until(
+        [] { return systemmenu_page != HWND_INVALID && GetDlgItem(tab_of(systemmenu_page, 0), NIC_TYPE_ID) != 0; }));
     const HWND page = systemmenu_page;
     park_pointer();
     EXPECT_TRUE(matches_reference_picture("network_e2e_general", shot(page)));
@@ -112,7 +109,8 @@ TEST_F(NetworkEndToEndTest, GeneralAndNtpTabsRefuseWhatTheyMust) {
     const HWND ntp = tab_of(page, 3);
     settle();
     click(ntp, kNtpEnable);
-    EXPECT_TRUE(pump_until([&] { return checked(ntp, kNtpEnable) && enabled(ntp, kInterval); })) << "NTP ticked by a click";
+    EXPECT_TRUE(pump_until([&] { return checked(ntp, kNtpEnable) && enabled(ntp, kInterval); }))
+        << "NTP ticked by a click";
     type(ntp, kInterval, "0", NOTIFY_EDIT_CHANGED_SLE);
     park_pointer();
     const std::string range = box_of_click(ntp, kApply);
@@ -128,9 +126,8 @@ TEST_F(NetworkEndToEndTest, NetworkDetectionShowsItsTrafficTab) {
     const HWND menu = maintenancemenu_window;
     if (menu == HWND_INVALID) return;
     click(menu, static_cast<int>(MAINTENANCEMENU_FIRST_ID + 5));
-    const bool opened = pump_until([] {
-      return maintenancemenu_page != HWND_INVALID && GetDlgItem(tab_of(maintenancemenu_page, 2), 21104) != 0;
-    });
+    const bool opened = pump_until(
+        [] { return maintenancemenu_page != HWND_INVALID && GetDlgItem(tab_of(maintenancemenu_page, 2), 21104) != 0; });
     EXPECT_TRUE(opened);
     if (opened) {
       park_pointer();

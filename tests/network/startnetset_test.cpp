@@ -2,15 +2,16 @@
 // change, the restart question of a work-mode change, the refusals of the
 // shared checker, the rows after Next and Previous and a NIC switch after a
 // bad address.
+#include "system/startnetset.h"
+
 #include <gtest/gtest.h>
 
 #include "core/device.h"
 #include "core/outputs.h"
-#include "core/rights.h"
 #include "core/page_visits.h"
+#include "core/rights.h"
 #include "network/network_fixture.h"
 #include "network/nic_fields.h"
-#include "system/startnetset.h"
 #include "system/startup_wizard.h"
 #include "system/wizard_steps.h"
 
@@ -50,7 +51,8 @@ class StartnetsetTest : public NetworkTest {
 TEST_F(StartnetsetTest, OneNicHasNoModeRowsAndTheTypeRowMovesUp) {
   Rect one{}, two{};
   with_step([&](HWND step) {
-    for (int id : {NIC_MODE_ID, NIC_SELECT_ID, NIC_ROUTE_ID, NIC_MTU_ID, NIC_IPV6_ID}) EXPECT_EQ(GetDlgItem(step, id), 0u) << id;
+    for (int id : {NIC_MODE_ID, NIC_SELECT_ID, NIC_ROUTE_ID, NIC_MTU_ID, NIC_IPV6_ID})
+      EXPECT_EQ(GetDlgItem(step, id), 0u) << id;
     GetWindowRect(GetDlgItem(step, NIC_TYPE_ID), &one);
   });
   EXPECT_EQ(visits_of(main_output, STARTNETSET_VISIT), 1);

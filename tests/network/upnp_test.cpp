@@ -1,6 +1,8 @@
 // The UPnP tab and its port dialog: the rows of the simulated device, the
 // automatic mapping, the ways into the port dialog, the ports it keeps and
 // the rows a refill keeps selected and checked.
+#include "network/upnp.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +16,6 @@
 #include "network/network_fixture.h"
 #include "network/network_test_values.h"
 #include "network/nic_fields.h"
-#include "network/upnp.h"
 #include "support/screen_area.h"
 
 namespace {

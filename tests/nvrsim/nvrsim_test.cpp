@@ -1,6 +1,7 @@
 // The program entry run as a separate process: what it prints, what it
 // shows and how it ends.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -24,8 +24,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using x11screen::ProbeWindowTest;
 using testsupport::RgbPicture;
+using x11screen::ProbeWindowTest;
 
 using x11screen::kInputLimit;
 using x11screen::kStartLimit;
@@ -66,7 +66,6 @@ class X11ControlsTest : public ProbeWindowTest {
     if (!line || line->size() != 4) return {};
     return {number(*line, 1), number(*line, 2), number(*line, 3)};
   }
-
 };
 
 TEST_F(X11ControlsTest, RealInputWorksTheControlsAndAMessageBox) {
@@ -81,7 +80,9 @@ TEST_F(X11ControlsTest, RealInputWorksTheControlsAndAMessageBox) {
   ASSERT_NE(hovered.rgb, plain.rgb) << "hovering did not repaint the button";
   // The edge turns one colour, unlike the face inside it.
   const int h = hovered.height / 2, w = hovered.width / 2;
-  const auto colour = [](const RgbPicture& p, int x, int y) { return std::vector<uint8_t>(p.at(x, y), p.at(x, y) + 3); };
+  const auto colour = [](const RgbPicture& p, int x, int y) {
+    return std::vector<uint8_t>(p.at(x, y), p.at(x, y) + 3);
+  };
   EXPECT_EQ(colour(hovered, 0, h), colour(hovered, w, 1));
   EXPECT_EQ(colour(hovered, 0, h), colour(hovered, hovered.width - 1, h));
   EXPECT_NE(colour(hovered, 0, h), colour(plain, 0, h));
@@ -177,7 +178,6 @@ class X11ListsTest : public ProbeWindowTest {
     *row_height = number(*line, 6);
     return Rect{number(*line, 2), number(*line, 3), number(*line, 4), number(*line, 5)};
   }
-
 };
 
 TEST_F(X11ListsTest, RealInputChoosesFromTheListTheCalendarAndTheTime) {

@@ -16,10 +16,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-using x11screen::ProbeWindowTest;
-using testsupport::RgbPicture;
 using testsupport::number;
+using testsupport::RgbPicture;
 using x11screen::bin;
+using x11screen::ProbeWindowTest;
 using x11screen::settled;
 using x11screen::settled_with_caret;
 
@@ -50,7 +50,6 @@ class X11EditsTest : public ProbeWindowTest {
       if (got == text) return true;
     }
   }
-
 };
 
 TEST_F(X11EditsTest, RealKeysTypeSelectCorrectAndFillAnAddress) {

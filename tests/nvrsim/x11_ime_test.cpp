@@ -68,7 +68,7 @@ TEST_F(X11SoftKeyboardTest, EnterOpensTheKeyboardAndClicksType) {
   EXPECT_EQ(keyboard_.x, field_.left) << "under the field";
   EXPECT_EQ(keyboard_.y, field_.bottom + 2);
 
-  ASSERT_EQ(key(30, 89), 0);   // a
+  ASSERT_EQ(key(30, 89), 0);  // a
   EXPECT_EQ(text(), "61") << probe_.seen();
   ASSERT_EQ(key(166, 125), 0);  // b
   EXPECT_EQ(text(), "6162") << probe_.seen();
@@ -81,7 +81,7 @@ TEST_F(X11SoftKeyboardTest, EnterOpensTheKeyboardAndClicksType) {
   ASSERT_EQ(key(226, 53), 0);   // i
   ASSERT_EQ(move(field_.right + 300, field_.top), 0);
   EXPECT_TRUE(testsupport::matches_reference_picture("x11_softkbd_pinyin_ni", settled(board)));
-  ASSERT_EQ(key(8, 9), 0);      // the first candidate, 你
+  ASSERT_EQ(key(8, 9), 0);  // the first candidate, 你
   EXPECT_EQ(text(), "6162C4E3") << probe_.seen();
 
   ASSERT_EQ(key(271, 161), 0);  // Enter with nothing typed

@@ -49,7 +49,8 @@ Ink ink_of(int width, int height, IsInk is_ink) {
   int left = width, top = height, right = -1, bottom = -1;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      if (is_ink(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      if (is_ink(x, y))
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
   Ink ink;
   if (right < 0) return ink;
   ink.width = right - left + 1, ink.height = bottom - top + 1;
@@ -62,8 +63,7 @@ Ink ink_of(int width, int height, IsInk is_ink) {
 // reaches.
 Ink ink_in_row(const RgbPicture& row) {
   const uint8_t* back = row.at(row.width - 1, row.height / 2);
-  return ink_of(row.width, row.height,
-                [&](int x, int y) { return !std::equal(back, back + 3, row.at(x, y)); });
+  return ink_of(row.width, row.height, [&](int x, int y) { return !std::equal(back, back + 3, row.at(x, y)); });
 }
 
 Ink ink_alone(const RgbPicture& alone) {

@@ -49,7 +49,9 @@ class X11ListViewTest : public ProbeWindowTest {
   int click(int x, int y) { return move(x, y) == 0 ? testsupport::xdotool("mousedown 1 sleep 0.2 mouseup 1") : -1; }
   int key(const char* names) { return testsupport::xdotool(std::string("key --delay 150 ") + names); }
   // The middle of a row's cell in x, for a list scrolled to its top.
-  int row_y(int id, int row) const { return controls_.at(id).top + heading_.at(id) + row * row_height_ + row_height_ / 2; }
+  int row_y(int id, int row) const {
+    return controls_.at(id).top + heading_.at(id) + row * row_height_ + row_height_ / 2;
+  }
   int heading_y(int id) const { return controls_.at(id).top + heading_.at(id) / 2; }
 
   // State lines of the list until one satisfies done; none when none does.

@@ -41,7 +41,9 @@ int differing_from_video(const testsupport::RgbPicture& frame, int x, int y) {
 class X11LiveViewTest : public x11screen::ProbeWindowTest {
  protected:
   void SetUp() override { start_probe("nvrsim_x11_probe", 0); }
-  int click(int button) { return xdotool("mousedown " + std::to_string(button) + " sleep 0.2 mouseup " + std::to_string(button)); }
+  int click(int button) {
+    return xdotool("mousedown " + std::to_string(button) + " sleep 0.2 mouseup " + std::to_string(button));
+  }
 };
 
 TEST_F(X11LiveViewTest, NoThenTheLivePictureThenTheMenusDownToMaintenanceAndOut) {
@@ -74,7 +76,8 @@ TEST_F(X11LiveViewTest, NoThenTheLivePictureThenTheMenusDownToMaintenanceAndOut)
   const Rect menu_rect{number(*menu, 1), number(*menu, 2), number(*menu, 3), number(*menu, 4)};
   EXPECT_EQ((menu_rect.left + menu_rect.right) / 2, 512) << "centred";
   ASSERT_EQ(move(4, 4), 0);
-  EXPECT_TRUE(testsupport::matches_reference_picture("mainmenu_en", x11screen::with_reference_corners(x11screen::settled(menu_rect), "mainmenu_en")));
+  EXPECT_TRUE(testsupport::matches_reference_picture(
+      "mainmenu_en", x11screen::with_reference_corners(x11screen::settled(menu_rect), "mainmenu_en")));
 
   ASSERT_EQ(move(number(*menu, 5), number(*menu, 6)), 0);
   ASSERT_EQ(click(1), 0);

@@ -40,8 +40,7 @@ std::optional<testsupport::RgbPicture> shot(const Rect& r) {
   std::optional<testsupport::RgbPicture> screen = testsupport::read_png(path);
   if (!screen || r.right > screen->width || r.bottom > screen->height) return std::nullopt;
   testsupport::RgbPicture part{r.right - r.left, r.bottom - r.top, {}};
-  for (int y = r.top; y < r.bottom; ++y)
-    part.rgb.insert(part.rgb.end(), screen->at(r.left, y), screen->at(r.right, y));
+  for (int y = r.top; y < r.bottom; ++y) part.rgb.insert(part.rgb.end(), screen->at(r.left, y), screen->at(r.right, y));
   return part;
 }
 

@@ -11,14 +11,14 @@
 // the mode menu, which stays.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 
 #include "nvrsim/x11_screen.h"
-#include "support/reference_picture.h"
 #include "support/probe_process.h"
+#include "support/reference_picture.h"
 #include "support/watchdog.h"
 
 namespace {
@@ -100,7 +100,8 @@ class X11PlaybackTest : public x11screen::ProbeWindowTest {
   bool menu_reaches(bool shown, std::chrono::seconds limit, Rect* menu = nullptr) {
     while (auto line = probe_.next("menu", limit)) {
       if (number(*line, 1) != (shown ? 1 : 0)) continue;
-      if (menu && line->size() == 6) *menu = Rect{number(*line, 2), number(*line, 3), number(*line, 4), number(*line, 5)};
+      if (menu && line->size() == 6)
+        *menu = Rect{number(*line, 2), number(*line, 3), number(*line, 4), number(*line, 5)};
       return true;
     }
     return false;

@@ -47,8 +47,10 @@ class X11ProtocolsTest : public x11screen::ProbeWindowTest {
   bool next_dialog(Dialog& d) {
     auto line = probe_.next("managefac", kProtocolsLimit);
     if (!line || line->size() != 9) return false;
-    d = {{number(*line, 1), number(*line, 2)}, {number(*line, 3), number(*line, 4)},
-         {number(*line, 5), number(*line, 6)}, {number(*line, 7), number(*line, 8)}};
+    d = {{number(*line, 1), number(*line, 2)},
+         {number(*line, 3), number(*line, 4)},
+         {number(*line, 5), number(*line, 6)},
+         {number(*line, 7), number(*line, 8)}};
     return true;
   }
   // Drops the protocol list: the rows of Custom 1 and Custom 5.

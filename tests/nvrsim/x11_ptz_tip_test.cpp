@@ -102,8 +102,7 @@ TEST_F(X11PtzTipTest, TheLightTipLeavesTheScreenWithThePointer) {
   const struct {
     const char* name;
     Point to;
-  } leavings[] = {{"off the panel onto the live view", {place.left - 150, tabs.y}},
-                  {"onto the panel's tabs", tabs}};
+  } leavings[] = {{"off the panel onto the live view", {place.left - 150, tabs.y}}, {"onto the panel's tabs", tabs}};
   Rect light_tip{};
   for (const auto& leaving : leavings) {
     ASSERT_EQ(move_to(light), 0) << leaving.name;

@@ -102,7 +102,8 @@ TEST_F(X11RecorderKeysTest, MenuKeyThenCheckBoxesByClickAndByKey) {
   auto checks = probe_.next("checks", kLimit);
   ASSERT_TRUE(checks && checks->size() == 5) << probe_.seen();
   const std::string all = checks->at(2);
-  ASSERT_EQ(std::vector<std::string>(checks->begin() + 1, checks->end()), (std::vector<std::string>{"1", all, "1", "1"}))
+  ASSERT_EQ(std::vector<std::string>(checks->begin() + 1, checks->end()),
+            (std::vector<std::string>{"1", all, "1", "1"}))
       << "every minor type checked at first";
   const std::string one_less = std::to_string(std::stoi(all) - 1);
 

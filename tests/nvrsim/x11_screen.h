@@ -4,14 +4,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 #include "lumgui/types.h"
 #include "support/png_read.h"
@@ -124,8 +124,7 @@ class ProbeWindowTest : public ::testing::Test {
   int click_at(Point p, int button = 1) {
     if (int status = move_to(p)) return status;
     // Held long enough for the input thread, which samples the buttons, to see it.
-    return testsupport::xdotool("mousedown " + std::to_string(button) + " sleep 0.2 mouseup " +
-                                std::to_string(button));
+    return testsupport::xdotool("mousedown " + std::to_string(button) + " sleep 0.2 mouseup " + std::to_string(button));
   }
 
   testsupport::ProbeProcess probe_;

@@ -151,8 +151,7 @@ TEST_F(X11PtzPanelTest, EscapeEndsItAlsoAfterAClickOnThePictureOrHidingIt) {
   using enum Input;
   run("ptz", {{"Escape on the panel", {{kEscape, "closed"}}},
               {"a click on the picture, then Escape", {{kClickPicture, nullptr}, {kEscape, "closed"}}},
-              {"Hide, then Escape twice",
-               {{kClickHide, "panel", 0}, {kEscape, "panel", 1}, {kEscape, "closed"}}}});
+              {"Hide, then Escape twice", {{kClickHide, "panel", 0}, {kEscape, "panel", 1}, {kEscape, "closed"}}}});
 }
 
 TEST_F(X11DigitalZoomTest, EscapeLeavesIt) {

@@ -5,6 +5,7 @@
 // item lists two users. Second run: the default password leads through the
 // time step to the network step, where the wizard is left.
 #include "nvrsim/x11_wizard.h"
+
 #include "support/reference_picture.h"
 #include "support/watchdog.h"
 

@@ -40,13 +40,13 @@
 #include <vector>
 
 #include "config/language_codes.h"
+#include "config/layout_store.h"
 #include "core/channel_grid.h"
 #include "core/disk_list.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
 #include "core/result_pager.h"
-#include "config/layout_store.h"
 #include "gfx/font/font_system.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
@@ -137,8 +137,18 @@ bool is_sentence(std::string_view caption) {
 // is measured by its class alone, or a caption never shown (an edit field's,
 // or a picture button's that only serves as its tip).
 // "*" stands for every button of the page.
-enum class Build { kConvention, kCheckBox, kLabelled, kPlain, kNotShown, kMenuItem, kUnderPicture, kLegendEntry,
-                   kLabelBox, kSwitch };
+enum class Build {
+  kConvention,
+  kCheckBox,
+  kLabelled,
+  kPlain,
+  kNotShown,
+  kMenuItem,
+  kUnderPicture,
+  kLegendEntry,
+  kLabelBox,
+  kSwitch
+};
 // The manual pages' camera toggles draw an on/off switch before their caption.
 constexpr int kSwitchRoom = 44;
 // A schedule legend's entry: its colour square and a gap stand before the
@@ -300,28 +310,28 @@ const std::vector<ListCells>& list_cells() {
   const std::vector<std::string> happening = {"chanstatus_off", "chanstatus_happen", "chanstatus_on"};
   const std::vector<CellSample> channel = {numbered("channel", "A%d", kAnalogChannels)};
   const CellSample channel_ranges{"channels", [] {
-    char text[128];
-    format_channel_ranges(text, sizeof text, 0xFF00FF);  // two runs of channels
-    return std::string(text);
-  }};
+                                    char text[128];
+                                    format_channel_ranges(text, sizeof text, 0xFF00FF);  // two runs of channels
+                                    return std::string(text);
+                                  }};
   // Result lists name an IP channel D1 and up after the analog ones.
   const std::vector<CellSample> result_channel = {numbered("analog", "A%d", kAnalogChannels),
                                                   numbered("ip", "D%d", 32)};
   const CellSample time_span{"span", [] {
-    char text[128];
-    format_time_span(text, kLateTime - 3600, kLateTime);
-    return std::string(text);
-  }};
+                               char text[128];
+                               format_time_span(text, kLateTime - 3600, kLateTime);
+                               return std::string(text);
+                             }};
   const CellSample date_time{"time", [] {
-    char text[64];
-    format_datetime_text(text, kLateTime, sizeof text);
-    return std::string(text);
-  }};
+                               char text[64];
+                               format_datetime_text(text, kLateTime, sizeof text);
+                               return std::string(text);
+                             }};
   const CellSample kilobytes{"size", [] {
-    char text[128];
-    format_size_text_kb(text, 1 << 20);  // a record file holds at most 1 GiB
-    return std::string(text);
-  }};
+                               char text[128];
+                               format_size_text_kb(text, 1 << 20);  // a record file holds at most 1 GiB
+                               return std::string(text);
+                             }};
   const CellSample disk = numbered("disk", "%d", DISK_LIST_MAX);
   // Formatting and cloning show their progress after the state.
   const auto disk_progress = [](std::string_view name, int status) {
@@ -332,11 +342,11 @@ const std::vector<ListCells>& list_cells() {
                       }};
   };
   const CellSample mac_address{"mac", [] {
-    const uint8_t mac[6] = {0xDD, 0xDD, 0xDD, 0xDD, 0xDD, 0xDD};
-    char text[64];
-    format_mac_address(text, mac);
-    return std::string(text);
-  }};
+                                 const uint8_t mac[6] = {0xDD, 0xDD, 0xDD, 0xDD, 0xDD, 0xDD};
+                                 char text[64];
+                                 format_mac_address(text, mac);
+                                 return std::string(text);
+                               }};
   const CellSample alarm_input{"input", [] { return layout_text("commons", "local") + "<-16"; }};
   const CellSample alarm_output{"output", [] { return layout_text("commons", "local") + "->4"; }};
   const std::vector<std::string> disk_status = keys_of(disk_status_table);
@@ -386,10 +396,12 @@ const std::vector<ListCells>& list_cells() {
       {"systeminfo", "recordlist", "bitrate", "systeminfo", {}, 0, {fixed("rate", "0/16384")}},
       {"systeminfo", "recordlist", "resolution", "systeminfo", {}, 0, {fixed("wd1", "960*576(WD1)")}},
       {"systeminfo", "recordlist", "streamtype", "typecfg", {"videostream", "comstream"}},
-      {"systeminfo", "recordlist", "recordtype", "typecfg",
-       {"recordtype_time", "recordtype_motion", "recordtype_alarm", "recordtype_motionalarm",
-        "recordtype_motion_alarm", "recordtype_command", "recordtype_manual", "recordtype_vcadetection",
-        "recordall"}},
+      {"systeminfo",
+       "recordlist",
+       "recordtype",
+       "typecfg",
+       {"recordtype_time", "recordtype_motion", "recordtype_alarm", "recordtype_motionalarm", "recordtype_motion_alarm",
+        "recordtype_command", "recordtype_manual", "recordtype_vcadetection", "recordall"}},
       {"systeminfo", "recordlist", "compressparam", "systeminfo", {"rec_compress_*"}},
       {"systeminfo", "recordlist", "redundancy", "systeminfo", {"no", "yes"}},
       {"systeminfo", "alarmlist", "alarmtype", "typecfg", {"normallyopen", "normallyclose"}},
@@ -489,37 +501,55 @@ struct ListColumns {
 };
 const std::vector<ListColumns>& list_columns() {
   static const std::vector<ListColumns> lists = {
-      {"systeminfo", "chanlist",
+      {"systeminfo",
+       "chanlist",
        {"channelno", "channelname", "status", "motion", "tampering", "videoloss", "videoexception"}},
-      {"systeminfo", "chanlist", {"channelno", "channelname", "status_no_vdexp", "motion", "tampering_no_vdexp",
-                                  "videoloss"}},
-      {"systeminfo", "recordlist", {"channelno", "recordstatus", "streamtype", "framerate", "bitrate", "resolution",
-                                    "recordtype", "compressparam", "redundancy"}},
+      {"systeminfo",
+       "chanlist",
+       {"channelno", "channelname", "status_no_vdexp", "motion", "tampering_no_vdexp", "videoloss"}},
+      {"systeminfo",
+       "recordlist",
+       {"channelno", "recordstatus", "streamtype", "framerate", "bitrate", "resolution", "recordtype", "compressparam",
+        "redundancy"}},
       // 16 alarm inputs and 4 outputs
-      {"systeminfo", "alarmlist", {"alarmsequence", "alarmdevice", "alarmtype", "alarminoutstatus", "trigrecordchan"},
+      {"systeminfo",
+       "alarmlist",
+       {"alarmsequence", "alarmdevice", "alarmtype", "alarminoutstatus", "trigrecordchan"},
        true},
-      {"systeminfo", "hddlist", {"listv_no", "listv_status", "listv_size", "listv_free", "listv_attr", "listv_type",
-                                 "listv_group"}},
-      {"disk_base", "disklist", {"listv_no", "listv_size", "listv_status", "listv_attr", "listv_type", "listv_free",
-                                 "listv_group", "listv_config", "listv_del"}},
+      {"systeminfo",
+       "hddlist",
+       {"listv_no", "listv_status", "listv_size", "listv_free", "listv_attr", "listv_type", "listv_group"}},
+      {"disk_base",
+       "disklist",
+       {"listv_no", "listv_size", "listv_status", "listv_attr", "listv_type", "listv_free", "listv_group",
+        "listv_config", "listv_del"}},
       {"startdisk", "disklist", {"listv_no", "listv_size", "listv_status", "listv_attr", "listv_type", "listv_free"}},
-      {"disk_advance", "disksrclist", {"listv_src_no", "listv_src_size", "listv_src_status", "listv_src_attr",
-                                       "listv_src_type", "listv_src_free", "listv_src_group"}},
-      {"searchresult", "listv_result",
+      {"disk_advance",
+       "disksrclist",
+       {"listv_src_no", "listv_src_size", "listv_src_status", "listv_src_attr", "listv_src_type", "listv_src_free",
+        "listv_src_group"}},
+      {"searchresult",
+       "listv_result",
        {"sequence", "rec_listv_time", "recordsize", "rec_listv_play", "rec_listv_lock"}},
       {"eventresult", "listv", {"eventchan_export", "starttime", "endtime"}},
       {"picresult", "listv_result", {"export_sequence", "export_hdd", "export_rec_listv_time", "export_recordsize"}},
       {"picresult", "listv_result", {"sequence", "rec_hdd", "rec_listv_time", "recordsize", "rec_listv_play"}},
-      {"export", "listv_dev", {"listv_filename", "listv_filesize", "listv_filetype", "listv_modify", "listv_delete",
-                               "listv_play"}, true},
+      {"export",
+       "listv_dev",
+       {"listv_filename", "listv_filesize", "listv_filetype", "listv_modify", "listv_delete", "listv_play"},
+       true},
       // a full page of tags
       {"tagmanage", "listv", {"chan", "name", "time", "set", "delete"}, true},
       // up to 32 users
-      {"userset", "userlist", {"list_sequence", "list_username", "list_level", "list_macaddr", "list_right",
-                               "list_mdfuser", "list_deluser"}, true},
+      {"userset",
+       "userlist",
+       {"list_sequence", "list_username", "list_level", "list_macaddr", "list_right", "list_mdfuser", "list_deluser"},
+       true},
       // a page of 100 entries
-      {"logresult", "loglist", {"listv_no", "listv_major", "listv_time", "listv_minor", "listv_para", "listv_play",
-                                "listv_detail"}, true},
+      {"logresult",
+       "loglist",
+       {"listv_no", "listv_major", "listv_time", "listv_minor", "listv_para", "listv_play", "listv_detail"},
+       true},
   };
   return lists;
 }
@@ -620,8 +650,8 @@ class PageFitTest : public testing::Test {
       if (store_->LayoutWindowNames[i] != page) continue;
       for (const BitmapLayout& picture : store_->page_bitmaps(static_cast<int>(i))) {
         char path[ETC_MAXPATH] = {};
-        if (GetValueFromEtcFile(ETCFILEPATH, store_->LayoutWindowNames[i].c_str(), picture.name, path,
-                                sizeof path) != 0)
+        if (GetValueFromEtcFile(ETCFILEPATH, store_->LayoutWindowNames[i].c_str(), picture.name, path, sizeof path) !=
+            0)
           continue;
         const int width = png_width(path);
         EXPECT_GT(width, 0) << page << " " << picture.name << ": " << path << " unreadable";
@@ -662,7 +692,7 @@ class PageFitTest : public testing::Test {
     for (const char* at = caption; *at;) {
       uint16_t code = 0;
       const int bytes = MB2WC(g_SysLogFont[kControlFont], &code, at, static_cast<int>(std::strlen(at)));
-      if (bytes <= 0) return false;                                    // a byte neither charset takes
+      if (bytes <= 0) return false;                                   // a byte neither charset takes
       if ((code == '?' || code == '^') && *at != code) return false;  // no such character, or malformed
       at += bytes;
     }
@@ -768,7 +798,8 @@ class PageFitTest : public testing::Test {
   int cell_need(const ListCells& cells) const {
     int widest = 0;
     for (const std::string& key : cells.texts)
-      for (const ControlLayout* text : cell_texts(cells.text_page, key)) widest = std::max(widest, text_width(text->caption));
+      for (const ControlLayout* text : cell_texts(cells.text_page, key))
+        widest = std::max(widest, text_width(text->caption));
     for (const CellSample& sample : cells.samples) widest = std::max(widest, text_width(sample.text().c_str()));
     return widest + 2 * kCellInset + LIST_CELL_GAP;
   }
@@ -860,8 +891,8 @@ class PageFitTest : public testing::Test {
   // the chosen item's arrow does not touch it.
   static void check_divider_margin(const std::string& page, std::span<const ControlLayout> items,
                                    std::vector<Finding>& findings) {
-    const auto divider = std::find_if(items.begin(), items.end(),
-                                      [](const ControlLayout& item) { return std::string_view(item.name) == "divline"; });
+    const auto divider = std::find_if(
+        items.begin(), items.end(), [](const ControlLayout& item) { return std::string_view(item.name) == "divline"; });
     if (divider == items.end()) return;
     for (const ControlLayout& item : items) {
       if (build_of(page, item) != Build::kMenuItem && std::string_view(item.name) != "exit") continue;
@@ -928,8 +959,7 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
     seen.insert(any_text(f));
     ++per_language[f.language];
     if (!listed(f))
-      ADD_FAILURE() << f.page << " " << f.control << " " << f.language << " " << f.kind << ": " << f.pixels
-                    << " px";
+      ADD_FAILURE() << f.page << " " << f.control << " " << f.language << " " << f.kind << ": " << f.pixels << " px";
   }
   for (const std::string& entry : known)
     if (!seen.count(entry)) ADD_FAILURE() << "listed but no longer found: " << entry;
@@ -1018,7 +1048,8 @@ const std::vector<std::pair<std::string, std::string>>& whole_word_captions() {
           !cells.column.ends_with("ipcno"))
         all.emplace_back(cells.page, cells.column);
     for (const char* page : {"manualrecord", "manualsnapshot"})
-      for (const char* toggle : {"_onoff_all_analog", "_onoff_all_ipc"}) all.emplace_back(page, page + std::string(toggle));
+      for (const char* toggle : {"_onoff_all_analog", "_onoff_all_ipc"})
+        all.emplace_back(page, page + std::string(toggle));
     all.emplace_back("manualdiagnosis", "manualdiagnosis_all_analog");
     all.emplace_back("manualdiagnosis", "manualdiagnosis_all_ipc");
     return all;
@@ -1053,9 +1084,9 @@ TEST(ShortFormTest, TellsShortFormsFromWords) {
   const struct {
     const char* caption;
     bool short_form;
-  } cases[] = {{"Upgr.", true}, {"Сер. №", true}, {"S/N", true}, {"SN", true}, {"FW", true},
-               {"Upgrade", false}, {"IP-адрес", false}, {"MAC", false}, {"Adresse IP", false},
-               {"Серийный №", false}, {"อัปเกรด", false}};
+  } cases[] = {{"Upgr.", true},       {"Сер. №", true},      {"S/N", true},       {"SN", true},
+               {"FW", true},          {"Upgrade", false},    {"IP-адрес", false}, {"MAC", false},
+               {"Adresse IP", false}, {"Серийный №", false}, {"อัปเกรด", false}};
   for (const auto& c : cases) EXPECT_EQ(reads_as_short_form(c.caption, kept), c.short_form) << c.caption;
 }
 
@@ -1076,5 +1107,3 @@ TEST_F(PageFitTest, ListTitlesAndCameraTogglesAreWholeWordsInEveryLanguage) {
 }
 
 }  // namespace
-
-

@@ -127,8 +127,8 @@ TEST_F(BeginPaintTest, ClipChildrenKeepsTheVisibleChildrensPixels) {
     const Rect child_on_screen{12, 14, 22, 24};
     for (int y = 4; y < 44; ++y)
       for (int x = 2; x < 62; ++x) {
-        bool kept = ex_style && x >= child_on_screen.left && x < child_on_screen.right &&
-                    y >= child_on_screen.top && y < child_on_screen.bottom;
+        bool kept = ex_style && x >= child_on_screen.left && x < child_on_screen.right && y >= child_on_screen.top &&
+                    y < child_on_screen.bottom;
         ASSERT_EQ(screen.Pixel(x, y), kept ? kBefore : kPainted) << "exstyle " << ex_style << " at " << x << "," << y;
       }
     DispatchPending();

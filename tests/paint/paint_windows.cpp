@@ -59,9 +59,8 @@ std::vector<Sent> PaintTest::TakeLog() {
 
 std::vector<Sent> PaintTest::TakeLog(std::initializer_list<int> messages) {
   std::vector<Sent> all = TakeLog(), kept;
-  std::copy_if(all.begin(), all.end(), std::back_inserter(kept), [&](const Sent& s) {
-    return std::find(messages.begin(), messages.end(), s.message) != messages.end();
-  });
+  std::copy_if(all.begin(), all.end(), std::back_inserter(kept),
+               [&](const Sent& s) { return std::find(messages.begin(), messages.end(), s.message) != messages.end(); });
   return kept;
 }
 
@@ -81,9 +80,7 @@ Rect PaintTest::UpdateRect(const WindowFields* window) {
   return r;
 }
 
-bool PaintTest::Invalid(const WindowFields* window, int x, int y) {
-  return PtInRegion(&window->invalid_rgn, x, y);
-}
+bool PaintTest::Invalid(const WindowFields* window, int x, int y) { return PtInRegion(&window->invalid_rgn, x, y); }
 
 LRESULT PaintTest::Procedure(HWND window, int message, WPARAM, LPARAM lParam) {
   Sent sent{window, message, std::nullopt};

@@ -60,9 +60,9 @@ TEST_F(ScrollWindowTest, TheContentsMoveAndOnlyTheUncoveredStripsAreInvalidated)
   struct Case {
     const char* name;
     int dx, dy;
-    std::optional<Rect> rect;    // client coordinates
-    std::vector<Rect> visible;   // screen coordinates
-    std::vector<Rect> strips;    // client coordinates, in the order invalidated
+    std::optional<Rect> rect;   // client coordinates
+    std::vector<Rect> visible;  // screen coordinates
+    std::vector<Rect> strips;   // client coordinates, in the order invalidated
   } cases[] = {
       {"up", 0, -10, std::nullopt, {screen_rect}, {{0, 30, 60, 40}}},
       {"left", -10, 0, std::nullopt, {screen_rect}, {{50, 0, 60, 40}}},
@@ -71,7 +71,11 @@ TEST_F(ScrollWindowTest, TheContentsMoveAndOnlyTheUncoveredStripsAreInvalidated)
       {"up and left", -10, -10, std::nullopt, {screen_rect}, {{50, 0, 60, 40}, {0, 30, 60, 40}}},
       {"a part of the client area", 0, -10, Rect{10, 10, 40, 30}, {screen_rect}, {{10, 20, 40, 30}}},
       {"further than the area is high", 0, -50, Rect{10, 10, 40, 30}, {screen_rect}, {{10, 10, 40, 30}}},
-      {"with a band covered", 0, -10, std::nullopt, {{0, 0, 64, 20}, {0, 30, 64, 48}},
+      {"with a band covered",
+       0,
+       -10,
+       std::nullopt,
+       {{0, 0, 64, 20}, {0, 30, 64, 48}},
        {{0, 6, 60, 16}, {0, 30, 60, 40}}},
   };
   for (const Case& c : cases) {

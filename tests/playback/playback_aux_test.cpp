@@ -1,5 +1,7 @@
 // The auxiliary output's playback window: how it opens, the controls it has
 // and lacks, what it draws, its commands and its side bar.
+#include "playback/playback_aux.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,17 +12,16 @@
 #include "core/live_view_menus.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
+#include "core/search_state.h"
 #include "lumgui/listview.h"
-#include "playback/playback_aux.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_messages.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
-#include "core/search_state.h"
 #include "playback/time_bar.h"
 #include "support/screen_area.h"
 
@@ -318,14 +319,12 @@ TEST_F(AuxPlaybackTest, CommandsActOnTheAuxiliaryPlayback) {
     int state;
     const char* what;
   };
-  for (const Step& s : {Step{ID_PAUSE, PLAY_STATE_PAUSED, "pause"},
-                        Step{ID_PLAY, PLAY_STATE_PLAYING, "play"},
-                        Step{ID_PAUSE_BACKWARD, PLAY_STATE_PAUSED, "pause backward"},
-                        Step{ID_PLAY, PLAY_STATE_PLAYING, "play again"},
-                        Step{ID_SNAPSHOT, PLAY_STATE_PLAYING, "an id the window has not: nothing"},
-                        Step{ID_MODE_NORMAL + 1, PLAY_STATE_PLAYING, "no mode switching"},
-                        Step{ID_STOP, PLAY_STATE_STOPPED, "stop"},
-                        Step{ID_PAUSE, PLAY_STATE_STOPPED, "a stopped playback has nothing to hold"}}) {
+  for (const Step& s :
+       {Step{ID_PAUSE, PLAY_STATE_PAUSED, "pause"}, Step{ID_PLAY, PLAY_STATE_PLAYING, "play"},
+        Step{ID_PAUSE_BACKWARD, PLAY_STATE_PAUSED, "pause backward"}, Step{ID_PLAY, PLAY_STATE_PLAYING, "play again"},
+        Step{ID_SNAPSHOT, PLAY_STATE_PLAYING, "an id the window has not: nothing"},
+        Step{ID_MODE_NORMAL + 1, PLAY_STATE_PLAYING, "no mode switching"}, Step{ID_STOP, PLAY_STATE_STOPPED, "stop"},
+        Step{ID_PAUSE, PLAY_STATE_STOPPED, "a stopped playback has nothing to hold"}}) {
     SendMessage(opened, MSG_ITEM_COMMAND, s.command, 0);
     EXPECT_EQ(get_play_state(aux_output), s.state) << s.what;
     EXPECT_EQ(get_playback_mode(aux_output), PLAY_MODE_NORMAL) << s.what;

@@ -1,15 +1,16 @@
 // The bars follow the play mode and state: which buttons show and which
 // are enabled, captions, and the side-bar list kept on the played item.
+#include "playback/playback_bar.h"
+
 #include <gtest/gtest.h>
 
 #include "core/device.h"
 #include "core/outputs.h"
-#include "lumgui/listview.h"
-#include "playback/playback_bar.h"
-#include "playback/playback_fixture.h"
 #include "core/playback_state.h"
-#include "playback/playback_view.h"
 #include "core/result_slots.h"
+#include "lumgui/listview.h"
+#include "playback/playback_fixture.h"
+#include "playback/playback_view.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ TEST_F(PlaybackBarTest, StoppedPlayIsEnabledOnlyInReplayableModes) {
     int mode;
     bool play;
   };
-  for (const Case& c : {Case{PLAY_MODE_PICTURE_SHOW, true}, Case{PLAY_MODE_EVENT, false},
-                        Case{PLAY_MODE_NORMAL, true}, Case{PLAY_MODE_SMART, false}}) {
+  for (const Case& c : {Case{PLAY_MODE_PICTURE_SHOW, true}, Case{PLAY_MODE_EVENT, false}, Case{PLAY_MODE_NORMAL, true},
+                        Case{PLAY_MODE_SMART, false}}) {
     set_playback_mode(c.mode, 3);
     update_play_buttons(page(), 3);
     EXPECT_EQ(enabled(ID_PLAY), c.play) << c.mode;

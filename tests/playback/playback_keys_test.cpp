@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/app_messages.h"
 #include "core/device.h"
-#include "core/outputs.h"
 #include "core/number_keys.h"
+#include "core/outputs.h"
+#include "core/playback_state.h"
 #include "playback/export_dialogs.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_page.h"
 #include "playback/playback_start.h"
-#include "core/app_messages.h"
-#include "core/playback_state.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(PlaybackKeysTest, PlayStateTransitions) {
     const char* name;
     std::function<void(HWND)> run;
   };
-  const From from[] = {{"stopped", 6, 0}, {"forward", 7, 0}, {"backward", 7, 1},
+  const From from[] = {{"stopped", 6, 0},        {"forward", 7, 0},         {"backward", 7, 1},
                        {"paused forward", 8, 0}, {"paused backward", 8, 1}, {"ended", 9, 0}};
   const Action actions[] = {
       {"play", [](HWND w) { on_play_button(3, w); }},
@@ -57,12 +57,9 @@ TEST_F(PlaybackKeysTest, PlayStateTransitions) {
   };
   // {state, backward} after each action, in the order of actions.
   const int expected[6][5][2] = {
-      {{7, 0}, {6, 0}, {6, 0}, {7, 0}, {6, 0}},
-      {{7, 0}, {7, 1}, {8, 0}, {8, 0}, {7, 1}},
-      {{7, 0}, {7, 1}, {8, 1}, {8, 1}, {7, 0}},
-      {{7, 0}, {7, 1}, {8, 0}, {7, 0}, {7, 1}},
-      {{7, 0}, {7, 1}, {8, 1}, {7, 1}, {7, 0}},
-      {{9, 0}, {7, 1}, {9, 0}, {9, 0}, {7, 1}},
+      {{7, 0}, {6, 0}, {6, 0}, {7, 0}, {6, 0}}, {{7, 0}, {7, 1}, {8, 0}, {8, 0}, {7, 1}},
+      {{7, 0}, {7, 1}, {8, 1}, {8, 1}, {7, 0}}, {{7, 0}, {7, 1}, {8, 0}, {7, 0}, {7, 1}},
+      {{7, 0}, {7, 1}, {8, 1}, {7, 1}, {7, 0}}, {{9, 0}, {7, 1}, {9, 0}, {9, 0}, {7, 1}},
   };
   for (int f = 0; f < 6; ++f) {
     for (int a = 0; a < 5; ++a) {
@@ -152,10 +149,10 @@ TEST_F(PlaybackKeysTest, PlaybackErrorTexts) {
   };
   char max_syn[256];
   std::snprintf(max_syn, sizeof max_syn, caption_of("playback", "playback_err_max_syn").c_str(), 4);
-  for (const Case& c : {Case{5, 1, fail + "(0x5)"}, Case{5, 31, "(0x5)" + fail}, Case{-1, 1, fail},
-                        Case{static_cast<int>(0x84710077u), 1, fail + "(0x84710077)"},
-                        Case{static_cast<int>(0x84710008u), 1, max_syn},
-                        Case{static_cast<int>(0x84710006u), 1, caption_of("playback", "playback_err_norec")}}) {
+  for (const Case& c :
+       {Case{5, 1, fail + "(0x5)"}, Case{5, 31, "(0x5)" + fail}, Case{-1, 1, fail},
+        Case{static_cast<int>(0x84710077u), 1, fail + "(0x84710077)"}, Case{static_cast<int>(0x84710008u), 1, max_syn},
+        Case{static_cast<int>(0x84710006u), 1, caption_of("playback", "playback_err_norec")}}) {
     app_device_info.language = c.language;
     const Seen seen = box_of([&] { return show_playback_error(page(), c.code, 3); });
     EXPECT_TRUE(seen.has(c.text)) << std::hex << c.code << " language " << std::dec << c.language;

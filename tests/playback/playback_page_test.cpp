@@ -1,29 +1,30 @@
 // The playback page opened over a host: its start, its controls, the side
 // bar and the way out.
+#include "playback/playback_page.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "config/layout_store.h"
-#include "core/mainmenu.h"
 #include "core/device.h"
 #include "core/language.h"
+#include "core/mainmenu.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
+#include "core/smart_condition.h"
 #include "lumgui/listview.h"
 #include "lumgui/monthcalendar.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_controls.h"
 #include "playback/playback_fixture.h"
-#include "playback/playback_page.h"
 #include "playback/playback_sidebar.h"
 #include "playback/playback_skins.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
-#include "core/smart_condition.h"
 #include "playback/time_bar.h"
 #include "support/screen_area.h"
 #include "window/menu_records.h"

@@ -1,14 +1,15 @@
 // The per-output playback state: accessors, windows, spans and geometry.
+#include "core/playback_state.h"
+
 #include <gtest/gtest.h>
 
 #include "core/device.h"
 #include "core/outputs.h"
-#include "playback/playback_fixture.h"
-#include "core/services.h"
-#include "core/playback_state.h"
-#include "playback/playback_view.h"
 #include "core/search_state.h"
+#include "core/services.h"
 #include "core/smart_condition.h"
+#include "playback/playback_fixture.h"
+#include "playback/playback_view.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Recordings to time-bar runs: clipping to the day and the shown hours,
 // merging and the one-pixel minimum, in UTC whatever the local zone.
+#include "playback/time_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "playback/playback_fixture.h"
 #include "core/playback_state.h"
 #include "core/search_state.h"
-#include "playback/time_bar.h"
+#include "playback/playback_fixture.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // File management: the tab it opens on, the empty lists of the simulated
 // device, what each export button answers with and without the backup
 // right, and the search kind put back on close.
-#include <gtest/gtest.h>
+#include "playback/file_manage.h"
 
-#include "lumgui/listview.h"
-#include "lumgui/propsheet.h"
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -14,14 +13,15 @@
 #include "core/language.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
+#include "core/result_pager.h"
+#include "core/result_slots.h"
 #include "core/rights.h"
-#include "playback/file_manage.h"
+#include "core/search_state.h"
+#include "lumgui/listview.h"
+#include "lumgui/propsheet.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_page.h"
-#include "core/playback_state.h"
-#include "core/result_slots.h"
-#include "core/result_pager.h"
-#include "core/search_state.h"
 #include "playback/tag_dialogs.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/reference_picture.h"
@@ -136,7 +136,8 @@ TEST_F(FileManageTest, TabsSwitchTheSearchKindAndClosingPutsItBack) {
     int index;
     int kind;
   };
-  for (const Case c : {Case{0, SEARCH_KIND_CLIPS}, Case{1, SEARCH_KIND_FILE_PICTURES}, Case{2, SEARCH_KIND_LOCKED_FILES}}) {
+  for (const Case c :
+       {Case{0, SEARCH_KIND_CLIPS}, Case{1, SEARCH_KIND_FILE_PICTURES}, Case{2, SEARCH_KIND_LOCKED_FILES}}) {
     run_dialog([&](HWND dialog) {
       show_tab(dialog, c.index);
       EXPECT_EQ(output_search_state(main_output).kind, c.kind) << c.index;
@@ -246,9 +247,8 @@ TEST_F(FileManageTest, FromTheTagListTheListComesBackAtThePlayedRow) {
   run_page([&](HWND playback) {
     set_playback_mode(PLAY_MODE_TAG_LIST, main_output);
     result_slot_at(6).selected = -3;
-    const Seen seen = box_over(playback, [&] {
-      SendMessage(playback, MSG_ITEM_COMMAND, static_cast<WPARAM>(ID_TAG_MANAGE), 0);
-    });
+    const Seen seen =
+        box_over(playback, [&] { SendMessage(playback, MSG_ITEM_COMMAND, static_cast<WPARAM>(ID_TAG_MANAGE), 0); });
     EXPECT_TRUE(seen.box) << "file management opened";
     EXPECT_EQ(filemanage_from_playback, 1);
     EXPECT_EQ(playback_pair(main_output).dialog_open, 0);
@@ -280,4 +280,3 @@ TEST_F(FileManageTest, ABoxClosedOverATabLeavesItAsItWas) {
 }
 
 }  // namespace
-

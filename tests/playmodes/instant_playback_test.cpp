@@ -1,16 +1,17 @@
 // Instant playback: the five-minute search, the window that keeps playing
 // because no end comes from the simulated device, its buttons, its drag
 // grip, its keys and its end timer.
+#include "playback/instant_playback.h"
+
 #include <gtest/gtest.h>
 
 #include "core/app_messages.h"
 #include "core/drag_window.h"
 #include "core/outputs.h"
-#include "core/quick_toolbar.h"
-#include "playback/instant_playback.h"
-#include "playback/playback_start.h"
 #include "core/playback_state.h"
+#include "core/quick_toolbar.h"
 #include "core/search_state.h"
+#include "playback/playback_start.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
@@ -195,8 +196,7 @@ TEST_F(InstantPlaybackTest, TheProgressBarStaysInsideTheStrip) {
     GetWindowRect(window, &r);
     const int band = static_cast<int>(strip.height);
     ASSERT_GT(r.bottom - r.top, band);
-    const testsupport::RgbPicture below =
-        testsupport::screen_area(Rect{r.left, r.top + band, r.right, r.bottom});
+    const testsupport::RgbPicture below = testsupport::screen_area(Rect{r.left, r.top + band, r.right, r.bottom});
     int stray = 0;
     for (int y = 0; y < below.height; ++y)
       for (int x = 0; x < below.width; ++x) {

@@ -1,17 +1,18 @@
 // Picture mode: stepping, the slide show and its first step, the buttons'
 // states and the error boxes.
+#include "playback/picture_playback.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/app_messages.h"
 #include "core/device.h"
 #include "core/outputs.h"
-#include "playback/picture_playback.h"
-#include "playback/playback_fixture.h"
-#include "core/app_messages.h"
 #include "core/playback_state.h"
 #include "core/result_slots.h"
 #include "core/search_state.h"
+#include "playback/playback_fixture.h"
 
 namespace {
 

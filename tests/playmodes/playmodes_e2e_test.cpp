@@ -7,16 +7,15 @@
 #include <chrono>
 #include <thread>
 
-#include "lumgui/listview.h"
-
 #include "core/mainmenu.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "host/offscreen.h"
-#include "playback/playback_bar.h"
 #include "core/playback_state.h"
-#include "playback/playback_view.h"
 #include "core/search_state.h"
+#include "host/offscreen.h"
+#include "lumgui/listview.h"
+#include "playback/playback_bar.h"
+#include "playback/playback_view.h"
 #include "playback/sidebar_pages.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/screen_area.h"

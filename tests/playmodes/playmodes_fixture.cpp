@@ -1,19 +1,18 @@
 #include "playmodes/playmodes_fixture.h"
 
-#include "lumgui/listview.h"
-#include "lumgui/propsheet.h"
-
 #include <cstdio>
 
 #include "core/layout_text.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "playback/playback_page.h"
-#include "playback/playback_sidebar.h"
-#include "playback/playback_skins.h"
 #include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "core/result_slots.h"
+#include "lumgui/listview.h"
+#include "lumgui/propsheet.h"
+#include "playback/playback_page.h"
+#include "playback/playback_sidebar.h"
+#include "playback/playback_skins.h"
 #include "playback/time_bar.h"
 #include "window/desktop_handlers.h"
 #include "window/window_record.h"

@@ -3,16 +3,15 @@
 // only for a side-bar event search.
 #include <gtest/gtest.h>
 
-#include "lumgui/controls.h"
-
 #include "core/channel_grid.h"
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/rights.h"
 #include "core/playback_state.h"
 #include "core/result_slots.h"
+#include "core/rights.h"
 #include "core/search_state.h"
+#include "lumgui/controls.h"
 #include "playback/selectchan_dialog.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/reference_picture.h"
@@ -64,7 +63,8 @@ TEST_F(SelectChanTest, OnlyTheEventsChannelsWithThePlaybackRightAreEnabled) {
     uint64_t right_mask;  // of the restricted user; 0 runs as the administrator
     bool channel_one;
   };
-  const Case cases[] = {{"administrator", 0, true}, {"right on channel 1", 0b1, true}, {"right on channel 2", 0b10, false}};
+  const Case cases[] = {
+      {"administrator", 0, true}, {"right on channel 1", 0b1, true}, {"right on channel 2", 0b10, false}};
   for (const Case& c : cases) {
     if (c.right_mask) with_playback_right_on(c.right_mask);
     run_dialog(page(), [&](HWND dialog) {

@@ -1,30 +1,30 @@
 // The side bar's search and result pages on the playback page: what a new
 // search page shows, what the simulated device's answers list, and the way
 // back to the search pages.
+#include "playback/sidebar_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "controls/listview_data.h"
-#include "lumgui/combobox.h"
-#include "lumgui/edit.h"
-#include "lumgui/listview.h"
-
 #include "core/device.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
+#include "core/playback_state.h"
+#include "core/result_slots.h"
 #include "core/rights.h"
+#include "core/search_state.h"
+#include "core/smart_condition.h"
+#include "lumgui/combobox.h"
+#include "lumgui/edit.h"
+#include "lumgui/listview.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_sidebar.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
-#include "core/result_slots.h"
 #include "playback/search_pages.h"
-#include "core/search_state.h"
-#include "core/smart_condition.h"
-#include "playback/sidebar_pages.h"
 #include "playback/tag_search.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/screen_area.h"

@@ -1,5 +1,7 @@
 // The smart search strip: drawing kinds, the condition it builds, the
 // outcome texts, and what opening, searching and leaving do.
+#include "playback/smart_search.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,13 +10,12 @@
 #include "core/layout_text.h"
 #include "core/live_view_drawing.h"
 #include "core/outputs.h"
-#include "playback/playback_fixture.h"
-#include "playback/playback_start.h"
 #include "core/playback_state.h"
 #include "core/search_state.h"
-#include "playback/searching_dialog.h"
 #include "core/smart_condition.h"
-#include "playback/smart_search.h"
+#include "playback/playback_fixture.h"
+#include "playback/playback_start.h"
+#include "playback/searching_dialog.h"
 #include "playback/time_bar.h"
 #include "support/screen_area.h"
 

@@ -1,20 +1,20 @@
 // Naming a tag and the tag tab: the fields a new or edited tag shows, the
 // one tag listed, editing, deleting and paging.
-#include <gtest/gtest.h>
+#include "playback/tag_dialogs.h"
 
-#include "lumgui/listview.h"
-#include "lumgui/propsheet.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/outputs.h"
-#include "playback/playback_commands.h"
 #include "core/playback_state.h"
 #include "core/result_pager.h"
 #include "core/result_slots.h"
-#include "playback/tag_dialogs.h"
+#include "lumgui/listview.h"
+#include "lumgui/propsheet.h"
+#include "playback/playback_commands.h"
 #include "playback/tag_search.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/screen_area.h"
@@ -32,8 +32,7 @@ class TagDialogsTest : public PlayModesTest {
     DialogTemplate tab{};
     tab.caption = "Tag";
     tab.additional_data = static_cast<LPARAM>(page());
-    SendMessage(sheet_, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab),
-                reinterpret_cast<LPARAM>(filemanage_tag_proc));
+    SendMessage(sheet_, MSG_PS_ADD_PAGE, reinterpret_cast<WPARAM>(&tab), reinterpret_cast<LPARAM>(filemanage_tag_proc));
     tab_ = static_cast<HWND>(SendMessage(sheet_, MSG_PS_GET_PAGE, 0, 0));
     pump();
   }

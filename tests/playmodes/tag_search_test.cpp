@@ -1,11 +1,12 @@
 // Tag records: names that fill their field and playback ends past 2038.
+#include "playback/tag_search.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 
 #include "core/search_state.h"
-#include "playback/tag_search.h"
 
 namespace {
 

@@ -62,15 +62,15 @@
 #include "core/live_view.h"
 #include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
-#include "core/submenus.h"
 #include "core/outputs.h"
+#include "core/submenus.h"
 #include "host/offscreen.h"
 #include "host/png_file.h"
 #include "lumgui.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"
-#include "probes/nvrsim_x11_reckeys.h"
 #include "probes/nvrsim_x11_keys.h"
+#include "probes/nvrsim_x11_reckeys.h"
 #include "probes/x11_probe.h"
 #include "support/png_read.h"
 #include "support/screen_area.h"
@@ -188,8 +188,8 @@ void report_maintenance() {
   GetWindowRect(maintenancemenu_page, &page);
   maintenancemenu_content_rect(maintenancemenu_window, &content);
   report("maintenance %d %d %d %d %d %d %d %d %d %d %d\n", exit.x, exit.y,
-         IsWindowEnabled(GetDlgItem(maintenancemenu_window, MAINTENANCEMENU_FIRST_ID)), page.left, page.top,
-         page.right, page.bottom, content.left, content.top, content.right, content.bottom);
+         IsWindowEnabled(GetDlgItem(maintenancemenu_window, MAINTENANCEMENU_FIRST_ID)), page.left, page.top, page.right,
+         page.bottom, content.left, content.top, content.right, content.bottom);
 }
 
 // Follows the flow the test drives: the right-click menu, the main menu, its
@@ -278,8 +278,7 @@ int main(int argc, char** argv) {
     start_x11_soak_watcher();
     return nvrsim_main();
   }
-  if (mode == "x11menukeys" || mode == "x11typing" || mode == "x11shot" || mode == "x11power" ||
-      mode == "x11periods") {
+  if (mode == "x11menukeys" || mode == "x11typing" || mode == "x11shot" || mode == "x11power" || mode == "x11periods") {
     startup_steps = startup_fakes::recording_real_steps();
     if (mode == "x11menukeys")
       start_x11_menu_keys_watcher();

@@ -15,8 +15,8 @@
 #include "probes/x11_probe.h"
 #include "support/screen_points.h"
 #include "support/startup_prompts.h"
-#include "window/menu_records.h"
 #include "window/desktop.h"
+#include "window/menu_records.h"
 #include "window/window_access.h"
 
 namespace nvrsim_watch {
@@ -62,8 +62,7 @@ inline bool caught_up(HWND window) {
 inline bool takes_clicks(HWND control, Point& centre) {
   if (!shown(control) || !caught_up(control)) return false;
   centre = centre_of(control);
-  const auto found =
-      static_cast<HWND>(SendMessage(desktop_window(), kDeskFindMainWindowAtPoint, centre.x, centre.y));
+  const auto found = static_cast<HWND>(SendMessage(desktop_window(), kDeskFindMainWindowAtPoint, centre.x, centre.y));
   return found == GetMainWindowHandle(control);
 }
 
@@ -132,7 +131,8 @@ inline void report_menus_down_to(int item) {
   wait_for("popup", [&] { return popup_rect(r) && caught_up(desktop_window()); });
   x11probe::report("popup %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
   Point centre{};
-  wait_for("main menu", [&] { return shown(mainmenu_window) && takes_clicks(GetDlgItem(mainmenu_window, item), centre); });
+  wait_for("main menu",
+           [&] { return shown(mainmenu_window) && takes_clicks(GetDlgItem(mainmenu_window, item), centre); });
   GetWindowRect(mainmenu_window, &r);
   x11probe::report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, centre.x, centre.y);
 }

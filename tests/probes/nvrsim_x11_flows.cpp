@@ -23,8 +23,8 @@
 #include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
 #include "core/settings_getters.h"
-#include "lumgui/listview.h"
 #include "ime/soft_keyboard_window.h"
+#include "lumgui/listview.h"
 #include "probes/nvrsim_watch.h"
 #include "system/systemmenu.h"
 #include "system/users.h"
@@ -81,7 +81,8 @@ LRESULT shown_language_row(HWND langsel) {
   if (!edit || !list) return -1;
   char text[128] = {};
   SendMessage(edit, MSG_QUERY_TEXT, sizeof text - 1, reinterpret_cast<LPARAM>(text));
-  const LRESULT row = SendMessage(list, MSG_LB_FIND_STRING_EXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+  const LRESULT row =
+      SendMessage(list, MSG_LB_FIND_STRING_EXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
   return row < 0 ? -1 : row;
 }
 
@@ -171,7 +172,8 @@ void report_prompt(HWND w) {
   for (HWND child = GetNextChild(w, 0); child && child != HWND_INVALID; child = GetNextChild(w, child)) {
     if (!IsWindowVisible(child)) continue;
     const Point c = centre_of(child);
-    line += " " + std::to_string(static_cast<int>(GetDlgCtrlID(child))) + " " + std::to_string(c.x) + " " + std::to_string(c.y);
+    line += " " + std::to_string(static_cast<int>(GetDlgCtrlID(child))) + " " + std::to_string(c.x) + " " +
+            std::to_string(c.y);
   }
   report("%s\n", line.c_str());
 }

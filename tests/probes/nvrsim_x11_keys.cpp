@@ -19,8 +19,9 @@
 // keys that followed, or "page closed" when the menu went.
 #include "probes/nvrsim_x11_keys.h"
 
-#include <cstdio>
 #include <strings.h>
+
+#include <cstdio>
 #include <string>
 #include <thread>
 

@@ -18,8 +18,6 @@
 //     language list box's centre
 //   "apply <x> <y>" once the apply button takes clicks after a choice
 //   "live" the language switched, the live view the user's again
-#include "probes/nvrsim_x11_flows.h"
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +32,7 @@
 #include "gfx/font/font_name.h"
 #include "host/png_file.h"
 #include "probes/nvrsim_watch.h"
+#include "probes/nvrsim_x11_flows.h"
 #include "system/displayset.h"
 
 namespace {
@@ -48,7 +47,8 @@ constexpr char kDefaultName[] = "Default String";
 // Found by text: reading an entry's text would hand the list's box that
 // entry's font.
 int row_of(HWND list, const char* text) {
-  return static_cast<int>(SendMessage(list, MSG_LB_FIND_STRING_EXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessage(list, MSG_LB_FIND_STRING_EXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
 }
 
 HWND drop_list(HWND combo) { return combo ? GetDlgItem(combo, COMBOBOX_LIST_ID) : 0; }
@@ -63,8 +63,8 @@ int system_font_height() {
 // here from the language table rather than taken from the list.
 LogFont* own_font(int index) {
   const bool double_byte = IsDoubleByteLanguage(LangIndexToCode(index));
-  return CreateLogFont(double_byte ? "rbf" : "ttf", "times", LangCharsetName(index), double_byte ? 'b' : 'r', 'r',
-                       'n', 'c', 'n', 'n', system_font_height(), 0);
+  return CreateLogFont(double_byte ? "rbf" : "ttf", "times", LangCharsetName(index), double_byte ? 'b' : 'r', 'r', 'n',
+                       'c', 'n', 'n', system_font_height(), 0);
 }
 
 // The name alone, white on black, with room above and below for any mark.
@@ -159,9 +159,8 @@ void report_popup_row() {
 
 void report_main_menu() {
   Point centre{};
-  wait_for("main menu", [&] {
-    return shown(mainmenu_window) && takes_clicks(GetDlgItem(mainmenu_window, kSystemItem), centre);
-  });
+  wait_for("main menu",
+           [&] { return shown(mainmenu_window) && takes_clicks(GetDlgItem(mainmenu_window, kSystemItem), centre); });
   Rect r{};
   GetWindowRect(mainmenu_window, &r);
   report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, centre.x, centre.y);
@@ -204,6 +203,4 @@ void watch_languages(std::string folder) {
 
 }  // namespace
 
-void start_x11_languages_watcher(const std::string& folder) {
-  std::thread(watch_languages, folder).detach();
-}
+void start_x11_languages_watcher(const std::string& folder) { std::thread(watch_languages, folder).detach(); }

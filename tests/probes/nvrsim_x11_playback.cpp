@@ -25,12 +25,12 @@
 
 #include "core/live_view_drawing.h"
 #include "core/mainmenu.h"
+#include "core/playback_state.h"
 #include "core/settings_getters.h"
 #include "lumgui/monthcalendar.h"
 #include "lumgui/sysres.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_start.h"
-#include "core/playback_state.h"
 #include "playback/playback_view.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"
@@ -79,7 +79,8 @@ Point day_centre(HWND calendar) {
   const int row_height = band_height("calendar_bk_day");
   const int first = std::max(static_cast<int>(SendMessage(calendar, MSG_MC_GET_FIRST_WEEKDAY, 0, 0)), 0);
   const int cell = static_cast<int>(SendMessage(calendar, MSG_MC_GET_DAY, 0, 0)) + first - 1;
-  return screen_point(calendar, left + (cell % 7) * column + column / 2, top + (cell / 7) * row_height + row_height / 2);
+  return screen_point(calendar, left + (cell % 7) * column + column / 2,
+                      top + (cell / 7) * row_height + row_height / 2);
 }
 
 void report_places(HWND page) {
@@ -104,7 +105,7 @@ std::array<int, 4> play_state_now(HWND page) {
 
 std::array<int, 6> view_now(HWND page) {
   const int o = main_output;
-  return {shown(page) ? 1 : 0,         get_digital_zoom(o),       playback_zoom_window[o],
+  return {shown(page) ? 1 : 0,         get_digital_zoom(o),         playback_zoom_window[o],
           get_controls_hidden_flag(o), get_enlarged_window_flag(o), get_playback_mode(o)};
 }
 

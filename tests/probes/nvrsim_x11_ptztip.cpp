@@ -61,8 +61,8 @@ HWND report_panel() {
   const Point tabs = centre_of(GetDlgItem(panel, PAGE_PROPSHEET_ID));
   const Point home = centre_of(GetDlgItem(panel, PTZ_ID_HOME));
   const Point focus_plus = centre_of(GetDlgItem(panel, kFocusPlusId));
-  report("panel %d %d %d %d %d %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, light.x, light.y, tabs.x,
-         tabs.y, home.x, focus_plus.x, focus_plus.y);
+  report("panel %d %d %d %d %d %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, light.x, light.y, tabs.x, tabs.y,
+         home.x, focus_plus.x, focus_plus.y);
   return panel;
 }
 

@@ -75,7 +75,8 @@ void report_ready_and_live() {
 
 void report_main_menu(int item) {
   Point centre{};
-  wait_for("main menu", [&] { return shown(mainmenu_window) && takes_clicks(GetDlgItem(mainmenu_window, item), centre); });
+  wait_for("main menu",
+           [&] { return shown(mainmenu_window) && takes_clicks(GetDlgItem(mainmenu_window, item), centre); });
   Rect r{};
   GetWindowRect(mainmenu_window, &r);
   report("mainmenu %d %d %d %d %d %d\n", r.left, r.top, r.right, r.bottom, centre.x, centre.y);
@@ -155,8 +156,8 @@ void follow_spare_page(HWND address, HWND password) {
       keyboard = now;
       if (now.index >= 0) report("keyboard %d %d %d\n", now.index, now.x, now.y);
     }
-    for (auto [control, name, last] : {std::tuple{address, "address", &address_text},
-                                       std::tuple{password, "password", &password_text}}) {
+    for (auto [control, name, last] :
+         {std::tuple{address, "address", &address_text}, std::tuple{password, "password", &password_text}}) {
       if (std::string now = text_of(control); now != *last) {
         *last = now;
         report("%s %s\n", name, now.c_str());

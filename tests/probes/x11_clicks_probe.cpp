@@ -95,8 +95,7 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
       if (wParam != kQuitKey) break;
       PostQuitMessage(window);
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefaultWindowProc(window, message, wParam, lParam);
 }

@@ -114,8 +114,20 @@ bool add_controls(HWND window) {
 int main() {
   Watchdog watchdog(std::chrono::seconds(180), "the X11 controls probe");
   if (!x11probe::start_toolkit()) return 2;
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "controls", 0, 0, 0, 0, ProbeProc,
-                            kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom, 0x336699, 0};
+  MainWindowCreateInfo info{STYLE_VISIBLE,
+                            0,
+                            "controls",
+                            0,
+                            0,
+                            0,
+                            0,
+                            ProbeProc,
+                            kWindowRect.left,
+                            kWindowRect.top,
+                            kWindowRect.right,
+                            kWindowRect.bottom,
+                            0x336699,
+                            0};
   HWND window = CreateMainWindow(&info);
   if (window == HWND_INVALID || !add_controls(window)) {
     report("no main window or controls\n");

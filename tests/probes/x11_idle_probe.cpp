@@ -62,13 +62,11 @@ LRESULT FieldProc(HWND field, int message, WPARAM wParam, LPARAM lParam) {
       SendNotifyMessage(SoftKeyboardWindow, MSG_SOFT_KEYBOARD_SET, IME_SET_KEYBOARD, KEYBOARD_EN);
       SendNotifyMessage(field, MSG_SHOW_SOFT_KEYBOARD, field, 1);
       return 0;
-    case MSG_QUERY_SOFT_KEYBOARD:
-      return SOFT_KEYBOARD_TEXT;
+    case MSG_QUERY_SOFT_KEYBOARD: return SOFT_KEYBOARD_TEXT;
     case MSG_CHARACTER:
       if (wParam == kDelete) report("deleted %d\n", ++deletes);
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefaultWindowProc(field, message, wParam, lParam);
 }
@@ -95,9 +93,7 @@ void on_ready(HWND window) {
 
 LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kReadyMessage:
-      on_ready(window);
-      return 0;
+    case kReadyMessage: on_ready(window); return 0;
     case MSG_ITEM_COMMAND:
       if ((wParam & 0xFFFF) == kButtonId && (wParam >> 16) == NOTIFY_BTN_CLICKED) report("clicked %d\n", ++clicks);
       return 0;
@@ -111,15 +107,14 @@ LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
       if (wParam != kQuitKey) break;
       PostQuitMessage(window);
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
 bool add_controls(HWND window) {
-  const x11probe::ControlSpec button{"button", "A caption far too long for its button", BUTTON_STYLE_PUSH, kButtonId,
-                                     {20, 20, 120, 52}};
+  const x11probe::ControlSpec button{
+      "button", "A caption far too long for its button", BUTTON_STYLE_PUSH, kButtonId, {20, 20, 120, 52}};
   if (!x11probe::add_reported_control(window, button)) return false;
   HWND control = GetDlgItem(window, kButtonId);
   IncludeWindowExStyle(control, EXSTYLE_ELLIPSIS_TIP);

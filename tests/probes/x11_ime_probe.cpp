@@ -57,8 +57,7 @@ LRESULT FieldProc(HWND field, int message, WPARAM wParam, LPARAM lParam) {
       for (int32_t& word : SoftKeyboardState) std::atomic_ref<int32_t>(word).store(0);
       SendNotifyMessage(field, MSG_SHOW_SOFT_KEYBOARD, field, 1);
       return 0;
-    case MSG_QUERY_SOFT_KEYBOARD:
-      return SOFT_KEYBOARD_TEXT;
+    case MSG_QUERY_SOFT_KEYBOARD: return SOFT_KEYBOARD_TEXT;
     case MSG_CHARACTER:
       text.push_back(static_cast<char>(wParam & 0xFF));
       if (wParam > 0xFF) text.push_back(static_cast<char>(wParam >> 8 & 0xFF));
@@ -78,11 +77,8 @@ LRESULT FieldProc(HWND field, int message, WPARAM wParam, LPARAM lParam) {
       if (wParam == 153 && !text.empty()) PostQuitMessage(GetMainWindowHandle(field));
       return 0;
     }
-    case MSG_DRAW_CLIENT:
-      paint(field);
-      return 0;
-    default:
-      break;
+    case MSG_DRAW_CLIENT: paint(field); return 0;
+    default: break;
   }
   return DefaultWindowProc(field, message, wParam, lParam);
 }

@@ -43,8 +43,20 @@ int main() {
   Watchdog watchdog(std::chrono::seconds(180), "the X11 input probe");
   const unsigned long x_window = x11probe::start_toolkit();
   if (!x_window) return 2;
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "probe", 0, 0, 0, 0, ProbeProc,
-                            kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom, 0x336699, 0};
+  MainWindowCreateInfo info{STYLE_VISIBLE,
+                            0,
+                            "probe",
+                            0,
+                            0,
+                            0,
+                            0,
+                            ProbeProc,
+                            kWindowRect.left,
+                            kWindowRect.top,
+                            kWindowRect.right,
+                            kWindowRect.bottom,
+                            0x336699,
+                            0};
   HWND window = x11probe::open_main_window(info);
   if (window == HWND_INVALID) return 2;
   Rect client{};

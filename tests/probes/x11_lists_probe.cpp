@@ -15,13 +15,13 @@
 #include <string>
 
 #include "controls/builtin_controls.h"
-#include "window/desktop_handlers.h"
 #include "lists/keeping_edit.h"
 #include "lumgui.h"
 #include "probes/x11_probe.h"
 #include "support/startup_fakes.h"
 #include "support/test_app.h"
 #include "support/watchdog.h"
+#include "window/desktop_handlers.h"
 
 namespace {
 
@@ -123,8 +123,20 @@ int main() {
     report("InitGUI failed\n");
     return 2;
   }
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "lists", 0, 0, 0, 0, ProbeProc,
-                            kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom, 0x2A2F38, 0};
+  MainWindowCreateInfo info{STYLE_VISIBLE,
+                            0,
+                            "lists",
+                            0,
+                            0,
+                            0,
+                            0,
+                            ProbeProc,
+                            kWindowRect.left,
+                            kWindowRect.top,
+                            kWindowRect.right,
+                            kWindowRect.bottom,
+                            0x2A2F38,
+                            0};
   HWND window = CreateMainWindow(&info);
   if (window == HWND_INVALID || !add_boxes(window)) {
     report("no main window or boxes\n");

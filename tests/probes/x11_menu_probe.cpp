@@ -62,12 +62,8 @@ void open_menu(HWND window, LPARAM client_point) {
 
 LRESULT ProbeProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_RIGHT_BUTTON_PRESSED:
-      open_menu(window, lParam);
-      break;
-    case MSG_ITEM_COMMAND:
-      report("command %lu\n", static_cast<unsigned long>(wParam));
-      break;
+    case MSG_RIGHT_BUTTON_PRESSED: open_menu(window, lParam); break;
+    case MSG_ITEM_COMMAND: report("command %lu\n", static_cast<unsigned long>(wParam)); break;
     case MSG_KEY_PRESSED:
       if (wParam == KEY_CODE_ESCAPE && !GetMenuPopup()) PostQuitMessage(window);
       break;
@@ -81,9 +77,20 @@ int main() {
   Watchdog watchdog(std::chrono::seconds(180), "the X11 menu probe");
   const unsigned long x_window = x11probe::start_toolkit();
   if (!x_window) return 2;
-  MainWindowCreateInfo info{STYLE_VISIBLE | STYLE_CAPTION | STYLE_BORDER, 0, "Camera 1 - Live View", 0, 0, 0, 0,
-                            ProbeProc, kWindowRect.left, kWindowRect.top, kWindowRect.right, kWindowRect.bottom,
-                            RGB2Pixel(0, 0x2A, 0x2F, 0x38), 0};
+  MainWindowCreateInfo info{STYLE_VISIBLE | STYLE_CAPTION | STYLE_BORDER,
+                            0,
+                            "Camera 1 - Live View",
+                            0,
+                            0,
+                            0,
+                            0,
+                            ProbeProc,
+                            kWindowRect.left,
+                            kWindowRect.top,
+                            kWindowRect.right,
+                            kWindowRect.bottom,
+                            RGB2Pixel(0, 0x2A, 0x2F, 0x38),
+                            0};
   HWND window = x11probe::open_main_window(info);
   if (window == HWND_INVALID) return 2;
   Rect frame{};

@@ -6,15 +6,15 @@
 
 #include "core/copy_and_folder_dialogs.h"
 #include "core/device.h"
+#include "core/image_settings.h"
 #include "core/language.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
 #include "core/live_view_dialogs.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "ptz/ptz_fixture.h"
-#include "core/image_settings.h"
 #include "core/quick_toolbar.h"
+#include "ptz/ptz_fixture.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
 

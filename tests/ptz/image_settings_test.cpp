@@ -1,13 +1,14 @@
 // The image settings over the live view: where it opens, which rows a
 // channel gets, the colour modes and Default, the slider and spin box pair,
 // the wheel, Escape, and the copy to other channels.
+#include "core/image_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "core/copy_and_folder_dialogs.h"
-#include "core/image_settings.h"
 #include "core/channel_grid.h"
+#include "core/copy_and_folder_dialogs.h"
 #include "core/layout_text.h"
 #include "core/live_view.h"
 #include "core/outputs.h"
@@ -61,7 +62,8 @@ TEST_F(ImageSettingsTest, ChannelFiveOpensAtTheLowerRightWithFiveRowsAtZero) {
       EXPECT_EQ(position(dialog, id), 0) << id;
       EXPECT_EQ(spin(dialog, id), 0) << id;
     }
-    for (int id : {int{IMAGE_ID_DENOISING}, IMAGE_ID_DENOISING + 1, int{IMAGE_ID_DEFOG_MODE}, int{IMAGE_ID_DEFOG_LEVEL}})
+    for (int id :
+         {int{IMAGE_ID_DENOISING}, IMAGE_ID_DENOISING + 1, int{IMAGE_ID_DEFOG_MODE}, int{IMAGE_ID_DEFOG_LEVEL}})
       EXPECT_FALSE(has(dialog, id)) << id;
     EXPECT_EQ(colorset_rect.bottom, frame->y + frame->h - denoising->h);
     for (int id : {IMAGE_ID_DEFAULT, IMAGE_ID_COPY, IMAGE_ID_OK}) EXPECT_TRUE(has(dialog, id)) << id;
@@ -175,17 +177,17 @@ TEST_F(ImageSettingsTest, CopyLaysTheGridOverTheDialogAndKeepsTheTickedChannels)
   const bool seen = with_image(3, [&](HWND dialog) {
     GetWindowRect(dialog, &image_rect);
     with_inner_modal([&] { command(dialog, IMAGE_ID_COPY); },
-               [&](HWND copy) {
-                 GetWindowRect(copy, &copy_rect);
-                 mode_in_copy = get_output_view_mode(main_output);
-                 source_disabled = !IsWindowEnabled(GetDlgItem(copy, GRID_ANALOG_ID + 2));
-                 none_checked = get_channel_grid_mask(copy, 0) == 0;
-                 SendDlgItemMessage(copy, GRID_ANALOG_ID, MSG_BTN_SET_CHECK, 1, 0);
-                 SendDlgItemMessage(copy, GRID_ANALOG_ID + 1, MSG_BTN_SET_CHECK, 1, 0);
-                 MoveWindow(copy, copy_rect.left - 100, copy_rect.top, copy_rect.right - copy_rect.left,
-                            copy_rect.bottom - copy_rect.top, 1);
-                 command(copy, PAGE_ID_OK);
-               });
+                     [&](HWND copy) {
+                       GetWindowRect(copy, &copy_rect);
+                       mode_in_copy = get_output_view_mode(main_output);
+                       source_disabled = !IsWindowEnabled(GetDlgItem(copy, GRID_ANALOG_ID + 2));
+                       none_checked = get_channel_grid_mask(copy, 0) == 0;
+                       SendDlgItemMessage(copy, GRID_ANALOG_ID, MSG_BTN_SET_CHECK, 1, 0);
+                       SendDlgItemMessage(copy, GRID_ANALOG_ID + 1, MSG_BTN_SET_CHECK, 1, 0);
+                       MoveWindow(copy, copy_rect.left - 100, copy_rect.top, copy_rect.right - copy_rect.left,
+                                  copy_rect.bottom - copy_rect.top, 1);
+                       command(copy, PAGE_ID_OK);
+                     });
     mask = copychan_result_mask;
     mode_after = get_output_view_mode(main_output);
     kept_1 = image_kept_copies[0].kept == 1;
@@ -215,13 +217,13 @@ TEST_F(ImageSettingsTest, CancelEscapeAndCloseGiveAnEmptyChoice) {
     copychan_result_mask = 0xFF;
     const bool seen = with_image(3, [&](HWND dialog) {
       with_inner_modal([&] { command(dialog, IMAGE_ID_COPY); },
-                 [&](HWND copy) {
-                   SendDlgItemMessage(copy, GRID_ANALOG_ID, MSG_BTN_SET_CHECK, 1, 0);
-                   if (way == 0) command(copy, PAGE_ID_CANCEL);
-                   if (way == 1) SendMessage(copy, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
-                   if (way == 2) SendMessage(copy, MSG_CLOSE_REQUEST, 0, 0);
-                   if (IsWindow(copy)) SendMessage(copy, MSG_CLOSE_REQUEST, 0, 0);
-                 });
+                       [&](HWND copy) {
+                         SendDlgItemMessage(copy, GRID_ANALOG_ID, MSG_BTN_SET_CHECK, 1, 0);
+                         if (way == 0) command(copy, PAGE_ID_CANCEL);
+                         if (way == 1) SendMessage(copy, MSG_KEY_PRESSED, KEY_CODE_ESCAPE, 0);
+                         if (way == 2) SendMessage(copy, MSG_CLOSE_REQUEST, 0, 0);
+                         if (IsWindow(copy)) SendMessage(copy, MSG_CLOSE_REQUEST, 0, 0);
+                       });
       SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
     });
     ASSERT_TRUE(seen);

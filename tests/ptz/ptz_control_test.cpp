@@ -1,6 +1,8 @@
 // The PTZ control panel over the live view: the drag directions, opening
 // from the toolbar and from the settings, the toggles and the hidden states,
 // the tab lists, the typed camera number, the settings button and closing.
+#include "core/ptz_control.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include "core/live_view_handlers.h"
 #include "core/outputs.h"
 #include "core/page_framework.h"
-#include "core/ptz_control.h"
 #include "core/quick_toolbar.h"
 #include "core/rights.h"
 #include "lumgui/listview.h"
@@ -131,7 +132,8 @@ TEST_F(PtzControlTest, TheReopenOfAnIdleLiveViewOpensThePanel) {
                                [&](HWND dialog) {
                                  EXPECT_EQ(get_output_view_mode(main_output), VIEW_MODE_PTZ);
                                  EXPECT_EQ(ptz_dialog_window, dialog);
-                                 EXPECT_NE(get_ptz_status_window(main_output), HWND_INVALID) << "with its status window";
+                                 EXPECT_NE(get_ptz_status_window(main_output), HWND_INVALID)
+                                     << "with its status window";
                                  SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
                                });
   EXPECT_TRUE(seen);
@@ -230,7 +232,8 @@ TEST_F(PtzControlTest, TheListsHoldTheUsersCamerasAndTheNumberedRows) {
     presets = list_texts(tab_list(dialog, 1, PTZ_ID_PRESET_LIST));
     patrols = list_texts(tab_list(dialog, 2, PTZ_ID_PATROL_LIST));
     patterns = list_texts(tab_list(dialog, 3, PTZ_ID_PATTERN_LIST));
-    pictures_column = static_cast<int>(SendMessage(tab_list(dialog, 2, PTZ_ID_PATROL_LIST), MSG_LV_GET_COLUMN_COUNT, 0, 0));
+    pictures_column =
+        static_cast<int>(SendMessage(tab_list(dialog, 2, PTZ_ID_PATROL_LIST), MSG_LV_GET_COLUMN_COUNT, 0, 0));
     UserRecord users[USER_COUNT];
     get_user_table(users);
     users[3].rights = RIGHT_LOCAL_PTZ;
@@ -238,10 +241,12 @@ TEST_F(PtzControlTest, TheListsHoldTheUsersCamerasAndTheNumberedRows) {
     set_user_table_override(users);
     set_output_login(-1, 3, main_output);
     const HWND sheet = GetDlgItem(dialog, PAGE_PROPSHEET_ID);
-    ptz_fill_tab_list(static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(ptz_tab_index[0]), 0)), 0);
+    ptz_fill_tab_list(static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(ptz_tab_index[0]), 0)),
+                      0);
     masked = list_texts(tab_list(dialog, 0, PTZ_ID_CAMERA_LIST));
     set_output_login(-1, 40, main_output);
-    ptz_fill_tab_list(static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(ptz_tab_index[0]), 0)), 0);
+    ptz_fill_tab_list(static_cast<HWND>(SendMessage(sheet, MSG_PS_GET_PAGE, static_cast<WPARAM>(ptz_tab_index[0]), 0)),
+                      0);
     EXPECT_TRUE(list_texts(tab_list(dialog, 0, PTZ_ID_CAMERA_LIST)).empty()) << "no user above index 31";
     set_user_table_override(nullptr);
     set_output_login(-1, 0, main_output);
@@ -256,8 +261,9 @@ TEST_F(PtzControlTest, TheListsHoldTheUsersCamerasAndTheNumberedRows) {
   ASSERT_EQ(presets.size(), 256u);
   EXPECT_EQ(presets.front(), preset + "1");
   EXPECT_EQ(presets.back(), preset + "256");
-  EXPECT_EQ(patrols, (std::vector<std::string>{caption("ptzplay", "patrol_no") + "1", caption("ptzplay", "patrol_no") + "2",
-                                               caption("ptzplay", "patrol_no") + "3", caption("ptzplay", "patrol_no") + "4"}));
+  EXPECT_EQ(patrols,
+            (std::vector<std::string>{caption("ptzplay", "patrol_no") + "1", caption("ptzplay", "patrol_no") + "2",
+                                      caption("ptzplay", "patrol_no") + "3", caption("ptzplay", "patrol_no") + "4"}));
   EXPECT_EQ(patterns, (std::vector<std::string>{caption("ptzplay", "pattern_no") + "1"}));
   EXPECT_EQ(pictures_column, 3);
 }
@@ -311,10 +317,10 @@ TEST_F(PtzControlTest, TheSettingsButtonAsksForTheRightThenRunsTheSettingsAndTak
   std::vector<std::string> box;
   const bool seen = with_panel([&](HWND dialog) {
     with_inner_modal([&] { command(dialog, PTZ_ID_COMFIG); },
-               [&](HWND shown) {
-                 box = child_texts(shown);
-                 EndDialog(shown, 0);
-               });
+                     [&](HWND shown) {
+                       box = child_texts(shown);
+                       EndDialog(shown, 0);
+                     });
     SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
   });
   set_user_table_override(nullptr);

@@ -78,7 +78,8 @@ TEST_F(PtzEndToEndTest, ThePanelComesUpHidesForTheZoomBoxAndGoesOnEscape) {
   const bool seen = with_modal(
       [&] {
         click_at(ptz.x, ptz.y);
-        pump_until([] { return get_output_view_mode(main_output) == VIEW_MODE_LIVE && ptz_dialog_window == HWND_INVALID; });
+        pump_until(
+            [] { return get_output_view_mode(main_output) == VIEW_MODE_LIVE && ptz_dialog_window == HWND_INVALID; });
       },
       [&](HWND dialog) {
         pump_inside(dialog, [] { return true; });
@@ -134,28 +135,36 @@ TEST_F(PtzEndToEndTest, TheImageButtonOpensTheDialogAndCopyGivesTheTickedChannel
   const bool seen = with_modal(
       [&] {
         click_at(image.x, image.y);
-        pump_until([] { return get_output_view_mode(main_output) == VIEW_MODE_LIVE && output_window_slots.image_settings == HWND_INVALID; });
+        pump_until([] {
+          return get_output_view_mode(main_output) == VIEW_MODE_LIVE &&
+                 output_window_slots.image_settings == HWND_INVALID;
+        });
       },
       [&](HWND dialog) {
         pump_inside(dialog, [] { return true; });
         GetWindowRect(dialog, &at);
         const Point copy = centre_of_child(dialog, IMAGE_ID_COPY);
-        with_inner_modal([&] { click_at(copy.x, copy.y); pump_inside(dialog, [] { return output_window_slots.copy_image == HWND_INVALID && copychan_result_mask != 0; }); },
-                         [&](HWND c) {
-                           pump_inside(c, [] { return true; });
-                           DWORD pressed = GetTickCount();  // the press on Copy came before
-                           for (int id : {4192, 4193}) {
-                             // Past the double-click time, so that each click counts alone.
-                             testsupport::wait_past_double_click(pressed);
-                             const Point box = centre_of_child(c, id);
-                             click_at(box.x, box.y);
-                             pump_inside(c, [&] { return SendDlgItemMessage(c, id, MSG_BTN_GET_CHECK, 0, 0) == 1; });
-                             pressed = GetTickCount();
-                           }
-                           const Point ok = centre_of_child(c, 4097);
-                           click_at(ok.x, ok.y);
-                           pump_inside(c, [] { return true; });
-                         });
+        with_inner_modal(
+            [&] {
+              click_at(copy.x, copy.y);
+              pump_inside(dialog,
+                          [] { return output_window_slots.copy_image == HWND_INVALID && copychan_result_mask != 0; });
+            },
+            [&](HWND c) {
+              pump_inside(c, [] { return true; });
+              DWORD pressed = GetTickCount();  // the press on Copy came before
+              for (int id : {4192, 4193}) {
+                // Past the double-click time, so that each click counts alone.
+                testsupport::wait_past_double_click(pressed);
+                const Point box = centre_of_child(c, id);
+                click_at(box.x, box.y);
+                pump_inside(c, [&] { return SendDlgItemMessage(c, id, MSG_BTN_GET_CHECK, 0, 0) == 1; });
+                pressed = GetTickCount();
+              }
+              const Point ok = centre_of_child(c, 4097);
+              click_at(ok.x, ok.y);
+              pump_inside(c, [] { return true; });
+            });
         mask = copychan_result_mask;
         const Point ok = centre_of_child(dialog, IMAGE_ID_OK);
         click_at(ok.x, ok.y);

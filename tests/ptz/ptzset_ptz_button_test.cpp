@@ -17,9 +17,9 @@
 #include "core/page_framework.h"
 #include "core/ptz_control.h"
 #include "host/offscreen.h"
+#include "liveview/live_view_fixture.h"
 #include "support/screen_area.h"
 #include "support/screen_points.h"
-#include "liveview/live_view_fixture.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ TEST_F(PtzsetPtzButtonTest, ThePtzButtonOpensTheControlOverTheLiveViewAndComesBa
             [&] { click_control(GetDlgItem(cameramenu_window, CAMERAMENU_PTZSET)); });
   next_step("ptz page", held([] { return cameramenu_current_item == CAMERAMENU_PTZSET && ptz_tab(); }),
             [&] { SendDlgItemMessage(cameramenu_page, PAGE_PROPSHEET_ID, MSG_PS_SET_ACTIVE_INDEX, 1, 0); });
-  next_step("ptz tab", held([] { return is_open(GetDlgItem(ptz_tab(), PTZTAB_PTZ_ID)); }),
-            [&] { move_to(kParked); });
+  next_step("ptz tab", held([] { return is_open(GetDlgItem(ptz_tab(), PTZTAB_PTZ_ID)); }), [&] { move_to(kParked); });
   auto shot = std::make_shared<testsupport::RgbPicture>();
   next_step("ptz tab painted", screen_settled(shot), [&, shot] {
     before = *shot;
@@ -120,7 +119,8 @@ TEST_F(PtzsetPtzButtonTest, ThePtzButtonOpensTheControlOverTheLiveViewAndComesBa
       script_->click_control_at(speed, Point{middle.x + (r.right - r.left) / 2 - 2, middle.y});
     });
     if (first)
-      next_step("fastest", [] { return ptz_speed == 7 && GetCapture() == 0; }, [&] { script_->key(KEY_CODE_ESCAPE); });
+      next_step(
+          "fastest", [] { return ptz_speed == 7 && GetCapture() == 0; }, [&] { script_->key(KEY_CODE_ESCAPE); });
     next_step("back on the page", held([] { return ptz_dialog_window == HWND_INVALID && is_open(cameramenu_page); }),
               [&] {
                 trip.page_back = is_open(cameramenu_window) && is_open(ptz_tab());
@@ -138,8 +138,7 @@ TEST_F(PtzsetPtzButtonTest, ThePtzButtonOpensTheControlOverTheLiveViewAndComesBa
       });
     }
   }
-  next_step("page painted", held([] { return true; }),
-            [&] { click_control(GetDlgItem(ptz_tab(), PTZTAB_BACK_ID)); });
+  next_step("page painted", held([] { return true; }), [&] { click_control(GetDlgItem(ptz_tab(), PTZTAB_BACK_ID)); });
   next_step("back in the main menu", held([] { return cameramenu_window == HWND_INVALID && is_open(mainmenu_window); }),
             [&] {
               menu_closed = true;

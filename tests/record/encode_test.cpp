@@ -65,8 +65,8 @@ class EncodeTest : public RecordPageTest {
     std::vector<std::pair<HWND, int>> boxes;
     for (auto [tab, base] : {std::pair{record(), NORMAL_COLUMN_BASE}, std::pair{record(), EVENT_COLUMN_BASE},
                              std::pair{tabs_[1], SUB_COLUMN_BASE}})
-      for (int offset : {COL_STREAM, COL_RESOLUTION, COL_RATE_TYPE, COL_QUALITY, COL_FRAME_RATE, COL_RATE_MODE,
-                         COL_RATE_LIST})
+      for (int offset :
+           {COL_STREAM, COL_RESOLUTION, COL_RATE_TYPE, COL_QUALITY, COL_FRAME_RATE, COL_RATE_MODE, COL_RATE_LIST})
         boxes.emplace_back(tab, base + offset);
     for (int first : {SNAPSHOT_NORMAL_FIRST_ID, SNAPSHOT_EVENT_FIRST_ID})
       for (int field = 0; field < 3; ++field) boxes.emplace_back(tabs_[2], first + field);
@@ -106,9 +106,12 @@ TEST_F(EncodeTest, AppliedValuesAreShownWhenThePageOpensAgain) {
     int id;
     int value;
   } cases[] = {
-      {0, NORMAL_COLUMN_BASE + COL_QUALITY, 4}, {0, EVENT_COLUMN_BASE + COL_RATE_LIST, 22},
-      {0, ENCODE_PRE_ID, 3},                    {1, SUB_COLUMN_BASE + COL_QUALITY, 5},
-      {2, SNAPSHOT_NORMAL_FIRST_ID + 1, 40},    {2, SNAPSHOT_EVENT_FIRST_ID + 2, 3600},
+      {0, NORMAL_COLUMN_BASE + COL_QUALITY, 4},
+      {0, EVENT_COLUMN_BASE + COL_RATE_LIST, 22},
+      {0, ENCODE_PRE_ID, 3},
+      {1, SUB_COLUMN_BASE + COL_QUALITY, 5},
+      {2, SNAPSHOT_NORMAL_FIRST_ID + 1, 40},
+      {2, SNAPSHOT_EVENT_FIRST_ID + 2, 3600},
   };
   for (const auto& c : cases) {
     ASSERT_NE(send_to(tabs_[c.tab], c.id, MSG_CB_GET_CUR_VALUE), c.value) << c.id << " starts elsewhere";
@@ -138,8 +141,8 @@ TEST_F(EncodeTest, CustomRatesThatAreNotWholeNumbersInTheDevicesRangeAreRefused)
   struct Case {
     const char* text;
     bool refused;
-  } cases[] = {{"31", true},        {"32", false}, {"8192", false}, {"8193", true},
-               {"99999999", true},  {"100a", true}, {"", true},     {" 100", true}};
+  } cases[] = {{"31", true},       {"32", false},  {"8192", false}, {"8193", true},
+               {"99999999", true}, {"100a", true}, {"", true},      {" 100", true}};
   choose(record(), NORMAL_COLUMN_BASE + COL_RATE_MODE, 1);
   for (const auto& c : cases) {
     encode_records[1].main_normal.video_bitrate = 0;
@@ -150,9 +153,9 @@ TEST_F(EncodeTest, CustomRatesThatAreNotWholeNumbersInTheDevicesRangeAreRefused)
     EXPECT_EQ(box.shown, c.refused) << c.text;
     if (c.refused) {
       EXPECT_EQ(encode_records[1].main_normal.video_bitrate, 0u) << c.text << ": nothing stored";
-      EXPECT_TRUE(std::any_of(box.texts.begin(), box.texts.end(),
-                              [](const std::string& t) { return t.find("8192") != std::string::npos; }))
-          << c.text;
+      EXPECT_TRUE(std::any_of(box.texts.begin(), box.texts.end(), [](const std::string& t) {
+        return t.find("8192") != std::string::npos;
+      })) << c.text;
     }
   }
   type(record(), NORMAL_CUSTOM_ID, "9000");

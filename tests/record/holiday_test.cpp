@@ -173,8 +173,8 @@ TEST_F(HolidayTest, DateTextsByModeAndLanguage) {
   month.dates[2] = 11;
   month.dates[3] = 25;
   holiday_date_text(month, true, text, sizeof text);
-  EXPECT_EQ(std::string(text), "25." + std::string(layout_caption("commons", "Dec")) +
-                                   layout_caption("holidayset", "day"));
+  EXPECT_EQ(std::string(text),
+            "25." + std::string(layout_caption("commons", "Dec")) + layout_caption("holidayset", "day"));
   holiday_record date{};
   date.mode = HOLIDAY_BY_DATE;
   set_holiday_dates(date, holiday_date{2024, 0, 2}, holiday_date{2024, 11, 31});
@@ -237,8 +237,7 @@ TEST_F(HolidayTest, RefusedHolidaysAreNotHandedOver) {
     std::function<void(HWND)> change;
     const char* message;
   } cases[] = {
-      {"an empty name",
-       [](HWND d) { send_to(d, HOLIDAY_NAME_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("")); },
+      {"an empty name", [](HWND d) { send_to(d, HOLIDAY_NAME_ID, MSG_REPLACE_TEXT, 0, reinterpret_cast<LPARAM>("")); },
        "nameisnull"},
       {"a date range ending before its start",
        [](HWND d) {
@@ -258,8 +257,8 @@ TEST_F(HolidayTest, RefusedHolidaysAreNotHandedOver) {
          send_to(d, HOLIDAY_WEEK_FIRST_ID + 4, MSG_CB_SET_CUR_VALUE, 99);
        },
        "dateiserror"},
-      {"a month without its day",
-       [](HWND d) { send_to(d, HOLIDAY_MONTH_FIRST_ID + 3, MSG_CB_SET_CUR_VALUE, 99); }, "dateiserror"},
+      {"a month without its day", [](HWND d) { send_to(d, HOLIDAY_MONTH_FIRST_ID + 3, MSG_CB_SET_CUR_VALUE, 99); },
+       "dateiserror"},
   };
   for (const auto& c : cases) {
     with_edit(0, [&](HWND dialog) {

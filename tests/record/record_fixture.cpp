@@ -10,9 +10,7 @@
 #include "record/record_menu.h"
 #include "support/screen_area.h"
 
-bool SeenBox::has(const std::string& text) const {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+bool SeenBox::has(const std::string& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
 
 HiddenLayoutItem::HiddenLayoutItem(const char* section, const char* key) {
   ControlLayout* record = nullptr;

@@ -11,11 +11,11 @@
 #include "core/mainmenu.h"
 #include "core/menu_page_slots.h"
 #include "core/page_framework.h"
+#include "core/schedule_day.h"
 #include "lumgui/listview.h"
 #include "record/holiday_page.h"
 #include "record/record_fixture.h"
 #include "record/record_menu.h"
-#include "core/schedule_day.h"
 #include "record/schedule_edit.h"
 #include "record/schedule_page.h"
 #include "support/reference_picture.h"
@@ -57,9 +57,9 @@ TEST_F(RecordMenuEndToEndTest, PaintEditAndVisitTheOtherPages) {
   const auto click_record = [] {
     command(mainmenu_window, static_cast<int>(MAINMENU_FIRST_ID) + kRecordItem, NOTIFY_BTN_CLICKED);
   };
-  in_modal([&] { open_mainmenu(page()); }, [&](HWND) {
-    in_modal(click_record,
-             [&](HWND) {
+  in_modal([&] { open_mainmenu(page()); },
+           [&](HWND) {
+             in_modal(click_record, [&](HWND) {
                ran = true;
                const HWND menu = recordmenu_window;
                ASSERT_NE(menu, HWND_INVALID);
@@ -119,8 +119,8 @@ TEST_F(RecordMenuEndToEndTest, PaintEditAndVisitTheOtherPages) {
                EXPECT_EQ(SendMessage(GetDlgItem(recordmenu_page, PAGE_PROPSHEET_ID), MSG_PS_GET_PAGE_COUNT, 0, 0), 3);
                SendMessage(menu, MSG_CLOSE_REQUEST, 0, 0);
              });
-    SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
-  });
+             SendMessage(mainmenu_window, MSG_CLOSE_REQUEST, 0, 0);
+           });
   EXPECT_TRUE(ran);
 }
 

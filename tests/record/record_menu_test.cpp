@@ -1,6 +1,8 @@
 // The record menu run over the fixture's page: the first item marked and its
 // page opened, the no-channel hint, the exit row, the content rectangle and
 // the parameter right every creator checks.
+#include "record/record_menu.h"
+
 #include <gtest/gtest.h>
 
 #include "core/device.h"
@@ -9,7 +11,6 @@
 #include "record/encode_page.h"
 #include "record/holiday_page.h"
 #include "record/record_fixture.h"
-#include "record/record_menu.h"
 #include "record/schedule_page.h"
 
 namespace {

@@ -1,17 +1,18 @@
 // The schedule edit dialog over the schedule page's record tab and the
 // copy-to-days dialog it opens: days typed row by row, the segment rule's
 // messages, the minute lock of hour 24, apply and cancel, copying days.
+#include "record/schedule_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/schedule_rows.h"
+#include "core/copyweek_dialog.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
-#include "core/copyweek_dialog.h"
-#include "record/record_fixture.h"
 #include "core/schedule_day.h"
-#include "record/schedule_edit.h"
+#include "core/schedule_rows.h"
+#include "record/record_fixture.h"
 #include "record/schedule_page.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The schedule page opened over the fixture's page: its tabs, the working
 // copies of every channel, the week bar's geometry and drawing, the drag
 // that paints hours, copying to channels and apply.
+#include "record/schedule_page.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +11,9 @@
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
+#include "core/schedule_day.h"
 #include "record/record_fixture.h"
 #include "record/record_menu.h"
-#include "core/schedule_day.h"
-#include "record/schedule_page.h"
 #include "support/screen_area.h"
 
 namespace {
@@ -42,7 +43,8 @@ class SchedulePageTest : public RecordPageTest {
   // A point of the bar: the middle of the hour's cell on the day's row.
   Point cell(int day, int hour, int minute = 30) const {
     const schedule_bar_geometry& g = schedule_tabs[SCHEDULE_TAB_RECORD].geometry;
-    return Point{g.left + hour * g.hour_width + minute * g.hour_width / 60, g.top + day * g.row_height + g.row_height / 2};
+    return Point{g.left + hour * g.hour_width + minute * g.hour_width / 60,
+                 g.top + day * g.row_height + g.row_height / 2};
   }
   static LPARAM at(Point p) { return static_cast<LPARAM>(p.y) << 16 | static_cast<LPARAM>(p.x); }
   void drag(Point from, Point to) {
@@ -156,11 +158,11 @@ TEST_F(SchedulePageTest, TheRunOfMondayEightToElevenIsDrawnAtItsColumns) {
     int x, y;
     bool inside;
   } probes[] = {// x 312 carries the 08:00 hour line drawn over the run
-                {313, 137, true}, {383, 137, true}, {313, 152, true}, {383, 152, true},
+                {313, 137, true},  {383, 137, true},  {313, 152, true},  {383, 152, true},
                 {311, 140, false}, {384, 140, false}, {320, 136, false}, {320, 153, false}};
   for (const auto& p : probes)
-    EXPECT_EQ(pixel_at(tab_, p.x, p.y) == motion, p.inside) << p.x << "," << p.y << std::hex << " "
-                                                            << pixel_at(tab_, p.x, p.y);
+    EXPECT_EQ(pixel_at(tab_, p.x, p.y) == motion, p.inside)
+        << p.x << "," << p.y << std::hex << " " << pixel_at(tab_, p.x, p.y);
 }
 
 // Each legend text keeps a gap from its colour square: the columns right of
@@ -172,7 +174,8 @@ TEST_F(SchedulePageTest, LegendTextsStandClearOfTheirColourSquares) {
   for (int k = 0; k < SCHEDULE_LEGEND_COUNT; ++k) {
     const Rect& entry = schedule_tabs[SCHEDULE_TAB_RECORD].geometry.legend[k];
     Rect area{entry.left + SCHEDULE_LEGEND_SQUARE, entry.top,
-              entry.left + SCHEDULE_LEGEND_SQUARE + SCHEDULE_LEGEND_GAP + kTextRoom, entry.top + SCHEDULE_LEGEND_SQUARE};
+              entry.left + SCHEDULE_LEGEND_SQUARE + SCHEDULE_LEGEND_GAP + kTextRoom,
+              entry.top + SCHEDULE_LEGEND_SQUARE};
     ClientToScreen(tab_, &area.left, &area.top);
     ClientToScreen(tab_, &area.right, &area.bottom);
     const testsupport::RgbPicture shot = testsupport::screen_area(area);

@@ -41,9 +41,14 @@ TEST(FixedTest, ArcTangentOfTheAxesAndQuadrants) {
   struct Case {
     fixed y, x, angle;
   } cases[] = {
-      {kOne, 0, 0x400000},   {-kOne, 0, -0x400000},  {0, kOne, 0},
-      {0, -kOne, 0x800000},  {kOne, kOne, 0x200000}, {kOne, -kOne, 0x600000},
-      {-kOne, -kOne, -0x600000}, {-kOne, kOne, -0x200000},
+      {kOne, 0, 0x400000},
+      {-kOne, 0, -0x400000},
+      {0, kOne, 0},
+      {0, -kOne, 0x800000},
+      {kOne, kOne, 0x200000},
+      {kOne, -kOne, 0x600000},
+      {-kOne, -kOne, -0x600000},
+      {-kOne, kOne, -0x200000},
       // The slope overflows: the answer of the vertical axis.
       {0x7FFFFFFF, 1, 0x400000},
   };

@@ -128,52 +128,62 @@ struct Change {
 SquarePixels other_region(ClipRgn* other, Random& random) { return random.fill(other, 4 + random.below(20), 24); }
 
 const Change kChanges[] = {
-    {"union", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+    {"union",
+     [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
        SquarePixels q = other_region(o, g);
        UnionRegion(r, r, o);
        return p | q;
      }},
-    {"union into the right operand", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+    {"union into the right operand",
+     [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
        SquarePixels q = other_region(o, g);
        UnionRegion(r, o, r);
        return p | q;
      }},
-    {"subtract", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+    {"subtract",
+     [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
        SquarePixels q = other_region(o, g);
        SubtractRegion(r, r, o);
        return p & ~q;
      }},
-    {"subtract from the other", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+    {"subtract from the other",
+     [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
        SquarePixels q = other_region(o, g);
        SubtractRegion(r, o, r);
        return q & ~p;
      }},
-    {"intersect", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+    {"intersect",
+     [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
        SquarePixels q = g.fill(o, 30, 60);
        ClipRgnIntersect(r, r, o);
        return p & q;
      }},
-    {"xor", [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
+    {"xor",
+     [](ClipRgn* r, ClipRgn* o, const SquarePixels& p, Random& g) {
        SquarePixels q = other_region(o, g);
        XorRegion(r, r, o);
        return p ^ q;
      }},
-    {"add a rectangle", [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
+    {"add a rectangle",
+     [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
        Rect add = g.rect(30);
        AddClipRect(r, &add);
        return p | square_pixels_of(add);
      }},
-    {"subtract a rectangle", [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
+    {"subtract a rectangle",
+     [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
        Rect hole = g.rect(30);
        SubtractClipRect(r, &hole);
        return p & ~square_pixels_of(hole);
      }},
-    {"intersect with a rectangle", [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
+    {"intersect with a rectangle",
+     [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
        Rect keep = g.rect(80);
        IntersectClipRect(r, &keep);
        return p & square_pixels_of(keep);
      }},
-    {"offset", [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
+    {"offset",
+     [](ClipRgn* r, ClipRgn*, const SquarePixels& p, Random& g) {
        // Moves by up to 3 pixels, never out of the square.
        const Rect& box = r->bounding_box;
        int dx = IsEmptyClipRgn(r) ? 0 : std::clamp(g.below(7) - 3, -box.left, kSide - box.right);
@@ -185,21 +195,25 @@ const Change kChanges[] = {
        }
        return moved;
      }},
-    {"set", [](ClipRgn* r, ClipRgn*, const SquarePixels&, Random& g) {
+    {"set",
+     [](ClipRgn* r, ClipRgn*, const SquarePixels&, Random& g) {
        Rect only = g.rect(40);
        SetClipRgn(r, &only);
        return square_pixels_of(only);
      }},
-    {"copy", [](ClipRgn* r, ClipRgn* o, const SquarePixels&, Random& g) {
+    {"copy",
+     [](ClipRgn* r, ClipRgn* o, const SquarePixels&, Random& g) {
        SquarePixels q = g.fill(o, 40, 20);
        ClipRgnCopy(r, o);
        return q;
      }},
-    {"circle", [](ClipRgn* r, ClipRgn*, const SquarePixels&, Random& g) {
+    {"circle",
+     [](ClipRgn* r, ClipRgn*, const SquarePixels&, Random& g) {
        InitCircleRegion(r, 48, 48, 10 + g.below(30));
        return square_pixels_of(*r);
      }},
-    {"empty and refill", [](ClipRgn* r, ClipRgn*, const SquarePixels&, Random& g) {
+    {"empty and refill",
+     [](ClipRgn* r, ClipRgn*, const SquarePixels&, Random& g) {
        EmptyClipRgn(r);
        EXPECT_EQ(r->band_index, nullptr);
        return g.fill(r, 60, 16);

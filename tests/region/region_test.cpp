@@ -132,9 +132,7 @@ TEST(RegionTest, RandomOperationsMatchAPixelSet) {
       SCOPED_TRACE(std::string("step ") + std::to_string(step) + " " + kOpNames[op]);
       // The destination is in turn the left operand, the right one or apart.
       switch (random.pick(3)) {
-        case 0:
-          run(op, &acc, &acc, &other);
-          break;
+        case 0: run(op, &acc, &acc, &other); break;
         case 1:
           run(op, &other, &acc, &other);
           ASSERT_TRUE(ClipRgnCopy(&acc, &other));
@@ -373,9 +371,12 @@ class RandomShapes {
   // lie apart, side by side, one above the other, or one inside the other.
   Rect area() {
     static const Rect kAreas[] = {
-        {0, 0, kGrid, kGrid},         {0, 0, kGrid, kGrid / 2},
-        {0, kGrid / 2, kGrid, kGrid}, {0, 0, kGrid / 2, kGrid},
-        {kGrid / 2, 0, kGrid, kGrid}, {kGrid / 4, kGrid / 4, kGrid / 2, kGrid / 2},
+        {0, 0, kGrid, kGrid},
+        {0, 0, kGrid, kGrid / 2},
+        {0, kGrid / 2, kGrid, kGrid},
+        {0, 0, kGrid / 2, kGrid},
+        {kGrid / 2, 0, kGrid, kGrid},
+        {kGrid / 4, kGrid / 4, kGrid / 2, kGrid / 2},
         {0, kGrid / 2 - 8, kGrid, kGrid / 2 + 8},
     };
     return kAreas[below(std::size(kAreas))];
@@ -527,9 +528,7 @@ TEST_F(RegionUnionTest, GrowingRegionKeepsItsMergedBands) {
     SCOPED_TRACE("step " + std::to_string(i));
     Pixels added = fill(&step.rgn, random);
     switch (random.below(3)) {
-      case 0:
-        ASSERT_TRUE(UnionRegion(&total.rgn, &total.rgn, &step.rgn));
-        break;
+      case 0: ASSERT_TRUE(UnionRegion(&total.rgn, &total.rgn, &step.rgn)); break;
       case 1:
         ASSERT_TRUE(UnionRegion(&step.rgn, &total.rgn, &step.rgn));
         ASSERT_TRUE(ClipRgnCopy(&total.rgn, &step.rgn));

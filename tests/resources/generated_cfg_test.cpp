@@ -130,11 +130,11 @@ TEST(GeneratedCfgTables, LoadThroughTheSystemConfiguration) {
   UnloadSystemEtc();
   SetMetricsServices(&old);
 
-  EXPECT_EQ(WinMainMetrics[MWM_captiony], 16 + 12);  // "+12" on the caption font
-  EXPECT_EQ(WinMainMetrics[MWM_menuitemy], 12 + 12);  // "+12" on the menu font
+  EXPECT_EQ(WinMainMetrics[MWM_captiony], 16 + 12);                 // "+12" on the caption font
+  EXPECT_EQ(WinMainMetrics[MWM_menuitemy], 12 + 12);                // "+12" on the menu font
   EXPECT_EQ(WinElementColors[WE_bkc_control_selected], 0x2D8CF0u);  // the accent
-  EXPECT_EQ(WinElementColors[WE_bkc_win_normal], 0x1E2228u);         // the background
-  EXPECT_EQ(szExtraColors[EC_bkc_record_alarm], 0xE04848u);          // the error colour
+  EXPECT_EQ(WinElementColors[WE_bkc_win_normal], 0x1E2228u);        // the background
+  EXPECT_EQ(szExtraColors[EC_bkc_record_alarm], 0xE04848u);         // the error colour
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ struct Rgb {
 };
 
 const std::map<std::string, Rgb> kStandardColours = {
-    {"black", {0, 0, 0}},       {"maroon", {128, 0, 0}},     {"green", {0, 128, 0}},   {"olive", {128, 128, 0}},
-    {"navy", {0, 0, 128}},      {"purple", {128, 0, 128}},   {"teal", {0, 128, 128}},  {"silver", {192, 192, 192}},
-    {"grey", {128, 128, 128}},  {"red", {255, 0, 0}},        {"lime", {0, 255, 0}},    {"yellow", {255, 255, 0}},
-    {"blue", {0, 0, 255}},      {"fuchsia", {255, 0, 255}},  {"aqua", {0, 255, 255}},  {"white", {255, 255, 255}},
+    {"black", {0, 0, 0}},      {"maroon", {128, 0, 0}},    {"green", {0, 128, 0}},  {"olive", {128, 128, 0}},
+    {"navy", {0, 0, 128}},     {"purple", {128, 0, 128}},  {"teal", {0, 128, 128}}, {"silver", {192, 192, 192}},
+    {"grey", {128, 128, 128}}, {"red", {255, 0, 0}},       {"lime", {0, 255, 0}},   {"yellow", {255, 255, 0}},
+    {"blue", {0, 0, 255}},     {"fuchsia", {255, 0, 255}}, {"aqua", {0, 255, 255}}, {"white", {255, 255, 255}},
 };
 
 // A cursor source of guiRes/cursors: its hot spot, colour keys and grid.
@@ -69,7 +69,8 @@ bool ReadSource(const std::string& cursor_file, CursorSource* out) {
       out->colours[Trim(key.substr(6))[0]] = colour->second;
     }
   }
-  const bool rows_whole = std::all_of(out->rows.begin(), out->rows.end(), [](const std::string& r) { return r.size() == 32; });
+  const bool rows_whole =
+      std::all_of(out->rows.begin(), out->rows.end(), [](const std::string& r) { return r.size() == 32; });
   return out->rows.size() == 32 && rows_whole && out->hot_x >= 0 && out->hot_y >= 0;
 }
 

@@ -43,8 +43,8 @@ std::string Extension(const std::string& value) {
 // The folder a section's file names are joined to; values of other sections
 // are paths as they stand.
 std::string FolderOf(EtcObject* etc, const std::string& section) {
-  const char* key = section == "bitmapinfo" ? "bitmappath"
-                    : section == "iconinfo" ? "iconpath"
+  const char* key = section == "bitmapinfo"   ? "bitmappath"
+                    : section == "iconinfo"   ? "iconpath"
                     : section == "cursorinfo" ? "cursorpath"
                                               : nullptr;
   char folder[1024] = {};
@@ -52,9 +52,7 @@ std::string FolderOf(EtcObject* etc, const std::string& section) {
   return folder;
 }
 
-bool IsFontSection(const std::string& section) {
-  return section == "rawbitmapfonts" || section == "truetypefonts";
-}
+bool IsFontSection(const std::string& section) { return section == "rawbitmapfonts" || section == "truetypefonts"; }
 
 // Why the file does not load with the reader of its kind; empty when it does.
 std::string LoadFailure(const std::string& path, const std::string& kind) {
@@ -112,8 +110,8 @@ TEST_F(GeneratedPictures, EveryFileTheConfigurationsNameLoads) {
         if (kind.empty() || value.find(' ') != std::string::npos || value == "none") continue;
         const std::string path = value.find('/') == std::string::npos ? folder + value : value;
         ++files;
-        EXPECT_EQ(LoadFailure(path, kind), "") << configuration << " [" << section.name << "] "
-                                               << section.keys[k] << "=" << value;
+        EXPECT_EQ(LoadFailure(path, kind), "")
+            << configuration << " [" << section.name << "] " << section.keys[k] << "=" << value;
       }
     }
   }
@@ -209,9 +207,9 @@ TEST_F(GeneratedSample, DrawnIntoTheFrameAsTheReferenceShows) {
     const char* name;
     int x, y, w, h;
   } pictures[] = {
-      {"caption", 4, 4, 312, 0},      {"button", 4, 42, 0, 0},       {"pushbutton_hilite", 60, 42, 60, 28},
-      {"checkbox", 128, 42, 0, 0},    {"radiobutton", 168, 42, 0, 0}, {"downarrow", 208, 42, 0, 0},
-      {"editcorner", 240, 42, 0, 0},  {"onoffSel", 4, 94, 0, 0},     {"listv_head", 92, 94, 100, 0},
+      {"caption", 4, 4, 312, 0},     {"button", 4, 42, 0, 0},        {"pushbutton_hilite", 60, 42, 60, 28},
+      {"checkbox", 128, 42, 0, 0},   {"radiobutton", 168, 42, 0, 0}, {"downarrow", 208, 42, 0, 0},
+      {"editcorner", 240, 42, 0, 0}, {"onoffSel", 4, 94, 0, 0},      {"listv_head", 92, 94, 100, 0},
   };
   for (const auto& p : pictures) {
     const Bitmap* picture = GetStockBitmap(p.name, -1, -1);

@@ -1,9 +1,9 @@
 #include "serialspare/serialspare_fixture.h"
 
 #include "core/menu_page_slots.h"
-#include "lumgui/listview.h"
 #include "core/outputs.h"
 #include "core/rights.h"
+#include "lumgui/listview.h"
 #include "system/systemmenu.h"
 
 void SystemPageTest::TearDown() {

@@ -9,9 +9,9 @@
 #include "core/outputs.h"
 #include "core/rights.h"
 #include "serialspare/serialspare_fixture.h"
+#include "support/screen_area.h"
 #include "system/spareset_page.h"
 #include "system/systemmenu.h"
-#include "support/screen_area.h"
 
 namespace {
 
@@ -90,15 +90,9 @@ TEST_F(SparesetTest, SpareAddressCheck) {
   const struct {
     const char* text;
     int code;
-  } cases[] = {{"", 0x2000D0},
-               {"0.0.0.0", 0x2000D0},
-               {"192.168.1.20", 0},
-               {"223.255.255.1", 0},
-               {"0.1.2.3", 0x2000D0},
-               {"127.0.0.1", 0x2000D1},
-               {"256.1.1.1", 0x2000D0},
-               {"1.2.3", 0x2000D0},
-               {"spare", 0x2000D0}};
+  } cases[] = {{"", 0x2000D0},          {"0.0.0.0", 0x2000D0}, {"192.168.1.20", 0},
+               {"223.255.255.1", 0},    {"0.1.2.3", 0x2000D0}, {"127.0.0.1", 0x2000D1},
+               {"256.1.1.1", 0x2000D0}, {"1.2.3", 0x2000D0},   {"spare", 0x2000D0}};
   for (const auto& c : cases) EXPECT_EQ(check_spare_address(c.text), c.code) << c.text;
   EXPECT_EQ(check_spare_address(nullptr), 0x2000D0);
 }

@@ -3,26 +3,27 @@
 // camera list, the record step's end and question, the disk-mode step's
 // restart question, and a whole run from the start-up step to the live view
 // by clicks.
+#include "system/wizard_last_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "core/allday_record.h"
 #include "core/device.h"
+#include "core/disk_list.h"
 #include "core/live_view_handlers.h"
 #include "core/outputs.h"
 #include "core/page_visits.h"
 #include "core/rights.h"
 #include "host/offscreen.h"
 #include "lumgui/listview.h"
-#include "system/startnetset.h"
-#include "core/disk_list.h"
 #include "record/disk_menu.h"
-#include "core/allday_record.h"
 #include "serialspare/serialspare_fixture.h"
+#include "system/startnetset.h"
 #include "system/startup_wizard.h"
-#include "system/wizard_last_steps.h"
 #include "system/wizard_steps.h"
 
 namespace {
@@ -118,12 +119,8 @@ TEST_F(WizardStepTest, TheDiskStepShowsTheSimulatedDiskAndRefusesToInitialiseIt)
     EXPECT_EQ(device_notice_window, step);
     const HWND list = GetDlgItem(step, STARTDISK_LIST);
     ASSERT_EQ(row_count(list), 1);
-    const std::string expected[] = {"1",
-                                    "0MB",
-                                    caption("disk_base", "disk_status_normal"),
-                                    caption("disk_base", "disk_attr_readonly"),
-                                    "-",
-                                    "0MB"};
+    const std::string expected[] = {
+        "1", "0MB", caption("disk_base", "disk_status_normal"), caption("disk_base", "disk_attr_readonly"), "-", "0MB"};
     for (int column = 0; column < 6; ++column) EXPECT_EQ(cell_text(list, 0, column), expected[column]) << column;
     EXPECT_NE(box_of(step, STARTDISK_INIT).find(caption("commons", "itemselect")), std::string::npos);
     // Key 154 on the list checks the highlighted row.
@@ -302,12 +299,16 @@ TEST_F(WizardRunTest, AWholeRunFromTheStartUpStepEndsInTheLiveView) {
   on_startup_step(page());
   ASSERT_TRUE(pump_until([] { return wizard_ended(); }));
   settle();
-  const std::vector<std::string> expected = {
-      caption("langsel", "win_langsel"),     caption("startguide", "win_startguide"),
-      caption("startpasswd", "win_startpasswd"), caption("starttime", "win_starttime"),
-      caption("startnetset", "win_startnetset"), caption("startdisk", "win_startdisk"),
-      caption("startcamera", "win_startcamera"), caption("startrecord", "win_startrecord"),
-      question,                                  caption("startrecord", "win_startrecord")};
+  const std::vector<std::string> expected = {caption("langsel", "win_langsel"),
+                                             caption("startguide", "win_startguide"),
+                                             caption("startpasswd", "win_startpasswd"),
+                                             caption("starttime", "win_starttime"),
+                                             caption("startnetset", "win_startnetset"),
+                                             caption("startdisk", "win_startdisk"),
+                                             caption("startcamera", "win_startcamera"),
+                                             caption("startrecord", "win_startrecord"),
+                                             question,
+                                             caption("startrecord", "win_startrecord")};
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(allday_calls, std::vector<int>{0});
   EXPECT_EQ(output_idle_lock_enabled.main_copy, 1);

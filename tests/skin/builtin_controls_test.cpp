@@ -1,12 +1,13 @@
 // Start-up's registration of the built-in controls, with fake registrars
 // that note their class and answer as told.
+#include "controls/builtin_controls.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "controls/builtin_controls.h"
 #include "lumgui/controls.h"
 
 namespace {
@@ -14,10 +15,10 @@ namespace {
 std::vector<std::string> calls;
 std::map<std::string, int> answers;  // 1 unless set
 
-const char* const kClasses[] = {"static",  "button",     "edit",     "sledit",    "progressbar", "listbox",
-                                "toolbar", "newtoolbar", "menubutton", "trackbar", "segrate",     "combobox",
-                                "ipedit",  "combine",    "propsheet", "scrollview", "container",  "spintime",
-                                "monthcalendar", "ListView"};
+const char* const kClasses[] = {"static",     "button",    "edit",       "sledit",        "progressbar",
+                                "listbox",    "toolbar",   "newtoolbar", "menubutton",    "trackbar",
+                                "segrate",    "combobox",  "ipedit",     "combine",       "propsheet",
+                                "scrollview", "container", "spintime",   "monthcalendar", "ListView"};
 
 template <int N>
 int Fake() {

@@ -30,9 +30,7 @@ void ControlScreenTest::Clear() {
   ReleaseDC(dc);
 }
 
-uint32_t ControlScreenTest::ScreenAt(int x, int y) {
-  return host::OffscreenBackend::active()->pixel(x, y) & 0xFFFFFF;
-}
+uint32_t ControlScreenTest::ScreenAt(int x, int y) { return host::OffscreenBackend::active()->pixel(x, y) & 0xFFFFFF; }
 
 uint32_t ControlScreenTest::At(int x, int y) const {
   ClientToScreen(control_, &x, &y);

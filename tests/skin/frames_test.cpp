@@ -28,53 +28,73 @@ TEST_F(FramesTest, ThreeDFramesStrokeTheirEdgesInOrder) {
   };
   // Every frame spans (2, 2) to (12, 10).
   Canvas thick_raised;
-  thick_raised.Row(2, 11, 2, kNormal).Row(2, 11, 9, kNormal).Column(2, 2, 9, kNormal).Column(11, 2, 9, kNormal)
-      .Row(2, 10, 2, kDark).Row(2, 10, 8, kDark).Column(2, 2, 8, kDark).Column(10, 2, 8, kDark)
-      .Row(2, 11, 9, kReverse).Column(11, 2, 8, kReverse)
-      .Column(3, 3, 7, kLight).Row(3, 10, 3, kLight);
+  thick_raised.Row(2, 11, 2, kNormal)
+      .Row(2, 11, 9, kNormal)
+      .Column(2, 2, 9, kNormal)
+      .Column(11, 2, 9, kNormal)
+      .Row(2, 10, 2, kDark)
+      .Row(2, 10, 8, kDark)
+      .Column(2, 2, 8, kDark)
+      .Column(10, 2, 8, kDark)
+      .Row(2, 11, 9, kReverse)
+      .Column(11, 2, 8, kReverse)
+      .Column(3, 3, 7, kLight)
+      .Row(3, 10, 3, kLight);
   const Case cases[] = {
       {"thick raised, filled", [] { Draw3DThickFrameEx(0, 0, 2, 2, 12, 10, 0x10, kFill); },
        Canvas(thick_raised).Box(4, 9, 4, 7, kFill)},
-      {"thick sunken, filled",
-       [] { Draw3DThickFrameEx(0, 0, 2, 2, 12, 10, 0x11, kFill); },
+      {"thick sunken, filled", [] { Draw3DThickFrameEx(0, 0, 2, 2, 12, 10, 0x11, kFill); },
        Canvas()
-           .Column(2, 2, 9, kDark).Row(2, 12, 2, kDark)
-           .Column(3, 3, 8, kNormal).Row(3, 11, 3, kNormal)
-           .Row(3, 11, 9, kNormal).Column(11, 3, 8, kNormal)
-           .Row(2, 12, 10, kLight).Column(12, 2, 9, kLight)
+           .Column(2, 2, 9, kDark)
+           .Row(2, 12, 2, kDark)
+           .Column(3, 3, 8, kNormal)
+           .Row(3, 11, 3, kNormal)
+           .Row(3, 11, 9, kNormal)
+           .Column(11, 3, 8, kNormal)
+           .Row(2, 12, 10, kLight)
+           .Column(12, 2, 9, kLight)
            .Box(4, 10, 4, 8, kFill)},
       {"thick raised, not filled", [] { Draw3DThickFrameEx(0, 0, 2, 2, 12, 10, 0, kFill); }, thick_raised},
-      {"thin sunken: light lower right, dark upper left",
-       [] { Draw3DThinFrameEx(0, 0, 2, 2, 12, 10, 0x11, kFill); },
+      {"thin sunken: light lower right, dark upper left", [] { Draw3DThinFrameEx(0, 0, 2, 2, 12, 10, 0x11, kFill); },
        Canvas()
-           .Row(2, 12, 10, kLight).Column(12, 2, 9, kLight)
-           .Column(2, 2, 9, kDark).Row(2, 12, 2, kDark)
+           .Row(2, 12, 10, kLight)
+           .Column(12, 2, 9, kLight)
+           .Column(2, 2, 9, kDark)
+           .Row(2, 12, 2, kDark)
            .Box(3, 10, 3, 8, kFill)},
-      {"thin raised: the colours exchanged",
-       [] { Draw3DThinFrameEx(0, 0, 2, 2, 12, 10, 0, kFill); },
+      {"thin raised: the colours exchanged", [] { Draw3DThinFrameEx(0, 0, 2, 2, 12, 10, 0, kFill); },
+       Canvas().Row(2, 12, 10, kDark).Column(12, 2, 9, kDark).Column(2, 2, 9, kLight).Row(2, 12, 2, kLight)},
+      {"border: light outline inset, dark outline over it", [] { Draw3DBorderEx(0, 0, 2, 2, 12, 10); },
        Canvas()
-           .Row(2, 12, 10, kDark).Column(12, 2, 9, kDark)
-           .Column(2, 2, 9, kLight).Row(2, 12, 2, kLight)},
-      {"border: light outline inset, dark outline over it",
-       [] { Draw3DBorderEx(0, 0, 2, 2, 12, 10); },
-       Canvas()
-           .Row(3, 11, 3, kLight).Row(3, 11, 9, kLight).Column(3, 3, 9, kLight).Column(11, 3, 9, kLight)
-           .Row(2, 10, 2, kDark).Row(2, 10, 8, kDark).Column(2, 2, 8, kDark).Column(10, 2, 8, kDark)},
+           .Row(3, 11, 3, kLight)
+           .Row(3, 11, 9, kLight)
+           .Column(3, 3, 9, kLight)
+           .Column(11, 3, 9, kLight)
+           .Row(2, 10, 2, kDark)
+           .Row(2, 10, 8, kDark)
+           .Column(2, 2, 8, kDark)
+           .Column(10, 2, 8, kDark)},
       {"control raised, corners given in any order, fill first",
        [] { Draw3DControlFrameEx(0, 0, 12, 10, 2, 2, 0x10, kFill); },
        Canvas()
            .Box(3, 11, 3, 9, kFill)
-           .Column(2, 2, 9, kLight).Row(2, 12, 2, kLight)
-           .Column(12, 2, 9, kReverse).Row(2, 12, 10, kReverse)
-           .Row(3, 11, 9, kDark).Column(11, 3, 8, kDark)},
-      {"control sunken",
-       [] { Draw3DControlFrameEx(0, 0, 2, 2, 12, 10, 0x11, kFill); },
+           .Column(2, 2, 9, kLight)
+           .Row(2, 12, 2, kLight)
+           .Column(12, 2, 9, kReverse)
+           .Row(2, 12, 10, kReverse)
+           .Row(3, 11, 9, kDark)
+           .Column(11, 3, 8, kDark)},
+      {"control sunken", [] { Draw3DControlFrameEx(0, 0, 2, 2, 12, 10, 0x11, kFill); },
        Canvas()
            .Box(3, 11, 3, 9, kFill)
-           .Column(2, 2, 9, kReverse).Row(2, 12, 2, kReverse)
-           .Row(2, 12, 10, kLight).Column(12, 2, 9, kLight)
-           .Column(3, 3, 8, kDark).Row(3, 11, 3, kDark)
-           .Row(3, 11, 9, kNormal).Column(11, 3, 8, kNormal)},
+           .Column(2, 2, 9, kReverse)
+           .Row(2, 12, 2, kReverse)
+           .Row(2, 12, 10, kLight)
+           .Column(12, 2, 9, kLight)
+           .Column(3, 3, 8, kDark)
+           .Row(3, 11, 3, kDark)
+           .Row(3, 11, 9, kNormal)
+           .Column(11, 3, 8, kNormal)},
   };
   for (const Case& c : cases) {
     Clear();
@@ -94,15 +114,30 @@ TEST_F(FramesTest, FlatFramesAreRectanglesOrOctagonsWithCutCorners) {
   // lower end, which the diagonal after it does not draw either.
   Canvas octagon;
   octagon.Row(13, 26, 10, kBorder)
-      .Pixel(27, 11, kBorder).Pixel(28, 11, kBorder).Pixel(28, 12, kBorder).Pixel(29, 12, kBorder).Pixel(29, 13, kBorder)
+      .Pixel(27, 11, kBorder)
+      .Pixel(28, 11, kBorder)
+      .Pixel(28, 12, kBorder)
+      .Pixel(29, 12, kBorder)
+      .Pixel(29, 13, kBorder)
       .Column(29, 13, 20, kBorder)
-      .Pixel(28, 22, kBorder).Pixel(29, 22, kBorder).Pixel(27, 23, kBorder).Pixel(28, 23, kBorder)
-      .Pixel(26, 24, kBorder).Pixel(27, 24, kBorder)
+      .Pixel(28, 22, kBorder)
+      .Pixel(29, 22, kBorder)
+      .Pixel(27, 23, kBorder)
+      .Pixel(28, 23, kBorder)
+      .Pixel(26, 24, kBorder)
+      .Pixel(27, 24, kBorder)
       .Row(13, 26, 24, kBorder)
-      .Pixel(12, 23, kBorder).Pixel(13, 23, kBorder).Pixel(11, 22, kBorder).Pixel(12, 22, kBorder)
-      .Pixel(10, 21, kBorder).Pixel(11, 21, kBorder)
+      .Pixel(12, 23, kBorder)
+      .Pixel(13, 23, kBorder)
+      .Pixel(11, 22, kBorder)
+      .Pixel(12, 22, kBorder)
+      .Pixel(10, 21, kBorder)
+      .Pixel(11, 21, kBorder)
       .Column(10, 13, 20, kBorder)
-      .Pixel(11, 12, kBorder).Pixel(12, 12, kBorder).Pixel(12, 11, kBorder).Pixel(13, 11, kBorder);
+      .Pixel(11, 12, kBorder)
+      .Pixel(12, 12, kBorder)
+      .Pixel(12, 11, kBorder)
+      .Pixel(13, 11, kBorder);
   Canvas filled_octagon = Canvas().Box(10, 30, 10, 25, kFill);
   for (const auto& [at, colour] : octagon.pixels()) filled_octagon.Pixel(at.first, at.second, colour);
   const Case cases[] = {

@@ -228,9 +228,8 @@ TEST_F(PageProcTest, ArrowsMoveThroughTheGroupUnlessTheFocusedControlKeepsThem) 
     HWND expected;
   };
   const Case cases[] = {
-      {b, KEY_CODE_UP, a},    {b, KEY_CODE_LEFT, a}, {b, KEY_CODE_DOWN, c},
-      {b, KEY_CODE_RIGHT, c}, {a, KEY_CODE_UP, c},   {c, KEY_CODE_DOWN, a},
-      {keeper, KEY_CODE_DOWN, keeper},
+      {b, KEY_CODE_UP, a}, {b, KEY_CODE_LEFT, a}, {b, KEY_CODE_DOWN, c},           {b, KEY_CODE_RIGHT, c},
+      {a, KEY_CODE_UP, c}, {c, KEY_CODE_DOWN, a}, {keeper, KEY_CODE_DOWN, keeper},
   };
   for (const Case& k : cases) {
     SetFocusChild(k.from);

@@ -42,8 +42,8 @@ TEST_F(SkinPicturesTest, SkinFramePastesTheCornersItsExtendedStyleNames) {
          c.Box(10, 11, 10, 23, kEdge).Box(10, 29, 10, 11, kEdge).Box(28, 29, 10, 23, kEdge).Row(10, 29, 23, kEdge);
          c.Box(10, 11, 10, 11, 0xA00000).Box(28, 29, 10, 11, 0xA00001);
        }},
-      {"lower corners of the disabled picture: a 2-pixel bottom edge, no right edge", STYLE_DISABLED,
-       0x10 | 0x80000, FALSE,
+      {"lower corners of the disabled picture: a 2-pixel bottom edge, no right edge", STYLE_DISABLED, 0x10 | 0x80000,
+       FALSE,
        [](Canvas& c) {
          c.Box(10, 11, 10, 23, kEdge).Row(10, 29, 10, kEdge).Box(10, 29, 22, 23, kEdge);
          c.Box(10, 11, 22, 23, 0x00D002).Box(28, 29, 22, 23, 0x00D003);

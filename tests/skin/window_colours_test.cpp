@@ -27,12 +27,24 @@ TEST_F(WindowColoursTest, FramesTakeTheWindowsOwnColoursButTheThickFrameTheGloba
   };
   const Case cases[] = {
       {"border", [](HDC dc, HWND w) { Draw3DBorderEx(dc, w, 2, 2, 12, 10); }, {11, 9}, {2, 2}, kOwnLight, kOwnDark},
-      {"thin", [](HDC dc, HWND w) { Draw3DThinFrameEx(dc, w, 2, 2, 12, 10, 1, 0); }, {12, 10}, {2, 2}, kOwnLight,
+      {"thin",
+       [](HDC dc, HWND w) { Draw3DThinFrameEx(dc, w, 2, 2, 12, 10, 1, 0); },
+       {12, 10},
+       {2, 2},
+       kOwnLight,
        kOwnDark},
-      {"control", [](HDC dc, HWND w) { Draw3DControlFrameEx(dc, w, 2, 2, 12, 10, 0, 0); }, {2, 2}, {11, 9},
-       kOwnLight, kOwnDark},
-      {"thick: the window is not asked", [](HDC dc, HWND w) { Draw3DThickFrameEx(dc, w, 2, 2, 12, 10, 1, 0); },
-       {12, 10}, {2, 2}, kGlobalLight, kGlobalDark},
+      {"control",
+       [](HDC dc, HWND w) { Draw3DControlFrameEx(dc, w, 2, 2, 12, 10, 0, 0); },
+       {2, 2},
+       {11, 9},
+       kOwnLight,
+       kOwnDark},
+      {"thick: the window is not asked",
+       [](HDC dc, HWND w) { Draw3DThickFrameEx(dc, w, 2, 2, 12, 10, 1, 0); },
+       {12, 10},
+       {2, 2},
+       kGlobalLight,
+       kGlobalDark},
   };
   for (const Case& c : cases) {
     Clear();

@@ -1,8 +1,9 @@
 // InitGUI and TerminateGUI with fake steps: the order, each failure code
 // with its clean-up, the branch for a device without a screen, and the
 // system threads started and stopped.
-#include <dirent.h>
 #include <gtest/gtest.h>
+
+#include <dirent.h>
 
 #include <algorithm>
 #include <string>
@@ -11,10 +12,10 @@
 
 #include "lumgui.h"
 #include "support/startup_fakes.h"
+#include "support/test_app.h"
 #include "window/message_internal.h"
 #include "window/startup_steps.h"
 #include "window/window_access.h"
-#include "support/test_app.h"
 
 namespace {
 
@@ -41,24 +42,43 @@ class InitGUITest : public ::testing::Test {
 TEST_F(InitGUITest, RunsEveryStepInOrderAndShutsDownInOrder) {
   startup_steps = recording_steps();
   ASSERT_EQ(InitGUI(), 0);
-  const Calls start = {
-      "InitLanguageSupport", "InitFixStrHeap", "InitGraphics", "InstallDefaultProcs",
-      "LoadSystemEtc", "LoadMouseSpeed", "InitFontSystem", "InitDCSystem",
-      "LoadWindowElementColors", "LoadExtraColors", "LoadImeConfig", "LoadLayout",
-      "LoadStockBitmaps", "InitEventSystem", "CreateCursorLock", "InitCursorSystem",
-      "InitMenuHeaps", "RegisterBuiltinControls", "InitAcceleratorHeaps", "StartSystemThreads",
-      "BuildCharWidthCache", "SetupRefreshQueue", "SetDefaultKeyboardLayout", "ShowStartCursor",
-      "UnloadSystemEtc", "ReloadCaptionsWhenPending", "LoadLanguageNames"};
+  const Calls start = {"InitLanguageSupport",
+                       "InitFixStrHeap",
+                       "InitGraphics",
+                       "InstallDefaultProcs",
+                       "LoadSystemEtc",
+                       "LoadMouseSpeed",
+                       "InitFontSystem",
+                       "InitDCSystem",
+                       "LoadWindowElementColors",
+                       "LoadExtraColors",
+                       "LoadImeConfig",
+                       "LoadLayout",
+                       "LoadStockBitmaps",
+                       "InitEventSystem",
+                       "CreateCursorLock",
+                       "InitCursorSystem",
+                       "InitMenuHeaps",
+                       "RegisterBuiltinControls",
+                       "InitAcceleratorHeaps",
+                       "StartSystemThreads",
+                       "BuildCharWidthCache",
+                       "SetupRefreshQueue",
+                       "SetDefaultKeyboardLayout",
+                       "ShowStartCursor",
+                       "UnloadSystemEtc",
+                       "ReloadCaptionsWhenPending",
+                       "LoadLanguageNames"};
   EXPECT_EQ(calls(), start);
   EXPECT_TRUE(startup_locks_created());
 
   calls().clear();
   TerminateGUI(0);
-  const Calls stop = {
-      "TerminateFontSystem", "TerminateDCSystem", "TerminateCursorSystem", "TerminateInputEngine",
-      "QuitVideoDevice", "FreeLayout", "UnloadSystemBitmapsAndIcons", "TerminateDesktopManager",
-      "TerminateAcceleratorHeaps", "TermControlClasses", "TermMenuHeaps", "UnloadSystemEtc",
-      "TerminateFixStrHeap"};
+  const Calls stop = {"TerminateFontSystem",         "TerminateDCSystem",       "TerminateCursorSystem",
+                      "TerminateInputEngine",        "QuitVideoDevice",         "FreeLayout",
+                      "UnloadSystemBitmapsAndIcons", "TerminateDesktopManager", "TerminateAcceleratorHeaps",
+                      "TermControlClasses",          "TermMenuHeaps",           "UnloadSystemEtc",
+                      "TerminateFixStrHeap"};
   EXPECT_EQ(calls(), stop);
   EXPECT_FALSE(startup_locks_created());
 }
@@ -161,8 +181,9 @@ TEST_F(InitGUITest, WithoutLocalOutputLoadsOnlyWhatTheApplicationReads) {
   int threads = thread_count();
   startup_steps = recording_steps("", true);
   EXPECT_EQ(InitGUI(), 0);
-  const Calls headless = {"InitLanguageSupport", "InitFixStrHeap", "LoadSystemEtc", "LoadLayout",
-                          "UnloadSystemEtc", "ReloadCaptionsWhenPending", "LoadLanguageNames"};
+  const Calls headless = {"InitLanguageSupport", "InitFixStrHeap",  "LoadSystemEtc",
+                          "LoadLayout",          "UnloadSystemEtc", "ReloadCaptionsWhenPending",
+                          "LoadLanguageNames"};
   EXPECT_EQ(calls(), headless);
   EXPECT_EQ(thread_count(), threads);
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "gfx/font/font_system.h"
 #include "lumgui.h"
 #include "support/startup_fakes.h"
 #include "support/test_app.h"
-#include "gfx/font/font_system.h"
 #include "window/startup_steps.h"
 
 namespace {
@@ -27,26 +27,53 @@ std::vector<uintptr_t> words(const StartupSteps& steps) {
   return w;
 }
 
-#define STEP(name) {#name, reinterpret_cast<uintptr_t>(steps.name)}
+#define STEP(name) \
+  { #name, reinterpret_cast < uintptr_t>(steps.name) }
 
 // The steps that are real today. A step that gets unwired fails here; a
 // step that becomes real is added here.
 TEST(RealStartupTest, TheBuiltStepsAreWired) {
   const StartupSteps steps = real_startup_steps();
   const std::pair<const char*, uintptr_t> built[] = {
-      STEP(InitLanguageSupport),     STEP(ReloadCaptionsWhenPending), STEP(LoadLanguageNames),
-      STEP(InitFixStrHeap),          STEP(InitGraphics),    STEP(LoadSystemEtc),
-      STEP(LoadMouseSpeed),          STEP(InitFontSystem),  STEP(TerminateFontSystem),
-      STEP(BuildCharWidthCache),     STEP(InitDCSystem),    STEP(LoadWindowElementColors),
-      STEP(LoadExtraColors),         STEP(LoadImeConfig),   STEP(LoadLayout),
-      STEP(LoadStockBitmaps),        STEP(InitCursorSystem), STEP(StartSystemThreads),
-      STEP(InitDesktopManager),      STEP(UnloadSystemBitmapsAndIcons), STEP(SetupRefreshQueue),
-      STEP(ShowStartCursor),         STEP(UnloadSystemEtc), STEP(TerminateDCSystem),
-      STEP(TerminateCursorSystem),   STEP(QuitVideoDevice), STEP(FreeLayout),
-      STEP(TerminateFixStrHeap),     STEP(InstallDefaultProcs), STEP(TerminateDesktopManager),
-      STEP(TermControlClasses),      STEP(InitEventSystem), STEP(TerminateInputEngine),
-      STEP(InitAcceleratorHeaps),    STEP(TerminateAcceleratorHeaps), STEP(SetDefaultKeyboardLayout),
-      STEP(InitMenuHeaps),           STEP(TermMenuHeaps),   STEP(RegisterBuiltinControls),
+      STEP(InitLanguageSupport),
+      STEP(ReloadCaptionsWhenPending),
+      STEP(LoadLanguageNames),
+      STEP(InitFixStrHeap),
+      STEP(InitGraphics),
+      STEP(LoadSystemEtc),
+      STEP(LoadMouseSpeed),
+      STEP(InitFontSystem),
+      STEP(TerminateFontSystem),
+      STEP(BuildCharWidthCache),
+      STEP(InitDCSystem),
+      STEP(LoadWindowElementColors),
+      STEP(LoadExtraColors),
+      STEP(LoadImeConfig),
+      STEP(LoadLayout),
+      STEP(LoadStockBitmaps),
+      STEP(InitCursorSystem),
+      STEP(StartSystemThreads),
+      STEP(InitDesktopManager),
+      STEP(UnloadSystemBitmapsAndIcons),
+      STEP(SetupRefreshQueue),
+      STEP(ShowStartCursor),
+      STEP(UnloadSystemEtc),
+      STEP(TerminateDCSystem),
+      STEP(TerminateCursorSystem),
+      STEP(QuitVideoDevice),
+      STEP(FreeLayout),
+      STEP(TerminateFixStrHeap),
+      STEP(InstallDefaultProcs),
+      STEP(TerminateDesktopManager),
+      STEP(TermControlClasses),
+      STEP(InitEventSystem),
+      STEP(TerminateInputEngine),
+      STEP(InitAcceleratorHeaps),
+      STEP(TerminateAcceleratorHeaps),
+      STEP(SetDefaultKeyboardLayout),
+      STEP(InitMenuHeaps),
+      STEP(TermMenuHeaps),
+      STEP(RegisterBuiltinControls),
   };
   for (const auto& [name, entry] : built) EXPECT_NE(entry, 0u) << name;
   size_t wired = 0;

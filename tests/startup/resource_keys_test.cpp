@@ -10,10 +10,10 @@
 
 #include "gfx/font/font_system.h"
 #include "lumgui.h"
-#include "window/control_classes.h"
 #include "support/startup_fakes.h"
 #include "support/temp_files.h"
 #include "support/test_app.h"
+#include "window/control_classes.h"
 #include "window/startup_steps.h"
 
 namespace {
@@ -44,12 +44,15 @@ class ResourceTreeCopy {
     fs::create_directories(fs::path(dir_.path()) / "bin");
     fs::create_directories(tree() / "conf");
     for (const fs::directory_entry& entry : fs::directory_iterator(generated))
-      if (entry.path().filename() != "conf") fs::create_directory_symlink(entry.path(), tree() / entry.path().filename());
+      if (entry.path().filename() != "conf")
+        fs::create_directory_symlink(entry.path(), tree() / entry.path().filename());
     fs::copy_file(generated / "conf" / "720x576.cfg", tree() / "conf" / "720x576.cfg");
     main_text_ = testsupport::read_file((generated / "conf" / "1024x768.cfg").string()).value_or("");
   }
   const std::string& main_text() const { return main_text_; }
-  void WriteMain(const std::string& text) const { testsupport::write_file((tree() / "conf" / "1024x768.cfg").string(), text); }
+  void WriteMain(const std::string& text) const {
+    testsupport::write_file((tree() / "conf" / "1024x768.cfg").string(), text);
+  }
   std::string bin() const { return dir_.path() + "/bin"; }
 
  private:

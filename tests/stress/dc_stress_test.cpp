@@ -45,8 +45,7 @@ void Draw(HWND main, const std::atomic<HWND>& control, uint32_t colour, int seed
         Rect r{x, y, x + 8, y + 8};
         int w, h, pitch;
         if (uint8_t* p = LockDC(dc, &r, &w, &h, &pitch)) {
-          for (int row = 0; row < h; ++row)
-            std::fill_n(reinterpret_cast<uint32_t*>(p + row * pitch), w, colour);
+          for (int row = 0; row < h; ++row) std::fill_n(reinterpret_cast<uint32_t*>(p + row * pitch), w, colour);
           UnlockDC(dc);
         }
         break;
@@ -59,8 +58,8 @@ void Draw(HWND main, const std::atomic<HWND>& control, uint32_t colour, int seed
 // The desktop's part: visible regions change inside each quadrant while the
 // drawing goes on, and a control leaves and rejoins the registry under a
 // new handle.
-void ChangeRegions(std::array<MainWindow*, kWindows> mains, ControlWindow* wanderer,
-                   std::atomic<HWND>& wanderer_handle, const std::atomic<bool>& stop) {
+void ChangeRegions(std::array<MainWindow*, kWindows> mains, ControlWindow* wanderer, std::atomic<HWND>& wanderer_handle,
+                   const std::atomic<bool>& stop) {
   std::mt19937 random(7);
   while (!stop.load()) {
     int i = int(random() % kWindows);

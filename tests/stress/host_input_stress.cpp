@@ -2,6 +2,7 @@
 // while the event thread waits, and updates from several drawing threads
 // while the X thread pushes them.
 #include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -69,12 +70,10 @@ TEST(HostUpdateStress, UpdatesFromManyThreadsAllReachTheWindow) {
   Display* probe = XOpenDisplay(nullptr);
   ASSERT_NE(probe, nullptr);
   auto shows_last_round = [&] {
-    XImage* image = XGetImage(probe, Window(backend.window()), 0, 0, 64, kThreads * kStripe,
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(probe, Window(backend.window()), 0, 0, 64, kThreads * kStripe, AllPlanes, ZPixmap);
     if (!image) return false;
     bool ok = true;
-    for (int y = 0; y < kThreads * kStripe && ok; ++y)
-      ok = XGetPixel(image, 63, y) == colour(y / kStripe, kRounds);
+    for (int y = 0; y < kThreads * kStripe && ok; ++y) ok = XGetPixel(image, 63, y) == colour(y / kStripe, kRounds);
     XDestroyImage(image);
     return ok;
   };

@@ -2,6 +2,7 @@
 // update wakes the X thread through its pipe and the close takes that pipe
 // down, so neither may catch the other half-way.
 #include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 
 #include <atomic>

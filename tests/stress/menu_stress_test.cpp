@@ -95,9 +95,10 @@ void WindowMaker() {
 
 void InputFeeder() {
   std::mt19937 random(11);
-  const int messages[] = {MSG_POINTER_MOVED, MSG_POINTER_MOVED, MSG_POINTER_MOVED, MSG_LEFT_BUTTON_PRESSED,
-                          MSG_LEFT_BUTTON_RELEASED, MSG_RIGHT_BUTTON_RELEASED, MSG_WHEEL_DOWN};
-  const WPARAM keys[] = {KEY_CODE_DOWN, KEY_CODE_DOWN, KEY_CODE_UP,    KEY_CODE_RIGHT,
+  const int messages[] = {MSG_POINTER_MOVED,       MSG_POINTER_MOVED,        MSG_POINTER_MOVED,
+                          MSG_LEFT_BUTTON_PRESSED, MSG_LEFT_BUTTON_RELEASED, MSG_RIGHT_BUTTON_RELEASED,
+                          MSG_WHEEL_DOWN};
+  const WPARAM keys[] = {KEY_CODE_DOWN, KEY_CODE_DOWN,  KEY_CODE_UP,    KEY_CODE_RIGHT,
                          KEY_CODE_LEFT, KEY_CODE_ENTER, KEY_CODE_ENTER, KEY_CODE_ESCAPE};
   while (!g_done) {
     if (random() % 5 < 3) {

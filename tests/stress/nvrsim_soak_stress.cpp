@@ -29,8 +29,8 @@ struct Place {
 constexpr Place kLiveViewMenuAt{500, 400}, kMainMenuItem{570, 420};
 constexpr Place kPages[] = {{751, 315} /* Record */, {271, 430} /* Camera */, {391, 430} /* System */};
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-constexpr const char* kKeys[] = {"Up", "Down", "Left", "Right", "Tab", "shift+Tab", "Return",
-                                 "Escape", "BackSpace", "a", "1", "space"};
+constexpr const char* kKeys[] = {"Up",     "Down",   "Left",      "Right", "Tab", "shift+Tab",
+                                 "Return", "Escape", "BackSpace", "a",     "1",   "space"};
 
 class Restless {
  public:
@@ -55,7 +55,10 @@ class Restless {
   // One random thing a person does anywhere on the screen.
   void act() {
     switch (pick(10)) {
-      case 0: case 1: case 2: case 3: click_at(anywhere(), 1); break;
+      case 0:
+      case 1:
+      case 2:
+      case 3: click_at(anywhere(), 1); break;
       case 4: drag(); break;
       case 5: hold(); break;
       case 6: double_click(); break;
@@ -79,9 +82,7 @@ class Restless {
   void hold() {
     testsupport::xdotool(at(anywhere()) + " mousedown 1 sleep 0." + std::to_string(3 + pick(7)) + " mouseup 1");
   }
-  void key() {
-    testsupport::xdotool(std::string("key --delay 60 ") + kKeys[pick(std::size(kKeys))]);
-  }
+  void key() { testsupport::xdotool(std::string("key --delay 60 ") + kKeys[pick(std::size(kKeys))]); }
   static void pause() { testsupport::xdotool("sleep 0.4"); }
 
   std::string window_;
@@ -98,8 +99,8 @@ TEST(NvrsimSoakStress, AMinuteOfRandomInputLeavesTheProgramWhole) {
 
   testsupport::TempDir resources;
   testsupport::ProbeProcess probe;
-  ASSERT_TRUE(probe.start((std::filesystem::current_path() / "nvrsim_x11_probe").string(),
-                          {"x11soak", resources.path()}));
+  ASSERT_TRUE(
+      probe.start((std::filesystem::current_path() / "nvrsim_x11_probe").string(), {"x11soak", resources.path()}));
   auto ready = probe.next("ready", 120s);
   ASSERT_TRUE(ready && ready->size() == 6) << probe.seen();
   auto live = probe.next("live", 120s);

@@ -4,8 +4,8 @@
 
 #include "lumgui.h"
 #include "support/startup_fakes.h"
-#include "window/window_access.h"
 #include "support/test_app.h"
+#include "window/window_access.h"
 
 namespace {
 

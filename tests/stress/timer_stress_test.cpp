@@ -117,9 +117,7 @@ TEST(TimerStress, NoTimerMessageAfterKillTimerReturned) {
               g_state[id].word = TimerState::pack(++generation[id], false);
               SetTimer(window, id, random() % 3);
               break;
-            case 1:
-              ResetTimer(window, id, random() % 3);
-              break;
+            case 1: ResetTimer(window, id, random() % 3); break;
             default:
               KillTimer(window, id);
               g_state[id].word = TimerState::pack(++generation[id], true);

@@ -182,8 +182,8 @@ class PageWorker {
   void add_control(HWND main) {
     static const char* const kClasses[] = {"static", "button", "trackbar", "progressbar"};
     const char* name = kClasses[pick(int(std::size(kClasses)))];
-    CreateWindowEx(name, "Text", STYLE_VISIBLE, 0, 10 + pick(50), pick(100), pick(80), 30 + pick(90),
-                   16 + pick(30), main, 0);
+    CreateWindowEx(name, "Text", STYLE_VISIBLE, 0, 10 + pick(50), pick(100), pick(80), 30 + pick(90), 16 + pick(30),
+                   main, 0);
   }
 
   std::mt19937 random_;
@@ -347,8 +347,7 @@ void RunAll(const Mix& mix) {
     std::atomic<bool> checked{false};
     std::atomic<long> tracked{0};
     std::vector<std::thread> threads;
-    for (int t = 0; t < mix.gui_threads; ++t)
-      threads.emplace_back([&, t] { RunPages(100 + t, quiet, checked); });
+    for (int t = 0; t < mix.gui_threads; ++t) threads.emplace_back([&, t] { RunPages(100 + t, quiet, checked); });
     threads.emplace_back([&] { RunMenus(mix, quiet, checked, tracked); });
     std::thread input([&] { input_run = RunInput(*host); });
     std::thread watch([&] {
@@ -393,8 +392,6 @@ void RunAll(const Mix& mix) {
       input_run.transitions, tracked_menus, g_commands.load(), switches, g_timer_fires.load());
 }
 
-TEST(WholeSystemStress, EverythingAtOnceLeavesRightRegionsAndShutsDown) {
-  RunAll({kGuiThreads, true, true});
-}
+TEST(WholeSystemStress, EverythingAtOnceLeavesRightRegionsAndShutsDown) { RunAll({kGuiThreads, true, true}); }
 
 }  // namespace

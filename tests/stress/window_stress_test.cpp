@@ -58,27 +58,15 @@ class GuiWorker {
       case 0:
         if (mains_.size() < 4) create_main();
         break;
-      case 1:
-        create_control();
-        break;
-      case 2:
-        ShowWindow(any(mains_), SHOW_CMD_SHOW);
-        break;
-      case 3:
-        ShowWindow(any(mains_), SHOW_CMD_HIDE);
-        break;
-      case 4:
-        ShowWindow(any(mains_), SHOW_CMD_SHOW_ACTIVE);
-        break;
-      case 5:
-        MoveWindow(any(mains_), pick(900) - 50, pick(700) - 50, 50 + pick(300), 50 + pick(300), pick(2));
-        break;
+      case 1: create_control(); break;
+      case 2: ShowWindow(any(mains_), SHOW_CMD_SHOW); break;
+      case 3: ShowWindow(any(mains_), SHOW_CMD_HIDE); break;
+      case 4: ShowWindow(any(mains_), SHOW_CMD_SHOW_ACTIVE); break;
+      case 5: MoveWindow(any(mains_), pick(900) - 50, pick(700) - 50, 50 + pick(300), 50 + pick(300), pick(2)); break;
       case 6:
         if (!controls_.empty()) DestroyWindow(any(controls_));
         break;
-      case 7:
-        DestroyAndCleanUp(any(mains_));
-        break;
+      case 7: DestroyAndCleanUp(any(mains_)); break;
     }
     pump();
   }

@@ -65,8 +65,8 @@ GuiSession::~GuiSession() {
 }
 
 HWND MakeMainWindow(const Rect& rect, DWORD style, DWORD ex_style, WNDPROC proc, HWND hosting) {
-  MainWindowCreateInfo info{style, ex_style, "test", 0, 0, 0, hosting, proc,
-                            rect.left, rect.top, rect.right, rect.bottom, 0x123456, 0};
+  MainWindowCreateInfo info{style, ex_style,  "test",   0,          0,           0,        hosting,
+                            proc,  rect.left, rect.top, rect.right, rect.bottom, 0x123456, 0};
   return CreateMainWindow(&info);
 }
 

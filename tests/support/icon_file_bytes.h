@@ -15,7 +15,7 @@ struct IconColor {
 // from the image's own so that each rule can be broken alone.
 struct IconImageSpec {
   int width = 16, height = 16;
-  int bits = 4;  // the image header's depth, the one the rows use
+  int bits = 4;                                              // the image header's depth, the one the rows use
   int entry_colors = 16, entry_planes = 1, entry_bits = -1;  // -1: bits
   int header_planes = 1;
   std::vector<IconColor> palette{};  // missing entries are black

@@ -105,9 +105,8 @@ std::vector<DesktopMessage> InputRig::take_all() {
   host_->inject_key(kMarkerKey, true);
   host_->inject_key(kMarkerKey, false);
   std::unique_lock guard(g_log.lock);
-  g_log.arrived.wait_for(guard, std::chrono::seconds(5), [] {
-    return !g_log.messages.empty() && IsMarker(g_log.messages.back(), MSG_KEY_RELEASED);
-  });
+  g_log.arrived.wait_for(guard, std::chrono::seconds(5),
+                         [] { return !g_log.messages.empty() && IsMarker(g_log.messages.back(), MSG_KEY_RELEASED); });
   std::vector<DesktopMessage> taken = std::exchange(g_log.messages, {});
   while (!taken.empty() && (IsMarker(taken.back(), MSG_KEY_RELEASED) || IsMarker(taken.back(), MSG_KEY_PRESSED)))
     taken.pop_back();

@@ -21,13 +21,10 @@ std::string size_text(const RgbPicture& picture) {
   return std::to_string(picture.width) + "x" + std::to_string(picture.height);
 }
 
-bool inside(const RgbPicture& picture, int x, int y) {
-  return x < picture.width && y < picture.height;
-}
+bool inside(const RgbPicture& picture, int x, int y) { return x < picture.width && y < picture.height; }
 
 // Writes the picture, or says in the failure why it could not.
-void write_picture(const std::string& path, const RgbPicture& picture,
-                   ::testing::AssertionResult& failure) {
+void write_picture(const std::string& path, const RgbPicture& picture, ::testing::AssertionResult& failure) {
   std::string error;
   if (host::write_png(path, picture.width, picture.height, picture.rgb, error))
     failure << "\n  wrote " << path;
@@ -37,8 +34,7 @@ void write_picture(const std::string& path, const RgbPicture& picture,
 
 }  // namespace
 
-RgbPicture frame_picture(const host::FrameFormat& format, const uint8_t* pixels,
-                         const host::PaletteEntry* palette) {
+RgbPicture frame_picture(const host::FrameFormat& format, const uint8_t* pixels, const host::PaletteEntry* palette) {
   RgbPicture picture;
   picture.width = format.width;
   picture.height = format.height;
@@ -52,9 +48,8 @@ PictureFolders PictureFolders::from_environment() {
   return {data ? data : "", out && *out ? out : "."};
 }
 
-::testing::AssertionResult matches_reference_picture(const std::string& name,
-                                                      const RgbPicture& actual,
-                                                      const PictureFolders& folders) {
+::testing::AssertionResult matches_reference_picture(const std::string& name, const RgbPicture& actual,
+                                                     const PictureFolders& folders) {
   const std::string reference_path = folders.data + "/" + name + ".png";
   const std::string actual_path = folders.out + "/" + name + ".actual.png";
   const std::string diff_path = folders.out + "/" + name + ".diff.png";
@@ -86,8 +81,8 @@ PictureFolders PictureFolders::from_environment() {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const bool in_actual = inside(actual, x, y), in_reference = inside(*reference, x, y);
-      const bool same = in_actual && in_reference &&
-                        std::equal(actual.at(x, y), actual.at(x, y) + 3, reference->at(x, y));
+      const bool same =
+          in_actual && in_reference && std::equal(actual.at(x, y), actual.at(x, y) + 3, reference->at(x, y));
       uint8_t* out = diff.rgb.data() + (size_t(y) * width + x) * 3;
       if (same) {
         for (int c = 0; c < 3; ++c) out[c] = actual.at(x, y)[c] / 3;
@@ -103,9 +98,8 @@ PictureFolders PictureFolders::from_environment() {
   }
 
   ::testing::AssertionResult failure = ::testing::AssertionFailure();
-  failure << "picture " << name << " differs from " << reference_path << " at " << differing
-          << " of " << long(width) * height << " pixels, first at (" << first_x << ", "
-          << first_y << "): ";
+  failure << "picture " << name << " differs from " << reference_path << " at " << differing << " of "
+          << long(width) * height << " pixels, first at (" << first_x << ", " << first_y << "): ";
   if (!inside(actual, first_x, first_y))
     failure << "outside the actual picture";
   else if (!inside(*reference, first_x, first_y))
@@ -114,8 +108,7 @@ PictureFolders PictureFolders::from_environment() {
     failure << "actual " << rgb_text(actual.at(first_x, first_y)) << ", reference "
             << rgb_text(reference->at(first_x, first_y));
   if (actual.width != reference->width || actual.height != reference->height)
-    failure << "; the actual picture is " << size_text(actual) << ", the reference "
-            << size_text(*reference);
+    failure << "; the actual picture is " << size_text(actual) << ", the reference " << size_text(*reference);
   write_picture(actual_path, actual, failure);
   write_picture(diff_path, diff, failure);
   return failure;

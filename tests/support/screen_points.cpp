@@ -1,8 +1,8 @@
 // Where things stand on the screen.
 #include "support/screen_points.h"
 
-#include "window/window_access.h"
 #include "window/menu_records.h"
+#include "window/window_access.h"
 
 namespace testsupport {
 

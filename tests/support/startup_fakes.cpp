@@ -25,45 +25,45 @@ std::vector<std::string>& calls() {
 
 // Every entry of the step table, in its order, with its kind.
 #define LUMGUI_STARTUP_ENTRIES(STEP, ACTION) \
-  ACTION(InitLanguageSupport) \
-  STEP(InitFixStrHeap) \
-  STEP(InitGraphics) \
-  ACTION(InstallDefaultProcs) \
-  STEP(LoadSystemEtc) \
-  ACTION(LoadMouseSpeed) \
-  STEP(InitFontSystem) \
-  STEP(InitDCSystem) \
-  STEP(LoadWindowElementColors) \
-  STEP(LoadExtraColors) \
-  STEP(LoadImeConfig) \
-  STEP(LoadLayout) \
-  ACTION(LoadStockBitmaps) \
-  STEP(InitEventSystem) \
-  ACTION(CreateCursorLock) \
-  STEP(InitCursorSystem) \
-  STEP(InitMenuHeaps) \
-  STEP(RegisterBuiltinControls) \
-  STEP(InitAcceleratorHeaps) \
-  STEP(StartSystemThreads) \
-  STEP(InitDesktopManager) \
-  ACTION(BuildCharWidthCache) \
-  STEP(SetupRefreshQueue) \
-  ACTION(SetDefaultKeyboardLayout) \
-  ACTION(ShowStartCursor) \
-  ACTION(UnloadSystemEtc) \
-  STEP(ReloadCaptionsWhenPending) \
-  STEP(LoadLanguageNames) \
-  ACTION(TerminateFontSystem) \
-  ACTION(TerminateDCSystem) \
-  ACTION(TerminateCursorSystem) \
-  ACTION(TerminateInputEngine) \
-  ACTION(QuitVideoDevice) \
-  ACTION(FreeLayout) \
-  ACTION(UnloadSystemBitmapsAndIcons) \
-  ACTION(TerminateDesktopManager) \
-  ACTION(TerminateAcceleratorHeaps) \
-  ACTION(TermControlClasses) \
-  ACTION(TermMenuHeaps) \
+  ACTION(InitLanguageSupport)                \
+  STEP(InitFixStrHeap)                       \
+  STEP(InitGraphics)                         \
+  ACTION(InstallDefaultProcs)                \
+  STEP(LoadSystemEtc)                        \
+  ACTION(LoadMouseSpeed)                     \
+  STEP(InitFontSystem)                       \
+  STEP(InitDCSystem)                         \
+  STEP(LoadWindowElementColors)              \
+  STEP(LoadExtraColors)                      \
+  STEP(LoadImeConfig)                        \
+  STEP(LoadLayout)                           \
+  ACTION(LoadStockBitmaps)                   \
+  STEP(InitEventSystem)                      \
+  ACTION(CreateCursorLock)                   \
+  STEP(InitCursorSystem)                     \
+  STEP(InitMenuHeaps)                        \
+  STEP(RegisterBuiltinControls)              \
+  STEP(InitAcceleratorHeaps)                 \
+  STEP(StartSystemThreads)                   \
+  STEP(InitDesktopManager)                   \
+  ACTION(BuildCharWidthCache)                \
+  STEP(SetupRefreshQueue)                    \
+  ACTION(SetDefaultKeyboardLayout)           \
+  ACTION(ShowStartCursor)                    \
+  ACTION(UnloadSystemEtc)                    \
+  STEP(ReloadCaptionsWhenPending)            \
+  STEP(LoadLanguageNames)                    \
+  ACTION(TerminateFontSystem)                \
+  ACTION(TerminateDCSystem)                  \
+  ACTION(TerminateCursorSystem)              \
+  ACTION(TerminateInputEngine)               \
+  ACTION(QuitVideoDevice)                    \
+  ACTION(FreeLayout)                         \
+  ACTION(UnloadSystemBitmapsAndIcons)        \
+  ACTION(TerminateDesktopManager)            \
+  ACTION(TerminateAcceleratorHeaps)          \
+  ACTION(TermControlClasses)                 \
+  ACTION(TermMenuHeaps)                      \
   ACTION(TerminateFixStrHeap)
 
 #define LUMGUI_FAKE_STEP(entry) \
@@ -102,15 +102,17 @@ StartupSteps g_real;
 }  // namespace
 
 #define LUMGUI_TRACE_STEP(entry) \
-  if (g_real.entry) s.entry = [] { \
-    record_action(#entry);         \
-    return g_real.entry();         \
-  };
+  if (g_real.entry)              \
+    s.entry = [] {               \
+      record_action(#entry);     \
+      return g_real.entry();     \
+    };
 #define LUMGUI_TRACE_ACTION(entry) \
-  if (g_real.entry) s.entry = [] { \
-    record_action(#entry);         \
-    g_real.entry();                \
-  };
+  if (g_real.entry)                \
+    s.entry = [] {                 \
+      record_action(#entry);       \
+      g_real.entry();              \
+    };
 
 StartupSteps recording_real_steps() {
   g_real = real_startup_steps();

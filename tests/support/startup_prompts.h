@@ -37,9 +37,8 @@ HWND shown_hosted(HWND host, Test test) {
 }
 
 inline HWND disk_question(HWND live_view) {
-  return shown_hosted(live_view, [](HWND w) {
-    return GetDlgItem(w, DLG_ID_NO) != 0 && shows_text(w, "preview", "checkdisk_hint");
-  });
+  return shown_hosted(
+      live_view, [](HWND w) { return GetDlgItem(w, DLG_ID_NO) != 0 && shows_text(w, "preview", "checkdisk_hint"); });
 }
 
 // Each prompt before the disk question is answered once, as it shows. Run

@@ -44,9 +44,7 @@ void write_file(const std::string& path, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-ScopedChdir::ScopedChdir(const std::string& dir) : previous_(fs::current_path().string()) {
-  fs::current_path(dir);
-}
+ScopedChdir::ScopedChdir(const std::string& dir) : previous_(fs::current_path().string()) { fs::current_path(dir); }
 
 ScopedChdir::~ScopedChdir() {
   std::error_code ignored;

@@ -1,6 +1,8 @@
 // The stock picture tables with a loader that stands in for the picture
 // files: look-up by exact name, one load per name and output even when
 // threads ask first at the same time, failed and empty loads asked again.
+#include "gfx/image/stock_bitmaps.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "gfx/image/stock_bitmaps.h"
 #include "lumgui.h"
 #include "lumgui/sysres.h"
 #include "support/test_app.h"
@@ -78,9 +79,8 @@ TEST_F(StockBitmaps, NamesAreComparedExactly) {
   const struct {
     const char* name;
     bool found;
-  } cases[] = {{"caption", true},  {"Caption", false}, {"onoffSel", true}, {"onoffsel", false},
-               {"slider_v_bk", true}, {"caption ", false}, {"", false},     {nullptr, false},
-               {"bitmap0", false}};
+  } cases[] = {{"caption", true},   {"Caption", false}, {"onoffSel", true}, {"onoffsel", false}, {"slider_v_bk", true},
+               {"caption ", false}, {"", false},        {nullptr, false},   {"bitmap0", false}};
   for (const auto& c : cases) {
     const Bitmap* picture = GetStockBitmap(c.name, -1, -1);
     EXPECT_EQ(picture != nullptr, c.found) << (c.name ? c.name : "null");

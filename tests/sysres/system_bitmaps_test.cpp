@@ -2,6 +2,7 @@
 // files written by the tests: which file of which output is read, the colour
 // key point, "none", the counts and every way a load fails.
 #include <gtest/gtest.h>
+
 #include <png.h>
 
 #include <string>
@@ -114,8 +115,8 @@ TEST_F(SystemResources, TheColourKeyIsThePixelAtThePointInside) {
 // A picture with an alpha channel keeps it: keyed, it still draws, with the
 // key colour and the clear pixels left out.
 TEST_F(SystemResources, AKeyedPictureWithAlphaStillDraws) {
-  const std::vector<uint8_t> rgba = {250, 0, 250, 255, 255, 0, 0, 255, 0, 255, 0, 0,   250, 0, 250, 255,
-                                     0,   0, 255, 255, 0,   0, 255, 255, 0, 0, 255, 255, 0,   0, 255, 255};
+  const std::vector<uint8_t> rgba = {250, 0, 250, 255, 255, 0, 0,   255, 0, 255, 0,   0,   250, 0, 250, 255,
+                                     0,   0, 255, 255, 0,   0, 255, 255, 0, 0,   255, 255, 0,   0, 255, 255};
   ASSERT_TRUE(WriteRgbaPng(dir.file("alpha.png"), 4, 2, rgba));
   WriteMain("bitmappath=" + Folder() + "\nslider=alpha.png");
   Bitmap keyed{};
@@ -185,7 +186,7 @@ TEST_F(SystemResources, TheCountsOfSystemBitmapsAndIcons) {
     const char* iconnumber;
     int result, bitmaps, icons;
   } cases[] = {
-      {"12", "7", 1, 8, 5}, {"3", "2", 1, 3, 2},   {"1", "0", 1, 1, 0},    {"0", "1", 0, 0, 0},
+      {"12", "7", 1, 8, 5}, {"3", "2", 1, 3, 2},     {"1", "0", 1, 1, 0},  {"0", "1", 0, 0, 0},
       {"-2", "1", 0, 0, 0}, {nullptr, "1", 0, 0, 0}, {"2", "-1", 0, 0, 0}, {"2", nullptr, 0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -215,8 +216,7 @@ TEST_F(SystemResources, AFailedLoadKeepsNothing) {
     const char* what;
     std::string bitmapinfo, iconinfo;
   } cases[] = {
-      {"bitmap2 missing", "bitmapnumber=4\nbitmap0=keyed.bmp\nbitmap1=keyed.bmp\nbitmap3=keyed.bmp",
-       "iconnumber=0"},
+      {"bitmap2 missing", "bitmapnumber=4\nbitmap0=keyed.bmp\nbitmap1=keyed.bmp\nbitmap3=keyed.bmp", "iconnumber=0"},
       {"bitmap1 broken", "bitmapnumber=2\nbitmap0=keyed.bmp\nbitmap1=broken.bmp", "iconnumber=0"},
       {"icon1 missing", "bitmapnumber=1\nbitmap0=keyed.bmp", "iconnumber=2\nicon0=info.ico"},
       {"icon0 not an icon", "bitmapnumber=1\nbitmap0=keyed.bmp", "iconnumber=1\nicon0=keyed.bmp"},

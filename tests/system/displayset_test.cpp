@@ -1,6 +1,8 @@
 // The display page opened from the system menu: its tabs and rows for the
 // device's capabilities, what each apply stores, the refusals of the more
 // tab and the mouse speed preview undone on close.
+#include "system/displayset.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,15 +13,14 @@
 #include "core/device.h"
 #include "core/formatting.h"
 #include "core/language.h"
+#include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
 #include "core/rights.h"
-#include "system/displayset.h"
+#include "support/screen_area.h"
 #include "system/system_fixture.h"
 #include "system/system_test_values.h"
 #include "system/time_settings.h"
-#include "support/screen_area.h"
-#include "core/layout_text.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(DisplaysetTest, ManualDaylightSavingStoresSundayAsZeroAndTheBiasInMinutes
     choose(dst, DISPLAYSET_START_WEEK, 7);  // "sun"
     choose(dst, kEndMonth, 10);
     choose(dst, kEndTurn, 5);
-    choose(dst, DISPLAYSET_DSTBIAS, 3);     // "bias_120"
+    choose(dst, DISPLAYSET_DSTBIAS, 3);  // "bias_120"
     EXPECT_EQ(GetWindowStyle(GetDlgItem(dst, kApply)) & STYLE_DISABLED, 0u);
     command(dst, kApply);
     EXPECT_NE(GetWindowStyle(GetDlgItem(dst, kApply)) & STYLE_DISABLED, 0u);
@@ -197,7 +198,7 @@ TEST_F(DisplaysetTest, TheMoreTabRefusesABadNameOrNumber) {
     const char* number;
     const char* hint_key;
   } cases[] = {
-      {"", "7", "validwanted"},         {"NVR <x>/\"", "7", "name_hint"}, {"a:b", "7", "name_hint"},
+      {"", "7", "validwanted"},          {"NVR <x>/\"", "7", "name_hint"},    {"a:b", "7", "name_hint"},
       {"Hall", "0", "exceedrange_hint"}, {"Hall", "256", "exceedrange_hint"}, {"Hall", "", "exceedrange_hint"},
   };
   for (const auto& c : cases) {
@@ -264,8 +265,8 @@ TEST_F(DisplaysetTest, TheLanguageBoxShowsEachNameInItsOwnCharset) {
     const struct {
       int index;
       const char* charset;
-    } cases[] = {{2, "ISO8859-5"}, {5, "ISO8859-7"}, {15, "UTF-8"}, {17, "JISX0208-1"}, {24, "ISO8859-11"},
-                 {10, "ISO8859-1"}};
+    } cases[] = {{2, "ISO8859-5"},   {5, "ISO8859-7"},   {15, "UTF-8"},
+                 {17, "JISX0208-1"}, {24, "ISO8859-11"}, {10, "ISO8859-1"}};
     for (const auto& c : cases) {
       SCOPED_TRACE("language index " + std::to_string(c.index));
       SendMessage(box, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(c.index + 1), 0);
@@ -281,8 +282,8 @@ TEST_F(DisplaysetTest, TheLanguageBoxShowsEachNameInItsOwnCharset) {
 // another field keeps the stored values and asks for no resolution change.
 TEST_F(DisplaysetTest, StoredValuesTheListsDoNotOfferShowTheFirstEntryAndStay) {
   struct Case {
-    int standard, vga, hdmi;        // stored
-    int shown[3];                   // outtype, VGA, HDMI
+    int standard, vga, hdmi;  // stored
+    int shown[3];             // outtype, VGA, HDMI
   };
   const Case cases[] = {{0, 0, 0, {1, 103, 103}}, {2, 107, 112, {2, 107, 112}}, {7, 200, 111, {1, 103, 111}}};
   for (const Case& c : cases) {
@@ -296,7 +297,8 @@ TEST_F(DisplaysetTest, StoredValuesTheListsDoNotOfferShowTheFirstEntryAndStay) {
       const HWND general = tab_of(systemmenu_page, 0);
       const int ids[3] = {DISPLAYSET_OUTTYPE, DISPLAYSET_RESOLUTION_VGA, DISPLAYSET_RESOLUTION_HDMI};
       for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(SendDlgItemMessage(general, ids[i], MSG_CB_GET_CUR_VALUE, 0, 0), c.shown[i]) << c.standard << " " << i;
+        EXPECT_EQ(SendDlgItemMessage(general, ids[i], MSG_CB_GET_CUR_VALUE, 0, 0), c.shown[i])
+            << c.standard << " " << i;
       choose(general, DISPLAYSET_DATEFORMAT, 2);
       command(general, kApply);
       EXPECT_NE(GetWindowStyle(GetDlgItem(general, kApply)) & STYLE_DISABLED, 0u) << "the apply went through";

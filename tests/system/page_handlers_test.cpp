@@ -1,12 +1,13 @@
 // The handlers every settings page shares: the erasers' colours and band,
 // the tab keys walking a property sheet and handing the focus to the menu,
 // and the destroyers clearing the menu's page slot.
+#include "core/page_handlers.h"
+
 #include <gtest/gtest.h>
 
 #include "core/menu_page_slots.h"
 #include "support/gui_session.h"
 #include "support/screen_area.h"
-#include "core/page_handlers.h"
 #include "system/system_fixture.h"
 
 namespace {
@@ -156,8 +157,8 @@ TEST_F(TabKeysTest, EveryMenuHandsTheFocusToItsOwnExitButton) {
       {"maintenance", maintenance_page_tab_key, &maintenancemenu_window, 0x510F},
   };
   for (const auto& m : menus) {
-    const HWND button = CreateWindowEx("button", "Exit", STYLE_VISIBLE | STYLE_CHILD, 0, m.exit_id, 120, 250, 60,
-                                       30, menu_, 0);
+    const HWND button =
+        CreateWindowEx("button", "Exit", STYLE_VISIBLE | STYLE_CHILD, 0, m.exit_id, 120, 250, 60, 30, menu_, 0);
     *m.slot = menu_;
     SetActiveWindow(sheet_page_);
     EXPECT_EQ(m.handler(kLeft, sheet_page_), 0) << m.name;

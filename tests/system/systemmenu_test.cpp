@@ -1,16 +1,17 @@
 // The system menu opened over the application: its column of items, the
 // content area right of the dividing strip, the first page chosen by the
 // user's rights and the hints of refused items.
+#include "system/systemmenu.h"
+
 #include <gtest/gtest.h>
 
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/menu_page_slots.h"
 #include "core/outputs.h"
-#include "core/rights.h"
 #include "core/page_handlers.h"
+#include "core/rights.h"
 #include "system/system_fixture.h"
-#include "system/systemmenu.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ TEST_F(SystemMenuTest, ContentAreaStartsRightOfTheDividingStrip) {
     EXPECT_EQ(page_rect.left - origin_x, 210) << "the first page opens in the content area";
     Rect client{};
     GetClientRect(menu, &client);
-    EXPECT_EQ(window_rect(menu, SYSTEMMENU_EXIT_ID).top, client.bottom - 40) << "a control's rectangle is in client pixels";
+    EXPECT_EQ(window_rect(menu, SYSTEMMENU_EXIT_ID).top, client.bottom - 40)
+        << "a control's rectangle is in client pixels";
   });
   EXPECT_EQ(systemmenu_content_rect(nullptr, page()), -1);
   Rect unused{};
@@ -87,8 +89,7 @@ TEST_F(SystemMenuTest, WithoutRs232TheLaterButtonsMoveUp) {
   device_caps.field_692 = 0;
   with_menu([&](HWND menu) {
     EXPECT_EQ(GetDlgItem(menu, SYSTEMMENU_FIRST_ITEM_ID + 3), 0u);
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(window_rect(menu, SYSTEMMENU_FIRST_ITEM_ID + i).top, with_port[i].top) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window_rect(menu, SYSTEMMENU_FIRST_ITEM_ID + i).top, with_port[i].top) << i;
     for (int i = 4; i < 8; ++i)
       EXPECT_EQ(window_rect(menu, SYSTEMMENU_FIRST_ITEM_ID + i).top, with_port[i].top - rs232->h) << i;
   });
@@ -100,8 +101,7 @@ TEST_F(SystemMenuTest, AGuestStartsOnTheUserPageAndIsRefusedTheRest) {
     EXPECT_EQ(systemmenu_current_item, SYSTEMMENU_FIRST_ITEM_ID + 6);
     const HWND user_page = systemmenu_page;
     EXPECT_NE(user_page, HWND_INVALID);
-    EXPECT_NE(refused_click(menu, SYSTEMMENU_FIRST_ITEM_ID).find(caption("commons", "permission")),
-              std::string::npos);
+    EXPECT_NE(refused_click(menu, SYSTEMMENU_FIRST_ITEM_ID).find(caption("commons", "permission")), std::string::npos);
     EXPECT_EQ(systemmenu_page, user_page) << "the open page stays";
     EXPECT_EQ(systemmenu_current_item, SYSTEMMENU_FIRST_ITEM_ID + 6);
   });

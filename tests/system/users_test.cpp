@@ -1,6 +1,8 @@
 // The user pages: the administrator's list, the add and modify checks with
 // their messages, the change-password tab of another user and the rights
 // dialog's bits and channel masks.
+#include "system/users.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,6 @@
 #include "system/system_test_values.h"
 #include "system/systemmenu.h"
 #include "system/user_table.h"
-#include "system/users.h"
 
 namespace {
 
@@ -141,9 +142,8 @@ TEST_F(UsersTest, AddMessagesAndAFullTable) {
     fill(dialog, "bob", "1", "1");
     EXPECT_EQ(check_useradd_input(dialog), USER_TABLE_FULL);
   });
-  with_user_tab([&](HWND tab) {
-    EXPECT_NE(boxed(tab, USERSET_ADD).find(caption("userset", "user_limit")), std::string::npos);
-  });
+  with_user_tab(
+      [&](HWND tab) { EXPECT_NE(boxed(tab, USERSET_ADD).find(caption("userset", "user_limit")), std::string::npos); });
 }
 
 TEST_F(UsersTest, ModifyChecksTheAdministratorsOldPassword) {

@@ -3,14 +3,15 @@
 // its three-strikes end, and the time step's zone, format and DST handling.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
-#include <algorithm>
-#include <cstring>
 
 #include "core/credentials.h"
 #include "core/device.h"

@@ -18,8 +18,7 @@ TEST_F(TextTest, DrawTextRejectsEmptyInput) {
 TEST_F(TextTest, SingleLineCentresBothWays) {
   Use(Font());
   Rect rect{10, 20, 110, 50};
-  EXPECT_EQ(DrawTextEx2(kScreen, "abcd", -1, &rect, 0, TEXTFMT_SINGLELINE | TEXTFMT_VCENTER | TEXTFMT_CENTER,
-                        nullptr),
+  EXPECT_EQ(DrawTextEx2(kScreen, "abcd", -1, &rect, 0, TEXTFMT_SINGLELINE | TEXTFMT_VCENTER | TEXTFMT_CENTER, nullptr),
             kLine);
   EXPECT_EQ(Drawn(), ExpectedText("abcd", 10 + (100 - 32) / 2, 20 + 7, 8)) << Describe(Drawn());
 }

@@ -41,7 +41,9 @@ std::vector<uint32_t> ExpectedFrame(const GlyphCase& c, const std::string& text,
   const GlyphPlacement placement{c.weight == 'b' ? 1 : 0, c.slant == 'i' ? (kGlyphHeight - 1) / 2 : 0};
   std::vector<uint32_t> frame(size_t(width) * height, 0);
   auto put = [&](int px, int py, uint32_t pixel) {
-    if (px >= 0 && py >= 0 && px < width && py < height && !(px >= hole.left && px < hole.right && py >= hole.top && py < hole.bottom)) frame[size_t(py) * width + px] = pixel;
+    if (px >= 0 && py >= 0 && px < width && py < height &&
+        !(px >= hole.left && px < hole.right && py >= hole.top && py < hole.bottom))
+      frame[size_t(py) * width + px] = pixel;
   };
   for (size_t i = 0; i < text.size(); ++i) {
     const int pen = x + int(i) * advance;

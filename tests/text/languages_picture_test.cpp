@@ -79,7 +79,7 @@ class LanguagesPicture : public ::testing::Test {
     hSysEtc = nullptr;
   }
 
-  MemoryScreen screen{32, kPictureWidth, kLineHeight * int(std::size(kLines))};
+  MemoryScreen screen{32, kPictureWidth, kLineHeight* int(std::size(kLines))};
   LogFont* saved_font_ = nullptr;
   LogFont* system_font_ = nullptr;
 };
@@ -101,8 +101,8 @@ TEST_F(LanguagesPicture, OneLinePerScript) {
   }
   const Surface* s = screen.surface();
   const PixelFormat* f = s->format;
-  const host::FrameFormat frame{kPictureWidth, s->height, f->bits_per_pixel, f->bytes_per_pixel, s->pitch,
-                                f->red_mask, f->green_mask, f->blue_mask};
+  const host::FrameFormat frame{kPictureWidth, s->height,   f->bits_per_pixel, f->bytes_per_pixel,
+                                s->pitch,      f->red_mask, f->green_mask,     f->blue_mask};
   EXPECT_TRUE(testsupport::matches_reference_picture(
       "text_languages", testsupport::frame_picture(frame, static_cast<const uint8_t*>(s->pixels))));
 }

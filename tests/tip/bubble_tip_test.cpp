@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/watchdog.h"
-#include "tip/tip_fixture.h"
 #include "base/app_services.h"
 #include "lumgui/menu.h"
+#include "support/watchdog.h"
+#include "tip/tip_fixture.h"
 #include "window/desktop.h"
 #include "window/timer_internal.h"
 
@@ -36,17 +36,33 @@ std::vector<PlacementCase> PlacementCases(TipSize tip) {
       {"above the control at the pointer's x", TIP_ABOVE_AT_POINTER_X, middle, {450, 315}, {450, 300 - h}},
       {"above the pointer", TIP_ABOVE_POINTER, middle, {450, 500}, {450, 500 - h}},
       {"an unknown kind goes above the control at the pointer's x", 3, middle, {450, 315}, {450, 300 - h}},
-      {"centred, 10 from the top still above", TIP_CENTRED_ABOVE, {400, h + 16, 520, h + 40}, {10, 740},
+      {"centred, 10 from the top still above",
+       TIP_CENTRED_ABOVE,
+       {400, h + 16, 520, h + 40},
+       {10, 740},
        {400 + (120 - w) / 2, 10}},
-      {"centred at the top goes below the control", TIP_CENTRED_ABOVE, {400, h + 15, 520, h + 40}, {10, 740},
+      {"centred at the top goes below the control",
+       TIP_CENTRED_ABOVE,
+       {400, h + 15, 520, h + 40},
+       {10, 740},
        {400 + (120 - w) / 2, h + 40}},
-      {"at the pointer's x at the top goes below the control", TIP_ABOVE_AT_POINTER_X, {400, 0, 520, 30},
-       {450, 15}, {450, 30}},
+      {"at the pointer's x at the top goes below the control",
+       TIP_ABOVE_AT_POINTER_X,
+       {400, 0, 520, 30},
+       {450, 15},
+       {450, 30}},
       {"above a pointer near the top stays 10 from it", TIP_ABOVE_POINTER, middle, {450, h + 9}, {450, 10}},
-      {"near the right edge 10 pixels stay free", TIP_ABOVE_AT_POINTER_X, {900, 300, 1020, 330}, {1000, 315},
+      {"near the right edge 10 pixels stay free",
+       TIP_ABOVE_AT_POINTER_X,
+       {900, 300, 1020, 330},
+       {1000, 315},
        {1024 - w - 10, 300 - h}},
       {"just inside the right edge stays", TIP_ABOVE_POINTER, middle, {1024 - w - 10, 500}, {1024 - w - 10, 500 - h}},
-      {"centred near the right edge", TIP_CENTRED_ABOVE, {980, 300, 1020, 330}, {10, 740}, {1024 - w - 10, 300 - h - 6}},
+      {"centred near the right edge",
+       TIP_CENTRED_ABOVE,
+       {980, 300, 1020, 330},
+       {10, 740},
+       {1024 - w - 10, 300 - h - 6}},
       {"near the left edge 10 pixels stay free", TIP_ABOVE_POINTER, middle, {3, 500}, {10, 500 - h}},
       {"centred at the left edge", TIP_CENTRED_ABOVE, {0, 300, 40, 330}, {10, 740}, {10, 300 - h - 6}},
   };
@@ -243,8 +259,8 @@ TEST_F(TipTest, AControlOfABusyThreadIsAskedOnThatThread) {
   std::thread thread([&] {
     owner = pthread_self();
     HWND own = MakeMainWindow(Rect{0, 600, 300, 700});
-    control = CreateWindowEx("tipped", "", STYLE_VISIBLE, 0, 100, 10, 10, 100, 30, own,
-                             reinterpret_cast<LPARAM>(&answer));
+    control =
+        CreateWindowEx("tipped", "", STYLE_VISIBLE, 0, 100, 10, 10, 100, 30, own, reinterpret_cast<LPARAM>(&answer));
     while (!stop) {
       SendMessage(tip_, MSG_TIP_GET_CONTROL, 0, 0);
       PumpMessages(own);

@@ -39,8 +39,7 @@ LRESULT TippedProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT FakeStaticProc(HWND control, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_REPLACE_TEXT:
-      return SetWindowCaption(control, reinterpret_cast<const char*>(lParam)) ? 0 : -1;
+    case MSG_REPLACE_TEXT: return SetWindowCaption(control, reinterpret_cast<const char*>(lParam)) ? 0 : -1;
     case MSG_DRAW_CLIENT: {
       HDC dc = BeginPaint(control);
       SetBkMode(dc, BM_TRANSPARENT);
@@ -51,8 +50,7 @@ LRESULT FakeStaticProc(HWND control, int message, WPARAM wParam, LPARAM lParam) 
       EndPaint(control, dc);
       return 0;
     }
-    default:
-      return DefaultWindowProc(control, message, wParam, lParam);
+    default: return DefaultWindowProc(control, message, wParam, lParam);
   }
 }
 
@@ -108,8 +106,8 @@ void TipTest::TearDown() {
 }
 
 HWND TipTest::Control(const Rect& r, TipAnswer* answer) {
-  HWND control = CreateWindowEx("tipped", "", STYLE_VISIBLE, 0, 100, r.left, r.top, r.right - r.left,
-                                r.bottom - r.top, host_, reinterpret_cast<LPARAM>(answer));
+  HWND control = CreateWindowEx("tipped", "", STYLE_VISIBLE, 0, 100, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                host_, reinterpret_cast<LPARAM>(answer));
   EXPECT_NE(control, HWND_INVALID);
   return control;
 }
@@ -137,7 +135,8 @@ void TipTest::PointerTo(Point to) {
     Point at{};
     GetCursorPos(&at);
     return at.x == to.x && at.y == to.y;
-  })) << "the pointer did not reach (" << to.x << ", " << to.y << ")";
+  })) << "the pointer did not reach ("
+      << to.x << ", " << to.y << ")";
 }
 
 void TipTest::SettleInput() {

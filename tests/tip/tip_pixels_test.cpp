@@ -50,8 +50,8 @@ class TipPixels : public TipTest {
     Tick();
     EXPECT_TRUE(Shown());
     tip_rect_ = TipRect();
-    area_ = Rect{tip_rect_.left - kMargin, tip_rect_.top - kMargin, tip_rect_.right + kMargin,
-                 tip_rect_.bottom + kMargin};
+    area_ =
+        Rect{tip_rect_.left - kMargin, tip_rect_.top - kMargin, tip_rect_.right + kMargin, tip_rect_.bottom + kMargin};
     testsupport::RgbPicture last;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {

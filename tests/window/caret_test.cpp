@@ -1,5 +1,7 @@
 // The caret: its record, its even placement, its exclusive-or drawing and
 // the desktop's blink tick.
+#include "window/caret.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,7 +9,6 @@
 
 #include "host/offscreen.h"
 #include "support/gui_session.h"
-#include "window/caret.h"
 #include "window/window_access.h"
 
 namespace {
@@ -104,9 +105,7 @@ TEST_F(CaretTest, ACaretTooLargeForItsBuffersIsRefused) {
 
 TEST_F(CaretTest, PositionsGoToEvenScreenCoordinatesTwoPixelsLower) {
   ASSERT_EQ(CreateCaret(window_, nullptr, 2, 14), 1);
-  const struct {
-    int x, y, stored_x, stored_y;
-  } cases[] = {{5, 5, 6, 8}, {6, 6, 6, 8}, {0, 0, 0, 2}, {-1, 3, 0, 6}};
+  const struct { int x, y, stored_x, stored_y; } cases[] = {{5, 5, 6, 8}, {6, 6, 6, 8}, {0, 0, 0, 2}, {-1, 3, 0, 6}};
   for (const auto& c : cases) {
     SetCaretPos(window_, c.x, c.y);
     Point p{};

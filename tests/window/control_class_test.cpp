@@ -13,9 +13,7 @@ namespace {
 LRESULT proc_a(HWND, int, WPARAM, LPARAM) { return 1; }
 LRESULT proc_b(HWND, int, WPARAM, LPARAM) { return 2; }
 
-WindowClassInfo ClassInfo(const char* name) {
-  return WindowClassInfo{name, 0, 0x11, 0x22, 0x33, 0x44, proc_a, 0x55};
-}
+WindowClassInfo ClassInfo(const char* name) { return WindowClassInfo{name, 0, 0x11, 0x22, 0x33, 0x44, proc_a, 0x55}; }
 
 // Every test starts and ends with an empty registry.
 class ControlClassTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 // The desktop's stacking lists, visible regions and activation on a running
 // toolkit.
+#include "window/desktop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "support/desktop_check.h"
 #include "support/gui_session.h"
 #include "support/test_app.h"
-#include "window/desktop.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(DesktopTest, ActivationNotifiesTheOldWindowThenTheNewOne) {
     HWND window;
     int message;
     WPARAM wParam;
-  } expected[] = {{old_window, MSG_FRAME_ACTIVATION, 0}, {old_window, MSG_ACTIVATION_CHANGED, 0},
+  } expected[] = {{old_window, MSG_FRAME_ACTIVATION, 0},    {old_window, MSG_ACTIVATION_CHANGED, 0},
                   {old_window, MSG_FOCUS_LOST, new_window}, {new_window, MSG_FRAME_ACTIVATION, 1},
                   {new_window, MSG_ACTIVATION_CHANGED, 1},  {new_window, MSG_FOCUS_GAINED, old_window}};
   ASSERT_EQ(heard.size(), std::size(expected));

@@ -8,15 +8,13 @@ LRESULT FakeButtonProc(HWND button, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_QUERY_KEY_HANDLING: {
       LRESULT handling = GetWindowAdditionalData(button);
       if (!handling) handling = KEY_HANDLING_PUSH_BUTTON;
-      if ((handling & KEY_HANDLING_PUSH_BUTTON) && (GetWindowStyle(button) & 0x1)) handling |= KEY_HANDLING_DEFAULT_PUSH;
+      if ((handling & KEY_HANDLING_PUSH_BUTTON) && (GetWindowStyle(button) & 0x1))
+        handling |= KEY_HANDLING_DEFAULT_PUSH;
       return handling;
     }
-    case MSG_BTN_SET_CHECK:
-      return SetWindowAdditionalData2(button, static_cast<LPARAM>(wParam));
-    case MSG_BTN_GET_CHECK:
-      return GetWindowAdditionalData2(button);
-    default:
-      return DefaultWindowProc(button, message, wParam, lParam);
+    case MSG_BTN_SET_CHECK: return SetWindowAdditionalData2(button, static_cast<LPARAM>(wParam));
+    case MSG_BTN_GET_CHECK: return GetWindowAdditionalData2(button);
+    default: return DefaultWindowProc(button, message, wParam, lParam);
   }
 }
 
@@ -80,7 +78,7 @@ LRESULT ScriptedDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lPara
 }
 
 DialogTemplate MakeDialogTemplate(const std::vector<ControlTemplate>& controls, DWORD style) {
-  return DialogTemplate{style, 0, 100, 80, 300, 200, "dialog", 0, 0, static_cast<int>(controls.size()),
+  return DialogTemplate{style,           0, 100, 80, 300, 200, "dialog", 0, 0, static_cast<int>(controls.size()),
                         controls.data(), 0};
 }
 

@@ -44,7 +44,8 @@ ControlTemplate button(LPARAM id, DWORD style, LPARAM handling = 0) {
 TEST_F(DialogNavigationTest, AModelessDialogIsBuiltStartedAndShown) {
   open({button(1, kShown), button(2, kTab), button(3, kTab)}, ScriptedDialogProc, 77);
   std::vector<LoggedMessage> log = message_log().entries(dialog_);
-  auto start = std::find_if(log.begin(), log.end(), [](const LoggedMessage& m) { return m.message == MSG_DIALOG_START; });
+  auto start =
+      std::find_if(log.begin(), log.end(), [](const LoggedMessage& m) { return m.message == MSG_DIALOG_START; });
   ASSERT_NE(start, log.end());
   EXPECT_EQ(start->wParam, item(2)) << "the first tab item";
   EXPECT_EQ(start->lParam, 77u);
@@ -133,8 +134,8 @@ TEST_F(DialogNavigationTest, ArrowKeysMoveThroughTheGroupItems) {
     int key;
     LPARAM focus_after;
   };
-  const Step steps[] = {{KEY_CODE_DOWN, 3},      {KEY_CODE_RIGHT, 5},     {KEY_CODE_NEXT_ITEM, 1},
-                        {KEY_CODE_UP, 5},        {KEY_CODE_LEFT, 3},      {KEY_CODE_PREV_ITEM, 1}};
+  const Step steps[] = {{KEY_CODE_DOWN, 3}, {KEY_CODE_RIGHT, 5}, {KEY_CODE_NEXT_ITEM, 1},
+                        {KEY_CODE_UP, 5},   {KEY_CODE_LEFT, 3},  {KEY_CODE_PREV_ITEM, 1}};
   for (const Step& s : steps) {
     message_log().clear();
     press(s.key);

@@ -66,10 +66,14 @@ TEST_F(InWindowRoutingTest, RawMessagesOverAFramePartBecomeFrameMessages) {
     int expected;  // 0: nothing reaches the page
   };
   const Case cases[] = {
-      {MSG_RAW_LEFT_PRESSED, MSG_FRAME_LEFT_PRESSED},         {MSG_RAW_LEFT_RELEASED, MSG_FRAME_LEFT_RELEASED},
-      {MSG_RAW_LEFT_DOUBLE_CLICK, MSG_FRAME_LEFT_DOUBLE_CLICK}, {MSG_RAW_POINTER_MOVED, MSG_FRAME_POINTER_MOVED},
-      {MSG_RAW_RIGHT_PRESSED, MSG_FRAME_RIGHT_PRESSED},       {MSG_RAW_RIGHT_RELEASED, MSG_FRAME_RIGHT_RELEASED},
-      {MSG_RAW_RIGHT_DOUBLE_CLICK, MSG_FRAME_RIGHT_DOUBLE_CLICK}, {MSG_RAW_WHEEL_DOWN, 0},
+      {MSG_RAW_LEFT_PRESSED, MSG_FRAME_LEFT_PRESSED},
+      {MSG_RAW_LEFT_RELEASED, MSG_FRAME_LEFT_RELEASED},
+      {MSG_RAW_LEFT_DOUBLE_CLICK, MSG_FRAME_LEFT_DOUBLE_CLICK},
+      {MSG_RAW_POINTER_MOVED, MSG_FRAME_POINTER_MOVED},
+      {MSG_RAW_RIGHT_PRESSED, MSG_FRAME_RIGHT_PRESSED},
+      {MSG_RAW_RIGHT_RELEASED, MSG_FRAME_RIGHT_RELEASED},
+      {MSG_RAW_RIGHT_DOUBLE_CLICK, MSG_FRAME_RIGHT_DOUBLE_CLICK},
+      {MSG_RAW_WHEEL_DOWN, 0},
       {MSG_RAW_WHEEL_UP, 0},
   };
   for (const Case& c : cases) {
@@ -212,9 +216,9 @@ TEST_F(InWindowRoutingTest, KeysReachTheFocusedControl) {
     int message;
     bool forwarded;
   };
-  const Case cases[] = {{MSG_KEY_PRESSED, true},       {MSG_CHARACTER, true},       {MSG_KEY_RELEASED, true},
-                        {MSG_KEY_HELD, true},          {MSG_KEY_REPEATED, true},    {MSG_ALT_KEY_PRESSED, false},
-                        {MSG_ALT_CHARACTER, false},    {MSG_CHARACTER_BYTE, false}};
+  const Case cases[] = {{MSG_KEY_PRESSED, true},    {MSG_CHARACTER, true},      {MSG_KEY_RELEASED, true},
+                        {MSG_KEY_HELD, true},       {MSG_KEY_REPEATED, true},   {MSG_ALT_KEY_PRESSED, false},
+                        {MSG_ALT_CHARACTER, false}, {MSG_CHARACTER_BYTE, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     message_log().clear();
@@ -379,11 +383,11 @@ TEST_F(InWindowRoutingTest, TheWindowUnderTheCursorIsTheDeepestControlThere) {
     HWND expected;
   };
   const Case cases[] = {
-      {kLeft + 35, kTop + 35, inner},   // outer's client (10, 10) + inner's (20, 20)
-      {kLeft + 15, kTop + 15, outer},   // in outer, beside inner
-      {kLeft + 250, kTop + 200, page_}, // the page's own client area
-      {kLeft + 310, kTop + 20, page_},  // through the transparent control
-      {kLeft + 450, kTop + 320, 0},     // no window at all
+      {kLeft + 35, kTop + 35, inner},    // outer's client (10, 10) + inner's (20, 20)
+      {kLeft + 15, kTop + 15, outer},    // in outer, beside inner
+      {kLeft + 250, kTop + 200, page_},  // the page's own client area
+      {kLeft + 310, kTop + 20, page_},   // through the transparent control
+      {kLeft + 450, kTop + 320, 0},      // no window at all
   };
   host::OffscreenBackend* host = host::OffscreenBackend::active();
   ASSERT_NE(host, nullptr);

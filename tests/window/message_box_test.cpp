@@ -132,10 +132,13 @@ TEST_F(MessageBoxTest, ButtonsCaptionsAndFocus) {
     });
   }
   std::string caption;
-  run(MSGBOX_OK, [&](HWND box) {
-    caption = GetWindowCaption(box);
-    EndDialog(box, 1);
-  }, "text", "Warning");
+  run(
+      MSGBOX_OK,
+      [&](HWND box) {
+        caption = GetWindowCaption(box);
+        EndDialog(box, 1);
+      },
+      "text", "Warning");
   EXPECT_EQ(caption, "Warning");
 }
 
@@ -176,15 +179,18 @@ TEST_F(MessageBoxTest, TheBoxIsLaidOutAroundItsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BoxGeometry g;
-    run(c.style, [&](HWND box) {
-      GetWindowRect(box, &g.box);
-      for (HWND item : ChildrenOf(box)) {
-        Rect r;
-        GetWindowRect(item, &r);
-        g.items.push_back(r);
-      }
-      EndDialog(box, 1);
-    }, c.text);
+    run(
+        c.style,
+        [&](HWND box) {
+          GetWindowRect(box, &g.box);
+          for (HWND item : ChildrenOf(box)) {
+            Rect r;
+            GetWindowRect(item, &r);
+            g.items.push_back(r);
+          }
+          EndDialog(box, 1);
+        },
+        c.text);
     ASSERT_EQ(g.items.size(), static_cast<size_t>(c.buttons + (c.icon ? 2 : 1)));
     const Rect text = g.items.back();
     const int text_height = text.bottom - text.top;
@@ -248,25 +254,69 @@ TEST_F(MessageBoxTest, PlacementFlags) {
     bool on_owner;
   };
   const Case cases[] = {
-      {"centred", 0, {100, 100, 700, 500},
-       [](const Rect& a, const Rect&, int w, int h) { return Point{(a.right - w) / 2, (a.bottom - h) / 2}; }, false},
-      {"top left", MSGBOX_AT_TOP_LEFT, {100, 100, 700, 500}, [](const Rect&, const Rect&, int, int) { return Point{0, 0}; }, false},
-      {"bottom left", MSGBOX_AT_BOTTOM_LEFT, {100, 100, 700, 500},
-       [](const Rect& a, const Rect&, int, int h) { return Point{0, a.bottom - h}; }, false},
-      {"top right", MSGBOX_AT_TOP_RIGHT, {100, 100, 700, 500},
-       [](const Rect& a, const Rect&, int w, int) { return Point{a.right - w, 0}; }, false},
-      {"bottom right", MSGBOX_AT_BOTTOM_RIGHT, {100, 100, 700, 500},
-       [](const Rect& a, const Rect&, int w, int h) { return Point{a.right - w, a.bottom - h}; }, false},
-      {"0x50000", 0x50000, {100, 100, 700, 500}, [](const Rect&, const Rect&, int, int) { return Point{0, 0}; }, false},
-      {"centred on the owner", MSGBOX_ON_OWNER, {101, 100, 700, 501},
+      {"centred",
+       0,
+       {100, 100, 700, 500},
+       [](const Rect& a, const Rect&, int w, int h) {
+         return Point{(a.right - w) / 2, (a.bottom - h) / 2};
+       },
+       false},
+      {"top left",
+       MSGBOX_AT_TOP_LEFT,
+       {100, 100, 700, 500},
+       [](const Rect&, const Rect&, int, int) {
+         return Point{0, 0};
+       },
+       false},
+      {"bottom left",
+       MSGBOX_AT_BOTTOM_LEFT,
+       {100, 100, 700, 500},
+       [](const Rect& a, const Rect&, int, int h) {
+         return Point{0, a.bottom - h};
+       },
+       false},
+      {"top right",
+       MSGBOX_AT_TOP_RIGHT,
+       {100, 100, 700, 500},
+       [](const Rect& a, const Rect&, int w, int) {
+         return Point{a.right - w, 0};
+       },
+       false},
+      {"bottom right",
+       MSGBOX_AT_BOTTOM_RIGHT,
+       {100, 100, 700, 500},
+       [](const Rect& a, const Rect&, int w, int h) {
+         return Point{a.right - w, a.bottom - h};
+       },
+       false},
+      {"0x50000",
+       0x50000,
+       {100, 100, 700, 500},
+       [](const Rect&, const Rect&, int, int) {
+         return Point{0, 0};
+       },
+       false},
+      {"centred on the owner",
+       MSGBOX_ON_OWNER,
+       {101, 100, 700, 501},
        [](const Rect& a, const Rect&, int w, int h) {
          return Point{a.left + (a.right - w - a.left) / 2, a.top + (a.bottom - h - a.top) / 2};
        },
        true},
-      {"owner's top right", MSGBOX_ON_OWNER | MSGBOX_AT_TOP_RIGHT, {100, 100, 700, 500},
-       [](const Rect& a, const Rect&, int w, int) { return Point{a.right - w, a.top}; }, true},
-      {"kept inside the screen", MSGBOX_ON_OWNER | MSGBOX_AT_TOP_LEFT, {900, 700, 1020, 760},
-       [](const Rect&, const Rect& s, int w, int h) { return Point{s.right - w, s.bottom - h}; }, true},
+      {"owner's top right",
+       MSGBOX_ON_OWNER | MSGBOX_AT_TOP_RIGHT,
+       {100, 100, 700, 500},
+       [](const Rect& a, const Rect&, int w, int) {
+         return Point{a.right - w, a.top};
+       },
+       true},
+      {"kept inside the screen",
+       MSGBOX_ON_OWNER | MSGBOX_AT_TOP_LEFT,
+       {900, 700, 1020, 760},
+       [](const Rect&, const Rect& s, int w, int h) {
+         return Point{s.right - w, s.bottom - h};
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,35 +355,44 @@ class MessageBoxGrandHostTest : public MessageBoxTest {
 
 TEST_F(MessageBoxGrandHostTest, ASubMenuUnderTheHostIsHeldWhileTheBoxIsOpen) {
   bool held = false;
-  EXPECT_EQ(run(MSGBOX_OK, [&](HWND box) {
-              held = !IsWindowEnabled(grand_);
-              SendMessage(box, MSG_CLOSE_REQUEST, 0, 0);
-            }, "text", nullptr, host_),
+  EXPECT_EQ(run(
+                MSGBOX_OK,
+                [&](HWND box) {
+                  held = !IsWindowEnabled(grand_);
+                  SendMessage(box, MSG_CLOSE_REQUEST, 0, 0);
+                },
+                "text", nullptr, host_),
             DLG_ID_OK);
   EXPECT_TRUE(held);
   EXPECT_TRUE(IsWindowEnabled(grand_));
 
   ExcludeWindowExStyle(grand_, EXSTYLE_SUBMENU);
   held = true;
-  run(MSGBOX_OK, [&](HWND box) {
-    held = !IsWindowEnabled(grand_);
-    EndDialog(box, 1);
-  }, "text", nullptr, host_);
+  run(
+      MSGBOX_OK,
+      [&](HWND box) {
+        held = !IsWindowEnabled(grand_);
+        EndDialog(box, 1);
+      },
+      "text", nullptr, host_);
   EXPECT_FALSE(held) << "a window that is no sub-menu is left alone";
 }
 
 TEST_F(MessageBoxGrandHostTest, ABoxOverABoxGivesTheSubMenuBackWhenTheFirstEnds) {
   bool held_after_inner = false;
-  run(MSGBOX_OK, [&](HWND outer) {
-    dialog_script().post(host_, [&](HWND) {
-      HWND inner = box_of(outer);
-      EXPECT_NE(inner, 0u);
-      SendMessage(inner, MSG_CLOSE_REQUEST, 0, 0);
-    });
-    EXPECT_EQ(MessageBox(outer, "inner", nullptr, MSGBOX_OK), DLG_ID_OK);
-    held_after_inner = !IsWindowEnabled(grand_);
-    SendMessage(outer, MSG_CLOSE_REQUEST, 0, 0);
-  }, "outer", nullptr, host_);
+  run(
+      MSGBOX_OK,
+      [&](HWND outer) {
+        dialog_script().post(host_, [&](HWND) {
+          HWND inner = box_of(outer);
+          EXPECT_NE(inner, 0u);
+          SendMessage(inner, MSG_CLOSE_REQUEST, 0, 0);
+        });
+        EXPECT_EQ(MessageBox(outer, "inner", nullptr, MSGBOX_OK), DLG_ID_OK);
+        held_after_inner = !IsWindowEnabled(grand_);
+        SendMessage(outer, MSG_CLOSE_REQUEST, 0, 0);
+      },
+      "outer", nullptr, host_);
   EXPECT_TRUE(held_after_inner);
   EXPECT_TRUE(IsWindowEnabled(grand_));
   EXPECT_EQ(GetMsgBoxState(), 0);
@@ -341,7 +400,8 @@ TEST_F(MessageBoxGrandHostTest, ABoxOverABoxGivesTheSubMenuBackWhenTheFirstEnds)
 
 TEST_F(MessageBoxGrandHostTest, ABoxEndedByItsHostsDestructionGivesEverythingBack) {
   HWND host = host_;
-  int result = run(MSGBOX_YES_NO, [host](HWND) { DestroyMainWindow(host); }, "text", nullptr, host_);
+  int result = run(
+      MSGBOX_YES_NO, [host](HWND) { DestroyMainWindow(host); }, "text", nullptr, host_);
   EXPECT_EQ(result, DLG_ID_CANCEL);
   EXPECT_EQ(GetMsgBoxState(), 0);
   EXPECT_TRUE(IsWindowEnabled(grand_));
@@ -379,7 +439,7 @@ TEST_F(MessageBoxTest, SystemTextsAndTheBell) {
   EXPECT_EQ(local_SysText, SysText) << "set when the desktop starts";
   const char* cancel = "Cancel";
   EXPECT_EQ(GetSysText(cancel), cancel);
-  const char* translated[10] = {"Schliessen", "OK", "Weiter", "Abbrechen", "Zurueck",
+  const char* translated[10] = {"Schliessen", "OK",   "Weiter",  "Abbrechen",   "Zurueck",
                                 "Ja",         "Nein", "Abbruch", "Wiederholen", "Ignorieren"};
   local_SysText = translated;
   EXPECT_STREQ(GetSysText("Cancel"), "Abbrechen");

@@ -42,9 +42,8 @@ std::vector<ControlTemplate> with_cancel_button(DWORD style = STYLE_VISIBLE) {
 }
 
 int count_of(const std::vector<LoggedMessage>& log, int message, WPARAM wParam) {
-  return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const LoggedMessage& m) {
-    return m.message == message && m.wParam == wParam;
-  }));
+  return static_cast<int>(std::count_if(
+      log.begin(), log.end(), [&](const LoggedMessage& m) { return m.message == message && m.wParam == wParam; }));
 }
 
 TEST_F(ModalDialogTest, AnswersWhatEndedIt) {
@@ -62,7 +61,8 @@ TEST_F(ModalDialogTest, AnswersWhatEndedIt) {
       {"close request with a usable cancel button", [](HWND d) { SendMessage(d, MSG_CLOSE_REQUEST, 0, 0); },
        DLG_ID_CANCEL},
       {"cancel command", [](HWND d) { SendMessage(d, MSG_ITEM_COMMAND, DLG_ID_CANCEL, 0); }, DLG_ID_CANCEL},
-      {"EndDialog after a refused one", [](HWND d) {
+      {"EndDialog after a refused one",
+       [](HWND d) {
          EXPECT_EQ(EndDialog(GetDlgItem(d, DLG_ID_OK), 5), 0) << "a control is no modal dialog";
          EndDialog(d, 7);
        },
@@ -202,8 +202,12 @@ TEST_F(ModalDialogTest, AHostDisabledBeforehandStaysDisabledAndUnmarked) {
 }
 
 TEST_F(ModalDialogTest, InputWaitingAtTheHeadOfTheHostQueueIsDropped) {
-  const int dropped[][2] = {{MSG_KEY_PRESSED, 30},      {MSG_CHARACTER, 'a'},          {MSG_KEY_RELEASED, 30},
-                            {MSG_LEFT_BUTTON_PRESSED, 0}, {MSG_FRAME_RIGHT_DOUBLE_CLICK, 0}, {MSG_ITEM_COMMAND, 5}};
+  const int dropped[][2] = {{MSG_KEY_PRESSED, 30},
+                            {MSG_CHARACTER, 'a'},
+                            {MSG_KEY_RELEASED, 30},
+                            {MSG_LEFT_BUTTON_PRESSED, 0},
+                            {MSG_FRAME_RIGHT_DOUBLE_CLICK, 0},
+                            {MSG_ITEM_COMMAND, 5}};
   for (const auto& m : dropped) ASSERT_EQ(PostMessage(host_, m[0], m[1], 0), 0);
   ASSERT_EQ(PostMessage(host_, kAppMessage, 0, 0), 0);
   ASSERT_EQ(PostMessage(host_, MSG_ITEM_COMMAND, 6, 0), 0);

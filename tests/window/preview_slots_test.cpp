@@ -5,9 +5,9 @@
 #include <array>
 
 #include "host/offscreen.h"
+#include "support/alpha_slots_view.h"
 #include "support/gui_session.h"
 #include "support/test_app.h"
-#include "support/alpha_slots_view.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ TEST_F(PreviewSlotsTest, SliversLeftByTheAlignmentClaimNoSlot) {
     Rect slot;
   } cases[] = {
       // Pages reaching off the screen keep only a strip on it.
-      {{1016, 100, 1176, 200}, false, {}},                  // 8 columns
+      {{1016, 100, 1176, 200}, false, {}},                     // 8 columns
       {{1015, 100, 1175, 200}, true, {1014, 100, 1024, 200}},  // 9, widened to 10 from the even column
-      {{100, 764, 260, 864}, false, {}},                    // 4 lines
+      {{100, 764, 260, 864}, false, {}},                       // 4 lines
       {{100, 763, 260, 863}, true, {100, 762, 260, 768}},
       {{101, 101, 261, 201}, true, {100, 100, 262, 202}},
   };
@@ -58,9 +58,12 @@ TEST_F(PreviewSlotsTest, SliversLeftByTheAlignmentClaimNoSlot) {
     HWND page = Page(c.page);
     Rect real;
     GetWindowRect(page, &real);
-    ASSERT_TRUE(EqualRect(&real, &c.page)) << "the page keeps its rectangle " << c.page.left << "," << c.page.top << ": " << real.left << "," << real.top << " .. " << real.right << "," << real.bottom;
+    ASSERT_TRUE(EqualRect(&real, &c.page))
+        << "the page keeps its rectangle " << c.page.left << "," << c.page.top << ": " << real.left << "," << real.top
+        << " .. " << real.right << "," << real.bottom;
     int slot = WindowMenuAlphaSlot(page);
-    EXPECT_EQ(slot >= 0, c.claims) << c.page.left << "," << c.page.top << " .. " << c.page.right << "," << c.page.bottom;
+    EXPECT_EQ(slot >= 0, c.claims) << c.page.left << "," << c.page.top << " .. " << c.page.right << ","
+                                   << c.page.bottom;
     if (slot >= 0) {
       Rect got = SlotRect(slot);
       EXPECT_TRUE(EqualRect(&got, &c.slot)) << got.left << "," << got.top << " .. " << got.right << "," << got.bottom;
@@ -92,7 +95,8 @@ TEST_F(PreviewSlotsTest, AFourthPageFindsNoSlotWhenThreePagesHoldThem) {
   PumpMessages(fourth);
   Rect moved = SlotRect(WindowMenuAlphaSlot(fourth));
   Rect expected{600, 200, 760, 300};
-  EXPECT_TRUE(EqualRect(&moved, &expected)) << moved.left << "," << moved.top << " .. " << moved.right << "," << moved.bottom;
+  EXPECT_TRUE(EqualRect(&moved, &expected))
+      << moved.left << "," << moved.top << " .. " << moved.right << "," << moved.bottom;
 }
 
 TEST_F(PreviewSlotsTest, ASlotEqualToTheScreenRaisesTheFullScreenFlag) {
@@ -116,7 +120,8 @@ TEST_F(PreviewSlotsTest, OnlyAPreviewWindowsInvalidationClaimsASlot) {
   int had = GetUpdateRect(page, &before);
   Rect r{10, 10, 50, 50};
   EXPECT_EQ(PrevInvalidateRect(page, &r, 1), 0);
-  EXPECT_EQ(GetUpdateRect(page, &update), had) << before.left << "," << before.top << " .. " << before.right << "," << before.bottom;
+  EXPECT_EQ(GetUpdateRect(page, &update), had)
+      << before.left << "," << before.top << " .. " << before.right << "," << before.bottom;
   if (had) {
     EXPECT_TRUE(EqualRect(&update, &before));
   }

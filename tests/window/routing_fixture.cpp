@@ -22,19 +22,11 @@ Answers answers_of(HWND window) {
 LRESULT KeyboardProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   message_log().add(window, message, wParam, lParam);
   switch (message) {
-    case MSG_SOFT_KEYBOARD_SHOW:
-      ShowWindow(window, SHOW_CMD_SHOW);
-      return 0;
-    case MSG_SOFT_KEYBOARD_HIDE:
-      ShowWindow(window, SHOW_CMD_HIDE);
-      return 0;
-    case MSG_SOFT_KEYBOARD_SET_TARGET:
-      g_keyboard_target = static_cast<HWND>(wParam);
-      return 0;
-    case MSG_SOFT_KEYBOARD_GET_TARGET:
-      return static_cast<LRESULT>(g_keyboard_target);
-    default:
-      return DefaultWindowProc(window, message, wParam, lParam);
+    case MSG_SOFT_KEYBOARD_SHOW: ShowWindow(window, SHOW_CMD_SHOW); return 0;
+    case MSG_SOFT_KEYBOARD_HIDE: ShowWindow(window, SHOW_CMD_HIDE); return 0;
+    case MSG_SOFT_KEYBOARD_SET_TARGET: g_keyboard_target = static_cast<HWND>(wParam); return 0;
+    case MSG_SOFT_KEYBOARD_GET_TARGET: return static_cast<LRESULT>(g_keyboard_target);
+    default: return DefaultWindowProc(window, message, wParam, lParam);
   }
 }
 
@@ -69,7 +61,8 @@ bool Heard(HWND window, int message) { return !Got(window, message).empty(); }
 
 testing::AssertionResult GotOnce(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   std::vector<LoggedMessage> got = Got(window, message);
-  if (got.size() != 1) return testing::AssertionFailure() << "message " << message << " came " << got.size() << " times";
+  if (got.size() != 1)
+    return testing::AssertionFailure() << "message " << message << " came " << got.size() << " times";
   if (got[0].wParam != wParam || got[0].lParam != lParam)
     return testing::AssertionFailure() << "message " << message << " came with (0x" << std::hex << got[0].wParam
                                        << ", 0x" << got[0].lParam << ")";
@@ -78,7 +71,8 @@ testing::AssertionResult GotOnce(HWND window, int message, WPARAM wParam, LPARAM
 
 std::vector<LoggedMessage> Only(HWND window, std::initializer_list<int> numbers) {
   std::vector<LoggedMessage> found = message_log().entries(window);
-  std::erase_if(found, [numbers](const LoggedMessage& m) { return std::ranges::find(numbers, m.message) == numbers.end(); });
+  std::erase_if(found,
+                [numbers](const LoggedMessage& m) { return std::ranges::find(numbers, m.message) == numbers.end(); });
   return found;
 }
 
@@ -117,8 +111,8 @@ void RoutingTest::TearDown() {
 
 HWND RoutingTest::Control(const char* class_name, const Rect& r, DWORD style, HWND parent) {
   static LPARAM next_id = 100;
-  HWND c = CreateWindowEx(class_name, "control", style, 0, ++next_id, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, parent ? parent : page_, 0);
+  HWND c = CreateWindowEx(class_name, "control", style, 0, ++next_id, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                          parent ? parent : page_, 0);
   EXPECT_NE(c, HWND_INVALID);
   SetAnswers(c, Answers{});  // a new control may reuse a destroyed one's address
   Pump();

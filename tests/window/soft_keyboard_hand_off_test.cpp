@@ -13,7 +13,6 @@ namespace {
 
 constexpr DWORD kReadOnly = 0x0800;
 
-
 void SetKeyboardState(int32_t value) {
   for (int32_t& word : SoftKeyboardState) std::atomic_ref<int32_t>(word).store(value);
 }
@@ -155,7 +154,8 @@ TEST_F(SoftKeyboardHandOffTest, PressingAnotherControlLetsTheKeyboardGoUnlessItK
     DWORD style;
     bool keeps;
   };
-  const Case cases[] = {{"probe", 0, false}, {"static", 0x0003, false}, {"static", 0x000F, true}, {"propsheet", 0, true}};
+  const Case cases[] = {
+      {"probe", 0, false}, {"static", 0x0003, false}, {"static", 0x000F, true}, {"propsheet", 0, true}};
   HWND edit = Edit("sledit", Rect{10, 10, 110, 40});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.class_name << " " << c.style);
@@ -187,8 +187,8 @@ TEST_F(SoftKeyboardHandOffTest, ShowImeForControlPlacesTheKeyboardByTheControlsA
   SetAnswers(numeric, Answers{.soft_keyboard = SOFT_KEYBOARD_NUMERIC});
   ShowImeForControl(page_, numeric, 1);
   Pump();
-  EXPECT_EQ(KeyboardMessages(), (std::vector<int>{MSG_SOFT_KEYBOARD_HIDE, MSG_SOFT_KEYBOARD_SET_TARGET,
-                                                   MSG_SOFT_KEYBOARD_SHOW}));
+  EXPECT_EQ(KeyboardMessages(),
+            (std::vector<int>{MSG_SOFT_KEYBOARD_HIDE, MSG_SOFT_KEYBOARD_SET_TARGET, MSG_SOFT_KEYBOARD_SHOW}));
   ImeTargetInfo info{};
   GetIMETargetInfo(&info);
   EXPECT_EQ(info.kind, SOFT_KEYBOARD_NUMERIC);
@@ -245,8 +245,8 @@ TEST_F(SoftKeyboardHandOffTest, ActivationHidingAndDestructionTakeTheKeyboardAwa
       {"another window made active", 0, [](HWND other) { SetActiveWindow(other); }, true},
       {"a main window hidden", 0, [](HWND other) { ShowWindow(other, SHOW_CMD_HIDE); }, true},
       {"a main window destroyed", 0, [](HWND other) { EXPECT_EQ(DestroyMainWindow(other), 1); }, true},
-      {"a window of every output hidden", EXSTYLE_ANY_OUTPUT,
-       [](HWND other) { ShowWindow(other, SHOW_CMD_HIDE); }, false},
+      {"a window of every output hidden", EXSTYLE_ANY_OUTPUT, [](HWND other) { ShowWindow(other, SHOW_CMD_HIDE); },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -52,8 +52,8 @@ TEST_F(WindowManagerTest, AMainWindowHearsItsCreationInOrder) {
                               MSG_ERASE_BACKGROUND, MSG_WINDOW_CREATED}));
   message_log().clear();
   PumpMessages(w);
-  EXPECT_EQ(only(message_log().of(w), {MSG_SHOW_STATE, MSG_FRAME_ACTIVATION, MSG_ACTIVATION_CHANGED,
-                                      MSG_FOCUS_GAINED, MSG_DRAW_CLIENT}),
+  EXPECT_EQ(only(message_log().of(w),
+                 {MSG_SHOW_STATE, MSG_FRAME_ACTIVATION, MSG_ACTIVATION_CHANGED, MSG_FOCUS_GAINED, MSG_DRAW_CLIENT}),
             (std::vector<int>{MSG_SHOW_STATE, MSG_FRAME_ACTIVATION, MSG_ACTIVATION_CHANGED, MSG_FOCUS_GAINED,
                               MSG_DRAW_CLIENT}));
   EXPECT_EQ(GetActiveWindow(), w);
@@ -87,7 +87,7 @@ TEST_F(WindowManagerTest, AControlHearsItsCreationInOrderAndPaintsAtOnce) {
   HWND c = CreateWindowEx("LOGGED", nullptr, STYLE_VISIBLE, 0, 7, 10, 10, 50, 20, w, 0);
   ASSERT_NE(c, HWND_INVALID);
   EXPECT_EQ(only(message_log().of(c), {MSG_FRAME_CREATED, MSG_WINDOW_CREATED, MSG_RESIZE_PROPOSED,
-                                      MSG_WINDOW_RECT_CHANGED, MSG_DRAW_CLIENT}),
+                                       MSG_WINDOW_RECT_CHANGED, MSG_DRAW_CLIENT}),
             (std::vector<int>{MSG_FRAME_CREATED, MSG_WINDOW_CREATED, MSG_RESIZE_PROPOSED, MSG_WINDOW_RECT_CHANGED,
                               MSG_WINDOW_RECT_CHANGED, MSG_DRAW_CLIENT}))
       << "a full update before CreateWindowEx returns";
@@ -236,7 +236,11 @@ TEST_F(WindowManagerTest, ADestroyedWindowsHandleNeverNamesALaterWindow) {
     HWND (*make)(HWND host);
     void (*destroy)(HWND window);
   } kinds[] = {
-      {"main window", [](HWND) { return MakeMainWindow(Rect{10, 10, 100, 80}); }, DestroyAndCleanUp},
+      {"main window",
+       [](HWND) {
+         return MakeMainWindow(Rect{10, 10, 100, 80});
+       },
+       DestroyAndCleanUp},
       {"control", [](HWND h) { return CreateWindowEx("LOGGED", "old", STYLE_VISIBLE, 0, 7, 5, 5, 40, 20, h, 0); },
        [](HWND c) { DestroyWindow(c); }},
   };
@@ -334,14 +338,18 @@ TEST_F(WindowManagerTest, APreviewWindowCoversTheScreenAndCannotBeDestroyed) {
 
 TEST_F(WindowManagerTest, AThreadForAMainWindowCanBeWaitedFor) {
   pthread_t thread;
-  ASSERT_EQ(CreateThreadForMainWindow(&thread, nullptr, [](void*) -> void* {
-    HWND w = MakeMainWindow(Rect{0, 0, 50, 50});
-    // A deep frame: the thread's stack is the platform's default.
-    char deep[64 * 1024];
-    deep[0] = static_cast<char>(w & 0x7F);
-    DestroyAndCleanUp(w);
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(deep[0] + 1));
-  }, nullptr), 0);
+  ASSERT_EQ(CreateThreadForMainWindow(
+                &thread, nullptr,
+                [](void*) -> void* {
+                  HWND w = MakeMainWindow(Rect{0, 0, 50, 50});
+                  // A deep frame: the thread's stack is the platform's default.
+                  char deep[64 * 1024];
+                  deep[0] = static_cast<char>(w & 0x7F);
+                  DestroyAndCleanUp(w);
+                  return reinterpret_cast<void*>(static_cast<uintptr_t>(deep[0] + 1));
+                },
+                nullptr),
+            0);
   void* result = nullptr;
   EXPECT_EQ(pthread_join(thread, &result), 0) << "the thread is joinable";
   EXPECT_NE(result, nullptr);
@@ -365,7 +373,9 @@ class DesignScalingTest : public ::testing::Test {
 TEST_F(DesignScalingTest, DesignUnitsFollowTheScreen) {
   struct Case {
     int width, height, value, horizontal, vertical;
-  } cases[] = {{1920, 1080, 100, 188, 141}, {1024, 768, 100, 100, 100}, {1024, 768, 1023, 1023, 1023},
+  } cases[] = {{1920, 1080, 100, 188, 141},
+               {1024, 768, 100, 100, 100},
+               {1024, 768, 1023, 1023, 1023},
                {1280, 1024, 512, 640, 683}};
   for (const Case& c : cases) {
     UseScreen(c.width, c.height);
@@ -388,10 +398,8 @@ TEST_F(DesignScalingTest, PixelAlignRoundsForTheVideoLayer) {
     int x, y, w, h, n;
     int ax, ay, aw, ah, result;
   } cases[] = {
-      {3, 5, 10, 7, 2, 2, 4, 12, 8, 1},
-      {5, 1, 10, 2, 4, 4, 0, 12, 4, 1},
-      {-3, -1, 10, 10, 2, 0, 0, 10, 10, 1},
-      {1910, 1070, 30, 30, 2, 1910, 1070, 10, 10, 1},
+      {3, 5, 10, 7, 2, 2, 4, 12, 8, 1},          {5, 1, 10, 2, 4, 4, 0, 12, 4, 1},
+      {-3, -1, 10, 10, 2, 0, 0, 10, 10, 1},      {1910, 1070, 30, 30, 2, 1910, 1070, 10, 10, 1},
       {2000, 10, 10, 10, 2, 1920, 10, 0, 10, 0},
   };
   for (const Case& c : cases) {

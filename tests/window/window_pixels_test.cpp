@@ -13,8 +13,8 @@ constexpr DWORD kBlue = 0x0000AA;
 constexpr DWORD kDesktop = 0x1E2228;
 
 HWND Paint(const Rect& r, DWORD background) {
-  MainWindowCreateInfo info{STYLE_VISIBLE, 0, "", 0, 0, 0, 0, DefaultWindowProc,
-                            r.left, r.top, r.right, r.bottom, background, 0};
+  MainWindowCreateInfo info{STYLE_VISIBLE,     0,      "",    0,       0,        0,          0,
+                            DefaultWindowProc, r.left, r.top, r.right, r.bottom, background, 0};
   return CreateMainWindow(&info);
 }
 
@@ -74,7 +74,8 @@ TEST(WindowPixels, ScrollingMovesThePixelsAndInvalidatesTheStripLeftBehind) {
   Rect invalid;
   ASSERT_TRUE(GetUpdateRect(w, &invalid));
   Rect strip{0, 90, 200, 100};
-  EXPECT_TRUE(EqualRect(&invalid, &strip)) << invalid.left << ", " << invalid.top << " .. " << invalid.right << ", " << invalid.bottom;
+  EXPECT_TRUE(EqualRect(&invalid, &strip))
+      << invalid.left << ", " << invalid.top << " .. " << invalid.right << ", " << invalid.bottom;
   EXPECT_EQ(At(650, 139), 0x00AA00u);
   EXPECT_EQ(At(650, 140), kBlue) << "the band edge moved up by 10";
   DestroyAndCleanUp(w);

@@ -1,8 +1,9 @@
 // The full window records under the message layer's registry.
+#include "window/window_record.h"
+
 #include <gtest/gtest.h>
 
 #include "lumgui.h"
-#include "window/window_record.h"
 
 namespace {
 

@@ -137,8 +137,7 @@ void InstallAppServices(const AppServices* services) {
   take(t.ask_shutdown, s.ask_shutdown, d.ask_shutdown);
   take(t.ask_output_switch, s.ask_output_switch, d.ask_output_switch);
   take(t.point_in_rect, s.point_in_rect, d.point_in_rect);
-  take(t.stop_playback_on_language_change, s.stop_playback_on_language_change,
-       d.stop_playback_on_language_change);
+  take(t.stop_playback_on_language_change, s.stop_playback_on_language_change, d.stop_playback_on_language_change);
   take(t.video_size_flag, s.video_size_flag, d.video_size_flag);
   take(t.get_video_image_size_copy, s.get_video_image_size_copy, d.get_video_image_size_copy);
   take(t.logout_output_if_required, s.logout_output_if_required, d.logout_output_if_required);

@@ -61,9 +61,7 @@ class HandleTable {
     return record;
   }
 
-  static constexpr uintptr_t make(uint32_t index, uint32_t generation) {
-    return uintptr_t(generation) << 32 | index;
-  }
+  static constexpr uintptr_t make(uint32_t index, uint32_t generation) { return uintptr_t(generation) << 32 | index; }
 
  private:
   struct Slot {

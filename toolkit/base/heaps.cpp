@@ -1,16 +1,15 @@
 // Fixed-string heap and block data heaps.
-#include "lumgui/heap.h"
-
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 #include <mutex>
 #include <new>
 #include <unordered_set>
 #include <vector>
 
 #include "base/block_batch.h"
+#include "lumgui/heap.h"
 
 namespace {
 
@@ -240,8 +239,9 @@ Chunk* add_chunk(BlockDataHeap* heap, Overflow& overflow) {
   Chunk chunk{nullptr, chunk_block_count(heap), 0, 0};
   chunk.blocks = static_cast<unsigned char*>(std::calloc(chunk.count, heap->block_size));
   if (!chunk.blocks) return nullptr;
-  auto at = std::upper_bound(overflow.chunks.begin(), overflow.chunks.end(), chunk.blocks,
-                             [](const unsigned char* blocks, const Chunk& c) { return std::less<>()(blocks, c.blocks); });
+  auto at =
+      std::upper_bound(overflow.chunks.begin(), overflow.chunks.end(), chunk.blocks,
+                       [](const unsigned char* blocks, const Chunk& c) { return std::less<>()(blocks, c.blocks); });
   try {
     at = overflow.chunks.insert(at, chunk);
   } catch (const std::bad_alloc&) {

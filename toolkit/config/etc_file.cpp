@@ -18,9 +18,9 @@
 #include "lumgui/etc.h"
 
 using etc::FilePtr;
-using etc::OpenFile;
 using etc::LineKind;
 using etc::LineReader;
+using etc::OpenFile;
 using etc::ParsedLine;
 
 namespace {

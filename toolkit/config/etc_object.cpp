@@ -176,8 +176,7 @@ int GetValueFromEtcSec(EtcSection* sec, const char* key, char* value, int len) {
 
 int GetIntValueFromEtcSec(EtcSection* sec, const char* key, int* value) {
   if (!sec) return -7;
-  return etc::read_int_value([&](char* buffer, int len) { return GetValueFromEtcSec(sec, key, buffer, len); },
-                             value);
+  return etc::read_int_value([&](char* buffer, int len) { return GetValueFromEtcSec(sec, key, buffer, len); }, value);
 }
 
 // Running out of memory answers -5: the value could not be written.
@@ -205,8 +204,8 @@ int GetValueFromEtc(EtcObject* etc, const char* section, const char* key, char* 
 }
 
 int GetIntValueFromEtc(EtcObject* etc, const char* section, const char* key, int* value) {
-  return etc::read_int_value(
-      [&](char* buffer, int len) { return GetValueFromEtc(etc, section, key, buffer, len); }, value);
+  return etc::read_int_value([&](char* buffer, int len) { return GetValueFromEtc(etc, section, key, buffer, len); },
+                             value);
 }
 
 int RemoveSectionInEtc(EtcObject* etc, const char* section) {

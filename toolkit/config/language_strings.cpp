@@ -31,17 +31,10 @@ class CaptionLines {
     while (reader_.next()) {
       etc::ParsedLine line = reader_.parsed();
       switch (line.kind) {
-        case etc::LineKind::kComment:
-          continue;
-        case etc::LineKind::kHeader:
-          end_ = SectionEnd::kHeader;
-          return false;
-        case etc::LineKind::kEmpty:
-          *text = {};
-          return true;
-        case etc::LineKind::kKey:
-          *text = line.name;
-          return true;
+        case etc::LineKind::kComment: continue;
+        case etc::LineKind::kHeader: end_ = SectionEnd::kHeader; return false;
+        case etc::LineKind::kEmpty: *text = {}; return true;
+        case etc::LineKind::kKey: *text = line.name; return true;
       }
     }
     end_ = SectionEnd::kEndOfFile;

@@ -15,8 +15,8 @@ namespace {
 constexpr char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 constexpr std::string_view kAuxPages[] = {
-    "login", "defaultpasswd", "mainmenu", "playback", "preview", "ptzcontrol", "ptzmenu", "ptzset",
-    "setpasswd", "lock", "alarmexception", "commons", "panelopen", "sidebar", "ptzstatus",
+    "login",     "defaultpasswd", "mainmenu",       "playback", "preview",   "ptzcontrol", "ptzmenu",   "ptzset",
+    "setpasswd", "lock",          "alarmexception", "commons",  "panelopen", "sidebar",    "ptzstatus",
 };
 
 bool two_outputs() { return DeviceCapabilities().local_outputs >= 2; }

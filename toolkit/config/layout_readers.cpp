@@ -201,15 +201,18 @@ int read_control_entries(const Source& source, const char* page, int n, ControlL
   EntryReader entries(records, n, language_num, layout::current_language_index());
   bool out_of_memory = false;
   SectionEnd end = SectionEnd::kStopped;
-  rc = for_each_key(source, page, [&](std::string_view key, std::string_view value) {
-    // A loaded object's entries end where its picture lines begin.
-    if (source.object && key == "bmpnumber"sv) return false;
-    if (!entries.feed(key, value)) {
-      out_of_memory = true;
-      return false;
-    }
-    return !entries.complete();
-  }, &end);
+  rc = for_each_key(
+      source, page,
+      [&](std::string_view key, std::string_view value) {
+        // A loaded object's entries end where its picture lines begin.
+        if (source.object && key == "bmpnumber"sv) return false;
+        if (!entries.feed(key, value)) {
+          out_of_memory = true;
+          return false;
+        }
+        return !entries.complete();
+      },
+      &end);
   if (rc != 0) return rc;
   if (out_of_memory) {
     if (!source.object) std::fprintf(stderr, "Ctrl: %s Out of Memory!\n", entries.current().name);
@@ -227,17 +230,20 @@ int read_pictures(const Source& source, const char* section, int n, BitmapLayout
   bool started = false;
   int filled = 0;
   SectionEnd end = SectionEnd::kStopped;
-  int rc = for_each_key(source, section, [&](std::string_view key, std::string_view value) {
-    if (menu ? key == "bmpnumber"sv : !started) {
-      started = started || key == "bmpnumber"sv;
-      return true;
-    }
-    BitmapLayout& record = records[filled++];
-    copy_field(record.name, key);
-    layout::unload_picture(&record.picture);
-    layout::load_picture(&record.picture, std::string(value).c_str());
-    return filled < n;
-  }, &end);
+  int rc = for_each_key(
+      source, section,
+      [&](std::string_view key, std::string_view value) {
+        if (menu ? key == "bmpnumber"sv : !started) {
+          started = started || key == "bmpnumber"sv;
+          return true;
+        }
+        BitmapLayout& record = records[filled++];
+        copy_field(record.name, key);
+        layout::unload_picture(&record.picture);
+        layout::load_picture(&record.picture, std::string(value).c_str());
+        return filled < n;
+      },
+      &end);
   return rc != 0 ? rc : filled;
 }
 
@@ -275,19 +281,22 @@ int ReadWindowLayout(const char* page, WindowLayout* window) {
   const std::string caption_key = "caption_lang" + std::to_string(layout::current_language_index());
   bool have_controls = false, have_pictures = false, have_caption = false;
   SectionEnd end = SectionEnd::kStopped;
-  int rc = for_each_key(reader_source(hSysEtc), page, [&](std::string_view key, std::string_view value) {
-    if (!have_controls && key == "controlnumber"sv) {
-      window->controlnumber = to_int(value);
-      have_controls = true;
-    } else if (!have_pictures && key == "bmpnumber"sv) {
-      window->bmpnumber = to_int(value);
-      have_pictures = true;
-    } else if (!have_caption && key == caption_key) {
-      copy_field(window->caption, value);
-      have_caption = true;
-    }
-    return !(have_controls && have_pictures && have_caption);
-  }, &end);
+  int rc = for_each_key(
+      reader_source(hSysEtc), page,
+      [&](std::string_view key, std::string_view value) {
+        if (!have_controls && key == "controlnumber"sv) {
+          window->controlnumber = to_int(value);
+          have_controls = true;
+        } else if (!have_pictures && key == "bmpnumber"sv) {
+          window->bmpnumber = to_int(value);
+          have_pictures = true;
+        } else if (!have_caption && key == caption_key) {
+          copy_field(window->caption, value);
+          have_caption = true;
+        }
+        return !(have_controls && have_pictures && have_caption);
+      },
+      &end);
   if (rc != 0) return 0;
   if (!have_controls) window->controlnumber = 0;
   if (!have_pictures) window->bmpnumber = 0;

@@ -148,8 +148,9 @@ class Loader {
 
   bool read_controls() {
     int total = 0;
-    return lay_out(pages_, [this](size_t i) { return controls_of(i); }, [](size_t) { return true; },
-                   LAYOUT_MAX_CONTROLS, &s_.controls, &total) &&
+    return lay_out(
+               pages_, [this](size_t i) { return controls_of(i); }, [](size_t) { return true; }, LAYOUT_MAX_CONTROLS,
+               &s_.controls, &total) &&
            fill(s_.ControlLayouts, s_.controls, total, LoadControlLayouts);
   }
 
@@ -157,8 +158,9 @@ class Loader {
   // too; the auxiliary reader's errors do not stop the load.
   void read_aux_controls() {
     int total = 0;
-    lay_out(pages_, [this](size_t i) { return controls_of(i); }, [this](size_t i) { return aux_page(i); },
-            LAYOUT_MAX_CONTROLS, &s_.aux_controls, &total);
+    lay_out(
+        pages_, [this](size_t i) { return controls_of(i); }, [this](size_t i) { return aux_page(i); },
+        LAYOUT_MAX_CONTROLS, &s_.aux_controls, &total);
     fill(s_.AuxControlLayouts, s_.aux_controls, total, LoadAuxControlLayouts, true);
   }
 
@@ -166,14 +168,16 @@ class Loader {
   // but too many pictures.
   bool read_pictures() {
     int total = 0;
-    if (!lay_out(pages_, [this](size_t i) { return pictures_of(i); }, [](size_t) { return true; },
-                 LAYOUT_MAX_PICTURES, &s_.bitmaps, &total)) {
+    if (!lay_out(
+            pages_, [this](size_t i) { return pictures_of(i); }, [](size_t) { return true; }, LAYOUT_MAX_PICTURES,
+            &s_.bitmaps, &total)) {
       return false;
     }
     fill(s_.BitmapLayouts, s_.bitmaps, total, LoadLayoutBitmaps);
     if (outputs_ < 2) return true;
-    lay_out(pages_, [this](size_t i) { return pictures_of(i); }, [this](size_t i) { return aux_page(i); },
-            LAYOUT_MAX_PICTURES, &s_.aux_bitmaps, &total);
+    lay_out(
+        pages_, [this](size_t i) { return pictures_of(i); }, [this](size_t i) { return aux_page(i); },
+        LAYOUT_MAX_PICTURES, &s_.aux_bitmaps, &total);
     if (total > 0) fill(s_.AuxBitmapLayouts, s_.aux_bitmaps, total, LoadAuxLayoutBitmaps, true);
     return true;
   }

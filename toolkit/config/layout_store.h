@@ -65,7 +65,7 @@ struct LayoutStore {
   // Built once the records are read (build_indexes).
   FoldedIndex page_folded;
   ExactIndex page_exact;
-  std::vector<FoldedIndex> control_folded;  // per page, record index in ControlLayouts
+  std::vector<FoldedIndex> control_folded;    // per page, record index in ControlLayouts
   std::vector<ExactIndex> aux_control_exact;  // per page, record index in AuxControlLayouts
 
   std::span<ControlLayout> page_controls(int page) { return stretch(ControlLayouts, controls, page); }

@@ -1,4 +1,6 @@
 // Window metrics and colour tables from the main configuration file.
+#include "lumgui/metrics.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include "config/etc_value.h"
 #include "lumgui/etc.h"
 #include "lumgui/gal.h"
-#include "lumgui/metrics.h"
 
 #define LUMGUI_KEY_NAME(key) #key,
 const char* const MainWinMetricsKeys[MAINWINMETRICS_COUNT] = {LUMGUI_MAINWINMETRICS_KEYS(LUMGUI_KEY_NAME)};

@@ -4,11 +4,11 @@
 #include "lumgui/controls.h"
 
 BuiltinControlRegistrars builtin_control_registrars{
-    RegisterStaticClass,     BuildCheckMarkBitmap,     RegisterButtonClass,        RegisterEditClass,
-    RegisterSleditClass,     RegisterProgressbarClass, RegisterListboxClass,       RegisterToolbarClass,
-    RegisterNewtoolbarClass, RegisterMenubuttonClass,  RegisterTrackbarClass,      RegisterSegrateClass,
-    RegisterComboboxClass,   RegisterIpeditClass,      RegisterCombineClass,       RegisterPropsheetClass,
-    RegisterScrollviewClass, RegisterContainerClasses, RegisterSpintimeClass,      RegisterMonthcalendarClass,
+    RegisterStaticClass,     BuildCheckMarkBitmap,     RegisterButtonClass,   RegisterEditClass,
+    RegisterSleditClass,     RegisterProgressbarClass, RegisterListboxClass,  RegisterToolbarClass,
+    RegisterNewtoolbarClass, RegisterMenubuttonClass,  RegisterTrackbarClass, RegisterSegrateClass,
+    RegisterComboboxClass,   RegisterIpeditClass,      RegisterCombineClass,  RegisterPropsheetClass,
+    RegisterScrollviewClass, RegisterContainerClasses, RegisterSpintimeClass, RegisterMonthcalendarClass,
     RegisterListViewClass,
 };
 
@@ -17,15 +17,15 @@ namespace {
 using Slot = ControlRegistrar BuiltinControlRegistrars::*;
 
 constexpr Slot kOrder[] = {
-    &BuiltinControlRegistrars::RegisterStaticClass,      &BuiltinControlRegistrars::RegisterButtonClass,
-    &BuiltinControlRegistrars::RegisterEditClass,        &BuiltinControlRegistrars::RegisterSleditClass,
-    &BuiltinControlRegistrars::RegisterProgressbarClass, &BuiltinControlRegistrars::RegisterListboxClass,
-    &BuiltinControlRegistrars::RegisterToolbarClass,     &BuiltinControlRegistrars::RegisterNewtoolbarClass,
-    &BuiltinControlRegistrars::RegisterMenubuttonClass,  &BuiltinControlRegistrars::RegisterTrackbarClass,
-    &BuiltinControlRegistrars::RegisterSegrateClass,     &BuiltinControlRegistrars::RegisterComboboxClass,
-    &BuiltinControlRegistrars::RegisterIpeditClass,      &BuiltinControlRegistrars::RegisterCombineClass,
-    &BuiltinControlRegistrars::RegisterPropsheetClass,   &BuiltinControlRegistrars::RegisterScrollviewClass,
-    &BuiltinControlRegistrars::RegisterContainerClasses, &BuiltinControlRegistrars::RegisterSpintimeClass,
+    &BuiltinControlRegistrars::RegisterStaticClass,        &BuiltinControlRegistrars::RegisterButtonClass,
+    &BuiltinControlRegistrars::RegisterEditClass,          &BuiltinControlRegistrars::RegisterSleditClass,
+    &BuiltinControlRegistrars::RegisterProgressbarClass,   &BuiltinControlRegistrars::RegisterListboxClass,
+    &BuiltinControlRegistrars::RegisterToolbarClass,       &BuiltinControlRegistrars::RegisterNewtoolbarClass,
+    &BuiltinControlRegistrars::RegisterMenubuttonClass,    &BuiltinControlRegistrars::RegisterTrackbarClass,
+    &BuiltinControlRegistrars::RegisterSegrateClass,       &BuiltinControlRegistrars::RegisterComboboxClass,
+    &BuiltinControlRegistrars::RegisterIpeditClass,        &BuiltinControlRegistrars::RegisterCombineClass,
+    &BuiltinControlRegistrars::RegisterPropsheetClass,     &BuiltinControlRegistrars::RegisterScrollviewClass,
+    &BuiltinControlRegistrars::RegisterContainerClasses,   &BuiltinControlRegistrars::RegisterSpintimeClass,
     &BuiltinControlRegistrars::RegisterMonthcalendarClass, &BuiltinControlRegistrars::RegisterListViewClass,
 };
 

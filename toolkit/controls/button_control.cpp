@@ -1,13 +1,14 @@
 // "button": push buttons, check boxes, radio buttons, three-state boxes,
 // switches, picture buttons and the arrow button. One status word per
 // button; how it cycles on a click depends on the kind.
+#include "controls/button_control.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
 
 #include "controls/builtin_controls.h"
-#include "controls/button_control.h"
 #include "controls/control_conventions.h"
 #include "lumgui/bitmap.h"
 #include "lumgui/dialog.h"
@@ -300,23 +301,18 @@ LRESULT key_handling(HWND b) {
   switch (kind_of(b)) {
     case BUTTON_STYLE_PUSH:
     case BUTTON_STYLE_ARROW:
-    case BUTTON_STYLE_PUSH_HILITE:
-      return KEY_HANDLING_PUSH_BUTTON;
+    case BUTTON_STYLE_PUSH_HILITE: return KEY_HANDLING_PUSH_BUTTON;
     case BUTTON_STYLE_DEFAULT_PUSH:
       return (style_of(b) & kAlignMask) == kAlignNoOutline ? KEY_HANDLING_NOT_TARGET : KEY_HANDLING_DEFAULT_PUSH;
     case BUTTON_STYLE_CHECKBOX:
     case BUTTON_STYLE_AUTO_CHECKBOX:
     case BUTTON_STYLE_ONOFF_THREE_STATE:
-    case BUTTON_STYLE_ONOFF:
-      return KEY_HANDLING_RADIO | 0x8;
+    case BUTTON_STYLE_ONOFF: return KEY_HANDLING_RADIO | 0x8;
     case BUTTON_STYLE_RADIO:
-    case BUTTON_STYLE_AUTO_RADIO:
-      return KEY_HANDLING_RADIO | 0x400;
+    case BUTTON_STYLE_AUTO_RADIO: return KEY_HANDLING_RADIO | 0x400;
     case BUTTON_STYLE_THREE_STATE:
-    case BUTTON_STYLE_AUTO_THREE_STATE:
-      return KEY_HANDLING_CHECK_BOX;
-    default:
-      return 0;
+    case BUTTON_STYLE_AUTO_THREE_STATE: return KEY_HANDLING_CHECK_BOX;
+    default: return 0;
   }
 }
 
@@ -412,7 +408,8 @@ LRESULT tip_at(HWND b) {
     ReleaseDC(dc);
     if (cut) answer = 3;
   }
-  if (KindOf(style) == BUTTON_STYLE_SKINNED && (style & kAlignMask) == kAlignPictureOnly) answer = std::max<LRESULT>(answer, 1);
+  if (KindOf(style) == BUTTON_STYLE_SKINNED && (style & kAlignMask) == kAlignPictureOnly)
+    answer = std::max<LRESULT>(answer, 1);
   return answer;
 }
 
@@ -476,20 +473,13 @@ LRESULT ButtonCtrlProc(HWND b, int message, WPARAM wParam, LPARAM lParam) {
   // Only a created button has its record; anything before goes on.
   if (message != MSG_WINDOW_CREATED && !DataOf(b)) return DefaultControlProc(b, message, wParam, lParam);
   switch (message) {
-    case MSG_LEFT_BUTTON_PRESSED:
-      press(b, false);
-      break;
-    case MSG_LEFT_BUTTON_RELEASED:
-      return release(b, lParam);
-    case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-      notify_optional(b, NOTIFY_BTN_DBLCLK);
-      break;
+    case MSG_LEFT_BUTTON_PRESSED: press(b, false); break;
+    case MSG_LEFT_BUTTON_RELEASED: return release(b, lParam);
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK: notify_optional(b, NOTIFY_BTN_DBLCLK); break;
     case MSG_KEY_PRESSED:
       if (is_press_key(b, wParam)) press(b, true);
       break;
-    case MSG_CHARACTER:
-      character(b, wParam);
-      break;
+    case MSG_CHARACTER: character(b, wParam); break;
     case MSG_KEY_RELEASED:
       if (is_press_key(b, wParam)) key_release(b);
       break;
@@ -501,8 +491,7 @@ LRESULT ButtonCtrlProc(HWND b, int message, WPARAM wParam, LPARAM lParam) {
     }
     case MSG_RESIZE_PROPOSED:
       return resize_proposed(b, reinterpret_cast<const Rect*>(wParam), reinterpret_cast<Rect*>(lParam));
-    case MSG_ADJUST_CLIENT_RECT:
-      return kind_of(b) == BUTTON_STYLE_SKINNED && !GetWindowAdditionalData(b) ? -1 : 0;
+    case MSG_ADJUST_CLIENT_RECT: return kind_of(b) == BUTTON_STYLE_SKINNED && !GetWindowAdditionalData(b) ? -1 : 0;
     case MSG_FOCUS_GAINED:
       if (!disabled(b)) focus_gained(b);
       break;
@@ -515,48 +504,30 @@ LRESULT ButtonCtrlProc(HWND b, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_WINDOW_CREATED:
       if (create(b) != 0) return -1;
       break;
-    case MSG_WINDOW_DESTROYING:
-      destroy(b);
-      break;
+    case MSG_WINDOW_DESTROYING: destroy(b); break;
     case MSG_ERASE_BACKGROUND:
-      if (style_of(b) & BUTTON_STYLE_FRAMED) EraseFramedBackground(b, HDC(wParam), reinterpret_cast<const Rect*>(lParam));
+      if (style_of(b) & BUTTON_STYLE_FRAMED)
+        EraseFramedBackground(b, HDC(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      Paint(b);
-      return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      return key_handling(b);
+    case MSG_DRAW_CLIENT: Paint(b); return 0;
+    case MSG_QUERY_KEY_HANDLING: return key_handling(b);
     case MSG_REPLACE_TEXT:
       SetWindowCaption(b, reinterpret_cast<const char*>(lParam));
       update_transparency(b);
       repaint(b, false);
       break;
-    case MSG_SET_ENABLED:
-      return set_enabled(b, wParam);
-    case MSG_QUERY_TIP_AT:
-      return tip_at(b);
-    case MSG_QUERY_TIP_TEXT:
-      return tip_text(b, lParam);
-    case MSG_BTN_GET_CHECK:
-      return get_check(b);
-    case MSG_BTN_SET_CHECK:
-      return set_check(b, wParam);
-    case MSG_BTN_GET_STATE:
-      return LRESULT(DataOf(b)->status);
-    case MSG_BTN_SET_PUSHED:
-      return set_pushed(b, wParam);
-    case MSG_BTN_SET_STYLE:
-      set_style(b, wParam, lParam);
-      break;
-    case MSG_BTN_CLICK:
-      click(b);
-      break;
-    case MSG_BTN_GET_IMAGE:
-      return get_image(b, wParam);
-    case MSG_BTN_SET_IMAGE:
-      return set_image(b, wParam, lParam);
-    default:
-      break;
+    case MSG_SET_ENABLED: return set_enabled(b, wParam);
+    case MSG_QUERY_TIP_AT: return tip_at(b);
+    case MSG_QUERY_TIP_TEXT: return tip_text(b, lParam);
+    case MSG_BTN_GET_CHECK: return get_check(b);
+    case MSG_BTN_SET_CHECK: return set_check(b, wParam);
+    case MSG_BTN_GET_STATE: return LRESULT(DataOf(b)->status);
+    case MSG_BTN_SET_PUSHED: return set_pushed(b, wParam);
+    case MSG_BTN_SET_STYLE: set_style(b, wParam, lParam); break;
+    case MSG_BTN_CLICK: click(b); break;
+    case MSG_BTN_GET_IMAGE: return get_image(b, wParam);
+    case MSG_BTN_SET_IMAGE: return set_image(b, wParam, lParam);
+    default: break;
   }
   return DefaultControlProc(b, message, wParam, lParam);
 }

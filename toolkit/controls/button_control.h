@@ -9,8 +9,8 @@
 struct Bitmap;
 
 struct ButtonData {
-  uint32_t status;  // BUTTON_STATUS_* bits
-  uintptr_t image;  // the creation's additional data, later MSG_BTN_SET_IMAGE's
+  uint32_t status;                // BUTTON_STATUS_* bits
+  uintptr_t image;                // the creation's additional data, later MSG_BTN_SET_IMAGE's
   HWND focus_before_pointer = 0;  // the sibling the entering pointer took the focus from
 };
 

@@ -78,8 +78,8 @@ void lay_out_picture_push(HWND button, DWORD style, const Rect& c, Layout& l) {
   const int pw = bitmap_width(picture), ph = bitmap_height(picture);
   const int top = l.backdrop.top + (sh - ph) / 2;
   l.glyph = Rect{c.left + kFramedInset, top, c.left + kFramedInset + pw, top + ph};
-  l.caption = Rect{c.left + pw + 12, c.top, kind == BUTTON_STYLE_PICTURE_FRAME ? c.right - kMarkRoom : c.right,
-                   c.bottom};
+  l.caption =
+      Rect{c.left + pw + 12, c.top, kind == BUTTON_STYLE_PICTURE_FRAME ? c.right - kMarkRoom : c.right, c.bottom};
 }
 
 void lay_out_skinned(HWND button, DWORD style, const Rect& c, Layout& l) {
@@ -308,12 +308,10 @@ void flat_half(HDC dc, const Rect& c, int from, int to, int direction, DWORD sta
 
 void paint_flat(PaintState& s, Painter p) {
   const bool pushed_colours = p != Painter::kNormal;
-  const DWORD start = rgb_of(s.dc, GetWindowElementColorEx(
-                                         s.button, pushed_colours ? WE_bkc_pushbutton_start_pushed
-                                                                  : WE_bkc_pushbutton_start_normal));
-  const DWORD end = rgb_of(s.dc, GetWindowElementColorEx(
-                                       s.button, pushed_colours ? WE_bkc_pushbutton_end_pushed
-                                                                : WE_bkc_pushbutton_end_normal));
+  const DWORD start = rgb_of(s.dc, GetWindowElementColorEx(s.button, pushed_colours ? WE_bkc_pushbutton_start_pushed
+                                                                                    : WE_bkc_pushbutton_start_normal));
+  const DWORD end = rgb_of(s.dc, GetWindowElementColorEx(s.button, pushed_colours ? WE_bkc_pushbutton_end_pushed
+                                                                                  : WE_bkc_pushbutton_end_normal));
   const Rect& c = s.client;
   const int middle = c.top + height_of(c) / 2;
   const int steps = pushed_colours ? height_of(c) / 2 : height_of(c);
@@ -337,8 +335,8 @@ void paint_flat(PaintState& s, Painter p) {
 }
 
 bool is_flat(const PaintState& s) {
-  return (s.style & BUTTON_STYLE_FLAT) && (IsCellKind(s.kind) || s.kind == BUTTON_STYLE_THREE_STATE ||
-                                           s.kind == BUTTON_STYLE_AUTO_THREE_STATE);
+  return (s.style & BUTTON_STYLE_FLAT) &&
+         (IsCellKind(s.kind) || s.kind == BUTTON_STYLE_THREE_STATE || s.kind == BUTTON_STYLE_AUTO_THREE_STATE);
 }
 
 void paint_state(PaintState& s) {
@@ -346,17 +344,12 @@ void paint_state(PaintState& s) {
   if (is_flat(s)) return paint_flat(s, p);
   switch (s.kind) {
     case BUTTON_STYLE_PUSH:
-    case BUTTON_STYLE_PUSH_HILITE:
-      return paint_push(s, p);
-    case BUTTON_STYLE_DEFAULT_PUSH:
-      return paint_default_push(s, p);
+    case BUTTON_STYLE_PUSH_HILITE: return paint_push(s, p);
+    case BUTTON_STYLE_DEFAULT_PUSH: return paint_default_push(s, p);
     case BUTTON_STYLE_PICTURE_PUSH:
-    case BUTTON_STYLE_PICTURE_FRAME:
-      return paint_picture_push(s, p);
-    case BUTTON_STYLE_SKINNED:
-      return paint_skinned(s, p);
-    case BUTTON_STYLE_ARROW:
-      return paint_arrow(s, p);
+    case BUTTON_STYLE_PICTURE_FRAME: return paint_picture_push(s, p);
+    case BUTTON_STYLE_SKINNED: return paint_skinned(s, p);
+    case BUTTON_STYLE_ARROW: return paint_arrow(s, p);
     default:
       if (s.kind <= BUTTON_STYLE_ONOFF) paint_cell_kind(s, p);
       return;
@@ -372,16 +365,11 @@ uint32_t caption_alignment(const PaintState& s) {
   if (s.kind == BUTTON_STYLE_SKINNED) return align == kAlignBeside ? 0x4 : align == kAlignOverBottom ? 0x9 : 0x5;
   if (s.kind == BUTTON_STYLE_PICTURE_PUSH || s.kind == BUTTON_STYLE_PICTURE_FRAME) return 0x4;
   switch (align) {
-    case 0x200:
-      return 0x6;
-    case 0x300:
-      return 0x5;
-    case 0x400:
-      return 0x1;
-    case 0x800:
-      return 0x8;
-    default:
-      return 0x4;
+    case 0x200: return 0x6;
+    case 0x300: return 0x5;
+    case 0x400: return 0x1;
+    case 0x800: return 0x8;
+    default: return 0x4;
   }
 }
 
@@ -399,7 +387,8 @@ DWORD caption_colour(const PaintState& s) {
   if (picture_kind && focused) return GetWindowElementColorEx(b, WE_fc_control_hilite);
   const bool plain_push = s.kind == BUTTON_STYLE_PUSH || s.kind == BUTTON_STYLE_DEFAULT_PUSH ||
                           s.kind == BUTTON_STYLE_PUSH_HILITE || is_flat(s);
-  if (plain_push && focused && !(s.status & (BUTTON_STATUS_PUSHED | 1))) return GetWindowElementColorEx(b, WE_fc_control_hilite);
+  if (plain_push && focused && !(s.status & (BUTTON_STATUS_PUSHED | 1)))
+    return GetWindowElementColorEx(b, WE_fc_control_hilite);
   if (!picture_kind && s.kind != BUTTON_STYLE_SKINNED && GetWindowAdditionalData(b) == kHiliteCaptionData)
     return GetWindowElementColorEx(b, WE_fc_control_hilite);
   return GetWindowElementColorEx(b, WE_fc_control_normal);
@@ -441,8 +430,8 @@ void paint_caption(PaintState& s) {
   if (content != 0 && content != kContentReserveRight && content != kContentCaption) return;
   SetBkColor(s.dc, GetWindowBkColor(s.button));
   SetTextColor(s.dc, caption_colour(s));
-  const bool picture_kind = s.kind == BUTTON_STYLE_PICTURE_PUSH || s.kind == BUTTON_STYLE_PICTURE_FRAME ||
-                            s.kind == BUTTON_STYLE_SKINNED;
+  const bool picture_kind =
+      s.kind == BUTTON_STYLE_PICTURE_PUSH || s.kind == BUTTON_STYLE_PICTURE_FRAME || s.kind == BUTTON_STYLE_SKINNED;
   if (!s.disabled && !picture_kind && GetWindowAdditionalData(s.button) == kHiliteCaptionData)
     SetBkColor(s.dc, GetWindowElementColorEx(s.button, WE_bkc_control_selected));
   DrawTextOmitted(s.dc, caption, -1, &r, line | caption_alignment(s), width_of(r));
@@ -457,10 +446,8 @@ bool IsCellKind(int kind) {
     case BUTTON_STYLE_RADIO:
     case BUTTON_STYLE_AUTO_RADIO:
     case BUTTON_STYLE_ONOFF_THREE_STATE:
-    case BUTTON_STYLE_ONOFF:
-      return true;
-    default:
-      return false;
+    case BUTTON_STYLE_ONOFF: return true;
+    default: return false;
   }
 }
 
@@ -472,19 +459,13 @@ Cells CellsOf(int kind) {
     case BUTTON_STYLE_CHECKBOX:
     case BUTTON_STYLE_AUTO_CHECKBOX:
     case BUTTON_STYLE_THREE_STATE:
-    case BUTTON_STYLE_AUTO_THREE_STATE:
-      return Cells{stock("checkbox", false), 2, 2};
+    case BUTTON_STYLE_AUTO_THREE_STATE: return Cells{stock("checkbox", false), 2, 2};
     case BUTTON_STYLE_RADIO:
-    case BUTTON_STYLE_AUTO_RADIO:
-      return Cells{stock("radiobutton", false), 2, 3};
-    case BUTTON_STYLE_ONOFF_THREE_STATE:
-      return Cells{stock("onoff3state", false), 3, 3};
-    case BUTTON_STYLE_ONOFF:
-      return Cells{stock("onoff", false), 2, 2};
-    case BUTTON_STYLE_ARROW:
-      return Cells{stock("button_arrow", true), 3, 2};
-    default:
-      return Cells{nullptr, 1, 1};
+    case BUTTON_STYLE_AUTO_RADIO: return Cells{stock("radiobutton", false), 2, 3};
+    case BUTTON_STYLE_ONOFF_THREE_STATE: return Cells{stock("onoff3state", false), 3, 3};
+    case BUTTON_STYLE_ONOFF: return Cells{stock("onoff", false), 2, 2};
+    case BUTTON_STYLE_ARROW: return Cells{stock("button_arrow", true), 3, 2};
+    default: return Cells{nullptr, 1, 1};
   }
 }
 

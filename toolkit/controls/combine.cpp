@@ -1,6 +1,8 @@
 // The combined edit-and-list cell: a caption over one value, shown by a
 // read-only edit with a mark (value form) or a stepped combo box (list
 // form), with a marked state of its own.
+#include "lumgui/combine.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -11,12 +13,11 @@
 #include "controls/control_conventions.h"
 #include "controls/control_record.h"
 #include "lumgui/appservices.h"
-#include "lumgui/combine.h"
 #include "lumgui/dialog.h"
 #include "lumgui/draw.h"
 #include "lumgui/font.h"
-#include "lumgui/gdi.h"
 #include "lumgui/gal.h"
+#include "lumgui/gdi.h"
 #include "lumgui/input.h"
 #include "lumgui/metrics.h"
 #include "lumgui/msgnum.h"
@@ -96,7 +97,8 @@ bool inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && 
 DWORD background(HWND c, const CombineData& d) {
   if (value_form(c))
     return (d.state & kMarked) ? szExtraColors[EC_bkc_control_selected_lv] : WinElementColors[WE_bkc_control_disabled];
-  return (d.state & kCombineFocused) ? WinElementColors[WE_bkc_control_hilite] : WinElementColors[WE_bkc_control_disabled];
+  return (d.state & kCombineFocused) ? WinElementColors[WE_bkc_control_hilite]
+                                     : WinElementColors[WE_bkc_control_disabled];
 }
 
 void repaint(HWND c) { InvalidateRect(c, nullptr, value_form(c) ? FALSE : TRUE); }
@@ -117,8 +119,8 @@ LRESULT combine_create(HWND c) {
                               (H - f + 2) / 2, 6 * w1 + 6, f + 2, c, 0);
   } else {
     const DWORD style = ((GetWindowStyle(c) & COMBINE_STYLE_NOTIFY) ? 0x4800000A : 0x48000002) | disabled;
-    d->child = CreateWindowEx("combobox", "", style, 0, COMBINE_LIST_CHILD_ID, (W - 20 - 6 * w1) / 2,
-                              (H - f + 2) / 2, 6 * w1 + 20, f + 2, c, 0);
+    d->child = CreateWindowEx("combobox", "", style, 0, COMBINE_LIST_CHILD_ID, (W - 20 - 6 * w1) / 2, (H - f + 2) / 2,
+                              6 * w1 + 20, f + 2, c, 0);
   }
   if (d->child == HWND_INVALID) d->child = 0;
   return 0;
@@ -306,8 +308,7 @@ LRESULT CombineCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
     case MSG_LEFT_BUTTON_RELEASED: return released(c, *d, w, l);
     case MSG_POINTER_MOVED:
     case MSG_RIGHT_BUTTON_PRESSED:
-    case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
-      return 0;
+    case MSG_RIGHT_BUTTON_DOUBLE_CLICK: return 0;
     case MSG_KEY_PRESSED: return combine_key(c, *d, w, l);
     case MSG_ADJUST_CLIENT_RECT: {
       const auto* r = reinterpret_cast<const Rect*>(l);
@@ -321,9 +322,7 @@ LRESULT CombineCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
       return 0;
     }
     case MSG_FOCUS_GAINED:
-    case MSG_FOCUS_LOST:
-      focus(c, *d, message == MSG_FOCUS_GAINED);
-      break;
+    case MSG_FOCUS_LOST: focus(c, *d, message == MSG_FOCUS_GAINED); break;
     case MSG_POINTER_ENTER_LEAVE:
       SetFocusChild(c);
       if (!value_form(c))

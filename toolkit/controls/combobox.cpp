@@ -126,8 +126,7 @@ void grow_drop_down(ComboBoxData& d, DWORD style, const DropDownRoom& where, int
   if (extent <= room) {
     d.list_height = height;
     r.bottom = r.top + extent;
-    if ((style & COMBOBOX_STYLE_GRID) && !(style & COMBOBOX_STYLE_FLAT))
-      r.right = r.left + 360;
+    if ((style & COMBOBOX_STYLE_GRID) && !(style & COMBOBOX_STYLE_FLAT)) r.right = r.left + 360;
   } else {
     r.bottom = r.top + (d.drop_down.bottom - d.drop_down.top);
   }
@@ -227,7 +226,8 @@ LRESULT combobox_create(HWND cb, LPARAM data) {
   if (kind == COMBOBOX_KIND_TIME) d->popup_height = 36;
   d->spin_format = "%d";
   const DWORD ex = GetWindowExStyle(cb) & (0x1 | 0x10 | 0x10000 | 0x80000);
-  const std::string caption = kind == COMBOBOX_KIND_DATE ? ComboTodayText() : (GetWindowCaption(cb) ? GetWindowCaption(cb) : "");
+  const std::string caption =
+      kind == COMBOBOX_KIND_DATE ? ComboTodayText() : (GetWindowCaption(cb) ? GetWindowCaption(cb) : "");
   d->edit = CreateWindowEx("sledit", caption.c_str(), edit_style(cb), ex, COMBOBOX_EDIT_ID, 0, 0, 10, 10, cb, 0);
   if (d->edit == HWND_INVALID) d->edit = 0;
   if (d->edit && kind == COMBOBOX_KIND_SPIN) {
@@ -237,13 +237,14 @@ LRESULT combobox_create(HWND cb, LPARAM data) {
   if (d->list_height >= 0) {
     const bool floating = kind != COMBOBOX_KIND_LIST;
     const DWORD style = list_style(cb) | (floating ? STYLE_CHILD : STYLE_CHILD | 0x08400000);
-    d->list = CreateWindowEx("listbox", "", style, floating ? EXSTYLE_FLOATING : 0, COMBOBOX_LIST_ID, 0, 0, 10, 10,
-                             cb, 0);
+    d->list =
+        CreateWindowEx("listbox", "", style, floating ? EXSTYLE_FLOATING : 0, COMBOBOX_LIST_ID, 0, 0, 10, 10, cb, 0);
     if (d->list == HWND_INVALID) d->list = 0;
   }
   if (kind == COMBOBOX_KIND_DATE) ComboDateCreated(cb, *d);
   if (kind == COMBOBOX_KIND_TIME) {
-    d->spinner = CreateWindowEx("spintime", "", STYLE_CHILD, EXSTYLE_FLOATING, COMBOBOX_SPINNER_ID, 0, 0, 10, 10, cb, 0);
+    d->spinner =
+        CreateWindowEx("spintime", "", STYLE_CHILD, EXSTYLE_FLOATING, COMBOBOX_SPINNER_ID, 0, 0, 10, 10, cb, 0);
     if (d->spinner == HWND_INVALID) d->spinner = 0;
   }
   return 0;
@@ -895,18 +896,10 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
         return 0;
       }
       break;
-    case MSG_ADJUST_CLIENT_RECT:
-      layout(cb, *d, kind, reinterpret_cast<const Rect*>(l));
-      return 0;
-    case MSG_FOCUS_GAINED:
-      focus_gained(cb, *d);
-      break;
-    case MSG_FOCUS_LOST:
-      focus_lost(cb, *d);
-      break;
-    case MSG_FLOATING_CHILD_HIDDEN:
-      floating_child_hidden(cb, *d, w, l);
-      break;
+    case MSG_ADJUST_CLIENT_RECT: layout(cb, *d, kind, reinterpret_cast<const Rect*>(l)); return 0;
+    case MSG_FOCUS_GAINED: focus_gained(cb, *d); break;
+    case MSG_FOCUS_LOST: focus_lost(cb, *d); break;
+    case MSG_FLOATING_CHILD_HIDDEN: floating_child_hidden(cb, *d, w, l); break;
     case MSG_ERASE_BACKGROUND: {
       const DWORD style = GetWindowStyle(cb);
       if (style & COMBOBOX_STYLE_FLAT) return 0;
@@ -920,9 +913,7 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
       LoadComboboxPictures();
       PaintControl(cb, [&](HDC dc) { combobox_paint(cb, dc, *d); });
       return 0;
-    case MSG_ITEM_COMMAND:
-      child_command(cb, *d, w);
-      break;
+    case MSG_ITEM_COMMAND: child_command(cb, *d, w); break;
     case MSG_QUERY_KEY_HANDLING: return ComboKeyHandling();
     case MSG_FONT_REPLACED:
       for (HWND child : {d->edit, d->list, d->calendar})

@@ -449,7 +449,8 @@ void ComboDateCreated(HWND cb, ComboBoxData& d) {
   DWORD style = STYLE_CHILD | STYLE_MC_NOTIFY | STYLE_MC_ALT_PICTURES;
   if (GetWindowStyle(cb) & COMBOBOX_STYLE_NONE_DAY) style |= STYLE_MC_NONE_CELL;
   style |= SystemInfo.language == 2 ? 1 : 3;
-  d.calendar = CreateWindowEx("MonthCalendar", "", style, EXSTYLE_FLOATING, COMBOBOX_CALENDAR_ID, 0, 0, 200, 120, cb, 0);
+  d.calendar =
+      CreateWindowEx("MonthCalendar", "", style, EXSTYLE_FLOATING, COMBOBOX_CALENDAR_ID, 0, 0, 200, 120, cb, 0);
   if (d.calendar == HWND_INVALID) d.calendar = 0;
   if (d.calendar) SendMessage(d.calendar, MSG_MC_SET_TODAY, 0, 0);
 }
@@ -516,9 +517,7 @@ LRESULT ComboDateKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
       }
       break;
     }
-    case kKeyMenu:
-      caret_to_end(cb, d);
-      break;
+    case kKeyMenu: caret_to_end(cb, d); break;
   }
   return SendMessage(d.edit, MSG_KEY_PRESSED, w, l);
 }
@@ -651,9 +650,7 @@ LRESULT ComboTimeKey(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
       if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_SEL_CHANGED);
       break;
     }
-    case kKeyMenu:
-      caret_to_end(cb, d);
-      break;
+    case kKeyMenu: caret_to_end(cb, d); break;
   }
   return SendMessage(d.edit, MSG_KEY_PRESSED, w, l);
 }

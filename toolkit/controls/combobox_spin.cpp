@@ -217,9 +217,7 @@ LRESULT ComboSpinProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
       ComboSetEditText(cb, d, formatted(d, int(w)));
       return 0;
     case MSG_CB_SPIN_GET_VALUE: return settled_value(cb, d);
-    case MSG_CHARACTER:
-      spin_character(cb, d, w);
-      return 0;
+    case MSG_CHARACTER: spin_character(cb, d, w); return 0;
     case MSG_CB_SPIN_SET_STEPS:
       if (w) d.line_step = int(w);
       if (l) d.page_step = int(l);

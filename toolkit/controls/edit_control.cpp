@@ -248,8 +248,8 @@ void EditPaint(HWND edit, const EditData& d) {
     const Rect area = TextArea(edit, d);
     ClipRectIntersect(dc, &area);
     SetBkMode(dc, BM_TRANSPARENT);
-    SetTextColor(dc, GetWindowElementColorEx(edit, (style & STYLE_DISABLED) ? WE_fc_control_disabled
-                                                                             : WE_fc_control_normal));
+    SetTextColor(
+        dc, GetWindowElementColorEx(edit, (style & STYLE_DISABLED) ? WE_fc_control_disabled : WE_fc_control_normal));
     const int n = d.length - d.first_shown;
     const std::string shown = (style & kPassword) ? std::string(size_t(n), char(d.password_char))
                                                   : std::string(&d.buffer[d.first_shown], size_t(n));
@@ -372,9 +372,7 @@ bool EditWindowMessage(HWND edit, EditData& d, int message, WPARAM w, LPARAM l, 
         EditNotify(edit, NOTIFY_EDIT_FOCUS_OUT);
       }
       return false;
-    case MSG_ERASE_BACKGROUND:
-      EraseSplitBackgroundNoCaret(edit, HDC(w), reinterpret_cast<const Rect*>(l));
-      return true;
+    case MSG_ERASE_BACKGROUND: EraseSplitBackgroundNoCaret(edit, HDC(w), reinterpret_cast<const Rect*>(l)); return true;
     case MSG_DRAW_CLIENT: EditPaint(edit, d); return true;
     case MSG_QUERY_KEY_HANDLING: return *answer = EDIT_KEYS_NORMAL, true;
     case MSG_FONT_ABOUT_TO_CHANGE: return *answer = -1, true;

@@ -20,7 +20,8 @@ int GetEditHostKind(HWND edit) {
   if (!host || !is_live_locked(host) || host->kind != kKindControl) return 0;
   const ControlClassEntry* entry = static_cast<const ControlWindow*>(host)->class_entry;
   if (!entry) return 0;
-  if (strcasecmp(entry->name, "combobox") == 0) return host->style & kComboboxHostsKind1 ? EDIT_HOST_COMBOBOX_KIND1 : EDIT_HOST_COMBOBOX;
+  if (strcasecmp(entry->name, "combobox") == 0)
+    return host->style & kComboboxHostsKind1 ? EDIT_HOST_COMBOBOX_KIND1 : EDIT_HOST_COMBOBOX;
   if (strcasecmp(entry->name, "ipedit") == 0) return EDIT_HOST_IPEDIT;
   return EDIT_HOST_NONE;
 }

@@ -67,9 +67,7 @@ bool HostAddress(DWORD style) { return (style & 0xF0) == 0x20 || (style & 0xF0) 
 
 IpeditData* DataOf(HWND ipedit) { return ControlRecord<IpeditData>(ipedit); }
 
-HWND Child(const IpeditData& d, int index) {
-  return index >= 0 && index < kMaxChildren ? d.children[index] : 0;
-}
+HWND Child(const IpeditData& d, int index) { return index >= 0 && index < kMaxChildren ? d.children[index] : 0; }
 HWND CurrentField(const IpeditData& d) { return Child(d, current_child); }
 
 template <class Each>
@@ -112,8 +110,8 @@ DWORD FieldStyle(DWORD style, int k, int last) {
 }
 
 DWORD ChildStyle(DWORD style, int k, int last) {
-  DWORD child = k % 2 ? kChildBase | ((style & IPEDIT_STYLE_FLAT) ? kSeparatorFlat : kSeparator)
-                      : FieldStyle(style, k, last);
+  DWORD child =
+      k % 2 ? kChildBase | ((style & IPEDIT_STYLE_FLAT) ? kSeparatorFlat : kSeparator) : FieldStyle(style, k, last);
   if (style & STYLE_DISABLED) child |= STYLE_DISABLED;
   if (style & IPEDIT_STYLE_READONLY) child |= EDIT_STYLE_READONLY;
   return child;
@@ -156,8 +154,8 @@ bool MakeChildren(HWND ipedit, IpeditData& d, DWORD style) {
       w = std::max(0, inner_right - x);
     }
     const std::string text = is_separator ? separator : PartFor(rest, k == last, style);
-    HWND child = CreateWindowEx("sledit", text.c_str(), ChildStyle(style, k, last), 0, kFirstChildId + k, x, top, w,
-                                h, ipedit, 0);
+    HWND child = CreateWindowEx("sledit", text.c_str(), ChildStyle(style, k, last), 0, kFirstChildId + k, x, top, w, h,
+                                ipedit, 0);
     if (child == HWND_INVALID) return false;
     d.children[k] = child;
     (is_separator ? d.separators[(k + 1) / 2] : d.fields[k / 2]) = Rect{x, top, x + w, top + h};
@@ -294,7 +292,8 @@ void IpeditPress(HWND ipedit, IpeditData& d, WPARAM status, LPARAM position) {
   // picks one; its queued notification then finds the edit focused.
   if (!(d.state & kFocused)) FocusGained(ipedit, d);
   if (Kind(style) == IPEDIT_STYLE_MAC)
-    if (HWND keyboard = SoftKeyboardIfAny()) SendMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kIpeditSetKeyboardKind, kIpeditKeyboardEnglish);
+    if (HWND keyboard = SoftKeyboardIfAny())
+      SendMessage(keyboard, MSG_SOFT_KEYBOARD_SET, kIpeditSetKeyboardKind, kIpeditKeyboardEnglish);
   const int x = PositionX(position), y = PositionY(position);
   for (int s = 1; s < FieldCount(style); ++s)
     if (InColumn(d.separators[s], x)) current_field = s;
@@ -489,12 +488,8 @@ bool IpeditHandle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, L
     case MSG_EDIT_SELECT_TO:
     case MSG_EDIT_GET_CARET_POS:
     case MSG_EDIT_SET_CARET_POS:
-    case MSG_EDIT_GET_LIMIT:
-      *answer = CurrentField(d) ? SendMessage(CurrentField(d), message, w, l) : -1;
-      return true;
-    case MSG_IPEDIT_GET_WORD:
-      *answer = FieldCount(style) ? LRESULT(d.children[LastChild(style)]) : -1;
-      return true;
+    case MSG_EDIT_GET_LIMIT: *answer = CurrentField(d) ? SendMessage(CurrentField(d), message, w, l) : -1; return true;
+    case MSG_IPEDIT_GET_WORD: *answer = FieldCount(style) ? LRESULT(d.children[LastChild(style)]) : -1; return true;
     case MSG_IPEDIT_GET_FIELD_TEXT:
       if (Child(d, int(w)) && l) SendMessage(Child(d, int(w)), MSG_QUERY_TEXT, kFieldTextSize, l);
       return false;

@@ -2,12 +2,12 @@
 // messages, over the scrolled-window defaults.
 #include <cstdint>
 
+#include "lumgui/dialog.h"
 #include "lumgui/item_list.h"
 #include "lumgui/msgnum.h"
 #include "lumgui/paint.h"
 #include "lumgui/skin.h"
 #include "lumgui/window.h"
-#include "lumgui/dialog.h"
 
 namespace {
 
@@ -56,14 +56,9 @@ LRESULT DefaultItemViewProc(HWND window, int message, WPARAM wParam, LPARAM lPar
   if (!scroll || !list) return DefaultScrolledProc(window, message, wParam, lParam);
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:
-    case MSG_RIGHT_BUTTON_PRESSED:
-      item_view_press(window, lParam, scroll, list);
-      break;
-    case MSG_FREEZE_ITEMS:
-      mglist_freeze(window, list, int(wParam));
-      return 0;
-    case MSG_SV_SET_ITEM_DRAW:
-      return swap(list->ops.draw, lParam);
+    case MSG_RIGHT_BUTTON_PRESSED: item_view_press(window, lParam, scroll, list); break;
+    case MSG_FREEZE_ITEMS: mglist_freeze(window, list, int(wParam)); return 0;
+    case MSG_SV_SET_ITEM_DRAW: return swap(list->ops.draw, lParam);
     case MSG_SV_SET_ITEM_OPS:
       if (auto* ops = reinterpret_cast<const ScrollViewItemOps*>(lParam)) {
         list->ops.init = ops->init;
@@ -71,17 +66,14 @@ LRESULT DefaultItemViewProc(HWND window, int message, WPARAM wParam, LPARAM lPar
         list->ops.draw = ops->draw;
       }
       return 0;
-    case MSG_SV_GET_HILIGHT_INDEX:
-      return list->hilight ? mglist_get_item_index(list, list->hilight) : -1;
+    case MSG_SV_GET_HILIGHT_INDEX: return list->hilight ? mglist_get_item_index(list, list->hilight) : -1;
     case MSG_SV_SELECT_INDEX:
       if (ListItem* item = mglist_getitem_byindex(list, int(wParam))) {
         mglist_select_item(list, item, lParam != 0);
         mglist_refresh_item(list, item);
       }
       return 0;
-    case MSG_SV_SHOW_ITEM:
-      mglist_make_item_visible(list, scroll, item_named(list, wParam, lParam));
-      return 0;
+    case MSG_SV_SHOW_ITEM: mglist_make_item_visible(list, scroll, item_named(list, wParam, lParam)); return 0;
     case MSG_SV_CHOOSE_ITEM: {
       ListItem* item = item_named(list, wParam, lParam);
       if (!item) return -1;
@@ -95,25 +87,19 @@ LRESULT DefaultItemViewProc(HWND window, int message, WPARAM wParam, LPARAM lPar
         if (lParam) mglist_make_item_visible(list, scroll, item);
       }
       return 0;
-    case MSG_SV_SET_INIT_ITEM:
-      return swap(list->ops.init, lParam);
-    case MSG_SV_SET_DESTROY_ITEM:
-      return swap(list->ops.destroy, lParam);
-    case MSG_SV_SET_COMPARE:
-      return swap(list->compare, lParam);
+    case MSG_SV_SET_INIT_ITEM: return swap(list->ops.init, lParam);
+    case MSG_SV_SET_DESTROY_ITEM: return swap(list->ops.destroy, lParam);
+    case MSG_SV_SET_COMPARE: return swap(list->compare, lParam);
     case MSG_SV_SORT_ITEMS:
       if (mglist_sort_items(list, reinterpret_cast<void*>(lParam), 0) == 0) InvalidateRect(window, nullptr, 1);
       return 0;
-    case MSG_SV_GET_ITEM_COUNT:
-      return list->count;
+    case MSG_SV_GET_ITEM_COUNT: return list->count;
     case MSG_SV_GET_ITEM_DATA:
       return reinterpret_cast<LRESULT>(mglist_get_item_adddata(item_named(list, wParam, lParam)));
     case MSG_SV_SET_ITEM_DATA:
       mglist_set_item_adddata(mglist_getitem_byindex(list, int(wParam)), reinterpret_cast<void*>(lParam));
       return 0;
-    case MSG_SV_REFRESH_ITEM:
-      mglist_refresh_item(list, item_named(list, wParam, lParam));
-      return 0;
+    case MSG_SV_REFRESH_ITEM: mglist_refresh_item(list, item_named(list, wParam, lParam)); return 0;
   }
   return DefaultScrolledProc(window, message, wParam, lParam);
 }

@@ -180,9 +180,7 @@ void apply_deferred_layout(HWND lb, ListBoxData& d) {
 }
 
 // The screen row of an entry: its grid row in grid mode.
-int row_of(HWND lb, const ListBoxData& d, int index) {
-  return (grid(lb) ? index / kGridColumns : index) - d.top;
-}
+int row_of(HWND lb, const ListBoxData& d, int index) { return (grid(lb) ? index / kGridColumns : index) - d.top; }
 
 void repaint_row(HWND lb, ListBoxData& d, int index, bool erase = true) {
   if (!d.valid(index) || defer_while_hidden(lb, d)) return;
@@ -214,9 +212,7 @@ void recompute_rows(HWND lb, ListBoxData& d, const Rect* client = nullptr) {
 int last_top(const ListBoxData& d) { return std::max(d.count() - d.visible_rows, 0); }
 
 // Top index that shows `index` first, or the last page when fewer follow.
-int top_showing(const ListBoxData& d, int index) {
-  return d.count() - index < d.visible_rows ? last_top(d) : index;
-}
+int top_showing(const ListBoxData& d, int index) { return d.count() - index < d.visible_rows ? last_top(d) : index; }
 
 // ---- adding, deleting ---------------------------------------------------------------
 
@@ -343,7 +339,8 @@ LRESULT set_current(HWND lb, ListBoxData& d, long long wanted) {
 LRESULT set_current_value(HWND lb, ListBoxData& d, int value) {
   if (multiple(lb)) return -3;
   value = std::max(value, 0);
-  auto found = std::find_if(d.entries.begin(), d.entries.end(), [&](const ListBoxEntry& e) { return e.value == value; });
+  auto found =
+      std::find_if(d.entries.begin(), d.entries.end(), [&](const ListBoxEntry& e) { return e.value == value; });
   repaint_all(lb, d);
   if (found == d.entries.end()) {
     select_only(d, -1);
@@ -475,12 +472,8 @@ bool key_move(const ListBoxData& d, int key, Move* m) {
   m->top = d.top;
   bool wrapped = false;
   switch (key) {
-    case kKeyHome:
-      *m = {0, 0};
-      return true;
-    case kKeyEnd:
-      *m = {d.count() - 1, last_top(d)};
-      return true;
+    case kKeyHome: *m = {0, 0}; return true;
+    case kKeyEnd: *m = {d.count() - 1, last_top(d)}; return true;
     case KEY_CODE_UP:
     case KEY_CODE_LEFT:
       if (d.current < 0) return false;
@@ -528,8 +521,7 @@ LRESULT listbox_key_pressed(HWND lb, ListBoxData& d, WPARAM w, LPARAM l) {
     select_after_move(lb, d, m.current);
     repaint_all(lb, d);
   } else {
-    if (m.top != d.top)
-      SendMessage(lb, MSG_VERT_SCROLL, m.top < d.top ? SCROLL_LINE_UP : SCROLL_LINE_DOWN, 0);
+    if (m.top != d.top) SendMessage(lb, MSG_VERT_SCROLL, m.top < d.top ? SCROLL_LINE_UP : SCROLL_LINE_DOWN, 0);
     bool top_changed = m.top != d.top;
     d.top = m.top;
     d.current = m.current;
@@ -580,22 +572,14 @@ LRESULT vertical_scroll(HWND lb, ListBoxData& d, WPARAM code, LPARAM l) {
   if (grid(lb)) return 0;
   int top = d.top;
   switch (int(code)) {
-    case SCROLL_LINE_UP:
-      top = std::max(top - 1, 0);
-      break;
+    case SCROLL_LINE_UP: top = std::max(top - 1, 0); break;
     case SCROLL_LINE_DOWN:
       if (d.top + d.visible_rows < d.count()) ++top;
       break;
-    case SCROLL_PAGE_UP:
-      top = std::max(top - d.visible_rows, 0);
-      break;
-    case SCROLL_PAGE_DOWN:
-      top = std::min(top + d.visible_rows, last_top(d));
-      break;
+    case SCROLL_PAGE_UP: top = std::max(top - d.visible_rows, 0); break;
+    case SCROLL_PAGE_DOWN: top = std::min(top + d.visible_rows, last_top(d)); break;
     case SCROLL_THUMB_POSITION:
-    case SCROLL_THUMB_TRACK:
-      top = std::clamp(int(l), 0, last_top(d));
-      break;
+    case SCROLL_THUMB_TRACK: top = std::clamp(int(l), 0, last_top(d)); break;
   }
   if (top != d.top) {
     d.top = top;
@@ -807,7 +791,9 @@ LRESULT list_message(HWND lb, ListBoxData& d, DWORD style, int message, WPARAM w
       if (multiple(lb) && d.valid(at)) {
         uint32_t& state = d.entries[size_t(at)].state;
         int how = int(w);
-        state = how == 1 ? (state | LBE_SELECTED) : how == 0 ? (state & ~uint32_t(LBE_SELECTED)) : (state ^ LBE_SELECTED);
+        state = how == 1   ? (state | LBE_SELECTED)
+                : how == 0 ? (state & ~uint32_t(LBE_SELECTED))
+                           : (state ^ LBE_SELECTED);
         repaint_row(lb, d, int(at));
       }
       return -3;
@@ -930,34 +916,22 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
   ListBoxData* d = ControlRecord<ListBoxData>(lb, &style);
   if (!d) return DefaultControlProc(lb, message, w, l);
   // Showing draws the frame first, which finds what was left done.
-  if (d->layout_pending && (style & STYLE_VISIBLE) && message != MSG_WINDOW_DESTROYING)
-    apply_deferred_layout(lb, *d);
+  if (d->layout_pending && (style & STYLE_VISIBLE) && message != MSG_WINDOW_DESTROYING) apply_deferred_layout(lb, *d);
   bool handled = false;
   LRESULT result = list_message(lb, *d, style, message, w, l, &handled);
   if (handled) return result;
   switch (message) {
-    case MSG_WINDOW_DESTROYING:
-      DeleteControlRecord(lb, d);
-      break;
-    case MSG_LEFT_BUTTON_PRESSED:
-      press(lb, *d, listbox_x_of(l), listbox_y_of(l));
-      break;
-    case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-      listbox_notify(lb, NOTIFY_LB_DBLCLK);
-      return 0;
-    case MSG_POINTER_MOVED:
-      listbox_pointer_moved(lb, *d, listbox_x_of(l), listbox_y_of(l));
-      break;
+    case MSG_WINDOW_DESTROYING: DeleteControlRecord(lb, d); break;
+    case MSG_LEFT_BUTTON_PRESSED: press(lb, *d, listbox_x_of(l), listbox_y_of(l)); break;
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK: listbox_notify(lb, NOTIFY_LB_DBLCLK); return 0;
+    case MSG_POINTER_MOVED: listbox_pointer_moved(lb, *d, listbox_x_of(l), listbox_y_of(l)); break;
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP:
       if (grid(lb)) return 0;
       vertical_scroll(lb, *d, message == MSG_WHEEL_DOWN ? SCROLL_LINE_DOWN : SCROLL_LINE_UP, 0);
       return 0;
-    case MSG_KEY_PRESSED:
-      return listbox_key_pressed(lb, *d, w, l);
-    case MSG_CHARACTER:
-      character(lb, *d, w);
-      break;
+    case MSG_KEY_PRESSED: return listbox_key_pressed(lb, *d, w, l);
+    case MSG_CHARACTER: character(lb, *d, w); break;
     case MSG_ADJUST_CLIENT_RECT:
       // The message carries the client rectangle just stored.
       recompute_rows(lb, *d, reinterpret_cast<const Rect*>(l));
@@ -976,10 +950,8 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       listbox_notify(lb, NOTIFY_LB_CHECK_CLEARED);
       listbox_notify(lb, NOTIFY_LB_FOCUS_OUT);
       break;
-    case MSG_VERT_SCROLL:
-      return vertical_scroll(lb, *d, w, l);
-    case MSG_HORZ_SCROLL:
-      return horizontal_scroll(lb, *d, w, l);
+    case MSG_VERT_SCROLL: return vertical_scroll(lb, *d, w, l);
+    case MSG_HORZ_SCROLL: return horizontal_scroll(lb, *d, w, l);
     case MSG_DRAW_CLIENT:
       PaintControl(lb, [&](HDC dc) {
         SelectControlFont(lb, dc);
@@ -989,8 +961,7 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
           paint_list(lb, dc, *d);
       });
       return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      return kListboxKeyHandling;
+    case MSG_QUERY_KEY_HANDLING: return kListboxKeyHandling;
     case MSG_FONT_REPLACED:
       d->entry_height = std::max(d->entry_height, window_font_size(lb));
       recompute_rows(lb, *d);
@@ -999,8 +970,7 @@ LRESULT ListboxCtrlProc(HWND lb, int message, WPARAM w, LPARAM l) {
       return 0;
     case MSG_QUERY_TEXT_LENGTH:
     case MSG_QUERY_TEXT:
-    case MSG_REPLACE_TEXT:
-      return -1;
+    case MSG_REPLACE_TEXT: return -1;
   }
   return DefaultControlProc(lb, message, w, l);
 }

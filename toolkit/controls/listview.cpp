@@ -281,7 +281,8 @@ LRESULT set_subitem(HWND window, ListViewData* d, WPARAM wParam, const ListViewS
   cell->bar_end = info->bar_end;
   cell->text_colour = info->text_colour;
   cell->image = info->image;
-  cell->flags |= info->flags & (LVCF_BITMAP | LVCF_ICON | LVCF_CHECKBOX | LVCF_BAR | LVCF_SELECT_DBLCLK | LVCF_COMBO_EDITOR);
+  cell->flags |=
+      info->flags & (LVCF_BITMAP | LVCF_ICON | LVCF_CHECKBOX | LVCF_BAR | LVCF_SELECT_DBLCLK | LVCF_COMBO_EDITOR);
   if (info->flags & LVCF_COMBO_EDITOR) PlaceComboEditor(window, d, row, info->row, info->column);
   RefreshRow(d, row);
   if (wParam) highlight_changed_row(d, row);
@@ -416,10 +417,10 @@ LRESULT messages(HWND window, ListViewData* d, int message, WPARAM wParam, LPARA
   auto* column_info = reinterpret_cast<ListViewColumnInfo*>(lParam);
   switch (message) {
     case MSG_LV_ADD_ITEM:
-      return add_row(window, d, reinterpret_cast<ListViewRow*>(wParam), reinterpret_cast<const ListViewItemInfo*>(lParam));
+      return add_row(window, d, reinterpret_cast<ListViewRow*>(wParam),
+                     reinterpret_cast<const ListViewItemInfo*>(lParam));
     case MSG_LV_SET_ITEM:
-    case MSG_LV_SET_SUBITEM:
-      return set_subitem(window, d, wParam, sub);
+    case MSG_LV_SET_SUBITEM: return set_subitem(window, d, wParam, sub);
     case MSG_LV_ADD_COLUMN: return add_column(window, d, column_info);
     case MSG_LV_DEL_ITEM: return delete_row(window, d, row_or_index(d, wParam ? wParam - 1 : WPARAM(-1), lParam));
     case MSG_LV_DEL_COLUMN: return delete_column(window, d, int(wParam));

@@ -32,9 +32,7 @@ constexpr int kLeastResize = 10;
 
 int signed_half(LPARAM value, int shift) { return int16_t(uint16_t(value >> shift)); }
 
-void notify(HWND window, int code, uintptr_t data) {
-  NotifyParentEx(window, GetDlgCtrlID(window), code, DWORD(data));
-}
+void notify(HWND window, int code, uintptr_t data) { NotifyParentEx(window, GetDlgCtrlID(window), code, DWORD(data)); }
 
 // The column whose heading holds x (more than one pixel inside), -1 none.
 int heading_column(const ListViewData* d, int x, int y) {
@@ -210,7 +208,7 @@ int text_width(HWND window, const std::string& text) {
 void fit_column(HWND window, ListViewData* d, int index) {
   const ListViewColumn& c = d->columns[size_t(index)];
   int wanted = (c.flags & LVCOL_HEAD_CHECKBOX) ? CheckBoxWidth() + text_width(window, c.heading) + 6
-                                                : text_width(window, c.heading) + 4;
+                                               : text_width(window, c.heading) + 4;
   for (ListItem* x = d->sv.list.head.next; x != &d->sv.list.head; x = x->next) {
     const ListViewRow* row = RowOfItem(x);
     if (index >= int(row->cells.size())) continue;
@@ -455,9 +453,7 @@ LRESULT ListViewInput(HWND window, ListViewData* d, int message, WPARAM wParam, 
         SendMessage(window, MSG_VERT_SCROLL, message == MSG_WHEEL_DOWN ? SCROLL_LINE_DOWN : SCROLL_LINE_UP, 0);
       break;
     case MSG_KEY_PRESSED: key_pressed(window, d, wParam, lParam); break;
-    case MSG_SET_POINTER_SHAPE:
-      set_pointer_shape(window, d, lParam, handled);
-      return 0;
+    case MSG_SET_POINTER_SHAPE: set_pointer_shape(window, d, lParam, handled); return 0;
     case MSG_FOCUS_GAINED:
     case MSG_FOCUS_LOST: focus_changed(window, d, message == MSG_FOCUS_GAINED); break;
     case MSG_HORZ_SCROLL:
@@ -473,12 +469,8 @@ LRESULT ListViewInput(HWND window, ListViewData* d, int message, WPARAM wParam, 
       PaintControl(window, [&](HDC dc) { PaintListView(window, dc, d); });
       *handled = true;
       return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      *handled = true;
-      return ListViewKeyHandling;
-    case MSG_QUERY_TIP_AT:
-      *handled = true;
-      return (GetWindowStyle(window) & LVS_TIPS) ? 4 : 0;
+    case MSG_QUERY_KEY_HANDLING: *handled = true; return ListViewKeyHandling;
+    case MSG_QUERY_TIP_AT: *handled = true; return (GetWindowStyle(window) & LVS_TIPS) ? 4 : 0;
     case MSG_QUERY_TIP_TEXT:
       *handled = true;
       return (GetWindowStyle(window) & LVS_TIPS) ? tip_text(window, d, wParam, lParam) : 0;

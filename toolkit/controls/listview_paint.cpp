@@ -87,7 +87,8 @@ void draw_heading(HWND window, HDC dc, ListViewData* d, const Rect& client) {
   }
   if (const Bitmap* band = listview_paint_stock("listv_head"))
     FillBoxWithBitampCombineEx(dc, client.left, 0, client.right - client.left, h, band, TRUE, TRUE, FALSE, FALSE);
-  if (d->pointer & LV_POINTER_EMPTY_FOCUS) fill(dc, d->hilight_colour, Rect{client.left + 1, 0, client.right - 1, h - 2});
+  if (d->pointer & LV_POINTER_EMPTY_FOCUS)
+    fill(dc, d->hilight_colour, Rect{client.left + 1, 0, client.right - 1, h - 2});
   SetTextColor(dc, GetWindowElementColorEx(window, WE_fc_control_normal));
   SetBkMode(dc, BM_TRANSPARENT);
   for (const ListViewColumn& c : d->columns) draw_heading_column(window, dc, d, c);
@@ -118,7 +119,8 @@ DWORD cell_background(HWND window, HDC dc, ListViewData* d, const ListViewRow* r
     fill(dc, row_index % 2 == 0 ? stripe : background, r);
   } else {
     fill(dc, background, r);
-    fill(dc, GetWindowElementColorEx(window, WE_wec_frame_control_disabled), Rect{r.left, r.bottom - 2, r.right, r.bottom});
+    fill(dc, GetWindowElementColorEx(window, WE_wec_frame_control_disabled),
+         Rect{r.left, r.bottom - 2, r.right, r.bottom});
   }
   return row->checkable ? cell.text_colour : GetWindowElementColorEx(window, WE_fc_control_disabled);
 }
@@ -187,8 +189,8 @@ int HeadingStripHeight(HWND window, const ListViewData* d) {
 }
 
 void ChooseHilightColour(HWND window, ListViewData* d) {
-  d->hilight_colour = focused_child(window) ? szExtraColors[EC_bkc_control_hilight_lv]
-                                            : szExtraColors[EC_bkc_control_selected_lv];
+  d->hilight_colour =
+      focused_child(window) ? szExtraColors[EC_bkc_control_hilight_lv] : szExtraColors[EC_bkc_control_selected_lv];
 }
 
 void SetContentWidth(HWND window, ListViewData* d) {
@@ -208,7 +210,8 @@ void DrawListViewRow(HWND window, ListItem* item, HDC dc, Rect* rect) {
   if (!(GetWindowStyle(window) & LVS_STRIPED) || item->next != &d->sv.list.head) return;
   Rect client{};
   GetClientRect(window, &client);
-  if (rect->bottom < client.bottom) fill(dc, GetWindowBkColor(window), Rect{client.left, rect->bottom, client.right, client.bottom});
+  if (rect->bottom < client.bottom)
+    fill(dc, GetWindowBkColor(window), Rect{client.left, rect->bottom, client.right, client.bottom});
 }
 
 void PaintListView(HWND window, HDC dc, ListViewData* d) {

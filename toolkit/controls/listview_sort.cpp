@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "controls/listview_data.h"
-#include "lumgui/caret.h"
-#include "lumgui/nonclient.h"
-#include "lumgui/msgnum.h"
-#include "lumgui/sysres.h"
 #include "lumgui/bitmap.h"
+#include "lumgui/caret.h"
 #include "lumgui/message.h"
+#include "lumgui/msgnum.h"
+#include "lumgui/nonclient.h"
+#include "lumgui/sysres.h"
 #include "lumgui/window.h"
 
 namespace {

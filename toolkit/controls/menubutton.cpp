@@ -1,5 +1,7 @@
 // The "menubutton" class: a button showing its current item and a down
 // arrow that opens a popup menu of its items.
+#include "lumgui/menubutton.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -13,7 +15,6 @@
 #include "lumgui/dialog.h"
 #include "lumgui/gdi.h"
 #include "lumgui/menu.h"
-#include "lumgui/menubutton.h"
 #include "lumgui/metrics.h"
 #include "lumgui/msgnum.h"
 #include "lumgui/paint.h"
@@ -280,9 +281,7 @@ bool MenubuttonHandle(HWND button, MenuButtonData& d, int message, WPARAM w, LPA
     case MSG_MENUBTN_SET_ITEM:
       *answer = SetItem(button, d, long(w), reinterpret_cast<const MenuButtonItemInfo*>(l));
       return true;
-    case MSG_MENUBTN_GET_ITEM:
-      *answer = GetItem(d, long(w), reinterpret_cast<MenuButtonItemInfo*>(l));
-      return true;
+    case MSG_MENUBTN_GET_ITEM: *answer = GetItem(d, long(w), reinterpret_cast<MenuButtonItemInfo*>(l)); return true;
     case MSG_MENUBTN_GET_CUR: *answer = d.current; return true;
     case MSG_MENUBTN_SET_CUR: {
       *answer = d.current;

@@ -12,12 +12,12 @@
 #include "lumgui/appservices.h"
 #include "lumgui/dialog.h"
 #include "lumgui/font.h"
-#include "lumgui/input.h"
-#include "lumgui/paint.h"
 #include "lumgui/gdi.h"
+#include "lumgui/input.h"
 #include "lumgui/layout.h"
 #include "lumgui/metrics.h"
 #include "lumgui/msgnum.h"
+#include "lumgui/paint.h"
 #include "lumgui/skin.h"
 #include "lumgui/sysres.h"
 #include "lumgui/text.h"
@@ -76,7 +76,8 @@ Geometry geometry_of(HWND c) {
   g.column = width / 7;
   g.left_margin = (width % 7) / 2;
   g.right_margin = width % 7 - g.left_margin;
-  g.year_band = b.year ? int(b.year->height) : ((month_cal_style_of(c) & STYLE_MC_NO_HEADER) ? 0 : (g.client.bottom - g.client.top) / 8 - 1);
+  g.year_band = b.year ? int(b.year->height)
+                       : ((month_cal_style_of(c) & STYLE_MC_NO_HEADER) ? 0 : (g.client.bottom - g.client.top) / 8 - 1);
   g.week_band = b.week ? int(b.week->height) : 0;
   g.day_height = b.day ? int(b.day->height) : 0;
   const int top = g.client.top;
@@ -237,8 +238,8 @@ void month_cal_paint(HWND c, HDC dc, MonthCalendarData& d) {
 
   static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  static constexpr const char* kDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
-                                           "Saturday"};
+  static constexpr const char* kDays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
   SetBkMode(dc, BM_TRANSPARENT);
   SetTextColor(dc, DWORD(d.colors.day_fg));
   draw_text_in(dc, layout_caption("commons", kMonths[std::clamp(d.month, 1, 12) - 1]), g.month_field);
@@ -269,8 +270,10 @@ void month_cal_paint(HWND c, HDC dc, MonthCalendarData& d) {
     const Rect r = cell(day + first - 1);
     DWORD colour = DWORD(d.colors.day_fg);
     const uint32_t state = d.day_states[d.month - 1][day - 1];
-    const Bitmap* state_picture = state == MC_DAY_ALARM ? d.alarm : state == MC_DAY_PLAN ? d.plan
-                                : state == MC_DAY_RECORD ? d.record : nullptr;
+    const Bitmap* state_picture = state == MC_DAY_ALARM    ? d.alarm
+                                  : state == MC_DAY_PLAN   ? d.plan
+                                  : state == MC_DAY_RECORD ? d.record
+                                                           : nullptr;
     if (state_picture) {
       FillBoxWithBitmap(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, state_picture);
       colour = DWORD(d.colors.title_fg);
@@ -433,11 +436,11 @@ LRESULT month_cal_create(HWND c) {
   d->today_weekday = today.weekday;
   set_date(*d, today.year, today.month, today.day);
   d->none_cell_width = SystemInfo.language == 2 ? 1 : 2;
-  d->colors = MonthCalendarColors{colour_word(c, WE_bkc_mcclr_df_title),   colour_word(c, WE_fc_mcclr_df_title),
-                                  colour_word(c, WE_bkc_mcclr_df_arrow),   colour_word(c, WE_bkc_mcclr_df_arrowhi),
+  d->colors = MonthCalendarColors{colour_word(c, WE_bkc_mcclr_df_title),    colour_word(c, WE_fc_mcclr_df_title),
+                                  colour_word(c, WE_bkc_mcclr_df_arrow),    colour_word(c, WE_bkc_mcclr_df_arrowhi),
                                   colour_word(c, WE_bkc_mcclr_df_weekcapt), colour_word(c, WE_fc_mcclr_df_weekcapt),
-                                  colour_word(c, WE_bkc_mcclr_df_day),     colour_word(c, WE_bkc_mcclr_df_dayhi),
-                                  colour_word(c, WE_fc_mcclr_df_day),      colour_word(c, WE_fc_mcclr_df_trailing),
+                                  colour_word(c, WE_bkc_mcclr_df_day),      colour_word(c, WE_bkc_mcclr_df_dayhi),
+                                  colour_word(c, WE_fc_mcclr_df_day),       colour_word(c, WE_fc_mcclr_df_trailing),
                                   colour_word(c, WE_fc_mcclr_df_dayhi)};
   return AttachControlRecord(c, d);
 }
@@ -455,7 +458,9 @@ void invalidate_day(HWND c, const MonthCalendarData& d, int day) {
   InvalidateRect(c, &r, TRUE);
 }
 
-bool header_allowed(HWND c) { return !(month_cal_style_of(c) & STYLE_MC_NO_HEADER) && bands_for(month_cal_style_of(c)).year; }
+bool header_allowed(HWND c) {
+  return !(month_cal_style_of(c) & STYLE_MC_NO_HEADER) && bands_for(month_cal_style_of(c)).year;
+}
 
 void set_colors(MonthCalendarData& d, const MonthCalendarColors& given) {
   int32_t* to = &d.colors.title_bk;
@@ -564,9 +569,7 @@ LRESULT calendar_message(HWND c, MonthCalendarData& d, int message, WPARAM w, LP
       if (auto* high = reinterpret_cast<int*>(l)) *high = d.max_year;
       return 0;
     case MSG_MC_GET_CLICK_MODE: return d.click_mode;
-    case MSG_MC_SET_CLICK_MODE:
-      d.click_mode = int(w);
-      return 0;
+    case MSG_MC_SET_CLICK_MODE: d.click_mode = int(w); return 0;
   }
   *handled = false;
   return 0;
@@ -613,18 +616,13 @@ LRESULT MonthcalendarCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
   LRESULT result = calendar_message(c, *d, message, w, l, &handled);
   if (handled) return result;
   switch (message) {
-    case MSG_WINDOW_DESTROYING:
-      DeleteControlRecord(c, d);
-      break;
-    case MSG_LEFT_BUTTON_PRESSED:
-      month_cal_press(c, *d, month_cal_x_of(l), month_cal_y_of(l));
-      break;
+    case MSG_WINDOW_DESTROYING: DeleteControlRecord(c, d); break;
+    case MSG_LEFT_BUTTON_PRESSED: month_cal_press(c, *d, month_cal_x_of(l), month_cal_y_of(l)); break;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-      if (hits(geometry_of(c).grid, month_cal_x_of(l), month_cal_y_of(l))) NotifyParentEx(c, GetDlgCtrlID(c), NOTIFY_MC_DAY_ACTIVATED, 0);
+      if (hits(geometry_of(c).grid, month_cal_x_of(l), month_cal_y_of(l)))
+        NotifyParentEx(c, GetDlgCtrlID(c), NOTIFY_MC_DAY_ACTIVATED, 0);
       return 0;
-    case MSG_KEY_PRESSED:
-      month_cal_key(c, *d, int(w & 0xFFFF));
-      break;
+    case MSG_KEY_PRESSED: month_cal_key(c, *d, int(w & 0xFFFF)); break;
     case MSG_RESIZE_PROPOSED:
     case MSG_ADJUST_CLIENT_RECT: {
       const auto* from = reinterpret_cast<const Rect*>(w);
@@ -650,8 +648,7 @@ LRESULT MonthcalendarCtrlProc(HWND c, int message, WPARAM w, LPARAM l) {
         month_cal_paint(c, dc, *d);
       });
       return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      return month_cal_key_answer();
+    case MSG_QUERY_KEY_HANDLING: return month_cal_key_answer();
   }
   return DefaultControlProc(c, message, w, l);
 }

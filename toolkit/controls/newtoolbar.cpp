@@ -12,8 +12,8 @@
 #include "controls/control_record.h"
 #include "lumgui/bitmap.h"
 #include "lumgui/charset.h"
-#include "lumgui/draw.h"
 #include "lumgui/dialog.h"
+#include "lumgui/draw.h"
 #include "lumgui/gal.h"
 #include "lumgui/gdi.h"
 #include "lumgui/metrics.h"
@@ -65,7 +65,9 @@ struct NewToolbarData {
   bool pressed = false;
   bool vertical() const { return style & STYLE_NTB_VERTICAL; }
   bool texts() const { return style & STYLE_NTB_TEXT; }
-  bool beside() const { return (style & (STYLE_NTB_TEXT | STYLE_NTB_TEXT_BESIDE)) == (STYLE_NTB_TEXT | STYLE_NTB_TEXT_BESIDE); }
+  bool beside() const {
+    return (style & (STYLE_NTB_TEXT | STYLE_NTB_TEXT_BESIDE)) == (STYLE_NTB_TEXT | STYLE_NTB_TEXT_BESIDE);
+  }
   bool below() const { return texts() && !beside(); }
 };
 
@@ -175,11 +177,13 @@ void PlaceItem(NewToolbarData& d, const Measure& m, size_t index) {
     if (previous.kind() == NTB_KIND_LINE_BREAK)
       at = v ? Point{previous.rect.left, kNtbMargin} : Point{kNtbMargin, previous.rect.top};
     else
-      at = v ? Point{previous.rect.left, previous.rect.bottom + kGap} : Point{previous.rect.right + kGap, previous.rect.top};
+      at = v ? Point{previous.rect.left, previous.rect.bottom + kGap}
+             : Point{previous.rect.right + kGap, previous.rect.top};
   }
   if (item.kind() == NTB_KIND_LINE_BREAK) {
     const int next_line = FarEdgeOfLine(d, index) + kGap;
-    item.rect = v ? Rect{next_line, kNtbMargin, next_line, kNtbMargin} : Rect{kNtbMargin, next_line, kNtbMargin, next_line};
+    item.rect =
+        v ? Rect{next_line, kNtbMargin, next_line, kNtbMargin} : Rect{kNtbMargin, next_line, kNtbMargin, next_line};
     return;
   }
   item.rect = Rect{at.x, at.y, at.x, at.y};
@@ -331,7 +335,8 @@ void PaintSeparator(HDC dc, const NewToolbarData& d, size_t index) {
   int right = r.right;
   if (d.texts()) {
     right = 0;
-    for (size_t i = index; i-- > 0 && d.items[i].kind() != NTB_KIND_LINE_BREAK;) right = std::max(right, d.items[i].rect.right);
+    for (size_t i = index; i-- > 0 && d.items[i].kind() != NTB_KIND_LINE_BREAK;)
+      right = std::max(right, d.items[i].rect.right);
     for (size_t i = index + 1; i < d.items.size() && d.items[i].kind() != NTB_KIND_LINE_BREAK; ++i)
       right = std::max(right, d.items[i].rect.right);
   }
@@ -460,9 +465,11 @@ void NtbFontReplaced(HWND toolbar, NewToolbarData& d) {
 bool NtbHandle(HWND toolbar, NewToolbarData& d, int message, WPARAM w, LPARAM l, LRESULT* answer) {
   *answer = 0;
   switch (message) {
-    case MSG_NTB_ADD_ITEM: return *answer = NtbAddItem(toolbar, d, reinterpret_cast<const NewToolbarItemInfo*>(l)), true;
+    case MSG_NTB_ADD_ITEM:
+      return *answer = NtbAddItem(toolbar, d, reinterpret_cast<const NewToolbarItemInfo*>(l)), true;
     case MSG_NTB_GET_ITEM: return *answer = NtbGetItem(d, int(w), reinterpret_cast<NewToolbarItemInfo*>(l)), true;
-    case MSG_NTB_SET_ITEM: return *answer = NtbSetItem(toolbar, d, int(w), reinterpret_cast<const NewToolbarItemInfo*>(l)), true;
+    case MSG_NTB_SET_ITEM:
+      return *answer = NtbSetItem(toolbar, d, int(w), reinterpret_cast<const NewToolbarItemInfo*>(l)), true;
     case MSG_NTB_ENABLE_ITEM: return *answer = EnableItem(toolbar, d, int(w), l != 0), true;
     case MSG_NTB_SET_PICTURES:
       if (!MakeStrip(reinterpret_cast<const NewToolbarPictures*>(l), &d.strip)) return *answer = -1, true;
@@ -510,5 +517,6 @@ LRESULT NewtoolbarCtrlProc(HWND toolbar, int message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 int RegisterNewtoolbarClass() {
-  return RegisterControlClass("newtoolbar", kNtbArrowCursor, WinElementColors[WE_bkc_control_normal], NewtoolbarCtrlProc);
+  return RegisterControlClass("newtoolbar", kNtbArrowCursor, WinElementColors[WE_bkc_control_normal],
+                              NewtoolbarCtrlProc);
 }

@@ -75,12 +75,9 @@ LRESULT KeyPressed(HWND host, Host kind, WPARAM key, LPARAM status) {
     Tab(host, focused, status);
     return 0;
   }
-  if (handling & (KEY_HANDLING_ALL_KEYS | KEY_HANDLING_ENTER_ESCAPE))
-    return PassOn(host, MSG_KEY_PRESSED, key, status);
+  if (handling & (KEY_HANDLING_ALL_KEYS | KEY_HANDLING_ENTER_ESCAPE)) return PassOn(host, MSG_KEY_PRESSED, key, status);
   switch (key) {
-    case KEY_CODE_ESCAPE:
-      Escape(host, kind);
-      return 0;
+    case KEY_CODE_ESCAPE: Escape(host, kind); return 0;
     case KEY_CODE_ENTER: {
       HWND button = (handling & KEY_HANDLING_PUSH_BUTTON) ? 0 : GetDlgDefPushButton(host);
       if (!button) break;
@@ -115,11 +112,8 @@ LRESULT SetDefaultButton(HWND host, Host kind, WPARAM id, LPARAM lParam) {
 
 LRESULT DialogKeys(HWND host, Host kind, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_KEY_PRESSED:
-      return KeyPressed(host, kind, wParam, lParam);
-    case MSG_WINDOW_DESTROYING:
-      DestroyAllControls(host);
-      break;
+    case MSG_KEY_PRESSED: return KeyPressed(host, kind, wParam, lParam);
+    case MSG_WINDOW_DESTROYING: DestroyAllControls(host); break;
     case MSG_DRAW_CLIENT:
       if (kind == Host::kContainer) break;
       // Nothing of the page's own is drawn; the paint only validates.
@@ -129,8 +123,7 @@ LRESULT DialogKeys(HWND host, Host kind, int message, WPARAM wParam, LPARAM lPar
       HWND button = GetDlgDefPushButton(host);
       return button ? LRESULT(GetDlgCtrlID(button)) : 0;
     }
-    case MSG_SET_DEFAULT_BUTTON:
-      return SetDefaultButton(host, kind, wParam, lParam);
+    case MSG_SET_DEFAULT_BUTTON: return SetDefaultButton(host, kind, wParam, lParam);
   }
   return PassOn(host, message, wParam, lParam);
 }

@@ -1,7 +1,7 @@
 #include "controls/painter_dc.h"
 
-#include "lumgui/gdi.h"
 #include "lumgui/caret.h"
+#include "lumgui/gdi.h"
 
 PainterDC::PainterDC(HWND window, HDC given)
     : dc_(given ? given : GetClientDC(window)), fetched_(given == 0), usable_(dc_ != 0) {}

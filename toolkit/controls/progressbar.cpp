@@ -152,35 +152,25 @@ LRESULT ProgressbarCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lPa
   ProgressBarData* d = ControlRecord<ProgressBarData>(control);
   if (!d) return DefaultControlProc(control, message, wParam, lParam);
   switch (message) {
-    case MSG_WINDOW_DESTROYING:
-      DeleteControlRecord(control, d);
-      break;
+    case MSG_WINDOW_DESTROYING: DeleteControlRecord(control, d); break;
     case MSG_DRAW_CLIENT:
       PaintControl(control, [&](HDC dc) {
         SelectControlFont(control, dc);
         ProgressPaint(control, dc, *d);
       });
       return 0;
-    case MSG_DRAW_FRAME:
-      return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      return kProgressKeyHandling;
-    case MSG_FONT_REPLACED:
-      InvalidateRect(control, nullptr, TRUE);
-      break;
+    case MSG_DRAW_FRAME: return 0;
+    case MSG_QUERY_KEY_HANDLING: return kProgressKeyHandling;
+    case MSG_FONT_REPLACED: InvalidateRect(control, nullptr, TRUE); break;
     case MSG_QUERY_TEXT_LENGTH:
     case MSG_QUERY_TEXT:
-    case MSG_REPLACE_TEXT:
-      return -1;
-    case MSG_PB_SET_RANGE:
-      return ProgressSetRange(control, *d, wParam, lParam);
+    case MSG_REPLACE_TEXT: return -1;
+    case MSG_PB_SET_RANGE: return ProgressSetRange(control, *d, wParam, lParam);
     case MSG_PB_SET_STEP:
       if (static_cast<long long>(int(wParam)) > static_cast<long long>(d->max) - d->min) return -1;
       d->step = int(wParam);
       return 0;
-    case MSG_PB_SET_POS:
-      SetPosition(control, *d, int(wParam));
-      return 0;
+    case MSG_PB_SET_POS: SetPosition(control, *d, int(wParam)); return 0;
     case MSG_PB_DELTA_POS:
       if (int(wParam) != 0) SetPosition(control, *d, static_cast<long long>(d->position) + int(wParam));
       return 0;

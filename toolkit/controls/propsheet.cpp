@@ -332,40 +332,30 @@ LRESULT CopyTitle(const PropsheetData& d, WPARAM index, char* buffer) {
 
 LRESULT PageMessage(HWND sheet, PropsheetData& d, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_PS_GET_ACTIVE_PAGE:
-      return d.active_page ? LRESULT(d.active_page->page_window) : -1;
-    case MSG_PS_SET_ACTIVE_INDEX:
-      return SetActiveIndex(sheet, d, wParam);
+    case MSG_PS_GET_ACTIVE_PAGE: return d.active_page ? LRESULT(d.active_page->page_window) : -1;
+    case MSG_PS_SET_ACTIVE_INDEX: return SetActiveIndex(sheet, d, wParam);
     case MSG_PS_GET_PAGE: {
       const PropsheetPage* page = PageAt(d, static_cast<long long>(wParam));
       return page ? LRESULT(page->page_window) : -1;
     }
-    case MSG_PS_GET_ACTIVE_INDEX:
-      return PageIndex(d, d.active_page);
+    case MSG_PS_GET_ACTIVE_INDEX: return PageIndex(d, d.active_page);
     case MSG_PS_GET_PAGE_INDEX:
       for (size_t i = 0; i < d.pages.size(); ++i)
         if (d.pages[i]->page_window == HWND(wParam)) return LRESULT(i);
       return -1;
-    case MSG_PS_GET_PAGE_COUNT:
-      return LRESULT(d.pages.size());
+    case MSG_PS_GET_PAGE_COUNT: return LRESULT(d.pages.size());
     case MSG_PS_GET_TITLE_LEN: {
       const PropsheetPage* page = PageAt(d, static_cast<long long>(wParam));
       return page ? LRESULT(page->title.size()) : -1;
     }
-    case MSG_PS_GET_TITLE:
-      return CopyTitle(d, wParam, reinterpret_cast<char*>(lParam));
-    case MSG_PS_SET_TITLE:
-      return SetTitle(sheet, d, wParam, reinterpret_cast<const char*>(lParam));
-    case MSG_PS_SHOW_PAGE:
-      return ShowPage(sheet, d, wParam, lParam);
+    case MSG_PS_GET_TITLE: return CopyTitle(d, wParam, reinterpret_cast<char*>(lParam));
+    case MSG_PS_SET_TITLE: return SetTitle(sheet, d, wParam, reinterpret_cast<const char*>(lParam));
+    case MSG_PS_SHOW_PAGE: return ShowPage(sheet, d, wParam, lParam);
     case MSG_PS_ADD_PAGE:
       return AddPage(sheet, d, reinterpret_cast<const DialogTemplate*>(wParam), reinterpret_cast<WNDPROC>(lParam));
-    case MSG_PS_REMOVE_PAGE:
-      return RemovePage(sheet, d, wParam);
-    case MSG_PS_QUERY_PAGES:
-      return QueryPages(d, wParam, lParam);
-    case MSG_PS_SET_TAB_IMAGE:
-      return SetTabImage(sheet, d, reinterpret_cast<const Bitmap*>(wParam), lParam);
+    case MSG_PS_REMOVE_PAGE: return RemovePage(sheet, d, wParam);
+    case MSG_PS_QUERY_PAGES: return QueryPages(d, wParam, lParam);
+    case MSG_PS_SET_TAB_IMAGE: return SetTabImage(sheet, d, reinterpret_cast<const Bitmap*>(wParam), lParam);
   }
   return DefaultControlProc(sheet, message, wParam, lParam);
 }
@@ -389,24 +379,17 @@ LRESULT PropsheetCtrlProc(HWND sheet, int message, WPARAM wParam, LPARAM lParam)
       DestroyPages(*d);
       DeleteControlRecord(sheet, d);
       break;
-    case MSG_LEFT_BUTTON_PRESSED:
-      Clicked(sheet, *d, lParam);
-      break;
+    case MSG_LEFT_BUTTON_PRESSED: Clicked(sheet, *d, lParam); break;
     case MSG_KEY_PRESSED:
       if (wParam == PROPSHEET_NEXT_TAB_KEY && NextTabKey(sheet, *d)) return 0;
       break;
     case MSG_ADJUST_CLIENT_RECT:
       return AdjustClientRect(sheet, *d, reinterpret_cast<const Rect*>(wParam), reinterpret_cast<Rect*>(lParam));
     case MSG_ERASE_BACKGROUND:
-    case MSG_DRAW_FRAME:
-      return 0;
-    case MSG_DRAW_CLIENT:
-      PaintControl(sheet, [&](HDC dc) { PaintStrip(sheet, dc, *d); });
-      return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      return kPropsheetKeyHandling;
-    default:
-      return PageMessage(sheet, *d, message, wParam, lParam);
+    case MSG_DRAW_FRAME: return 0;
+    case MSG_DRAW_CLIENT: PaintControl(sheet, [&](HDC dc) { PaintStrip(sheet, dc, *d); }); return 0;
+    case MSG_QUERY_KEY_HANDLING: return kPropsheetKeyHandling;
+    default: return PageMessage(sheet, *d, message, wParam, lParam);
   }
   return DefaultControlProc(sheet, message, wParam, lParam);
 }

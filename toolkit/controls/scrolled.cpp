@@ -52,8 +52,8 @@ void update_bar(HWND window, int bar, int mode, int content, int visible, int po
     ShowScrollBar(window, bar, 0);
     return;
   }
-  ScrollInfo info{sizeof(ScrollInfo), SCROLLINFO_RANGE | SCROLLINFO_PAGE | SCROLLINFO_POS, 0, content - 1, visible,
-                  position};
+  ScrollInfo info{
+      sizeof(ScrollInfo), SCROLLINFO_RANGE | SCROLLINFO_PAGE | SCROLLINFO_POS, 0, content - 1, visible, position};
   SetScrollInfo(window, bar, &info, 1);
   ShowScrollBar(window, bar, 1);
 }
@@ -262,7 +262,8 @@ void scrolled_refresh_rect(ScrollData* d, const Rect* rect) {
 }
 
 LRESULT DefaultScrolledProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
-  ScrollData* d = message == MSG_WINDOW_CREATED ? nullptr : reinterpret_cast<ScrollData*>(GetWindowAdditionalData2(window));
+  ScrollData* d =
+      message == MSG_WINDOW_CREATED ? nullptr : reinterpret_cast<ScrollData*>(GetWindowAdditionalData2(window));
   if (!d) return DefaultControlProc(window, message, wParam, lParam);
   const int w = int(wParam), l = int(lParam);
   switch (message) {
@@ -290,11 +291,10 @@ LRESULT DefaultScrolledProc(HWND window, int message, WPARAM wParam, LPARAM lPar
     case MSG_SCROLLED_SET_CONT_WIDTH: return scrolled_set_cont_width(window, d, w);
     case MSG_SCROLLED_SET_CONT_HEIGHT: return scrolled_set_cont_height(window, d, w);
     case MSG_SCROLLED_GET_MARGINS:
-      if (Rect* r = reinterpret_cast<Rect*>(lParam)) *r = Rect{d->left_margin, d->top_margin, d->right_margin, d->bottom_margin};
+      if (Rect* r = reinterpret_cast<Rect*>(lParam))
+        *r = Rect{d->left_margin, d->top_margin, d->right_margin, d->bottom_margin};
       return 0;
-    case MSG_SCROLLED_SET_MARGINS:
-      scrolled_set_margins(d, reinterpret_cast<const Rect*>(lParam));
-      return 0;
+    case MSG_SCROLLED_SET_MARGINS: scrolled_set_margins(d, reinterpret_cast<const Rect*>(lParam)); return 0;
     case MSG_SCROLLED_GET_LEFT_MARGIN: return d->left_margin;
     case MSG_SCROLLED_GET_TOP_MARGIN: return d->top_margin;
     case MSG_SCROLLED_GET_RIGHT_MARGIN: return d->right_margin;

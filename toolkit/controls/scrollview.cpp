@@ -100,7 +100,8 @@ ListItem* key_target(ItemList* list, int key) {
       break;
     default: return nullptr;
   }
-  while (item && item->height <= 0) item = forward ? mglist_get_next_item(list, item) : mglist_get_prev_item(list, item);
+  while (item && item->height <= 0)
+    item = forward ? mglist_get_next_item(list, item) : mglist_get_prev_item(list, item);
   return item;
 }
 
@@ -291,9 +292,7 @@ LRESULT ScrollViewCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lPara
   ScrollViewData* d = ControlRecord<ScrollViewData>(window);
   if (!d) return DefaultScrolledProc(window, message, wParam, lParam);
   switch (message) {
-    case MSG_KEY_PRESSED:
-      navigate(window, d, int(wParam & 0xFFFF));
-      break;
+    case MSG_KEY_PRESSED: navigate(window, d, int(wParam & 0xFFFF)); break;
     case MSG_WINDOW_DESTROYING:
       free_items(d);
       DeleteControlRecord(window, d);
@@ -305,20 +304,16 @@ LRESULT ScrollViewCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lPara
         scrollview_draw(window, dc, d);
       });
       return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      return 1;
+    case MSG_QUERY_KEY_HANDLING: return 1;
     case MSG_SV_ADD_ITEM: {
       int index = -1;
-      ListItem* item = scrollview_add_item(window, d, nullptr, reinterpret_cast<const ScrollViewItemInfo*>(lParam), &index);
+      ListItem* item =
+          scrollview_add_item(window, d, nullptr, reinterpret_cast<const ScrollViewItemInfo*>(lParam), &index);
       if (auto** out = reinterpret_cast<ListItem**>(wParam)) *out = item;
       return item ? index : -1;
     }
-    case MSG_SV_DEL_ITEM:
-      scrollview_del_item(window, d, int(wParam), reinterpret_cast<ListItem*>(lParam));
-      return 0;
-    case MSG_SV_RESET:
-      scrollview_reset_content(window, d);
-      return 0;
+    case MSG_SV_DEL_ITEM: scrollview_del_item(window, d, int(wParam), reinterpret_cast<ListItem*>(lParam)); return 0;
+    case MSG_SV_RESET: scrollview_reset_content(window, d); return 0;
     case MSG_SV_SET_ITEM_HEIGHT:
       scrollview_set_item_height(window, mglist_getitem_byindex(&d->list, int(wParam)), int(lParam));
       return 0;

@@ -82,7 +82,8 @@ void scrollwnd_key(HWND window, int code) {
       if (ScrollWndKeyHandling & SCROLLWND_KEYS_ENTER) ScrollWndKeyHandling = SCROLLWND_KEYS_IDLE;
       break;
     case KEY_CODE_ENTER:
-      ScrollWndKeyHandling = ((ScrollWndKeyHandling ^ SCROLLWND_KEYS_ENTER) & SCROLLWND_KEYS_ENTER) | SCROLLWND_KEYS_IDLE;
+      ScrollWndKeyHandling =
+          ((ScrollWndKeyHandling ^ SCROLLWND_KEYS_ENTER) & SCROLLWND_KEYS_ENTER) | SCROLLWND_KEYS_IDLE;
       break;
     case KEY_CODE_UP: SendMessage(window, MSG_VERT_SCROLL, SCROLL_LINE_UP, 0); break;
     case KEY_CODE_DOWN: SendMessage(window, MSG_VERT_SCROLL, SCROLL_LINE_DOWN, 0); break;
@@ -124,15 +125,9 @@ LRESULT ScrollWndCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam
   ScrollWndData* d = ControlRecord<ScrollWndData>(window);
   if (!d) return DefaultScrolledProc(window, message, wParam, lParam);
   switch (message) {
-    case MSG_WHEEL_DOWN:
-      SendMessage(window, MSG_VERT_SCROLL, SCROLL_LINE_DOWN, 0);
-      return 0;
-    case MSG_WHEEL_UP:
-      SendMessage(window, MSG_VERT_SCROLL, SCROLL_LINE_UP, 0);
-      return 0;
-    case MSG_KEY_PRESSED:
-      scrollwnd_key(window, int(wParam & 0xFFFF));
-      return 0;
+    case MSG_WHEEL_DOWN: SendMessage(window, MSG_VERT_SCROLL, SCROLL_LINE_DOWN, 0); return 0;
+    case MSG_WHEEL_UP: SendMessage(window, MSG_VERT_SCROLL, SCROLL_LINE_UP, 0); return 0;
+    case MSG_KEY_PRESSED: scrollwnd_key(window, int(wParam & 0xFFFF)); return 0;
     case MSG_FOCUS_GAINED:
     case MSG_FOCUS_LOST:
       if (IsWindow(d->container)) SendMessage(d->container, message, 0, 0);
@@ -144,24 +139,17 @@ LRESULT ScrollWndCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam
     case MSG_ERASE_BACKGROUND:
       EraseContainerBackground(window, HDC(wParam), reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      PaintControl(window, [&](HDC dc) { draw_frame(window, dc, *d); });
-      return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      return ScrollWndKeyHandling;
+    case MSG_DRAW_CLIENT: PaintControl(window, [&](HDC dc) { draw_frame(window, dc, *d); }); return 0;
+    case MSG_QUERY_KEY_HANDLING: return ScrollWndKeyHandling;
     case MSG_SW_ADD_CONTROLS:
       add_controls(d->container, int(wParam), reinterpret_cast<const ControlTemplate*>(lParam));
       return 0;
-    case MSG_SW_GET_CHILD:
-      return LRESULT(GetDlgItem(d->container, LPARAM(wParam)));
-    case MSG_SW_RESET:
-      scrollwnd_reset(window, d);
-      return 0;
+    case MSG_SW_GET_CHILD: return LRESULT(GetDlgItem(d->container, LPARAM(wParam)));
+    case MSG_SW_RESET: scrollwnd_reset(window, d); return 0;
     case MSG_SW_SET_CONTAINER_PROC:
       if (lParam && IsWindow(d->container)) SetWindowCallbackProc(d->container, reinterpret_cast<WNDPROC>(lParam));
       return 0;
-    case MSG_SW_GET_FOCUS_CHILD:
-      return LRESULT(GetFocusChild(d->container));
+    case MSG_SW_GET_FOCUS_CHILD: return LRESULT(GetFocusChild(d->container));
   }
   return DefaultScrolledProc(window, message, wParam, lParam);
 }

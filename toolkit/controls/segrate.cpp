@@ -220,9 +220,7 @@ LRESULT ClassMessage(HWND control, SegrateData& d, int message, WPARAM wParam, L
       }
       return 0;
     }
-    case MSG_SEG_SET_DIVIDER:
-      SetDivider(control, d, index, int(wParam));
-      return 0;
+    case MSG_SEG_SET_DIVIDER: SetDivider(control, d, index, int(wParam)); return 0;
     case MSG_SEG_SET_SEGMENT_DATA:
       if (IsSegment(d, index)) {
         d.segments[index].fill_colour = uint32_t(wParam);
@@ -231,8 +229,7 @@ LRESULT ClassMessage(HWND control, SegrateData& d, int message, WPARAM wParam, L
         InvalidateRect(control, &box, FALSE);
       }
       return 0;
-    case MSG_SEG_GET_DIVIDER:
-      return IsDivider(d, static_cast<long long>(wParam)) ? d.dividers[wParam].position : -1;
+    case MSG_SEG_GET_DIVIDER: return IsDivider(d, static_cast<long long>(wParam)) ? d.dividers[wParam].position : -1;
   }
   return DefaultControlProc(control, message, wParam, lParam);
 }
@@ -247,36 +244,20 @@ LRESULT SegrateCtrlProc(HWND control, int message, WPARAM wParam, LPARAM lParam)
   SegrateData* d = ControlRecord<SegrateData>(control);
   if (!d) return DefaultControlProc(control, message, wParam, lParam);
   switch (message) {
-    case MSG_WINDOW_DESTROYING:
-      DeleteControlRecord(control, d);
-      break;
-    case MSG_LEFT_BUTTON_PRESSED:
-      SegratePressed(control, *d, lParam);
-      break;
-    case MSG_LEFT_BUTTON_RELEASED:
-      SegrateReleased(control);
-      break;
-    case MSG_POINTER_MOVED:
-      SegrateMoved(control, *d, lParam);
-      break;
+    case MSG_WINDOW_DESTROYING: DeleteControlRecord(control, d); break;
+    case MSG_LEFT_BUTTON_PRESSED: SegratePressed(control, *d, lParam); break;
+    case MSG_LEFT_BUTTON_RELEASED: SegrateReleased(control); break;
+    case MSG_POINTER_MOVED: SegrateMoved(control, *d, lParam); break;
     case MSG_ERASE_BACKGROUND:
       return EraseBackground(control, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
-    case MSG_DRAW_CLIENT:
-      PaintControl(control, [&](HDC dc) { SegratePaint(control, dc, *d); });
-      return 0;
-    case MSG_DRAW_FRAME:
-      return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      return kKeyHandling;
-    case MSG_FONT_REPLACED:
-      InvalidateRect(control, nullptr, TRUE);
-      return 0;
+    case MSG_DRAW_CLIENT: PaintControl(control, [&](HDC dc) { SegratePaint(control, dc, *d); }); return 0;
+    case MSG_DRAW_FRAME: return 0;
+    case MSG_QUERY_KEY_HANDLING: return kKeyHandling;
+    case MSG_FONT_REPLACED: InvalidateRect(control, nullptr, TRUE); return 0;
     case MSG_QUERY_TEXT_LENGTH:
     case MSG_QUERY_TEXT:
-    case MSG_REPLACE_TEXT:
-      return -1;
-    default:
-      return ClassMessage(control, *d, message, wParam, lParam);
+    case MSG_REPLACE_TEXT: return -1;
+    default: return ClassMessage(control, *d, message, wParam, lParam);
   }
   return DefaultControlProc(control, message, wParam, lParam);
 }

@@ -63,8 +63,7 @@ void DrawBoxFromBitmap(HDC dc, const Rect* rect, const Bitmap* bitmap, BOOL hori
 }
 
 int DrawSkinFrame(DWORD colour, const Rect* rect, HDC dc, DWORD style, DWORD ex_style, BOOL right_edge) {
-  const Bitmap* corner =
-      (style & STYLE_DISABLED) ? skin_pictures.edit_corner_disabled : skin_pictures.edit_corner;
+  const Bitmap* corner = (style & STYLE_DISABLED) ? skin_pictures.edit_corner_disabled : skin_pictures.edit_corner;
   if (!rect || !corner) return -1;
   const int l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
   const int w = r - l, h = b - t;

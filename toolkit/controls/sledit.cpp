@@ -12,9 +12,9 @@
 #include "lumgui/bitmap.h"
 #include "lumgui/caret.h"
 #include "lumgui/controls.h"
-#include "lumgui/dialog.h"
 #include "lumgui/cursor.h"
 #include "lumgui/desktop.h"
+#include "lumgui/dialog.h"
 #include "lumgui/font.h"
 #include "lumgui/heap.h"
 #include "lumgui/ime.h"
@@ -601,8 +601,8 @@ LRESULT SleditCtrlProc(HWND edit, int message, WPARAM wParam, LPARAM lParam) {
 
 int LoadEditSkinPictures() {
   const char* const names[] = {"editcorner", "editcorner_dis", "edit_bk", "edit_bk_dis"};
-  Bitmap** slots[] = {&skin_pictures.edit_corner, &skin_pictures.edit_corner_disabled,
-                      &skin_pictures.edit_background, &skin_pictures.edit_background_disabled};
+  Bitmap** slots[] = {&skin_pictures.edit_corner, &skin_pictures.edit_corner_disabled, &skin_pictures.edit_background,
+                      &skin_pictures.edit_background_disabled};
   for (int i = 0; i < 4; ++i) {
     *slots[i] = Fetch(names[i]);
     if (!*slots[i]) return 0;

@@ -25,11 +25,11 @@ struct SleditData {
   uint32_t status = 0;  // kSleditFocused, kSleditOverwrite
   int caret = 0;
   int selection_start = 0, selection_end = 0;
-  int scroll = 0;       // pixels
-  int text_width = 0;   // at least the visible width
+  int scroll = 0;      // pixels
+  int text_width = 0;  // at least the visible width
   Rect text_area{};
   int visible_width = 0;
-  int text_start = 0;   // alignment offset within the text area
+  int text_start = 0;  // alignment offset within the text area
   int text_y = 0;
   int left_margin = 6, top_margin = 1, right_margin = 2, bottom_margin = 1;
   uint32_t block_size = 32;

@@ -9,8 +9,8 @@
 #include "lumgui/controls.h"
 #include "lumgui/dialog.h"
 #include "lumgui/etc.h"
-#include "lumgui/msgnum.h"
 #include "lumgui/message.h"
+#include "lumgui/msgnum.h"
 #include "lumgui/paint.h"
 #include "lumgui/skin.h"
 #include "lumgui/window.h"
@@ -23,9 +23,7 @@ void SleditEditingNotify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlI
 
 bool SleditEditingReadOnly(HWND edit) { return GetWindowStyle(edit) & EDIT_STYLE_READONLY; }
 
-void MoveField(HWND edit, bool next) {
-  SendMessage(GetParent(edit), MSG_IPEDIT_FIELD_DONE, 0, next ? 1 : 0);
-}
+void MoveField(HWND edit, bool next) { SendMessage(GetParent(edit), MSG_IPEDIT_FIELD_DONE, 0, next ? 1 : 0); }
 
 void RemoveSelection(HWND edit, SleditData& d) {
   const int start = d.selection_start, end = d.selection_end;

@@ -174,7 +174,7 @@ void SleditLayOut(HWND edit, SleditData& d, bool reset) {
 void SleditMeasure(HWND edit, SleditData& d) {
   const DWORD style = GetWindowStyle(edit);
   const int w = (style & EDIT_STYLE_PASSWORD) ? d.text_length * StarWidth(edit, AlignmentFont(edit))
-                                               : Measuring(edit, AlignmentFont(edit)).width(d.text.get(), d.text_length);
+                                              : Measuring(edit, AlignmentFont(edit)).width(d.text.get(), d.text_length);
   const int old = d.text_width;
   d.text_width = std::max(d.visible_width, w);
   if (style & EDIT_STYLE_RIGHT)
@@ -201,8 +201,7 @@ bool SleditBringIntoView(HWND edit, SleditData& d, int pos, bool caret) {
     d.scroll = x - d.visible_width;
   else if (x < d.scroll)
     d.scroll = x;
-  if (caret && !(GetWindowStyle(edit) & EDIT_STYLE_READONLY))
-    SetCaretPos(edit, x + d.left_margin - d.scroll, d.text_y);
+  if (caret && !(GetWindowStyle(edit) & EDIT_STYLE_READONLY)) SetCaretPos(edit, x + d.left_margin - d.scroll, d.text_y);
   if (d.scroll == old) return false;
   InvalidateRect(edit, nullptr, 1);
   return true;

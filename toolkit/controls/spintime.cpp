@@ -177,8 +177,8 @@ void spintime_paint(HWND spinner, HDC dc, SpintimeData& d) {
     FillBoxWithBitmapPiece(dc, f.up_box.left, f.up_box.top, aw, quarter, 0, up_row * quarter, FALSE, arrows);
     FillBoxWithBitmapPiece(dc, f.down_box.left, f.down_box.top, aw, quarter, 0, down_row * quarter, FALSE, arrows);
     if (ed) {
-      FillBoxWithBitampCombineEx(dc, f.field.left, f.up_box.top, f.field.right - f.field.left - aw, int(ed->height),
-                                 ed, TRUE, TRUE, FALSE, FALSE);
+      FillBoxWithBitampCombineEx(dc, f.field.left, f.up_box.top, f.field.right - f.field.left - aw, int(ed->height), ed,
+                                 TRUE, TRUE, FALSE, FALSE);
     }
   }
   const int gap = SpintimeState().gap;
@@ -247,9 +247,7 @@ LRESULT SpintimeCtrlProc(HWND spinner, int message, WPARAM w, LPARAM l) {
   if (!d) return DefaultControlProc(spinner, message, w, l);
   const bool enabled = !(GetWindowStyle(spinner) & STYLE_DISABLED);
   switch (message) {
-    case MSG_WINDOW_DESTROYING:
-      DeleteControlRecord(spinner, d);
-      break;
+    case MSG_WINDOW_DESTROYING: DeleteControlRecord(spinner, d); break;
     case MSG_LEFT_BUTTON_PRESSED:
       if (spintime_press(spinner, *d, l) == 0) return 0;
       break;
@@ -259,9 +257,7 @@ LRESULT SpintimeCtrlProc(HWND spinner, int message, WPARAM w, LPARAM l) {
         if (f && contains(f->field, x_of(l), y_of(l))) SetAutoRepeatMessage(0, 0, 0, 0);
       }
       break;
-    case MSG_POINTER_MOVED:
-      hover(spinner, *d, x_of(l), y_of(l));
-      break;
+    case MSG_POINTER_MOVED: hover(spinner, *d, x_of(l), y_of(l)); break;
     case MSG_WHEEL_DOWN:
     case MSG_WHEEL_UP: {
       SpintimeField* f = spintime_current_field(*d);
@@ -274,9 +270,7 @@ LRESULT SpintimeCtrlProc(HWND spinner, int message, WPARAM w, LPARAM l) {
     case MSG_RESIZE_PROPOSED:
       if (w && l) *reinterpret_cast<Rect*>(l) = *reinterpret_cast<const Rect*>(w);
       return 0;
-    case MSG_ADJUST_CLIENT_RECT:
-      spintime_layout(spinner, *d);
-      return 0;
+    case MSG_ADJUST_CLIENT_RECT: spintime_layout(spinner, *d); return 0;
     case MSG_POINTER_ENTER_LEAVE:
       if (!enabled) break;
       if (w) {
@@ -300,12 +294,8 @@ LRESULT SpintimeCtrlProc(HWND spinner, int message, WPARAM w, LPARAM l) {
       }
       break;
     case MSG_SPINTIME_LINE:
-    case MSG_SPINTIME_PAGE:
-      step(spinner, *d, w != 0, message == MSG_SPINTIME_PAGE);
-      break;
-    case MSG_SPINTIME_REFRESH:
-      refresh(spinner, *d);
-      break;
+    case MSG_SPINTIME_PAGE: step(spinner, *d, w != 0, message == MSG_SPINTIME_PAGE); break;
+    case MSG_SPINTIME_REFRESH: refresh(spinner, *d); break;
   }
   return DefaultControlProc(spinner, message, w, l);
 }

@@ -132,8 +132,8 @@ int clear_of_frame(HDC dc, const char* caption, const Rect& client, int y) {
 
 void paint_line(HWND w, HDC dc, const Rect& client) {
   SetBkMode(dc, BM_TRANSPARENT);
-  SetBkColor(dc, kind_of(w) == STATIC_STYLE_LABEL ? GetWindowElementColorEx(w, WE_bkc_control_normal)
-                                                  : GetWindowBkColor(w));
+  SetBkColor(
+      dc, kind_of(w) == STATIC_STYLE_LABEL ? GetWindowElementColorEx(w, WE_bkc_control_normal) : GetWindowBkColor(w));
   const char* caption = caption_of(w);
   const Size size = text_size(dc, caption);
   int y = client.top + (client.bottom - size.cy - client.top) / 2;
@@ -224,30 +224,17 @@ void paint(HWND w) {
   SetTextColor(dc, text_colour(w));
   const Rect client = client_of(w);
   switch (kind_of(w)) {
-    case STATIC_STYLE_ICON:
-      paint_icon(w, dc, client);
-      break;
+    case STATIC_STYLE_ICON: paint_icon(w, dc, client); break;
     case STATIC_STYLE_MENU_FILL:
-    case STATIC_STYLE_SELECTED_FILL:
-      break;
+    case STATIC_STYLE_SELECTED_FILL: break;
     case STATIC_STYLE_LABEL:
-    case STATIC_STYLE_PLAIN_LINE:
-      paint_line(w, dc, client);
-      break;
+    case STATIC_STYLE_PLAIN_LINE: paint_line(w, dc, client); break;
     case STATIC_STYLE_BLACK_FRAME:
     case STATIC_STYLE_GREY_FRAME:
-    case STATIC_STYLE_WHITE_FRAME:
-      paint_outline(w, dc, client);
-      break;
-    case STATIC_STYLE_GROUP_BOX:
-      paint_group_box(w, dc, client);
-      break;
-    case STATIC_STYLE_BITMAP:
-      paint_bitmap(w, dc, client);
-      break;
-    default:
-      paint_text(w, dc, client);
-      break;
+    case STATIC_STYLE_WHITE_FRAME: paint_outline(w, dc, client); break;
+    case STATIC_STYLE_GROUP_BOX: paint_group_box(w, dc, client); break;
+    case STATIC_STYLE_BITMAP: paint_bitmap(w, dc, client); break;
+    default: paint_text(w, dc, client); break;
   }
   EndPaint(w, dc);
 }
@@ -282,56 +269,37 @@ void static_notify(HWND w, int code) {
 
 LRESULT StaticCtrlProc(HWND w, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_LEFT_BUTTON_PRESSED:
-      static_notify(w, NOTIFY_STATIC_CLICKED);
-      break;
-    case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-      static_notify(w, NOTIFY_STATIC_DBLCLK);
-      return 0;
-    case MSG_LOCATE_POINT:
-      return locate_point(w, int(wParam), int(lParam));
+    case MSG_LEFT_BUTTON_PRESSED: static_notify(w, NOTIFY_STATIC_CLICKED); break;
+    case MSG_LEFT_BUTTON_DOUBLE_CLICK: static_notify(w, NOTIFY_STATIC_DBLCLK); return 0;
+    case MSG_LOCATE_POINT: return locate_point(w, int(wParam), int(lParam));
     case MSG_POINTER_ENTER_LEAVE:
       static_notify(w, wParam ? NOTIFY_STATIC_POINTER_ENTER : NOTIFY_STATIC_POINTER_LEAVE);
       break;
-    case MSG_WINDOW_CREATED:
-      create(w);
-      return 0;
+    case MSG_WINDOW_CREATED: create(w); return 0;
     case MSG_ERASE_BACKGROUND:
       if (kind_of(w) == STATIC_STYLE_LABEL)
         return EraseFramedBackground2(w, HDC(wParam), reinterpret_cast<const Rect*>(lParam));
       if (kind_of(w) == STATIC_STYLE_FRAMED)
         return EraseFramedBackground(w, HDC(wParam), reinterpret_cast<const Rect*>(lParam));
       break;
-    case MSG_DRAW_CLIENT:
-      paint(w);
-      return 0;
-    case MSG_QUERY_KEY_HANDLING:
-      return KEY_HANDLING_NOT_TARGET;
-    case MSG_FONT_REPLACED:
-      InvalidateRect(w, nullptr, 1);
-      return 0;
+    case MSG_DRAW_CLIENT: paint(w); return 0;
+    case MSG_QUERY_KEY_HANDLING: return KEY_HANDLING_NOT_TARGET;
+    case MSG_FONT_REPLACED: InvalidateRect(w, nullptr, 1); return 0;
     case MSG_REPLACE_TEXT:
       SetWindowCaption(w, reinterpret_cast<const char*>(lParam));
       InvalidateRect(w, nullptr, 1);
       break;
-    case MSG_SET_ENABLED:
-      return SetControlEnabled(w, wParam);
-    case MSG_STATIC_SET_COLOR:
-      SetWindowBkColor(w, DWORD(lParam));
-      break;
-    case MSG_QUERY_TIP_AT:
-      return caption_cut(w);
-    case MSG_QUERY_TIP_TEXT:
-      return AnswerTipText(GetWindowCaption(w), lParam, TipPlacement(lParam));
+    case MSG_SET_ENABLED: return SetControlEnabled(w, wParam);
+    case MSG_STATIC_SET_COLOR: SetWindowBkColor(w, DWORD(lParam)); break;
+    case MSG_QUERY_TIP_AT: return caption_cut(w);
+    case MSG_QUERY_TIP_TEXT: return AnswerTipText(GetWindowCaption(w), lParam, TipPlacement(lParam));
     case MSG_STATIC_SET_IMAGE: {
       LPARAM old = SetWindowAdditionalData2(w, LPARAM(wParam));
       InvalidateRect(w, nullptr, kind_of(w) == STATIC_STYLE_ICON);
       return LRESULT(old);
     }
-    case MSG_STATIC_GET_IMAGE:
-      return LRESULT(GetWindowAdditionalData2(w));
-    default:
-      break;
+    case MSG_STATIC_GET_IMAGE: return LRESULT(GetWindowAdditionalData2(w));
+    default: break;
   }
   return DefaultControlProc(w, message, wParam, lParam);
 }

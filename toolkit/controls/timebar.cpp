@@ -359,9 +359,7 @@ bool TimebarMessage(HWND window, TrackbarData& d, int message, WPARAM wParam, LP
     case MSG_TB_SET_HOUR_SPAN:
       *answer = SetHourSpan(window, d, reinterpret_cast<const char*>(wParam), reinterpret_cast<const char*>(lParam));
       return true;
-    case MSG_TB_SET_TIME:
-      *answer = SetTime(window, d, reinterpret_cast<const char*>(wParam), lParam);
-      return true;
+    case MSG_TB_SET_TIME: *answer = SetTime(window, d, reinterpret_cast<const char*>(wParam), lParam); return true;
     case MSG_TB_GET_HOUR_SPAN:
       if (auto* start = reinterpret_cast<int*>(wParam)) *start = StartHour(d);
       if (auto* end = reinterpret_cast<int*>(lParam)) *end = EndHour(d);

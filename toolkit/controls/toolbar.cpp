@@ -1,5 +1,7 @@
 // The "toolbar" class: picture buttons in a row, each item as wide and high
 // as the control's additional data says.
+#include "lumgui/toolbar.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,7 +19,6 @@
 #include "lumgui/msgnum.h"
 #include "lumgui/paint.h"
 #include "lumgui/skin.h"
-#include "lumgui/toolbar.h"
 #include "lumgui/window.h"
 #include "window/window_snapshot.h"
 

@@ -37,12 +37,10 @@ int LoadTrackbarPictures(bool registering) {
     bool optional;
   };
   static constexpr Wanted kWanted[] = {
-      {"trackbar_hslider", 0, 15, false},  {"trackbar_hslider_dis", 0, 15, false},
-      {"trackbar_vbg", -1, -1, false},     {"trackbar_vslider", -1, -1, false},
-      {"timebar_bk", -1, -1, true},        {"timebar_hour", -1, -1, false},
-      {"timebar_min", -1, -1, false},      {"zoom_bk_normal", 0, 0, false},
-      {"zoom_bk_hover", 0, 0, false},      {"zoomin_fg_normal", 0, 0, false},
-      {"zoomin_fg_dis", 0, 0, false},      {"zoomout_fg_normal", 0, 0, false},
+      {"trackbar_hslider", 0, 15, false},  {"trackbar_hslider_dis", 0, 15, false}, {"trackbar_vbg", -1, -1, false},
+      {"trackbar_vslider", -1, -1, false}, {"timebar_bk", -1, -1, true},           {"timebar_hour", -1, -1, false},
+      {"timebar_min", -1, -1, false},      {"zoom_bk_normal", 0, 0, false},        {"zoom_bk_hover", 0, 0, false},
+      {"zoomin_fg_normal", 0, 0, false},   {"zoomin_fg_dis", 0, 0, false},         {"zoomout_fg_normal", 0, 0, false},
       {"zoomout_fg_dis", 0, 0, false},
   };
   for (const Wanted& w : kWanted) {
@@ -140,8 +138,7 @@ void UpdateTimeText(HWND window, TrackbarData& d, int position) {
 bool OnZoomButton(const TrackbarData& d, int x, int y) {
   for (HWND button : {d.zoom_in, d.zoom_out}) {
     Rect r{};
-    if (button && GetWindowRect(button, &r) && x >= r.left && x < r.right && y >= r.top && y < r.bottom)
-      return true;
+    if (button && GetWindowRect(button, &r) && x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
   }
   return false;
 }
@@ -368,27 +365,35 @@ bool Handle(HWND window, TrackbarData& d, int message, WPARAM wParam, LPARAM lPa
     case MSG_TB_SET_POS: *answer = SetPositionMessage(window, d, int(wParam)); return true;
     case MSG_TB_GET_POS: *answer = d.position; return true;
     case MSG_TB_SET_LINE_SIZE:
-      if (int(wParam) > d.max - d.min) *answer = -1;
-      else d.line_size = int(wParam);
+      if (int(wParam) > d.max - d.min)
+        *answer = -1;
+      else
+        d.line_size = int(wParam);
       return true;
     case MSG_TB_GET_LINE_SIZE: *answer = d.line_size; return true;
     case MSG_TB_SET_PAGE_SIZE:
-      if (unsigned(wParam) > unsigned(d.max - d.min)) *answer = -1;
-      else d.page_size = int(wParam);
+      if (unsigned(wParam) > unsigned(d.max - d.min))
+        *answer = -1;
+      else
+        d.page_size = int(wParam);
       return true;
     case MSG_TB_GET_PAGE_SIZE: *answer = d.page_size; return true;
     case MSG_TB_SET_TICK_FREQ: *answer = SetTickFrequency(window, d, wParam); return true;
     case MSG_TB_GET_TICK_FREQ: *answer = d.tick_frequency; return true;
     case MSG_TB_SET_MIN: {
       const int w = int(wParam);
-      if (w == d.min || w >= d.max) *answer = -1;
-      else d.min = w, d.position = std::max(d.position, w), *answer = SetPositionAgain(window, d);
+      if (w == d.min || w >= d.max)
+        *answer = -1;
+      else
+        d.min = w, d.position = std::max(d.position, w), *answer = SetPositionAgain(window, d);
       return true;
     }
     case MSG_TB_SET_MAX: {
       const int w = int(wParam);
-      if (w == d.max || w <= d.min) *answer = -1;
-      else d.max = w, d.position = std::min(d.position, w), *answer = SetPositionAgain(window, d);
+      if (w == d.max || w <= d.min)
+        *answer = -1;
+      else
+        d.max = w, d.position = std::min(d.position, w), *answer = SetPositionAgain(window, d);
       return true;
     }
     case MSG_TB_GET_MAX: *answer = d.max; return true;

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 void Fill(HDC dc, DWORD colour, int x, int y, int w, int h) {
   SetBrushColor(dc, colour);
   FillBox(dc, x, y, w, h);
@@ -36,8 +35,7 @@ void PaintBlocks(HWND window, HDC dc, const TrackbarData& d, const Rect& client)
 // Part of the bar, from `from` to `to` along it, in a three-part picture
 // centred across the bar. A vertical bar takes the middle of the picture's
 // length at the picture's thickness.
-void Groove(HDC dc, const Bitmap* picture, bool vertical, const Rect& bar, int from, int to, BOOL first,
-            BOOL last) {
+void Groove(HDC dc, const Bitmap* picture, bool vertical, const Rect& bar, int from, int to, BOOL first, BOOL last) {
   if (to <= from) return;
   const int thickness = HeightOf(picture);
   if (vertical) {

@@ -1,9 +1,10 @@
 // The PinYin candidate line: searching, laying the candidates out as cells,
 // and paging through the input method's list.
+#include "ime/candidate_line.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "ime/candidate_line.h"
 #include "ime/typing_state.h"
 #include "lumgui/gdi.h"
 #include "lumgui/region.h"
@@ -24,8 +25,7 @@ void clear_cells(CandidateViewWindow* v) {
 
 void search_from(CandidateViewWindow* v, int start) {
   v->text[0] = '\0';
-  Typing.next_index =
-      Typing.search ? Typing.search(Typing.key_buffer, v->text, v->capacity, start) : -1;
+  Typing.next_index = Typing.search ? Typing.search(Typing.key_buffer, v->text, v->capacity, start) : -1;
 }
 
 }  // namespace

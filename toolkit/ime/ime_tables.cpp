@@ -1,12 +1,13 @@
 // The input-method table files: reading and checking a ".tab" file, its
 // phrases, and the slots of the loaded tables.
+#include "ime/ime_tables.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "ime/ime_tables.h"
 #include "lumgui/ime.h"
 #include "lumgui/input_method.h"
 #include "lumgui/language.h"
@@ -159,8 +160,7 @@ std::vector<char> ReadImePhrase(const ImeTable& table, int n) {
   if (at + 8 > static_cast<long>(bytes.size())) return text_of("error");
   const long begin = le32(bytes.data() + at), end = le32(bytes.data() + at + 4);
   const long length = end - begin;
-  if (length < 1 || length > kMaxPhraseBytes || base + end > static_cast<long>(bytes.size()))
-    return text_of("error");
+  if (length < 1 || length > kMaxPhraseBytes || base + end > static_cast<long>(bytes.size())) return text_of("error");
   const auto first = bytes.begin() + base + begin;
   return std::vector<char>(first, first + length);
 }

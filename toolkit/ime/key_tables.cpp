@@ -17,7 +17,9 @@ struct KeySpec {
   uint32_t kind;
 };
 
-KeySpec ch(int left, int right, char c, int code) { return {left, right, static_cast<unsigned char>(c), code, KEY_CHAR}; }
+KeySpec ch(int left, int right, char c, int code) {
+  return {left, right, static_cast<unsigned char>(c), code, KEY_CHAR};
+}
 KeySpec fn(int left, int right, int code) { return {left, right, 0, code, KEY_FUNCTION}; }
 
 // Ten keys 30 pixels apart from x0, sending the characters of text with codes.
@@ -80,7 +82,8 @@ const std::initializer_list<int> kBottomCodes = {44, 45, 46, 47, 48, 49, 50};
 void add_letter_rows(std::vector<SoftKey>& keys, int top_edge) {
   add_row(keys, 1, spaced(2, "qwertyuiop", kQwertyCodes), top_edge);
   add_row(keys, 2, spaced(16, "asdfghjkl", kHomeCodes));
-  add_row(keys, 3, then(concat(spaced(32, "zxcvbnm", kBottomCodes), {fn(2, 31, KEY_CAPS)}), {fn(242, 301, KEY_BACKSPACE)}));
+  add_row(keys, 3,
+          then(concat(spaced(32, "zxcvbnm", kBottomCodes), {fn(2, 31, KEY_CAPS)}), {fn(242, 301, KEY_BACKSPACE)}));
 }
 
 KeySpec space_key(int left, int right) { return ch(left, right, ' ', KEY_SPACE); }
@@ -95,8 +98,9 @@ void set_wide_neighbours(std::vector<SoftKey>& keys) {
 }
 
 void add_wide_bottom_row(std::vector<SoftKey>& keys, int second_code_left, int second_code_right) {
-  add_row(keys, 4, {fn(2, 39, second_code_left), fn(40, 77, second_code_right), space_key(78, 165),
-                    fn(166, 203, KEY_PREVIOUS), fn(204, 241, KEY_NEXT), fn(242, 301, KEY_ENTER)});
+  add_row(keys, 4,
+          {fn(2, 39, second_code_left), fn(40, 77, second_code_right), space_key(78, 165), fn(166, 203, KEY_PREVIOUS),
+           fn(204, 241, KEY_NEXT), fn(242, 301, KEY_ENTER)});
 }
 
 }  // namespace
@@ -139,10 +143,11 @@ std::vector<SoftKey> NumKeys() {
   add_row(keys, 0, five("123.-", {2, 3, 4, 52, 12}));
   add_row(keys, 1, five("456_:", {5, 6, 7, 12, 39}));
   add_row(keys, 2, five("789/@", {8, 9, 10, 53, 3}));
-  add_row(keys, 3, {fn(2, 77, KEY_TO_PINYIN), ch(77, 152, '0', 11), fn(152, 227, KEY_TO_PUNCT),
-                    fn(227, 302, KEY_BACKSPACE)});
-  add_row(keys, 4, {fn(2, 77, KEY_TO_EN), space_key(77, 152), fn(152, 189, KEY_PREVIOUS), fn(190, 227, KEY_NEXT),
-                    fn(227, 302, KEY_ENTER)});
+  add_row(keys, 3,
+          {fn(2, 77, KEY_TO_PINYIN), ch(77, 152, '0', 11), fn(152, 227, KEY_TO_PUNCT), fn(227, 302, KEY_BACKSPACE)});
+  add_row(keys, 4,
+          {fn(2, 77, KEY_TO_EN), space_key(77, 152), fn(152, 189, KEY_PREVIOUS), fn(190, 227, KEY_NEXT),
+           fn(227, 302, KEY_ENTER)});
   set_vertical(keys, 0, {19, 20, 21, 23, 23}, {5, 6, 7, 8, 9});
   set_vertical(keys, 5, {0, 1, 2, 3, 4}, {10, 11, 12, 13, 14});
   set_vertical(keys, 10, {5, 6, 7, 8, 9}, {15, 16, 17, 18, 18});
@@ -154,8 +159,9 @@ std::vector<SoftKey> NumKeys() {
 std::vector<SoftKey> PinyinKeys() {
   std::vector<SoftKey> keys;
   add_letter_rows(keys, 1);
-  add_row(keys, 4, {fn(2, 39, KEY_TO_NUM), fn(40, 77, KEY_TO_EN), space_key(78, 165), fn(166, 203, KEY_PREVIOUS),
-                    fn(204, 241, KEY_NEXT), fn(242, 301, KEY_ENTER)},
+  add_row(keys, 4,
+          {fn(2, 39, KEY_TO_NUM), fn(40, 77, KEY_TO_EN), space_key(78, 165), fn(166, 203, KEY_PREVIOUS),
+           fn(204, 241, KEY_NEXT), fn(242, 301, KEY_ENTER)},
           2);
   set_vertical(keys, 0, {28, 29, 30, 30, 30, 30, 31, 32, 33, 33}, {10, 11, 12, 13, 14, 15, 16, 17, 18, 18});
   set_vertical(keys, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {19, 20, 21, 22, 23, 24, 25, 26, 27});

@@ -154,11 +154,8 @@ int typing_release(SoftKeyboard* kb, SoftKey* key, HWND window, Typist typist) {
     case KEY_TO_NUM:
     case KEY_TO_PINYIN:
     case KEY_TO_EN:
-    case KEY_TO_PUNCT:
-      key->draw(key, window);
-      return KEY_OUTPUT_SWITCH;
-    default:
-      break;
+    case KEY_TO_PUNCT: key->draw(key, window); return KEY_OUTPUT_SWITCH;
+    default: break;
   }
   key->draw(key, window);
   if (key->key_code == KEY_SPACE) {
@@ -263,18 +260,10 @@ void move_in_candidates(SoftKeyboard* kb, HWND window, int direction) {
   const int cell = Typing.focused_cell;
   const SoftKey& origin = kb->key_window->keys[static_cast<size_t>(Typing.candidate_origin)];
   switch (direction) {
-    case kKeyLeft:
-      highlight_cell(v, window, (cell + count - 1) % count);
-      return;
-    case kKeyRight:
-      highlight_cell(v, window, (cell + 1) % count);
-      return;
-    case kKeyUp:
-      leave_candidates(kb, window, origin.edge == 2 ? Typing.candidate_origin : origin.up_key);
-      return;
-    default:
-      leave_candidates(kb, window, origin.edge == 1 ? Typing.candidate_origin : origin.down_key);
-      return;
+    case kKeyLeft: highlight_cell(v, window, (cell + count - 1) % count); return;
+    case kKeyRight: highlight_cell(v, window, (cell + 1) % count); return;
+    case kKeyUp: leave_candidates(kb, window, origin.edge == 2 ? Typing.candidate_origin : origin.up_key); return;
+    default: leave_candidates(kb, window, origin.edge == 1 ? Typing.candidate_origin : origin.down_key); return;
   }
 }
 
@@ -292,8 +281,8 @@ void MoveKeyFocus(SoftKeyboard* kb, HWND window, int direction) {
     return;
   }
   const SoftKey& key = keys[static_cast<size_t>(focused)];
-  const bool into_line = v && v->cell_count > 0 &&
-                         ((direction == kKeyUp && key.edge == 1) || (direction == kKeyDown && key.edge == 2));
+  const bool into_line =
+      v && v->cell_count > 0 && ((direction == kKeyUp && key.edge == 1) || (direction == kKeyDown && key.edge == 2));
   if (into_line) {
     Typing.candidate_origin = focused;
     show_key_focus(kb, window, -1);
@@ -301,18 +290,10 @@ void MoveKeyFocus(SoftKeyboard* kb, HWND window, int direction) {
     return;
   }
   switch (direction) {
-    case kKeyLeft:
-      show_key_focus(kb, window, key.left_key);
-      break;
-    case kKeyRight:
-      show_key_focus(kb, window, key.right_key);
-      break;
-    case kKeyUp:
-      show_key_focus(kb, window, key.up_key);
-      break;
-    default:
-      show_key_focus(kb, window, key.down_key);
-      break;
+    case kKeyLeft: show_key_focus(kb, window, key.left_key); break;
+    case kKeyRight: show_key_focus(kb, window, key.right_key); break;
+    case kKeyUp: show_key_focus(kb, window, key.up_key); break;
+    default: show_key_focus(kb, window, key.down_key); break;
   }
 }
 
@@ -337,24 +318,16 @@ int switch_code_of(int keyboard) {
 
 int handle_key_message(SoftKeyboard* kb, HWND window, WPARAM code, LPARAM lParam) {
   switch (code) {
-    case kKeyEscape:
-      SendMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
-      return KEY_OUTPUT_NONE;
-    case KEY_BACKSPACE:
-      return output_message(kb, MSG_KEY_PRESSED, KEY_BACKSPACE, static_cast<int>(lParam));
-    case KEY_ENTER:
-      click_focused(kb, window);
-      return KEY_OUTPUT_NONE;
+    case kKeyEscape: SendMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0); return KEY_OUTPUT_NONE;
+    case KEY_BACKSPACE: return output_message(kb, MSG_KEY_PRESSED, KEY_BACKSPACE, static_cast<int>(lParam));
+    case KEY_ENTER: click_focused(kb, window); return KEY_OUTPUT_NONE;
     case kKeyUp:
     case kKeyLeft:
     case kKeyRight:
-    case kKeyDown:
-      MoveKeyFocus(kb, window, static_cast<int>(code));
-      return KEY_OUTPUT_NONE;
+    case kKeyDown: MoveKeyFocus(kb, window, static_cast<int>(code)); return KEY_OUTPUT_NONE;
     case KEY_CODE_SOFTKBD_SWITCH:
       return FindKeyByCode(kb, switch_code_of(kb->index)) ? KEY_OUTPUT_SWITCH : KEY_OUTPUT_NONE;
-    default:
-      return KEY_OUTPUT_NONE;
+    default: return KEY_OUTPUT_NONE;
   }
 }
 
@@ -461,18 +434,13 @@ int handle(SoftKeyboard* kb, HWND window, int message, WPARAM wParam, LPARAM lPa
       SoftKey* key = kb->key_window->hit_test(kb->key_window.get(), x, y, nullptr);
       return key ? action(kb, key, window, wParam, lParam, press, t) : KEY_OUTPUT_NONE;
     }
-    case MSG_POINTER_MOVED:
-      pointer_moved(kb, window, x, y, action, t, wParam, lParam);
-      return KEY_OUTPUT_NONE;
+    case MSG_POINTER_MOVED: pointer_moved(kb, window, x, y, action, t, wParam, lParam); return KEY_OUTPUT_NONE;
     case MSG_FRAME_POINTER_MOVED:
       if (wParam == kFrameLeft) pointer_left(window);
       return KEY_OUTPUT_NONE;
-    case MSG_KEY_PRESSED:
-      return handle_key_message(kb, window, wParam, lParam);
-    case MSG_CHARACTER:
-      return host_character(kb, window, wParam, action, t);
-    default:
-      return KEY_OUTPUT_NONE;
+    case MSG_KEY_PRESSED: return handle_key_message(kb, window, wParam, lParam);
+    case MSG_CHARACTER: return host_character(kb, window, wParam, action, t);
+    default: return KEY_OUTPUT_NONE;
   }
 }
 

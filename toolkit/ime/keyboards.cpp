@@ -16,8 +16,8 @@ namespace {
 
 constexpr char kPictureFolder[] = "../guiRes/tarsaRes/sysres/skb/";
 constexpr const char* kPictureNames[SOFT_KBD_PICTURE_COUNT] = {
-    "en_kdb_bkg.png",        "num_kdb_bkg.png",        "punct_kdb_bkg.png",    "pinyin_kdb_bkg.png",
-    "char_key_mask.png",     "func_key_mask.png",      "func_key_caps.png",    "left_arrow_enbale.png",
+    "en_kdb_bkg.png",         "num_kdb_bkg.png",        "punct_kdb_bkg.png",       "pinyin_kdb_bkg.png",
+    "char_key_mask.png",      "func_key_mask.png",      "func_key_caps.png",       "left_arrow_enbale.png",
     "left_arrow_disable.png", "right_arrow_enable.png", "right_arrow_disable.png",
 };
 enum { kCharMask = 4, kFuncMask = 5, kCaps = 6, kFirstArrow = 7 };
@@ -138,9 +138,9 @@ namespace {
 
 int init_num_punct(SoftKeyboard* kb, int index, std::vector<SoftKey> keys, int picture) {
   common_operations(kb, index, NumPunctKeyboardHandler);
-  if (init_key_window(kb, Rect{0, 0, SOFT_KBD_WIDTH, SOFT_KBD_HEIGHT}, std::move(keys),
-                      {"Fail to get key mask bitmap.\n", "Fail to get key mask bitmap.\n",
-                       "Fail to get key caps bitmap.\n"}) != 0)
+  if (init_key_window(
+          kb, Rect{0, 0, SOFT_KBD_WIDTH, SOFT_KBD_HEIGHT}, std::move(keys),
+          {"Fail to get key mask bitmap.\n", "Fail to get key mask bitmap.\n", "Fail to get key caps bitmap.\n"}) != 0)
     return fail("error for initalizing key window.\n");
   return init_background(kb, picture, "Fail to get key mask bitmap.\n");
 }

@@ -7,14 +7,14 @@
 #include <new>
 #include <semaphore>
 
-#include "ime/soft_keyboards.h"
 #include "ime/soft_keyboard_window.h"
+#include "ime/soft_keyboards.h"
 #include "lumgui/controls.h"
 #include "lumgui/cursor.h"
 #include "lumgui/edit.h"
 #include "lumgui/gal.h"
-#include "lumgui/keyboard.h"
 #include "lumgui/ime.h"
+#include "lumgui/keyboard.h"
 #include "lumgui/language.h"
 #include "lumgui/message.h"
 #include "lumgui/paint.h"
@@ -42,14 +42,13 @@ bool pinyin_allowed(HWND target) {
 ImeWindowData* data_of(HWND window) { return reinterpret_cast<ImeWindowData*>(GetWindowAdditionalData(window)); }
 
 // Where the target's messages go: an ipedit field's go to the ipedit.
-HWND delivery_window(HWND target) {
-  return GetEditHostKind(target) == EDIT_HOST_IPEDIT ? GetParent(target) : target;
-}
+HWND delivery_window(HWND target) { return GetEditHostKind(target) == EDIT_HOST_IPEDIT ? GetParent(target) : target; }
 
 void post_key_handling(HWND target, int answer) {
   if (!IsWindow(target)) return;
   PostMessage(target, MSG_SET_KEY_HANDLING, static_cast<WPARAM>(answer), 0);
-  if (GetEditHostKind(target) == EDIT_HOST_IPEDIT) PostMessage(GetParent(target), MSG_SET_KEY_HANDLING, static_cast<WPARAM>(answer), 0);
+  if (GetEditHostKind(target) == EDIT_HOST_IPEDIT)
+    PostMessage(GetParent(target), MSG_SET_KEY_HANDLING, static_cast<WPARAM>(answer), 0);
 }
 
 int screen_width() { return g_rcScr.right - g_rcScr.left; }
@@ -110,14 +109,10 @@ const SoftKey* switch_key_for(ImeWindowData* data, int message, WPARAM wParam, L
   SoftKeyboard* kb = data->current;
   if (message == MSG_KEY_PRESSED && wParam == KEY_CODE_SOFTKBD_SWITCH) {
     switch (data->current_index) {
-      case KEYBOARD_EN:
-        return FindKeyByCode(kb, KEY_TO_NUM);
-      case KEYBOARD_NUM:
-        return IsDigitsOnlyEdit(data->target) ? nullptr : FindKeyByCode(kb, KEY_TO_PUNCT);
-      case KEYBOARD_PUNCT:
-        return FindKeyByCode(kb, pinyin_allowed(data->target) ? KEY_TO_PINYIN : KEY_TO_EN);
-      default:
-        return FindKeyByCode(kb, KEY_TO_EN);
+      case KEYBOARD_EN: return FindKeyByCode(kb, KEY_TO_NUM);
+      case KEYBOARD_NUM: return IsDigitsOnlyEdit(data->target) ? nullptr : FindKeyByCode(kb, KEY_TO_PUNCT);
+      case KEYBOARD_PUNCT: return FindKeyByCode(kb, pinyin_allowed(data->target) ? KEY_TO_PINYIN : KEY_TO_EN);
+      default: return FindKeyByCode(kb, KEY_TO_EN);
     }
   }
   int index = -1;
@@ -133,17 +128,14 @@ LRESULT act_on_switch(HWND window, ImeWindowData* data, int message, WPARAM wPar
     case KEY_TO_EN:
       if (!IsDigitsOnlyEdit(data->target)) requested = KEYBOARD_EN;
       break;
-    case KEY_TO_NUM:
-      requested = KEYBOARD_NUM;
-      break;
+    case KEY_TO_NUM: requested = KEYBOARD_NUM; break;
     case KEY_TO_PUNCT:
       if (!IsDigitsOnlyEdit(data->target)) requested = KEYBOARD_PUNCT;
       break;
     case KEY_TO_PINYIN:
       if (pinyin_allowed(data->target)) requested = KEYBOARD_PINYIN;
       break;
-    default:
-      break;
+    default: break;
   }
   if (requested >= 0) switch_and_paint(window, data, requested);
   return 0;
@@ -163,13 +155,9 @@ LRESULT act_on_output(HWND window, ImeWindowData* data, int kind, int message, W
       else
         std::printf("IME_STATUS_ENABLED == FALSE\n");
       return ImeWindowHandleMessage(window, message, wParam, lParam);
-    case KEY_OUTPUT_SWITCH:
-      return act_on_switch(window, data, message, wParam, lParam);
-    case KEY_OUTPUT_HIDE:
-      SendMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0);
-      return 0;
-    default:
-      return ImeWindowHandleMessage(window, message, wParam, lParam);
+    case KEY_OUTPUT_SWITCH: return act_on_switch(window, data, message, wParam, lParam);
+    case KEY_OUTPUT_HIDE: SendMessage(window, MSG_SOFT_KEYBOARD_HIDE, 0, 0); return 0;
+    default: return ImeWindowHandleMessage(window, message, wParam, lParam);
   }
 }
 
@@ -196,42 +184,28 @@ void set_caps(HWND window, ImeWindowData* data, LPARAM value) {
 
 LRESULT set_setting(HWND window, ImeWindowData* data, WPARAM kind, LPARAM value) {
   switch (kind) {
-    case IME_SET_LANGUAGE:
-      set_language(window, data, value);
-      break;
-    case IME_SET_OUTPUT_MODE:
-      data->output_mode = static_cast<int>(value);
-      break;
+    case IME_SET_LANGUAGE: set_language(window, data, value); break;
+    case IME_SET_OUTPUT_MODE: data->output_mode = static_cast<int>(value); break;
     case IME_SET_KEYBOARD:
       if (value == KEYBOARD_PINYIN && !IsSimpChineseSelected()) break;
       if (value < KEYBOARD_COUNT && static_cast<int>(value) != data->current_index)
         switch_and_paint(window, data, static_cast<int>(value));
       break;
-    case IME_SET_CAPS:
-      set_caps(window, data, value);
-      break;
-    default:
-      break;
+    case IME_SET_CAPS: set_caps(window, data, value); break;
+    default: break;
   }
   return 0;
 }
 
 LRESULT get_setting(ImeWindowData* data, WPARAM kind) {
   switch (kind) {
-    case IME_SET_LANGUAGE:
-      return data->input_language;
-    case IME_SET_OUTPUT_MODE:
-      return data->output_mode;
-    case IME_GET_PRESENT:
-      return 1;
-    case IME_GET_SHOWN:
-      return data->shown;
-    case IME_SET_KEYBOARD:
-      return data->current_index;
-    case IME_SET_CAPS:
-      return CapsState != CAPS_OFF ? 1 : 0;
-    default:
-      return kBadValue;
+    case IME_SET_LANGUAGE: return data->input_language;
+    case IME_SET_OUTPUT_MODE: return data->output_mode;
+    case IME_GET_PRESENT: return 1;
+    case IME_GET_SHOWN: return data->shown;
+    case IME_SET_KEYBOARD: return data->current_index;
+    case IME_SET_CAPS: return CapsState != CAPS_OFF ? 1 : 0;
+    default: return kBadValue;
   }
 }
 
@@ -303,9 +277,7 @@ LRESULT SoftKeyWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
   if (!data) return DefaultWindowProc(window, message, wParam, lParam);
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:
-    case MSG_LEFT_BUTTON_RELEASED:
-      ReleaseLastSoftKey(window);
-      [[fallthrough]];
+    case MSG_LEFT_BUTTON_RELEASED: ReleaseLastSoftKey(window); [[fallthrough]];
     case MSG_POINTER_MOVED:
     case MSG_FRAME_POINTER_MOVED:
     case MSG_KEY_PRESSED:
@@ -314,17 +286,13 @@ LRESULT SoftKeyWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
       const int kind = kb->handle_message(kb, window, message, wParam, lParam);
       return act_on_output(window, data, kind, message, wParam, lParam);
     }
-    case MSG_CLOSE_REQUEST:
-      return on_close(window);
+    case MSG_CLOSE_REQUEST: return on_close(window);
     case MSG_ERASE_BACKGROUND:
       data->current->draw_background(data->current, window, static_cast<HDC>(wParam),
                                      reinterpret_cast<const Rect*>(lParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      paint(window, data);
-      break;
-    default:
-      break;
+    case MSG_DRAW_CLIENT: paint(window, data); break;
+    default: break;
   }
   return ImeWindowHandleMessage(window, message, wParam, lParam);
 }
@@ -375,32 +343,22 @@ LRESULT ImeWindowHandleMessage(HWND window, int message, WPARAM wParam, LPARAM l
   ImeWindowData* data = data_of(window);
   if (!data) return DefaultWindowProc(window, message, wParam, lParam);
   switch (message) {
-    case MSG_SOFT_KEYBOARD_SHOW:
-      show_keyboard(window, data, 1);
-      break;
-    case MSG_SOFT_KEYBOARD_HIDE:
-      show_keyboard(window, data, 0);
-      break;
-    case MSG_SOFT_KEYBOARD_SET:
-      return set_setting(window, data, wParam, lParam);
-    case MSG_SOFT_KEYBOARD_GET:
-      return get_setting(data, wParam);
+    case MSG_SOFT_KEYBOARD_SHOW: show_keyboard(window, data, 1); break;
+    case MSG_SOFT_KEYBOARD_HIDE: show_keyboard(window, data, 0); break;
+    case MSG_SOFT_KEYBOARD_SET: return set_setting(window, data, wParam, lParam);
+    case MSG_SOFT_KEYBOARD_GET: return get_setting(data, wParam);
     case MSG_SOFT_KEYBOARD_SET_TARGET:
       if (static_cast<HWND>(wParam) != window) data->target = static_cast<HWND>(wParam);
       return 0;
-    case MSG_SOFT_KEYBOARD_GET_TARGET:
-      return static_cast<LRESULT>(data->target);
-    case MSG_SOFT_KEYBOARD_QUERY:
-      return 1;
-    case MSG_SOFT_KEYBOARD_SET_TARGET_INFO:
-      return 0;
+    case MSG_SOFT_KEYBOARD_GET_TARGET: return static_cast<LRESULT>(data->target);
+    case MSG_SOFT_KEYBOARD_QUERY: return 1;
+    case MSG_SOFT_KEYBOARD_SET_TARGET_INFO: return 0;
     case MSG_IME_SEND_STRING: {
       const KeyOutput& out = data->current->output;
       if (out.string) ImeSendString(out.string, data, static_cast<int>(std::strlen(out.string)));
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return DefaultWindowProc(window, message, wParam, lParam);
 }

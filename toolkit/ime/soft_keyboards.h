@@ -108,7 +108,7 @@ struct CandidateViewWindow {
   CandidateCell cells[CANDIDATE_CELLS] = {};
   int32_t cell_count = 0;
   uint32_t flags = 0;
-  uint32_t drawn_flags = 0;  // the flags of the previous drawing
+  uint32_t drawn_flags = 0;           // the flags of the previous drawing
   std::array<OwnedBitmap, 4> arrows;  // previous, previous dimmed, next, next dimmed
   // A GB2312 font of the system font's size, which draws the candidates
   // whatever the system language.

@@ -1,19 +1,20 @@
 // The bubble tip window: its thread, its procedure and where it puts the
 // tip. Its state is touched on its own thread only.
+#include "lumgui/bubble_tip.h"
+
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <semaphore>
 
 #include "base/app_services.h"
-#include "lumgui/bubble_tip.h"
 #include "lumgui/cursor.h"
 #include "lumgui/draw.h"
 #include "lumgui/font.h"
 #include "lumgui/gal.h"
 #include "lumgui/gdi.h"
-#include "lumgui/message.h"
 #include "lumgui/menu.h"
+#include "lumgui/message.h"
 #include "lumgui/metrics.h"
 #include "lumgui/paint.h"
 #include "lumgui/text.h"
@@ -94,7 +95,9 @@ void move_tip(HWND tip, TipRecord& r, const TipSize& size, const Point& pointer)
   MoveWindow(tip, x, y, size.width, size.height, TRUE);
 }
 
-void move_to(HWND window, const Rect& r) { MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE); }
+void move_to(HWND window, const Rect& r) {
+  MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
 
 void show_tip(HWND tip, TipRecord& r) {
   Point pointer{};
@@ -138,8 +141,8 @@ LRESULT on_created(HWND tip) {
   g_tip.record->tip_window = tip;
   g_tip.last_control = 0;
   // Without a "static" class the tip still shows its box, only no text.
-  g_tip.text_control = CreateWindowEx("static", "", kTextControlStyle, EXSTYLE_TRANSPARENT, TIP_TEXT_CONTROL_ID, 0,
-                                      0, 0, 0, tip, 0);
+  g_tip.text_control =
+      CreateWindowEx("static", "", kTextControlStyle, EXSTYLE_TRANSPARENT, TIP_TEXT_CONTROL_ID, 0, 0, 0, 0, tip, 0);
   SendMessage(__gui_hwnd_desktop, MSG_DESK_REGISTER_TIP_WINDOW, tip, 0);
   SetTimer(tip, TIP_TIMER_ID, TIP_TIMER_TICKS);
   return 0;
@@ -205,28 +208,20 @@ LRESULT on_close(HWND tip) {
 
 LRESULT TipWindowProc(HWND tip, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_WINDOW_CREATED:
-      return on_created(tip);
-    case MSG_TIP_SHOW:
-      return on_show_request(static_cast<HWND>(wParam), lParam);
+    case MSG_WINDOW_CREATED: return on_created(tip);
+    case MSG_TIP_SHOW: return on_show_request(static_cast<HWND>(wParam), lParam);
     case MSG_TIP_HIDE:
       if (hide_is_for_the_tip(static_cast<HWND>(wParam), static_cast<HWND>(lParam))) hide_tip(tip);
       return 0;
-    case MSG_TIP_GET_CONTROL:
-      return static_cast<LRESULT>(g_tip.last_control);
-    case MSG_TIMER_FIRED:
-      return on_tick(tip);
+    case MSG_TIP_GET_CONTROL: return static_cast<LRESULT>(g_tip.last_control);
+    case MSG_TIMER_FIRED: return on_tick(tip);
     case MSG_POINTER_ENTER_LEAVE:
       if (!wParam) break;
       hide_tip(tip);
       return 0;
-    case MSG_DRAW_CLIENT:
-      paint(tip);
-      return 0;
-    case MSG_CLOSE_REQUEST:
-      return on_close(tip);
-    default:
-      break;
+    case MSG_DRAW_CLIENT: paint(tip); return 0;
+    case MSG_CLOSE_REQUEST: return on_close(tip);
+    default: break;
   }
   return DefaultWindowProc(tip, message, wParam, lParam);
 }

@@ -14,15 +14,15 @@
 #include "lumgui/gdi.h"
 #include "lumgui/input.h"
 #include "lumgui/language.h"
+#include "lumgui/menu.h"
 #include "lumgui/nonclient.h"
 #include "lumgui/paint.h"
 #include "lumgui/startup.h"
+#include "window/caret.h"
 #include "window/desktop.h"
 #include "window/invalidation.h"
-#include "window/message_internal.h"
-#include "window/caret.h"
-#include "lumgui/menu.h"
 #include "window/menu_alpha_slots.h"
+#include "window/message_internal.h"
 #include "window/window_snapshot.h"
 
 WNDPROC __gui_def_proc[3] = {};
@@ -154,11 +154,8 @@ void move_window_to(HWND window, WPARAM top_left, LPARAM bottom_right) {
 LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM lParam) {
   HWND self = handle_of(w);
   switch (message) {
-    case MSG_SET_POINTER_SHAPE:
-      set_pointer_shape(w, lParam);
-      return 0;
-    case MSG_LOCATE_POINT:
-      return locate_point(w, wParam, lParam);
+    case MSG_SET_POINTER_SHAPE: set_pointer_shape(w, lParam); return 0;
+    case MSG_LOCATE_POINT: return locate_point(w, wParam, lParam);
     case MSG_WINDOW_RECT_CHANGED: {
       WindowSnapshot now;
       if (!ComputeClientArea(reinterpret_cast<const Rect*>(wParam), w, reinterpret_cast<Rect*>(lParam),
@@ -176,30 +173,17 @@ LRESULT handle_window_state(WindowFields* w, int message, WPARAM wParam, LPARAM 
     case MSG_RESIZE_PROPOSED:
       if (wParam && lParam) *reinterpret_cast<Rect*>(lParam) = *reinterpret_cast<const Rect*>(wParam);
       return 0;
-    case MSG_SHOW_SOFT_KEYBOARD:
-      ShowImeForControl(static_cast<HWND>(wParam), self, static_cast<int>(lParam));
-      return 0;
+    case MSG_SHOW_SOFT_KEYBOARD: ShowImeForControl(static_cast<HWND>(wParam), self, static_cast<int>(lParam)); return 0;
     case MSG_FOCUS_GAINED:
     case MSG_FOCUS_LOST:
       if (HWND focused = SnapshotOf(handle_of(w)).focused) SendNotifyMessage(focused, message, 0, lParam);
       return 0;
-    case MSG_CHILD_CLICKED:
-      child_clicked(w, wParam);
-      return 0;
-    case MSG_ASK_SHUTDOWN:
-      ask_shutdown(self);
-      return 0;
-    case MSG_ASK_OUTPUT_SWITCH:
-      ask_output_switch_over(self, SnapshotOf(handle_of(w)).ex_style);
-      return 0;
-    case MSG_SET_FRAME_POINTER_SHAPE:
-      SetCursorEx(GetSystemCursor(0), 0);
-      return 0;
-    case MSG_MOVE_WINDOW_TO:
-      move_window_to(self, wParam, lParam);
-      return 0;
-    default:
-      return 0;
+    case MSG_CHILD_CLICKED: child_clicked(w, wParam); return 0;
+    case MSG_ASK_SHUTDOWN: ask_shutdown(self); return 0;
+    case MSG_ASK_OUTPUT_SWITCH: ask_output_switch_over(self, SnapshotOf(handle_of(w)).ex_style); return 0;
+    case MSG_SET_FRAME_POINTER_SHAPE: SetCursorEx(GetSystemCursor(0), 0); return 0;
+    case MSG_MOVE_WINDOW_TO: move_window_to(self, wParam, lParam); return 0;
+    default: return 0;
   }
 }
 
@@ -219,18 +203,16 @@ LRESULT handle_paint_range(WindowFields* w, int message, WPARAM wParam, LPARAM l
       if (!(w->kind == kKindControl && (SnapshotOf(handle_of(w)).ex_style & EXSTYLE_TRANSPARENT)))
         EraseWindowBackground(reinterpret_cast<const Rect*>(lParam), w, static_cast<HDC>(wParam));
       return 0;
-    case MSG_DRAW_CLIENT:
-      draw_client(w);
-      return 0;
+    case MSG_DRAW_CLIENT: draw_client(w); return 0;
     case MSG_DRAW_FRAME:
-      if (!LangSwitchState.load()) DrawWindowFrame(static_cast<HDC>(wParam), self, reinterpret_cast<const Rect*>(lParam));
+      if (!LangSwitchState.load())
+        DrawWindowFrame(static_cast<HDC>(wParam), self, reinterpret_cast<const Rect*>(lParam));
       return 0;
     case MSG_REDRAW_FRAME_AND_BACKGROUND:
       QueueToMainWindow(self, MSG_DRAW_FRAME, 0, 0);
       QueueToMainWindow(self, MSG_ERASE_BACKGROUND, 0, 0);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -257,38 +239,30 @@ LRESULT handle_control_range(WindowFields* w, int message, WPARAM wParam, LPARAM
     case MSG_FRAME_COMMAND:
       if (wParam == kCloseCommand) SendNotifyMessage(self, MSG_CLOSE_REQUEST, 0, 0);
       return 0;
-    case MSG_FONT_REPLACED:
-      UpdateWindow(self, 1);
-      return 0;
+    case MSG_FONT_REPLACED: UpdateWindow(self, 1); return 0;
     case MSG_QUERY_TEXT_LENGTH:
       return read_caption(self, [](const char* caption) { return caption ? LRESULT(std::strlen(caption)) : 0; });
     case MSG_QUERY_TEXT:
       return read_caption(self, [&](const char* caption) { return copy_caption(caption, wParam, lParam); });
-    case MSG_REPLACE_TEXT:
-      replace_text(w, reinterpret_cast<const char*>(lParam));
-      return 0;
+    case MSG_REPLACE_TEXT: replace_text(w, reinterpret_cast<const char*>(lParam)); return 0;
     case MSG_SET_ENABLED:
       if (wParam)
         w->style &= ~STYLE_DISABLED;
       else
         w->style |= STYLE_DISABLED;
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
 LRESULT handle_system_range(WindowFields* w, int message) {
   HWND self = handle_of(w);
   switch (message) {
-    case MSG_NO_INPUT_TICK:
-      RepeatAutoRepeatMessage(self);
-      return 0;
+    case MSG_NO_INPUT_TICK: RepeatAutoRepeatMessage(self); return 0;
     case MSG_CARET_TICK:
       if (IsWindowVisible(self)) FlipCaret(self);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -298,10 +272,8 @@ bool is_forwarded_key(int message) {
     case MSG_CHARACTER:
     case MSG_KEY_RELEASED:
     case MSG_KEY_HELD:
-    case MSG_KEY_REPEATED:
-      return true;
-    default:
-      return false;
+    case MSG_KEY_REPEATED: return true;
+    default: return false;
   }
 }
 
@@ -336,13 +308,12 @@ bool answer_without_record(HWND window, int message, WPARAM wParam, LPARAM lPara
       return true;
     case MSG_ADJUST_CLIENT_RECT:
     case MSG_CLIENT_SIZE_CHANGED:
-    case MSG_SHOW_STATE:
-      return true;
+    case MSG_SHOW_STATE: return true;
     case MSG_DRAW_FRAME:
-      if (!LangSwitchState.load()) DrawWindowFrame(static_cast<HDC>(wParam), window, reinterpret_cast<const Rect*>(lParam));
+      if (!LangSwitchState.load())
+        DrawWindowFrame(static_cast<HDC>(wParam), window, reinterpret_cast<const Rect*>(lParam));
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -377,8 +348,7 @@ LRESULT BaseMainWindowProc(HWND window, int message, WPARAM wParam, LPARAM lPara
 
 LRESULT BaseControlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_REPLACE_TEXT:
-      return 0;  // controls keep their own text
+    case MSG_REPLACE_TEXT: return 0;  // controls keep their own text
     case MSG_SET_POINTER_SHAPE: {
       WindowFields* w = LiveFieldsOf(window);
       if (!w) return 0;
@@ -386,11 +356,8 @@ LRESULT BaseControlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
       if (!(c.ex_style & EXSTYLE_KEEP_CURSOR) && c.cursor) show_cursor(c.cursor);
       return 0;
     }
-    case MSG_SET_FRAME_POINTER_SHAPE:
-      SetCursorEx(GetSystemCursor(0), 0);
-      return 0;
-    default:
-      return pass_on(__gui_def_proc[kMainDefault], window, message, wParam, lParam);
+    case MSG_SET_FRAME_POINTER_SHAPE: SetCursorEx(GetSystemCursor(0), 0); return 0;
+    default: return pass_on(__gui_def_proc[kMainDefault], window, message, wParam, lParam);
   }
 }
 

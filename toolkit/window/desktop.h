@@ -24,7 +24,7 @@ struct ZOrderNode {
 
 struct ZOrderList {
   int count;
-  HWND owner;  // always the desktop
+  HWND owner;         // always the desktop
   ZOrderNode* first;  // the top of the stack
 };
 
@@ -150,7 +150,9 @@ void DesktopExcludeFromRegions(const Rect& rect);
 void DesktopRecomputeOwnRegion();
 inline Rect OffsetCopy(Rect r, int dx, int dy) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 // Left and top inclusive, right and bottom exclusive.
-inline bool ContainsPoint(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+inline bool ContainsPoint(const Rect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 // A window's rectangle on the screen (controls: offset by their parents'
 // client origins).

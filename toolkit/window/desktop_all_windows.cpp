@@ -3,8 +3,8 @@
 #include "lumgui/desktop.h"
 #include "lumgui/paint.h"
 #include "window/desktop.h"
-#include "window/menu_alpha_slots.h"
 #include "window/desktop_handlers.h"
+#include "window/menu_alpha_slots.h"
 #include "window/menu_records.h"
 
 namespace {
@@ -42,8 +42,8 @@ LRESULT DesktopCloseMenus() {
 LRESULT DesktopBroadcast(int message, WPARAM wParam, LPARAM lParam) {
   int current = CurrentOutput();
   LRESULT posts = 0;
-  for (const auto& windows : {DesktopTopmostMainWindows(), DesktopOutputMainWindows(current),
-                              DesktopOutputMainWindows(OtherOutput(current))})
+  for (const auto& windows :
+       {DesktopTopmostMainWindows(), DesktopOutputMainWindows(current), DesktopOutputMainWindows(OtherOutput(current))})
     for (WindowFields* w : windows)
       if (PostMessage(handle_of(w), message, wParam, lParam) == 0) ++posts;
   return posts;

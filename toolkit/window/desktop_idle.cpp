@@ -8,8 +8,8 @@
 #include "lumgui/cursor.h"
 #include "lumgui/paint.h"
 #include "window/desktop.h"
-#include "window/menu_alpha_slots.h"
 #include "window/desktop_handlers.h"
+#include "window/menu_alpha_slots.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ std::atomic<CalendarClock> g_clock{host_calendar_seconds};
 
 int64_t now() { return g_clock.load()(); }
 
-int idle_code(int output) {
-  return ReadAppWord(App().device_info->outputs[output & 3].idle_lock_time);
-}
+int idle_code(int output) { return ReadAppWord(App().device_info->outputs[output & 3].idle_lock_time); }
 
 int64_t timeout_of(int code) {
   static constexpr int64_t kSeconds[] = {60, 120, 300, 600, 1200, 1800};

@@ -161,8 +161,7 @@ void close_message_box(int output) {
 // goes on to the active window.
 bool ask_output_switch() {
   const AppServices& app = App();
-  if (!ReadAppWord(*app.output_switch_ready) || !ReadAppWord(*app.idle_handling_enabled) ||
-      !EnableSwitchDispDev.load())
+  if (!ReadAppWord(*app.output_switch_ready) || !ReadAppWord(*app.idle_handling_enabled) || !EnableSwitchDispDev.load())
     return false;
   if (OutputSwitchAsked.load() && ++desktop_state.switch_presses <= kQuestionRepeatPresses) return false;
   desktop_state.switch_presses = 0;

@@ -55,10 +55,8 @@ bool clicks_or_turns(int message) {
     case MSG_RIGHT_BUTTON_PRESSED:
     case MSG_RIGHT_BUTTON_RELEASED:
     case MSG_WHEEL_DOWN:
-    case MSG_WHEEL_UP:
-      return true;
-    default:
-      return false;
+    case MSG_WHEEL_UP: return true;
+    default: return false;
   }
 }
 
@@ -197,18 +195,13 @@ void wheel(HWND target, const PointerInput& in) {
 void route_under_pointer(HWND target, bool floating, const PointerInput& in) {
   switch (in.message) {
     case MSG_LEFT_BUTTON_PRESSED:
-    case MSG_RIGHT_BUTTON_PRESSED:
-      return press(target, floating, in);
+    case MSG_RIGHT_BUTTON_PRESSED: return press(target, floating, in);
     case MSG_LEFT_BUTTON_RELEASED:
-    case MSG_RIGHT_BUTTON_RELEASED:
-      return release(target, in);
+    case MSG_RIGHT_BUTTON_RELEASED: return release(target, in);
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-    case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
-      return double_click(target, in);
-    case MSG_POINTER_MOVED:
-      return move(target, in);
-    default:
-      return wheel(target, in);
+    case MSG_RIGHT_BUTTON_DOUBLE_CLICK: return double_click(target, in);
+    case MSG_POINTER_MOVED: return move(target, in);
+    default: return wheel(target, in);
   }
 }
 

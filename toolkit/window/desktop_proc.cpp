@@ -48,7 +48,6 @@ LRESULT repaint_preview() {
   return 0;
 }
 
-
 // Changes of the stacking lists (adding, removing, raising, showing and
 // hiding a window) take the tracked popup menus down first.
 bool closes_menus(int message) {
@@ -59,41 +58,32 @@ bool closes_menus(int message) {
 LRESULT menu_message(int message, LPARAM lParam) {
   auto* record = reinterpret_cast<MenuTrackRecord*>(lParam);
   switch (message) {
-    case MSG_DESK_TRACK_POPUP_MENU:
-      return DesktopTrackPopupMenu(record);
-    case MSG_DESK_END_MENU_TRACKING:
-      return DesktopEndMenuTracking(record);
-    default:
-      return DesktopCloseTrackedMenus();
+    case MSG_DESK_TRACK_POPUP_MENU: return DesktopTrackPopupMenu(record);
+    case MSG_DESK_END_MENU_TRACKING: return DesktopEndMenuTracking(record);
+    default: return DesktopCloseTrackedMenus();
   }
 }
 
 LRESULT window_message(int message, WindowFields* w, LPARAM lParam) {
   if (closes_menus(message)) DesktopCloseTrackedMenus();
   switch (message) {
-    case MSG_DESK_ADD_MAIN_WINDOW:
-      return as_result(DesktopAddWindow(w, reinterpret_cast<ZOrderNode*>(lParam)));
-    case MSG_DESK_REMOVE_MAIN_WINDOW:
-      return as_result(DesktopRemoveWindow(w));
+    case MSG_DESK_ADD_MAIN_WINDOW: return as_result(DesktopAddWindow(w, reinterpret_cast<ZOrderNode*>(lParam)));
+    case MSG_DESK_REMOVE_MAIN_WINDOW: return as_result(DesktopRemoveWindow(w));
     case MSG_DESK_SHOW_AND_ACTIVATE:
       if (!(w->ex_style & EXSTYLE_PREVIEW)) DesktopRaiseWindow(w, kRaiseByCommand, 0);
       return 0;
-    case MSG_DESK_SHOW_WINDOW:
-      return as_result(DesktopShowWindow(w));
+    case MSG_DESK_SHOW_WINDOW: return as_result(DesktopShowWindow(w));
     case MSG_DESK_HIDE_WINDOW: {
       DesktopHideWindow(w);
       DesktopResetPointerFor(w);
       return as_result(DesktopActiveWindow());
     }
-    case MSG_DESK_MOVE_WINDOW:
-      return DesktopMoveWindow(w, reinterpret_cast<const Rect*>(lParam));
+    case MSG_DESK_MOVE_WINDOW: return DesktopMoveWindow(w, reinterpret_cast<const Rect*>(lParam));
     case MSG_DESK_SCROLL_WINDOW:
       DesktopScrollWindow(handle_of(w), reinterpret_cast<const ScrollRequest*>(lParam));
       return 0;
-    case MSG_DESK_ENABLE_WINDOW:
-      return DesktopEnableWindow(w, static_cast<int>(lParam));
-    case MSG_DESK_IS_WINDOW_ENABLED:
-      return !(w->style & STYLE_DISABLED);
+    case MSG_DESK_ENABLE_WINDOW: return DesktopEnableWindow(w, static_cast<int>(lParam));
+    case MSG_DESK_IS_WINDOW_ENABLED: return !(w->style & STYLE_DISABLED);
     case MSG_DESK_SET_WINDOW_CURSOR:
       return static_cast<LRESULT>(DesktopSetWindowCursor(w, static_cast<HCURSOR>(lParam)));
     case MSG_DESK_CONTROL_CREATED:
@@ -102,12 +92,9 @@ LRESULT window_message(int message, WindowFields* w, LPARAM lParam) {
     case MSG_DESK_CONTROL_DESTROYED:
       if (ControlWindow* control = control_arg(lParam)) return DesktopUnlinkControl(w, control);
       return -1;
-    case MSG_DESK_SHOW_FLOATING_CONTROL:
-      return w->kind == kKindControl ? DesktopShowFloatingControl(w) : 0;
-    case MSG_DESK_HIDE_FLOATING_CONTROL:
-      return w->kind == kKindControl ? DesktopHideFloatingControl(w) : 0;
-    default:
-      return 0;
+    case MSG_DESK_SHOW_FLOATING_CONTROL: return w->kind == kKindControl ? DesktopShowFloatingControl(w) : 0;
+    case MSG_DESK_HIDE_FLOATING_CONTROL: return w->kind == kKindControl ? DesktopHideFloatingControl(w) : 0;
+    default: return 0;
   }
 }
 
@@ -126,25 +113,19 @@ bool names_a_window(int message) {
     case MSG_DESK_CONTROL_CREATED:
     case MSG_DESK_CONTROL_DESTROYED:
     case MSG_DESK_SHOW_FLOATING_CONTROL:
-    case MSG_DESK_HIDE_FLOATING_CONTROL:
-      return true;
-    default:
-      return false;
+    case MSG_DESK_HIDE_FLOATING_CONTROL: return true;
+    default: return false;
   }
 }
 
 LRESULT class_message(int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DESK_REGISTER_CLASS:
-      return AddNewControlClass(reinterpret_cast<const WindowClassInfo*>(lParam));
-    case MSG_DESK_UNREGISTER_CLASS:
-      return RemoveControlClass(reinterpret_cast<const char*>(lParam));
-    case MSG_DESK_FIND_CLASS:
-      return reinterpret_cast<LRESULT>(FindControlClass(reinterpret_cast<const char*>(lParam)));
+    case MSG_DESK_REGISTER_CLASS: return AddNewControlClass(reinterpret_cast<const WindowClassInfo*>(lParam));
+    case MSG_DESK_UNREGISTER_CLASS: return RemoveControlClass(reinterpret_cast<const char*>(lParam));
+    case MSG_DESK_FIND_CLASS: return reinterpret_cast<LRESULT>(FindControlClass(reinterpret_cast<const char*>(lParam)));
     case MSG_DESK_CLASS_INFO:
       return ControlClassInfo(reinterpret_cast<WindowClassInfo*>(lParam), static_cast<int>(wParam));
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -171,67 +152,46 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
     return w ? window_message(message, w, lParam) : 0;
   }
   switch (message) {
-    case MSG_DESK_REPAINT_PREVIEW:
-      return repaint_preview();
-    case MSG_DESK_ERASE:
-      return DesktopErase(reinterpret_cast<const Rect*>(lParam));
-    case MSG_DRAW_CLIENT:
-      return DesktopRepaintScreen(wParam, lParam);
-    case MSG_DESK_START_SESSION:
-      return DesktopStartSession();
-    case MSG_DESK_END_SESSION:
-      return DesktopEndSession();
-    case MSG_DESK_RESTART_SESSION:
-      return DesktopRestartSession(wParam);
+    case MSG_DESK_REPAINT_PREVIEW: return repaint_preview();
+    case MSG_DESK_ERASE: return DesktopErase(reinterpret_cast<const Rect*>(lParam));
+    case MSG_DRAW_CLIENT: return DesktopRepaintScreen(wParam, lParam);
+    case MSG_DESK_START_SESSION: return DesktopStartSession();
+    case MSG_DESK_END_SESSION: return DesktopEndSession();
+    case MSG_DESK_RESTART_SESSION: return DesktopRestartSession(wParam);
     case MSG_TIMER_FIRED:
       CheckTimers();
       DesktopCaretTick();
       return 0;
-    case MSG_DESK_CARET_ACTIVE:
-      return DesktopCaretActive(static_cast<HWND>(wParam));
-    case MSG_DESK_CARET_REMOVED:
-      return DesktopCaretRemoved();
-    case MSG_DESK_INPUT_TIMEOUT:
-      DesktopBroadcast(MSG_NO_INPUT_TICK, wParam, 0);
-      return 0;
-    case MSG_DESK_CLOSE_MENUS:
-      return DesktopCloseMenus();
+    case MSG_DESK_CARET_ACTIVE: return DesktopCaretActive(static_cast<HWND>(wParam));
+    case MSG_DESK_CARET_REMOVED: return DesktopCaretRemoved();
+    case MSG_DESK_INPUT_TIMEOUT: DesktopBroadcast(MSG_NO_INPUT_TICK, wParam, 0); return 0;
+    case MSG_DESK_CLOSE_MENUS: return DesktopCloseMenus();
     case MSG_DESK_TRACK_POPUP_MENU:
     case MSG_DESK_END_MENU_TRACKING:
-    case MSG_DESK_CLOSE_MENU:
-      return menu_message(message, lParam);
+    case MSG_DESK_CLOSE_MENU: return menu_message(message, lParam);
     case MSG_DESK_BROADCAST: {
       const auto* info = reinterpret_cast<const BroadcastInfo*>(lParam);
       return info ? DesktopBroadcast(info->message, info->wParam, info->lParam) : 0;
     }
-    case MSG_DESK_ACTIVATE_WINDOW:
-      return as_result(DesktopActivateWindow(static_cast<HWND>(wParam)));
-    case MSG_DESK_GET_ACTIVE_WINDOW:
-      return as_result(DesktopActiveWindow());
-    case MSG_DESK_SET_CAPTURE:
-      return as_result(DesktopSetCapture(static_cast<HWND>(wParam)));
-    case MSG_DESK_GET_CAPTURE:
-      return as_result(PointerCapture.load());
-    case MSG_DESK_NEXT_MAIN_WINDOW:
-      return as_result(DesktopNextMainWindow(static_cast<HWND>(wParam)));
+    case MSG_DESK_ACTIVATE_WINDOW: return as_result(DesktopActivateWindow(static_cast<HWND>(wParam)));
+    case MSG_DESK_GET_ACTIVE_WINDOW: return as_result(DesktopActiveWindow());
+    case MSG_DESK_SET_CAPTURE: return as_result(DesktopSetCapture(static_cast<HWND>(wParam)));
+    case MSG_DESK_GET_CAPTURE: return as_result(PointerCapture.load());
+    case MSG_DESK_NEXT_MAIN_WINDOW: return as_result(DesktopNextMainWindow(static_cast<HWND>(wParam)));
     case kDeskFindMainWindowAtPoint:
       return as_result(FindMainWindowAtPoint(static_cast<int>(wParam), static_cast<int>(lParam)));
-    case kDeskWindowsOverPreview:
-      return DesktopWindowsOverPreview(static_cast<int>(wParam));
+    case kDeskWindowsOverPreview: return DesktopWindowsOverPreview(static_cast<int>(wParam));
     case kDeskOutputSwitched:
       SelectFont(0, reinterpret_cast<LogFont*>(lParam));
       DesktopRecomputeAll();
       return 0;
-    case MSG_DESK_SET_KEY_HOOK:
-      return reinterpret_cast<LRESULT>(replace_hook(desktop_state.key_hook, wParam, lParam));
+    case MSG_DESK_SET_KEY_HOOK: return reinterpret_cast<LRESULT>(replace_hook(desktop_state.key_hook, wParam, lParam));
     case MSG_DESK_SET_MOUSE_HOOK:
       return reinterpret_cast<LRESULT>(replace_hook(desktop_state.mouse_hook, wParam, lParam));
     case MSG_DESK_REGISTER_CLASS:
     case MSG_DESK_UNREGISTER_CLASS:
     case MSG_DESK_FIND_CLASS:
-    case MSG_DESK_CLASS_INFO:
-      return class_message(message, wParam, lParam);
-    default:
-      return 0;
+    case MSG_DESK_CLASS_INFO: return class_message(message, wParam, lParam);
+    default: return 0;
   }
 }

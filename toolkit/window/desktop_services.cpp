@@ -4,8 +4,8 @@
 #include <atomic>
 #include <vector>
 
-#include "lumgui/cursor.h"
 #include "base/app_services.h"
+#include "lumgui/cursor.h"
 #include "lumgui/paint.h"
 #include "window/control_classes.h"
 #include "window/desktop.h"
@@ -13,8 +13,7 @@
 
 namespace {
 
-void for_each_visible_listed(WindowFields* except, const std::vector<WindowFields*>& windows,
-                             const Rect& piece) {
+void for_each_visible_listed(WindowFields* except, const std::vector<WindowFields*>& windows, const Rect& piece) {
   for (WindowFields* w : windows) {
     Rect overlap;
     Rect r = ScreenRectOf(w);
@@ -173,7 +172,8 @@ int UnlinkControl(WindowFields* parent, ControlWindow* control) {
     while (*link && *link != control) link = &(*link)->next_sibling;
     if (!*link) return -1;
     *link = control->next_sibling;
-    if (control->next_sibling) static_cast<ControlWindow*>(control->next_sibling)->previous_sibling = control->previous_sibling;
+    if (control->next_sibling)
+      static_cast<ControlWindow*>(control->next_sibling)->previous_sibling = control->previous_sibling;
     control->next_sibling = nullptr;
     control->previous_sibling = nullptr;
   }

@@ -32,8 +32,8 @@ struct Placement {
 };
 
 constexpr Placement kPlacements[] = {
-    {"center", 1, 1},     {"upleft", 0, 0},     {"downleft", 0, 2},     {"upright", 2, 0},      {"downright", 2, 2},
-    {"upcenter", 1, 0},   {"downcenter", 1, 2}, {"vcenterleft", 0, 1},  {"vcenterright", 2, 1},
+    {"center", 1, 1},   {"upleft", 0, 0},     {"downleft", 0, 2},    {"upright", 2, 0},      {"downright", 2, 2},
+    {"upcenter", 1, 0}, {"downcenter", 1, 2}, {"vcenterleft", 0, 1}, {"vcenterright", 2, 1},
 };
 
 const Placement* placement_of(const char* word) {

@@ -57,33 +57,24 @@ bool is_relayed_kind(WPARAM kind, WPARAM first) { return kind >= first && kind <
 LRESULT set_keyboard(WPARAM kind, LPARAM value) {
   if (!keyboard()) return kNoKeyboard;
   switch (kind) {
-    case 0:
-      return 0;
+    case 0: return 0;
     case 1:
       desktop_state.keyboard_shown = static_cast<LRESULT>(value);
       SendNotifyMessage(keyboard(), value == 1 ? MSG_SOFT_KEYBOARD_SHOW : MSG_SOFT_KEYBOARD_HIDE, 0, 0);
       return 0;
-    case 2:
-      desktop_state.keyboard_value = static_cast<LRESULT>(value);
-      return 0;
-    case 5:
-      return kBadKind;
-    default:
-      return is_relayed_kind(kind, 3) ? SendMessage(keyboard(), MSG_SOFT_KEYBOARD_SET, kind, value) : kBadKind;
+    case 2: desktop_state.keyboard_value = static_cast<LRESULT>(value); return 0;
+    case 5: return kBadKind;
+    default: return is_relayed_kind(kind, 3) ? SendMessage(keyboard(), MSG_SOFT_KEYBOARD_SET, kind, value) : kBadKind;
   }
 }
 
 LRESULT get_keyboard(WPARAM kind, LPARAM lParam) {
   if (!keyboard()) return kind == 0 ? 0 : kNoKeyboard;
   switch (kind) {
-    case 0:
-      return 1;
-    case 1:
-      return desktop_state.keyboard_shown;
-    case 2:
-      return desktop_state.keyboard_value;
-    default:
-      return is_relayed_kind(kind, 3) ? SendMessage(keyboard(), MSG_SOFT_KEYBOARD_GET, kind, lParam) : kBadKind;
+    case 0: return 1;
+    case 1: return desktop_state.keyboard_shown;
+    case 2: return desktop_state.keyboard_value;
+    default: return is_relayed_kind(kind, 3) ? SendMessage(keyboard(), MSG_SOFT_KEYBOARD_GET, kind, lParam) : kBadKind;
   }
 }
 
@@ -91,7 +82,8 @@ LRESULT set_target_info(LPARAM info) {
   if (!keyboard()) return kNoKeyboard;
   if (info) std::memcpy(&desktop_state.keyboard_target, reinterpret_cast<const void*>(info), sizeof(ImeTargetInfo));
   if (desktop_state.keyboard_value)
-    PostMessage(keyboard(), MSG_SOFT_KEYBOARD_SET_TARGET_INFO, 0, reinterpret_cast<LPARAM>(&desktop_state.keyboard_target));
+    PostMessage(keyboard(), MSG_SOFT_KEYBOARD_SET_TARGET_INFO, 0,
+                reinterpret_cast<LPARAM>(&desktop_state.keyboard_target));
   return 0;
 }
 
@@ -120,37 +112,24 @@ bool IsDesktopSpecialWindowMessage(int message) {
     case MSG_DESK_REGISTER_TIP_WINDOW:
     case MSG_DESK_UNREGISTER_TIP_WINDOW:
     case MSG_DESK_REGISTER_EXTRA_WINDOW:
-    case MSG_DESK_UNREGISTER_EXTRA_WINDOW:
-      return true;
-    default:
-      return false;
+    case MSG_DESK_UNREGISTER_EXTRA_WINDOW: return true;
+    default: return false;
   }
 }
 
 LRESULT DesktopSpecialWindowMessage(int message, WPARAM wParam, LPARAM lParam) {
   HWND window = static_cast<HWND>(wParam);
   switch (message) {
-    case MSG_DESK_REGISTER_SOFT_KEYBOARD:
-      return register_soft_keyboard(window);
-    case MSG_DESK_UNREGISTER_SOFT_KEYBOARD:
-      return unregister_soft_keyboard(window);
-    case MSG_SOFT_KEYBOARD_SET:
-      return set_keyboard(wParam, lParam);
-    case MSG_SOFT_KEYBOARD_GET:
-      return get_keyboard(wParam, lParam);
-    case MSG_SOFT_KEYBOARD_SET_TARGET_INFO:
-      return set_target_info(lParam);
-    case MSG_SOFT_KEYBOARD_GET_TARGET_INFO:
-      return get_target_info(lParam);
-    case MSG_DESK_REGISTER_TIP_WINDOW:
-      return register_named(desktop_state.tip_window, window);
-    case MSG_DESK_UNREGISTER_TIP_WINDOW:
-      return unregister_named(desktop_state.tip_window, window);
-    case MSG_DESK_REGISTER_EXTRA_WINDOW:
-      return register_named(desktop_state.extra_window, window);
-    case MSG_DESK_UNREGISTER_EXTRA_WINDOW:
-      return unregister_named(desktop_state.extra_window, window);
-    default:
-      return 0;
+    case MSG_DESK_REGISTER_SOFT_KEYBOARD: return register_soft_keyboard(window);
+    case MSG_DESK_UNREGISTER_SOFT_KEYBOARD: return unregister_soft_keyboard(window);
+    case MSG_SOFT_KEYBOARD_SET: return set_keyboard(wParam, lParam);
+    case MSG_SOFT_KEYBOARD_GET: return get_keyboard(wParam, lParam);
+    case MSG_SOFT_KEYBOARD_SET_TARGET_INFO: return set_target_info(lParam);
+    case MSG_SOFT_KEYBOARD_GET_TARGET_INFO: return get_target_info(lParam);
+    case MSG_DESK_REGISTER_TIP_WINDOW: return register_named(desktop_state.tip_window, window);
+    case MSG_DESK_UNREGISTER_TIP_WINDOW: return unregister_named(desktop_state.tip_window, window);
+    case MSG_DESK_REGISTER_EXTRA_WINDOW: return register_named(desktop_state.extra_window, window);
+    case MSG_DESK_UNREGISTER_EXTRA_WINDOW: return unregister_named(desktop_state.extra_window, window);
+    default: return 0;
   }
 }

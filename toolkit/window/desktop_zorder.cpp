@@ -114,7 +114,8 @@ void subtract_below(const WindowFields* w) {
   Rect rect = ScreenRectOf(w);
   EnableSwitchDispDev.store(0);
   for_each_visible_below(w, [&](WindowFields* below) { subtract_from(below->clip_info, rect); });
-  if (is_topmost(w)) for_each_visible(current_list(), [&](WindowFields* below) { subtract_from(below->clip_info, rect); });
+  if (is_topmost(w))
+    for_each_visible(current_list(), [&](WindowFields* below) { subtract_from(below->clip_info, rect); });
   EnableSwitchDispDev.store(1);
   // The desktop lies under the current output's windows only.
   if (on_current_list(w)) subtract_from(desktop_clip_info(), rect);
@@ -322,7 +323,8 @@ WindowFields* DesktopNextEnabledWindow(HWND after) {
     node = own ? own->next : nullptr;
   }
   for (; node; node = node->next)
-    if (node->window->kind == kKindMainWindow && HasVisibleStyle(node->window) && !(node->window->style & STYLE_DISABLED))
+    if (node->window->kind == kKindMainWindow && HasVisibleStyle(node->window) &&
+        !(node->window->style & STYLE_DISABLED))
       return node->window;
   return nullptr;
 }
@@ -401,8 +403,7 @@ HWND DesktopActivateWindow(HWND window) {
     LiveWindow live(window);
     if (live && (live->ex_style & EXSTYLE_NO_SOFT_KEYBOARD)) return old;
     // A window of the other output is never made the active one here.
-    if (live && live->kind == kKindMainWindow && !on_current_list(static_cast<WindowFields*>(live.get())))
-      return old;
+    if (live && live->kind == kKindMainWindow && !on_current_list(static_cast<WindowFields*>(live.get()))) return old;
   }
   HideImeWindow();
   if (desktop_state.soft_keyboard_window && window != HWND_INVALID)

@@ -5,8 +5,8 @@
 
 #include "lumgui/controls.h"
 #include "lumgui/dialog.h"
-#include "lumgui/message.h"
 #include "lumgui/input.h"
+#include "lumgui/message.h"
 #include "lumgui/paint.h"
 #include "window/dialog_internal.h"
 
@@ -77,21 +77,14 @@ LRESULT key_pressed(HWND dialog, WPARAM code, LPARAM status) {
   if (code == KEY_CODE_TAB) return tab(dialog, focus, code, status);
   if (focus && takes_keys_itself(focus)) return main_default(dialog, MSG_KEY_PRESSED, code, status);
   switch (code) {
-    case KEY_CODE_ESCAPE:
-      escape(dialog);
-      return 0;
+    case KEY_CODE_ESCAPE: escape(dialog); return 0;
     case KEY_CODE_UP:
     case KEY_CODE_LEFT:
-    case KEY_CODE_PREV_ITEM:
-      move_in_group(dialog, focus, true);
-      return 0;
+    case KEY_CODE_PREV_ITEM: move_in_group(dialog, focus, true); return 0;
     case KEY_CODE_RIGHT:
     case KEY_CODE_DOWN:
-    case KEY_CODE_NEXT_ITEM:
-      move_in_group(dialog, focus, false);
-      return 0;
-    default:
-      return main_default(dialog, MSG_KEY_PRESSED, code, status);
+    case KEY_CODE_NEXT_ITEM: move_in_group(dialog, focus, false); return 0;
+    default: return main_default(dialog, MSG_KEY_PRESSED, code, status);
   }
 }
 
@@ -121,13 +114,9 @@ LRESULT window_created(HWND dialog, LPARAM info) {
 
 LRESULT BaseDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_WINDOW_CREATED:
-      return window_created(dialog, lParam);
-    case MSG_KEY_PRESSED:
-      return key_pressed(dialog, wParam, lParam);
-    case MSG_CLOSE_REQUEST:
-      end_with_usable_cancel(dialog);
-      return 0;
+    case MSG_WINDOW_CREATED: return window_created(dialog, lParam);
+    case MSG_KEY_PRESSED: return key_pressed(dialog, wParam, lParam);
+    case MSG_CLOSE_REQUEST: end_with_usable_cancel(dialog); return 0;
     case MSG_ITEM_COMMAND:
       if (wParam == DLG_ID_CANCEL) end_with_usable_cancel(dialog);
       break;
@@ -135,12 +124,9 @@ LRESULT BaseDialogProc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
       HWND button = GetDlgDefPushButton(dialog);
       return button ? GetDlgCtrlID(button) : 0;
     }
-    case MSG_SET_DEFAULT_BUTTON:
-      return set_default_button(dialog, wParam, lParam);
-    case MSG_QUERY_IS_DIALOG:
-      return 1;
-    default:
-      break;
+    case MSG_SET_DEFAULT_BUTTON: return set_default_button(dialog, wParam, lParam);
+    case MSG_QUERY_IS_DIALOG: return 1;
+    default: break;
   }
   return main_default(dialog, message, wParam, lParam);
 }

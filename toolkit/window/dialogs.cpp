@@ -151,8 +151,8 @@ bool CreateTemplateControls(HWND dialog, const DialogTemplate& dialog_template, 
   for (int i = 0; i < dialog_template.control_count; ++i) {
     const ControlTemplate& c = dialog_template.controls[i];
     if (!c.class_name && stop_at_null_class) break;
-    if (CreateWindowEx(c.class_name, c.caption, c.style | STYLE_CHILD, c.ex_style, c.id, c.x, c.y, c.w, c.h,
-                       dialog, c.additional_data) == HWND_INVALID) {
+    if (CreateWindowEx(c.class_name, c.caption, c.style | STYLE_CHILD, c.ex_style, c.id, c.x, c.y, c.w, c.h, dialog,
+                       c.additional_data) == HWND_INVALID) {
       DestroyAllControls(dialog);
       return false;
     }
@@ -162,8 +162,8 @@ bool CreateTemplateControls(HWND dialog, const DialogTemplate& dialog_template, 
 
 HWND CreateMainWindowIndirectParam(const DialogTemplate* dialog, HWND owner, WNDPROC proc, LPARAM param) {
   if (!template_is_sound(dialog)) return HWND_INVALID;
-  MainWindowCreateInfo info = creation_info(*dialog, dialog_host(owner), proc ? proc : __gui_def_proc[0],
-                                            dialog->style & ~STYLE_VISIBLE);
+  MainWindowCreateInfo info =
+      creation_info(*dialog, dialog_host(owner), proc ? proc : __gui_def_proc[0], dialog->style & ~STYLE_VISIBLE);
   HWND window = CreateMainWindow(&info);
   if (window == HWND_INVALID) return HWND_INVALID;
   if (!CreateTemplateControls(window, *dialog, false)) {
@@ -178,8 +178,8 @@ int DialogBoxIndirectParam(const DialogTemplate* dialog, HWND owner, WNDPROC pro
   ModalRun run;
   if (!template_is_sound(dialog)) return -1;
   HWND host = dialog_host(owner);
-  DialogCreateInfo create{
-      creation_info(*dialog, host, proc, (dialog->style & ~STYLE_VISIBLE) | STYLE_NO_RESIZE_BORDER), dialog};
+  DialogCreateInfo create{creation_info(*dialog, host, proc, (dialog->style & ~STYLE_VISIBLE) | STYLE_NO_RESIZE_BORDER),
+                          dialog};
   HWND window = HWND_INVALID;
   {
     PendingDialog pending(&create);

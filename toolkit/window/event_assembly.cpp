@@ -30,7 +30,7 @@ struct ModifierKey {
   uint32_t bit;
 };
 constexpr ModifierKey kModifiers[] = {
-    {29, KS_LEFT_CTRL}, {97, KS_RIGHT_CTRL}, {56, KS_LEFT_ALT},
+    {29, KS_LEFT_CTRL},  {97, KS_RIGHT_CTRL}, {56, KS_LEFT_ALT},
     {100, KS_RIGHT_ALT}, {42, KS_LEFT_SHIFT}, {54, KS_RIGHT_SHIFT},
 };
 
@@ -49,14 +49,14 @@ struct EventParameters {
 
 // The assembler's own state, used by the event thread only.
 struct Assembler {
-  int x = 0, y = 0;                    // the pointer's last position
-  int extra_x = 0, extra_y = 0;        // where the last move before a button message was posted
+  int x = 0, y = 0;                       // the pointer's last position
+  int extra_x = 0, extra_y = 0;           // where the last move before a button message was posted
   DWORD left_timer = 0, right_timer = 0;  // tick of the press that may start a double click
-  int last_key = 0;                    // the key a press without change repeats
-  uint32_t modifiers = 0;              // KS_ bits of the modifier keys held
+  int last_key = 0;                       // the key a press without change repeats
+  uint32_t modifiers = 0;                 // KS_ bits of the modifier keys held
   bool locked[kLockCount] = {};
   bool armed[kLockCount] = {};
-  int timeouts = 0;                    // time-outs in a row since the last pointer input
+  int timeouts = 0;  // time-outs in a row since the last pointer input
 } state;
 
 // Read from any thread without a lock.
@@ -163,8 +163,8 @@ void set_lock_lights(uint32_t lights) {
 void toggle_lock(int lock) {
   state.locked[lock] = !state.locked[lock];
   state.armed[lock] = false;
-  const uint32_t lights = uint32_t(state.locked[kCaps]) << 2 | uint32_t(state.locked[kNum]) << 1 |
-                          uint32_t(state.locked[kScroll]);
+  const uint32_t lights =
+      uint32_t(state.locked[kCaps]) << 2 | uint32_t(state.locked[kNum]) << 1 | uint32_t(state.locked[kScroll]);
   set_lock_lights(lights);
   set_status(lights << 16);
 }

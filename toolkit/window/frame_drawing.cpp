@@ -156,7 +156,8 @@ void draw_hbar(const Frame& f, HDC dc, Rect bar, const Arrows& arrows) {
                ThumbColors{RGB2Pixel(dc, 108, 108, 108), RGB2Pixel(dc, 16, 16, 16), SysPixelIndex[SYSCOLOR_LIGHTGRAY]});
     ExcludeClipRect(dc, &thumb);
   }
-  FillRectWith(dc, Rect{bar.left + arrow, bar.top, bar.right - arrow, bar.bottom}, element_color(f, WE_bkc_scroll_hilite));
+  FillRectWith(dc, Rect{bar.left + arrow, bar.top, bar.right - arrow, bar.bottom},
+               element_color(f, WE_bkc_scroll_hilite));
 }
 
 void draw_vbar(const Frame& f, HDC dc, Rect bar, const Arrows& arrows) {
@@ -174,7 +175,8 @@ void draw_vbar(const Frame& f, HDC dc, Rect bar, const Arrows& arrows) {
                            element_color(f, WE_bkc_scroll_spin2)});
     ExcludeClipRect(dc, &thumb);
   }
-  FillRectWith(dc, Rect{bar.left, bar.top + arrow, bar.right, bar.bottom - arrow}, element_color(f, WE_bkc_scroll_hilite));
+  FillRectWith(dc, Rect{bar.left, bar.top + arrow, bar.right, bar.bottom - arrow},
+               element_color(f, WE_bkc_scroll_hilite));
 }
 
 void DrawScrollBars(const Frame& f, HDC dc) {
@@ -185,7 +187,8 @@ void DrawScrollBars(const Frame& f, HDC dc) {
   const Arrows arrows{picture, static_cast<int>(picture.width) / 4, static_cast<int>(picture.height) / 2};
   if (f.has_hbar() && f.has_vbar() && (f.hbar_shown() || f.vbar_shown())) {
     const int w = width_of(f), h = height_of(f), B = f.border;
-    FillRectWith(dc, Rect{w - B - f.m.cxvscroll, h - B - f.m.cyhscroll, w - B, h - B}, element_color(f, WE_bkc_scroll_hilite));
+    FillRectWith(dc, Rect{w - B - f.m.cxvscroll, h - B - f.m.cyhscroll, w - B, h - B},
+                 element_color(f, WE_bkc_scroll_hilite));
   }
   if (f.hbar_shown() && RectVisible(dc, &hbar)) draw_hbar(f, dc, hbar, arrows);
   if (f.vbar_shown() && RectVisible(dc, &vbar)) draw_vbar(f, dc, vbar, arrows);

@@ -16,9 +16,9 @@ struct FrameMetrics {
   int cxvscroll, cyvscroll, cxhscroll, cyhscroll, minbarlen, defbarlen;
 };
 inline constexpr int kFrameMetricIndexes[] = {
-    MWM_minwidth,  MWM_border,    MWM_thickframe, MWM_thinframe, MWM_iconx,     MWM_icony,
-    MWM_menubary,  MWM_menubaroffy, MWM_sb_height, MWM_sb_width, MWM_sb_interx, MWM_cxvscroll,
-    MWM_cyvscroll, MWM_cxhscroll, MWM_cyhscroll,  MWM_minbarlen, MWM_defbarlen};
+    MWM_minwidth,  MWM_border,      MWM_thickframe, MWM_thinframe, MWM_iconx,     MWM_icony,
+    MWM_menubary,  MWM_menubaroffy, MWM_sb_height,  MWM_sb_width,  MWM_sb_interx, MWM_cxvscroll,
+    MWM_cyvscroll, MWM_cxhscroll,   MWM_cyhscroll,  MWM_minbarlen, MWM_defbarlen};
 inline constexpr int kFrameMetricCount = int(std::size(kFrameMetricIndexes));
 static_assert(sizeof(FrameMetrics) == kFrameMetricCount * sizeof(int));
 

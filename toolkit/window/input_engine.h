@@ -38,7 +38,7 @@ struct InputEngine {
   void (*set_pointer_range)(int left, int top, int right, int bottom);  // null: the engine cannot
   // The number of key codes the key state covers; 0 when there is no key input.
   int (*update_keyboard)();
-  const uint8_t* (*get_key_state)();  // non-zero byte: the key is down
+  const uint8_t* (*get_key_state)();         // non-zero byte: the key is down
   void (*set_lock_lights)(unsigned lights);  // null: no lights
   // 1 pointer, 2 keyboard, 0 time-out, negative: error.
   int (*wait_event)(int which, const timeval* timeout);
@@ -66,9 +66,9 @@ struct LowLevelEvent {
   int32_t count;     // time-outs in a row (time-out events)
   int32_t reserved;  // 0
   int32_t code;
-  int32_t x;         // key events: the key code
-  int32_t y;         // key events: the key status word
-  int32_t status;    // pointer events: the key status word
+  int32_t x;       // key events: the key code
+  int32_t y;       // key events: the key status word
+  int32_t status;  // pointer events: the key status word
 };
 
 // Reads the event parameters, selects and starts the engine and resets the

@@ -88,7 +88,8 @@ std::vector<ChildView> visible_children(HWND parent) {
   for (WindowRecord* child = live->first_child; child; child = child->next_sibling) {
     if (!(child->style & STYLE_VISIBLE) || (child->ex_style & EXSTYLE_FLOATING)) continue;
     const auto& w = *static_cast<const WindowFields*>(child);
-    children.push_back({handle_of(child), w.proc, w.window_rect, w.client_rect, ClientArea(w), w.first_child != nullptr});
+    children.push_back(
+        {handle_of(child), w.proc, w.window_rect, w.client_rect, ClientArea(w), w.first_child != nullptr});
   }
   return children;
 }

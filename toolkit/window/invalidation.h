@@ -55,12 +55,13 @@ class PaintFreeze {
 bool TakeInvalidRegion(HWND window, ClipRgn* taken);
 
 // r moved by (dx, dy).
-inline Rect OffsetRectBy(const Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+inline Rect OffsetRectBy(const Rect& r, int dx, int dy) {
+  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
 // The client rectangle in its own coordinates: (0, 0, width, height).
 inline Rect ClientArea(const WindowFields& window) {
-  return {0, 0, window.client_rect.right - window.client_rect.left,
-          window.client_rect.bottom - window.client_rect.top};
+  return {0, 0, window.client_rect.right - window.client_rect.left, window.client_rect.bottom - window.client_rect.top};
 }
 
 // What ScrollWindow asks of the desktop (MSG_DESK_SCROLL_WINDOW, lParam).

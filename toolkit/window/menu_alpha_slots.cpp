@@ -128,7 +128,9 @@ MenuAlphaSlots& CurrentMenuAlphaSlots() { return MenuAlphaSlotsOf(CurrentOutput(
 
 LiveVideoArea& TheLiveVideoArea() { return g_area; }
 
-Rect MenuAlphaSlotRect(const MenuAlphaSlots& t, int i) { return Rect{t.x[i], t.y[i], t.x[i] + t.w[i], t.y[i] + t.h[i]}; }
+Rect MenuAlphaSlotRect(const MenuAlphaSlots& t, int i) {
+  return Rect{t.x[i], t.y[i], t.x[i] + t.w[i], t.y[i] + t.h[i]};
+}
 
 bool MenuAlphaSlotFree(const MenuAlphaSlots& t, int i) { return t.w[i] == 0 || t.h[i] == 0; }
 

@@ -230,8 +230,7 @@ int GetMenuItemInfo(HMENU menu, int item, DWORD by_position, MenuItemInfo* info)
   if (info->mask & MENU_INFO_TYPE) {
     info->type = found->item_type;
     if (MenuTypeHasText(found->item_type))
-      copy_text(static_cast<const char*>(found->type_data), static_cast<char*>(info->type_data),
-                info->text_length);
+      copy_text(static_cast<const char*>(found->type_data), static_cast<char*>(info->type_data), info->text_length);
     else
       info->type_data = found->type_data;
   }
@@ -292,8 +291,8 @@ int CheckMenuRadioItem(HMENU menu, int first, int last, int checked, DWORD flags
   return 0;
 }
 
-int SetMenuItemBitmaps(HMENU menu, int item, DWORD flags, Bitmap* picture, Bitmap* checked_picture,
-                       Bitmap* overlay, Bitmap* checked_overlay) {
+int SetMenuItemBitmaps(HMENU menu, int item, DWORD flags, Bitmap* picture, Bitmap* checked_picture, Bitmap* overlay,
+                       Bitmap* checked_overlay) {
   MenuItemRecord* found = item_in(menu, item, flags & MENU_BY_POSITION);
   if (!found) return MENU_ERR_KIND;
   if ((found->item_type & MENU_TYPE_BITMAP_TEXT) && !picture) return MENU_ERR_INFO;

@@ -146,19 +146,16 @@ constexpr MarkRows kRadio = {
     {{5, 10}, {-1, -1}},  {{6, 9}, {-1, -1}},   {{-1, -1}, {-1, -1}}, {{-1, -1}, {-1, -1}},
 };
 constexpr MarkRows kArrow = {
-    {{5, 5}, {-1, -1}},  {{5, 6}, {-1, -1}},  {{5, 7}, {-1, -1}}, {{5, 8}, {-1, -1}},
-    {{5, 9}, {-1, -1}},  {{5, 10}, {-1, -1}}, {{5, 10}, {-1, -1}}, {{5, 9}, {-1, -1}},
-    {{5, 8}, {-1, -1}},  {{5, 7}, {-1, -1}},  {{5, 6}, {-1, -1}}, {{5, 5}, {-1, -1}},
+    {{5, 5}, {-1, -1}}, {{5, 6}, {-1, -1}},  {{5, 7}, {-1, -1}},  {{5, 8}, {-1, -1}},
+    {{5, 9}, {-1, -1}}, {{5, 10}, {-1, -1}}, {{5, 10}, {-1, -1}}, {{5, 9}, {-1, -1}},
+    {{5, 8}, {-1, -1}}, {{5, 7}, {-1, -1}},  {{5, 6}, {-1, -1}},  {{5, 5}, {-1, -1}},
 };
 
 const MarkRows& rows_of(MenuMark mark) {
   switch (mark) {
-    case MenuMark::Check:
-      return kCheck;
-    case MenuMark::Radio:
-      return kRadio;
-    default:
-      return kArrow;
+    case MenuMark::Check: return kCheck;
+    case MenuMark::Radio: return kRadio;
+    default: return kArrow;
   }
 }
 

@@ -104,8 +104,7 @@ namespace {
 enum class Taken { kNothing, kMessage, kQuit };
 
 // One pass over the stores in priority order, under the queue lock.
-Taken take_next(GuiThreadRecord* thread, Message* out, HWND window, int first, int last,
-                bool remove) {
+Taken take_next(GuiThreadRecord* thread, Message* out, HWND window, int first, int last, bool remove) {
   MessageQueue* queue = thread->queue;
   QueueLock guard(queue);
   if (queue->state & QS_QUIT) {
@@ -198,12 +197,9 @@ int PeekMessageEx(Message* msg, HWND window, int first, int last, int wait, int 
   *msg = Message{};
   for (;;) {
     switch (take_next(thread, msg, window, first, last, remove == 1)) {
-      case Taken::kMessage:
-        return 1;
-      case Taken::kQuit:
-        return 0;
-      case Taken::kNothing:
-        break;
+      case Taken::kMessage: return 1;
+      case Taken::kQuit: return 0;
+      case Taken::kNothing: break;
     }
     if (!wait) return 0;
     wait_for_wake(thread->queue);
@@ -266,8 +262,7 @@ int enqueue_posted(MessageQueue* queue, const Message& msg, bool wake_owner) {
     QueueLock guard(queue);
     if (queue->closed) return 0;
     bool merged = false;
-    if (msg.message == MSG_POINTER_MOVED && msg.window == desktop_window() &&
-        queue->read_index != queue->write_index) {
+    if (msg.message == MSG_POINTER_MOVED && msg.window == desktop_window() && queue->read_index != queue->write_index) {
       Message& last = queue->ring[(queue->write_index + queue->ring_size - 1) % queue->ring_size];
       if (last.message == MSG_POINTER_MOVED && last.window == msg.window && last.wParam == msg.wParam) {
         last.lParam = msg.lParam;
@@ -368,8 +363,7 @@ LRESULT wait_serving_own_queue(SyncMessage* sync, MessageQueue* own) {
       }
     }
     if (incoming) {
-      Message msg{incoming->window, incoming->message, incoming->wParam, incoming->lParam,
-                  incoming->time, incoming};
+      Message msg{incoming->window, incoming->message, incoming->wParam, incoming->lParam, incoming->time, incoming};
       DispatchMessage(&msg);
       continue;
     }
@@ -420,8 +414,7 @@ LRESULT SendMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   WakeQueueOwner(target);
   // The answer may come from the queue's clean-up, which waits for this.
   route.use.release();
-  return sync.sender_queue ? wait_serving_own_queue(&sync, sync.sender_queue)
-                           : wait_on_private_semaphore(&sync);
+  return sync.sender_queue ? wait_serving_own_queue(&sync, sync.sender_queue) : wait_on_private_semaphore(&sync);
 }
 
 int BroadcastMessage(int message, WPARAM wParam, LPARAM lParam) {
@@ -469,10 +462,8 @@ bool FollowsAPress(int message) {
     case MSG_RIGHT_BUTTON_RELEASED:
     case MSG_POINTER_MOVED:
     case MSG_WHEEL_DOWN:
-    case MSG_WHEEL_UP:
-      return true;
-    default:
-      return false;
+    case MSG_WHEEL_UP: return true;
+    default: return false;
   }
 }
 
@@ -524,10 +515,8 @@ bool is_press_for(const Message& entry, HWND control) {
     case MSG_LEFT_BUTTON_PRESSED:
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
     case MSG_RIGHT_BUTTON_PRESSED:
-    case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
-      return true;
-    default:
-      return false;
+    case MSG_RIGHT_BUTTON_DOUBLE_CLICK: return true;
+    default: return false;
   }
 }
 
@@ -588,8 +577,7 @@ int ThrowAwayMessages(HWND window) {
     }
     for (int slot = 0; slot < kTimerSlots; ++slot) {
       DWORD bit = 1u << slot;
-      if ((queue->timer_bits & bit) && window_belongs_to(TimerSlotWindow(slot), window))
-        queue->timer_bits &= ~bit;
+      if ((queue->timer_bits & bit) && window_belongs_to(TimerSlotWindow(slot), window)) queue->timer_bits &= ~bit;
     }
   }
   for (SyncMessage* sync : dropped) AnswerSender(sync, -2);

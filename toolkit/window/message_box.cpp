@@ -10,11 +10,11 @@
 #include "lumgui/controls.h"
 #include "lumgui/desktop.h"
 #include "lumgui/dialog.h"
-#include "lumgui/message.h"
 #include "lumgui/font.h"
 #include "lumgui/gdi.h"
 #include "lumgui/ime.h"
 #include "lumgui/layout.h"
+#include "lumgui/message.h"
 #include "lumgui/metrics.h"
 #include "lumgui/sysres.h"
 #include "lumgui/text.h"
@@ -122,20 +122,11 @@ Point place_box(HWND owner, DWORD style, int width, int height) {
     case 0:
       at = Point{area.left + (area.right - width - area.left) / 2, area.top + (area.bottom - height - area.top) / 2};
       break;
-    case MSGBOX_AT_TOP_LEFT:
-      at = Point{area.left, area.top};
-      break;
-    case MSGBOX_AT_BOTTOM_LEFT:
-      at = Point{area.left, area.bottom - height};
-      break;
-    case MSGBOX_AT_TOP_RIGHT:
-      at = Point{area.right - width, area.top};
-      break;
-    case MSGBOX_AT_BOTTOM_RIGHT:
-      at = Point{area.right - width, area.bottom - height};
-      break;
-    default:
-      break;
+    case MSGBOX_AT_TOP_LEFT: at = Point{area.left, area.top}; break;
+    case MSGBOX_AT_BOTTOM_LEFT: at = Point{area.left, area.bottom - height}; break;
+    case MSGBOX_AT_TOP_RIGHT: at = Point{area.right - width, area.top}; break;
+    case MSGBOX_AT_BOTTOM_RIGHT: at = Point{area.right - width, area.bottom - height}; break;
+    default: break;
   }
   if (at.x + width > g_rcScr.right) at.x = g_rcScr.right - width;
   if (at.y + height > g_rcScr.bottom) at.y = g_rcScr.bottom - height;
@@ -153,8 +144,7 @@ HWND hold_grand_host(HWND box) {
   HWND host = GetHosting(box);
   if (!IsMainWindow(host)) return 0;
   HWND grand_host = GetHosting(host);
-  if (!IsMainWindow(grand_host) || !(GetWindowExStyle(grand_host) & EXSTYLE_SUBMENU) ||
-      !IsWindowEnabled(grand_host))
+  if (!IsMainWindow(grand_host) || !(GetWindowExStyle(grand_host) & EXSTYLE_SUBMENU) || !IsWindowEnabled(grand_host))
     return 0;
   EnableWindow(grand_host, 0);
   return grand_host;
@@ -193,11 +183,16 @@ void end_box(HWND box, int id) {
 
 int answer_for_character(WPARAM character) {
   switch (character) {
-    case 'A': case 'a': return DLG_ID_ABORT;
-    case 'I': case 'i': return DLG_ID_IGNORE;
-    case 'N': case 'n': return DLG_ID_NO;
-    case 'R': case 'r': return DLG_ID_RETRY;
-    case 'Y': case 'y': return DLG_ID_YES;
+    case 'A':
+    case 'a': return DLG_ID_ABORT;
+    case 'I':
+    case 'i': return DLG_ID_IGNORE;
+    case 'N':
+    case 'n': return DLG_ID_NO;
+    case 'R':
+    case 'r': return DLG_ID_RETRY;
+    case 'Y':
+    case 'y': return DLG_ID_YES;
     default: return 0;
   }
 }
@@ -208,14 +203,9 @@ void end_if_button(HWND box, int id) {
 
 LRESULT MessageBoxProc(HWND box, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_DIALOG_START:
-      start_box(box, lParam);
-      return 0;
-    case MSG_FRAME_LEFT_DOUBLE_CLICK:
-      return 0;
-    case MSG_CHARACTER:
-      end_if_button(box, answer_for_character(wParam));
-      break;
+    case MSG_DIALOG_START: start_box(box, lParam); return 0;
+    case MSG_FRAME_LEFT_DOUBLE_CLICK: return 0;
+    case MSG_CHARACTER: end_if_button(box, answer_for_character(wParam)); break;
     case MSG_CLOSE_REQUEST:
       for (int id : kCloseAnswers)
         if (GetDlgItem(box, id)) {
@@ -226,11 +216,8 @@ LRESULT MessageBoxProc(HWND box, int message, WPARAM wParam, LPARAM lParam) {
     case MSG_ITEM_COMMAND:
       if (wParam >= DLG_ID_OK && wParam <= DLG_ID_NO) end_if_button(box, static_cast<int>(wParam));
       break;
-    case MSG_WINDOW_DESTROYING:
-      release_box(box);
-      break;
-    default:
-      break;
+    case MSG_WINDOW_DESTROYING: release_box(box); break;
+    default: break;
   }
   WNDPROC dialog_default = __gui_def_proc[1];
   return dialog_default ? dialog_default(box, message, wParam, lParam) : 0;
@@ -252,12 +239,14 @@ BoxLayout lay_out_box(const char* text, DWORD style) {
   const int border = WinMainMetrics[MWM_border];
   const int content_height = std::max(icon, size.height);
   BoxLayout layout{std::max(size.width, button_span) + 2 * border + icon + 40,
-                   content_height + 2 * border + 56 + WinMainMetrics[MWM_captiony], {}};
+                   content_height + 2 * border + 56 + WinMainMetrics[MWM_captiony],
+                   {}};
   for (int i = 0; i < buttons.count; ++i) {
     const ButtonKind& kind = buttons.buttons[i];
-    layout.controls.push_back(ControlTemplate{
-        "button", i == 0 ? kFirstButtonStyle : kOtherButtonStyle, half_down(layout.width - button_span) + kButtonStep * i,
-        content_height + 20, kButtonWidth, kButtonHeight, static_cast<LPARAM>(kind.id), button_caption(kind, style), 0, 0});
+    layout.controls.push_back(ControlTemplate{"button", i == 0 ? kFirstButtonStyle : kOtherButtonStyle,
+                                              half_down(layout.width - button_span) + kButtonStep * i,
+                                              content_height + 20, kButtonWidth, kButtonHeight,
+                                              static_cast<LPARAM>(kind.id), button_caption(kind, style), 0, 0});
   }
   if (icon)
     layout.controls.push_back(ControlTemplate{"static", kIconStyle, 10, 10, kIconSize, kIconSize, 0, "Hello",
@@ -272,8 +261,18 @@ BoxLayout lay_out_box(const char* text, DWORD style) {
 int MessageBox(HWND owner, const char* text, const char* caption, DWORD style) {
   BoxLayout layout = lay_out_box(text ? text : "", style);
   const Point at = place_box(owner, style, layout.width, layout.height);
-  DialogTemplate box{kBoxStyle, kBoxExStyle, at.x, at.y, layout.width, layout.height, caption ? caption : "LumGUI",
-                     0, 0, static_cast<int>(layout.controls.size()), layout.controls.data(), 0};
+  DialogTemplate box{kBoxStyle,
+                     kBoxExStyle,
+                     at.x,
+                     at.y,
+                     layout.width,
+                     layout.height,
+                     caption ? caption : "LumGUI",
+                     0,
+                     0,
+                     static_cast<int>(layout.controls.size()),
+                     layout.controls.data(),
+                     0};
   return DialogBoxIndirectParam(&box, owner, MessageBoxProc, static_cast<LPARAM>(style));
 }
 

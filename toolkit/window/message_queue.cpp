@@ -70,9 +70,7 @@ struct ThreadMap {
 };
 ThreadMap g_map;
 
-auto& bucket_of(pthread_t thread) {
-  return g_map.buckets[static_cast<uintptr_t>(thread) % kBuckets];
-}
+auto& bucket_of(pthread_t thread) { return g_map.buckets[static_cast<uintptr_t>(thread) % kBuckets]; }
 
 }  // namespace
 

@@ -71,16 +71,13 @@ PaintEnd paint_end_of(HWND window) {
 
 void EndPaint(HWND window, HDC dc) {
   switch (paint_end_of(window)) {
-    case PaintEnd::kDesktop:
-      return;
+    case PaintEnd::kDesktop: return;
     case PaintEnd::kGone:
       // Destroyed while it painted: its own DC went with it, while a pooled
       // one would be lost to every window for good.
       if (IsPooledDC(dc)) ReleaseDC(dc);
       return;
-    case PaintEnd::kOwnDC:
-      PutCaretBackAfterPaint(window, dc);
-      return;
+    case PaintEnd::kOwnDC: PutCaretBackAfterPaint(window, dc); return;
     case PaintEnd::kPooledDC:
       PutCaretBackAfterPaint(window, dc);
       ReleaseDC(dc);

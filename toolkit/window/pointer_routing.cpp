@@ -15,11 +15,11 @@
 #include "base/app_services.h"
 #include "lumgui/cursor.h"
 #include "lumgui/input.h"
+#include "lumgui/menu.h"
 #include "lumgui/nonclient.h"
 #include "window/desktop.h"
 #include "window/message_internal.h"
 #include "window/soft_keyboard_hand_off.h"
-#include "lumgui/menu.h"
 #include "window/window_snapshot.h"
 
 namespace {
@@ -322,7 +322,9 @@ void DispatchRawMouseMsg(HWND main_window, int raw_message, WPARAM wParam, LPARA
   // and a release would reach the window only after the notice that the
   // pointer left it. They still pass the gates a posted pointer message
   // passes: none for a disabled window or one off the current output.
-  auto takes_input = [&] { return IsWindowEnabled(main_window) == 1 && GetWindowOutput(main_window) == CurrentOutput(); };
+  auto takes_input = [&] {
+    return IsWindowEnabled(main_window) == 1 && GetWindowOutput(main_window) == CurrentOutput();
+  };
   auto client_now = [&] {
     if (takes_input()) SendMessage(main_window, client_message, wParam, at(cx, cy));
   };
@@ -333,9 +335,7 @@ void DispatchRawMouseMsg(HWND main_window, int raw_message, WPARAM wParam, LPARA
     case MSG_RAW_LEFT_PRESSED:
     case MSG_RAW_LEFT_RELEASED:
     case MSG_RAW_RIGHT_PRESSED:
-    case MSG_RAW_RIGHT_RELEASED:
-      inside ? client_now() : frame_now();
-      return;
+    case MSG_RAW_RIGHT_RELEASED: inside ? client_now() : frame_now(); return;
     case MSG_RAW_LEFT_DOUBLE_CLICK:
     case MSG_RAW_POINTER_MOVED:
     case MSG_RAW_RIGHT_DOUBLE_CLICK:
@@ -348,8 +348,7 @@ void DispatchRawMouseMsg(HWND main_window, int raw_message, WPARAM wParam, LPARA
     case MSG_RAW_WHEEL_UP:
       if (inside) client_now();
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -358,21 +357,15 @@ void RouteClientMouseMessage(HWND window, int message, WPARAM wParam, LPARAM lPa
   Target t = find_target(window, PositionX(lParam), PositionY(lParam));
   switch (message) {
     case MSG_LEFT_BUTTON_PRESSED:
-    case MSG_RIGHT_BUTTON_PRESSED:
-      return route_press(window, message, wParam, t);
+    case MSG_RIGHT_BUTTON_PRESSED: return route_press(window, message, wParam, t);
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-    case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
-      return route_double_click(window, message, wParam, lParam, t);
-    case MSG_POINTER_MOVED:
-      return route_move(window, wParam, t);
+    case MSG_RIGHT_BUTTON_DOUBLE_CLICK: return route_double_click(window, message, wParam, lParam, t);
+    case MSG_POINTER_MOVED: return route_move(window, wParam, t);
     case MSG_LEFT_BUTTON_RELEASED:
-    case MSG_RIGHT_BUTTON_RELEASED:
-      return route_release(window, message, wParam, t);
+    case MSG_RIGHT_BUTTON_RELEASED: return route_release(window, message, wParam, t);
     case MSG_WHEEL_DOWN:
-    case MSG_WHEEL_UP:
-      return route_wheel(window, message, wParam, t);
-    default:
-      return;
+    case MSG_WHEEL_UP: return route_wheel(window, message, wParam, t);
+    default: return;
   }
 }
 

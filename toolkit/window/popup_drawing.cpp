@@ -75,7 +75,7 @@ void draw_dividers(const MenuTrackRecord* rec, const std::vector<PopupRow>& rows
     if (row.title) continue;
     if (previous >= 0 && row.box.left != previous)
       line_on_screen(row.box.left - 1, rec->rect.top + MainMetric(MWM_menutopmargin), row.box.left - 1,
-           rec->rect.bottom - 1 - MainMetric(MWM_menubottommargin), colour(WE_wec_frame_border_inner));
+                     rec->rect.bottom - 1 - MainMetric(MWM_menubottommargin), colour(WE_wec_frame_border_inner));
     previous = row.box.left;
   }
 }
@@ -105,12 +105,16 @@ void draw_title(const MenuTrackRecord* rec, const PopupRow& row, const PopupMeas
     TextOutOmitted(kScreen, x, row.box.top + m.ry, text, -1, room);
     return;
   }
-  if (text) TextOutOmitted(kScreen, rec->rect.left + m.ox / 2, row.box.top + m.ry, text, -1, row.box.right - rec->rect.left - m.ox / 2);
-  for (int y : {row.box.bottom - 2 * m.ry, row.box.bottom - m.ry}) line_on_screen(row.box.left, y, row.box.right - 1, y, pixel);
+  if (text)
+    TextOutOmitted(kScreen, rec->rect.left + m.ox / 2, row.box.top + m.ry, text, -1,
+                   row.box.right - rec->rect.left - m.ox / 2);
+  for (int y : {row.box.bottom - 2 * m.ry, row.box.bottom - m.ry})
+    line_on_screen(row.box.left, y, row.box.right - 1, y, pixel);
 }
 
 const Bitmap* mark_of(const MenuItemRecord* item, bool hilite, DWORD fg, DWORD bg) {
-  if (item->item_type & MENU_TYPE_BITMAP_TEXT) return hilite && item->checked_picture ? item->checked_picture : item->picture;
+  if (item->item_type & MENU_TYPE_BITMAP_TEXT)
+    return hilite && item->checked_picture ? item->checked_picture : item->picture;
   if (!(item->state & MENU_STATE_CHECKED)) return nullptr;
   return PaintMenuMark(item->item_type & MENU_TYPE_RADIOCHECK ? MenuMark::Radio : MenuMark::Check, fg, bg);
 }
@@ -122,20 +126,22 @@ void draw_picture_row(const PopupRow& row) {
   const int h = row.box.bottom - row.box.top;
   if (picture) FillBoxWithBitmap(kScreen, row.box.left, row.box.top, BitmapWidth(picture), h, picture);
   if (checked && item->checked_overlay)
-    FillBoxWithBitmapEx(kScreen, row.box.left, row.box.top, BitmapWidth(item->checked_overlay), h, item->checked_overlay, TRUE);
+    FillBoxWithBitmapEx(kScreen, row.box.left, row.box.top, BitmapWidth(item->checked_overlay), h,
+                        item->checked_overlay, TRUE);
 }
 
 void draw_text_row(const PopupRow& row, bool hilite, DWORD bg, const PopupMeasures& m) {
   const MenuItemRecord* item = row.item;
-  const DWORD fg = colour(hilite ? WE_fc_menuitem_hilite
-                                 : MenuItemDisabled(item) ? WE_fc_menuitem_disabled : WE_fc_menuitem_normal);
+  const DWORD fg = colour(hilite                   ? WE_fc_menuitem_hilite
+                          : MenuItemDisabled(item) ? WE_fc_menuitem_disabled
+                                                   : WE_fc_menuitem_normal);
   const Rect& b = row.box;
   const int h = b.bottom - b.top;
   const Bitmap* mark = mark_of(item, hilite, fg, bg);
   const int mark_column = std::max(m.ox, BitmapWidth(mark));
   if (mark)
-    FillBoxWithBitmapEx(kScreen, b.left + (mark_column - BitmapWidth(mark)) / 2, b.top + (h - BitmapHeight(mark)) / 2, 0, 0,
-                        mark, TRUE);
+    FillBoxWithBitmapEx(kScreen, b.left + (mark_column - BitmapWidth(mark)) / 2, b.top + (h - BitmapHeight(mark)) / 2,
+                        0, 0, mark, TRUE);
   const int arrow_left = b.right - kMenuMarkWidth - MainMetric(MWM_menurightmargin);
   if (item->submenu) {
     if (const Bitmap* arrow = PaintMenuMark(MenuMark::Arrow, fg, bg))

@@ -169,7 +169,8 @@ PopupMeasures popup_measures() {
   m.ry = MainMetric(MWM_intermenuitemy);
   m.ox = MainMetric(MWM_menuitemoffx);
   m.minx = MainMetric(MWM_menuitemminx);
-  m.hf = CurrentOutput() == MainOutput() ? std::max(GetSysFontHeight(4), MainMetric(MWM_menuitemy)) : GetSysFontHeight(6);
+  m.hf =
+      CurrentOutput() == MainOutput() ? std::max(GetSysFontHeight(4), MainMetric(MWM_menuitemy)) : GetSysFontHeight(6);
   const Bitmap* p = GetStockBitmap("tarsa_menu", -1, -1);
   m.picture_width = BitmapWidth(p);
   m.picture_height = BitmapHeight(p);
@@ -209,7 +210,8 @@ void LayoutPopupMenu(MenuTrackRecord* r) {
   }
   height += MainMetric(MWM_menubottommargin);
 
-  int width = column_width(r, dc, m).value(m) * columns + MainMetric(MWM_menuleftmargin) + MainMetric(MWM_menurightmargin);
+  int width =
+      column_width(r, dc, m).value(m) * columns + MainMetric(MWM_menuleftmargin) + MainMetric(MWM_menurightmargin);
   if (is_header(r->menu) && (r->menu->item_type & MENU_TYPE_BANNER))
     width = BitmapWidth(reinterpret_cast<const Bitmap*>(r->menu->item_data));
 

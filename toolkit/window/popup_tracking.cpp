@@ -33,9 +33,7 @@ const PopupRow* row_of(const std::vector<PopupRow>& rows, const MenuItemRecord* 
   return nullptr;
 }
 
-bool selectable(const MenuItemRecord* item) {
-  return !(item->item_type & (MENU_TYPE_SEPARATOR | MENU_TYPE_NODRAW));
-}
+bool selectable(const MenuItemRecord* item) { return !(item->item_type & (MENU_TYPE_SEPARATOR | MENU_TYPE_NODRAW)); }
 
 void close_deeper_than(MenuTrackRecord* r) {
   if (r->child) DesktopEndMenuTracking(r->child);
@@ -168,9 +166,7 @@ LRESULT menu_key_pressed(MenuTrackRecord* first, WPARAM code) {
   MenuItemRecord* h = d->hilited;
   const bool usable = h && !MenuItemDisabled(h);
   switch (code) {
-    case KEY_CODE_ESCAPE:
-      DesktopEndMenuTracking(d);
-      return 0;
+    case KEY_CODE_ESCAPE: DesktopEndMenuTracking(d); return 0;
     case KEY_CODE_ENTER:
       if (!usable || !selectable(h)) return 1;
       if (h->submenu)
@@ -179,9 +175,7 @@ LRESULT menu_key_pressed(MenuTrackRecord* first, WPARAM code) {
         choose(first, h);
       return 1;
     case KEY_CODE_UP:
-    case KEY_CODE_DOWN:
-      move_hilite(d, code == KEY_CODE_DOWN ? 1 : -1);
-      return 1;
+    case KEY_CODE_DOWN: move_hilite(d, code == KEY_CODE_DOWN ? 1 : -1); return 1;
     case KEY_CODE_RIGHT:
       if (usable && h->submenu)
         open_submenu(d, h);
@@ -195,8 +189,7 @@ LRESULT menu_key_pressed(MenuTrackRecord* first, WPARAM code) {
       else if (first->bar)
         switch_bar_item(first, -1);
       return 1;
-    default:
-      return 1;
+    default: return 1;
   }
 }
 
@@ -317,39 +310,23 @@ LRESULT PopupMenuWindowProc(MenuTrackRecord* r, int message, WPARAM wParam, LPAR
       AcquireMenuAlphaSlot(r);
       return drawn;
     }
-    case MSG_MENU_WINDOW_HIDE:
-      hide(r);
-      return 0;
-    case MSG_DESK_END_MENU_TRACKING:
-      end(r);
-      return 0;
-    case MSG_DESK_CLOSE_MENU:
-      close_chain(r);
-      return 0;
+    case MSG_MENU_WINDOW_HIDE: hide(r); return 0;
+    case MSG_DESK_END_MENU_TRACKING: end(r); return 0;
+    case MSG_DESK_CLOSE_MENU: close_chain(r); return 0;
     case MSG_LEFT_BUTTON_PRESSED:
-    case MSG_RIGHT_BUTTON_PRESSED:
-      return button_pressed(r, x_of(wParam), y_of(lParam));
+    case MSG_RIGHT_BUTTON_PRESSED: return button_pressed(r, x_of(wParam), y_of(lParam));
     case MSG_LEFT_BUTTON_RELEASED:
-    case MSG_RIGHT_BUTTON_RELEASED:
-      button_released(r, message, x_of(wParam), y_of(lParam));
-      return 1;
-    case MSG_POINTER_MOVED:
-      pointer_moved(r, x_of(wParam), y_of(lParam));
-      return 1;
+    case MSG_RIGHT_BUTTON_RELEASED: button_released(r, message, x_of(wParam), y_of(lParam)); return 1;
+    case MSG_POINTER_MOVED: pointer_moved(r, x_of(wParam), y_of(lParam)); return 1;
     case MSG_WHEEL_DOWN:
-    case MSG_WHEEL_UP:
-      menu_key_pressed(r, message == MSG_WHEEL_DOWN ? KEY_CODE_DOWN : KEY_CODE_UP);
-      return 0;
-    case MSG_KEY_PRESSED:
-      return menu_key_pressed(r, wParam);
+    case MSG_WHEEL_UP: menu_key_pressed(r, message == MSG_WHEEL_DOWN ? KEY_CODE_DOWN : KEY_CODE_UP); return 0;
+    case MSG_KEY_PRESSED: return menu_key_pressed(r, wParam);
     case MSG_KEY_RELEASED:
       if (wParam == kKeyLeftAlt || wParam == kKeyRightAlt) DesktopCloseTrackedMenus();
       return 1;
     case MSG_LEFT_BUTTON_DOUBLE_CLICK:
-    case MSG_RIGHT_BUTTON_DOUBLE_CLICK:
-      return 0;
-    default:
-      return 1;
+    case MSG_RIGHT_BUTTON_DOUBLE_CLICK: return 0;
+    default: return 1;
   }
 }
 

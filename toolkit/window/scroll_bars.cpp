@@ -280,41 +280,26 @@ bool refused(int part, const ScrollBarInfo& info) {
     case kBarLeftArrow:
     case kBarUpArrow:
     case kBarPageLeft:
-    case kBarPageUp:
-      return position == info.min;
-    case kBarRightArrow:
-      return position + page >= info.max;
-    case kBarDownArrow:
-      return position + page - 1 >= info.max;
-    case kBarPageRight:
-      return position == info.max;
-    case kBarPageDown:
-      return position >= info.max;
-    default:
-      return true;
+    case kBarPageUp: return position == info.min;
+    case kBarRightArrow: return position + page >= info.max;
+    case kBarDownArrow: return position + page - 1 >= info.max;
+    case kBarPageRight: return position == info.max;
+    case kBarPageDown: return position >= info.max;
+    default: return true;
   }
 }
 
 int scroll_code(int part) {
   switch (part) {
-    case kBarUpArrow:
-      return SCROLL_LINE_UP;
-    case kBarDownArrow:
-      return SCROLL_LINE_DOWN;
-    case kBarLeftArrow:
-      return SCROLL_LINE_LEFT;
-    case kBarRightArrow:
-      return SCROLL_LINE_RIGHT;
-    case kBarPageUp:
-      return SCROLL_PAGE_UP;
-    case kBarPageDown:
-      return SCROLL_PAGE_DOWN;
-    case kBarPageLeft:
-      return SCROLL_PAGE_LEFT;
-    case kBarPageRight:
-      return SCROLL_PAGE_RIGHT;
-    default:
-      return 0;
+    case kBarUpArrow: return SCROLL_LINE_UP;
+    case kBarDownArrow: return SCROLL_LINE_DOWN;
+    case kBarLeftArrow: return SCROLL_LINE_LEFT;
+    case kBarRightArrow: return SCROLL_LINE_RIGHT;
+    case kBarPageUp: return SCROLL_PAGE_UP;
+    case kBarPageDown: return SCROLL_PAGE_DOWN;
+    case kBarPageLeft: return SCROLL_PAGE_LEFT;
+    case kBarPageRight: return SCROLL_PAGE_RIGHT;
+    default: return 0;
   }
 }
 
@@ -393,12 +378,9 @@ int handle_bar_mouse(HWND window, const BarKind& k, int message, int x, int y) {
         return 0;
       }
       return bar_press(f, k, part, along);
-    case MSG_FRAME_POINTER_MOVED:
-      return bar_move(f, k, part, along);
-    case MSG_FRAME_LEFT_RELEASED:
-      return bar_release(f, k, along);
-    default:
-      return part == kBarNone ? 0 : 1;
+    case MSG_FRAME_POINTER_MOVED: return bar_move(f, k, part, along);
+    case MSG_FRAME_LEFT_RELEASED: return bar_release(f, k, along);
+    default: return part == kBarNone ? 0 : 1;
   }
 }
 

@@ -48,7 +48,8 @@ std::vector<Rect> visible_pieces(const ScrollView& view, const Rect& scrolled) {
   pthread_mutex_lock(&view.clip_info->lock);
   for (const ClipRect* c = view.clip_info->rgn.head; c; c = c->next) {
     Rect piece;
-    if (IntersectRect(&piece, &c->rect, &on_screen)) pieces.push_back(OffsetRectBy(piece, -view.origin.x, -view.origin.y));
+    if (IntersectRect(&piece, &c->rect, &on_screen))
+      pieces.push_back(OffsetRectBy(piece, -view.origin.x, -view.origin.y));
   }
   pthread_mutex_unlock(&view.clip_info->lock);
   return pieces;

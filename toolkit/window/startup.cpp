@@ -1,16 +1,17 @@
 // Toolkit start-up and shut-down: every step in its fixed order, with the
 // failure code and the clean-up of each.
-#include "window/startup_steps.h"
+#include "lumgui/startup.h"
+
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "base/app_services.h"
 #include "lumgui/etc.h"
 #include "lumgui/gal.h"
-#include "lumgui/startup.h"
+#include "window/startup_steps.h"
 #include "window/system_threads.h"
 #include "window/window_access.h"
 

@@ -31,9 +31,8 @@ int IsOutputViewModePlayback(HWND window) {
   if (mode == kPlayback) return 1;
   if (mode != kPtzControl) return 0;
   const int output = CurrentOutput();
-  return is_window_in(window, App().get_ptz_status_window(output)) && App().get_ptz_window(output) == HWND_INVALID
-             ? 1
-             : 0;
+  return is_window_in(window, App().get_ptz_status_window(output)) && App().get_ptz_window(output) == HWND_INVALID ? 1
+                                                                                                                   : 0;
 }
 
 int IsOutputHeldWindow(HWND window) {

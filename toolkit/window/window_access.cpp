@@ -1,15 +1,15 @@
 // Window records as the message layer sees them: registry and look-ups.
 #include "window/window_access.h"
 
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_set>
+
 #include "base/app_services.h"
 #include "base/handle_table.h"
 #include "lumgui/preview.h"
 #include "window/desktop.h"
 #include "window/window_record.h"
-
-#include <mutex>
-#include <shared_mutex>
-#include <unordered_set>
 
 namespace {
 
@@ -129,8 +129,8 @@ void set_visible_style(WindowRecord* record, bool visible) {
   note_shown_change();
 }
 
-WindowOutputQueries window_output_queries = {device_is_dual_output, listed_on_current_output,
-                                             listed_preview_window, SwitchDispDev};
+WindowOutputQueries window_output_queries = {device_is_dual_output, listed_on_current_output, listed_preview_window,
+                                             SwitchDispDev};
 
 void register_window(WindowRecord* record) {
   std::unique_lock guard(g_registry_lock);
@@ -181,8 +181,8 @@ bool window_route(HWND window, WindowRoute* route, bool allow_destroyed) {
   const WindowRecord* main = record->main_window;
   if (!main || !live_records().count(main)) main = nullptr;
   MessageQueue* queue = main ? main->queue : nullptr;
-  *route = WindowRoute{window,        handle_of(main), record->kind, record->style, record->ex_style,
-                       record->proc,  queue,           main ? main->thread : pthread_t{},
+  *route = WindowRoute{window,           handle_of(main), record->kind, record->style,
+                       record->ex_style, record->proc,    queue,        main ? main->thread : pthread_t{},
                        QueueUse(queue)};
   return true;
 }

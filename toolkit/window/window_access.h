@@ -33,9 +33,9 @@ struct WindowRecord {
   WindowRecord* next_sibling = nullptr;
   WindowRecord* first_hosted = nullptr;
   WindowRecord* next_hosted = nullptr;
-  MessageQueue* queue = nullptr;  // main windows and the desktop
-  pthread_t thread{};             // main windows and the desktop
-  int output = 0;                 // the output a main window is listed on
+  MessageQueue* queue = nullptr;    // main windows and the desktop
+  pthread_t thread{};               // main windows and the desktop
+  int output = 0;                   // the output a main window is listed on
   std::atomic<int> needs_paint{0};  // the invalid region is not empty
   LPARAM invalid_region = 0;        // what MSG_DRAW_CLIENT carries
   std::atomic<int> switch_pending{0};

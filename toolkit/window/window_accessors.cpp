@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
+#include "gfx/gdi/dc_internal.h"
 #include "lumgui/bitmap.h"
 #include "lumgui/cursor.h"
 #include "lumgui/font.h"
 #include "lumgui/metrics.h"
 #include "lumgui/paint.h"
-#include "gfx/gdi/dc_internal.h"
 #include "window/control_classes.h"
 #include "window/default_procs.h"
 #include "window/desktop.h"
@@ -62,7 +62,9 @@ LRESULT send_to_desktop(int message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-DWORD GetWindowStyle(HWND window) { return read_window(window, DWORD(0), [](WindowFields& w) { return DWORD(w.style); }); }
+DWORD GetWindowStyle(HWND window) {
+  return read_window(window, DWORD(0), [](WindowFields& w) { return DWORD(w.style); });
+}
 
 int IncludeWindowStyle(HWND window, DWORD bits) {
   const int changed = change_style(window, [bits](WindowFields& w) { w.style |= bits; });
@@ -231,7 +233,8 @@ int GetWindowTextLength(HWND window) {
 
 int GetWindowText(HWND window, char* buffer, int size) {
   if (!IsWindow(window)) return -1;
-  return static_cast<int>(SendMessage(window, MSG_QUERY_TEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(window, MSG_QUERY_TEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int SetWindowText(HWND window, const char* text) {

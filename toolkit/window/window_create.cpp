@@ -82,9 +82,20 @@ Rect info_rect(const MainWindowCreateInfo* info) { return Rect{info->left, info-
 void scale_create_rect(MainWindowCreateInfo* info) {
   int x = info->left, y = info->top, width = info->right - info->left, height = info->bottom - info->top;
   ScaleRectByExStyle(info->ex_style, &x, &y, &width, &height);
-  *info = MainWindowCreateInfo{info->style, info->ex_style, info->caption, info->menu, info->cursor,
-                               info->icon, info->hosting, info->proc, x, y, x + width, y + height,
-                               info->background_pixel, info->additional_data};
+  *info = MainWindowCreateInfo{info->style,
+                               info->ex_style,
+                               info->caption,
+                               info->menu,
+                               info->cursor,
+                               info->icon,
+                               info->hosting,
+                               info->proc,
+                               x,
+                               y,
+                               x + width,
+                               y + height,
+                               info->background_pixel,
+                               info->additional_data};
   if (info->ex_style & EXSTYLE_PREVIEW) {
     info->right = g_rcScr.right;
     info->bottom = g_rcScr.bottom;
@@ -130,7 +141,8 @@ void release_main_window_parts(MainWindow* w) {
 HWND fail_main_window(std::unique_ptr<MainWindow> w, const ThreadBinding& binding) {
   unregister_window(w.get());
   release_main_window_parts(w.get());
-  if (binding.created) FreeThreadMsgQueue(binding.record);
+  if (binding.created)
+    FreeThreadMsgQueue(binding.record);
   else if (binding.record && binding.record->first_main_window == handle_of(w.get()))
     binding.record->first_main_window = 0;
   return HWND_INVALID;
@@ -274,8 +286,8 @@ HWND CreateMainWindow(MainWindowCreateInfo* info) {
   return handle_of(w.release());
 }
 
-HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DWORD ex_style, LPARAM id, int x,
-                    int y, int w, int h, HWND parent, LPARAM additional_data) {
+HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DWORD ex_style, LPARAM id, int x, int y,
+                    int w, int h, HWND parent, LPARAM additional_data) {
   WindowFields* parent_record = nullptr;
   {
     LiveWindow live(parent);

@@ -33,8 +33,7 @@ Rect client_rect(HWND window) {
 
 WindowClipInfo* clip_info(HWND window) {
   if (is_desktop(window)) return desktop_clip_info();
-  return read_live(window, static_cast<WindowClipInfo*>(nullptr),
-                   [](const WindowFields& w) { return w.clip_info; });
+  return read_live(window, static_cast<WindowClipInfo*>(nullptr), [](const WindowFields& w) { return w.clip_info; });
 }
 
 bool shown(HWND window) {
@@ -80,11 +79,11 @@ const DCWindowOps kRecordWindowOps = {
     [](HWND window) { return read_live(window, false, [](const WindowFields&) { return true; }); },
     is_desktop,
     [](HWND window) { return has_kind(window, kKindControl); },
-    [](HWND window) {
-      return read_live(window, HWND(0), [](const WindowFields& w) { return handle_of(w.parent); });
-    },
+    [](HWND window) { return read_live(window, HWND(0), [](const WindowFields& w) { return handle_of(w.parent); }); },
     [](HWND window) { return read_live(window, uint32_t(0), [](const WindowFields& w) { return uint32_t(w.style); }); },
-    [](HWND window) { return read_live(window, uint32_t(0), [](const WindowFields& w) { return uint32_t(w.ex_style); }); },
+    [](HWND window) {
+      return read_live(window, uint32_t(0), [](const WindowFields& w) { return uint32_t(w.ex_style); });
+    },
     window_rect,
     client_rect,
     clip_info,

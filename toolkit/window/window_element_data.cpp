@@ -18,7 +18,7 @@ struct WindowElementData {
     WORD index;
     DWORD value;
   };
-  std::vector<Node> nodes;  // in order of first store
+  std::vector<Node> nodes;     // in order of first store
   FrameMetricOverrides frame;  // the frame metrics among the nodes
 
   Node* find(int kind, int index) {

@@ -4,16 +4,16 @@
 
 #include <atomic>
 
+#include "lumgui/caret.h"
 #include "lumgui/gdi.h"
 #include "lumgui/ime.h"
+#include "lumgui/menu.h"
 #include "lumgui/message.h"
 #include "lumgui/nonclient.h"
 #include "window/desktop.h"
 #include "window/frame_geometry.h"
 #include "window/message_internal.h"
 #include "window/scroll_bars.h"
-#include "lumgui/caret.h"
-#include "lumgui/menu.h"
 
 namespace {
 
@@ -202,7 +202,9 @@ HMENU system_menu_of(HWND window) {
   return live ? static_cast<WindowFields*>(live.get())->system_menu : 0;
 }
 
-void open_system_menu(HWND window, int x, int y) { TrackPopupMenu(system_menu_of(window), TRACK_FRAME_COMMAND, x, y, window); }
+void open_system_menu(HWND window, int x, int y) {
+  TrackPopupMenu(system_menu_of(window), TRACK_FRAME_COMMAND, x, y, window);
+}
 
 void left_pressed(HWND window, int hit, int x, int y) {
   if (hit == HIT_MENU_BAR) {
@@ -218,20 +220,11 @@ void left_released(HWND window, int hit, int x, int y) {
   frame_pointer.pressed = frame_pointer.current = 0;
   if (hit != pressed || (pressed >= 32 && pressed <= 47)) return;
   switch (hit) {
-    case HIT_ICON:
-      open_system_menu(window, x, y);
-      break;
-    case HIT_CLOSE_BUTTON:
-      SendNotifyMessage(window, MSG_CLOSE_REQUEST, 0, 0);
-      break;
-    case HIT_MAXIMISE_BUTTON:
-      SendNotifyMessage(window, MSG_MAXIMISE_REQUEST, 0, 0);
-      break;
-    case HIT_MINIMISE_BUTTON:
-      SendNotifyMessage(window, MSG_MINIMISE_REQUEST, 0, 0);
-      break;
-    default:
-      break;
+    case HIT_ICON: open_system_menu(window, x, y); break;
+    case HIT_CLOSE_BUTTON: SendNotifyMessage(window, MSG_CLOSE_REQUEST, 0, 0); break;
+    case HIT_MAXIMISE_BUTTON: SendNotifyMessage(window, MSG_MAXIMISE_REQUEST, 0, 0); break;
+    case HIT_MINIMISE_BUTTON: SendNotifyMessage(window, MSG_MINIMISE_REQUEST, 0, 0); break;
+    default: break;
   }
 }
 
@@ -292,23 +285,16 @@ void HandleFrameMouseMessage(WindowFields* w, int message, int hit, int x, int y
   if (message == MSG_FRAME_POINTER_MOVED && f.is_main() && f.menu) track_menu_bar_hover(f.window, hit, x, y);
   if (bars_took(f, message, x, y)) return;
   switch (message) {
-    case MSG_FRAME_LEFT_PRESSED:
-      left_pressed(f.window, hit, x, y);
-      break;
-    case MSG_FRAME_LEFT_RELEASED:
-      left_released(f.window, hit, x, y);
-      break;
+    case MSG_FRAME_LEFT_PRESSED: left_pressed(f.window, hit, x, y); break;
+    case MSG_FRAME_LEFT_RELEASED: left_released(f.window, hit, x, y); break;
     case MSG_FRAME_LEFT_DOUBLE_CLICK:
       if (hit == HIT_CAPTION && !(f.ex_style & EXSTYLE_PREVIEW)) SendNotifyMessage(f.window, MSG_CLOSE_REQUEST, 0, 0);
       break;
-    case MSG_FRAME_POINTER_MOVED:
-      frame_pointer_moved(w, hit, x, y);
-      break;
+    case MSG_FRAME_POINTER_MOVED: frame_pointer_moved(w, hit, x, y); break;
     case MSG_FRAME_RIGHT_RELEASED:
       if (hit == HIT_CAPTION) open_system_menu(f.window, x, y);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -11,8 +11,7 @@
 void ComputeClientArea(const Rect* new_rect, WindowFields* window, Rect* out);
 // As above; true, with the window and client rectangles it stored, unless
 // the window has gone.
-bool ComputeClientArea(const Rect* new_rect, WindowFields* window, Rect* out, Rect* stored_window,
-                       Rect* stored_client);
+bool ComputeClientArea(const Rect* new_rect, WindowFields* window, Rect* out, Rect* stored_window, Rect* stored_client);
 // The hit code of a point outside the client area, window-rectangle
 // coordinates; HIT_NONE for a window that has gone.
 int HitTestFrame(WindowFields* window, int x, int y);

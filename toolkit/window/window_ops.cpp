@@ -9,8 +9,8 @@
 #include "lumgui/paint.h"
 #include "window/control_class.h"
 #include "window/desktop.h"
-#include "window/menu_alpha_slots.h"
 #include "window/invalidation.h"
+#include "window/menu_alpha_slots.h"
 #include "window/message_internal.h"
 
 namespace {
@@ -222,7 +222,8 @@ HWND SetCapture(HWND window) {
   if (window == HWND_INVALID) return HWND_INVALID;
   const WindowView v = window && window != desktop_window() ? view(window) : WindowView{};
   if (window && window != desktop_window() && !v) return HWND_INVALID;
-  const auto previous = static_cast<HWND>(SendMessage(desktop_window(), MSG_DESK_SET_CAPTURE, window == desktop_window() ? 0 : window, 0));
+  const auto previous = static_cast<HWND>(
+      SendMessage(desktop_window(), MSG_DESK_SET_CAPTURE, window == desktop_window() ? 0 : window, 0));
   if (v.kind == kKindControl && previous != window) AdoptQueuedPointerInput(window);
   return previous;
 }

@@ -1,6 +1,6 @@
 // What the double-byte charsets share, and the 94 x 94 family.
-#include "gfx/font/code_tables.h"
 #include "gfx/font/charset_internal.h"
+#include "gfx/font/code_tables.h"
 
 const uint8_t* DoubleByteNextWord(const uint8_t* text, int length, WordInfo* word) {
   word->length = length >= 2 ? 2 : 0;

@@ -50,8 +50,7 @@ int Gb18030CharLength(const uint8_t* text, int length) {
 int Gb18030GlyphIndex(const uint8_t* character, int length) {
   switch (Gb18030CharLength(character, length)) {
     case 2: return TwoByteIndex(character);
-    case 4:
-      return character[0] * 12600 + character[1] * 1260 + character[2] * 10 + character[3] - 1663026;
+    case 4: return character[0] * 12600 + character[1] * 1260 + character[2] * 10 + character[3] - 1663026;
     default: return 0;
   }
 }

@@ -199,34 +199,46 @@ int Iso16Name(const char* name) { return TestCharsetName(name, {{"ISO", "8859-16
 
 constexpr Charset SingleByte(const char* name, int characters, CharsetNameTestOp name_test, CharsetToUcs2Op to_ucs2,
                              CharsetFromUcs2Op from_ucs2) {
-  return {characters, 1, 1, name, {0x20}, SingleByteCharLength, SingleByteGlyphIndex, SingleByteCountChars,
-          name_test, SingleByteCountChars, SingleByteNextWord, SingleByteFirstCharPos, to_ucs2, from_ucs2};
+  return {characters,
+          1,
+          1,
+          name,
+          {0x20},
+          SingleByteCharLength,
+          SingleByteGlyphIndex,
+          SingleByteCountChars,
+          name_test,
+          SingleByteCountChars,
+          SingleByteNextWord,
+          SingleByteFirstCharPos,
+          to_ucs2,
+          from_ucs2};
 }
 
 }  // namespace
 
 const Charset CharsetUsAscii = SingleByte("US-ASCII", 128, AsciiName, AsciiToUcs2, AsciiFromUcs2);
 const Charset CharsetIso8859_1 = SingleByte("ISO8859-1", 256, Iso1Name, Latin1ToUcs2, Latin1FromUcs2);
-const Charset CharsetIso8859_2 = SingleByte("ISO8859-2", 256, Iso2Name, TableToUcs2<Iso8859_2Upper, 95>,
-                                            TableFromUcs2<Iso8859_2Upper>);
-const Charset CharsetIso8859_3 = SingleByte("ISO8859-3", 256, Iso3Name, TableToUcs2<Iso8859_3Upper, 95>,
-                                            TableFromUcs2<Iso8859_3Upper>);
-const Charset CharsetIso8859_4 = SingleByte("ISO8859-4", 256, Iso4Name, TableToUcs2<Iso8859_4Upper, 95>,
-                                            TableFromUcs2<Iso8859_4Upper>);
+const Charset CharsetIso8859_2 =
+    SingleByte("ISO8859-2", 256, Iso2Name, TableToUcs2<Iso8859_2Upper, 95>, TableFromUcs2<Iso8859_2Upper>);
+const Charset CharsetIso8859_3 =
+    SingleByte("ISO8859-3", 256, Iso3Name, TableToUcs2<Iso8859_3Upper, 95>, TableFromUcs2<Iso8859_3Upper>);
+const Charset CharsetIso8859_4 =
+    SingleByte("ISO8859-4", 256, Iso4Name, TableToUcs2<Iso8859_4Upper, 95>, TableFromUcs2<Iso8859_4Upper>);
 const Charset CharsetIso8859_5 = SingleByte("ISO8859-5", 256, Iso5Name, CyrillicToUcs2, CyrillicFromUcs2);
 const Charset CharsetIso8859_6 = SingleByte("ISO8859-6", 256, Iso6Name, ArabicToUcs2, ArabicFromUcs2);
 const Charset CharsetIso8859_7 = SingleByte("ISO8859-7", 256, Iso7Name, GreekToUcs2, GreekFromUcs2);
 const Charset CharsetIso8859_8 = SingleByte("ISO8859-8", 256, Iso8Name, HebrewToUcs2, HebrewFromUcs2);
-const Charset CharsetIso8859_9 = SingleByte("ISO8859-9", 256, Iso9Name, ChangedToUcs2<Iso8859_9Changes, 6>,
-                                            ChangedFromUcs2<Iso8859_9Changes, 6>);
-const Charset CharsetIso8859_10 = SingleByte("ISO8859-10", 256, Iso10Name, TableToUcs2<Iso8859_10Upper, 95>,
-                                             TableFromUcs2<Iso8859_10Upper>);
-const Charset CharsetIso8859_11 = SingleByte("ISO8859-11", 256, Iso11Name, TableToUcs2<Iso8859_11Upper, 95>,
-                                             TableFromUcs2<Iso8859_11Upper>);
-const Charset CharsetIso8859_13 = SingleByte("ISO8859-13", 256, Iso13Name, TableToUcs2<Iso8859_13Upper, 95>,
-                                             TableFromUcs2<Iso8859_13Upper>);
-const Charset CharsetIso8859_14 = SingleByte("ISO8859-14", 256, Iso14Name, TableToUcs2<Iso8859_14Upper, 95>,
-                                             TableFromUcs2<Iso8859_14Upper>);
+const Charset CharsetIso8859_9 =
+    SingleByte("ISO8859-9", 256, Iso9Name, ChangedToUcs2<Iso8859_9Changes, 6>, ChangedFromUcs2<Iso8859_9Changes, 6>);
+const Charset CharsetIso8859_10 =
+    SingleByte("ISO8859-10", 256, Iso10Name, TableToUcs2<Iso8859_10Upper, 95>, TableFromUcs2<Iso8859_10Upper>);
+const Charset CharsetIso8859_11 =
+    SingleByte("ISO8859-11", 256, Iso11Name, TableToUcs2<Iso8859_11Upper, 95>, TableFromUcs2<Iso8859_11Upper>);
+const Charset CharsetIso8859_13 =
+    SingleByte("ISO8859-13", 256, Iso13Name, TableToUcs2<Iso8859_13Upper, 95>, TableFromUcs2<Iso8859_13Upper>);
+const Charset CharsetIso8859_14 =
+    SingleByte("ISO8859-14", 256, Iso14Name, TableToUcs2<Iso8859_14Upper, 95>, TableFromUcs2<Iso8859_14Upper>);
 const Charset CharsetIso8859_15 = SingleByte("ISO8859-15", 256, Iso15Name, ChangedToUcs2<Iso8859_15Changes, 8>,
                                              ChangedFromUcs2<Iso8859_15Changes, 8>);
 const Charset CharsetIso8859_16 = SingleByte("ISO8859-16", 256, Iso16Name, ChangedToUcs2<Iso8859_16Changes, 40>,

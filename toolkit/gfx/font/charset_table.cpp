@@ -11,11 +11,11 @@
 namespace {
 
 constexpr std::array<const Charset*, 26> kCharsets = {
-    &CharsetUsAscii,     &CharsetIso8859_16, &CharsetIso8859_15, &CharsetIso8859_14, &CharsetIso8859_13,
-    &CharsetIso8859_11,  &CharsetIso8859_10, &CharsetIso8859_9,  &CharsetIso8859_8,  &CharsetIso8859_7,
-    &CharsetIso8859_6,   &CharsetIso8859_5,  &CharsetIso8859_4,  &CharsetIso8859_3,  &CharsetIso8859_2,
-    &CharsetIso8859_1,   &CharsetGb18030,    &CharsetGbk,        &CharsetGb2312,     &CharsetBig5,
-    &CharsetEucKr,       &CharsetJisX0201_0, &CharsetJisX0208_0, &CharsetJisX0201_1, &CharsetJisX0208_1,
+    &CharsetUsAscii,    &CharsetIso8859_16, &CharsetIso8859_15, &CharsetIso8859_14, &CharsetIso8859_13,
+    &CharsetIso8859_11, &CharsetIso8859_10, &CharsetIso8859_9,  &CharsetIso8859_8,  &CharsetIso8859_7,
+    &CharsetIso8859_6,  &CharsetIso8859_5,  &CharsetIso8859_4,  &CharsetIso8859_3,  &CharsetIso8859_2,
+    &CharsetIso8859_1,  &CharsetGb18030,    &CharsetGbk,        &CharsetGb2312,     &CharsetBig5,
+    &CharsetEucKr,      &CharsetJisX0201_0, &CharsetJisX0208_0, &CharsetJisX0201_1, &CharsetJisX0208_1,
     &CharsetUtf8,
 };
 

@@ -67,8 +67,8 @@ int CharStep(DeviceContext* dc, const uint8_t* at, int left, int* bytes) {
 // Bytes of the word that fit in the free width, at least one character.
 int FittingPart(DeviceContext* dc, const uint8_t* word, int length, int free_width, int* width) {
   int fit = 0;
-  int bytes = GetTextExtentPoint(HandleOf(dc), reinterpret_cast<const char*>(word), length,
-                                 std::max(free_width, 1), &fit, nullptr, nullptr, nullptr);
+  int bytes = GetTextExtentPoint(HandleOf(dc), reinterpret_cast<const char*>(word), length, std::max(free_width, 1),
+                                 &fit, nullptr, nullptr, nullptr);
   if (bytes < 1) bytes = std::max(GetFirstMCharLen(dc->font, reinterpret_cast<const char*>(word), length), 1);
   *width = TextWidth(dc, word, bytes);
   return bytes;
@@ -161,8 +161,7 @@ int BreakLineBackward(const uint8_t* text, int length, const Layout& l, int avai
     }
     if (word > 0 && !IsDelimiter(*at)) continue;
     int bytes = 1;
-    w += *at == '\t' && (l.format & TEXTFMT_EXPANDTABS) ? DelimiterWidth(l, at, 1, &bytes)
-                                                        : TextWidth(dc, at, 1);
+    w += *at == '\t' && (l.format & TEXTFMT_EXPANDTABS) ? DelimiterWidth(l, at, 1, &bytes) : TextWidth(dc, at, 1);
     n += 1;
     if (w > available) break;
   }
@@ -250,9 +249,8 @@ int DrawTextEx2(HDC handle, const char* text, int length, Rect* rect, int indent
     const uint8_t* line = layout.backward ? rest + remaining - count : rest;
     if (first && (format & TEXTFMT_WORDBREAK) && (format & TEXTFMT_VCENTER) && count == remaining)
       y = box.top + ((box.bottom - size - box.top) >> 1);
-    if ((format & TEXTFMT_SINGLELINE) && IsLineEnd(line[count - 1]))
-      line_width += TextWidth(dc, line + count - 1, 1);
-    int x = format & TEXTFMT_RIGHT ? box.right - line_width - 2
+    if ((format & TEXTFMT_SINGLELINE) && IsLineEnd(line[count - 1])) line_width += TextWidth(dc, line + count - 1, 1);
+    int x = format & TEXTFMT_RIGHT    ? box.right - line_width - 2
             : format & TEXTFMT_CENTER ? box.left + (width - line_width) / 2
                                       : box.left;
     if (first) x += indent;

@@ -1,9 +1,10 @@
 // Parsing device-font names and their style letters.
 #include "gfx/font/font_name.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <string_view>
-#include <strings.h>
 
 #include "lumgui/font.h"
 
@@ -79,8 +80,8 @@ int FontTypeFromName(const char* type) {
   static constexpr struct {
     const char* name;
     int type;
-  } kTypes[] = {{"rbf", FONTTYPE_RBF}, {"vbf", FONTTYPE_VBF}, {"ttf", FONTTYPE_TTF},
-                {"t1f", FONTTYPE_T1F}, {"*", FONTTYPE_ANY}};
+  } kTypes[] = {
+      {"rbf", FONTTYPE_RBF}, {"vbf", FONTTYPE_VBF}, {"ttf", FONTTYPE_TTF}, {"t1f", FONTTYPE_T1F}, {"*", FONTTYPE_ANY}};
   if (!type) return -1;
   for (const auto& t : kTypes)
     if (strcasecmp(type, t.name) == 0) return t.type;

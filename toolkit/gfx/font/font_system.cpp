@@ -3,11 +3,11 @@
 
 #include "base/app_services.h"
 #include "gfx/font/devfont_lists.h"
-#include "gfx/font/text_internal.h"
-#include "gfx/gdi/dc_hooks.h"
 #include "gfx/font/raw_font.h"
 #include "gfx/font/system_fonts.h"
+#include "gfx/font/text_internal.h"
 #include "gfx/font/truetype_font.h"
+#include "gfx/gdi/dc_hooks.h"
 
 namespace {
 

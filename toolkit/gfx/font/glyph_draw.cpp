@@ -63,9 +63,7 @@ bool PrepareGlyphBuffer(const DeviceContext* dc, int width, int height) {
 }
 
 // Rows shift right towards the top; the top row by the whole slant.
-int RowShift(const GlyphShape& g, int row) {
-  return g.slant ? std::min((g.height - row) / 2, g.slant) : 0;
-}
+int RowShift(const GlyphShape& g, int row) { return g.slant ? std::min((g.height - row) / 2, g.slant) : 0; }
 
 // Pixels are stored little-endian in 1 to 4 bytes.
 template <int Bytes>
@@ -136,8 +134,7 @@ void MirrorGlyphRows() {
 }
 
 void FlipGlyphRows() {
-  for (uint32_t top = 0, bottom = GlyphBuffer.height - 1; top < bottom && bottom < GlyphBuffer.height;
-       ++top, --bottom)
+  for (uint32_t top = 0, bottom = GlyphBuffer.height - 1; top < bottom && bottom < GlyphBuffer.height; ++top, --bottom)
     std::swap_ranges(GlyphBuffer.pixels + size_t(top) * GlyphBuffer.pitch,
                      GlyphBuffer.pixels + size_t(top + 1) * GlyphBuffer.pitch,
                      GlyphBuffer.pixels + size_t(bottom) * GlyphBuffer.pitch);
@@ -206,9 +203,7 @@ bool SmoothGlyph(DeviceContext* dc, const GlyphShape& g) {
 bool OutlineGlyph(DeviceContext* dc, const GlyphShape& g) {
   int width = 0, height = 0;
   if (!ExpandToMask(g, 1, &width, &height) || !PrepareGlyphBuffer(dc, width, height)) return false;
-  FilterMask(width, height, [&](bool set, int sides, int) {
-    return dc->back_alpha[set ? 2 : sides ? 1 : 0];
-  });
+  FilterMask(width, height, [&](bool set, int sides, int) { return dc->back_alpha[set ? 2 : sides ? 1 : 0]; });
   GlyphBuffer.type = BMF_COLOR_KEY;
   GlyphBuffer.color_key = dc->back_alpha[0];
   return true;
@@ -234,7 +229,8 @@ MonoKey MonoKeyOf(const DeviceContext* dc, const GlyphShape& g) {
   const uint32_t ground = uint32_t(dc->attributes[DCA_BACKGROUND_COLOR]);
   const uint32_t text = uint32_t(dc->attributes[DCA_TEXT_COLOR]);
   const bool transparent = dc->attributes[DCA_BACKGROUND_MODE] == BM_TRANSPARENT;
-  return {transparent || g.slant || ground == SysPixelIndex[SYSCOLOR_TRANSPARENT], ground == text ? ground ^ 1 : ground};
+  return {transparent || g.slant || ground == SysPixelIndex[SYSCOLOR_TRANSPARENT],
+          ground == text ? ground ^ 1 : ground};
 }
 
 // Fills the glyph buffer and its copy mode; false when the buffer cannot grow.
@@ -272,15 +268,14 @@ bool FillGlyphBuffer(DeviceContext* dc, const LogFont* font, const GlyphShape& g
 // glyph would have put there.
 
 bool DrawsDirect(const DeviceContext* dc, const LogFont* font, const GlyphShape& g) {
-  return !g.grey && g.scale == 1 && dc->raster_operation == RASTER_COPY && !Smoothed(dc, font) &&
-         !Outlined(dc, font) && !(font->style & (FONTSTYLE_FLIP_HORZ | FONTSTYLE_FLIP_VERT));
+  return !g.grey && g.scale == 1 && dc->raster_operation == RASTER_COPY && !Smoothed(dc, font) && !Outlined(dc, font) &&
+         !(font->style & (FONTSTYLE_FLIP_HORZ | FONTSTYLE_FLIP_VERT));
 }
 
 // Row by row, set bit by set bit; columns outside [left, right) of the row's
 // pixels are checked only when the part cuts the glyph.
 template <int Bytes, bool Cut>
-void DrawBitRows(uint8_t* pixels, int pitch, const GlyphShape& g, const Rect& glyph, const Rect& part,
-                 uint32_t text) {
+void DrawBitRows(uint8_t* pixels, int pitch, const GlyphShape& g, const Rect& glyph, const Rect& part, uint32_t text) {
   // Locals: the pixel stores go through byte pointers, which could alias the
   // shape and would make the compiler read it again after every store.
   const GlyphShape shape = g;
@@ -306,8 +301,7 @@ void DrawBitRows(uint8_t* pixels, int pitch, const GlyphShape& g, const Rect& gl
 }
 
 template <int Bytes>
-void DrawBitsInto(uint8_t* pixels, int pitch, const GlyphShape& g, const Rect& glyph, const Rect& part,
-                  uint32_t text) {
+void DrawBitsInto(uint8_t* pixels, int pitch, const GlyphShape& g, const Rect& glyph, const Rect& part, uint32_t text) {
   if (part.left == glyph.left && part.right == glyph.right)
     DrawBitRows<Bytes, false>(pixels, pitch, g, glyph, part, text);
   else
@@ -450,8 +444,7 @@ void DrawDecorationLine(DeviceContext* dc, const Rect& bounds, int x0, int x1, i
 void DrawTextDecorations(DeviceContext* dc, LogFont* font, int start_x, int baseline, int end_x, int end_baseline) {
   if (start_x == end_x && baseline == end_baseline) return;
   if (!(font->style & (FONTSTYLE_UNDERLINE_MASK | FONTSTYLE_STRUCKOUT_MASK))) return;
-  const Rect bounds{std::min(start_x, end_x) - 1, baseline - font->size, std::max(start_x, end_x) + 1,
-                    baseline + 2};
+  const Rect bounds{std::min(start_x, end_x) - 1, baseline - font->size, std::max(start_x, end_x) + 1, baseline + 2};
   const int descent = LargerDescent(font);
   const bool flipped = font->style & FONTSTYLE_FLIP_VERT;
   if (font->style & FONTSTYLE_UNDERLINE_MASK)

@@ -15,8 +15,8 @@ constexpr int kListedLanguages = 30;  // index 30 is never offered
 
 LogFont* create_language_font(int index, int height) {
   const bool double_byte = IsDoubleByteLanguage(LangIndexToCode(index));
-  return CreateLogFont(double_byte ? "rbf" : "ttf", "times", LangCharsetName(index), double_byte ? 'b' : 'r',
-                       'r', 'n', 'c', 'n', 'n', height, 0);
+  return CreateLogFont(double_byte ? "rbf" : "ttf", "times", LangCharsetName(index), double_byte ? 'b' : 'r', 'r', 'n',
+                       'c', 'n', 'n', height, 0);
 }
 
 }  // namespace

@@ -45,8 +45,7 @@ void take_bound_names_and_size(LogFont* font) {
 
 }  // namespace
 
-LogFont* NewLogFont(const char* type, const char* family, const char* charset, int style, int size,
-                    int rotation) {
+LogFont* NewLogFont(const char* type, const char* family, const char* charset, int style, int size, int rotation) {
   if (style < 0) return nullptr;
   // Binding reads system font 0, which a language switch remakes in place.
   TextOutGuard text_out;
@@ -75,8 +74,8 @@ LogFont* NewLogFont(const char* type, const char* family, const char* charset, i
   return font.release();
 }
 
-LogFont* CreateLogFont(const char* type, const char* family, const char* charset, char weight, char slant,
-                       char flip, char other, char underline, char struckout, int size, int rotation) {
+LogFont* CreateLogFont(const char* type, const char* family, const char* charset, char weight, char slant, char flip,
+                       char other, char underline, char struckout, int size, int rotation) {
   const char letters[FONT_STYLE_LETTERS] = {weight, slant, flip, other, underline, struckout};
   return NewLogFont(type, family, charset, FontStyleFromLetters(letters), size, rotation);
 }
@@ -161,8 +160,8 @@ void GetGlyphBitmap(LogFont* font, const char* text, int length, GlyphBitmap* gl
   }
   const int scale = DevFontScale(font, dev);
   if (scale > 1) {
-    for (int32_t* value : {&glyph->box_x, &glyph->box_y, &glyph->box_width, &glyph->box_height,
-                           &glyph->advance_x, &glyph->advance_y})
+    for (int32_t* value :
+         {&glyph->box_x, &glyph->box_y, &glyph->box_width, &glyph->box_height, &glyph->advance_x, &glyph->advance_y})
       *value /= scale;
   }
   glyph->pitch = (glyph->box_width + 7) / 8;

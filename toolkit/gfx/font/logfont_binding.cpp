@@ -1,9 +1,10 @@
 // Choosing the device fonts of a logical font from the two lists.
 #include "gfx/font/logfont_binding.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "base/app_services.h"
 #include "gfx/font/devfont_lists.h"

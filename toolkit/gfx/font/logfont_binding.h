@@ -4,8 +4,7 @@
 #include "lumgui/font.h"
 
 // The common body of the logical-font creators; style -1 is invalid.
-LogFont* NewLogFont(const char* type, const char* family, const char* charset, int style, int size,
-                    int rotation);
+LogFont* NewLogFont(const char* type, const char* family, const char* charset, int style, int size, int rotation);
 // While the system fonts are made, the new font 0 that binding falls back on
 // before it takes slot 0; null otherwise. Under TextOutLock.
 void SetSystemFont0InMaking(LogFont* font);

@@ -1,10 +1,11 @@
 // Raw bitmap fonts: the font file reader and the device-font operations.
 #include "gfx/font/raw_font.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sys/stat.h>
 
 #include "gfx/font/devfont_lists.h"
 #include "gfx/font/font_name.h"
@@ -59,8 +60,7 @@ int raw_glyph_index(const RawFontRecord& record, const uint8_t* character, int l
   return index >= 0 && index < record.characters ? index : -1;
 }
 
-const uint8_t* raw_char_bitmap(LogFont* font, DevFont* dev, const uint8_t* character, int length,
-                               uint16_t* scale) {
+const uint8_t* raw_char_bitmap(LogFont* font, DevFont* dev, const uint8_t* character, int length, uint16_t* scale) {
   const RawFontRecord& record = record_of(dev);
   if (scale) *scale = uint16_t(scale_of(font, dev));
   const int index = character ? raw_glyph_index(record, character, length) : -1;
@@ -72,8 +72,8 @@ const uint8_t* raw_char_bitmap(LogFont* font, DevFont* dev, const uint8_t* chara
 }  // namespace
 
 const DevFontOps RawFontOps = {
-    raw_char_width, raw_width, raw_width, raw_height, raw_fit_size, raw_ascent, raw_descent, raw_char_bitmap,
-    nullptr,        nullptr,   nullptr,   nullptr,    nullptr,      nullptr,
+    raw_char_width,  raw_width, raw_width, raw_height, raw_fit_size, raw_ascent, raw_descent,
+    raw_char_bitmap, nullptr,   nullptr,   nullptr,    nullptr,      nullptr,    nullptr,
 };
 
 int BestScaleFactor(int size, int height) {

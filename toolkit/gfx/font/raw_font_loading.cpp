@@ -13,8 +13,8 @@
 namespace {
 
 constexpr const char* kRawFontSection = "rawbitmapfonts";
-constexpr int kRawNameSize = 80;     // 79 characters
-constexpr int kRawPathSize = 1024;   // 1023 characters
+constexpr int kRawNameSize = 80;    // 79 characters
+constexpr int kRawPathSize = 1024;  // 1023 characters
 
 struct LoadedRawFont {
   DevFont dev;
@@ -27,8 +27,10 @@ std::unique_ptr<LoadedRawFont> load_raw_font_entry(int entry) {
   auto font = std::make_unique<LoadedRawFont>();
   char name[kRawNameSize];
   char path[kRawPathSize];
-  if (!ReadNumberedFontKey(kRawFontSection, "name%d", entry, name, sizeof name) || !ParseRawFontName(name, &font->record) ||
-      !ReadNumberedFontKey(kRawFontSection, "fontfile%d", entry, path, sizeof path) || !ReadRawFontFile(path, &font->record))
+  if (!ReadNumberedFontKey(kRawFontSection, "name%d", entry, name, sizeof name) ||
+      !ParseRawFontName(name, &font->record) ||
+      !ReadNumberedFontKey(kRawFontSection, "fontfile%d", entry, path, sizeof path) ||
+      !ReadRawFontFile(path, &font->record))
     return nullptr;
   DevFont& dev = font->dev;
   std::snprintf(dev.name, sizeof dev.name, "%s", name);

@@ -12,9 +12,7 @@ DevFont* single_byte_of(int slot) {
   return font ? font->single_byte_dev_font : nullptr;
 }
 
-int average_width_of(LogFont* font, DevFont* dev) {
-  return font && dev ? dev->operations->AverageWidth(font, dev) : 0;
-}
+int average_width_of(LogFont* font, DevFont* dev) { return font && dev ? dev->operations->AverageWidth(font, dev) : 0; }
 
 }  // namespace
 

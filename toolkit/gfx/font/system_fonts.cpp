@@ -93,10 +93,9 @@ bool take_language_charset(int language_code, ConfiguredFont* font) {
   return false;
 }
 
-LogFont* create_font(const char* type, const char* family, const char* charset, const char* letters,
-                     int size) {
-  return CreateLogFont(type, family, charset, letters[0], letters[1], letters[2], letters[3], letters[4],
-                       letters[5], size, 0);
+LogFont* create_font(const char* type, const char* family, const char* charset, const char* letters, int size) {
+  return CreateLogFont(type, family, charset, letters[0], letters[1], letters[2], letters[3], letters[4], letters[5],
+                       size, 0);
 }
 
 void destroy_all(std::vector<LogFont*>& fonts) {
@@ -112,7 +111,8 @@ struct Counts {
 };
 
 bool read_counts(Counts* counts) {
-  if (GetIntValueFromSysConfig(kSystemFontSection, "font_number", &counts->fonts) != 0 || counts->fonts < 1) return false;
+  if (GetIntValueFromSysConfig(kSystemFontSection, "font_number", &counts->fonts) != 0 || counts->fonts < 1)
+    return false;
   if (GetIntValueFromSysConfig(kExtraSection, "extra_number", &counts->extras) != 0 || counts->extras < 0)
     counts->extras = 0;
   if (counts->fonts + counts->extras > SYSLOGFONT_COUNT) {
@@ -132,8 +132,8 @@ bool create_configured_fonts(int language_code, int count, SystemFontSet* set) {
     ConfiguredFont configured;
     if (!read_configured_font(entry, &configured)) return false;
     if (entry == 0 && !take_language_charset(language_code, &configured)) return false;
-    LogFont* font = create_font(configured.type, configured.family, configured.charset, configured.letters,
-                                configured.height);
+    LogFont* font =
+        create_font(configured.type, configured.family, configured.charset, configured.letters, configured.height);
     if (!font) {
       std::fprintf(stderr, "GDI: Error when creating system logical font.\n");
       return false;

@@ -12,7 +12,9 @@ namespace {
 class TabStops {
  public:
   TabStops(int origin, int count, const int* widths, int default_width)
-      : stop_(origin), count_(widths ? std::max(count, 0) : 0), widths_(widths),
+      : stop_(origin),
+        count_(widths ? std::max(count, 0) : 0),
+        widths_(widths),
         default_width_(std::max(default_width, 1)) {}
 
   int stop() const { return stop_; }
@@ -49,8 +51,8 @@ int TabbedTextOutEx(HDC handle, int x, int y, const char* text, int length, int 
   DeviceContext* dc = DCFromHandle(handle);
   if (!dc || !dc->font || !text) return 0;
   length = TextLength(text, length);
-  const int default_width = tab_count > 0 && tab_widths ? tab_widths[tab_count - 1]
-                                                        : DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]);
+  const int default_width =
+      tab_count > 0 && tab_widths ? tab_widths[tab_count - 1] : DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]);
   const int line_step = TextLineStep(dc);
   int line_y = y + dc->attributes[DCA_ABOVE_LINE_EXTRA];
   int farthest = x;

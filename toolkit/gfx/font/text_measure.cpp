@@ -102,8 +102,7 @@ int LargerDescent(LogFont* font) {
   TextOutGuard lock;
   DevFont* single = font->single_byte_dev_font;
   int descent = single->operations->Descent(font, single);
-  if (DevFont* multi = font->multi_byte_dev_font)
-    descent = std::max(descent, multi->operations->Descent(font, multi));
+  if (DevFont* multi = font->multi_byte_dev_font) descent = std::max(descent, multi->operations->Descent(font, multi));
   return descent;
 }
 
@@ -294,8 +293,8 @@ int ExtentPoint(DeviceContext* dc, const uint8_t* text, int length, int max_exte
   return used;
 }
 
-int ExtentPointCall(HDC handle, const char* text, int length, int max_extent, int* fit, int* offsets,
-                    int* x_positions, Size* size, bool tabbed) {
+int ExtentPointCall(HDC handle, const char* text, int length, int max_extent, int* fit, int* offsets, int* x_positions,
+                    Size* size, bool tabbed) {
   DeviceContext* dc = DCOrScreen(handle);
   if (fit) *fit = 0;
   if (size) *size = {};
@@ -306,8 +305,8 @@ int ExtentPointCall(HDC handle, const char* text, int length, int max_extent, in
 
 }  // namespace
 
-int GetTextExtentPoint(HDC dc, const char* text, int length, int max_extent, int* fit, int* offsets,
-                       int* x_positions, Size* size) {
+int GetTextExtentPoint(HDC dc, const char* text, int length, int max_extent, int* fit, int* offsets, int* x_positions,
+                       Size* size) {
   return ExtentPointCall(dc, text, length, max_extent, fit, offsets, x_positions, size, false);
 }
 

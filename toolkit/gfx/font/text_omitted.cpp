@@ -23,8 +23,7 @@ std::string BuildOmittedText(const char* text, int fitting) { return std::string
 
 // Draws the text, the fitting prefix with "..." or "..." alone through draw;
 // 0 when nothing fits or memory fails.
-int DrawCutText(HDC dc, const char* text, int length, int max_width,
-                const std::function<int(const char*, int)>& draw) {
+int DrawCutText(HDC dc, const char* text, int length, int max_width, const std::function<int(const char*, int)>& draw) {
   if (!text) return 0;
   length = TextLength(text, length);
   if (Width(dc, text, length) <= max_width) return draw(text, length);
@@ -36,8 +35,8 @@ int DrawCutText(HDC dc, const char* text, int length, int max_width,
     try {
       std::vector<int> offsets(size_t(length) + 1), positions(size_t(length) + 1);
       int fit = 0;
-      const int bytes = GetTextExtentPoint(dc, text, length, max_width - ellipsis, &fit, offsets.data(),
-                                           positions.data(), nullptr);
+      const int bytes =
+          GetTextExtentPoint(dc, text, length, max_width - ellipsis, &fit, offsets.data(), positions.data(), nullptr);
       const std::string cut = BuildOmittedText(text, bytes);
       return draw(cut.c_str(), int(cut.size()));
     } catch (const std::bad_alloc&) {
@@ -51,8 +50,7 @@ int DrawCutText(HDC dc, const char* text, int length, int max_width,
 }  // namespace
 
 int TextOutOmitted(HDC dc, int x, int y, const char* text, int length, int max_width) {
-  return DrawCutText(dc, text, length, max_width,
-                     [&](const char* t, int n) { return TextOutLen(dc, x, y, t, n); });
+  return DrawCutText(dc, text, length, max_width, [&](const char* t, int n) { return TextOutLen(dc, x, y, t, n); });
 }
 
 int DrawTextOmitted(HDC dc, const char* text, int length, Rect* rect, uint32_t format, int max_width) {

@@ -1,11 +1,11 @@
 // TrueType device fonts and their per-logical-font instances: sizes,
 // rotation, metrics, the width table, glyph boxes, advances and kerning.
+#include "gfx/font/truetype_font.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
-
-#include "gfx/font/truetype_font.h"
 
 #include FT_OUTLINE_H
 #include FT_SIZES_H
@@ -46,8 +46,7 @@ FT_Vector rotated(const TrueTypeInstance* instance, FT_Pos x) {
 // Loads a glyph's scaled, hinted outline into the face's glyph slot; false
 // when the glyph does not load as an outline. Under GlyphLoadLock.
 bool load_outline(FT_Face face, int glyph) {
-  return FT_Load_Glyph(face, FT_UInt(glyph), FT_LOAD_NO_BITMAP) == 0 &&
-         face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+  return FT_Load_Glyph(face, FT_UInt(glyph), FT_LOAD_NO_BITMAP) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
 }
 
 int em_pixels(FT_Size size) { return std::max(size->metrics.x_ppem, size->metrics.y_ppem); }
@@ -385,15 +384,14 @@ FT_Outline GlyphOutline::view() {
 }
 
 const DevFontOps TrueTypeFontOps = {
-    face_no_char_width, face_no_metric, face_no_metric,     face_no_metric,    face_fit_size,
-    face_no_metric,     face_no_metric, face_no_bitmap,     face_no_pixmap,    face_begin_output,
+    face_no_char_width, face_no_metric,  face_no_metric,    face_no_metric, face_fit_size,
+    face_no_metric,     face_no_metric,  face_no_bitmap,    face_no_pixmap, face_begin_output,
     face_no_box,        face_no_advance, face_new_instance, face_keep,
 };
 
 const DevFontOps TrueTypeInstanceOps = {
-    char_width,  average_width, max_width,    font_height,           face_fit_size,
-    ascent,      descent,       char_bitmap,  char_pixmap,           begin_output,
-    char_box,    char_advance,  instance_new_instance, delete_instance,
+    char_width,  average_width, max_width, font_height,  face_fit_size,         ascent,          descent, char_bitmap,
+    char_pixmap, begin_output,  char_box,  char_advance, instance_new_instance, delete_instance,
 };
 
 FT_Pos TrueTypeKerning(TrueTypeInstance* instance) {

@@ -7,14 +7,14 @@
 // its glyph slot. Rendering writes the one shared render buffer, which the
 // caller serialises (text output holds TextOutLock).
 #pragma once
+#include <ft2build.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "lumgui/font.h"
@@ -66,12 +66,12 @@ struct TrueTypeInstance {
   // (0: not yet): a face has thousands of glyphs and a text uses a few.
   std::array<std::atomic<uint16_t>, 256> widths;
   GlyphOutline outline;
-  bool glyph_loaded;  // the outline and box belong to current_glyph
-  int current_glyph;  // -1 none
+  bool glyph_loaded;    // the outline and box belong to current_glyph
+  int current_glyph;    // -1 none
   FT_Pos box_x, box_y;  // 26.6, floored to whole pixels
   int box_width, box_height;
-  FT_Pos advance;  // 26.6
-  int previous_glyph;  // for kerning; -1 none
+  FT_Pos advance;       // 26.6
+  int previous_glyph;   // for kerning; -1 none
   bool outline_loaded;  // the outline of current_glyph is in `outline`
   std::unordered_map<int, CachedGlyph> glyph_cache;
   CachedGlyph* current_cached = nullptr;  // current_glyph's entry in the cache, if kept

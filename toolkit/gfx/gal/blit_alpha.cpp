@@ -37,9 +37,8 @@ template <int SrcBpp, int DstBpp>
 void generic_pixel_alpha(BlitParams* p) {
   const BlendRgb blend{Channels(*p->source_format), Channels(*p->destination_format)};
   const uint32_t kept = p->destination_format->alpha_mask;
-  map_pixels<SrcBpp, DstBpp>(*p, [=](uint32_t s, uint32_t d) {
-    return blend(s, d, expand_alpha(s, blend.sc.a)) | (d & kept);
-  });
+  map_pixels<SrcBpp, DstBpp>(
+      *p, [=](uint32_t s, uint32_t d) { return blend(s, d, expand_alpha(s, blend.sc.a)) | (d & kept); });
 }
 
 // 8-bit palette destinations: the destination colour is its palette entry;
@@ -88,9 +87,8 @@ void pixel_alpha_to_16(BlitParams* p) {
   constexpr uint32_t kGreen = GreenBits == 6 ? 0xFC00 : 0xF800;
   map_pixels<4, 2>(*p, [](uint32_t s, uint32_t d) {
     const uint32_t a5 = s >> 27;
-    const uint32_t direct = GreenBits == 6
-                                ? ((s >> 8) & 0xF800) | ((s >> 5) & 0x07E0) | ((s >> 3) & 0x001F)
-                                : ((s >> 9) & 0x7C00) | ((s >> 6) & 0x03E0) | ((s >> 3) & 0x001F);
+    const uint32_t direct = GreenBits == 6 ? ((s >> 8) & 0xF800) | ((s >> 5) & 0x07E0) | ((s >> 3) & 0x001F)
+                                           : ((s >> 9) & 0x7C00) | ((s >> 6) & 0x03E0) | ((s >> 3) & 0x001F);
     const uint32_t spread_s = (((s >> 19) & 0x1F) << kRedAt) | ((s & kGreen) << kRedAt) | ((s >> 3) & 0x1F);
     const uint32_t blended = blend_spread(spread_s, (d | d << 16) & kSpread, a5, kSpread);
     return a5 == 31 ? direct : blended;

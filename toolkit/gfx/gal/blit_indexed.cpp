@@ -46,8 +46,7 @@ void palette_alpha_blitter(BlitParams* p) {
     if (Keyed && index == key) return d;
     const bool known = palette && index < static_cast<uint32_t>(palette->ncolors);
     const ColorEntry& c = known ? palette->colors[index] : kBlack;
-    return dc.pack_rgb(blend_component(c.r, dc.r.take(d), alpha),
-                       blend_component(c.g, dc.g.take(d), alpha),
+    return dc.pack_rgb(blend_component(c.r, dc.r.take(d), alpha), blend_component(c.g, dc.g.take(d), alpha),
                        blend_component(c.b, dc.b.take(d), alpha));
   });
 }
@@ -55,10 +54,10 @@ void palette_alpha_blitter(BlitParams* p) {
 // Rows by blit index, columns by destination bytes per pixel (1 to 4).
 template <bool Bits>
 constexpr Blitter kFamily[4][4] = {
-    {translate_blitter<Bits, 1, false>, translate_blitter<Bits, 2, false>,
-     translate_blitter<Bits, 3, false>, translate_blitter<Bits, 4, false>},
-    {translate_blitter<Bits, 1, true>, translate_blitter<Bits, 2, true>,
-     translate_blitter<Bits, 3, true>, translate_blitter<Bits, 4, true>},
+    {translate_blitter<Bits, 1, false>, translate_blitter<Bits, 2, false>, translate_blitter<Bits, 3, false>,
+     translate_blitter<Bits, 4, false>},
+    {translate_blitter<Bits, 1, true>, translate_blitter<Bits, 2, true>, translate_blitter<Bits, 3, true>,
+     translate_blitter<Bits, 4, true>},
     {nullptr, palette_alpha_blitter<Bits, 2, false>, palette_alpha_blitter<Bits, 3, false>,
      palette_alpha_blitter<Bits, 4, false>},
     {nullptr, palette_alpha_blitter<Bits, 2, true>, palette_alpha_blitter<Bits, 3, true>,

@@ -65,8 +65,8 @@ bool BuildTable(Surface* source, Surface* destination) {
     map->identity = 0;
     return ok;
   }
-  map->identity = s->bits_per_pixel == d->bits_per_pixel && s->red_mask == d->red_mask &&
-                  s->alpha_mask == d->alpha_mask;
+  map->identity =
+      s->bits_per_pixel == d->bits_per_pixel && s->red_mask == d->red_mask && s->alpha_mask == d->alpha_mask;
   return true;
 }
 

@@ -61,8 +61,8 @@ template <Conversion Kind>
 Blitter generic_for(const PixelFormat& s, const PixelFormat& f) {
   const int sb = s.bytes_per_pixel, db = f.bytes_per_pixel;
   if (sb < 2 || sb > 4 || db < 2 || db > 4) return nullptr;
-  const bool same_colour = sb == db && s.red_mask == f.red_mask && s.green_mask == f.green_mask &&
-                           s.blue_mask == f.blue_mask;
+  const bool same_colour =
+      sb == db && s.red_mask == f.red_mask && s.green_mask == f.green_mask && s.blue_mask == f.blue_mask;
   const bool same_alpha = !kCopiesAlpha<Kind> || s.alpha_mask == f.alpha_mask;
   if (same_colour && same_alpha) return kSameLayout<Kind>[sb - 2];
   return kGeneric<Kind>[sb - 2][db - 2];
@@ -146,18 +146,16 @@ Blitter PackedToByteBlitter(int src_bytes, bool keyed) {
 }
 
 LUMGUI_WIDE_LOOPS void Rgb888To565Blitter(BlitParams* p) {
-  map_pixels<4, 2>(*p, [](uint32_t s, uint32_t) {
-    return ((s >> 8) & 0xF800) | ((s >> 5) & 0x07E0) | ((s >> 3) & 0x001F);
-  });
+  map_pixels<4, 2>(
+      *p, [](uint32_t s, uint32_t) { return ((s >> 8) & 0xF800) | ((s >> 5) & 0x07E0) | ((s >> 3) & 0x001F); });
 }
 
 LUMGUI_WIDE_LOOPS void Rgb888To555Blitter(BlitParams* p) {
-  map_pixels<4, 2>(*p, [](uint32_t s, uint32_t) {
-    return ((s >> 9) & 0x7C00) | ((s >> 6) & 0x03E0) | ((s >> 3) & 0x001F);
-  });
+  map_pixels<4, 2>(
+      *p, [](uint32_t s, uint32_t) { return ((s >> 9) & 0x7C00) | ((s >> 6) & 0x03E0) | ((s >> 3) & 0x001F); });
 }
 
-void Rgb565To32ABlitter(BlitParams* p) { convert_565<16, 8, 0, 24>(p); }   // 0xFF0000, 0xFF00, 0xFF
-void Rgb565To32BBlitter(BlitParams* p) { convert_565<0, 8, 16, 24>(p); }   // 0xFF, 0xFF00, 0xFF0000
-void Rgb565To32CBlitter(BlitParams* p) { convert_565<24, 16, 8, 0>(p); }   // 0xFF000000, 0xFF0000, 0xFF00
-void Rgb565To32DBlitter(BlitParams* p) { convert_565<8, 16, 24, 0>(p); }   // 0xFF00, 0xFF0000, 0xFF000000
+void Rgb565To32ABlitter(BlitParams* p) { convert_565<16, 8, 0, 24>(p); }  // 0xFF0000, 0xFF00, 0xFF
+void Rgb565To32BBlitter(BlitParams* p) { convert_565<0, 8, 16, 24>(p); }  // 0xFF, 0xFF00, 0xFF0000
+void Rgb565To32CBlitter(BlitParams* p) { convert_565<24, 16, 8, 0>(p); }  // 0xFF000000, 0xFF0000, 0xFF00
+void Rgb565To32DBlitter(BlitParams* p) { convert_565<8, 16, 24, 0>(p); }  // 0xFF00, 0xFF0000, 0xFF000000

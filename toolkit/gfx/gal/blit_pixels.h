@@ -96,9 +96,7 @@ struct Channels {
         b{f.blue_mask, clamp_shift(f.blue_shift), clamp_loss(f.blue_loss)},
         a{f.alpha_mask, clamp_shift(f.alpha_shift), clamp_loss(f.alpha_loss)} {}
 
-  uint32_t pack_rgb(uint32_t cr, uint32_t cg, uint32_t cb) const {
-    return r.put(cr) | g.put(cg) | b.put(cb);
-  }
+  uint32_t pack_rgb(uint32_t cr, uint32_t cg, uint32_t cb) const { return r.put(cr) | g.put(cg) | b.put(cb); }
   // The alpha field holding 255, or 0 for formats without alpha.
   uint32_t opaque() const { return a.mask ? a.put(255) : 0; }
 
@@ -156,9 +154,7 @@ inline uint32_t half_16(uint32_t s, uint32_t d, uint32_t half_mask) {
   return (((s & half_mask) + (d & half_mask)) >> 1) + (s & d & ~half_mask & 0xFFFF);
 }
 
-inline ptrdiff_t row_step(int width, int bpp, int skip) {
-  return static_cast<ptrdiff_t>(width) * bpp + skip;
-}
+inline ptrdiff_t row_step(int width, int bpp, int skip) { return static_cast<ptrdiff_t>(width) * bpp + skip; }
 
 // Runs op(source value, destination value) -> new destination value over the
 // destination rectangle. Every destination pixel is rewritten; a skipped

@@ -80,15 +80,13 @@ Blitter surface_alpha_choice(const Surface* surface) {
     return GenericSurfaceAlphaBlitter(s.bytes_per_pixel, f.bytes_per_pixel, true);
   }
   switch (f.bytes_per_pixel) {
-    case 1:
-      return PackedToByteAlphaBlitter(s.bytes_per_pixel, ByteAlpha::kSurface);
+    case 1: return PackedToByteAlphaBlitter(s.bytes_per_pixel, ByteAlpha::kSurface);
     case 2:
       if (identity && f.green_mask == 0x07E0) return Rgb565SurfaceAlphaBlitter;
       if (identity && f.green_mask == 0x03E0) return Rgb555SurfaceAlphaBlitter;
       break;
     case 4:
-      if (same_colour_masks(s, f) && (s.red_mask | s.green_mask | s.blue_mask) == 0xFFFFFF &&
-          s.bytes_per_pixel == 4)
+      if (same_colour_masks(s, f) && (s.red_mask | s.green_mask | s.blue_mask) == 0xFFFFFF && s.bytes_per_pixel == 4)
         return Rgb888SurfaceAlphaBlitter;
       break;
   }
@@ -99,12 +97,11 @@ Blitter pixel_alpha_choice(const Surface* surface) {
   const PixelFormat& s = source_format(surface);
   const PixelFormat& f = destination_format(surface);
   switch (f.bytes_per_pixel) {
-    case 1:
-      return PackedToByteAlphaBlitter(s.bytes_per_pixel, ByteAlpha::kPixel);
+    case 1: return PackedToByteAlphaBlitter(s.bytes_per_pixel, ByteAlpha::kPixel);
     case 2: {
-      const bool packs = s.bytes_per_pixel == 4 && s.alpha_mask == 0xFF000000 && s.green_mask == 0x00FF00 &&
-                         ((s.red_mask == 0x0000FF && f.red_mask == 0x001F) ||
-                          (s.blue_mask == 0x0000FF && f.blue_mask == 0x001F));
+      const bool packs =
+          s.bytes_per_pixel == 4 && s.alpha_mask == 0xFF000000 && s.green_mask == 0x00FF00 &&
+          ((s.red_mask == 0x0000FF && f.red_mask == 0x001F) || (s.blue_mask == 0x0000FF && f.blue_mask == 0x001F));
       if (packs && f.green_mask == 0x07E0) return Argb8888To565PixelAlphaBlitter;
       if (packs && f.green_mask == 0x03E0) return Argb8888To555PixelAlphaBlitter;
       break;

@@ -67,9 +67,17 @@ struct Layout {
   uint8_t red_loss, green_loss, blue_loss, alpha_loss;
 
   explicit Layout(const PixelFormat* f)
-      : red_mask(f->red_mask), green_mask(f->green_mask), blue_mask(f->blue_mask), alpha_mask(f->alpha_mask),
-        red_shift(f->red_shift), green_shift(f->green_shift), blue_shift(f->blue_shift),
-        alpha_shift(f->alpha_shift), red_loss(f->red_loss), green_loss(f->green_loss), blue_loss(f->blue_loss),
+      : red_mask(f->red_mask),
+        green_mask(f->green_mask),
+        blue_mask(f->blue_mask),
+        alpha_mask(f->alpha_mask),
+        red_shift(f->red_shift),
+        green_shift(f->green_shift),
+        blue_shift(f->blue_shift),
+        alpha_shift(f->alpha_shift),
+        red_loss(f->red_loss),
+        green_loss(f->green_loss),
+        blue_loss(f->blue_loss),
         alpha_loss(f->alpha_loss) {}
 
   Rgb Split(uint32_t v) const {
@@ -191,14 +199,15 @@ Pixels4 BlendFour(const ByteChannels& c, Pixels4 s, Pixels4 d) {
   const Lanes16 a_low = __builtin_shufflevector(alpha_pairs, alpha_pairs, 0, 0, 0, 0, 2, 2, 2, 2);
   const Lanes16 a_high = __builtin_shufflevector(alpha_pairs, alpha_pairs, 4, 4, 4, 4, 6, 6, 6, 6);
   const Bytes16 sb = Bytes16(aligned), db = Bytes16(d);
-  auto low = [](Bytes16 v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Lanes16); };
+  auto low = [](Bytes16 v) {
+    return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Lanes16);
+  };
   auto high = [](Bytes16 v) {
     return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Lanes16);
   };
   const Lanes8 out_low = __builtin_convertvector(BlendLanes(low(sb), low(db), a_low), Lanes8);
   const Lanes8 out_high = __builtin_convertvector(BlendLanes(high(sb), high(db), a_high), Lanes8);
-  const Bytes16 out =
-      __builtin_shufflevector(out_low, out_high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const Bytes16 out = __builtin_shufflevector(out_low, out_high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   return (Pixels4(out) & c.colour_bits) | c.alpha_bits;
 }
 
@@ -234,8 +243,8 @@ void BlendByteRows(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uin
     BlendByteRowsOf<false>(c, dst_pitch, dst, src, src_pitch, w, rows);
 }
 
-int BlendBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap,
-             int output, AlphaFrom from, bool keyed) {
+int BlendBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap, int output,
+             AlphaFrom from, bool keyed) {
   const PixelFormat* df = surface->format;
   const int pitch = ChooseSurfaceBuffer(surface, output).pitch;
   ByteChannels channels;
@@ -290,8 +299,7 @@ void PutPlanes(const YuvPlanes& p, const SurfaceRect& at, const Bitmap* bitmap, 
   const BitmapPlanes src{bitmap->y_plane, bitmap->u_plane, bitmap->v_plane, int(bitmap->width),
                          p.interleaved ? 2 * half_width : half_width};
   for (int row = 0; row < h; ++row)
-    CopyPlaneBytes(p.y + size_t(at.y + row) * p.y_pitch + at.x, src.y + size_t(dy + row) * src.y_pitch + dx, w,
-                   keyed);
+    CopyPlaneBytes(p.y + size_t(at.y + row) * p.y_pitch + at.x, src.y + size_t(dy + row) * src.y_pitch + dx, w, keyed);
   if (!src.u || (!p.interleaved && !src.v)) return;
   const int sample_bytes = p.interleaved ? 2 : 1;
   const int length = (w / 2) * sample_bytes;
@@ -331,15 +339,13 @@ int PutBoxPixelAlphaThreshold(Surface* s, uint8_t* dst, const uint8_t* src, int 
                               int output) {
   return BlendBox(s, dst, src, w, rows, b, output, AlphaFrom::kPixelThreshold, false);
 }
-int PutBoxPixelAlphaKeyed(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b,
-                          int output) {
+int PutBoxPixelAlphaKeyed(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b, int output) {
   return BlendBox(s, dst, src, w, rows, b, output, AlphaFrom::kPixel, true);
 }
 int PutBoxConstAlpha(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b, int output) {
   return BlendBox(s, dst, src, w, rows, b, output, AlphaFrom::kConst, false);
 }
-int PutBoxConstAlphaKeyed(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b,
-                          int output) {
+int PutBoxConstAlphaKeyed(Surface* s, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* b, int output) {
   return BlendBox(s, dst, src, w, rows, b, output, AlphaFrom::kConst, true);
 }
 

@@ -10,9 +10,7 @@ namespace {
 
 bool IsPaletteFormat(const PixelFormat* format) { return format->palette != nullptr; }
 
-int FieldWidth(uint32_t mask) {
-  return mask ? std::countr_one(mask >> std::countr_zero(mask)) : 0;
-}
+int FieldWidth(uint32_t mask) { return mask ? std::countr_one(mask >> std::countr_zero(mask)) : 0; }
 
 void SetField(uint32_t mask, uint8_t* loss, uint8_t* shift, uint32_t* field_mask) {
   *field_mask = mask;
@@ -54,8 +52,7 @@ void MakeDefaultMasks(int bits, uint32_t* rmask, uint32_t* gmask, uint32_t* bmas
 
 }  // namespace
 
-PixelFormat* AllocPixelFormat(int bits, uint32_t rmask, uint32_t gmask, uint32_t bmask,
-                              uint32_t amask) {
+PixelFormat* AllocPixelFormat(int bits, uint32_t rmask, uint32_t gmask, uint32_t bmask, uint32_t amask) {
   auto* format = static_cast<PixelFormat*>(std::calloc(1, sizeof(PixelFormat)));
   if (!format) {
     std::fputs("Out of memory\n", stderr);
@@ -107,8 +104,7 @@ uint16_t ComputeSurfacePitch(Surface* surface) {
 
 uint32_t MapRGBToPixel(const PixelFormat* format, uint8_t r, uint8_t g, uint8_t b) {
   if (IsPaletteFormat(format)) {
-    if (format->cube_flag)
-      return format->bits_per_pixel == 8 ? (r & 0xE0u) | ((g >> 5) << 2) | (b >> 6) : 0;
+    if (format->cube_flag) return format->bits_per_pixel == 8 ? (r & 0xE0u) | ((g >> 5) << 2) | (b >> 6) : 0;
     return NearestPaletteIndex(format->palette, r, g, b);
   }
   return (uint32_t(r >> format->red_loss) << format->red_shift) |
@@ -136,12 +132,10 @@ void FormatPixelToRGB(const PixelFormat* format, uint32_t pixel, uint8_t* r, uin
   *b = WidenField(pixel, format->blue_mask, format->blue_shift);
 }
 
-void FormatPixelToRGBA(const PixelFormat* format, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b,
-                       uint8_t* a) {
+void FormatPixelToRGBA(const PixelFormat* format, uint32_t pixel, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) {
   FormatPixelToRGB(format, pixel, r, g, b);
-  *a = IsPaletteFormat(format) || !format->alpha_mask
-           ? 255
-           : WidenField(pixel, format->alpha_mask, format->alpha_shift);
+  *a =
+      IsPaletteFormat(format) || !format->alpha_mask ? 255 : WidenField(pixel, format->alpha_mask, format->alpha_shift);
 }
 
 uint8_t NearestPaletteIndex(const Palette* palette, uint8_t r, uint8_t g, uint8_t b) {
@@ -188,16 +182,9 @@ uint32_t ReadPixelValue(const uint8_t* bytes, int bytes_per_pixel) {
   uint16_t word;
   uint32_t value;
   switch (bytes_per_pixel) {
-    case 2:
-      std::memcpy(&word, bytes, 2);
-      return word;
-    case 3:
-      std::memcpy(&word, bytes + 1, 2);
-      return bytes[0] + 256u * word;
-    case 4:
-      std::memcpy(&value, bytes, 4);
-      return value;
-    default:
-      return 0;
+    case 2: std::memcpy(&word, bytes, 2); return word;
+    case 3: std::memcpy(&word, bytes + 1, 2); return bytes[0] + 256u * word;
+    case 4: std::memcpy(&value, bytes, 4); return value;
+    default: return 0;
   }
 }

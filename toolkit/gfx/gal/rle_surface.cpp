@@ -121,7 +121,8 @@ struct RunClip {
   template <class Put>
   void operator()(int x, int run, const uint8_t* stored, Put put, int stored_bpp) const {
     const int from = std::max(x, src.x), to = std::min(x + run, src.x + src.w);
-    if (from < to) put(dst_row + static_cast<ptrdiff_t>(from - src.x) * bpp, stored + (from - x) * stored_bpp, to - from);
+    if (from < to)
+      put(dst_row + static_cast<ptrdiff_t>(from - src.x) * bpp, stored + (from - x) * stored_bpp, to - from);
   }
 };
 
@@ -211,11 +212,12 @@ void key_blit_blended(const Surface* src, const SurfaceRect& sr, uint8_t* origin
     const uint32_t half_mask = six ? 0xF7DE : 0xFBDE, spread = six ? 0x07E0F81F : 0x03E07C1F;
     const uint32_t a5 = alpha >> 3;
     if (alpha == 128)
-      walk_key_code(src, sr, origin, pitch, blend_run<2>([=](uint32_t s, uint32_t d) { return half_16(s, d, half_mask); }));
+      walk_key_code(src, sr, origin, pitch,
+                    blend_run<2>([=](uint32_t s, uint32_t d) { return half_16(s, d, half_mask); }));
     else
       walk_key_code(src, sr, origin, pitch, blend_run<2>([=](uint32_t s, uint32_t d) {
-                     return blend_spread((s * 0x10001) & spread, (d * 0x10001) & spread, a5, spread);
-                   }));
+                      return blend_spread((s * 0x10001) & spread, (d * 0x10001) & spread, a5, spread);
+                    }));
     return;
   }
   if (is_888_word(f) && (f.red_mask == 0xFF00 || f.green_mask == 0xFF00 || f.blue_mask == 0xFF00)) {
@@ -223,7 +225,7 @@ void key_blit_blended(const Surface* src, const SurfaceRect& sr, uint8_t* origin
       walk_key_code(src, sr, origin, pitch, blend_run<4>([](uint32_t s, uint32_t d) { return half_888(s, d); }));
     else
       walk_key_code(src, sr, origin, pitch,
-                   blend_run<4>([=](uint32_t s, uint32_t d) { return blend_888(s, d, alpha); }));
+                    blend_run<4>([=](uint32_t s, uint32_t d) { return blend_888(s, d, alpha); }));
     return;
   }
   const Channels c(f);
@@ -245,9 +247,8 @@ void key_blit_blended(const Surface* src, const SurfaceRect& sr, uint8_t* origin
 void key_blit(const Surface* src, const SurfaceRect& sr, uint8_t* origin, int pitch, uint32_t alpha) {
   const int bpp = src->format->bytes_per_pixel;
   if (alpha == 255)
-    walk_key_code(src, sr, origin, pitch, [bpp](uint8_t* d, const uint8_t* s, int n) {
-      std::memcpy(d, s, static_cast<size_t>(n) * bpp);
-    });
+    walk_key_code(src, sr, origin, pitch,
+                  [bpp](uint8_t* d, const uint8_t* s, int n) { std::memcpy(d, s, static_cast<size_t>(n) * bpp); });
   else
     key_blit_blended(src, sr, origin, pitch, alpha);
 }
@@ -266,8 +267,8 @@ struct AlphaHeader {
 static_assert(sizeof(AlphaHeader) == 24);
 
 AlphaHeader header_of(const PixelFormat& f) {
-  return {f.bytes_per_pixel, f.red_loss,  f.green_loss, f.blue_loss, f.red_shift,  f.green_shift,
-          f.blue_shift,      f.alpha_shift, f.red_mask, f.green_mask, f.blue_mask, f.alpha_mask};
+  return {f.bytes_per_pixel, f.red_loss,    f.green_loss, f.blue_loss,  f.red_shift, f.green_shift,
+          f.blue_shift,      f.alpha_shift, f.red_mask,   f.green_mask, f.blue_mask, f.alpha_mask};
 }
 
 PixelFormat format_of(const AlphaHeader& h) {
@@ -316,7 +317,8 @@ void encode_alpha_rows(const Surface& s, const PixelFormat& df, std::vector<uint
       else
         w.put<uint32_t>((p & 0x03E0) << 16 | (p & 0xFC1F) | ((a << 2) & 0x03E0));
     };
-    bool any = write_segments<OpaqueCount>(w, s.width, 255, [&](int x) { return alpha(x) == 255; }, opaque);
+    bool any = write_segments<OpaqueCount>(
+        w, s.width, 255, [&](int x) { return alpha(x) == 255; }, opaque);
     w.align4();
     const auto is_translucent = [&](int x) {
       const uint32_t a = alpha(x);
@@ -401,8 +403,7 @@ int encode(Surface* s, RleKind kind) {
         encode_key_rows<uint8_t>(*s, code->bytes);
     } else {
       const PixelFormat& df = *s->map->destination->format;
-      code->bytes.reserve(sizeof(AlphaHeader) +
-                          (df.bytes_per_pixel == 2 ? (6 * w + 8) * h + 2 : (w + 1) * h * 8 + 4));
+      code->bytes.reserve(sizeof(AlphaHeader) + (df.bytes_per_pixel == 2 ? (6 * w + 8) * h + 2 : (w + 1) * h * 8 + 4));
       if (df.bytes_per_pixel == 2)
         encode_alpha_rows<uint8_t>(*s, df, code->bytes);
       else
@@ -434,9 +435,8 @@ void rebuild_key_coded(Surface* s) {
     for (int x = 0; x < s->width; ++x)
       write_pixel(pixels + static_cast<ptrdiff_t>(y) * s->pitch + x * bpp, bpp, s->format->color_key);
   const SurfaceRect whole{0, 0, s->width, s->height};
-  walk_key_code(s, whole, pixels, s->pitch, [bpp](uint8_t* d, const uint8_t* p, int n) {
-    std::memcpy(d, p, static_cast<size_t>(n) * bpp);
-  });
+  walk_key_code(s, whole, pixels, s->pitch,
+                [bpp](uint8_t* d, const uint8_t* p, int n) { std::memcpy(d, p, static_cast<size_t>(n) * bpp); });
 }
 
 void rebuild_alpha_coded(Surface* s, const RleCode& code) {
@@ -506,7 +506,6 @@ void DecodeRleSurface(Surface* surface, int rebuild) {
   }
   surface->map->blitter->aux_data = nullptr;
 }
-
 
 int RleKeyBlit(Surface* src, SurfaceRect* srcrect, Surface* dst, SurfaceRect* dstrect) {
   return with_plain_destination(dst, [&] {

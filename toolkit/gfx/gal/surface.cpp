@@ -37,8 +37,8 @@ bool IsScreen(const Surface* surface) {
 
 }  // namespace
 
-Surface* CreateSurface(uint32_t flags, int width, int height, int depth, uint32_t rmask,
-                       uint32_t gmask, uint32_t bmask, uint32_t amask) {
+Surface* CreateSurface(uint32_t flags, int width, int height, int depth, uint32_t rmask, uint32_t gmask, uint32_t bmask,
+                       uint32_t amask) {
   if (width < 0 || height < 0) return nullptr;
   bool device_request = DeviceRequestStands(flags);
   auto* surface = static_cast<Surface*>(std::calloc(1, sizeof(Surface)));
@@ -80,8 +80,8 @@ Surface* CreateSurface(uint32_t flags, int width, int height, int depth, uint32_
   return surface;
 }
 
-Surface* CreateSurfaceFrom(void* pixels, int width, int height, int depth, int pitch, uint32_t rmask,
-                           uint32_t gmask, uint32_t bmask, uint32_t amask) {
+Surface* CreateSurfaceFrom(void* pixels, int width, int height, int depth, int pitch, uint32_t rmask, uint32_t gmask,
+                           uint32_t bmask, uint32_t amask) {
   Surface* surface = CreateSurface(0, 0, 0, depth, rmask, gmask, bmask, amask);
   if (!surface) return nullptr;
   surface->flags |= SURFFLAG_PREALLOC;
@@ -129,11 +129,8 @@ int SetSurfaceAlpha(Surface* surface, uint32_t flags, uint8_t alpha) {
   uint32_t mode = RequestedMode(flags, SURFFLAG_ALPHA);
   uint32_t old_flags = surface->flags;
   uint8_t old_alpha = surface->format->alpha;
-  if (mode == (surface->flags & (SURFFLAG_ALPHA | SURFFLAG_RLE_ALLOWED)) &&
-      (!mode || alpha == old_alpha))
-    return 0;
-  if ((surface->flags & SURFFLAG_RLE_CODED) && !(mode & SURFFLAG_RLE_ALLOWED))
-    DecodeRleSurface(surface, 1);
+  if (mode == (surface->flags & (SURFFLAG_ALPHA | SURFFLAG_RLE_ALLOWED)) && (!mode || alpha == old_alpha)) return 0;
+  if ((surface->flags & SURFFLAG_RLE_CODED) && !(mode & SURFFLAG_RLE_ALLOWED)) DecodeRleSurface(surface, 1);
   if (mode) {
     surface->flags = (surface->flags & ~(SURFFLAG_ALPHA | SURFFLAG_RLE_ALLOWED)) | mode;
     surface->format->alpha = alpha;
@@ -143,8 +140,7 @@ int SetSurfaceAlpha(Surface* surface, uint32_t flags, uint8_t alpha) {
   }
   // The blitters read the alpha value at blit time; only a change of kind
   // needs a new routine.
-  if (surface->flags != old_flags || (alpha == 255) != (old_alpha == 255))
-    InvalidateBlitMapping(surface->map);
+  if (surface->flags != old_flags || (alpha == 255) != (old_alpha == 255)) InvalidateBlitMapping(surface->map);
   return 0;
 }
 
@@ -166,8 +162,8 @@ namespace {
 
 // Clips one axis of a blit: source start and length against the source size,
 // then the destination start against the clip span.
-void ClipAxis(bool have_source, int64_t src_start, int64_t src_len, int64_t src_size, int64_t* dst,
-              int64_t clip_start, int64_t clip_len, int64_t* sstart, int64_t* len) {
+void ClipAxis(bool have_source, int64_t src_start, int64_t src_len, int64_t src_size, int64_t* dst, int64_t clip_start,
+              int64_t clip_len, int64_t* sstart, int64_t* len) {
   int64_t s = 0, n = src_size;
   if (have_source) {
     s = src_start, n = src_len;
@@ -198,10 +194,8 @@ int BlitSurfaceClipped(Surface* src, SurfaceRect* srcrect, Surface* dst, Surface
   if (!dstrect) dstrect = &origin;
   int64_t dx = dstrect->x, dy = dstrect->y, sx, sy, w, h;
   const SurfaceRect& clip = dst->clip_rect;
-  ClipAxis(srcrect, srcrect ? srcrect->x : 0, srcrect ? srcrect->w : 0, src->width, &dx, clip.x,
-           clip.w, &sx, &w);
-  ClipAxis(srcrect, srcrect ? srcrect->y : 0, srcrect ? srcrect->h : 0, src->height, &dy, clip.y,
-           clip.h, &sy, &h);
+  ClipAxis(srcrect, srcrect ? srcrect->x : 0, srcrect ? srcrect->w : 0, src->width, &dx, clip.x, clip.w, &sx, &w);
+  ClipAxis(srcrect, srcrect ? srcrect->y : 0, srcrect ? srcrect->h : 0, src->height, &dy, clip.y, clip.h, &sy, &h);
   if (w <= 0 || h <= 0) {
     dstrect->w = dstrect->h = 0;
     return 0;
@@ -216,8 +210,7 @@ int BlitSurfaceClipped(Surface* src, SurfaceRect* srcrect, Surface* dst, Surface
 
 int BlitSurfaceUnclipped(Surface* src, SurfaceRect* srcrect, Surface* dst, SurfaceRect* dstrect) {
   BlitMapping* map = src->map;
-  if ((map->destination != dst || map->format_version != dst->format_version) &&
-      PrepareBlitMapping(src, dst) < 0)
+  if ((map->destination != dst || map->format_version != dst->format_version) && PrepareBlitMapping(src, dst) < 0)
     return -1;
   return map->software_blit(src, srcrect, dst, dstrect);
 }
@@ -253,9 +246,8 @@ bool UnusablePalette(const Palette* palette) {
 
 Surface* ConvertSurface(Surface* source, const PixelFormat* format, uint32_t flags) {
   if (UnusablePalette(format->palette)) return nullptr;
-  Surface* converted = CreateSurface(flags, source->width, source->height, format->bits_per_pixel,
-                                     format->red_mask, format->green_mask, format->blue_mask,
-                                     format->alpha_mask);
+  Surface* converted = CreateSurface(flags, source->width, source->height, format->bits_per_pixel, format->red_mask,
+                                     format->green_mask, format->blue_mask, format->alpha_mask);
   if (!converted) return nullptr;
   if (format->palette && converted->format->palette) {
     Palette* to = converted->format->palette;
@@ -264,8 +256,7 @@ Surface* ConvertSurface(Surface* source, const PixelFormat* format, uint32_t fla
   }
   const uint32_t key_bits = source->flags & (SURFFLAG_COLOR_KEY | SURFFLAG_RLE_ALLOWED);
   const uint32_t alpha_bits = source->flags & (SURFFLAG_ALPHA | SURFFLAG_RLE_ALLOWED);
-  bool carry_key = (source->flags & SURFFLAG_COLOR_KEY) &&
-                   ((flags & SURFFLAG_COLOR_KEY) || !format->alpha_mask);
+  bool carry_key = (source->flags & SURFFLAG_COLOR_KEY) && ((flags & SURFFLAG_COLOR_KEY) || !format->alpha_mask);
   bool carry_alpha = source->flags & SURFFLAG_ALPHA;
   uint32_t key = source->format->color_key;
   uint8_t alpha = source->format->alpha;
@@ -280,8 +271,7 @@ Surface* ConvertSurface(Surface* source, const PixelFormat* format, uint32_t fla
   if (carry_key) {
     uint8_t r, g, b;
     FormatPixelToRGB(source->format, key, &r, &g, &b);
-    SetSurfaceColorKey(converted, key_bits | (flags & SURFFLAG_RLE_ALLOWED),
-                       MapRGBToPixel(converted->format, r, g, b));
+    SetSurfaceColorKey(converted, key_bits | (flags & SURFFLAG_RLE_ALLOWED), MapRGBToPixel(converted->format, r, g, b));
     SetSurfaceColorKey(source, key_bits, key);
   }
   if (carry_alpha) {

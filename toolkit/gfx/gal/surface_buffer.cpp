@@ -3,11 +3,12 @@
 // the U plane and at width x height x 5 / 4 the V plane, rows half the Y
 // pitch apart; in pixel mode 17 one plane of U, V pairs, rows the Y pitch
 // apart, instead of the two.
+#include "gfx/gal/surface_buffer.h"
+
 #include <algorithm>
 #include <cstddef>
 
 #include "base/app_services.h"
-#include "gfx/gal/surface_buffer.h"
 
 namespace {
 
@@ -23,16 +24,14 @@ size_t BlockEnd(size_t start, int rows, int pitch, int length) {
 }  // namespace
 
 SurfaceBuffer ChooseSurfaceBuffer(const Surface* s, int output) {
-  if (output == MainOutput())
-    return {static_cast<uint8_t*>(s->pixels), s->width, s->height, s->pitch, s->y_pitch};
+  if (output == MainOutput()) return {static_cast<uint8_t*>(s->pixels), s->width, s->height, s->pitch, s->y_pitch};
   return {static_cast<uint8_t*>(s->second_pixels), s->second_width, s->second_height, s->second_pitch,
           s->second_y_pitch};
 }
 
 BufferLayout LayoutOfBuffer(const SurfaceBuffer& b, YuvPlanes* planes) {
   if (!IsYuvMode() || b.y_pitch <= 0) return BufferLayout::kPixels;
-  if (!b.pixels || b.width < 1 || b.height < 1 || b.y_pitch < b.width || b.pitch < 1)
-    return BufferLayout::kUnusable;
+  if (!b.pixels || b.width < 1 || b.height < 1 || b.y_pitch < b.width || b.pitch < 1) return BufferLayout::kUnusable;
   YuvPlanes p{};
   p.interleaved = DeviceCapabilities().pixel_mode == kInterleavedChromaMode;
   p.y_pitch = b.y_pitch;

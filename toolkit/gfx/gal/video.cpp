@@ -19,10 +19,9 @@ DisplayDevice* CurrentVideoDevice = nullptr;
 Surface* ScreenSurface = nullptr;
 
 const ColorEntry SysPixelColor[SYSCOLOR_COUNT] = {
-    {255, 0, 255, 0},   {0, 0, 128, 0},   {0, 128, 0, 0},     {0, 128, 128, 0}, {128, 0, 0, 0},
-    {128, 0, 128, 0},   {128, 128, 0, 0}, {128, 128, 128, 0}, {192, 192, 192, 0}, {0, 0, 255, 0},
-    {0, 255, 0, 0},     {0, 255, 255, 0}, {255, 0, 0, 0},     {255, 0, 255, 0}, {255, 255, 0, 0},
-    {255, 255, 255, 0}, {0, 0, 0, 0},
+    {255, 0, 255, 0}, {0, 0, 128, 0},     {0, 128, 0, 0},     {0, 128, 128, 0},   {128, 0, 0, 0}, {128, 0, 128, 0},
+    {128, 128, 0, 0}, {128, 128, 128, 0}, {192, 192, 192, 0}, {0, 0, 255, 0},     {0, 255, 0, 0}, {0, 255, 255, 0},
+    {255, 0, 0, 0},   {255, 0, 255, 0},   {255, 255, 0, 0},   {255, 255, 255, 0}, {0, 0, 0, 0},
 };
 uint32_t SysPixelIndex[SYSCOLOR_COUNT];
 
@@ -116,8 +115,8 @@ int InitVideoDevice(const char* name) {
     QuitVideoDevice();
     return -1;
   }
-  Surface* screen = CreateSurface(0, 0, 0, format.bits_per_pixel, format.red_mask, format.green_mask,
-                                  format.blue_mask, format.alpha_mask);
+  Surface* screen = CreateSurface(0, 0, 0, format.bits_per_pixel, format.red_mask, format.green_mask, format.blue_mask,
+                                  format.alpha_mask);
   if (!screen) {
     QuitVideoDevice();
     return -1;
@@ -141,8 +140,7 @@ int InitGraphics() {
     return -20;
   }
   for (int i = 0; i < SYSCOLOR_COUNT; ++i)
-    SysPixelIndex[i] =
-        MapRGBToPixel(ScreenSurface->format, SysPixelColor[i].r, SysPixelColor[i].g, SysPixelColor[i].b);
+    SysPixelIndex[i] = MapRGBToPixel(ScreenSurface->format, SysPixelColor[i].r, SysPixelColor[i].g, SysPixelColor[i].b);
   return 0;
 }
 
@@ -199,8 +197,7 @@ int SetSurfaceColors(Surface* surface, int flags, ColorEntry* colors, int first,
   }
   if ((flags & GAL_PHYSPAL) && device) {
     if (!device->saved_palette && !(flags & GAL_LOGPAL)) device->saved_palette = CreatePalette(palette);
-    if (device->saved_palette)
-      std::memmove(device->saved_palette->colors + first, colors, n * sizeof(ColorEntry));
+    if (device->saved_palette) std::memmove(device->saved_palette->colors + first, colors, n * sizeof(ColorEntry));
     if (!device->set_colors || !device->set_colors(device, first, n, colors)) result = 0;
   }
   surface->format->cube_flag = 0;

@@ -32,9 +32,7 @@ struct Walk {
   int64_t Error(int64_t px, int64_t py) const { return std::llabs(px * px + py * py - r2); }
   // Even quadrants end on the y axis, odd ones on the x axis.
   bool OnAxis() const { return quadrant % 2 == 0 ? x == 0 : y == 0; }
-  bool Passed(Point end) const {
-    return int64_t(x - end.x) * StepX() >= 0 && int64_t(y - end.y) * StepY() >= 0;
-  }
+  bool Passed(Point end) const { return int64_t(x - end.x) * StepX() >= 0 && int64_t(y - end.y) * StepY() >= 0; }
   void Move() {
     const int dx = StepX(), dy = StepY();
     const int64_t ex = Error(x + dx, y), ey = Error(x, y + dy), exy = Error(x + dx, y + dy);

@@ -35,8 +35,8 @@ void PutBoxParts(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap
     if (!IntersectRect(&in_bitmap, &part, &source)) return;
     dc->pixel_step = 1;
     const int bpp = bitmap->bytes_per_pixel;
-    const uint8_t* row = bitmap->pixels + ptrdiff_t(in_bitmap.left - box.x) * bpp +
-                         ptrdiff_t(in_bitmap.top - box.y) * bitmap->pitch;
+    const uint8_t* row =
+        bitmap->pixels + ptrdiff_t(in_bitmap.left - box.x) * bpp + ptrdiff_t(in_bitmap.top - box.y) * bitmap->pitch;
     for (int y = in_bitmap.top; y < in_bitmap.bottom; ++y, row += bitmap->pitch) {
       dc->move_to(dc, in_bitmap.left, y);
       dc->put_line(dc, row, in_bitmap.right - in_bitmap.left);

@@ -1,8 +1,9 @@
 // Horizontal and vertical runs cut by the effective region's rectangles and
 // the operation rectangle; the row search is cached in the DC's clip cursor.
+#include "gfx/gdi/clipped_runs.h"
+
 #include <algorithm>
 
-#include "gfx/gdi/clipped_runs.h"
 #include "gfx/gdi/dc_internal.h"
 
 namespace {

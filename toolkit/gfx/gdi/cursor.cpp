@@ -1,5 +1,7 @@
 // The software cursor: its state, drawing and erasing over the screen, show
 // counting, the pointer position and the guard that drawing operations call.
+#include "lumgui/cursor.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +12,6 @@
 #include "gfx/gdi/cursor_internal.h"
 #include "gfx/gdi/cursor_pointer.h"
 #include "gfx/gdi/dc_internal.h"
-#include "lumgui/cursor.h"
 
 namespace {
 
@@ -34,19 +35,13 @@ struct CursorState {
 } state;
 
 const CursorPointerSource kNoPointer = {
-    [](int* x, int* y) { *x = *y = 0; },
-    nullptr,
-    [] { return 0; },
-    nullptr,
-    nullptr,
+    [](int* x, int* y) { *x = *y = 0; }, nullptr, [] { return 0; }, nullptr, nullptr,
 };
 const CursorPointerSource* pointer = &kNoPointer;
 
 bool Visible() { return state.current && state.show_count >= 0 && state.save_buffer; }
 
-Rect DrawnBox() {
-  return {state.drawn.x, state.drawn.y, state.drawn.x + CURSOR_SIZE, state.drawn.y + CURSOR_SIZE};
-}
+Rect DrawnBox() { return {state.drawn.x, state.drawn.y, state.drawn.x + CURSOR_SIZE, state.drawn.y + CURSOR_SIZE}; }
 
 Bitmap BufferBitmap(uint8_t* pixels) {
   Bitmap b{};
@@ -63,7 +58,8 @@ Bitmap BufferBitmap(uint8_t* pixels) {
 void ShowBox() {
   SurfaceRect box{state.drawn.x, state.drawn.y, CURSOR_SIZE, CURSOR_SIZE};
   SurfaceRect screen{0, 0, ScreenSurface->width, ScreenSurface->height}, inside;
-  if (IntersectSurfaceRect(&box, &screen, &inside)) FlushSurfaceRect(ScreenSurface, inside.x, inside.y, inside.w, inside.h);
+  if (IntersectSurfaceRect(&box, &screen, &inside))
+    FlushSurfaceRect(ScreenSurface, inside.x, inside.y, inside.w, inside.h);
 }
 
 // The screen clip rectangle is left wherever the last drawing put it.
@@ -210,9 +206,7 @@ void TerminateCursorSystem() {
   FreeSystemCursors();
 }
 
-Cursor* GetSystemCursor(int index) {
-  return index >= 0 && index < MAX_SYSTEM_CURSORS ? state.system[index] : nullptr;
-}
+Cursor* GetSystemCursor(int index) { return index >= 0 && index < MAX_SYSTEM_CURSORS ? state.system[index] : nullptr; }
 
 Cursor* GetDefaultCursor() { return state.default_cursor; }
 

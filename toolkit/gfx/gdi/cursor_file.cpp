@@ -32,9 +32,9 @@ void free_cursor(Cursor* cursor) {
 
 // The 16 standard colours of 4-bit cursors; the file's own table is not used.
 constexpr uint8_t kStandardColors[16][3] = {
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 void StorePixel(uint8_t* at, uint32_t pixel, int bytes) {
@@ -59,14 +59,15 @@ void ExpandNibbleRows(const PixelFormat* f, const uint8_t* bits, uint8_t* image,
     for (int x = 0; x < CURSOR_SIZE; ++x) {
       int index = x & 1 ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
       const uint8_t* c = kStandardColors[index];
-      StorePixel(image + y * pitch + x * f->bytes_per_pixel, MapRGBToPixel(f, c[0], c[1], c[2]),
-                 f->bytes_per_pixel);
+      StorePixel(image + y * pitch + x * f->bytes_per_pixel, MapRGBToPixel(f, c[0], c[1], c[2]), f->bytes_per_pixel);
     }
   }
 }
 
 uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Dword(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Dword(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kFontStyleHeavy = 0x4;  // weight letters k and d
+constexpr uint32_t kFontStyleHeavy = 0x4;   // weight letters k and d
 constexpr uint32_t kFontStyleLight = 0x10;  // weight letter l
 
 // Selections and retirements of fonts take it, so a font is never selected
@@ -45,8 +45,7 @@ int GetGDCapability(HDC handle, int item) {
     case GDCAP_MAXX: return dc->device_rect.right - dc->device_rect.left - 1;
     case GDCAP_MAXY: return dc->device_rect.bottom - dc->device_rect.top - 1;
     case GDCAP_DEPTH:
-      return f->bits_per_pixel == 16 && f->red_mask == 0x7C00 && f->green_mask == 0x03E0 ? 15
-                                                                                          : f->bits_per_pixel;
+      return f->bits_per_pixel == 16 && f->red_mask == 0x7C00 && f->green_mask == 0x03E0 ? 15 : f->bits_per_pixel;
     case GDCAP_BPP: return f->bytes_per_pixel;
     case GDCAP_BITSPP: return f->bits_per_pixel;
     case GDCAP_RMASK: return int(f->red_mask);
@@ -133,9 +132,7 @@ BOOL EnsureDCAlphaFormat(DeviceContext* dc) {
   switch (dc->surface->format->bits_per_pixel) {
     case 16: dc->alpha_format = AllocPixelFormat(16, 0xF000, 0x0F00, 0x00F0, 0x000F); break;
     case 24: dc->alpha_format = AllocPixelFormat(24, 0xFC0000, 0x03F000, 0x000FC0, 0x00003F); break;
-    case 32:
-      dc->alpha_format = AllocPixelFormat(32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
-      break;
+    case 32: dc->alpha_format = AllocPixelFormat(32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF); break;
     default: return FALSE;
   }
   return dc->alpha_format != nullptr;

@@ -59,8 +59,7 @@ void UnlockWindowDC(DeviceContext* dc) {
 }
 
 int BeginScreenDraw(DeviceContext* dc) {
-  if (!IntersectRect(&dc->operation_rect, &dc->operation_rect, &dc->effective_clip.bounding_box))
-    return -1;
+  if (!IntersectRect(&dc->operation_rect, &dc->operation_rect, &dc->effective_clip.bounding_box)) return -1;
   LockOutput(dc);
   return 0;
 }
@@ -89,8 +88,8 @@ uint8_t* LockDC(HDC handle, const Rect* rect, int* width, int* height, int* pitc
     if (width) *width = r.right - r.left;
     if (height) *height = r.bottom - r.top;
     if (pitch) *pitch = dc->buffer_pitch;
-    address = dc->buffer + ptrdiff_t(r.top) * dc->buffer_pitch +
-              ptrdiff_t(r.left) * dc->surface->format->bytes_per_pixel;
+    address =
+        dc->buffer + ptrdiff_t(r.top) * dc->buffer_pitch + ptrdiff_t(r.left) * dc->surface->format->bytes_per_pixel;
   }
   UnlockWindowDC(dc);
   return address;
@@ -110,8 +109,6 @@ void LogicalToScreen(const DeviceContext* dc, int* x, int* y) {
   auto map = [](int v, int worg, int wext, int vext, int vorg, int dev) {
     return (wext ? (v - worg) * vext / wext : 0) + vorg + dev;
   };
-  *x = map(*x, dc->window_origin.x, dc->window_extent.x, dc->view_extent.x, dc->view_origin.x,
-           dc->device_rect.left);
-  *y = map(*y, dc->window_origin.y, dc->window_extent.y, dc->view_extent.y, dc->view_origin.y,
-           dc->device_rect.top);
+  *x = map(*x, dc->window_origin.x, dc->window_extent.x, dc->view_extent.x, dc->view_origin.x, dc->device_rect.left);
+  *y = map(*y, dc->window_origin.y, dc->window_extent.y, dc->view_extent.y, dc->view_origin.y, dc->device_rect.top);
 }

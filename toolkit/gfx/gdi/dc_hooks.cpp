@@ -13,8 +13,12 @@ const DCWindowOps kNoWindows = {
     [](HWND) -> HWND { return 0; },
     [](HWND) -> uint32_t { return 0; },
     [](HWND) -> uint32_t { return 0; },
-    [](HWND) { return Rect{0, 0, 0, 0}; },
-    [](HWND) { return Rect{0, 0, 0, 0}; },
+    [](HWND) {
+      return Rect{0, 0, 0, 0};
+    },
+    [](HWND) {
+      return Rect{0, 0, 0, 0};
+    },
     [](HWND) -> WindowClipInfo* { return nullptr; },
     [](WindowClipInfo*) {},
     [](WindowClipInfo*) {},

@@ -35,9 +35,7 @@ DCRegistry& Registry() {
 
 const DCWindowOps& W() { return DCWindows(); }
 
-bool IsPooled(const DeviceContext* dc) {
-  return dc >= DCPool.records && dc < DCPool.records + kPoolSize;
-}
+bool IsPooled(const DeviceContext* dc) { return dc >= DCPool.records && dc < DCPool.records + kPoolSize; }
 
 bool AnyRecord(const DeviceContext*) { return true; }
 bool IsPrivateRecord(const DeviceContext* dc) { return !IsPooled(dc) && dc->dc_kind == DC_KIND_WINDOW; }
@@ -196,9 +194,7 @@ DeviceContext* RetireDC(HDC handle, bool (*accept)(const DeviceContext* dc)) {
 
 // ---- Windows and outputs ----------------------------------------------------------
 
-int GetDCOutput(const DeviceContext* dc) {
-  return dc->window ? W().output(dc->window) : CurrentOutput();
-}
+int GetDCOutput(const DeviceContext* dc) { return dc->window ? W().output(dc->window) : CurrentOutput(); }
 
 void SelectDCBuffer(DeviceContext* dc) {
   Surface* s = dc->surface;
@@ -389,6 +385,4 @@ void DeletePrivateDC(HDC handle) {
   std::free(dc);
 }
 
-HDC GetPrivateClientDC(HWND window) {
-  return W().is_live(window) ? W().private_client_dc(window) : 0;
-}
+HDC GetPrivateClientDC(HWND window) { return W().is_live(window) ? W().private_client_dc(window) : 0; }

@@ -87,7 +87,8 @@ fixed fixsqrt(fixed x) {
 }
 
 fixed fixhypot(fixed x, fixed y) {
-  uint64_t sum = static_cast<uint64_t>(static_cast<int64_t>(x) * x) + static_cast<uint64_t>(static_cast<int64_t>(y) * y);
+  uint64_t sum =
+      static_cast<uint64_t>(static_cast<int64_t>(x) * x) + static_cast<uint64_t>(static_cast<int64_t>(y) * y);
   auto upper = static_cast<uint32_t>(sum >> 32);
   if (upper > 0x3FFFFFFF) return saturate(false);
   if (upper) {

@@ -99,8 +99,10 @@ bool PictureMasks(const MyBitmap* picture, Masks* m) {
   switch (picture->depth) {
     case 8: *m = {0, 0, 0, 0}; return true;
     case 24:
-      if (alpha) *m = bgr ? Masks{0xFC0000, 0x03F000, 0x000FC0, 0x3F} : Masks{0x000FC0, 0x03F000, 0xFC0000, 0x3F};
-      else *m = bgr ? Masks{0xFF0000, 0x00FF00, 0x0000FF, 0} : Masks{0x0000FF, 0x00FF00, 0xFF0000, 0};
+      if (alpha)
+        *m = bgr ? Masks{0xFC0000, 0x03F000, 0x000FC0, 0x3F} : Masks{0x000FC0, 0x03F000, 0xFC0000, 0x3F};
+      else
+        *m = bgr ? Masks{0xFF0000, 0x00FF00, 0x0000FF, 0} : Masks{0x0000FF, 0x00FF00, 0xFF0000, 0};
       return true;
     case 32:
       *m = bgr ? Masks{0x00FF0000, 0x0000FF00, 0x000000FF, 0} : Masks{0x000000FF, 0x0000FF00, 0x00FF0000, 0};
@@ -132,8 +134,8 @@ HDC CreateCompatibleDCEx(HDC handle, int width, int height) {
   Surface* surface;
   {
     std::lock_guard<std::mutex> guard(ScreenLockMain);
-    surface = CreateSurface(SURFFLAG_HW, width, height, f->bits_per_pixel, f->red_mask, f->green_mask,
-                            f->blue_mask, f->alpha_mask);
+    surface = CreateSurface(SURFFLAG_HW, width, height, f->bits_per_pixel, f->red_mask, f->green_mask, f->blue_mask,
+                            f->alpha_mask);
   }
   if (!surface) return 0;
   CopyPaletteFrom(surface, src);
@@ -163,8 +165,8 @@ HDC CreateMemDCFromBitmap(HDC handle, const Bitmap* bitmap) {
   if (!src || !bitmap || !bitmap->pixels || !src->surface) return 0;
   Masks m;
   if (!BitmapMasks(bitmap, src->surface->format, &m)) return 0;
-  Surface* surface = CreateSurfaceFrom(bitmap->pixels, int(bitmap->width), int(bitmap->height),
-                                       bitmap->bits_per_pixel, int(bitmap->pitch), m.r, m.g, m.b, m.a);
+  Surface* surface = CreateSurfaceFrom(bitmap->pixels, int(bitmap->width), int(bitmap->height), bitmap->bits_per_pixel,
+                                       int(bitmap->pitch), m.r, m.g, m.b, m.a);
   if (!surface) return 0;
   CopyPaletteFrom(surface, src);
   if (bitmap->type & BMF_CONST_ALPHA) SetSurfaceAlpha(surface, kAlphaFlags, bitmap->alpha);
@@ -176,8 +178,8 @@ HDC CreateMemDCFromMyBitmap(const MyBitmap* picture, ColorEntry* palette) {
   if (!picture || !picture->pixels || (picture->flags & PICFLAG_FLOW_UP)) return 0;
   Masks m;
   if (!PictureMasks(picture, &m)) return 0;
-  Surface* surface = CreateSurfaceFrom(picture->pixels, picture->width, picture->height, picture->depth,
-                                       picture->pitch, m.r, m.g, m.b, m.a);
+  Surface* surface = CreateSurfaceFrom(picture->pixels, picture->width, picture->height, picture->depth, picture->pitch,
+                                       m.r, m.g, m.b, m.a);
   if (!surface) return 0;
   if (picture->depth <= 8 && palette) SetSurfaceColors(surface, GAL_LOGPAL, palette, 0, 256);
   if (picture->flags & PICFLAG_CONST_ALPHA) SetSurfaceAlpha(surface, kAlphaFlags, picture->alpha);

@@ -10,29 +10,43 @@ namespace {
 
 struct Copy {
   template <typename T>
-  static T Apply(T, T src) { return src; }
+  static T Apply(T, T src) {
+    return src;
+  }
 };
 struct And {
   template <typename T>
-  static T Apply(T dst, T src) { return dst & src; }
+  static T Apply(T dst, T src) {
+    return dst & src;
+  }
 };
 struct Or {
   template <typename T>
-  static T Apply(T dst, T src) { return dst | src; }
+  static T Apply(T dst, T src) {
+    return dst | src;
+  }
 };
 struct Xor {
   template <typename T>
-  static T Apply(T dst, T src) { return dst ^ src; }
+  static T Apply(T dst, T src) {
+    return dst ^ src;
+  }
 };
 
 template <int B>
 struct Unit;
 template <>
-struct Unit<1> { using T = uint8_t; };
+struct Unit<1> {
+  using T = uint8_t;
+};
 template <>
-struct Unit<2> { using T = uint16_t; };
+struct Unit<2> {
+  using T = uint16_t;
+};
 template <>
-struct Unit<4> { using T = uint32_t; };
+struct Unit<4> {
+  using T = uint32_t;
+};
 
 // Writes (or combines) one pixel value; a 3-byte pixel is its low 16 bits as
 // a word and bits 16-23 in the byte after it.
@@ -88,8 +102,7 @@ void HorizontalLineProc(DeviceContext* dc, int n) {
     dc->current_address += n > 0 ? size_t(n) * B : 0;
     return;
   }
-  for (; n > 0; n -= step, dc->current_address += step * B)
-    Store<B, Op>(dc->current_address, dc->current_pixel);
+  for (; n > 0; n -= step, dc->current_address += step * B) Store<B, Op>(dc->current_address, dc->current_pixel);
 }
 
 template <int B, typename Op>
@@ -126,9 +139,9 @@ RasterOpProc Erase(F f) {
 
 #define LUMGUI_FOUR_SIZES(TEMPLATE, OP) \
   Erase(TEMPLATE<1, OP>), Erase(TEMPLATE<2, OP>), Erase(TEMPLATE<3, OP>), Erase(TEMPLATE<4, OP>)
-#define LUMGUI_FOUR_OPS(TEMPLATE)                                                            \
-  LUMGUI_FOUR_SIZES(TEMPLATE, Copy), LUMGUI_FOUR_SIZES(TEMPLATE, And),                      \
-      LUMGUI_FOUR_SIZES(TEMPLATE, Or), LUMGUI_FOUR_SIZES(TEMPLATE, Xor)
+#define LUMGUI_FOUR_OPS(TEMPLATE)                                                                       \
+  LUMGUI_FOUR_SIZES(TEMPLATE, Copy), LUMGUI_FOUR_SIZES(TEMPLATE, And), LUMGUI_FOUR_SIZES(TEMPLATE, Or), \
+      LUMGUI_FOUR_SIZES(TEMPLATE, Xor)
 
 }  // namespace
 
@@ -137,8 +150,14 @@ const RasterOpProc RasterOpTable[57] = {
     LUMGUI_FOUR_OPS(SetPixelProc),
     LUMGUI_FOUR_OPS(HorizontalLineProc),
     LUMGUI_FOUR_OPS(PutLineProc),
-    Erase(MoveToProc<1>), Erase(MoveToProc<2>), Erase(MoveToProc<3>), Erase(MoveToProc<4>),
-    Erase(StepXProc<1>), Erase(StepXProc<2>), Erase(StepXProc<3>), Erase(StepXProc<4>),
+    Erase(MoveToProc<1>),
+    Erase(MoveToProc<2>),
+    Erase(MoveToProc<3>),
+    Erase(MoveToProc<4>),
+    Erase(StepXProc<1>),
+    Erase(StepXProc<2>),
+    Erase(StepXProc<3>),
+    Erase(StepXProc<4>),
 };
 
 #undef LUMGUI_FOUR_OPS

@@ -60,8 +60,7 @@ BOOL UnionRect(Rect* dst, const Rect* a, const Rect* b) {
 void GetBoundRect(Rect* dst, const Rect* a, const Rect* b) {
   Rect p = normalized(a);
   Rect q = normalized(b);
-  *dst = {std::min(p.left, q.left), std::min(p.top, q.top), std::max(p.right, q.right),
-          std::max(p.bottom, q.bottom)};
+  *dst = {std::min(p.left, q.left), std::min(p.top, q.top), std::max(p.right, q.right), std::max(p.bottom, q.bottom)};
 }
 
 int SubtractRect(Rect* out, const Rect* a, const Rect* b) {

@@ -4,6 +4,8 @@
 // has passed. A block written over keeps its links, so a rectangle costs one
 // store; new blocks are linked in a batch at a time only where the writer
 // runs out, and what is left over goes back to the heap in one call.
+#include "lumgui/region.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -18,7 +20,6 @@
 #include "base/block_batch.h"
 #include "gfx/gdi/clip_rect_alloc.h"
 #include "gfx/gdi/region_index.h"
-#include "lumgui/region.h"
 
 // Ready before any code runs, so regions work before the device contexts start.
 constinit BlockDataHeap ClipRectHeap = BLOCK_DATA_HEAP_INITIALIZER(sizeof(ClipRect), 128);
@@ -305,7 +306,7 @@ class ResultChain {
   bool failed_ = false;
   int loaned_ = 0;
   bool returned_[kLoanBlocks];  // set as each block is lent
-  ClipRect* spare_ = nullptr;  // blocks of the heap kept to repay the loan
+  ClipRect* spare_ = nullptr;   // blocks of the heap kept to repay the loan
   ClipRect** spare_end_ = &spare_;
   int spares_ = 0;
   ClipRect loan_[kLoanBlocks];
@@ -487,7 +488,7 @@ class RegionBuilder {
 
  private:
   ResultChain& chain_;
-  ClipRect* before_band_ = nullptr;  // the last rectangle before the band being built
+  ClipRect* before_band_ = nullptr;    // the last rectangle before the band being built
   ClipRect* previous_band_ = nullptr;  // the first rectangle of the last finished band
   int left_ = INT_MAX;
   int right_ = INT_MIN;
@@ -498,9 +499,12 @@ class RegionBuilder {
 // Adds a band's rectangles to the builder's result.
 class BandWriter {
  public:
-  explicit BandWriter(RegionBuilder& out) : out_(out.chain_), top_(high_half(out.top_)), bottom_(high_half(out.bottom_)) {}
+  explicit BandWriter(RegionBuilder& out)
+      : out_(out.chain_), top_(high_half(out.top_)), bottom_(high_half(out.bottom_)) {}
 
-  void add(int left, int right) { out_.add(static_cast<uint32_t>(left) | top_, static_cast<uint32_t>(right) | bottom_); }
+  void add(int left, int right) {
+    out_.add(static_cast<uint32_t>(left) | top_, static_cast<uint32_t>(right) | bottom_);
+  }
   void add_edges_of(const ClipRect* r) { out_.add_edges(r, top_, bottom_); }
 
  private:

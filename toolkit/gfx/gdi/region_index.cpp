@@ -44,7 +44,8 @@ ClipBandIndex* build_index(const ClipRgn* region) {
     for (const ClipRect* r = region->head; r; r = r->next) {
       const Rect& c = r->rect;
       int span = static_cast<int>(index->spans.size());
-      if (index->bands.empty() || index->bands.back().top != c.top) index->bands.push_back({c.top, c.bottom, span, span});
+      if (index->bands.empty() || index->bands.back().top != c.top)
+        index->bands.push_back({c.top, c.bottom, span, span});
       index->spans.push_back({c.left, c.right});
       index->bands.back().end_span = span + 1;
     }

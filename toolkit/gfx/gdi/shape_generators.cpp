@@ -64,7 +64,8 @@ void EllipseGenerator(void* context, int sx, int sy, int rx, int ry, SpanCallbac
     int a_scaled = scaled(a, small, big);
     int b_scaled = scaled(b, small, big);
     if (rx > ry) {
-      if ((a != last_a || b_scaled != last_b_scaled) && a < previous_b) mirrored_span(context, span, sx, a, sy, b_scaled);
+      if ((a != last_a || b_scaled != last_b_scaled) && a < previous_b)
+        mirrored_span(context, span, sx, a, sy, b_scaled);
       if ((b != last_b || a_scaled != last_a_scaled) && a < b) mirrored_span(context, span, sx, b, sy, a_scaled);
     } else {
       if ((a_scaled != last_a_scaled || b != last_b) && a < b) mirrored_span(context, span, sx, a_scaled, sy, b);
@@ -202,9 +203,8 @@ BOOL PolygonGenerator(void* context, const Point* points, int count, SpanCallbac
       }
     }
     if (waiting.empty()) return TRUE;
-    int last_row = std::max_element(waiting.begin(), waiting.end(), [](auto& a, auto& b) {
-                     return a.bottom < b.bottom;
-                   })->bottom;
+    int last_row =
+        std::max_element(waiting.begin(), waiting.end(), [](auto& a, auto& b) { return a.bottom < b.bottom; })->bottom;
     auto entry_key = [](const PolygonEdge& e) { return e.x + (e.w + e.dx) / 2; };
     auto row_key = [](const PolygonEdge& e) { return e.x + e.w / 2; };
     for (int y = waiting.front().top; y <= last_row; ++y) {
@@ -220,7 +220,8 @@ BOOL PolygonGenerator(void* context, const Point* points, int count, SpanCallbac
       std::erase_if(active, [y](const PolygonEdge& e) { return e.bottom == y; });
       for (size_t i = 0; i < active.size(); ++i) {
         active[i].x += active[i].dx;
-        for (size_t j = i; j > 0 && row_key(active[j]) < row_key(active[j - 1]); --j) std::swap(active[j], active[j - 1]);
+        for (size_t j = i; j > 0 && row_key(active[j]) < row_key(active[j - 1]); --j)
+          std::swap(active[j], active[j - 1]);
       }
     }
   } catch (const std::bad_alloc&) {

@@ -70,9 +70,8 @@ void FillEllipse(HDC dc, int sx, int sy, int rx, int ry) {
 }
 
 void CircleArc(HDC dc, int sx, int sy, int r, int start, int sweep) {
-  DrawShape(dc, sx, sy, r, r, DCA_PEN_COLOR, [=](DeviceContext* d, int x, int y) {
-    CircleArcGenerator(d, x, y, r, start, sweep, Plot);
-  });
+  DrawShape(dc, sx, sy, r, r, DCA_PEN_COLOR,
+            [=](DeviceContext* d, int x, int y) { CircleArcGenerator(d, x, y, r, start, sweep, Plot); });
 }
 
 BOOL FillPolygon(HDC handle, const Point* points, int count) {

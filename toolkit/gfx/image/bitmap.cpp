@@ -45,9 +45,7 @@ size_t YuvBlockSize(uint32_t width, uint32_t height) {
   return size_t(width) * height + 2 * (size_t(width >> 1) * (height >> 1));
 }
 
-bool HasPixelRows(const Bitmap* bitmap) {
-  return bitmap->pixels && bitmap->pixels != &BitmapPixelPlaceholder;
-}
+bool HasPixelRows(const Bitmap* bitmap) { return bitmap->pixels && bitmap->pixels != &BitmapPixelPlaceholder; }
 
 BOOL InitBitmap(HDC handle, uint32_t width, uint32_t height, uint32_t pitch, uint8_t* pixels, Bitmap* bitmap) {
   const DeviceContext* dc = DCFromHandle(handle);

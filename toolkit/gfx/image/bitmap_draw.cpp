@@ -1,11 +1,12 @@
 // Drawing bitmaps into device contexts: whole, scaled to a box, or a piece.
+#include "gfx/image/bitmap_draw.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "base/app_services.h"
 #include "gfx/gal/surface_buffer.h"
 #include "gfx/gdi/clipped_runs.h"
-#include "gfx/image/bitmap_draw.h"
 #include "gfx/image/bitmap_pixels.h"
 
 namespace {
@@ -148,8 +149,7 @@ Bitmap PieceOf(const Bitmap* bitmap, int sx, int sy) {
 
 }  // namespace
 
-DeviceContext* BeginBitmapDraw(HDC handle, int x, int y, int w, int h, const Bitmap* bitmap,
-                               BitmapDrawState* state) {
+DeviceContext* BeginBitmapDraw(HDC handle, int x, int y, int w, int h, const Bitmap* bitmap, BitmapDrawState* state) {
   if (!Drawable(bitmap) || !state) return nullptr;
   DeviceContext* dc = LockWindowDC(DCFromHandle(handle));
   if (!dc) return nullptr;
@@ -206,8 +206,7 @@ BOOL FillBoxWithBitmapEx(HDC handle, int x, int y, int w, int h, const Bitmap* b
   return into_planes ? FALSE : TRUE;
 }
 
-BOOL FillBoxWithBitmapPiece(HDC handle, int x, int y, int w, int h, int sx, int sy, BOOL keyed,
-                            const Bitmap* bitmap) {
+BOOL FillBoxWithBitmapPiece(HDC handle, int x, int y, int w, int h, int sx, int sy, BOOL keyed, const Bitmap* bitmap) {
   if (!Drawable(bitmap)) return FALSE;
   DeviceContext* dc = LockWindowDC(DCFromHandle(handle));
   if (!dc) return TRUE;

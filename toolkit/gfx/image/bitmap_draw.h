@@ -6,10 +6,10 @@
 
 // What BeginBitmapDraw set up and EndBitmapDraw undoes.
 struct BitmapDrawState {
-  SurfaceRect box;             // the mapped box
-  bool scaled;                 // box size differs from the bitmap's
-  uint8_t* line_buffer;        // one scaled row when scaled, else null
-  uint32_t saved_bkmode;       // the DC's background mode before the draw
+  SurfaceRect box;        // the mapped box
+  bool scaled;            // box size differs from the bitmap's
+  uint8_t* line_buffer;   // one scaled row when scaled, else null
+  uint32_t saved_bkmode;  // the DC's background mode before the draw
 };
 
 // Null when the bitmap is empty or run-coded, its pixel size is not the

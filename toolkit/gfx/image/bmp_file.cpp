@@ -61,8 +61,8 @@ void ReadBmpPalette(RWStream* stream, int64_t count, int entry_size, ColorEntry*
 
 struct Headers {
   int64_t width = 0, height = 0;
-  int64_t end = 0;      // offset of the first byte after the headers and masks
-  int entry_size = 4;   // bytes per palette entry
+  int64_t end = 0;     // offset of the first byte after the headers and masks
+  int entry_size = 4;  // bytes per palette entry
 };
 
 // The info header (40 bytes or longer); bit-field masks follow its first 40
@@ -193,48 +193,33 @@ struct FileLayout {
 
 bool LayoutFor(int depth, FileLayout& layout) {
   switch (depth) {
-    case 4:
-      layout = {4, 118, 16};
-      return true;
-    case 8:
-      layout = {8, 1078, 256};
-      return true;
+    case 4: layout = {4, 118, 16}; return true;
+    case 8: layout = {8, 1078, 256}; return true;
     case 15:
     case 16:
     case 24:
-    case 32:
-      layout = {24, 54, 0};
-      return true;
-    default:
-      return false;
+    case 32: layout = {24, 54, 0}; return true;
+    default: return false;
   }
 }
 
 int FileRowSize(int width, int bit_count) {
   switch (bit_count) {
-    case 4:
-      return ((width + 1) / 2 + 3) & ~3;
-    case 8:
-      return (width + 3) & ~3;
-    default:
-      return (3 * width + 3) & ~3;
+    case 4: return ((width + 1) / 2 + 3) & ~3;
+    case 8: return (width + 3) & ~3;
+    default: return (3 * width + 3) & ~3;
   }
 }
 
 // Bytes of one picture row the writer reads.
 int64_t PictureRowBytes(int width, int depth) {
   switch (depth) {
-    case 4:
-      return (int64_t(width) + 1) / 2;
-    case 8:
-      return width;
+    case 4: return (int64_t(width) + 1) / 2;
+    case 8: return width;
     case 15:
-    case 16:
-      return int64_t(width) * 2;
-    case 24:
-      return int64_t(width) * 3;
-    default:
-      return int64_t(width) * 4;
+    case 16: return int64_t(width) * 2;
+    case 24: return int64_t(width) * 3;
+    default: return int64_t(width) * 4;
   }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kMaxCodes = 4096;      // 12-bit codes
+constexpr int kMaxCodes = 4096;          // 12-bit codes
 constexpr int kMaxMinimumCodeSize = 11;  // its clear code and end code still fit the table
 constexpr int kStackSize = 8192;
 

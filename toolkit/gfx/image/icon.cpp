@@ -1,5 +1,7 @@
 // Icon records: made from an icon file, its image in memory, or mask and
 // colour rows, in a device context's pixel format.
+#include "lumgui/icon.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -9,7 +11,6 @@
 #include "gfx/image/icon_file.h"
 #include "gfx/image/image_owners.h"
 #include "gfx/image/scanline_expand.h"
-#include "lumgui/icon.h"
 #include "lumgui/image.h"
 #include "lumgui/picture.h"
 
@@ -70,8 +71,8 @@ Icon* LoadIconFromMem(HDC dc, const void* data, size_t size, int index) {
   return data ? IconFromStream(dc, GUI_RWFromMem(const_cast<void*>(data), size), index) : nullptr;
 }
 
-Icon* CreateIconEx(HDC dc, int width, int height, const uint8_t* and_bits, const uint8_t* xor_bits,
-                   int bits_per_pixel, const ColorEntry* palette) {
+Icon* CreateIconEx(HDC dc, int width, int height, const uint8_t* and_bits, const uint8_t* xor_bits, int bits_per_pixel,
+                   const ColorEntry* palette) {
   if (width < 0 || height < 0 || width % 16 != 0 || height % 16 != 0) return nullptr;
   if ((width > 0 && height > 0) && (!and_bits || !xor_bits)) return nullptr;
   const DeviceContext* record = DCFromHandle(dc);

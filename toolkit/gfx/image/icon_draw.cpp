@@ -35,12 +35,12 @@ struct BoxImages {
   Buffer scaled_mask, scaled_colors;
 };
 
-bool ScaleImage(const DeviceContext* dc, const Icon* icon, const uint8_t* image, const SurfaceRect& box,
-                uint32_t pitch, Buffer* out) {
+bool ScaleImage(const DeviceContext* dc, const Icon* icon, const uint8_t* image, const SurfaceRect& box, uint32_t pitch,
+                Buffer* out) {
   *out = AllocBuffer(pitch * uint32_t(box.h));
   if (!*out) return false;
-  const Bitmap source = BitmapOver(dc, uint32_t(icon->width), uint32_t(icon->height), uint32_t(icon->pitch),
-                                   const_cast<uint8_t*>(image));
+  const Bitmap source =
+      BitmapOver(dc, uint32_t(icon->width), uint32_t(icon->height), uint32_t(icon->pitch), const_cast<uint8_t*>(image));
   Bitmap scaled = BitmapOver(dc, uint32_t(box.w), uint32_t(box.h), pitch, out->get());
   return ScaleBitmap(&scaled, &source);
 }

@@ -23,9 +23,7 @@ bool SeekTo(RWStream* stream, uint64_t offset) {
   return offset <= uint64_t(INT32_MAX) && stream->seek(stream, long(offset), RW_SEEK_SET) == long(offset);
 }
 
-bool ReadExactly(RWStream* stream, void* to, size_t n) {
-  return n == 0 || stream->read(stream, to, int(n), 1) == 1;
-}
+bool ReadExactly(RWStream* stream, void* to, size_t n) { return n == 0 || stream->read(stream, to, int(n), 1) == 1; }
 
 struct DirectoryEntry {
   int width, height;

@@ -10,7 +10,7 @@
 
 struct IconImageData {
   int width = 0, height = 0;
-  int bits_per_pixel = 0;   // 0 to 8, as the image header gives it
+  int bits_per_pixel = 0;     // 0 to 8, as the image header gives it
   ColorEntry palette[256]{};  // red, green, blue; the entries the file holds
   std::vector<uint8_t> rows;  // height XOR rows, then height AND rows
   size_t xor_bytes = 0;       // where the AND rows start

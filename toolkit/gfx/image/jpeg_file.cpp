@@ -135,8 +135,7 @@ void UseGreyRamp(ColorEntry* palette) {
 // A palette screen (depth hint 1 to 8) gets pixels quantised to its colours.
 void UseScreenColors(j_decompress_ptr info, int depth_hint, const ColorEntry* palette) {
   const int colors = 1 << depth_hint;
-  JSAMPARRAY map =
-      (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, JDIMENSION(colors), 3);
+  JSAMPARRAY map = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, JDIMENSION(colors), 3);
   for (int i = 0; i < colors; ++i) {
     map[0][i] = palette[i].r;
     map[1][i] = palette[i].g;

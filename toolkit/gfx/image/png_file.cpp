@@ -2,13 +2,13 @@
 // transformations that make every picture 8-bit RGB or RGBA. A libpng error
 // never ends the process: it jumps back to the step that called the library,
 // which fails.
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
-
-#include <png.h>
 
 #include "gfx/image/image_owners.h"
 #include "gfx/image/picture_bits.h"

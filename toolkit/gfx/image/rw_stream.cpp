@@ -44,17 +44,10 @@ long MemSeek(RWStream* s, long offset, int whence) {
   const uintptr_t base = Address(m.base), end = Address(m.end);
   uintptr_t from;
   switch (whence) {
-    case RW_SEEK_SET:
-      from = base;
-      break;
-    case RW_SEEK_CUR:
-      from = Address(m.here);
-      break;
-    case RW_SEEK_END:
-      from = end;
-      break;
-    default:
-      return -1;
+    case RW_SEEK_SET: from = base; break;
+    case RW_SEEK_CUR: from = Address(m.here); break;
+    case RW_SEEK_END: from = end; break;
+    default: return -1;
   }
   uintptr_t to;
   if (offset < 0) {

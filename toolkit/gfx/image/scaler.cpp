@@ -51,8 +51,7 @@ void BuildRow(uint8_t* out, const uint8_t* row, int width, uint64_t x_step) {
       }
     }
   }
-  for (uint64_t p = uint64_t(j) * x_step; j < width; ++j, p += x_step, out += B)
-    CopyPixel<B>(out, row + (p >> 16) * B);
+  for (uint64_t p = uint64_t(j) * x_step; j < width; ++j, p += x_step, out += B) CopyPixel<B>(out, row + (p >> 16) * B);
 }
 
 using RowBuilder = void (*)(uint8_t* out, const uint8_t* row, int width, uint64_t x_step);

@@ -31,11 +31,11 @@ class SkinFill {
     if (length == 0) return;
     const int thickness = int(across_ - 2 * crop_);
     if (vertical_)
-      FillBoxWithBitmapPiece(dc_, x_ + offset_, y_ + int(at), thickness, int(length), int(crop_), int(source),
-                             keyed_, bitmap_);
+      FillBoxWithBitmapPiece(dc_, x_ + offset_, y_ + int(at), thickness, int(length), int(crop_), int(source), keyed_,
+                             bitmap_);
     else
-      FillBoxWithBitmapPiece(dc_, x_ + int(at), y_ + offset_, int(length), thickness, int(source), int(crop_),
-                             keyed_, bitmap_);
+      FillBoxWithBitmapPiece(dc_, x_ + int(at), y_ + offset_, int(length), thickness, int(source), int(crop_), keyed_,
+                             bitmap_);
   }
   // The whole bitmap at its own size at `at`, at the box's own edge across.
   void Whole(unsigned at) const {
