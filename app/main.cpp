@@ -3,11 +3,12 @@
 // the live view until it closes.
 #include <cstdio>
 
-#include "core/app_startup.h"
-#include "core/device.h"
-#include "core/live_view.h"
-#include "core/outputs.h"
-#include "core/services.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/live/app_startup.h"
+#include "core/live/live_view.h"
+#include "core/live/services.h"
+#include "core/pages/live_view_calls.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int main() {
   main_output = 3;
   aux_output = 1;
   InstallAppServices(&application_services());
+  install_live_view_calls(&live_view_calls_table());
 
   std::printf("~~~~~~~~~~~~InitGUI Start!\n");
   std::fflush(stdout);

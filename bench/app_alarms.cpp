@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
-#include "core/device.h"
-#include "core/page_framework.h"
-#include "core/page_open.h"
+#include "core/device/device.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_open.h"
 #include "lumgui.h"
 #include "network/alarmset_page.h"
 #include "network/handleset_dialog.h"

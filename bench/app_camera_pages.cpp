@@ -7,8 +7,8 @@
 #include "app_start.h"
 #include "camera/area_pages.h"
 #include "camera/colorset_page.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/outputs.h"
+#include "core/pages/page_framework.h"
 #include "lumgui.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app_start.h"
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
-#include "core/page_framework.h"
+#include "core/pages/page_framework.h"
 #include "lumgui.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
-#include "core/app_messages.h"
-#include "core/disk_list.h"
-#include "core/menu_page_slots.h"
-#include "core/page_framework.h"
+#include "core/device/disk_list.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "lumgui.h"
 #include "record/disk_base_page.h"
 #include "record/disk_detect_tab.h"

@@ -9,11 +9,11 @@
 #include <functional>
 
 #include "app_start.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/result_pager.h"
-#include "core/search_state.h"
-#include "core/submenus.h"
+#include "core/device/outputs.h"
+#include "core/device/search_state.h"
+#include "core/live/submenus.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/result_pager.h"
 #include "lumgui.h"
 #include "lumgui/propsheet.h"
 #include "playback/export_dialogs.h"

@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/previewset_page.h"
-#include "core/previewset_view.h"
-#include "core/result_pager.h"
+#include "core/device/outputs.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/result_pager.h"
+#include "system/previewset_page.h"
+#include "system/previewset_view.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "app_start.h"
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <functional>
 
 #include "app_start.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/page_framework.h"
-#include "core/result_pager.h"
-#include "core/result_slots.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/result_pager.h"
+#include "core/pages/result_slots.h"
 #include "lumgui.h"
 #include "lumgui/listview.h"
 #include "lumgui/propsheet.h"

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
+#include "core/device/outputs.h"
+#include "core/pages/menu_page_slots.h"
 #include "network/netda_page.h"
 #include "network/network_pages.h"
 

@@ -10,10 +10,11 @@
 #include "camera/cameramenu.h"
 #include "camera/osdset_page.h"
 #include "camera/ptzset_page.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/ptz_control.h"
+#include "core/device/outputs.h"
+#include "core/live/ptz_control.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/ptz_state.h"
 #include "lumgui.h"
 
 namespace {

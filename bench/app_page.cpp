@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "app_start.h"
-#include "core/channel_grid.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/rights.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/page_framework.h"
 #include "lumgui.h"
 
 namespace {

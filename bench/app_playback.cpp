@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "app_start.h"
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
 #include "lumgui.h"
 #include "playback/playback_page.h"
 #include "playback/playback_skins.h"

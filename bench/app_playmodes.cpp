@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/playback_state.h"
-#include "core/result_pager.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/result_pager.h"
 #include "lumgui.h"
 #include "playback/file_manage.h"
 #include "playback/playback_bar.h"

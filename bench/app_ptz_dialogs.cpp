@@ -9,12 +9,14 @@
 #include <chrono>
 
 #include "app_start.h"
-#include "core/image_settings.h"
-#include "core/live_view.h"
-#include "core/live_view_dialogs.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/ptz_control.h"
+#include "core/device/outputs.h"
+#include "core/live/image_settings.h"
+#include "core/live/live_view.h"
+#include "core/live/live_view_dialogs.h"
+#include "core/live/ptz_control.h"
+#include "core/pages/live_view_state.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/ptz_state.h"
 #include "lumgui.h"
 #include "lumgui/listview.h"
 

@@ -8,10 +8,10 @@
 #include <chrono>
 
 #include "app_start.h"
-#include "core/device.h"
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui.h"
 #include "record/encode_page.h"
 #include "record/schedule_bar.h"

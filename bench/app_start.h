@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/builtin_controls.h"
-#include "core/device.h"
-#include "core/services.h"
+#include "core/device/device.h"
+#include "core/live/services.h"
 #include "toolkit_start.h"
 #include "window/window_access.h"
 

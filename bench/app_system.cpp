@@ -5,14 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/builtin_controls.h"
-#include "core/credentials.h"
-#include "core/device.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/previewset_page.h"
-#include "core/services.h"
+#include "core/device/credentials.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/live/services.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui.h"
 #include "system/displayset.h"
+#include "system/previewset_page.h"
 #include "system/users.h"
 #include "toolkit_start.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app_start.h"
-#include "core/layout_text.h"
+#include "core/pages/layout_text.h"
 #include "lumgui.h"
 #include "system/wizard_last_steps.h"
 

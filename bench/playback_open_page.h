@@ -2,8 +2,8 @@
 // the benchmarks that repaint or switch it; both close with it.
 #pragma once
 #include "app_start.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/outputs.h"
+#include "core/pages/page_framework.h"
 #include "playback/playback_page.h"
 
 struct OpenPlaybackPage {

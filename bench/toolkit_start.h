@@ -1,5 +1,6 @@
 // Starts the toolkit for a benchmark: the off-screen host of a one-output
-// device with the real steps of this build; the steps not built yet pass.
+// device with the real start-up steps, but for the built-in controls and the
+// accelerator heaps, which a benchmark that needs them sets up itself.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,6 @@ inline bool StartToolkit() {
   GetAppServices().device_caps->local_outputs = 1;
   GetAppServices().device_caps->pixel_mode = 3;
   startup_steps = real_startup_steps();
-  if (!startup_steps.InitEventSystem) startup_steps.InitEventSystem = [] { return true; };
   startup_steps.RegisterBuiltinControls = [] { return true; };
   startup_steps.InitAcceleratorHeaps = [] { return true; };
   return InitGUI() == INITGUI_OK;

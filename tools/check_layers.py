@@ -7,10 +7,12 @@ it and the public headers under include/. Inside the toolkit and the host
 layer the umbrella header lumgui.h is not used, so that includes show the
 layers; the application reaches the toolkit only through the public headers.
 
-The application has floors of its own, its includes written from app/.
-core/ is the ground floor: it includes no menu folder, except the sources
-that open the menus (MENU_OPENERS). A menu folder (MENU_FOLDERS) includes
-its own headers and core's, and another menu folder's header only where
+The application has floors of its own, its includes written from app/,
+lowest first: core/device/ (the simulated device and what it keeps),
+core/pages/ (what every page and dialog is built from), the menu folders
+(MENU_FOLDERS) and core/live/ (the live view, the only floor that opens the
+menus). A floor includes its own headers and those of the floors below it.
+A menu folder includes another menu folder's header only where
 SHARED_HEADERS lets it; those shares go one way. The files directly in app/
 are the program's root and may include any application header. An
 application include names a header that exists, in a known folder.
@@ -54,19 +56,13 @@ INCLUDE_LAYERS = [
     ("ime/", "ime"),
 ]
 
-CORE = "core"
 MENU_FOLDERS = ["camera", "network", "playback", "record", "system"]
-APP_FOLDERS = [CORE] + MENU_FOLDERS
-
-# The core sources that open the menus: the only ones of core/ that include
-# a menu folder.
-MENU_OPENERS = {
-    "core/mainmenu.cpp",
-    "core/right_menus.cpp",
-    "core/submenus.cpp",
-    "core/quick_toolbar_actions.cpp",
-    "core/live_view_menus.cpp",
-}
+# The application's floors, lowest first; every menu folder stands on the
+# "menus" floor.
+CORE_ROOMS = ["core/device", "core/pages"]
+TOP_ROOM = "core/live"
+FLOORS = ["core/device", "core/pages", "menus", "core/live"]
+APP_FOLDERS = CORE_ROOMS + MENU_FOLDERS + [TOP_ROOM]
 
 # A menu folder's header that other menu folders include -> those folders.
 SHARED_HEADERS = {
@@ -111,12 +107,22 @@ def layer_of_include(header, source_layer):
 def floor_name(folder):
     if folder is None:
         return "the program's root"
-    return "core" if folder == CORE else f"the {folder} menu"
+    return f"the {folder} menu" if folder in MENU_FOLDERS else folder + "/"
 
 
 def app_folder(path_in_app):
-    """The folder of a path relative to app/; None for the root's files."""
-    return path_in_app.split("/", 1)[0] if "/" in path_in_app else None
+    """The folder of a path relative to app/ (a menu folder or a room of
+    core/); None for the root's files, "core" for a file directly in core/."""
+    parts = path_in_app.split("/")
+    if len(parts) == 1:
+        return None
+    if parts[0] == "core" and len(parts) > 2:
+        return "core/" + parts[1]
+    return parts[0]
+
+
+def floor_of(folder):
+    return FLOORS.index("menus" if folder in MENU_FOLDERS else folder)
 
 
 def app_include_fault(root, source, header):
@@ -126,17 +132,15 @@ def app_include_fault(root, source, header):
     if target is None and own is not None:
         return f"{header} names no folder; application includes are written from app/, as core/x.h"
     if target is not None and target not in APP_FOLDERS:
-        return f"{header} is in no application folder (core or a menu folder)"
+        return f"{header} is in no application folder (a room of core/ or a menu folder)"
     if not (root / "app" / header).is_file():
         return f"{header} does not exist under app/"
-    if own is None or target in (own, CORE):
+    if own is None or target == own:
         return None
     what = f"{header}, a header of {floor_name(target)}"
-    if own == CORE:
-        if source.endswith(".h"):
-            return f"a core header includes {what}; core headers include no menu folder"
-        if source not in MENU_OPENERS:
-            return f"{source} is no menu opener (MENU_OPENERS) and includes {what}"
+    if floor_of(target) > floor_of(own):
+        return f"{floor_name(own)} includes {what}, a floor above it"
+    if floor_of(target) < floor_of(own):
         return None
     consumers = SHARED_HEADERS.get(header)
     if consumers is None:
@@ -151,7 +155,7 @@ def faults_in(root, path, rel, layer):
     rank = LAYERS.index(layer)
     in_app = rel[len("app/"):] if layer == "app" else None
     if in_app is not None and app_folder(in_app) not in APP_FOLDERS + [None]:
-        yield f"{rel}:1: app/{app_folder(in_app)}/ is no application folder (core or a menu folder)"
+        yield f"{rel}:1: app/{app_folder(in_app)}/ is no application folder (a room of core/ or a menu folder)"
         return
     for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
         match = INCLUDE.match(line)

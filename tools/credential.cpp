@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/credentials.h"
+#include "core/device/credentials.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/camera_records.h"
+#include "core/device/camera_records.h"
 #include "lumgui.h"
 
 struct area_zone {

@@ -2,8 +2,8 @@
 
 #include "camera/area_editor.h"
 #include "camera/camera_page_frame.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/outputs.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 

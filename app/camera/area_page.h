@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "camera/area_editor.h"
-#include "core/camera_records.h"
+#include "core/device/camera_records.h"
 #include "lumgui.h"
 
 struct area_page_slot {

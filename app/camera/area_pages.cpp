@@ -4,8 +4,8 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "core/capabilities.h"
-#include "core/page_framework.h"
+#include "core/device/capabilities.h"
+#include "core/pages/page_framework.h"
 #include "network/handleset_dialog.h"
 
 area_page_state motionset_page;

@@ -4,10 +4,9 @@
 
 #include "camera/area_editor.h"
 #include "camera/camera_page_frame.h"
-#include "core/area_geometry.h"
-#include "core/layout_text.h"
-#include "core/live_view.h"
-#include "core/outputs.h"
+#include "core/device/area_geometry.h"
+#include "core/device/outputs.h"
+#include "core/pages/layout_text.h"
 
 namespace {
 

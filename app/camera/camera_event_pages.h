@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/camera_records.h"
+#include "core/device/camera_records.h"
 #include "lumgui.h"
 
 // Controls of the VCA and video loss pages.

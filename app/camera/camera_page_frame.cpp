@@ -4,12 +4,12 @@
 
 #include "camera/cameramenu.h"
 #include "camera/dialog_items.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/video_output.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/video_output.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
 #include "lumgui/skin.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/menu_page_slots.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui.h"
 
 constexpr int CAMERAMENU_EXIT = 19200;

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/device.h"
-#include "core/dialog_items.h"
+#include "core/device/device.h"
+#include "core/pages/dialog_items.h"
 #include "lumgui.h"
 
 namespace camera_dialog_items {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/settings_getters.h"
+#include "core/device/settings_getters.h"
 #include "lumgui.h"
 
 // --- Camera management -------------------------------------------------

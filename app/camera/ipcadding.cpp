@@ -3,14 +3,14 @@
 #include <mutex>
 
 #include "camera/ipc_cameras.h"
-#include "core/app_messages.h"
-#include "core/app_startup.h"
-#include "core/dialog_backgrounds.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_open.h"
-#include "core/page_procs.h"
+#include "core/device/outputs.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/dialog_backgrounds.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_open.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/worker_thread.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 

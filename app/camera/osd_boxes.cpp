@@ -6,9 +6,9 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/osdset_page.h"
-#include "core/area_geometry.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/area_geometry.h"
+#include "core/device/outputs.h"
+#include "core/pages/page_framework.h"
 
 osd_box osd_name_box{}, osd_time_box{};
 int32_t osd_box_moved = 0;

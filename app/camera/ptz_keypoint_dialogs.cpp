@@ -1,13 +1,13 @@
 #include "camera/ptz_keypoint_dialogs.h"
 
 #include "camera/dialog_items.h"
-#include "core/caption_format.h"
-#include "core/dialog_backgrounds.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/page_visits.h"
+#include "core/device/outputs.h"
+#include "core/pages/caption_format.h"
+#include "core/pages/dialog_backgrounds.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/page_visits.h"
 
 int32_t presetmore_result = -1;
 ptz_keypoint keypoint_dialog_result{};

@@ -2,12 +2,12 @@
 
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/page_visits.h"
-#include "core/ptz_control.h"
-#include "core/rights.h"
+#include "core/device/rights.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/page_visits.h"
+#include "core/pages/ptz_state.h"
 
 OutputWindowPair ptzset_window_slot{HWND_INVALID, HWND_INVALID};
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/outputs.h"
+#include "core/device/outputs.h"
 #include "lumgui.h"
 
 // The page's layout section.

@@ -10,17 +10,16 @@
 #include "camera/ptz_keypoint_dialogs.h"
 #include "camera/ptz_patrols.h"
 #include "camera/ptzset_page.h"
-#include "core/caption_format.h"
-#include "core/channel_grid.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/live_view_dialogs.h"
-#include "core/message_boxes.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/ptz_control.h"
-#include "core/quick_toolbar.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/rights.h"
+#include "core/pages/caption_format.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/live_view_calls.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/ptz_state.h"
 #include "lumgui/listview.h"
 #include "lumgui/skin.h"
 
@@ -386,15 +385,7 @@ void open_ptz_control_from_ptzset(HWND tab) {
   hide(menu);
   set_output_view_mode(output, VIEW_MODE_PTZ);
   output_copy(ptz_opened_from, output) = 2;
-  if (get_leftmenu_window(output) == HWND_INVALID) {
-    const HWND toolbar = open_leftmenu(GetPreviewWindow(current_output), current_output);
-    hide(toolbar);
-  }
-  const HWND live_view = GetPreviewWindow(current_output);
-  EnableWindow(live_view, TRUE);
-  open_ptzstatus(current_output, live_view);
-  open_ptzplay(live_view);
-  EnableWindow(live_view, FALSE);
+  run_ptz_panel_over_live_view(output);
   bring_back(menu);
   bring_back(settings);
   bring_back(page);

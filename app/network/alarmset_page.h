@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/camera_records.h"
-#include "core/settings_getters.h"
+#include "core/device/camera_records.h"
+#include "core/device/settings_getters.h"
 #include "lumgui.h"
 
 // The named fields of an alarm input's settings record.

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/channel_grid.h"
-#include "core/device.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
 #include "lumgui/listview.h"
 #include "network/alarmset_page.h"
 #include "network/dialog_items.h"

@@ -1,7 +1,7 @@
 // The control styles and item helpers the alarm and network pages share.
 // GUI thread.
 #pragma once
-#include "core/dialog_items.h"
+#include "core/pages/dialog_items.h"
 #include "lumgui.h"
 
 inline constexpr DWORD kPushButton = 0x48008000;

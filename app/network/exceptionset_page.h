@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/camera_records.h"
+#include "core/device/camera_records.h"
 #include "lumgui.h"
 
 constexpr int EXCEPTIONSET_VISIT = 92;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/layout_text.h"
-#include "core/page_framework.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 constexpr DWORD kPictureButton = 0x4900006A;

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/message_boxes.h"
-#include "core/page_framework.h"
-#include "core/page_open.h"
-#include "core/page_procs.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/rights.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_open.h"
+#include "core/pages/page_procs.h"
 #include "lumgui/listview.h"
 #include "network/dialog_items.h"
 

@@ -1,10 +1,10 @@
 // The interface settings dialog of the network detection page: the general
 // tab's interface rows, filled from the device, with apply, OK and cancel.
 // Apply checks the rows and keeps them shown; OK closes.
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_handlers.h"
-#include "core/page_open.h"
+#include "core/device/outputs.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_handlers.h"
+#include "core/pages/page_open.h"
 #include "network/dialog_items.h"
 #include "network/netda_page.h"
 #include "network/netset.h"

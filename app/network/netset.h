@@ -4,7 +4,7 @@
 #pragma once
 #include <span>
 
-#include "core/page_framework.h"
+#include "core/pages/page_framework.h"
 #include "lumgui.h"
 
 constexpr int NETSET_VISIT = 87;

@@ -5,12 +5,12 @@
 #include <array>
 #include <cstring>
 
-#include "core/address_check.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/pages/address_check.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
 #include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"

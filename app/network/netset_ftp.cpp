@@ -10,9 +10,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/address_check.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
+#include "core/device/outputs.h"
+#include "core/pages/address_check.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
 #include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/address_check.h"
-#include "core/formatting.h"
-#include "core/layout_text.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_open.h"
+#include "core/device/outputs.h"
+#include "core/pages/address_check.h"
+#include "core/pages/formatting.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_open.h"
 #include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"

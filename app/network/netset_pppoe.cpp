@@ -2,10 +2,10 @@
 // the device may restart. The simulated device stores nothing.
 #include <cstring>
 
-#include "core/menu_page_slots.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/outputs.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
 #include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"

@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "core/address_check.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
+#include "core/device/outputs.h"
+#include "core/pages/address_check.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
 #include "network/dialog_items.h"
 #include "network/field_buffer.h"
 #include "network/netset.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/outputs.h"
+#include "core/device/outputs.h"
 
 network_fields read_network_fields(int output) {
   get_output_session(output);

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/device.h"
-#include "core/settings_getters.h"
+#include "core/device/device.h"
+#include "core/device/settings_getters.h"
 
 struct address_record {
   uint32_t ipv4;  // 0: none

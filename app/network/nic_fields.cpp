@@ -6,13 +6,13 @@
 #include <iterator>
 #include <string>
 
-#include "core/capabilities.h"
-#include "core/caption_format.h"
-#include "core/formatting.h"
-#include "core/layout_text.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/capabilities.h"
+#include "core/device/outputs.h"
+#include "core/pages/caption_format.h"
+#include "core/pages/formatting.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
 #include "network/dialog_items.h"
 #include "network/netset.h"
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "core/address_check.h"
+#include "core/pages/address_check.h"
 #include "lumgui.h"
 #include "network/network_record.h"
 

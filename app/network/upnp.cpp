@@ -4,14 +4,14 @@
 #include <cstring>
 #include <span>
 
-#include "core/dialog_backgrounds.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_handlers.h"
-#include "core/page_open.h"
+#include "core/device/outputs.h"
+#include "core/pages/dialog_backgrounds.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_handlers.h"
+#include "core/pages/page_open.h"
 #include "lumgui/listview.h"
 #include "network/dialog_items.h"
 #include "network/field_buffer.h"

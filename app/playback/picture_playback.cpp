@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/device.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/result_slots.h"
-#include "core/search_state.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/result_slots.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_common.h"

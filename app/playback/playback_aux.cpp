@@ -1,10 +1,10 @@
 // The auxiliary output's playback window.
 #include "playback/playback_aux.h"
 
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/page_visits.h"
-#include "core/playback_state.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/pages/page_visits.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_common.h"

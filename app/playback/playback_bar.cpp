@@ -5,12 +5,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/caption_format.h"
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/playback_state.h"
-#include "core/result_slots.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/pages/caption_format.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/result_slots.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "lumgui/monthcalendar.h"

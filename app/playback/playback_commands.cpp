@@ -6,14 +6,14 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/caption_format.h"
-#include "core/device.h"
-#include "core/live_view_drawing.h"
-#include "core/message_boxes.h"
-#include "core/number_keys.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/result_slots.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/pages/caption_format.h"
+#include "core/pages/live_drawing_state.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/number_keys.h"
+#include "core/pages/result_slots.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "lumgui/monthcalendar.h"

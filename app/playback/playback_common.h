@@ -1,9 +1,9 @@
 // The control styles, key codes and small helpers the playback and search
 // pages share. GUI thread.
 #pragma once
-#include "core/capabilities.h"
-#include "core/page_framework.h"
-#include "core/playback_state.h"
+#include "core/device/capabilities.h"
+#include "core/device/playback_state.h"
+#include "core/pages/page_framework.h"
 #include "lumgui.h"
 
 inline constexpr int kPlaybackPageVisit = 23;

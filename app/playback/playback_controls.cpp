@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/playback_state.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/pages/page_framework.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_common.h"

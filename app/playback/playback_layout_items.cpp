@@ -1,7 +1,7 @@
 // Layout items of the playback page by output.
 #include "playback/playback_layout_items.h"
 
-#include "core/outputs.h"
+#include "core/device/outputs.h"
 
 const ControlLayout* playback_item(int output, const char* section, const char* key) {
   ControlLayout* record = nullptr;

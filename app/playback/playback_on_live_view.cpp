@@ -1,9 +1,9 @@
 // Playback's share of the live view's pointer while the page stands aside.
 #include "playback/playback_on_live_view.h"
 
-#include "core/live_view_drawing.h"
-#include "core/message_boxes.h"
-#include "core/window_basics.h"
+#include "core/pages/live_drawing_state.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/window_basics.h"
 #include "playback/instant_playback.h"
 #include "playback/playback_common.h"
 #include "playback/playback_page.h"

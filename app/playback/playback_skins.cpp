@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "core/outputs.h"
+#include "core/device/outputs.h"
 
 namespace {
 

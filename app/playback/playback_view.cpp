@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <ctime>
 
-#include "core/caption_format.h"
-#include "core/channel_grid.h"
-#include "core/device.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/search_state.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/search_state.h"
+#include "core/pages/caption_format.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/search_fields.h"
 #include "playback/playback_window.h"
 
 namespace {

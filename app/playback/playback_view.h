@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/app_messages.h"
-#include "core/playback_state.h"
+#include "core/device/playback_state.h"
+#include "core/pages/app_messages.h"
 #include "lumgui.h"
 
 constexpr int ID_SIDEBAR_LIST = 17584;

@@ -1,8 +1,8 @@
 // Playback window visibility and video placement.
 #include "playback/playback_window.h"
 
-#include "core/outputs.h"
-#include "core/playback_state.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_common.h"
 #include "playback/playback_view.h"

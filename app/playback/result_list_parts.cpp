@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/settings_getters.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/settings_getters.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/listview.h"
 #include "playback/playback_common.h"
 

@@ -2,7 +2,7 @@
 // with its pager strip, its rows and cells, the detail statics and the
 // pager commands. GUI thread of the list's dialog.
 #pragma once
-#include "core/result_pager.h"
+#include "core/pages/result_pager.h"
 #include "lumgui.h"
 
 namespace result_lists {

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/search_state.h"
+#include "core/device/search_state.h"
 #include "lumgui.h"
 
 enum SidebarPageId {

@@ -5,20 +5,20 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/app_messages.h"
-#include "core/caption_format.h"
-#include "core/dialog_backgrounds.h"
-#include "core/layout_text.h"
-#include "core/live_view_dialogs.h"
-#include "core/live_view_drawing.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/page_visits.h"
-#include "core/playback_state.h"
-#include "core/quick_toolbar.h"
-#include "core/search_state.h"
-#include "core/smart_condition.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/device/smart_condition.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/caption_format.h"
+#include "core/pages/dialog_backgrounds.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/live_drawing_state.h"
+#include "core/pages/live_view_calls.h"
+#include "core/pages/live_view_state.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/page_visits.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_common.h"
 #include "playback/playback_window.h"
@@ -267,9 +267,9 @@ HWND open_smartsearch(HWND host) {
 LRESULT smartsearch_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   const int o = main_output;
   switch (message) {
-    case MSG_LEFT_BUTTON_PRESSED: leftmenu_on_lbutton_down(window, lParam); break;
-    case MSG_LEFT_BUTTON_RELEASED: leftmenu_on_lbutton_up(o, window, wParam, lParam); break;
-    case MSG_POINTER_MOVED: leftmenu_on_mouse_move(window, lParam, o); break;
+    case MSG_LEFT_BUTTON_PRESSED: quick_toolbar_left_press(window, lParam); break;
+    case MSG_LEFT_BUTTON_RELEASED: quick_toolbar_left_release(o, window, wParam, lParam); break;
+    case MSG_POINTER_MOVED: quick_toolbar_pointer_moved(window, lParam, o); break;
     case MSG_RIGHT_BUTTON_RELEASED: return 0;
     case MSG_KEY_PRESSED:
       if (wParam == 1) {

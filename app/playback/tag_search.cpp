@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/search_state.h"
+#include "core/device/search_state.h"
 
 tag_search_condition_record tag_search_condition{};
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <span>
 
-#include "core/formatting.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/smart_condition.h"
+#include "core/device/outputs.h"
+#include "core/device/smart_condition.h"
+#include "core/pages/formatting.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "lumgui/monthcalendar.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/playback_state.h"
+#include "core/device/playback_state.h"
 #include "lumgui.h"
 
 constexpr int SMART_MARK_MAX = 12000;

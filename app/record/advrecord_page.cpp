@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "core/channel_grid.h"
-#include "core/device.h"
-#include "core/dialog_items.h"
-#include "core/layout_text.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/dialog_items.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
 #include "record/record_menu.h"
 
 advrecord_settings_record advrecord_settings{};

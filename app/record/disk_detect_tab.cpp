@@ -7,17 +7,17 @@
 #include <new>
 #include <string>
 
-#include "core/app_messages.h"
-#include "core/caption_format.h"
-#include "core/dialog_items.h"
-#include "core/disk_list.h"
-#include "core/formatting.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
+#include "core/device/disk_list.h"
+#include "core/device/outputs.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/caption_format.h"
+#include "core/pages/dialog_items.h"
+#include "core/pages/formatting.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
 #include "record/disk_base_page.h"
 #include "record/disk_menu.h"
 

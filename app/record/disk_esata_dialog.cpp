@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "core/dialog_items.h"
-#include "core/disk_list.h"
-#include "core/layout_text.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/page_visits.h"
+#include "core/device/disk_list.h"
+#include "core/device/outputs.h"
+#include "core/pages/dialog_items.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/page_visits.h"
 
 int32_t esata_disk = 24;
 

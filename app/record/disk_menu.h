@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/menu_page_slots.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui.h"
 
 constexpr int DISKMENU_BASE = 0x4D00;

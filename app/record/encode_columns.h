@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/capabilities.h"
+#include "core/device/capabilities.h"
 #include "record/encode_page.h"
 
 int column_base(int kind);

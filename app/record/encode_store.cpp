@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "core/capabilities.h"
+#include "core/device/capabilities.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/dialog_items.h"
-#include "core/formatting.h"
-#include "core/layout_text.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/page_visits.h"
+#include "core/device/outputs.h"
+#include "core/pages/dialog_items.h"
+#include "core/pages/formatting.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/page_visits.h"
 #include "lumgui/listview.h"
 #include "record/record_menu.h"
 

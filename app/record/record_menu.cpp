@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "core/layout_text.h"
-#include "core/menu_layout.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_procs.h"
-#include "core/page_visits.h"
-#include "core/rights.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_layout.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/page_visits.h"
 #include "record/advrecord_page.h"
 #include "record/dialog_items.h"
 #include "record/encode_page.h"

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/app_messages.h"
-#include "core/menu_page_slots.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui.h"
 
 constexpr int RECORDMENU_FIRST_ITEM = 0x4800;

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/layout_text.h"
-#include "core/message_boxes.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/schedule_day.h"
+#include "core/device/outputs.h"
+#include "core/device/schedule_day.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
 #include "record/schedule_page.h"
 
 int schedule_selected_type = SCHEDULE_TYPE_NONE;

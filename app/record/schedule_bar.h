@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/schedule_types.h"
+#include "core/device/schedule_types.h"
 #include "lumgui.h"
 
 constexpr int SCHEDULE_LEGEND_COUNT = 7;

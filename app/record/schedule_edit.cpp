@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "core/copyweek_dialog.h"
-#include "core/dialog_items.h"
-#include "core/layout_text.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/page_visits.h"
-#include "core/schedule_day.h"
-#include "core/schedule_rows.h"
+#include "core/device/outputs.h"
+#include "core/device/schedule_day.h"
+#include "core/pages/copyweek_dialog.h"
+#include "core/pages/dialog_items.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/page_visits.h"
+#include "core/pages/schedule_rows.h"
 #include "record/schedule_page.h"
 
 int schedule_edit_day = 0;

@@ -2,7 +2,7 @@
 // (all-day type or eight segments), copied to other days, applied, kept or
 // cancelled back to the last applied state. Modal; GUI thread of the page.
 #pragma once
-#include "core/schedule_types.h"
+#include "core/device/schedule_types.h"
 #include "lumgui.h"
 
 // The day shown (0-7).

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "core/channel_grid.h"
-#include "core/copychan.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/settings_getters.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/settings_getters.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/copychan.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
 #include "record/record_menu.h"
 #include "record/schedule_edit.h"
 

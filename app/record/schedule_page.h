@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/schedule_types.h"
+#include "core/device/schedule_types.h"
 #include "lumgui.h"
 #include "record/schedule_bar.h"
 

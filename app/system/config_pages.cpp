@@ -1,22 +1,22 @@
 #include "system/config_pages.h"
 
-#include "core/copy_and_folder_dialogs.h"
-#include "core/device.h"
-#include "core/disk_format.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_handlers.h"
-#include "core/page_open.h"
-#include "core/page_procs.h"
-#include "core/resolution_dialog.h"
-#include "core/rights.h"
-#include "core/submenus.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/copy_and_folder_dialogs.h"
+#include "core/pages/disk_format.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_handlers.h"
+#include "core/pages/page_open.h"
+#include "core/pages/page_procs.h"
 #include "system/control_styles.h"
 #include "system/device_file_rows.h"
 #include "system/page_helpers.h"
+
+RestoreDefaultsRecord restore_defaults_record{};
 
 namespace {
 

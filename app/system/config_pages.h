@@ -2,6 +2,9 @@
 // a removable device) and its restore-defaults page. The simulated device
 // reads and writes no configuration file. GUI thread.
 #pragma once
+#include <cstdint>
+
+#include "core/device/device.h"
 #include "lumgui.h"
 
 constexpr int CONFIG_IMPORT_ID = 20848;
@@ -15,3 +18,11 @@ constexpr int DEFAULTS_OK_ID = 4097;
 // own layout item when the menu gives none); 0.
 int open_configuration(HWND menu);
 int open_defaultset(HWND menu);
+
+// Set by the restore-defaults page while it restores info: the shutdown
+// hint is then centred in that record's video image.
+struct RestoreDefaultsRecord {
+  int32_t flag;
+  DeviceInfo info;
+};
+extern RestoreDefaultsRecord restore_defaults_record;

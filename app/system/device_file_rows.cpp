@@ -1,8 +1,8 @@
 #include "system/device_file_rows.h"
 
-#include "core/page_framework.h"
-#include "core/page_handlers.h"
-#include "core/page_procs.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_handlers.h"
+#include "core/pages/page_procs.h"
 #include "system/control_styles.h"
 
 void create_device_file_rows(HWND tab, const char* section) {

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdio>
 
-#include "core/device.h"
-#include "core/disk_list.h"
-#include "core/layout_text.h"
+#include "core/device/device.h"
+#include "core/device/disk_list.h"
+#include "core/pages/layout_text.h"
 
 namespace {
 

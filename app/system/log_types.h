@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/page_framework.h"
+#include "core/pages/page_framework.h"
 
 constexpr int LOG_MAJOR_ALL = 65535;
 constexpr int LOG_MAJOR_ALARM = 1;

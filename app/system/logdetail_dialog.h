@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/disk_list.h"
+#include "core/device/disk_list.h"
 #include "lumgui.h"
 #include "system/log_types.h"
 

@@ -1,8 +1,8 @@
 #include "system/page_helpers.h"
 
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/outputs.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 
 void set_apply_enabled(HWND tab, bool on) { enable_item(tab, PAGE_ID_APPLY, on); }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/dialog_items.h"
+#include "core/pages/dialog_items.h"
 #include "lumgui.h"
 
 // A layout item's key and the value a list gives its caption.

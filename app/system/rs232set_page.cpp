@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/capabilities.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_handlers.h"
-#include "core/page_open.h"
+#include "core/device/capabilities.h"
+#include "core/device/outputs.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_handlers.h"
+#include "core/pages/page_open.h"
 #include "system/control_styles.h"
 #include "system/page_helpers.h"
 #include "system/system_pages.h"

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_procs.h"
-#include "core/page_visits.h"
-#include "core/resolution_dialog.h"
+#include "core/device/outputs.h"
+#include "core/pages/dialog_backgrounds.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_procs.h"
+#include "core/pages/page_visits.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "system/startnetset.h"
 
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_open.h"
+#include "core/device/outputs.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_open.h"
 #include "network/nic_fields.h"
 #include "system/control_styles.h"
 #include "system/startup_wizard.h"

@@ -14,14 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/live_view.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_handlers.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/language.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_handlers.h"
 #include "lumgui/scrollwnd.h"
 #include "system/control_styles.h"
 #include "system/displayset.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_messages.h"
+#include "core/pages/app_messages.h"
 #include "lumgui.h"
 
 constexpr int STRING_CHECK_LANGUAGE_ID = 0xFFF0;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/layout_text.h"
+#include "core/pages/layout_text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/device.h"
-#include "core/formatting.h"
+#include "core/device/device.h"
+#include "core/pages/formatting.h"
 
 // The daylight-saving block of the device information.
 struct dst_block {

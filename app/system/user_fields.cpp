@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/formatting.h"
-#include "core/layout_text.h"
+#include "core/pages/formatting.h"
+#include "core/pages/layout_text.h"
 
 void read_typed(HWND window, int id, TypedSecret& secret) {
   SendDlgItemMessage(window, id, MSG_QUERY_TEXT, TYPED_PASSWORD_LIMIT, reinterpret_cast<LPARAM>(secret.text));

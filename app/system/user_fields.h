@@ -1,8 +1,8 @@
 // What the user pages share: reading typed names and passwords into wiped
 // buffers, the name rule, and the level vocabularies.
 #pragma once
-#include "core/credentials.h"
-#include "core/device.h"
+#include "core/device/credentials.h"
+#include "core/device/device.h"
 #include "lumgui.h"
 
 // Reads a name or password field (at most 16 characters) into secret.

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "alarms/alarm_fixture.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_handlers.h"
-#include "core/submenus.h"
+#include "core/device/outputs.h"
+#include "core/live/submenus.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_handlers.h"
 #include "network/alarmset_page.h"
 #include "network/handleset_dialog.h"
 #include "network/manualalarm_page.h"

@@ -1,8 +1,8 @@
 #include "alarms/alarm_fixture.h"
 
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/page_framework.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 
 void AlarmPageTest::TearDown() {
   for (HWND* slot : {&systemmenu_page, &manualmenu_page})

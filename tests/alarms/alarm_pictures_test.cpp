@@ -6,11 +6,11 @@
 #include <string>
 
 #include "alarms/alarm_fixture.h"
-#include "core/device.h"
-#include "core/language.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "network/alarmexception_dialog.h"
 #include "network/alarmset_page.h"
 #include "network/copyalarm_dialogs.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "alarms/alarm_fixture.h"
-#include "core/device.h"
-#include "core/menu_page_slots.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "network/alarmset_page.h"
 #include "network/copyalarm_dialogs.h"
 #include "network/handleset_dialog.h"

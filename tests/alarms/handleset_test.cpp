@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/channel_grid.h"
-#include "core/copyweek_dialog.h"
-#include "core/device.h"
-#include "core/language.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/copyweek_dialog.h"
+#include "core/pages/language.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/listview.h"
 #include "network/handleset_dialog.h"
 #include "record/record_fixture.h"

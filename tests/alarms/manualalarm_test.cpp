@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "alarms/alarm_fixture.h"
-#include "core/menu_page_slots.h"
-#include "core/page_framework.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "network/manualalarm_page.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Choice lists and answers built from the capability record's defaults.
-#include "core/capabilities.h"
+#include "core/device/capabilities.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "appsupport/app_fixture.h"
-#include "core/device.h"
+#include "core/device/device.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The channel grid on a page, channel masks and channel names.
-#include "core/channel_grid.h"
+#include "core/pages/channel_grid.h"
 
 #include <gtest/gtest.h>
 
 #include "app/recording_control.h"
 #include "app/sample_page.h"
 #include "appsupport/app_fixture.h"
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "appsupport/app_fixture.h"
-#include "core/device.h"
+#include "core/device/device.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The simulated device's records and the output model.
-#include "core/device.h"
+#include "core/device/device.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/services.h"
+#include "core/device/outputs.h"
+#include "core/live/services.h"
+#include "core/pages/message_boxes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Sizes, bit rates, dates, zones, versions, addresses and names as pages
 // show and check them.
-#include "core/formatting.h"
+#include "core/pages/formatting.h"
 
 #include <gtest/gtest.h>
 

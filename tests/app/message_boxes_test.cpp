@@ -1,6 +1,6 @@
 // Hints and questions of the pages: bodies and titles from the layout's
 // captions, answers, the power-key guard and captions used as formats.
-#include "core/message_boxes.h"
+#include "core/pages/message_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,10 @@
 
 #include "appsupport/app_fixture.h"
 #include "appsupport/layout_patch.h"
-#include "core/caption_format.h"
-#include "core/device.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/live/output_switch.h"
+#include "core/pages/caption_format.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "appsupport/app_fixture.h"
-#include "core/device.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/live/output_switch.h"
 #include "gfx/font/system_fonts.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The common page functions on a page of a running toolkit.
-#include "core/page_framework.h"
+#include "core/pages/page_framework.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "app/recording_control.h"
 #include "appsupport/app_fixture.h"
-#include "core/device.h"
-#include "core/language.h"
+#include "core/device/device.h"
+#include "core/pages/language.h"
 
 namespace {
 

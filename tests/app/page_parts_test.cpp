@@ -8,9 +8,9 @@
 #include <string>
 
 #include "appsupport/app_fixture.h"
-#include "core/device.h"
-#include "core/page_framework.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/rights.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 

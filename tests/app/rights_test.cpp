@@ -1,11 +1,11 @@
 // Rights of the current output's user, per channel, and the login state.
-#include "core/rights.h"
+#include "core/device/rights.h"
 
 #include <gtest/gtest.h>
 
 #include "appsupport/app_fixture.h"
-#include "core/device.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
 
 namespace {
 

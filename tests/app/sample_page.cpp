@@ -1,10 +1,10 @@
 #include "app/sample_page.h"
 
-#include "core/channel_grid.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/rights.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "appsupport/app_fixture.h"
-#include "core/channel_grid.h"
-#include "core/device.h"
-#include "core/language.h"
-#include "core/message_boxes.h"
+#include "core/device/device.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/language.h"
+#include "core/pages/message_boxes.h"
 #include "host/offscreen.h"
 
 namespace {

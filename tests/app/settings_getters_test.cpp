@@ -1,11 +1,11 @@
 // The settings records of the simulated device and the page-visit counts.
-#include "core/settings_getters.h"
+#include "core/device/settings_getters.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/page_visits.h"
+#include "core/pages/page_visits.h"
 
 namespace {
 

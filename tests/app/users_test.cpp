@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/credentials.h"
-#include "core/device.h"
+#include "core/device/credentials.h"
+#include "core/device/device.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // application's own output state.
 #include <gtest/gtest.h>
 
-#include "core/outputs.h"
-#include "core/services.h"
+#include "core/device/outputs.h"
+#include "core/live/services.h"
 #include "support/gui_session.h"
 
 namespace {

@@ -10,11 +10,12 @@
 #include <thread>
 
 #include "controls/builtin_controls.h"
-#include "core/channel_grid.h"
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/services.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/live/services.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/live_view_calls.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/sysres.h"
 #include "record/encode_store.h"
 #include "record/holiday_page.h"
@@ -104,6 +105,7 @@ void prepare_simulated_device() {
   reset_encode_store();
   reset_holiday_list();
   if (!g_session_running) InstallAppServices(&application_services());
+  install_live_view_calls(&live_view_calls_table());
 }
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "core/menu_page_slots.h"
+#include "core/pages/menu_page_slots.h"
 #include "support/gui_session.h"
 #include "support/input_waits.h"
 #include "support/screen_area.h"

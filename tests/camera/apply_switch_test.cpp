@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "camera_fixture.h"
-#include "core/page_framework.h"
+#include "core/pages/page_framework.h"
 #include "network/handleset_dialog.h"
 
 namespace {

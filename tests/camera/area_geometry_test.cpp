@@ -1,4 +1,4 @@
-#include "core/area_geometry.h"
+#include "core/device/area_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "camera/camera_page_frame.h"
 #include "camera/cameramenu.h"
 #include "camera_fixture.h"
-#include "core/app_messages.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "network/handleset_dialog.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "camera_fixture.h"
 
 #include "camera/cameramenu.h"
-#include "core/copychan.h"
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/pages/copychan.h"
+#include "core/pages/page_framework.h"
 
 std::vector<StoredSettings> stored_settings;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "appsupport/app_fixture.h"
-#include "core/camera_records.h"
-#include "core/mainmenu.h"
+#include "core/device/camera_records.h"
+#include "core/live/mainmenu.h"
 
 struct StoredSettings {
   int channel;

@@ -5,9 +5,9 @@
 
 #include "camera/cameramenu.h"
 #include "camera_fixture.h"
-#include "core/copychan.h"
-#include "core/device.h"
-#include "core/language.h"
+#include "core/device/device.h"
+#include "core/pages/copychan.h"
+#include "core/pages/language.h"
 #include "host/offscreen.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"

@@ -1,15 +1,16 @@
 // The records the camera pages share: the area formats, the settings record's
 // sections, the editor sizes of PAL and NTSC devices, and the save-failed
 // box whose caption is used as a format.
-#include "core/camera_records.h"
+#include "core/device/camera_records.h"
 
 #include <gtest/gtest.h>
 
 #include "camera/area_editor.h"
 #include "camera/area_pages.h"
 #include "camera_fixture.h"
-#include "core/device.h"
-#include "core/layout_text.h"
+#include "core/device/device.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/message_boxes.h"
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include "camera/area_pages.h"
 #include "camera_fixture.h"
 #include "config/layout_store.h"
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/ptz_control.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/ptz_control.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/ptz_state.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include "camera/camera_page_frame.h"
 #include "camera/colorset_page.h"
 #include "camera_fixture.h"
-#include "core/image_settings.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
+#include "core/live/image_settings.h"
+#include "core/pages/image_choices.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 

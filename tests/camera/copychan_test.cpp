@@ -1,12 +1,12 @@
 // The copy-to-channels dialog: the source's box disabled, the IP box only on
 // request, and the mask OK leaves.
-#include "core/copychan.h"
+#include "core/pages/copychan.h"
 
 #include <gtest/gtest.h>
 
 #include "camera_fixture.h"
-#include "core/channel_grid.h"
-#include "core/page_framework.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 

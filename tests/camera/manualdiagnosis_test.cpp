@@ -5,12 +5,12 @@
 
 #include "appsupport/app_fixture.h"
 #include "camera/manualdiagnosis_page.h"
-#include "core/app_messages.h"
-#include "core/channel_grid.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/page_framework.h"
-#include "core/submenus.h"
+#include "core/live/submenus.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/listview.h"
 
 namespace {

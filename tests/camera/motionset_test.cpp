@@ -6,8 +6,8 @@
 #include "camera/area_pages.h"
 #include "camera/camera_page_frame.h"
 #include "camera_fixture.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/outputs.h"
+#include "core/pages/page_framework.h"
 #include "network/handleset_dialog.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "camera/camera_page_frame.h"
 #include "camera/osdset_page.h"
 #include "camera_fixture.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "camera/area_pages.h"
 #include "camera/camera_page_frame.h"
 #include "camera_fixture.h"
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "camera/area_pages.h"
 #include "camera_fixture.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/outputs.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/outputs.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/listview.h"
 
 void CamManageTest::TearDown() {

@@ -7,8 +7,8 @@
 
 #include "camera/ipc_cameras.h"
 #include "cammanage_fixture.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 
 namespace {
 

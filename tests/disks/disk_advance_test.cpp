@@ -1,8 +1,9 @@
 // The advanced disk page: its tabs by capability, the storage modes with
 // their restart questions, and the clone tab with its eSATA destination.
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/layout_text.h"
+#include "core/device/device.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/listview.h"
 #include "lumgui/segrate.h"

@@ -1,10 +1,11 @@
 // The bad-sector scan tab: the block map's marks, the status texts and the
 // controls through a scan, and the map as drawn.
-#include "core/app_messages.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/submenus.h"
+#include "core/device/outputs.h"
+#include "core/live/submenus.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "record/disk_detect_tab.h"
 #include "record/disk_smart_page.h"

@@ -2,6 +2,7 @@
 // adding a network disk and its checks, and the eSATA usage dialog.
 #include "record/disk_dialogs.h"
 
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "record/disk_esata_dialog.h"
 

@@ -3,10 +3,10 @@
 #include <climits>
 
 #include "controls/listview_data.h"
-#include "core/device.h"
-#include "core/language.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/language.h"
 #include "lumgui/listview.h"
 #include "record/disk_detect_tab.h"
 #include "record/disk_menu.h"

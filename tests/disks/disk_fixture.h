@@ -6,8 +6,8 @@
 #include <semaphore>
 #include <string>
 
-#include "core/disk_format.h"
-#include "core/disk_list.h"
+#include "core/device/disk_list.h"
+#include "core/pages/disk_format.h"
 #include "record/record_fixture.h"
 
 // Lets a blocked device operation go on; each waiter gives up after five

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/pages/language.h"
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/listview.h"
 #include "lumgui/scrolled.h"

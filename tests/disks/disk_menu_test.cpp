@@ -4,9 +4,10 @@
 
 #include <cstring>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/mainmenu.h"
+#include "core/device/device.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/listview.h"
 #include "record/disk_advance_page.h"

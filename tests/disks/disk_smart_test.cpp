@@ -2,12 +2,13 @@
 // page's close, which stops the timers of whichever tabs it has.
 #include <cstring>
 
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/disk_rows.h"
-#include "core/language.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/disk_rows.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/listview.h"
 #include "record/disk_detect_tab.h"

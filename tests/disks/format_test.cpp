@@ -2,9 +2,10 @@
 // worker runs the device operations on its own thread.
 #include <atomic>
 
-#include "core/app_messages.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
+#include "core/device/outputs.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 
 namespace {

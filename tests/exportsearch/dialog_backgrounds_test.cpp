@@ -1,7 +1,7 @@
 // The shared dialog backgrounds: what each paints where, that an update
 // rectangle limits it, that a borrowed DC goes back to the pool, and the
 // host-closing helper of tab pages.
-#include "core/dialog_backgrounds.h"
+#include "core/pages/dialog_backgrounds.h"
 
 #include <gtest/gtest.h>
 

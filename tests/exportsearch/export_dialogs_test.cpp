@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_messages.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
+#include "core/device/outputs.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "exportsearch/exportsearch_fixture.h"
 #include "lumgui/listview.h"
 #include "playback/search_pages.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/menu_page_slots.h"
-#include "core/submenus.h"
+#include "core/live/submenus.h"
+#include "core/pages/menu_page_slots.h"
 #include "exportsearch/exportsearch_fixture.h"
 #include "lumgui/listview.h"
 #include "lumgui/propsheet.h"

@@ -2,12 +2,12 @@
 
 #include <deque>
 
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/result_pager.h"
-#include "core/search_state.h"
-#include "core/submenus.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/live/submenus.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/result_pager.h"
 #include "playback/export_dialogs.h"
 #include "playback/searching_dialog.h"
 #include "support/screen_area.h"

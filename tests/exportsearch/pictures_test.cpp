@@ -5,12 +5,12 @@
 #include <atomic>
 #include <thread>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/search_state.h"
-#include "core/smart_condition.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/search_state.h"
+#include "core/device/smart_condition.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
 #include "exportsearch/exportsearch_fixture.h"
 #include "lumgui/propsheet.h"
 #include "playback/export_dialogs.h"

@@ -1,14 +1,14 @@
 // The result pager strip: its layout, label, enabling and focus by page,
 // the page entry, the time-span text, the selection store and the preview.
-#include "core/result_pager.h"
+#include "core/pages/result_pager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "core/formatting.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
+#include "core/device/outputs.h"
+#include "core/pages/formatting.h"
+#include "core/pages/layout_text.h"
 #include "exportsearch/exportsearch_fixture.h"
 #include "support/screen_area.h"
 

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <thread>
 
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/playback_state.h"
-#include "core/search_state.h"
-#include "core/smart_condition.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/device/smart_condition.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "exportsearch/exportsearch_fixture.h"
 #include "lumgui/listview.h"
 #include "playback/result_dialogs.h"

@@ -16,7 +16,9 @@ import check_layers  # noqa: E402
 HEADERS = [
     "include/lumgui.h",
     "include/lumgui/gdi.h",
-    "app/core/device.h",
+    "app/core/device/device.h",
+    "app/core/pages/page_framework.h",
+    "app/core/live/live_view.h",
     "app/camera/cameramenu.h",
     "app/network/handleset_dialog.h",
     "app/playback/playback_state.h",
@@ -47,10 +49,14 @@ class LayerCheckTest(unittest.TestCase):
         cases = [
             ("toolkit/gfx/gdi/a.cpp", includes("gfx/gal/blitters.h", "base/app_services.h", "lumgui/gdi.h")),
             ("toolkit/window/b.cpp", includes("gfx/gdi/dc_hooks.h", "window/window_record.h")),
-            ("app/core/c.cpp", includes("lumgui.h", "core/device.h")),
-            ("app/camera/d.cpp", includes("camera/cameramenu.h", "core/device.h", "lumgui/gdi.h")),
-            ("app/core/mainmenu.cpp", includes("camera/cameramenu.h", "record/disk_menu.h")),
-            ("app/main.cpp", includes("core/device.h", "camera/cameramenu.h", "playback/playback_state.h")),
+            ("app/core/device/c.cpp", includes("lumgui.h", "core/device/device.h")),
+            ("app/core/pages/p.cpp", includes("core/device/device.h", "core/pages/page_framework.h")),
+            ("app/camera/d.cpp",
+             includes("camera/cameramenu.h", "core/device/device.h", "core/pages/page_framework.h", "lumgui/gdi.h")),
+            ("app/core/live/mainmenu.cpp",
+             includes("camera/cameramenu.h", "record/disk_menu.h", "core/pages/page_framework.h",
+                      "core/live/live_view.h")),
+            ("app/main.cpp", includes("core/device/device.h", "camera/cameramenu.h", "playback/playback_state.h")),
             ("app/camera/e.h", includes("network/handleset_dialog.h")),
         ]
         for rel, text in cases:
@@ -63,9 +69,14 @@ class LayerCheckTest(unittest.TestCase):
             ("toolkit/base/heaps.cpp", "config/etc_line.h", "private header of the config layer"),
             ("host/x.cpp", "gfx/gal/windib.h", "host layer includes gfx/gal/windib.h"),
             ("toolkit/config/y.cpp", "lumgui.h", "umbrella header"),
-            ("app/core/z.cpp", "window/window_record.h", "private header of the toolkit"),
-            ("app/core/device.h", "camera/cameramenu.h", "a core header includes camera/cameramenu.h"),
-            ("app/core/outputs.cpp", "playback/playback_state.h", "core/outputs.cpp is no menu opener"),
+            ("app/core/device/z.cpp", "window/window_record.h", "private header of the toolkit"),
+            ("app/core/device/a.h", "core/pages/page_framework.h",
+             "core/device/ includes core/pages/page_framework.h, a header of core/pages/, a floor above it"),
+            ("app/core/pages/b.cpp", "camera/cameramenu.h",
+             "core/pages/ includes camera/cameramenu.h, a header of the camera menu, a floor above it"),
+            ("app/core/pages/c.h", "core/live/live_view.h", "core/live/live_view.h, a header of core/live/, a floor"),
+            ("app/camera/m.cpp", "core/live/live_view.h",
+             "the camera menu includes core/live/live_view.h, a header of core/live/, a floor above it"),
             ("app/camera/f.cpp", "record/disk_menu.h", "record/disk_menu.h, a header of the record menu not in"),
             ("app/playback/g.cpp", "network/handleset_dialog.h", "shares with camera only"),
             ("app/system/h.cpp", "foo/x.h", "foo/x.h is in no application folder"),
@@ -81,8 +92,11 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertIn(reason, faults[0])
 
     def test_a_source_outside_the_application_folders_fails(self):
-        faults = check_layers.check(tree({"app/foo/x.cpp": includes("core/device.h")}))
-        self.assertEqual(faults, ["app/foo/x.cpp:1: app/foo/ is no application folder (core or a menu folder)"])
+        for rel, folder in [("app/foo/x.cpp", "foo"), ("app/core/x.cpp", "core")]:
+            with self.subTest(rel=rel):
+                faults = check_layers.check(tree({rel: includes("core/device/device.h")}))
+                self.assertEqual(
+                    faults, [f"{rel}:1: app/{folder}/ is no application folder (a room of core/ or a menu folder)"])
 
     def test_share_tables_that_go_both_ways_or_nowhere_fail(self):
         cases = [

@@ -1,22 +1,23 @@
 // The dialogs over the live view: output mode, strategy, PTZ status,
 // resolution confirmation, shutdown hint and small preview.
-#include "core/live_view_dialogs.h"
+#include "core/live/live_view_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/live_view.h"
-#include "core/live_view_drawing.h"
-#include "core/message_boxes.h"
-#include "core/outputs.h"
-#include "core/preview_small.h"
-#include "core/quick_toolbar.h"
-#include "core/resolution_dialog.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/live/live_view.h"
+#include "core/live/live_view_drawing.h"
+#include "core/live/quick_toolbar.h"
+#include "core/live/resolution_dialog.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/live_view_state.h"
+#include "core/pages/message_boxes.h"
+#include "core/pages/preview_small.h"
 #include "liveextra/toolbar_fixture.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"

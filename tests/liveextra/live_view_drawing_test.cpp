@@ -1,16 +1,19 @@
 // Digital zoom and the smart-search area drawn on the live view.
-#include "core/live_view_drawing.h"
+#include "core/live/live_view_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/live_view.h"
-#include "core/outputs.h"
-#include "core/quick_toolbar.h"
-#include "core/smart_condition.h"
+#include "core/device/device.h"
+#include "core/device/live_windows.h"
+#include "core/device/outputs.h"
+#include "core/device/smart_condition.h"
+#include "core/live/live_view.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/live_drawing_state.h"
+#include "core/pages/live_view_state.h"
 #include "liveextra/toolbar_fixture.h"
 #include "support/screen_area.h"
 

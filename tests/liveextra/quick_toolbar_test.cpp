@@ -1,18 +1,20 @@
 // The quick toolbar's window: its place and buttons on each output, the
 // paired buttons, the refusal of a missing right, the buttons enabled per
 // live window and its keys.
-#include "core/quick_toolbar.h"
+#include "core/live/quick_toolbar.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/app_messages.h"
-#include "core/layout_text.h"
-#include "core/live_view.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/live_windows.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/live_view.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/live_view_state.h"
 #include "liveextra/toolbar_fixture.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app_messages.h"
-#include "core/live_view.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/quick_toolbar.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/live/live_view.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/live_view_state.h"
 #include "liveextra/toolbar_fixture.h"
 #include "support/screen_area.h"
 

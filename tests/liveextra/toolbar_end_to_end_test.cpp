@@ -5,11 +5,12 @@
 #include <chrono>
 #include <thread>
 
-#include "core/device.h"
-#include "core/live_view.h"
-#include "core/live_view_drawing.h"
-#include "core/outputs.h"
-#include "core/quick_toolbar.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/live/live_view.h"
+#include "core/live/live_view_drawing.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/live_view_state.h"
 #include "host/offscreen.h"
 #include "liveextra/toolbar_fixture.h"
 #include "support/screen_area.h"

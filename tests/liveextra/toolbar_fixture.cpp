@@ -4,10 +4,11 @@
 #include <set>
 #include <thread>
 
-#include "core/live_view.h"
-#include "core/outputs.h"
-#include "core/quick_toolbar.h"
-#include "core/rights.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/live_view.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/live_view_state.h"
 
 namespace {
 

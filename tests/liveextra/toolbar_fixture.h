@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "core/device.h"
+#include "core/device/device.h"
 #include "liveview/live_view_fixture.h"
 
 class ToolbarTest : public LiveViewTest {

@@ -1,15 +1,15 @@
 // The order editor's model: how many cells and entries the device gives,
 // which entry each cell of a page shows (never a cell that was not made,
 // never an entry past the end), and the edits of the order.
-#include "core/preview_order.h"
+#include "core/device/preview_order.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/device.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
 
 namespace {
 

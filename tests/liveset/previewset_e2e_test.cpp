@@ -13,15 +13,13 @@
 #include <thread>
 
 #include "appsupport/step_script.h"
-#include "core/live_view.h"
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/preview_order.h"
-#include "core/previewset_page.h"
-#include "core/previewset_view.h"
-#include "core/result_pager.h"
+#include "core/device/outputs.h"
+#include "core/device/preview_order.h"
+#include "core/live/live_view.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/result_pager.h"
 #include "host/offscreen.h"
 #include "liveview/live_view_fixture.h"
 #include "lumgui/combine.h"
@@ -29,6 +27,8 @@
 #include "support/png_read.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
+#include "system/previewset_page.h"
+#include "system/previewset_view.h"
 #include "system/systemmenu.h"
 
 namespace {

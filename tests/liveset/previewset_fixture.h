@@ -6,8 +6,8 @@
 #include <functional>
 #include <thread>
 
-#include "core/device.h"
-#include "core/menu_page_slots.h"
+#include "core/device/device.h"
+#include "core/pages/menu_page_slots.h"
 #include "support/screen_area.h"
 #include "system/system_fixture.h"
 #include "system/systemmenu.h"

@@ -9,13 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "core/device.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/previewset_page.h"
+#include "core/device/device.h"
+#include "core/device/live_windows.h"
+#include "core/device/outputs.h"
+#include "core/pages/menu_page_slots.h"
 #include "liveset/previewset_fixture.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
+#include "system/previewset_page.h"
 #include "system/systemmenu.h"
 
 namespace {

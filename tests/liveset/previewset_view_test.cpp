@@ -1,7 +1,7 @@
 // The view tab of the live-view settings page: the cells and pages of each
 // split, placing channels in windows, the refusals of an order that shows a
 // channel twice, and the tab as painted.
-#include "core/previewset_view.h"
+#include "system/previewset_view.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,20 @@
 #include <thread>
 #include <vector>
 
-#include "core/caption_format.h"
-#include "core/device.h"
-#include "core/language.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/preview_order.h"
-#include "core/previewset_page.h"
-#include "core/result_pager.h"
+#include "core/device/device.h"
+#include "core/device/live_windows.h"
+#include "core/device/outputs.h"
+#include "core/device/preview_order.h"
+#include "core/pages/caption_format.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/result_pager.h"
 #include "liveset/previewset_fixture.h"
 #include "lumgui/combine.h"
 #include "lumgui/listview.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"
+#include "system/previewset_page.h"
 #include "system/systemmenu.h"
 
 namespace {

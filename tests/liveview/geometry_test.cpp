@@ -2,9 +2,11 @@
 // the live windows of the split layouts.
 #include <gtest/gtest.h>
 
-#include "core/device.h"
-#include "core/live_view.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/live_windows.h"
+#include "core/device/outputs.h"
+#include "core/live/live_view.h"
+#include "core/pages/live_view_state.h"
 #include "liveview/live_view_fixture.h"
 
 namespace {

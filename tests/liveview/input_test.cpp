@@ -1,9 +1,11 @@
 // The live view's answers to the pointer and the power key.
 #include <gtest/gtest.h>
 
-#include "core/live_view.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/live_windows.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/live_view.h"
+#include "core/pages/live_view_state.h"
 #include "liveview/live_view_fixture.h"
 
 namespace {

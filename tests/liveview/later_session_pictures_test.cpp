@@ -4,8 +4,8 @@
 // its pages in the later session without them: nothing reads freed pixels.
 #include <gtest/gtest.h>
 
-#include "core/outputs.h"
-#include "core/right_menus.h"
+#include "core/device/outputs.h"
+#include "core/live/right_menus.h"
 #include "liveview/live_view_fixture.h"
 #include "playback/playback_skins.h"
 #include "playback/time_bar.h"

@@ -5,9 +5,10 @@
 #include <chrono>
 #include <thread>
 
-#include "core/layout_text.h"
-#include "core/live_view.h"
-#include "core/outputs.h"
+#include "core/device/outputs.h"
+#include "core/live/live_view.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/live_view_state.h"
 #include "lumgui.h"
 #include "window/desktop.h"
 

@@ -1,14 +1,14 @@
 // Channel numbers typed on the panel and the second keypad, alone and as
 // the live view acts on them.
-#include "core/number_keys.h"
+#include "core/pages/number_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/pages/app_messages.h"
 #include "liveview/live_view_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // popups close and the preview is drawn again.
 #include <gtest/gtest.h>
 
-#include "core/outputs.h"
+#include "core/device/outputs.h"
 #include "liveview/live_view_fixture.h"
 
 namespace {

@@ -7,10 +7,11 @@
 
 #include <algorithm>
 
-#include "core/live_view.h"
-#include "core/live_view_drawing.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/live/live_view.h"
+#include "core/live/live_view_drawing.h"
+#include "core/pages/live_drawing_state.h"
 #include "liveview/live_view_fixture.h"
 #include "playback/playback_window.h"
 

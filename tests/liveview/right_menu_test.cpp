@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/live_view.h"
-#include "core/outputs.h"
-#include "core/right_menus.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/live_view.h"
+#include "core/live/right_menus.h"
+#include "core/pages/language.h"
+#include "core/pages/live_view_state.h"
 #include "liveview/live_view_fixture.h"
 #include "support/reference_picture.h"
 #include "support/screen_area.h"

@@ -7,14 +7,16 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/app_messages.h"
-#include "core/app_startup.h"
-#include "core/device.h"
-#include "core/formatting.h"
-#include "core/live_view.h"
-#include "core/live_view_handlers.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/app_startup.h"
+#include "core/live/live_view.h"
+#include "core/live/live_view_handlers.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/formatting.h"
+#include "core/pages/live_view_state.h"
+#include "core/pages/worker_thread.h"
 #include "liveview/live_view_fixture.h"
 #include "support/temp_files.h"
 

@@ -13,10 +13,10 @@
 
 #include "config/language_strings.h"
 #include "config/layout_store.h"
-#include "core/device.h"
-#include "core/language.h"
-#include "core/mainmenu.h"
-#include "core/right_menus.h"
+#include "core/device/device.h"
+#include "core/live/mainmenu.h"
+#include "core/live/right_menus.h"
+#include "core/pages/language.h"
 #include "mainmenu/menu_fixture.h"
 #include "system/systemmenu.h"
 

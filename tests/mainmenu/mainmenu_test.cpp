@@ -1,15 +1,15 @@
 // The main menu over the fixture's page: where it stands, its buttons and
 // hints, the keyboard, which users its items let in, and its close.
-#include "core/mainmenu.h"
+#include "core/live/mainmenu.h"
 
 #include <gtest/gtest.h>
 
-#include "core/language.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/page_visits.h"
-#include "core/rights.h"
-#include "core/submenus.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/submenus.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_visits.h"
 #include "mainmenu/menu_fixture.h"
 
 namespace {

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <thread>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/mainmenu.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
 
 namespace {
 

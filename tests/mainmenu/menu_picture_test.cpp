@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
-#include "core/submenus.h"
+#include "core/device/device.h"
+#include "core/live/mainmenu.h"
+#include "core/live/submenus.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
 #include "mainmenu/menu_fixture.h"
 #include "support/screen_area.h"
 #include "window/desktop_handlers.h"

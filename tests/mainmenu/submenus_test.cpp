@@ -1,14 +1,14 @@
 // The maintenance, manual and export menus: their content rectangle, the
 // page each opens first, one page at a time, the rights of their items and
 // the buttons the picture feature leaves out.
-#include "core/submenus.h"
+#include "core/live/submenus.h"
 
 #include <gtest/gtest.h>
 
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/menu_page_slots.h"
 #include "mainmenu/menu_fixture.h"
 
 namespace {

@@ -4,11 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/copy_and_folder_dialogs.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/resolution_dialog.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/live/resolution_dialog.h"
+#include "core/pages/copy_and_folder_dialogs.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/combobox.h"
 #include "maint/maint_fixture.h"
 #include "system/config_pages.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/result_slots.h"
+#include "core/pages/result_slots.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/scrollwnd.h"
 #include "system/logdetail_dialog.h"

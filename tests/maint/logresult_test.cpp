@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/device.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/result_pager.h"
-#include "core/result_slots.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/result_pager.h"
+#include "core/pages/result_slots.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/listview.h"
 #include "playback/export_dialogs.h"

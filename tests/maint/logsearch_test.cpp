@@ -4,9 +4,10 @@
 #include <map>
 #include <string>
 
-#include "core/device.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"

@@ -11,9 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
-#include "core/submenus.h"
+#include "core/live/mainmenu.h"
+#include "core/live/submenus.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "host/offscreen.h"
 #include "lumgui/propsheet.h"
 #include "lumgui/timer.h"

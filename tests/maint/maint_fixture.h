@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/menu_page_slots.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/propsheet.h"
 

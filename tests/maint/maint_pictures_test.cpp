@@ -8,12 +8,13 @@
 #include <string>
 #include <thread>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/menu_page_slots.h"
-#include "core/result_pager.h"
-#include "core/result_slots.h"
-#include "core/submenus.h"
+#include "core/device/device.h"
+#include "core/live/submenus.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/result_pager.h"
+#include "core/pages/result_slots.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/combobox.h"
 #include "lumgui/propsheet.h"

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
 #include "lumgui/combobox.h"
 #include "lumgui/scrollwnd.h"
 #include "lumgui/timer.h"

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/disk_list.h"
-#include "core/language.h"
-#include "core/menu_page_slots.h"
+#include "core/device/device.h"
+#include "core/device/disk_list.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <string>
 
-#include "core/app_messages.h"
-#include "core/disk_list.h"
-#include "core/resolution_dialog.h"
+#include "core/device/disk_list.h"
+#include "core/live/resolution_dialog.h"
+#include "core/pages/app_messages.h"
 #include "maint/maint_fixture.h"
 #include "system/device_file_rows.h"
 #include "system/upgrade_page.h"

@@ -1,6 +1,6 @@
 // The checks of typed network fields: address and host-name texts, and the
 // interface rows in the order the forms refuse them.
-#include "core/address_check.h"
+#include "core/pages/address_check.h"
 
 #include <gtest/gtest.h>
 

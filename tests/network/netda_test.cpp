@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
-#include "core/submenus.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/submenus.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui/listview.h"
 #include "lumgui/propsheet.h"
 #include "network/netda_page.h"

@@ -2,7 +2,7 @@
 // keys: Escape cancels it.
 #include <gtest/gtest.h>
 
-#include "core/menu_page_slots.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui/propsheet.h"
 #include "network/netda_page.h"
 #include "network/network_fixture.h"

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
 #include "network/netset.h"
 #include "network/network_fixture.h"
 #include "network/network_pages.h"

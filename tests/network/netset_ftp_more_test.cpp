@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/menu_page_slots.h"
+#include "core/pages/menu_page_slots.h"
 #include "network/network_fixture.h"
 #include "network/network_test_values.h"
 #include "network/nic_fields.h"

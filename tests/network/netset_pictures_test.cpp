@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/menu_page_slots.h"
-#include "core/submenus.h"
+#include "core/device/device.h"
+#include "core/live/submenus.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
 #include "network/network_fixture.h"
 #include "support/gui_session.h"
 #include "support/reference_picture.h"

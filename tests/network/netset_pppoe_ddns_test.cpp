@@ -3,7 +3,7 @@
 // type until apply, and the type list of language 2.
 #include <gtest/gtest.h>
 
-#include "core/device.h"
+#include "core/device/device.h"
 #include "network/network_fixture.h"
 #include "network/network_test_values.h"
 #include "network/nic_fields.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "core/menu_page_slots.h"
-#include "core/submenus.h"
+#include "core/live/submenus.h"
+#include "core/pages/menu_page_slots.h"
 #include "host/offscreen.h"
 #include "network/network_fixture.h"
 #include "network/network_test_values.h"

@@ -1,7 +1,7 @@
 #include "network/network_fixture.h"
 
-#include "core/menu_page_slots.h"
-#include "core/submenus.h"
+#include "core/live/submenus.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui/listview.h"
 #include "system/systemmenu.h"
 

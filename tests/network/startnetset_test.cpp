@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/page_visits.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/page_visits.h"
 #include "network/network_fixture.h"
 #include "network/nic_fields.h"
 #include "system/startup_wizard.h"

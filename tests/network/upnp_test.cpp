@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/device.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui/listview.h"
 #include "network/network_fixture.h"
 #include "network/network_test_values.h"

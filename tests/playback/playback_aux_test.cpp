@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "config/layout_store.h"
-#include "core/device.h"
-#include "core/live_view_menus.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/playback_state.h"
-#include "core/search_state.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/live/live_view_menus.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/listview.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_fixture.h"

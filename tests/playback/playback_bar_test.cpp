@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/result_slots.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/pages/result_slots.h"
 #include "lumgui/listview.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_view.h"

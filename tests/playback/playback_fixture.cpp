@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/search_state.h"
-#include "core/smart_condition.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/device/smart_condition.h"
+#include "core/pages/layout_text.h"
 #include "support/screen_area.h"
 
 void PlaybackTest::SetUp() {

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/number_keys.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/number_keys.h"
 #include "playback/export_dialogs.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_fixture.h"

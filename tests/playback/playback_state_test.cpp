@@ -1,13 +1,13 @@
 // The per-output playback state: accessors, windows, spans and geometry.
-#include "core/playback_state.h"
+#include "core/device/playback_state.h"
 
 #include <gtest/gtest.h>
 
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/search_state.h"
-#include "core/services.h"
-#include "core/smart_condition.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/search_state.h"
+#include "core/device/smart_condition.h"
+#include "core/live/services.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_view.h"
 

@@ -1,12 +1,13 @@
 // The per-output search store, the search error boxes and the event helpers.
-#include "core/search_state.h"
+#include "core/device/search_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "core/outputs.h"
-#include "core/smart_condition.h"
+#include "core/device/outputs.h"
+#include "core/device/smart_condition.h"
+#include "core/pages/search_fields.h"
 #include "playback/playback_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/playback_state.h"
-#include "core/search_state.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
 #include "playback/playback_fixture.h"
 
 namespace {

@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_messages.h"
-#include "core/drag_window.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/quick_toolbar.h"
-#include "core/search_state.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/drag_window.h"
+#include "core/pages/live_view_state.h"
 #include "playback/playback_start.h"
 #include "playmodes/playmodes_fixture.h"
 #include "support/reference_picture.h"

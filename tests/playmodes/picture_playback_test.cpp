@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/result_slots.h"
-#include "core/search_state.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/result_slots.h"
 #include "playback/playback_fixture.h"
 
 namespace {

@@ -7,11 +7,12 @@
 #include <chrono>
 #include <thread>
 
-#include "core/mainmenu.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/playback_state.h"
-#include "core/search_state.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "host/offscreen.h"
 #include "lumgui/listview.h"
 #include "playback/playback_bar.h"

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/layout_text.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/playback_state.h"
-#include "core/result_pager.h"
-#include "core/result_slots.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/result_pager.h"
+#include "core/pages/result_slots.h"
 #include "lumgui/listview.h"
 #include "lumgui/propsheet.h"
 #include "playback/playback_page.h"

@@ -3,14 +3,14 @@
 // only for a side-bar event search.
 #include <gtest/gtest.h>
 
-#include "core/channel_grid.h"
-#include "core/device.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/playback_state.h"
-#include "core/result_slots.h"
-#include "core/rights.h"
-#include "core/search_state.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/rights.h"
+#include "core/device/search_state.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/result_slots.h"
 #include "lumgui/controls.h"
 #include "playback/selectchan_dialog.h"
 #include "playmodes/playmodes_fixture.h"

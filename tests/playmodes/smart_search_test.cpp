@@ -7,12 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/layout_text.h"
-#include "core/live_view_drawing.h"
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/search_state.h"
-#include "core/smart_condition.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/device/search_state.h"
+#include "core/device/smart_condition.h"
+#include "core/live/live_view_drawing.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/live_drawing_state.h"
 #include "playback/playback_fixture.h"
 #include "playback/playback_start.h"
 #include "playback/searching_dialog.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/outputs.h"
-#include "core/playback_state.h"
-#include "core/result_pager.h"
-#include "core/result_slots.h"
+#include "core/device/outputs.h"
+#include "core/device/playback_state.h"
+#include "core/pages/result_pager.h"
+#include "core/pages/result_slots.h"
 #include "lumgui/listview.h"
 #include "lumgui/propsheet.h"
 #include "playback/playback_commands.h"

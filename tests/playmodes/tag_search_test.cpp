@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstring>
 
-#include "core/search_state.h"
+#include "core/device/search_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // A watcher that waits too long ends the program with status 4.
 #include <thread>
 
-#include "core/quick_toolbar.h"
+#include "core/live/quick_toolbar.h"
 #include "probes/nvrsim_watch.h"
 
 int nvrsim_main();

@@ -59,11 +59,11 @@
 #include <string>
 #include <thread>
 
-#include "core/live_view.h"
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/submenus.h"
+#include "core/device/outputs.h"
+#include "core/live/live_view.h"
+#include "core/live/mainmenu.h"
+#include "core/live/submenus.h"
+#include "core/pages/menu_page_slots.h"
 #include "host/offscreen.h"
 #include "host/png_file.h"
 #include "lumgui.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "core/live_view.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
+#include "core/device/outputs.h"
+#include "core/live/live_view.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui.h"
 #include "probes/x11_probe.h"
 #include "support/screen_points.h"

@@ -12,7 +12,7 @@
 
 #include "camera/cameramenu.h"
 #include "camera/osdset_page.h"
-#include "core/mainmenu.h"
+#include "core/live/mainmenu.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listbox.h"
 #include "probes/nvrsim_watch.h"

@@ -20,9 +20,9 @@
 #include <string>
 #include <thread>
 
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
-#include "core/settings_getters.h"
+#include "core/device/settings_getters.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/menu_page_slots.h"
 #include "ime/soft_keyboard_window.h"
 #include "lumgui/listview.h"
 #include "probes/nvrsim_watch.h"

@@ -25,8 +25,8 @@
 #include <string>
 #include <thread>
 
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/menu_page_slots.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"
 #include "system/displayset.h"

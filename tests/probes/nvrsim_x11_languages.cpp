@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "config/language_codes.h"
-#include "core/device.h"
-#include "core/language.h"
-#include "core/mainmenu.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/language.h"
+#include "core/pages/page_framework.h"
 #include "gfx/font/font_name.h"
 #include "host/png_file.h"
 #include "probes/nvrsim_watch.h"

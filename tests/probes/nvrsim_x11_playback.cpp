@@ -23,10 +23,11 @@
 #include <string>
 #include <thread>
 
-#include "core/live_view_drawing.h"
-#include "core/mainmenu.h"
-#include "core/playback_state.h"
-#include "core/settings_getters.h"
+#include "core/device/playback_state.h"
+#include "core/device/settings_getters.h"
+#include "core/live/live_view_drawing.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/live_drawing_state.h"
 #include "lumgui/monthcalendar.h"
 #include "lumgui/sysres.h"
 #include "playback/playback_bar.h"

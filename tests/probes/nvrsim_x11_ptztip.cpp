@@ -15,9 +15,9 @@
 #include <csignal>
 #include <thread>
 
-#include "core/page_framework.h"
-#include "core/ptz_control.h"
-#include "core/quick_toolbar.h"
+#include "core/live/ptz_control.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/bubble_tip.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"

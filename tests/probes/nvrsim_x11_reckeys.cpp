@@ -31,9 +31,10 @@
 #include <thread>
 
 #include "controls/listview_data.h"
-#include "core/mainmenu.h"
-#include "core/resolution_dialog.h"
-#include "core/submenus.h"
+#include "core/live/mainmenu.h"
+#include "core/live/resolution_dialog.h"
+#include "core/live/submenus.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui/ime.h"
 #include "lumgui/listview.h"
 #include "probes/nvrsim_watch.h"

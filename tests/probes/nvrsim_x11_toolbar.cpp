@@ -22,11 +22,12 @@
 #include <string>
 #include <thread>
 
-#include "core/channel_grid.h"
-#include "core/device.h"
-#include "core/image_settings.h"
-#include "core/ptz_control.h"
-#include "core/quick_toolbar.h"
+#include "core/device/device.h"
+#include "core/live/image_settings.h"
+#include "core/live/ptz_control.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/live_view_state.h"
 #include "playback/instant_playback.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/copy_and_folder_dialogs.h"
-#include "core/page_framework.h"
+#include "core/pages/copy_and_folder_dialogs.h"
+#include "core/pages/page_framework.h"
 #include "host/offscreen.h"
 #include "ime/soft_keyboard_window.h"
 #include "ptz/ptz_fixture.h"

@@ -1,19 +1,20 @@
 // The image settings over the live view: where it opens, which rows a
 // channel gets, the colour modes and Default, the slider and spin box pair,
 // the wheel, Escape, and the copy to other channels.
-#include "core/image_settings.h"
+#include "core/live/image_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "core/channel_grid.h"
-#include "core/copy_and_folder_dialogs.h"
-#include "core/layout_text.h"
-#include "core/live_view.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/quick_toolbar.h"
+#include "core/device/outputs.h"
+#include "core/live/live_view.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/copy_and_folder_dialogs.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/live_view_state.h"
+#include "core/pages/page_framework.h"
 #include "ptz/ptz_fixture.h"
 
 namespace {

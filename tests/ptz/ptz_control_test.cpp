@@ -1,7 +1,7 @@
 // The PTZ control panel over the live view: the drag directions, opening
 // from the toolbar and from the settings, the toggles and the hidden states,
 // the tab lists, the typed camera number, the settings button and closing.
-#include "core/ptz_control.h"
+#include "core/live/ptz_control.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,20 @@
 
 #include "camera/cameramenu.h"
 #include "camera/ptzset_page.h"
-#include "core/app_messages.h"
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/live_view.h"
-#include "core/live_view_dialogs.h"
-#include "core/live_view_drawing.h"
-#include "core/live_view_handlers.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/quick_toolbar.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/live_windows.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/live_view.h"
+#include "core/live/live_view_dialogs.h"
+#include "core/live/live_view_drawing.h"
+#include "core/live/live_view_handlers.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/app_messages.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/live_view_state.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/ptz_state.h"
 #include "lumgui/listview.h"
 #include "ptz/ptz_fixture.h"
 

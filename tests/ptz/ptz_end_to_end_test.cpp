@@ -6,14 +6,15 @@
 #include <chrono>
 #include <thread>
 
-#include "core/copy_and_folder_dialogs.h"
-#include "core/image_settings.h"
-#include "core/layout_text.h"
-#include "core/live_view.h"
-#include "core/live_view_drawing.h"
-#include "core/outputs.h"
-#include "core/ptz_control.h"
-#include "core/quick_toolbar.h"
+#include "core/device/outputs.h"
+#include "core/live/image_settings.h"
+#include "core/live/live_view.h"
+#include "core/live/live_view_drawing.h"
+#include "core/live/ptz_control.h"
+#include "core/live/quick_toolbar.h"
+#include "core/pages/copy_and_folder_dialogs.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/live_view_state.h"
 #include "host/offscreen.h"
 #include "ptz/ptz_fixture.h"
 #include "support/input_waits.h"

@@ -5,12 +5,13 @@
 #include <thread>
 
 #include "camera/ptzset_page.h"
-#include "core/image_settings.h"
-#include "core/live_view_drawing.h"
-#include "core/outputs.h"
-#include "core/page_framework.h"
-#include "core/page_visits.h"
-#include "core/ptz_control.h"
+#include "core/device/outputs.h"
+#include "core/live/image_settings.h"
+#include "core/live/live_view_drawing.h"
+#include "core/live/ptz_control.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/page_visits.h"
+#include "core/pages/ptz_state.h"
 #include "lumgui/listview.h"
 
 namespace {

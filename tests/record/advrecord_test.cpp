@@ -3,9 +3,9 @@
 // remote audio failure text.
 #include <gtest/gtest.h>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "record/advrecord_page.h"
 #include "record/record_fixture.h"
 

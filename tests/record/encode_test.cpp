@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
+#include "core/device/device.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "record/encode_columns.h"
 #include "record/encode_page.h"
 #include "record/record_fixture.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "core/formatting.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
+#include "core/pages/formatting.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/listview.h"
 #include "record/holiday_page.h"
 #include "record/record_fixture.h"

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "config/layout_store.h"
-#include "core/device.h"
-#include "core/outputs.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
 #include "record/record_menu.h"
 #include "support/screen_area.h"
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/layout_text.h"
-#include "core/mainmenu.h"
-#include "core/menu_page_slots.h"
-#include "core/page_framework.h"
-#include "core/schedule_day.h"
+#include "core/device/device.h"
+#include "core/device/schedule_day.h"
+#include "core/live/mainmenu.h"
+#include "core/pages/language.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "lumgui/listview.h"
 #include "record/holiday_page.h"
 #include "record/record_fixture.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/device.h"
-#include "core/layout_text.h"
+#include "core/device/device.h"
+#include "core/pages/layout_text.h"
 #include "record/advrecord_page.h"
 #include "record/encode_page.h"
 #include "record/holiday_page.h"

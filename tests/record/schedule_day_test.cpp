@@ -1,6 +1,6 @@
 // The day algorithms of the schedule editors on plain day records: painting
 // and erasing whole hours, sorting, and the segment rule.
-#include "core/schedule_day.h"
+#include "core/device/schedule_day.h"
 
 #include <gtest/gtest.h>
 

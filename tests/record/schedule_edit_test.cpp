@@ -7,11 +7,11 @@
 
 #include <cstring>
 
-#include "core/copyweek_dialog.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
-#include "core/schedule_day.h"
-#include "core/schedule_rows.h"
+#include "core/device/schedule_day.h"
+#include "core/pages/copyweek_dialog.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
+#include "core/pages/schedule_rows.h"
 #include "record/record_fixture.h"
 #include "record/schedule_page.h"
 

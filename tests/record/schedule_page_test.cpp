@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/page_framework.h"
-#include "core/schedule_day.h"
+#include "core/device/device.h"
+#include "core/device/schedule_day.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/page_framework.h"
 #include "record/record_fixture.h"
 #include "record/record_menu.h"
 #include "support/screen_area.h"

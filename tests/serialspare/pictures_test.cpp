@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
 #include "serialspare/serialspare_fixture.h"
 #include "support/screen_area.h"
 #include "system/startup_wizard.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/menu_page_slots.h"
 #include "serialspare/serialspare_fixture.h"
 #include "system/rs232set_page.h"
 #include "system/system_pages.h"

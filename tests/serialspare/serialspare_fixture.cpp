@@ -1,8 +1,8 @@
 #include "serialspare/serialspare_fixture.h"
 
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui/listview.h"
 #include "system/systemmenu.h"
 

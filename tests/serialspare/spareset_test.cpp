@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/menu_page_slots.h"
 #include "serialspare/serialspare_fixture.h"
 #include "support/screen_area.h"
 #include "system/spareset_page.h"

@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/allday_record.h"
-#include "core/device.h"
-#include "core/disk_list.h"
-#include "core/live_view_handlers.h"
-#include "core/outputs.h"
-#include "core/page_visits.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/disk_list.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/live/live_view_handlers.h"
+#include "core/pages/allday_record.h"
+#include "core/pages/page_visits.h"
 #include "host/offscreen.h"
 #include "lumgui/listview.h"
 #include "record/disk_menu.h"

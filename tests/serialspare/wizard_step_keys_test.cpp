@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
 #include "serialspare/serialspare_fixture.h"
 #include "system/startup_wizard.h"
 #include "system/wizard_last_steps.h"

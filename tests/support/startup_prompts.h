@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "core/layout_text.h"
+#include "core/pages/layout_text.h"
 #include "lumgui.h"
 
 namespace startup_prompts {

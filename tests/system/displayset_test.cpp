@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/capabilities.h"
-#include "core/device.h"
-#include "core/formatting.h"
-#include "core/language.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/capabilities.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/formatting.h"
+#include "core/pages/language.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
 #include "support/screen_area.h"
 #include "system/system_fixture.h"
 #include "system/system_test_values.h"

@@ -1,11 +1,11 @@
 // The handlers every settings page shares: the erasers' colours and band,
 // the tab keys walking a property sheet and handing the focus to the menu,
 // and the destroyers clearing the menu's page slot.
-#include "core/page_handlers.h"
+#include "core/pages/page_handlers.h"
 
 #include <gtest/gtest.h>
 
-#include "core/menu_page_slots.h"
+#include "core/pages/menu_page_slots.h"
 #include "support/gui_session.h"
 #include "support/screen_area.h"
 #include "system/system_fixture.h"

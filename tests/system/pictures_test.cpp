@@ -6,12 +6,12 @@
 #include <chrono>
 #include <thread>
 
-#include "core/device.h"
-#include "core/language.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
-#include "core/settings_getters.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/device/settings_getters.h"
+#include "core/pages/language.h"
+#include "core/pages/menu_page_slots.h"
 #include "support/gui_session.h"
 #include "support/screen_area.h"
 #include "system/startup_wizard.h"

@@ -2,9 +2,9 @@
 
 #include <deque>
 
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/page_visits.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_visits.h"
 #include "support/gui_session.h"
 
 namespace {
@@ -80,7 +80,7 @@ std::string SystemTest::caption(const char* section, const char* key) {
   return text ? text : "";
 }
 
-#include "core/page_visits.h"
+#include "core/pages/page_visits.h"
 
 int visits_of(int output, int page_id) {
   for (const page_visit_record& record : page_visits[output])

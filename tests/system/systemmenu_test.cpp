@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/device.h"
-#include "core/layout_text.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/page_handlers.h"
-#include "core/rights.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/layout_text.h"
+#include "core/pages/menu_page_slots.h"
+#include "core/pages/page_handlers.h"
 #include "system/system_fixture.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include <cstring>
 
-#include "core/channel_grid.h"
-#include "core/credentials.h"
-#include "core/device.h"
-#include "core/menu_page_slots.h"
-#include "core/outputs.h"
-#include "core/rights.h"
+#include "core/device/credentials.h"
+#include "core/device/device.h"
+#include "core/device/outputs.h"
+#include "core/device/rights.h"
+#include "core/pages/channel_grid.h"
+#include "core/pages/menu_page_slots.h"
 #include "lumgui/listview.h"
 #include "system/system_fixture.h"
 #include "system/system_test_values.h"
