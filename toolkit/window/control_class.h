@@ -1,6 +1,8 @@
 // A registered control class as the registry keeps it and every control
 // names it: the name comes first, upper-cased.
 #pragma once
+#include <atomic>
+
 #include "lumgui/window.h"
 
 struct ControlClassEntry {
@@ -11,7 +13,10 @@ struct ControlClassEntry {
   DWORD background_pixel;
   WNDPROC proc;
   DWORD additional_data;
-  int window_count;  // controls of this class now existing
+  // Controls of this class now existing or being made: counted at the
+  // look-up that makes one, under the registry's lock, so that the class
+  // cannot go while a control still reads it.
+  std::atomic<int> window_count;
   ControlClassEntry* next;
 };
 
