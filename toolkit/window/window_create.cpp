@@ -274,10 +274,18 @@ void undo_linked_control(HWND self) {
   fail_control(std::unique_ptr<ControlWindow>(c));
 }
 
+// The window rectangle as the creation messages left it; false once the
+// window is gone.
+bool current_window_rect(HWND window, Rect* rect) {
+  LiveWindow live(window);
+  if (live) *rect = static_cast<const WindowFields*>(live.get())->window_rect;
+  return static_cast<bool>(live);
+}
+
 // The creation messages. Once linked, the control belongs to its parent,
 // whose destroyer may free it at any time: from there on it is reached only
-// through its handle.
-HWND announce_control(std::unique_ptr<ControlWindow> c, HWND parent, const Rect& rect, LPARAM additional_data) {
+// through its handle, and one gone already counts as not made.
+HWND announce_control(std::unique_ptr<ControlWindow> c, HWND parent, LPARAM additional_data) {
   const HWND self = handle_of(c.get());
   if (SendMessage(self, MSG_FRAME_CREATED, 0, static_cast<LPARAM>(self)) != 0) return fail_control(std::move(c));
   if (!link_control(c.get(), parent)) return fail_control(std::move(c));
@@ -286,7 +294,8 @@ HWND announce_control(std::unique_ptr<ControlWindow> c, HWND parent, const Rect&
     undo_linked_control(self);
     return HWND_INVALID;
   }
-  Rect proposed = rect;
+  Rect proposed;
+  if (!current_window_rect(self, &proposed)) return HWND_INVALID;
   Rect accepted = proposed;
   SendMessage(self, MSG_RESIZE_PROPOSED, reinterpret_cast<WPARAM>(&proposed), reinterpret_cast<LPARAM>(&accepted));
   SendMessage(self, MSG_WINDOW_RECT_CHANGED, reinterpret_cast<WPARAM>(&accepted), 0);
@@ -338,9 +347,8 @@ HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DW
   ControlClassEntry* entry = UseControlClass(class_name);
   if (!entry) return HWND_INVALID;
   ScaleRectByExStyle(ex_style, &x, &y, &w, &h);
-  const Rect rect{x, y, x + w, y + h};
   auto c = std::make_unique<ControlWindow>();
-  fill_control(c.get(), entry, rect, style, ex_style);
+  fill_control(c.get(), entry, Rect{x, y, x + w, y + h}, style, ex_style);
   c->caption = caption ? FixStrDup(caption) : FixStrAlloc(0);
   c->id = id;
   c->additional_data = additional_data;
@@ -351,7 +359,7 @@ HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DW
     c->private_dc = CreatePrivateClientDC(handle_of(c.get()));
     c->ex_style |= EXSTYLE_OWN_DC;
   }
-  HWND self = announce_control(std::move(c), parent, rect, additional_data);
+  HWND self = announce_control(std::move(c), parent, additional_data);
   if (self != HWND_INVALID && IsWindowVisible(self)) UpdateWindow(self, 1);
   return self;
 }
