@@ -1,8 +1,6 @@
 // A registered control class as the registry keeps it and every control
 // names it: the name comes first, upper-cased.
 #pragma once
-#include <atomic>
-
 #include "lumgui/window.h"
 
 struct ControlClassEntry {
@@ -15,8 +13,9 @@ struct ControlClassEntry {
   DWORD additional_data;
   // Controls of this class now existing or being made: counted at the
   // look-up that makes one, under the registry's lock, so that the class
-  // cannot go while a control still reads it.
-  std::atomic<int> window_count;
+  // cannot go while a control still reads it. Every access is atomic
+  // (std::atomic_ref), as threads count their controls at once.
+  int window_count;
   ControlClassEntry* next;
 };
 

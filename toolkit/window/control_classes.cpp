@@ -6,6 +6,7 @@
 #include "window/control_classes.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -113,12 +114,12 @@ ControlClassEntry* FindControlClass(const char* name) {
 ControlClassEntry* UseControlClass(const char* name) {
   std::shared_lock guard(g_classes_lock);
   ControlClassEntry* entry = find_locked(name);
-  if (entry) entry->window_count.fetch_add(1);
+  if (entry) std::atomic_ref(entry->window_count).fetch_add(1);
   return entry;
 }
 
 void ReleaseControlClass(ControlClassEntry* entry) {
-  if (entry) entry->window_count.fetch_sub(1);
+  if (entry) std::atomic_ref(entry->window_count).fetch_sub(1);
 }
 
 int ControlClassInfo(WindowClassInfo* info, int operation) {
@@ -137,7 +138,7 @@ int RemoveControlClass(const char* name) {
   if (!key) return ERR_CLASS_INVALID_NAME;
   std::unique_lock guard(g_classes_lock);
   ControlClassEntry** link = g_classes.link_of(*key);
-  if (!*link || (*link)->window_count.load() != 0) return ERR_CLASS_INVALID_NAME;
+  if (!*link || std::atomic_ref((*link)->window_count).load() != 0) return ERR_CLASS_INVALID_NAME;
   std::unique_ptr<ControlClassEntry> gone(*link);
   *link = gone->next;
   return 0;
