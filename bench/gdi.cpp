@@ -31,8 +31,8 @@ bool StartScreen() {
   window.type = kWindowLive;
   window.style = STYLE_VISIBLE;
   window.window_rect = window.client_rect = ScreenDC.device_rect;
-  InitClipRgn(&window.own_clip_info.rgn, &ClipRectHeap);
-  SetClipRgn(&window.own_clip_info.rgn, &window.window_rect);
+  InitClipRgn(&window.own_clip_info->rgn, &ClipRectHeap);
+  SetClipRgn(&window.own_clip_info->rgn, &window.window_rect);
   register_window(&window);
   started = true;
   return true;

@@ -1,15 +1,18 @@
 // Device contexts: the screen, window and memory surfaces every drawing call
 // goes through, their attributes, raster operations and pixel access.
 //
-// A DC handle is the record's address; the handle 0 is the screen DC in every
+// A DC handle is a number that names the record, not its address: a DC gets
+// a handle of its own each time it is made or taken from the pool, and once
+// it is released or deleted that handle names no DC ever again, also when
+// the record is handed out anew. The handle 0 is the screen DC in every
 // function that takes a DC. A handle that names no live DC (a pooled DC after
 // ReleaseDC, a deleted private or memory DC, any value that was never a DC)
 // is refused: the call does nothing and answers 0, null or FALSE, or -1 for
-// GetGDCapability and the raster-operation calls. A released pooled handle
-// names a DC again once the pool hands its record out anew. GetDC and
-// GetClientDC answer 0 when all 16 pooled records are taken, so toolkit code
-// must test their result and skip drawing rather than hand 0 on. A DC is used
-// by one thread at a time; the pool may be used from any GUI thread.
+// GetGDCapability and the raster-operation calls. GetDC and GetClientDC
+// answer 0 when all 16 pooled records are taken, so toolkit code must test
+// their result and skip drawing rather than hand 0 on. A DC is used by one
+// thread at a time; the pool may be used from any GUI thread, and a window DC
+// whose window another thread destroys meanwhile draws nothing from then on.
 #pragma once
 #include <cstdint>
 #include <mutex>

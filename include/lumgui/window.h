@@ -1,6 +1,9 @@
 // Window handles, the style and extended style bits, and the records that
-// callers fill in for the window system. A window handle is the address of a
-// window record: 0 is no window, HWND_INVALID (-1) never a window.
+// callers fill in for the window system. A window handle is a number that
+// names a window record while the window lives, not its address: once the
+// window is destroyed its handle names no window ever again, also when a new
+// window takes the record's memory. 0 is no window, HWND_INVALID (-1) never
+// a window.
 #pragma once
 #include <pthread.h>
 

@@ -4,7 +4,7 @@ TestWindows::~TestWindows() {
   for (auto& control : controls_) unregister_window(control.get());
   for (auto& main : mains_) {
     unregister_window(main.get());
-    EmptyClipRgn(&main->own_clip_info.rgn);
+    EmptyClipRgn(&main->own_clip_info->rgn);
   }
   for (WindowClipInfo& info : infos_) EmptyClipRgn(&info.rgn);
 }
@@ -23,8 +23,8 @@ MainWindow* TestWindows::Main(Rect window, Rect client) {
   w->style = STYLE_VISIBLE;
   w->window_rect = window;
   w->client_rect = client;
-  InitClipRgn(&w->own_clip_info.rgn, &ClipRectHeap);
-  SetClipRgn(&w->own_clip_info.rgn, &window);
+  InitClipRgn(&w->own_clip_info->rgn, &ClipRectHeap);
+  SetClipRgn(&w->own_clip_info->rgn, &window);
   mains_.push_back(std::move(record));
   register_window(w);
   return w;

@@ -48,7 +48,7 @@ class WindowRecordTest : public ::testing::Test {
 TEST_F(WindowRecordTest, RecordsAreReachedThroughTheirHandles) {
   EXPECT_EQ(main_.kind, kKindMainWindow);
   EXPECT_EQ(control_.kind, kKindControl);
-  EXPECT_EQ(main_.clip_info, &main_.own_clip_info);
+  EXPECT_EQ(main_.clip_info, main_.own_clip_info.get());
   EXPECT_EQ(main_.menu_alpha_slot, -1);
   EXPECT_EQ(SendMessage(handle_of(&main_), MSG_FIRST_APP_MESSAGE, 0, 0), 0x11);
   EXPECT_EQ(SendMessage(handle_of(&control_), MSG_FIRST_APP_MESSAGE, 0, 0), 0x22);

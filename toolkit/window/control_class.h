@@ -11,7 +11,11 @@ struct ControlClassEntry {
   DWORD background_pixel;
   WNDPROC proc;
   DWORD additional_data;
-  int window_count;  // controls of this class now existing
+  // Controls of this class now existing or being made: counted at the
+  // look-up that makes one, under the registry's lock, so that the class
+  // cannot go while a control still reads it. Every access is atomic
+  // (std::atomic_ref), as threads count their controls at once.
+  int window_count;
   ControlClassEntry* next;
 };
 

@@ -1,12 +1,15 @@
 // The registry of control classes: one list per first letter, each in order
 // of registration. The desktop thread (and start-up, before the other system
 // threads run) changes it; a thread that makes a control looks its class up
-// itself, under the registry's lock, rather than asking the desktop.
+// itself, under the registry's lock, rather than asking the desktop, and
+// counts its control there.
 #include "window/control_classes.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <shared_mutex>
@@ -93,17 +96,36 @@ int AddNewControlClass(const WindowClassInfo* info) {
   return 0;
 }
 
-ControlClassEntry* FindControlClass(const char* name) {
+namespace {
+
+// Only under the registry's lock.
+ControlClassEntry* find_locked(const char* name) {
   std::optional<ClassName> key = upper_name(name, kLookupLetters);
-  if (!key) return nullptr;
+  return key ? *g_classes.link_of(*key) : nullptr;
+}
+
+}  // namespace
+
+ControlClassEntry* FindControlClass(const char* name) {
   std::shared_lock guard(g_classes_lock);
-  return *g_classes.link_of(*key);
+  return find_locked(name);
+}
+
+ControlClassEntry* UseControlClass(const char* name) {
+  std::shared_lock guard(g_classes_lock);
+  ControlClassEntry* entry = find_locked(name);
+  if (entry) std::atomic_ref(entry->window_count).fetch_add(1);
+  return entry;
+}
+
+void ReleaseControlClass(ControlClassEntry* entry) {
+  if (entry) std::atomic_ref(entry->window_count).fetch_sub(1);
 }
 
 int ControlClassInfo(WindowClassInfo* info, int operation) {
-  ControlClassEntry* entry = info ? FindControlClass(info->name) : nullptr;
-  if (!entry) return ERR_CLASS_INVALID_NAME;
   std::unique_lock guard(g_classes_lock);
+  ControlClassEntry* entry = info ? find_locked(info->name) : nullptr;
+  if (!entry) return ERR_CLASS_INVALID_NAME;
   if (operation == kGetInfo)
     copy_masked(*entry, *info, info->mask);
   else
@@ -116,7 +138,7 @@ int RemoveControlClass(const char* name) {
   if (!key) return ERR_CLASS_INVALID_NAME;
   std::unique_lock guard(g_classes_lock);
   ControlClassEntry** link = g_classes.link_of(*key);
-  if (!*link || (*link)->window_count != 0) return ERR_CLASS_INVALID_NAME;
+  if (!*link || std::atomic_ref((*link)->window_count).load() != 0) return ERR_CLASS_INVALID_NAME;
   std::unique_ptr<ControlClassEntry> gone(*link);
   *link = gone->next;
   return 0;

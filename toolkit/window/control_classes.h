@@ -6,6 +6,10 @@
 
 // Null for a null name, a name not beginning with a letter or no match.
 ControlClassEntry* FindControlClass(const char* name);
+// The same, with one more window counted for the control about to be made;
+// the count holds the entry until ReleaseControlClass.
+ControlClassEntry* UseControlClass(const char* name);
+void ReleaseControlClass(ControlClassEntry* entry);
 // operation 1 gets the masked fields into info, any other value sets them;
 // ERR_CLASS_INVALID_NAME when the class is not found, else 0.
 int ControlClassInfo(WindowClassInfo* info, int operation);

@@ -25,6 +25,15 @@ ControlWindow* control_arg(LPARAM handle) {
   return w && w->kind == kKindControl ? static_cast<ControlWindow*>(w) : nullptr;
 }
 
+// A control's parent that is gone takes no new child, while a control that
+// outlived it still leaves the desktop's lists.
+LRESULT parent_gone(int message, LPARAM lParam) {
+  if (message == MSG_DESK_CONTROL_CREATED) return -1;
+  if (message != MSG_DESK_CONTROL_DESTROYED) return 0;
+  ControlWindow* control = control_arg(lParam);
+  return control ? DesktopUnlinkControl(static_cast<WindowFields*>(control->parent), control) : 0;
+}
+
 LRESULT as_result(HWND window) { return static_cast<LRESULT>(window); }
 
 MSGHOOK replace_hook(DesktopHook& hook, WPARAM context, LPARAM proc) {
@@ -149,7 +158,8 @@ LRESULT DesktopWindowProc(HWND window, int message, WPARAM wParam, LPARAM lParam
     // A main window on its way out is no longer live when it leaves the list.
     if (!w && message == MSG_DESK_REMOVE_MAIN_WINDOW)
       w = static_cast<WindowFields*>(destroyed_main_window(static_cast<HWND>(wParam)));
-    return w ? window_message(message, w, lParam) : 0;
+    if (w) return window_message(message, w, lParam);
+    return parent_gone(message, lParam);
   }
   switch (message) {
     case MSG_DESK_REPAINT_PREVIEW: return repaint_preview();

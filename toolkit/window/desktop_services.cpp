@@ -1,7 +1,6 @@
 // The desktop's services on the stacking lists: moving main windows and
 // floating controls, enabling, the window cursor, the pointer capture, the
 // linking of controls into their parents and the repaint of the screen.
-#include <atomic>
 #include <vector>
 
 #include "base/app_services.h"
@@ -149,42 +148,42 @@ HCURSOR DesktopSetWindowCursor(WindowFields* w, HCURSOR cursor) {
 }
 
 int LinkControl(WindowFields* parent, ControlWindow* control) {
-  {
-    WindowsWriteLock guard;
-    WindowRecord** link = &parent->first_child;
-    WindowRecord* previous = nullptr;
-    while (*link) {
-      previous = *link;
-      link = &(*link)->next_sibling;
-    }
-    *link = control;
-    control->next_sibling = nullptr;
-    control->previous_sibling = previous;
+  WindowsWriteLock guard;
+  // A parent that is gone or on its way out has taken its last look at its
+  // children: a control linked now would outlive it.
+  if (!is_live_locked(parent) || parent->closing) return -1;
+  WindowRecord** link = &parent->first_child;
+  WindowRecord* previous = nullptr;
+  while (*link) {
+    previous = *link;
+    link = &(*link)->next_sibling;
   }
-  if (control->class_entry) std::atomic_ref(control->class_entry->window_count).fetch_add(1);
+  *link = control;
+  control->next_sibling = nullptr;
+  control->previous_sibling = previous;
   return 0;
 }
 
 int UnlinkControl(WindowFields* parent, ControlWindow* control) {
   {
     WindowsWriteLock guard;
-    WindowRecord** link = &parent->first_child;
-    while (*link && *link != control) link = &(*link)->next_sibling;
-    if (!*link) return -1;
-    *link = control->next_sibling;
-    if (control->next_sibling)
+    // A parent that is already gone took its child list with it.
+    WindowRecord** link = is_registered_locked(parent) ? &parent->first_child : nullptr;
+    while (link && *link && *link != control) link = &(*link)->next_sibling;
+    if (link && !*link) return -1;
+    if (link) *link = control->next_sibling;
+    if (link && control->next_sibling)
       static_cast<ControlWindow*>(control->next_sibling)->previous_sibling = control->previous_sibling;
     control->next_sibling = nullptr;
     control->previous_sibling = nullptr;
   }
-  if (control->class_entry) std::atomic_ref(control->class_entry->window_count).fetch_sub(1);
   HWND captured = handle_of(control);
   PointerCapture.compare_exchange_strong(captured, 0);
   return 0;
 }
 
 int DesktopLinkControl(WindowFields* parent, ControlWindow* control) {
-  LinkControl(parent, control);
+  if (LinkControl(parent, control) != 0) return -1;
   if (control->ex_style & EXSTYLE_FLOATING) DesktopLinkFloating(control);
   return 0;
 }

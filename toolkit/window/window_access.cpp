@@ -56,7 +56,7 @@ struct DesktopWindow : MainWindow {
   DesktopWindow() {
     kind = kKindDesktop;
     caption = const_cast<char*>("THE DESKTOP WINDOW");
-    InitClipRgn(&own_clip_info.rgn, &ClipRectHeap);
+    InitClipRgn(&own_clip_info->rgn, &ClipRectHeap);
     handle = kDesktopHandle;
   }
 };
@@ -105,6 +105,16 @@ uint64_t window_registry_locks_taken() { return g_registry_lock.taken(); }
 
 bool is_live_locked(const WindowRecord* record) {
   return record && live_records().count(record) && record->type == kWindowLive;
+}
+
+bool is_registered_locked(const WindowRecord* record) { return record && live_records().count(record); }
+
+bool begin_closing(HWND window) {
+  std::unique_lock guard(g_registry_lock);
+  auto* record = const_cast<WindowRecord*>(live(window));
+  if (!record || record->closing) return false;
+  record->closing = true;
+  return true;
 }
 
 bool is_shown_locked(const WindowRecord* record) {
@@ -233,7 +243,7 @@ const HWND __gui_hwnd_desktop = kDesktopHandle;
 
 HWND desktop_window() { return handle_of(&g_desktop); }
 
-WindowClipInfo* desktop_clip_info() { return &g_desktop.own_clip_info; }
+WindowClipInfo* desktop_clip_info() { return g_desktop.own_clip_info.get(); }
 
 void bind_desktop_window(GuiThreadRecord* record, WNDPROC proc) {
   std::unique_lock guard(g_registry_lock);

@@ -39,6 +39,9 @@ struct WindowRecord {
   std::atomic<int> needs_paint{0};  // the invalid region is not empty
   LPARAM invalid_region = 0;        // what MSG_DRAW_CLIENT carries
   std::atomic<int> switch_pending{0};
+  // Set, under the registry's write lock, by the one call that destroys the
+  // window; from then on no control links into it.
+  bool closing = false;
   // Given on registration and kept after: once the record leaves the
   // registry no later record answers to it.
   HWND handle = 0;
@@ -83,6 +86,12 @@ class WindowsReadLock {
 uint64_t window_registry_locks_taken();
 // True for a registered live record; only under one of the locks.
 bool is_live_locked(const WindowRecord* record);
+// True for a registered record, live or destroyed: its memory is still there.
+// Only under one of the locks.
+bool is_registered_locked(const WindowRecord* record);
+// Claims the destruction of a live window that no other call is destroying:
+// true once for it, false for every later call and for a stale handle.
+bool begin_closing(HWND window);
 // True for a live record that is visible with every ancestor; only under
 // one of the locks.
 bool is_shown_locked(const WindowRecord* record);

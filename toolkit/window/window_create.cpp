@@ -118,7 +118,7 @@ void fill_main_window(MainWindow* w, const MainWindowCreateInfo* info) {
   w->output = CurrentOutput();
   init_scroll_bar(&w->vscroll, info->style & STYLE_VSCROLL);
   init_scroll_bar(&w->hscroll, info->style & STYLE_HSCROLL);
-  InitClipRgn(&w->own_clip_info.rgn, &GlobalClipHeap);
+  InitClipRgn(&w->own_clip_info->rgn, &GlobalClipHeap);
   InitClipRgn(&w->invalid_rgn, &InvalidRegionHeap);
 }
 
@@ -130,9 +130,9 @@ void release_main_window_parts(MainWindow* w) {
   w->private_dc = 0;
   FreeFixStr(w->caption);
   w->caption = nullptr;
-  pthread_mutex_lock(&w->own_clip_info.lock);
-  EmptyClipRgn(&w->own_clip_info.rgn);
-  pthread_mutex_unlock(&w->own_clip_info.lock);
+  pthread_mutex_lock(&w->own_clip_info->lock);
+  EmptyClipRgn(&w->own_clip_info->rgn);
+  pthread_mutex_unlock(&w->own_clip_info->lock);
   pthread_mutex_lock(&w->invalid_region_lock);
   EmptyClipRgn(&w->invalid_rgn);
   pthread_mutex_unlock(&w->invalid_region_lock);
@@ -162,23 +162,17 @@ bool announce_main_window(MainWindow* w, MainWindowCreateInfo* info) {
   return false;
 }
 
-LogFont* control_font(const WindowFields* main, DWORD ex_style, HWND parent) {
-  if (ex_style & EXSTYLE_PARENT_FONT) return main->font;
-  if (ex_style & EXSTYLE_EXTRA_FONT_1) return g_SysLogFont[7];
-  return g_SysLogFont[window_output(parent) == MainOutput() ? 5 : 6];
-}
-
 void release_control_parts(ControlWindow* c) {
   if (c->private_dc) DeletePrivateDC(c->private_dc);
   c->private_dc = 0;
-  if (c->ex_style & EXSTYLE_FLOATING) {
-    if (c->clip_info) {
-      EmptyClipRgn(&c->clip_info->rgn);
-      delete c->clip_info;
-    }
-    delete c->zorder_node;
+  // A device context of the control may still hold the clip info.
+  if ((c->ex_style & EXSTYLE_FLOATING) && c->clip_info) {
+    pthread_mutex_lock(&c->clip_info->lock);
+    EmptyClipRgn(&c->clip_info->rgn);
+    pthread_mutex_unlock(&c->clip_info->lock);
   }
-  c->clip_info = nullptr;
+  if (c->ex_style & EXSTYLE_FLOATING) delete c->zorder_node;
+  DropClipInfo(std::exchange(c->clip_info, nullptr));
   c->zorder_node = nullptr;
   pthread_mutex_lock(&c->invalid_region_lock);
   EmptyClipRgn(&c->invalid_rgn);
@@ -187,31 +181,57 @@ void release_control_parts(ControlWindow* c) {
   c->caption = nullptr;
 }
 
+// Undoes a control that is not linked, or that this call took back.
 HWND fail_control(std::unique_ptr<ControlWindow> c) {
   unregister_window(c.get());
   release_control_parts(c.get());
+  ReleaseControlClass(c->class_entry);
   return HWND_INVALID;
 }
 
+// Takes from the live parent what a control shares with it: its main
+// window, the main window's font (as the ex_style argument asks) and, unless
+// it floats, a hold on its clip info. False for a parent that is gone, is
+// going, is the desktop or has no main window. The parent is read under the
+// registry, which keeps it alive.
+bool fill_from_parent(ControlWindow* c, HWND parent, DWORD ex_style, int parent_output) {
+  LiveWindow live(parent);
+  if (!live || live->closing || live->kind == kKindDesktop || !live->main_window) return false;
+  auto* fields = static_cast<WindowFields*>(live.get());
+  auto* main = static_cast<WindowFields*>(fields->main_window);
+  c->main_window = main;
+  c->parent = fields;
+  if (ex_style & EXSTYLE_PARENT_FONT)
+    c->font = main->font;
+  else if (ex_style & EXSTYLE_EXTRA_FONT_1)
+    c->font = g_SysLogFont[7];
+  else
+    c->font = g_SysLogFont[parent_output == MainOutput() ? 5 : 6];
+  if (!(c->ex_style & EXSTYLE_FLOATING)) {
+    c->clip_info = main->clip_info;
+    HoldClipInfo(c->clip_info);
+  }
+  return true;
+}
+
 // Fills a control from its class and the creation arguments.
-void fill_control(ControlWindow* c, const ControlClassEntry* entry, WindowFields* parent, const Rect& rect) {
+void fill_control(ControlWindow* c, ControlClassEntry* entry, const Rect& rect, DWORD style, DWORD ex_style) {
   c->type = kWindowLive;
   c->window_rect = rect;
   c->client_rect = rect;
   c->background_pixel = entry->background_pixel;
   c->cursor = entry->cursor;
   c->proc = entry->proc;
-  c->main_window = parent->main_window;
-  c->parent = parent;
-  c->class_entry = const_cast<ControlClassEntry*>(entry);
+  c->class_entry = entry;
+  c->style = entry->style | style | STYLE_CHILD;
+  c->ex_style = entry->ex_style | ex_style;
   InitClipRgn(&c->invalid_rgn, &InvalidRegionHeap);
+  init_scroll_bar(&c->vscroll, style & STYLE_VSCROLL);
+  init_scroll_bar(&c->hscroll, style & STYLE_HSCROLL);
 }
 
 bool give_floating_parts(ControlWindow* c) {
-  if (!(c->ex_style & EXSTYLE_FLOATING)) {
-    c->clip_info = static_cast<WindowFields*>(c->main_window)->clip_info;
-    return true;
-  }
+  if (!(c->ex_style & EXSTYLE_FLOATING)) return true;
   c->clip_info = new (std::nothrow) WindowClipInfo;
   c->zorder_node = new (std::nothrow) ZOrderNode{};
   if (c->clip_info) InitClipRgn(&c->clip_info->rgn, &GlobalClipHeap);
@@ -220,33 +240,66 @@ bool give_floating_parts(ControlWindow* c) {
 
 // A floating control has a place among the desktop's windows, which only the
 // desktop thread changes; any other control is linked by its own thread,
-// without a round trip to the desktop.
+// without a round trip to the desktop. Either way a parent that is gone or
+// going refuses it.
 bool link_control(ControlWindow* c, HWND parent) {
   if (c->ex_style & EXSTYLE_FLOATING)
     return SendMessage(desktop_window(), MSG_DESK_CONTROL_CREATED, parent, static_cast<LPARAM>(handle_of(c))) >= 0;
   return LinkControl(static_cast<WindowFields*>(c->parent), c) >= 0;
 }
 
+// The parent's handle, 0 when the parent is gone.
+HWND parent_handle(const WindowFields* parent) {
+  WindowsReadLock guard;
+  return is_registered_locked(parent) ? handle_of(parent) : 0;
+}
+
 bool unlink_control(ControlWindow* c, WindowFields* parent) {
   if (c->ex_style & EXSTYLE_FLOATING)
-    return SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, handle_of(parent),
+    return SendMessage(desktop_window(), MSG_DESK_CONTROL_DESTROYED, parent_handle(parent),
                        static_cast<LPARAM>(handle_of(c))) == 0;
   return UnlinkControl(parent, c) == 0;
 }
 
-bool announce_control(ControlWindow* c, HWND parent, LPARAM additional_data) {
-  HWND self = handle_of(c);
-  if (SendMessage(self, MSG_FRAME_CREATED, 0, static_cast<LPARAM>(self)) != 0) return false;
-  if (!link_control(c, parent)) return false;
-  if (SendMessage(self, MSG_WINDOW_CREATED, parent, additional_data) != 0) {
-    unlink_control(c, static_cast<WindowFields*>(c->parent));
-    return false;
+// A control refused after it was linked: whoever destroys its parent may
+// have taken it already, so it is claimed through its handle first.
+void undo_linked_control(HWND self) {
+  if (!begin_closing(self)) return;
+  ControlWindow* c = nullptr;
+  {
+    LiveWindow live(self);
+    c = static_cast<ControlWindow*>(live.get());
   }
-  Rect proposed = c->window_rect;
+  unlink_control(c, static_cast<WindowFields*>(c->parent));
+  fail_control(std::unique_ptr<ControlWindow>(c));
+}
+
+// The window rectangle as the creation messages left it; false once the
+// window is gone.
+bool current_window_rect(HWND window, Rect* rect) {
+  LiveWindow live(window);
+  if (live) *rect = static_cast<const WindowFields*>(live.get())->window_rect;
+  return static_cast<bool>(live);
+}
+
+// The creation messages. Once linked, the control belongs to its parent,
+// whose destroyer may free it at any time: from there on it is reached only
+// through its handle, and one gone already counts as not made.
+HWND announce_control(std::unique_ptr<ControlWindow> c, HWND parent, LPARAM additional_data) {
+  const HWND self = handle_of(c.get());
+  if (SendMessage(self, MSG_FRAME_CREATED, 0, static_cast<LPARAM>(self)) != 0) return fail_control(std::move(c));
+  if (!link_control(c.get(), parent)) return fail_control(std::move(c));
+  c.release();
+  if (SendMessage(self, MSG_WINDOW_CREATED, parent, additional_data) != 0) {
+    undo_linked_control(self);
+    return HWND_INVALID;
+  }
+  Rect proposed;
+  if (!current_window_rect(self, &proposed)) return HWND_INVALID;
   Rect accepted = proposed;
   SendMessage(self, MSG_RESIZE_PROPOSED, reinterpret_cast<WPARAM>(&proposed), reinterpret_cast<LPARAM>(&accepted));
   SendMessage(self, MSG_WINDOW_RECT_CHANGED, reinterpret_cast<WPARAM>(&accepted), 0);
-  return true;
+  return self;
 }
 
 // A hosted modal dialog ends with DLG_ID_CANCEL, and its own loop frees
@@ -258,6 +311,7 @@ void end_hosted_window(HWND hosted) {
 
 void clear_parent_links(WindowFields* parent, const WindowRecord* child) {
   WindowsWriteLock guard;
+  if (!is_registered_locked(parent)) return;
   if (parent->focused_child == child) parent->focused_child = nullptr;
   if (parent->hover_child == child) parent->hover_child = nullptr;
   if (parent->reserved_child == child) parent->reserved_child = nullptr;
@@ -288,34 +342,25 @@ HWND CreateMainWindow(MainWindowCreateInfo* info) {
 
 HWND CreateWindowEx(const char* class_name, const char* caption, DWORD style, DWORD ex_style, LPARAM id, int x, int y,
                     int w, int h, HWND parent, LPARAM additional_data) {
-  WindowFields* parent_record = nullptr;
-  {
-    LiveWindow live(parent);
-    if (!live || live->kind == kKindDesktop || !live->main_window) return HWND_INVALID;
-    parent_record = static_cast<WindowFields*>(live.get());
-  }
-  ControlClassEntry* entry = FindControlClass(class_name);
+  if (!IsWindow(parent) || parent == desktop_window()) return HWND_INVALID;
+  const int parent_output = window_output(parent);
+  ControlClassEntry* entry = UseControlClass(class_name);
   if (!entry) return HWND_INVALID;
   ScaleRectByExStyle(ex_style, &x, &y, &w, &h);
   auto c = std::make_unique<ControlWindow>();
-  fill_control(c.get(), entry, parent_record, Rect{x, y, x + w, y + h});
+  fill_control(c.get(), entry, Rect{x, y, x + w, y + h}, style, ex_style);
   c->caption = caption ? FixStrDup(caption) : FixStrAlloc(0);
-  c->style = entry->style | style | STYLE_CHILD;
-  c->ex_style = entry->ex_style | ex_style;
-  c->font = control_font(static_cast<WindowFields*>(c->main_window), ex_style, parent);
   c->id = id;
   c->additional_data = additional_data;
-  init_scroll_bar(&c->vscroll, style & STYLE_VSCROLL);
-  init_scroll_bar(&c->hscroll, style & STYLE_HSCROLL);
-  if (!give_floating_parts(c.get()) || !c->caption) return fail_control(std::move(c));
+  if (!fill_from_parent(c.get(), parent, ex_style, parent_output) || !give_floating_parts(c.get()) || !c->caption)
+    return fail_control(std::move(c));
   register_window(c.get());
   if (entry->style & 0x20) {
     c->private_dc = CreatePrivateClientDC(handle_of(c.get()));
     c->ex_style |= EXSTYLE_OWN_DC;
   }
-  if (!announce_control(c.get(), parent, additional_data)) return fail_control(std::move(c));
-  HWND self = handle_of(c.release());
-  if (IsWindowVisible(self)) UpdateWindow(self, 1);
+  HWND self = announce_control(std::move(c), parent, additional_data);
+  if (self != HWND_INVALID && IsWindowVisible(self)) UpdateWindow(self, 1);
   return self;
 }
 
@@ -326,7 +371,7 @@ int DestroyMainWindow(HWND window) {
     if (!live || live->kind != kKindMainWindow || (live->ex_style & EXSTYLE_PREVIEW)) return 0;
     w = static_cast<MainWindow*>(live.get());
   }
-  if (SendMessage(window, MSG_WINDOW_DESTROYING, 0, 0) != 0) return 0;
+  if (SendMessage(window, MSG_WINDOW_DESTROYING, 0, 0) != 0 || !begin_closing(window)) return 0;
   HideImeWindow();
   ShowImeForControl(0, window, 0);
   DestroyAllControls(window);
@@ -366,7 +411,7 @@ int DestroyWindow(HWND control) {
     parent = static_cast<WindowFields*>(live->parent);
     c = static_cast<ControlWindow*>(live.get());
   }
-  if (SendMessage(control, MSG_WINDOW_DESTROYING, 0, 0) != 0) return 0;
+  if (SendMessage(control, MSG_WINDOW_DESTROYING, 0, 0) != 0 || !begin_closing(control)) return 0;
   for (HWND child : children_of(control)) DestroyWindow(child);
   KillTimer(control, 0);
   clear_parent_links(parent, c);
@@ -380,6 +425,7 @@ int DestroyWindow(HWND control) {
   std::unique_ptr<ControlWindow> owned(c);
   unregister_window(c);
   release_control_parts(c);
+  ReleaseControlClass(c->class_entry);
   return 1;
 }
 

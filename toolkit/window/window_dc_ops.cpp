@@ -31,9 +31,16 @@ Rect client_rect(HWND window) {
   return read_live(window, Rect{0, 0, 0, 0}, [](const WindowFields& w) { return w.client_rect; });
 }
 
+// Held under the registry, while the window is sure to hold it too.
 WindowClipInfo* clip_info(HWND window) {
-  if (is_desktop(window)) return desktop_clip_info();
-  return read_live(window, static_cast<WindowClipInfo*>(nullptr), [](const WindowFields& w) { return w.clip_info; });
+  if (is_desktop(window)) {
+    HoldClipInfo(desktop_clip_info());
+    return desktop_clip_info();
+  }
+  return read_live(window, static_cast<WindowClipInfo*>(nullptr), [](const WindowFields& w) {
+    if (w.clip_info) HoldClipInfo(w.clip_info);
+    return w.clip_info;
+  });
 }
 
 bool shown(HWND window) {
@@ -87,6 +94,7 @@ const DCWindowOps kRecordWindowOps = {
     window_rect,
     client_rect,
     clip_info,
+    DropClipInfo,
     [](WindowClipInfo* info) { pthread_mutex_lock(&info->lock); },
     [](WindowClipInfo* info) { pthread_mutex_unlock(&info->lock); },
     [](WindowClipInfo* info) -> const ClipRgn* { return &info->rgn; },

@@ -4,6 +4,8 @@
 #pragma once
 #include <pthread.h>
 
+#include <atomic>
+
 #include "lumgui/region.h"
 #include "lumgui/window.h"
 #include "window/window_access.h"
@@ -23,6 +25,33 @@ struct WindowClipInfo {
   pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
   ClipRgn rgn{};
   int age = 0;
+  // The window that owns it, its controls and every device context that
+  // draws through it. A context can outlive the window (another thread may
+  // destroy it meanwhile), so the last holder frees it; the window empties
+  // the region as it goes.
+  std::atomic<int> holders{1};
+};
+
+// Another hold; only while the caller knows a hold is kept (under the
+// registry, for the clip info of a live window).
+inline void HoldClipInfo(WindowClipInfo* info) { info->holders.fetch_add(1); }
+// The last drop frees the clip info, whose region must be empty by then.
+inline void DropClipInfo(WindowClipInfo* info) {
+  if (info && info->holders.fetch_sub(1) == 1) delete info;
+}
+
+// A main window's own clip info, held for as long as the record lives.
+class OwnClipInfo {
+ public:
+  OwnClipInfo() : info_(new WindowClipInfo) {}
+  ~OwnClipInfo() { DropClipInfo(info_); }
+  OwnClipInfo(const OwnClipInfo&) = delete;
+  OwnClipInfo& operator=(const OwnClipInfo&) = delete;
+  WindowClipInfo* get() const { return info_; }
+  WindowClipInfo* operator->() const { return info_; }
+
+ private:
+  WindowClipInfo* info_;
 };
 
 struct SkinBitmaps {
@@ -69,11 +98,11 @@ struct MainWindow : WindowFields {
   MainWindow() {
     kind = kKindMainWindow;
     main_window = this;
-    clip_info = &own_clip_info;
+    clip_info = own_clip_info.get();
     invalid_region = reinterpret_cast<LPARAM>(&invalid_rgn);
   }
   WindowRecord* hosting = nullptr;  // 0 only for a thread's first window
-  WindowClipInfo own_clip_info;
+  OwnClipInfo own_clip_info;
   GuiThreadRecord* thread_record = nullptr;  // a thread's first window only
   int invalidated_as_preview = 0;
   int menu_alpha_slot = -1;  // -1 none, else the slot of its output

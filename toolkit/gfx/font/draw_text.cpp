@@ -203,13 +203,19 @@ int LineHeight(DeviceContext* dc) { return TextLineStep(dc) + LargerDescent(dc->
 int DrawTextEx2(HDC handle, const char* text, int length, Rect* rect, int indent, uint32_t format,
                 TextLineInfo* line_info) {
   DeviceContext* dc = DCFromHandle(handle);
-  if (!dc || !dc->font || !text || !rect) return -1;
+  if (!dc || !text || !rect) return -1;
   length = TextLength(text, length);
   if (length < 1 || rect->left == rect->right || rect->top == rect->bottom) return -1;
   indent = std::max(indent, 0);
   const bool wants_drawing = !(format & TEXTFMT_CALCRECT) && !line_info;
   const bool drawing = wants_drawing && LockWindowDC(dc) != nullptr;
-  TextOutGuard text_out;  // the font's glyph state is shared by every thread's text
+  // The font's glyph state is shared by every thread's text, and the DC's
+  // font is replaced under this lock when it is destroyed.
+  TextOutGuard text_out;
+  if (!dc->font) {
+    if (drawing) UnlockWindowDC(dc);
+    return -1;
+  }
   const int line_height = LineHeight(dc);
   const int tab_stop = format & TEXTFMT_TABSTOP ? int(format >> 16) : dc->attributes[DCA_TAB_STOP];
   const bool rtl = IsRtlLanguage() && (format & (TEXTFMT_CENTER | TEXTFMT_RIGHT));

@@ -49,11 +49,16 @@ int CountRun(const char* text, int length, char c) {
 int TabbedTextOutEx(HDC handle, int x, int y, const char* text, int length, int tab_count, const int* tab_widths,
                     int tab_origin) {
   DeviceContext* dc = DCFromHandle(handle);
-  if (!dc || !dc->font || !text) return 0;
+  if (!dc || !text) return 0;
+  int default_width = 0, line_step = 0;
+  {
+    TextOutGuard guard;  // the DC's font is replaced under it when destroyed
+    if (!dc->font) return 0;
+    default_width =
+        tab_count > 0 && tab_widths ? tab_widths[tab_count - 1] : DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]);
+    line_step = TextLineStep(dc);
+  }
   length = TextLength(text, length);
-  const int default_width =
-      tab_count > 0 && tab_widths ? tab_widths[tab_count - 1] : DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]);
-  const int line_step = TextLineStep(dc);
   int line_y = y + dc->attributes[DCA_ABOVE_LINE_EXTRA];
   int farthest = x;
   int at = 0;

@@ -185,20 +185,25 @@ void MeasureTabbedTextExtent(DeviceContext* dc, LogFont* font, int tab_width, co
 
 // ---- Exported ---------------------------------------------------------------------
 
+// Every exported call reads the DC's font under TextOutLock: destroying a
+// font replaces it in every DC, other threads' too, under that lock.
+
 int GetFontHeight(HDC handle) {
   DeviceContext* dc = DCOrScreen(handle);
+  TextOutGuard lock;
   return dc && dc->font ? dc->font->size : 0;
 }
 
 int GetFontMaxHeight(HDC handle) {
   DeviceContext* dc = DCOrScreen(handle);
+  TextOutGuard lock;
   return dc && dc->font ? dc->font->size + LargerDescent(dc->font) : 0;
 }
 
 int GetMaxFontWidth(HDC handle) {
   DeviceContext* dc = DCOrScreen(handle);
-  if (!dc || !dc->font) return 0;
   TextOutGuard lock;
+  if (!dc || !dc->font) return 0;
   LogFont* font = dc->font;
   DevFont* single = font->single_byte_dev_font;
   int width = single->operations->MaxWidth(font, single);
@@ -210,16 +215,17 @@ void GetTextExtent(HDC handle, const char* text, int length, Size* size) {
   DeviceContext* dc = DCOrScreen(handle);
   if (!size) return;
   *size = {};
+  TextOutGuard lock;
   if (!dc || !dc->font || !text) return;
   MeasureTextExtent(reinterpret_cast<const uint8_t*>(text), dc->font, dc, TextLength(text, length), size);
 }
 
 int GetTextInkRows(HDC handle, const char* text, int length, int* top, int* bottom) {
   DeviceContext* dc = DCOrScreen(handle);
+  TextOutGuard lock;
   if (!dc || !dc->font || !text || !top || !bottom) return -1;
   LogFont* font = dc->font;
   length = TextLength(text, length);
-  TextOutGuard lock;
   BeginFontOutput(font);
   const int line_ascent = LargerAscent(font);
   const int baseline = dc->attributes[DCA_ABOVE_LINE_EXTRA] + line_ascent - GlyphLift();
@@ -250,6 +256,7 @@ void GetTabbedTextExtent(HDC handle, const char* text, int length, Size* size) {
   DeviceContext* dc = DCOrScreen(handle);
   if (!size) return;
   *size = {};
+  TextOutGuard lock;
   if (!dc || !dc->font || !text) return;
   MeasureTabbedTextExtent(dc, dc->font, DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]),
                           reinterpret_cast<const uint8_t*>(text), TextLength(text, length), size, nullptr);
@@ -262,12 +269,12 @@ void GetLastTextOutPos(HDC handle, Point* point) {
 
 namespace {
 
+// Under TextOutLock.
 int ExtentPoint(DeviceContext* dc, const uint8_t* text, int length, int max_extent, int* fit, int* offsets,
                 int* x_positions, Size* size, bool tabbed) {
   LogFont* font = dc->font;
   const int line = TextLineStep(dc);
   const int tab_width = tabbed ? DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]) : 0;
-  TextOutGuard lock;
   BeginFontOutput(font);
   int count = 0, used = 0, widest = 0, current = 0, height = tabbed ? 0 : line;
   DevFont* dev = nullptr;
@@ -298,6 +305,7 @@ int ExtentPointCall(HDC handle, const char* text, int length, int max_extent, in
   DeviceContext* dc = DCOrScreen(handle);
   if (fit) *fit = 0;
   if (size) *size = {};
+  TextOutGuard lock;
   if (!dc || !dc->font || !text) return 0;
   return ExtentPoint(dc, reinterpret_cast<const uint8_t*>(text), TextLength(text, length), max_extent, fit, offsets,
                      x_positions, size, tabbed);

@@ -49,8 +49,8 @@ DeviceContext* BeginTextDrawing(DeviceContext* dc) {
 }  // namespace
 
 int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int length) {
-  LogFont* font = dc->font;
   TextOutGuard guard;
+  LogFont* font = dc->font;
   StringMetrics m = BeginString(dc, y);
   const int start_baseline = m.baseline;
   int pen_x = x;
@@ -62,8 +62,8 @@ int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int len
 }
 
 int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, int length) {
-  LogFont* font = dc->font;
   TextOutGuard guard;
+  LogFont* font = dc->font;
   StringMetrics m = BeginString(dc, y);
   const int tab_width = DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]);
   const int line_step = TextLineStep(dc);
@@ -98,6 +98,8 @@ int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, i
 namespace {
 
 // The DC and the text's length in bytes; null when there is nothing to draw.
+// Under TextOutLock, which guards the DC's font: destroying a font replaces
+// it in every DC, other threads' too.
 DeviceContext* TextOutTarget(HDC handle, const char* text, int* length) {
   DeviceContext* dc = DCOrScreen(handle);
   if (!dc || !dc->font || !text) return nullptr;
@@ -108,11 +110,15 @@ DeviceContext* TextOutTarget(HDC handle, const char* text, int* length) {
 }  // namespace
 
 int TextOutLen(HDC handle, int x, int y, const char* text, int length) {
-  DeviceContext* dc = TextOutTarget(handle, text, &length);
-  if (!dc) return 0;
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
   Size size{};
-  MeasureTextExtent(bytes, dc->font, dc, length, &size);
+  DeviceContext* dc = nullptr;
+  {
+    TextOutGuard guard;
+    dc = TextOutTarget(handle, text, &length);
+    if (!dc) return 0;
+    MeasureTextExtent(bytes, dc->font, dc, length, &size);
+  }
   int width = size.cx;
   if (dc->attributes[DCA_MAP_MODE] != 0 && dc != &ScreenDC && dc->view_extent.x != 0)
     width = width * dc->window_extent.x / dc->view_extent.x;
@@ -126,13 +132,17 @@ int TextOutLen(HDC handle, int x, int y, const char* text, int length) {
 }
 
 int TabbedTextOutLen(HDC handle, int x, int y, const char* text, int length) {
-  DeviceContext* dc = TextOutTarget(handle, text, &length);
-  if (!dc) return 0;
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
   Size size{};
-  dc->last_text_position = {x, y};
-  MeasureTabbedTextExtent(dc, dc->font, DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]), bytes, length, &size,
-                          &dc->last_text_position);
+  DeviceContext* dc = nullptr;
+  {
+    TextOutGuard guard;
+    dc = TextOutTarget(handle, text, &length);
+    if (!dc) return 0;
+    dc->last_text_position = {x, y};
+    MeasureTabbedTextExtent(dc, dc->font, DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]), bytes, length, &size,
+                            &dc->last_text_position);
+  }
   DeviceContext* locked = BeginTextDrawing(dc);
   if (!locked) return size.cx;
   LogicalToScreen(dc, &x, &y);

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "gfx/font/text_internal.h"
 #include "gfx/gdi/dc_internal.h"
 
 namespace {
@@ -91,6 +92,7 @@ uint32_t SetDCAttr(HDC handle, int index, uint32_t value) {
 
 LogFont* GetCurFont(HDC handle) {
   const DeviceContext* dc = DCFromHandle(handle);
+  TextOutGuard text_out;
   return dc ? dc->font : nullptr;
 }
 
@@ -115,6 +117,8 @@ bool RetireLogFont(const LogFont* font) {
 }
 
 LogFont* SelectFont(HDC handle, LogFont* font) {
+  // Text reads a DC's font under TextOutLock alone.
+  TextOutGuard text_out;
   std::lock_guard guard(g_fonts_lock);
   DeviceContext* dc = DCFromHandle(handle);
   if (!dc || (font && !IsLiveFontLocked(font))) return nullptr;

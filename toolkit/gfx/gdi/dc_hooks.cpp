@@ -22,6 +22,7 @@ const DCWindowOps kNoWindows = {
     [](HWND) -> WindowClipInfo* { return nullptr; },
     [](WindowClipInfo*) {},
     [](WindowClipInfo*) {},
+    [](WindowClipInfo*) {},
     [](WindowClipInfo*) -> const ClipRgn* { return nullptr; },
     [](WindowClipInfo*) -> uint32_t { return 0; },
     [](HWND) -> HDC { return 0; },

@@ -31,7 +31,10 @@ struct DCWindowOps {
   // window's in screen coordinates.
   Rect (*window_rect)(HWND window);
   Rect (*client_rect)(HWND window);
+  // The window's clip info with a hold that keeps it allocated, also after
+  // the window is gone, until drop_clip; null for no window.
   WindowClipInfo* (*clip_info)(HWND window);
+  void (*drop_clip)(WindowClipInfo* info);
   void (*lock_clip)(WindowClipInfo* info);
   void (*unlock_clip)(WindowClipInfo* info);
   const ClipRgn* (*visible_region)(WindowClipInfo* info);  // screen coordinates

@@ -43,6 +43,12 @@ bool IsPrivateRecord(const DeviceContext* dc) { return !IsPooled(dc) && dc->dc_k
 // A pooled record leaves the registry as it goes back to the pool.
 void ForgetPooled(DeviceContext* dc) { RetireDC(HandleOf(dc), AnyRecord); }
 
+void LetGoOfClipInfo(DeviceContext* dc) {
+  if (dc->clip_info) W().drop_clip(dc->clip_info);
+  dc->clip_info = nullptr;
+  dc->clip_age = 0;
+}
+
 void SetAttributeDefaults(DeviceContext* dc, bool screen) {
   const PixelFormat* f = dc->surface ? dc->surface->format : nullptr;
   uint32_t white = screen ? SysPixelIndex[SYSCOLOR_LIGHTWHITE] : f ? MapRGBToPixel(f, 255, 255, 255) : 0;
@@ -275,6 +281,7 @@ void SetupWindowDC(DeviceContext* dc, HWND window, bool client) {
   SetIdentityMapping(dc);
   if (dc->dc_kind == DC_KIND_WINDOW) {
     dc->client = client;
+    // Held until the DC lets it go: its window may be destroyed meanwhile.
     dc->clip_info = W().clip_info(window);  // null for a window that is gone
     if (dc->clip_info) {
       W().lock_clip(dc->clip_info);
@@ -330,6 +337,7 @@ int InitDCSystem() {
 void TerminateDCSystem() {
   for (DeviceContext& dc : DCPool.records) {
     ForgetPooled(&dc);
+    LetGoOfClipInfo(&dc);
     FreeDCAlphaFormat(&dc);
     EmptyClipRgn(&dc.local_clip);
     EmptyClipRgn(&dc.effective_clip);
@@ -367,8 +375,7 @@ void ReleaseDC(HDC handle) {
     return;
   }
   EmptyClipRgn(&dc->effective_clip);
-  dc->clip_info = nullptr;
-  dc->clip_age = 0;
+  LetGoOfClipInfo(dc);
   std::lock_guard<std::mutex> guard(DCPool.lock);
   dc->in_use = 0;
 }
@@ -382,6 +389,7 @@ void DeletePrivateDC(HDC handle) {
   FreeDCAlphaFormat(dc);
   EmptyClipRgn(&dc->local_clip);
   EmptyClipRgn(&dc->effective_clip);
+  LetGoOfClipInfo(dc);
   std::free(dc);
 }
 
