@@ -670,9 +670,12 @@ class PageFitTest : public testing::Test {
     return size.cx;
   }
 
-  // The OSD and S.M.A.R.T. pages give their labels more of the row than the others.
+  // The OSD, image, schedule editing and S.M.A.R.T. pages give their labels
+  // more of the row than the others.
   int label_tenths(std::string_view page) const {
-    return page == "osdset" || page == "disk_smartinfo" ? 4 : label_tenths_;
+    static const std::set<std::string_view> wider = {"osdset", "colorset", "disk_smartinfo", "scheduleedit",
+                                                     "scheduleedit_for_snap"};
+    return wider.contains(page) ? 4 : label_tenths_;
   }
 
   // A camera grid's toggle ends where the grid's first button starts.
