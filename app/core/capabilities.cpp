@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/device.h"
+#include "core/formatting.h"
 
 namespace {
 
@@ -77,7 +78,10 @@ int list_resolutions(cap_item* list, uint32_t mask, const ResolutionRow (&rows)[
   for (size_t bit = 0; bit < N; ++bit) {
     if (!(mask >> bit & 1)) continue;
     const int id = second ? rows[bit].second_id : rows[bit].first_id;
-    if (id != kSkip) fill.add(id, rows[bit].text);
+    if (id == kSkip) continue;
+    char name[sizeof list->name];
+    format_frequency_text(name, sizeof name, rows[bit].text);
+    fill.add(id, name);
   }
   return 0;
 }

@@ -1107,6 +1107,40 @@ TEST_F(PageFitTest, BitRatesUseTheEncodingPagesUnitInEveryLanguage) {
   }
 }
 
+// Sizes and refresh rates are written in each language's units, and a size
+// reads back as what was written, so lists still sort by it.
+TEST_F(PageFitTest, SizesAndRefreshRatesUseTheLanguagesUnitsAndReadBack) {
+  const struct {
+    int index;
+    int64_t bytes;
+    const char* size;
+    const char* resolution;
+  } cases[] = {
+      {0, 0, "0MB", "1024*768/60HZ"},
+      {10, int64_t{100} << 10, "100 Ko", "1024*768/60 Hz"},    // French
+      {2, 0, "0 \xBC\xB1", "1024*768/60 \xB3\xE6"},            // Russian "0 МБ", "60 Гц" in ISO 8859-5
+      {6, int64_t{2000} << 30, "2,000 GB", "1024*768/60 Hz"},  // German
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(switch_to(c.index));
+    char text[64];
+    format_size_text(text, sizeof text, c.bytes);
+    EXPECT_STREQ(text, c.size) << language_name(c.index);
+    format_frequency_text(text, sizeof text, "1024*768/60HZ");
+    EXPECT_STREQ(text, c.resolution) << language_name(c.index);
+  }
+  for (int index : offered_languages()) {
+    ASSERT_TRUE(switch_to(index));
+    for (const int64_t bytes : {int64_t{0}, int64_t{99'999} << 10, int64_t{12'345} << 20, int64_t{16'000} << 30}) {
+      char text[64];
+      format_size_text(text, sizeof text, bytes);
+      int64_t value = -1;
+      ASSERT_EQ(parse_size_text(text, &value), 0);
+      EXPECT_EQ(value, bytes) << language_name(index) << ": " << text;
+    }
+  }
+}
+
 // Titles a person reads as words in every language: the IP camera lists'
 // columns (the number columns keep the language's number sign) and the
 // manual pages' camera toggles.
