@@ -375,8 +375,14 @@ const std::vector<ListCells>& list_cells() {
                                  format_mac_address(text, mac);
                                  return std::string(text);
                                }};
-  const CellSample alarm_input{"input", [] { return layout_text("commons", "local") + "<-16"; }};
-  const CellSample alarm_output{"output", [] { return layout_text("commons", "local") + "->4"; }};
+  const auto alarm_name = [](std::string_view name, int kind, int number) {
+    return CellSample{name, [kind, number] {
+                        char text[128];
+                        format_local_alarm_name(text, sizeof text, kind, number);
+                        return std::string(text);
+                      }};
+  };
+  const CellSample alarm_input = alarm_name("input", 0, 16), alarm_output = alarm_name("output", 1, 4);
   const std::vector<std::string> disk_status = keys_of(disk_status_table);
   const std::vector<CellSample> disk_progress_samples = {disk_progress("formatting", 11), disk_progress("cloning", 17)};
   static const std::vector<ListCells> lists = {
@@ -1138,6 +1144,26 @@ TEST_F(PageFitTest, SizesAndRefreshRatesUseTheLanguagesUnitsAndReadBack) {
       ASSERT_EQ(parse_size_text(text, &value), 0);
       EXPECT_EQ(value, bytes) << language_name(index) << ": " << text;
     }
+  }
+}
+
+// A local alarm input's and output's name follows the language's form.
+TEST_F(PageFitTest, LocalAlarmNamesFollowTheLanguagesForm) {
+  const struct {
+    int index;
+    const char *input, *output;
+  } cases[] = {
+      {0, "Local<-1", "Local->4"},
+      {6, "Lokal<-1", "Lokal->4"},                          // German
+      {2, "\xB2\xE5\xDE\xD4 1", "\xB2\xEB\xE5\xDE\xD4 4"},  // Russian "Вход 1", "Выход 4" in ISO 8859-5
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(switch_to(c.index));
+    char text[64];
+    format_local_alarm_name(text, sizeof text, 0, 1);
+    EXPECT_STREQ(text, c.input) << language_name(c.index);
+    format_local_alarm_name(text, sizeof text, 1, 4);
+    EXPECT_STREQ(text, c.output) << language_name(c.index);
   }
 }
 
