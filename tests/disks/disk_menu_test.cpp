@@ -116,8 +116,7 @@ TEST_F(DiskMenuTest, TheInformationPageListsTheSimulatedDisk) {
 
 // With no disk ticked the hint names the disk where a language can say so.
 TEST_F(DiskMenuTest, InitialisingWithNoDiskTickedAsksForADisk) {
-  const int saved_language = app_device_info.language;
-  app_device_info.language = 20;  // Russian
+  use_language(20);  // Russian
   std::string shown, wanted, generic;
   with_menu([&](HWND) {
     const HWND tab = open_tab();
@@ -125,7 +124,7 @@ TEST_F(DiskMenuTest, InitialisingWithNoDiskTickedAsksForADisk) {
     wanted = caption("disk_base", "diskselect");
     generic = caption("commons", "itemselect");
   });
-  app_device_info.language = saved_language;
+  use_language(1);
   EXPECT_EQ(shown, wanted);
   EXPECT_NE(shown, generic);
 }
