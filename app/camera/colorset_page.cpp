@@ -59,6 +59,7 @@ constexpr std::array<ImageRow, 7> kRows{{
 }};
 constexpr size_t kScreenRows = 6;
 constexpr size_t kDefogRow = 6;
+constexpr int32_t kImageLabelTenths = 4;
 
 HWND colorset_child(int id) { return GetDlgItem(colorset_tab, id); }
 LRESULT send_colorset(int id, int message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -76,9 +77,14 @@ const ImageRow* row_of_control(int id) {
 void create_colorset_controls(HWND tab) {
   create_item_labelled(tab, kColorSetSection, "camsel", "combobox", 0x4800000b, COLORSET_CAMERA_ID);
   create_item_labelled(tab, kColorSetSection, "colormode", "combobox", 0x4800000b, COLORSET_COLOURMODE_ID);
-  for (const ImageRow& row : kRows) {
-    create_item_labelled(tab, kColorSetSection, row.key, "trackbar", 0x48000000, row.id);
-    create_item_control(tab, kColorSetSection, row.spin_key, "combobox", 0x48000001, row.id + 1);
+  {
+    // The image rows' names (Contrast, Sharpness...) run long in some
+    // languages: their labels take more of the row than other pages give.
+    const ScopedLabelWidth wider_labels(kImageLabelTenths);
+    for (const ImageRow& row : kRows) {
+      create_item_labelled(tab, kColorSetSection, row.key, "trackbar", 0x48000000, row.id);
+      create_item_control(tab, kColorSetSection, row.spin_key, "combobox", 0x48000001, row.id + 1);
+    }
   }
   create_item_control(tab, kColorSetSection, "defogging_title", "static", 0x48000000, COLORSET_DEFOG_TITLE_ID);
   create_item_control(tab, kColorSetSection, "defogging_mode", "combobox", 0x4800000b, COLORSET_DEFOG_MODE_ID);

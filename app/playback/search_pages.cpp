@@ -270,12 +270,11 @@ int vca_grid_bottom = 0;
 void fill_alarm_inputs(HWND tab) {
   const HWND list = GetDlgItem(tab, SEARCH_EVENT_LIST_ID);
   if (!list) return;
-  const char* local = layout_caption("commons", "local");
   for (int input = 1; input <= device_caps.alarm_inputs; ++input) {
     alarm_in_config config{};
     if (get_alarm_in_config(&config, 0, 0, 0, input - 1) != 0) continue;
     char texts[2][128] = {};
-    std::snprintf(texts[0], sizeof texts[0], "%s<-%d", local ? local : "", input);
+    format_local_alarm_name(texts[0], sizeof texts[0], 0, input);
     std::memcpy(texts[1], config.bytes, 32);
     ListViewItemInfo item{};
     item.position = input - 1;

@@ -574,7 +574,6 @@ bool plain_click(WPARAM wParam) { return (wParam >> 16) == 0; }
 void fill_sidebar_alarm_input_list(int, HWND list) {
   if (!valid_window(list)) return;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
-  const char* local = layout_caption("commons", "local");
   for (int input = 1; input <= device_caps.alarm_inputs; ++input) {
     alarm_in_config config{};
     if (get_alarm_in_config(&config, 0, 0, 0, input - 1) != 0) continue;
@@ -584,7 +583,7 @@ void fill_sidebar_alarm_input_list(int, HWND list) {
     const LRESULT row = list_add_item(list, item, true);
     if (row == -1 || row == 0) continue;
     char text[128] = "";
-    std::snprintf(text, sizeof text, "%s<-%d", local ? local : "", input);
+    format_local_alarm_name(text, sizeof text, 0, input);
     // The search takes the ticked inputs, so each row carries its check box.
     ListViewSubItemInfo cell{};
     cell.flags = LVCF_CHECKBOX;

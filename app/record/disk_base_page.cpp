@@ -193,7 +193,7 @@ void init_checked_disks(HWND tab) {
     ++request.count;
   }
   if (request.count == 0) {
-    show_hint_box("commons", "itemselect", tab, BOX_INFORMATION);
+    show_hint_box("disk_base", "diskselect", tab, BOX_INFORMATION);
     return;
   }
   disk_format_request = request;

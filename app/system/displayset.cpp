@@ -153,10 +153,14 @@ void fill_resolutions(HWND tab, int id, bool vga, int selected) {
   const int rc = vga ? (ext ? list_vga_resolutions_ext(list) : list_vga_resolutions(list))
                      : (ext ? list_hdmi_resolutions_ext(list) : list_hdmi_resolutions(list));
   if (rc == -1) return;
-  for (const cap_item& entry : list)
-    if (entry.id != -1)
-      SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.id),
-                         reinterpret_cast<LPARAM>(entry.name));
+  for (const cap_item& entry : list) {
+    if (entry.id == -1) continue;
+    // The device names a mode with its refresh rate in hertz; the page
+    // writes that in the language's unit.
+    char name[sizeof entry.name];
+    format_frequency_text(name, sizeof name, entry.name);
+    SendDlgItemMessage(tab, id, MSG_CB_ADD_STRING, static_cast<WPARAM>(entry.id), reinterpret_cast<LPARAM>(name));
+  }
   show_list_value(GetDlgItem(tab, id), selected);
 }
 

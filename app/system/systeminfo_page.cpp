@@ -331,16 +331,13 @@ constexpr int kAlarmColumns = 5;
 using AlarmRow = std::array<char[kCell], kAlarmColumns>;
 
 std::vector<AlarmRow> alarm_rows() {
-  char local[64];
-  const char* local_caption = layout_caption("commons", "local");
-  std::snprintf(local, sizeof local, "%s", local_caption ? local_caption : "");
   const int inputs = device_caps.alarm_inputs, outputs = device_caps.alarm_outputs;
   std::vector<AlarmRow> rows(static_cast<size_t>(std::max(inputs, 0) + std::max(outputs, 0)));
   auto row = rows.begin();
   for (int i = 1; i <= device_caps.alarm_inputs; ++i, ++row) {
     const AlarmInputState state{};
     auto& cells = *row;
-    std::snprintf(cells[0], kCell, "%s<-%d", local, i);
+    format_local_alarm_name(cells[0], kCell, 0, i);
     cells[1][0] = 0;
     value_to_layout_text(cells[2], kAlarmInputTypes, count_of(kAlarmInputTypes), "typecfg", state.type, kCell);
     const char* status = !state.on ? "chanstatus_off" : (state.triggered ? "chanstatus_happen" : "chanstatus_on");
@@ -350,7 +347,7 @@ std::vector<AlarmRow> alarm_rows() {
   for (int j = 1; j <= device_caps.alarm_outputs; ++j, ++row) {
     const bool triggered = false;
     auto& cells = *row;
-    std::snprintf(cells[0], kCell, "%s->%d", local, j);
+    format_local_alarm_name(cells[0], kCell, 1, j);
     cells[1][0] = 0;
     std::snprintf(cells[2], kCell, "%s", caption_of("chanstatus_nonsupport"));
     std::snprintf(cells[3], kCell, "%s", caption_of(triggered ? "chanstatus_happen" : "chanstatus_on"));

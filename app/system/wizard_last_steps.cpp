@@ -205,7 +205,7 @@ void on_startdisk_init(HWND step) {
     request.count = 1;
   }
   if (request.count == 0) {
-    show_hint_box("commons", "itemselect", step, BOX_INFORMATION);
+    show_hint_box("disk_base", "diskselect", step, BOX_INFORMATION);
     return;
   }
   disk_format_request = request;

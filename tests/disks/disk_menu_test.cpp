@@ -115,11 +115,26 @@ TEST_F(DiskMenuTest, TheInformationPageListsTheSimulatedDisk) {
   EXPECT_EQ(device_notice_window, HWND_INVALID);
 }
 
+// With no disk ticked the hint names the disk where a language can say so.
+TEST_F(DiskMenuTest, InitialisingWithNoDiskTickedAsksForADisk) {
+  use_language(20);  // Russian
+  std::string shown, wanted, generic;
+  with_menu([&](HWND) {
+    const HWND tab = open_tab();
+    shown = box_text([&] { command(tab, DISK_INIT_ID); });
+    wanted = caption("disk_base", "diskselect");
+    generic = caption("commons", "itemselect");
+  });
+  use_language(1);
+  EXPECT_EQ(shown, wanted);
+  EXPECT_NE(shown, generic);
+}
+
 TEST_F(DiskMenuTest, InitialisingRefusesAReadOnlyDiskAndAnEmptyChoice) {
   with_menu([&](HWND) {
     const HWND tab = open_tab();
     const HWND list = disk_list(tab);
-    EXPECT_EQ(box_text([&] { command(tab, DISK_INIT_ID); }), caption("commons", "itemselect"));
+    EXPECT_EQ(box_text([&] { command(tab, DISK_INIT_ID); }), caption("disk_base", "diskselect"));
     SendMessage(list, MSG_LV_SET_CHECK_BY_INDEX, 0, 0);
     ASSERT_EQ(SendMessage(list, MSG_LV_GET_CHECK_BY_INDEX, 0, 0), 1);
     EXPECT_EQ(box_text([&] { command(tab, DISK_INIT_ID); }), caption("disk_base", "readonlydisk"));

@@ -17,12 +17,16 @@
 //   the row's first tenths (commons' tarsa_ctrl_scale), which cuts the text
 //   kLabelInset short of its edge, and the row's control takes the rest;
 // - a push button centres its caption between its edges; a square button
-//   shows a picture and its caption as a tip;
-// - a static wraps its caption at word breaks;
+//   shows a picture and its caption as a tip; a picture frame button shows
+//   its picture before the caption;
+// - a static lower than two lines draws one line and cuts it with "...", a
+//   taller one wraps its caption at word breaks;
+// - a static placed at run time at the page's origin is a list's column
+//   title, whose text keeps the cell inset from both edges;
+// - a tab is as wide as its title, at most as wide as its dialog;
 // - build_of names the items the pages build otherwise, list_entries the
 //   drop-down lists filled with the page's texts;
-// - tab titles, window captions, formats ("%") and items placed at run time
-//   are not measured for width.
+// - window captions and formats ("%") are not measured for width.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,10 +151,20 @@ enum class Build {
   kUnderPicture,
   kLegendEntry,
   kLabelBox,
-  kSwitch
+  kSwitch,
+  kPictureBeside,
+  kFramedTitle
 };
 // The manual pages' camera toggles draw an on/off switch before their caption.
 constexpr int kSwitchRoom = 44;
+// A picture frame button: its picture (the page's widest) and a gap before
+// the caption, the mark's room after it.
+constexpr int kPictureGap = 12;
+constexpr int kMarkRoom = 18;
+// A tab's padding around its title, in the plain look (the skinned one pads less).
+constexpr int kTabPadding = 28;
+// A framed title: the text keeps this inset from either edge.
+constexpr int kFramedInset = 8;
 // A schedule legend's entry: its colour square and a gap stand before the
 // caption.
 constexpr int kLegendRoom = 34;
@@ -196,6 +210,16 @@ Build build_of(std::string_view page, const ControlLayout& item) {
       {{"ptzplay", "zoomin"}, Build::kNotShown},
       {{"ptzplay", "lock"}, Build::kNotShown},
       {{"ptzplay", "home"}, Build::kNotShown},
+      // the custom protocol table's heading and its rows' names
+      {{"managefac", "stream_title"}, Build::kFramedTitle},
+      {{"managefac", "enable_title"}, Build::kFramedTitle},
+      {{"managefac", "type_title"}, Build::kFramedTitle},
+      {{"managefac", "protocol_title"}, Build::kFramedTitle},
+      {{"managefac", "port_title"}, Build::kFramedTitle},
+      {{"managefac", "path_title"}, Build::kFramedTitle},
+      {{"managefac", "stream_main"}, Build::kFramedTitle},
+      {{"managefac", "enable_main"}, Build::kFramedTitle},
+      {{"managefac", "stream_sub"}, Build::kFramedTitle},
   };
   const std::string_view key = item.name;
   if (is_side_menu(page) && std::string_view(item.class_name) == "button" && key != "exit") return Build::kMenuItem;
@@ -206,6 +230,9 @@ Build build_of(std::string_view page, const ControlLayout& item) {
   // The search pages' time rows: a title in its own framed box, with the label's
   // inset on both sides, beside the date and time boxes.
   if (page.starts_with("search_") && (key == "starttime_title" || key == "endtime_title")) return Build::kLabelBox;
+  // The privacy mask's zone buttons show the zone's colour before their caption.
+  if (page == "privacyset" && (key.starts_with("clearzone") || key.starts_with("addzone")))
+    return Build::kPictureBeside;
   if (page.starts_with("manual") && (key.ends_with("all_analog") || key.ends_with("all_ipc"))) return Build::kSwitch;
   if (key.ends_with("all_analog") || key.ends_with("all_ipc")) return Build::kCheckBox;  // a camera grid's toggles
   auto found = builds.find({page, key});
@@ -245,6 +272,7 @@ struct ListCells {
   int picture = 0;  // room a picture takes before the text
   std::vector<CellSample> samples = {};
   bool check_box = false;  // the title and every cell start with a check box
+  bool row_box = false;    // only the cells start with one
 };
 // Channels the channel and record status lists show at most.
 constexpr int kAnalogChannels = 16;
@@ -347,8 +375,14 @@ const std::vector<ListCells>& list_cells() {
                                  format_mac_address(text, mac);
                                  return std::string(text);
                                }};
-  const CellSample alarm_input{"input", [] { return layout_text("commons", "local") + "<-16"; }};
-  const CellSample alarm_output{"output", [] { return layout_text("commons", "local") + "->4"; }};
+  const auto alarm_name = [](std::string_view name, int kind, int number) {
+    return CellSample{name, [kind, number] {
+                        char text[128];
+                        format_local_alarm_name(text, sizeof text, kind, number);
+                        return std::string(text);
+                      }};
+  };
+  const CellSample alarm_input = alarm_name("input", 0, 16), alarm_output = alarm_name("output", 1, 4);
   const std::vector<std::string> disk_status = keys_of(disk_status_table);
   const std::vector<CellSample> disk_progress_samples = {disk_progress("formatting", 11), disk_progress("cloning", 17)};
   static const std::vector<ListCells> lists = {
@@ -440,6 +474,11 @@ const std::vector<ListCells>& list_cells() {
       {"addipccustom", "ipclist", "list_sipcmac", "addipccustom", {}},
       {"addipccustom", "ipclist", "list_sipcfirmware", "addipccustom", {}},
       {"upnpset", "listv", "listv_status", "upnpset", {"upnp_status_*"}},
+      {"upnpset", "listv", "listv_porttype", "commons", {"map_port_*"}, 0, {}, false, true},
+      {"upnpset", "listv", "listv_mapportno", "upnpset", {}, 0, {fixed("port", "65535")}},
+      {"upnpset", "listv", "listv_portno", "upnpset", {}, 0, {fixed("port", "65535")}},
+      {"upnpset", "listv", "listv_mapportaddr", "upnpset", {}, 0, {fixed("address", "255.255.255.255")}},
+      {"upnpset", "listv", "listv_modify", "upnpset", {}},
       {"systeminfo", "alarmlist", "alarmdevice", "systeminfo", {}},
       {"systeminfo", "alarmlist", "trigrecordchan", "systeminfo", {}, 0, {channel_ranges}},
       {"searchresult", "listv_result", "sequence", "searchresult", {}, 0, result_channel, true},
@@ -540,6 +579,13 @@ const std::vector<ListColumns>& list_columns() {
        true},
       // a full page of tags
       {"tagmanage", "listv", {"chan", "name", "time", "set", "delete"}, true},
+      {"upnpset",
+       "listv",
+       {"listv_porttype", "listv_modify", "listv_mapportno", "listv_mapportaddr", "listv_portno", "listv_status"}},
+      {"disk_smartinfo",
+       "smartlist",
+       {"smart_listv_id", "smart_listv_attr", "smart_listv_status", "smart_listv_flags", "smart_listv_threshold",
+        "smart_listv_value", "smart_listv_worst", "smart_listv_rawvalue"}},
       // up to 32 users
       {"userset",
        "userlist",
@@ -577,16 +623,20 @@ bool is_fitted_list(std::string_view page, std::string_view list) {
          (list == "ipclist" && (page == "ipcmanage" || page == "ipcadding" || page == "addipccustom")) ||
          (list == "patrol_listv" && page == "ptzset");
 }
-bool is_fitted_column(std::string_view page, std::string_view key) {
-  return std::ranges::any_of(list_cells(), [&](const ListCells& cells) {
-    return cells.page == page && cells.column == key && is_fitted_list(cells.page, cells.list);
-  });
+// Columns whose title the list cells' check measures.
+bool is_listed_column(std::string_view page, std::string_view key) {
+  return std::ranges::any_of(list_cells(),
+                             [&](const ListCells& cells) { return cells.page == page && cells.column == key; });
 }
 
 // Whether a control holds a sentence is read off its English caption: other
 // scripts end sentences with marks of their own, or none.
 bool is_row(const ControlLayout& item, bool sentence) {
   return item.w >= kRowWidth && item.h <= kRowHeight && !placed_at_run_time(item) && !sentence;
+}
+// A list's column titles are placed when the list is made.
+bool is_column_title(const ControlLayout& item) {
+  return item.x == 0 && item.y == 0 && !is_tab_title(item) && !is_window(item);
 }
 // A square button shows a picture; its caption is the tip.
 bool is_picture_button(const ControlLayout& item) {
@@ -626,9 +676,12 @@ class PageFitTest : public testing::Test {
     return size.cx;
   }
 
-  // The OSD and S.M.A.R.T. pages give their labels more of the row than the others.
+  // The OSD, image, schedule editing and S.M.A.R.T. pages give their labels
+  // more of the row than the others.
   int label_tenths(std::string_view page) const {
-    return page == "osdset" || page == "disk_smartinfo" ? 4 : label_tenths_;
+    static const std::set<std::string_view> wider = {"osdset", "colorset", "disk_smartinfo", "scheduleedit",
+                                                     "scheduleedit_for_snap"};
+    return wider.contains(page) ? 4 : label_tenths_;
   }
 
   // A camera grid's toggle ends where the grid's first button starts.
@@ -667,7 +720,7 @@ class PageFitTest : public testing::Test {
     const std::string_view cls = item.class_name;
     const int width = text_width(item.caption);
     const Build build = build_of(page, item);
-    if (build == Build::kNotShown || is_fitted_column(page, item.name)) return 0;
+    if (build == Build::kNotShown || is_listed_column(page, item.name)) return 0;
     if (build == Build::kCheckBox) return std::max(0, width - (item.w - kCheckRoom));
     if (build == Build::kSwitch) return std::max(0, width - (switch_width(page, item) - kSwitchRoom));
     if (build == Build::kMenuItem)
@@ -675,11 +728,17 @@ class PageFitTest : public testing::Test {
     if (build == Build::kUnderPicture) return std::max(0, width - item.w);
     if (build == Build::kLegendEntry) return std::max(0, width - (item.w - kLegendRoom));
     if (build == Build::kLabelBox) return std::max(0, width - (item.w - 2 * kLabelInset));
+    if (build == Build::kPictureBeside)
+      return std::max(0, width - (item.w - widest_picture(page) - kPictureGap - kMarkRoom));
+    if (build == Build::kFramedTitle) return std::max(0, width - (item.w - 2 * kFramedInset));
+    if (cls == "static" && is_column_title(item)) return std::max(0, width - (item.w - 2 * kCellInset));
     const bool sentence = english_sentences_.contains(std::string(page) + " " + item.name);
     const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item, sentence));
     if (labelled) return std::max(0, width - (item.w * label_tenths(page) / 10 - kLabelInset));
     if (cls == "button") return std::max(0, width - (item.w - kButtonInset));
     if (cls != "static" || width <= item.w) return 0;
+    // A static lower than two lines draws one line, cut with an ellipsis.
+    if (item.h < 2 * g_SysLogFont[kControlFont]->size) return width - item.w;
     Rect box{0, 0, item.w, item.h};
     SelectFont(HDC(0), g_SysLogFont[kControlFont]);
     DrawText(HDC(0), item.caption, -1, &box, TEXTFMT_WORDBREAK | TEXTFMT_CALCRECT);
@@ -702,7 +761,9 @@ class PageFitTest : public testing::Test {
   void check_captions(const std::string& language, std::vector<Finding>& findings) const {
     for (size_t page = 0; page < store_->LayoutWindowNames.size(); ++page) {
       const std::string& key = store_->LayoutWindowNames[page];
-      for (const ControlLayout& item : store_->page_controls(static_cast<int>(page))) {
+      const std::span<ControlLayout> items = store_->page_controls(static_cast<int>(page));
+      check_tab_titles(key, items, language, findings);
+      for (const ControlLayout& item : items) {
         if (!has_caption(item)) continue;
         if (!shows(item.caption)) findings.push_back({key, item.name, language, "charset", 0});
         const bool tip_only = is_picture_button(item) && build_of(key, item) != Build::kUnderPicture;
@@ -710,6 +771,21 @@ class PageFitTest : public testing::Test {
         if (const int pixels = overflow(key, item)) findings.push_back({key, item.name, language, "caption", pixels});
       }
     }
+  }
+
+  // A tab is as wide as its title and padding, at most the strip between
+  // its scroll arrows: the dialog's client area is the widest a strip gets.
+  static void check_tab_titles(const std::string& page, std::span<const ControlLayout> items,
+                               const std::string& language, std::vector<Finding>& findings) {
+    const auto dialog = std::ranges::find_if(items, [](const ControlLayout& item) {
+      return std::string_view(item.name).starts_with("win_") && std::string_view(item.class_name) != "area";
+    });
+    if (dialog == items.end()) return;
+    const int room = dialog->w - 2 * WinMainMetrics[MWM_border] - 2 * WinMainMetrics[MWM_sb_width] - kTabPadding;
+    for (const ControlLayout& item : items)
+      if (is_tab_title(item) && has_caption(item))
+        if (const int pixels = text_width(item.caption) - room; pixels > 0)
+          findings.push_back({page, item.name, language, "tab", pixels});
   }
 
   void check_list_entries(const std::string& language, std::vector<Finding>& findings) const {
@@ -818,7 +894,7 @@ class PageFitTest : public testing::Test {
       const int title = text_width(column->caption) - (width - 2 * kCellInset - box);
       if (titles.insert(std::string(list.page) + control).second && title > 0)
         findings.push_back({std::string(list.page), control + "title", language, "cell", title});
-      const int room = width - 2 * kCellInset - list.picture - box;
+      const int room = width - 2 * kCellInset - list.picture - box - (list.row_box ? kListCheckRoom : 0);
       const auto measure = [&](std::string_view name, const char* text) {
         if (const int pixels = text_width(text) - room; pixels > 0)
           findings.push_back({std::string(list.page), control + std::string(name), language, "cell", pixels});
@@ -1034,6 +1110,60 @@ TEST_F(PageFitTest, BitRatesUseTheEncodingPagesUnitInEveryLanguage) {
         << language_name(index) << " (live information): " << text << " against " << unit;
     get_kbps_unit(text, sizeof text);
     EXPECT_EQ(text, unit) << language_name(index) << " (bit-rate range)";
+  }
+}
+
+// Sizes and refresh rates are written in each language's units, and a size
+// reads back as what was written, so lists still sort by it.
+TEST_F(PageFitTest, SizesAndRefreshRatesUseTheLanguagesUnitsAndReadBack) {
+  const struct {
+    int index;
+    int64_t bytes;
+    const char* size;
+    const char* resolution;
+  } cases[] = {
+      {0, 0, "0MB", "1024*768/60HZ"},
+      {10, int64_t{100} << 10, "100 Ko", "1024*768/60 Hz"},    // French
+      {2, 0, "0 \xBC\xB1", "1024*768/60 \xB3\xE6"},            // Russian "0 МБ", "60 Гц" in ISO 8859-5
+      {6, int64_t{2000} << 30, "2,000 GB", "1024*768/60 Hz"},  // German
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(switch_to(c.index));
+    char text[64];
+    format_size_text(text, sizeof text, c.bytes);
+    EXPECT_STREQ(text, c.size) << language_name(c.index);
+    format_frequency_text(text, sizeof text, "1024*768/60HZ");
+    EXPECT_STREQ(text, c.resolution) << language_name(c.index);
+  }
+  for (int index : offered_languages()) {
+    ASSERT_TRUE(switch_to(index));
+    for (const int64_t bytes : {int64_t{0}, int64_t{99'999} << 10, int64_t{12'345} << 20, int64_t{16'000} << 30}) {
+      char text[64];
+      format_size_text(text, sizeof text, bytes);
+      int64_t value = -1;
+      ASSERT_EQ(parse_size_text(text, &value), 0);
+      EXPECT_EQ(value, bytes) << language_name(index) << ": " << text;
+    }
+  }
+}
+
+// A local alarm input's and output's name follows the language's form.
+TEST_F(PageFitTest, LocalAlarmNamesFollowTheLanguagesForm) {
+  const struct {
+    int index;
+    const char *input, *output;
+  } cases[] = {
+      {0, "Local<-1", "Local->4"},
+      {6, "Lokal<-1", "Lokal->4"},                          // German
+      {2, "\xB2\xE5\xDE\xD4 1", "\xB2\xEB\xE5\xDE\xD4 4"},  // Russian "Вход 1", "Выход 4" in ISO 8859-5
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(switch_to(c.index));
+    char text[64];
+    format_local_alarm_name(text, sizeof text, 0, 1);
+    EXPECT_STREQ(text, c.input) << language_name(c.index);
+    format_local_alarm_name(text, sizeof text, 1, 4);
+    EXPECT_STREQ(text, c.output) << language_name(c.index);
   }
 }
 

@@ -262,12 +262,11 @@ TEST_F(PtzControlTest, TheListsHoldTheUsersCamerasAndTheNumberedRows) {
   EXPECT_EQ(masked, (std::vector<std::string>{"A2", "A5"}));
   const std::string preset = caption("ptzplay", "preset_no");
   ASSERT_EQ(presets.size(), 256u);
-  EXPECT_EQ(presets.front(), preset + "1");
-  EXPECT_EQ(presets.back(), preset + "256");
-  EXPECT_EQ(patrols,
-            (std::vector<std::string>{caption("ptzplay", "patrol_no") + "1", caption("ptzplay", "patrol_no") + "2",
-                                      caption("ptzplay", "patrol_no") + "3", caption("ptzplay", "patrol_no") + "4"}));
-  EXPECT_EQ(patterns, (std::vector<std::string>{caption("ptzplay", "pattern_no") + "1"}));
+  EXPECT_EQ(presets.front(), preset + " 1");
+  EXPECT_EQ(presets.back(), preset + " 256");
+  const std::string patrol = caption("ptzplay", "patrol_no");
+  EXPECT_EQ(patrols, (std::vector<std::string>{patrol + " 1", patrol + " 2", patrol + " 3", patrol + " 4"}));
+  EXPECT_EQ(patterns, (std::vector<std::string>{caption("ptzplay", "pattern_no") + " 1"}));
   EXPECT_EQ(pictures_column, 3);
 }
 
@@ -288,6 +287,26 @@ TEST_F(PtzControlTest, RightToLeftButtonsCarryNoTextAndTheSpeedHasNoLabel) {
   EXPECT_EQ(top_caption, "");
   EXPECT_FALSE(speed_label);
   EXPECT_EQ(camera_row, "A1  ");
+}
+
+// The numbered rows read as the PTZ settings page writes them, the number one
+// blank after the name, also in a language whose name has no blank after it.
+TEST_F(PtzControlTest, TheNumberedRowsPutOneBlankBeforeTheNumberInEveryLanguage) {
+  for (const int language : {1, 4}) {  // English, Japanese
+    const int saved_language = app_device_info.language;
+    app_device_info.language = language;
+    std::string patrol_row, name;
+    const bool seen = with_panel([&](HWND dialog) {
+      const std::vector<std::string> rows = list_texts(tab_list(dialog, 2, PTZ_ID_PATROL_LIST));
+      if (!rows.empty()) patrol_row = rows.front();
+      name = caption("ptzplay", "patrol_no");
+      SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+    });
+    app_device_info.language = saved_language;
+    ASSERT_TRUE(seen) << language;
+    ASSERT_FALSE(name.empty()) << language;
+    EXPECT_EQ(patrol_row, name + " 1") << language;
+  }
 }
 
 TEST_F(PtzControlTest, AChannelTypedOnThePanelBecomesTheCameraAndAMissingOneShowsAHint) {

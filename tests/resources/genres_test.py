@@ -883,6 +883,7 @@ class LanguageTexts(unittest.TestCase):
             ("Apply = Zastosuj ł", "cannot hold"),
             ("Total: %s = Всего", "conversions"),
             ("%s must be between %s and %s. = %s от %d до %s", "conversions"),
+            ("%s<-%d = %.0dВход %s", "conversions"),
         )
         for lines, words in cases:
             with self.subTest(lines=lines), SourceCopy() as src:
@@ -895,6 +896,15 @@ class LanguageTexts(unittest.TestCase):
                     self.russian(src)
                 self.assertIn(words, str(caught.exception))
                 self.assertIn("bg.lang", str(caught.exception))
+
+    def test_a_translation_may_leave_a_text_out(self):
+        with SourceCopy() as src:
+            bulgarian = src / "lang/bg.lang"
+            head = bulgarian.read_text(encoding="utf-8").split("\n[texts]\n")[0]
+            bulgarian.write_text(head + "\n[texts]\n%s<-%d = %.0sВход %d\n", encoding="utf-8")
+            with open(src / "lang/unfinished.txt", "a", encoding="utf-8") as f:
+                f.write("bg\n")
+            self.russian(src)
 
 
 ARROW_TOP_ROW = "X...............................\n"

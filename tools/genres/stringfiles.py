@@ -78,8 +78,10 @@ _CONVERSION = re.compile(r"%[-+ #0]*(?:\d+|\*)?(?:\.(?:\d+|\*))?(?:hh|h|ll|l|z)?
 
 
 def _check_conversions(english, text, where):
-    """A translation takes the values its English text is formatted with, in the same order."""
-    wanted, found = _CONVERSION.findall(english), _CONVERSION.findall(text)
+    """A translation takes the values its English text is formatted with, in the same order; it may
+    leave a text out with "%.0s" (a name whose language does without the word)."""
+    wanted = _CONVERSION.findall(english)
+    found = ["%s" if c == "%.0s" else c for c in _CONVERSION.findall(text)]
     if wanted != found:
         raise SourceError(*where, f"'{text}' has the conversions {found or 'none'} where the English "
                                   f"'{english}' has {wanted or 'none'}")

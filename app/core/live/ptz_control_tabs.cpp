@@ -71,9 +71,13 @@ void set_cell(HWND list, LRESULT row, int column, const char* text, const Bitmap
   SendMessage(list, MSG_LV_SET_SUBITEM, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
 }
 
+// The number stands one blank after the name, as on the PTZ settings page,
+// whether or not the caption ends in a blank.
 std::string row_text(const char* format_rtl, const char* format, const char* caption, int number) {
+  std::string name = caption ? caption : "";
+  name.erase(name.find_last_not_of(' ') + 1);
   char text[160];
-  std::snprintf(text, sizeof text, is_rtl_language() ? format_rtl : format, caption, number);
+  std::snprintf(text, sizeof text, is_rtl_language() ? format_rtl : format, name.c_str(), number);
   return text;
 }
 
@@ -95,7 +99,7 @@ void fill_numbered(HWND list, const TabList& t) {
   const char* caption = layout_caption(kPtzTabsSection, t.number_key);
   for (int i = 1; i <= t.rows; ++i) {
     const LRESULT row = add_row(list, i);
-    set_cell(list, row, 0, row_text("%s%d  ", "%s%d", caption, i).c_str(), nullptr);
+    set_cell(list, row, 0, row_text("%s %d  ", "%s %d", caption, i).c_str(), nullptr);
     if (t.column_count < 3) continue;
     set_cell(list, row, 1, "", &commons_list_pictures[kPlayPicture]);
     set_cell(list, row, 2, "", &commons_list_pictures[kStopPicture]);

@@ -45,13 +45,43 @@ void copy_out(char* out, size_t length, const std::string& text) {
 
 constexpr int64_t kKiB = 1024, kMiB = kKiB * 1024, kGiB = kMiB * 1024;
 
-// The number in a bit-rate unit as the current language writes it: the
-// language's "%s" form, whose "%s" is replaced rather than handed to printf.
-// The English form stands in for a layout without it.
-std::string in_rate_unit(const std::string& number, const char* key, const char* english) {
+// A unit's "%s" form as the current language writes it; the English form
+// stands in for a layout without it.
+std::string unit_form(const char* key, const char* english) {
   const char* form = layout_caption("commons", key);
-  std::string text = form && std::strstr(form, "%s") ? form : english;
+  return form && std::strstr(form, "%s") ? form : english;
+}
+
+// The number in a unit (bit rate, size, frequency) as the current language
+// writes it: the form's "%s" is replaced rather than handed to printf.
+std::string in_rate_unit(const std::string& number, const char* key, const char* english) {
+  std::string text = unit_form(key, english);
   return text.replace(text.find("%s"), 2, number);
+}
+
+struct SizeUnit {
+  const char* key;
+  const char* english;
+  int64_t scale;
+};
+constexpr SizeUnit kSizeUnits[] = {{"size_kb", "%sKB", kKiB}, {"size_mb", "%sMB", kMiB}, {"size_gb", "%sGB", kGiB}};
+
+std::string in_size_unit(int64_t value, const SizeUnit& unit) {
+  return in_rate_unit(grouped(value, ""), unit.key, unit.english);
+}
+
+// The number a size text gives in the form, grouping and blanks left out;
+// false when the text is not in the form.
+bool number_in_form(const std::string& text, const std::string& form, int64_t* number) {
+  const size_t at = form.find("%s");
+  const std::string before = form.substr(0, at), after = form.substr(at + 2);
+  if (text.size() <= before.size() + after.size() || !text.starts_with(before) || !text.ends_with(after)) return false;
+  std::string digits;
+  for (char c : text.substr(before.size(), text.size() - before.size() - after.size()))
+    if (c != ',' && c != ' ') digits += c;
+  if (digits.empty() || digits.find_first_not_of("0123456789-") != std::string::npos) return false;
+  *number = std::strtoll(digits.c_str(), nullptr, 10);
+  return true;
 }
 
 const value_key_item kBitrateNames[] = {
@@ -100,43 +130,48 @@ int days_in_month(int month, int year) {
 }
 
 int format_size_text(char* out, size_t length, int64_t bytes) {
-  char text[64];
-  if (bytes == 0) {
-    std::snprintf(text, sizeof text, "0%s", "MB");
-  } else {
-    const int64_t kb = bytes >> 10;
-    if (kb > 100000000)
-      std::snprintf(text, sizeof text, "%s", grouped(bytes / kGiB, "GB").c_str());
-    else if (kb > 100000)
-      std::snprintf(text, sizeof text, "%s", grouped(bytes / kMiB, "MB").c_str());
-    else
-      std::snprintf(text, sizeof text, "%s", grouped(kb, "KB").c_str());
-  }
+  const auto& [kb, mb, gb] = kSizeUnits;
+  std::string text;
+  if (bytes == 0)
+    text = in_size_unit(0, mb);
+  else if ((bytes >> 10) > 100000000)
+    text = in_size_unit(bytes / kGiB, gb);
+  else if ((bytes >> 10) > 100000)
+    text = in_size_unit(bytes / kMiB, mb);
+  else
+    text = in_size_unit(bytes >> 10, kb);
   copy_out(out, length, text);
   return 0;
 }
 
 int format_size_text_kb(char* out, int64_t kilobytes) {
-  copy_out(out, 128, grouped(kilobytes, "KB"));
+  copy_out(out, 128, in_size_unit(kilobytes, kSizeUnits[0]));
   return 0;
 }
 
 int parse_size_text(const char* text, int64_t* value) {
   if (!text || !value) return -1;
   *value = 0;
-  const size_t length = std::strlen(text);
-  if (length < 2) return 0;
-  const char* unit = text + length - 2;
-  int64_t scale = 0;
-  if (std::strcmp(unit, "KB") == 0) scale = kKiB;
-  if (std::strcmp(unit, "MB") == 0) scale = kMiB;
-  if (std::strcmp(unit, "GB") == 0) scale = kGiB;
-  if (!scale) return 0;
-  std::string digits;
-  for (const char* p = text; p < unit; ++p)
-    if (*p != ',') digits += *p;
-  *value = std::strtoll(digits.c_str(), nullptr, 10) * scale;
+  for (const SizeUnit& unit : kSizeUnits) {
+    int64_t number = 0;
+    if (number_in_form(text, unit_form(unit.key, unit.english), &number) ||
+        number_in_form(text, unit.english, &number)) {
+      *value = number * unit.scale;
+      return 0;
+    }
+  }
   return 0;
+}
+
+void format_frequency_text(char* out, size_t size, const char* text) {
+  std::string result = text ? text : "";
+  const size_t unit = result.find("HZ");
+  size_t first = unit;
+  while (first != std::string::npos && first > 0 && std::isdigit(static_cast<unsigned char>(result[first - 1])))
+    --first;
+  if (unit != std::string::npos && first < unit)
+    result.replace(first, unit + 2 - first, in_rate_unit(result.substr(first, unit - first), "rate_hz", "%sHZ"));
+  copy_out(out, size, result);
 }
 
 int format_bitrate_text(char* out, size_t size, int64_t bits_per_second) {

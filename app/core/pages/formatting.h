@@ -27,14 +27,18 @@ int is_leap_year(int year);
 int days_in_month(int month, int year);
 
 // "1,234,567KB": KB up to 100,000 KB, MB up to 100,000,000 KB, else GB;
-// 0 bytes read "0MB". Returns 0.
+// 0 bytes read "0MB". The unit is written as the current language writes
+// it (commons' size_kb, size_mb, size_gb: "%s Ko"). Returns 0.
 int format_size_text(char* out, size_t length, int64_t bytes);
 // A size counted in KB (as record files give theirs) as grouped KB in a
 // 128-byte text.
 int format_size_text_kb(char* out, int64_t kilobytes);
-// The reverse: the last two characters are the unit (KB, MB, GB, else 0);
-// a text shorter than its unit is 0. Returns 0; -1 for null arguments.
+// The reverse, for a text in the current language's or the English form
+// of KB, MB or GB; any other text is 0. Returns 0; -1 for null arguments.
 int parse_size_text(const char* text, int64_t* value);
+// The text with its refresh rate ("60HZ") in the language's unit (commons'
+// rate_hz), into size bytes.
+void format_frequency_text(char* out, size_t size, const char* text);
 // "1,000Kbps": bps, Kbps, Mbps or Gbps, grouped by thousands.
 int format_bitrate_text(char* out, size_t size, int64_t bits_per_second);
 // A count of Kbps, ungrouped, in the language's unit ("512Kbps"); the unit

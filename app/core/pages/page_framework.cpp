@@ -188,9 +188,16 @@ uint32_t get_schedule_colour(int type) {
 
 int format_local_alarm_name(char* out, int length, int kind, int number) {
   if (!out || length <= 0) return -1;
+  const char* local = layout_caption("commons", "local");
+  // The language's form of the name ("%s<-%d"), which may leave out the word
+  // "local" and the arrow.
+  if (const char* form = layout_caption("commons", kind == 0 ? "alarm_in_name" : "alarm_out_name");
+      form && caption_conversions_match(form, "sd")) {
+    format_caption(out, static_cast<size_t>(length), form, "sd", local ? local : "", number);
+    return 0;
+  }
   char suffix[24];
   std::snprintf(suffix, sizeof suffix, alarm_direction(kind), number);
-  const char* local = layout_caption("commons", "local");
   std::snprintf(out, static_cast<size_t>(length), "%s%s", local ? local : "", suffix);
   return 0;
 }
