@@ -238,7 +238,9 @@ LRESULT standalone_proc(HWND window, int message, WPARAM wParam, LPARAM lParam) 
       EndDialog(window, static_cast<int>(lParam));
       return 0;
     case MSG_WINDOW_DESTROYING: DestroyAllControls(window); return 0;
-    case MSG_ERASE_BACKGROUND: return 0;
+    // The sheet does not reach the bottom edge: the band below it is erased
+    // like any dialog's, or it would keep whatever lay there before (a soft
+    // keyboard's row).
     case MSG_DRAW_CLIENT: EndPaint(window, BeginPaint(window)); return 0;
     default: break;
   }

@@ -268,7 +268,8 @@ void on_pause_backward_button(int output, HWND window) {
 
 void on_play_button(int output, HWND window) {
   play_forward(window, output);
-  focus_playback_control(window, pause_id_of_mode(mode(output)));
+  // With nothing to play the pause button stays hidden: the focus stays too.
+  if (!playback_stopped(output)) focus_playback_control(window, pause_id_of_mode(mode(output)));
 }
 
 void on_pause_button(int output, HWND window) {
@@ -331,7 +332,8 @@ void on_stop_button(int output, HWND window) {
 }
 
 void on_device_stop_button(int output, HWND window) {
-  reset_play_state(output);
+  // Stopped, not started afresh: the bar and the side bar show the stop.
+  set_play_state(PLAY_STATE_STOPPED, output);
   update_sync_play_checks(get_playback_sidebar_page(output), output);
   SendDlgItemMessage(window, ID_DEV_PROGRESS, MSG_TB_SET_POS, 0, 0);
   refresh_device_file_bar(output, window);

@@ -354,8 +354,23 @@ int prepare_device_file_playback(int output, void* request) {
   return 0;
 }
 
+namespace {
+
+// A file of the side bar's device list is picked; without one there is
+// nothing to play.
+bool device_file_chosen(int output) {
+  const HWND page = get_playback_sidebar_page(output);
+  const HWND list = valid_window(page) ? GetDlgItem(page, ID_DEVICE_FILE_LIST) : HWND_INVALID;
+  int position = -1;
+  return valid_window(list) && SendMessage(list, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&position)) &&
+         position >= 0;
+}
+
+}  // namespace
+
 void play_device_files(int output, HWND window) {
   set_playback_mode(PLAY_MODE_DEVICE_FILES, output);
+  if (!device_file_chosen(output)) return;
   play_request request{};
   const int r = prepare_device_file_playback(output, &request);
   reset_play_state(output);

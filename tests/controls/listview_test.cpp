@@ -352,7 +352,7 @@ TEST_F(ListViewTest, WheelScrollsOnlyWithoutATip) {
   struct Case {
     bool tip_shown;
     int scrolled_to;
-  } cases[] = {{false, 15}, {true, 0}};
+  } cases[] = {{false, 20}, {true, 0}};  // one notch, one 20-pixel row
   for (const Case& c : cases) {
     HWND lv = MakeList();
     for (int i = 0; i < 40; ++i) AddRow(lv, nullptr, i);

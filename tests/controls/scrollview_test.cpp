@@ -180,6 +180,39 @@ TEST_F(ScrollViewTest, ScrollRequestsKeepTheContentInBounds) {
   EXPECT_EQ(S().content_x, 120);
 }
 
+// The bar's requests move an item view by whole rows: its top row always
+// shows whole, also at the end, where the last rows stand from a row's top.
+TEST_F(ScrollViewTest, ScrollRequestsMoveByWholeRows) {
+  constexpr int kRow = 30;
+  for (int i = 0; i < 30; ++i) Add(kRow);
+  const int h = S().visible_height, whole = h / kRow * kRow;  // the rows wholly shown from a row's top
+  ASSERT_NE(h % kRow, 0) << "the fixture's view shows a part of a row";
+  const int last = 29 * kRow;
+  struct Case {
+    int from, code, value, to;
+  } cases[] = {
+      {0, SCROLL_LINE_DOWN, 0, 30},
+      {30, SCROLL_LINE_DOWN, 0, 60},
+      {60, SCROLL_LINE_UP, 0, 30},
+      {0, SCROLL_LINE_UP, 0, 0},
+      {0, SCROLL_PAGE_DOWN, 0, whole},
+      {whole, SCROLL_PAGE_UP, 0, 0},
+      {150, SCROLL_PAGE_UP, 0, 150 - whole},
+      {0, SCROLL_THUMB_POSITION, 47, 30},
+      {0, SCROLL_THUMB_POSITION, 9999, last},
+      {last - kRow, SCROLL_LINE_DOWN, 0, last},
+      {last, SCROLL_LINE_DOWN, 0, last},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("from " + std::to_string(c.from) + ", code " + std::to_string(c.code));
+    SendMessage(view_, MSG_VERT_SCROLL, SCROLL_THUMB_POSITION, c.from);
+    ASSERT_EQ(S().content_y, c.from);
+    SendMessage(view_, MSG_VERT_SCROLL, WPARAM(c.code), c.value);
+    EXPECT_EQ(S().content_y, c.to);
+    EXPECT_EQ(S().content_y % kRow, 0) << "a row cut at the top";
+  }
+}
+
 TEST_F(ScrollViewTest, ModeOneShowsABarOnlyForLargerContent) {
   scrolled_set_cont_width(view_, &S(), S().visible_width);
   scrolled_set_hscrollinfo(view_, &S());

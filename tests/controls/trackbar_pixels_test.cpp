@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -79,6 +80,39 @@ TEST_F(TrackbarPixels, TheCursorTimeInThaiEndsAboveTheHourNumbers) {
   InvalidateRect(main_, nullptr, 1);
   Paint();
   EXPECT_TRUE(testsupport::matches_reference_picture("trackbar_timebar_thai", shown));
+}
+
+// The cursor's time reads as the hour numbers do: written in their colour,
+// not in the cursor's dark blue, whichever scale the bar has.
+TEST_F(TrackbarPixels, TheCursorTimeIsWrittenInTheColourOfTheHourNumbers) {
+  for (DWORD style : {TRACKBAR_STYLE_TIMEBAR_BOTTOM, TRACKBAR_STYLE_TIMEBAR_TOP}) {
+    SCOPED_TRACE(style == TRACKBAR_STYLE_TIMEBAR_TOP ? "top scale" : "bottom scale");
+    HWND bar = Make(style, 600, 48);
+    Time(bar, "0", "24", "09:30:00");
+    InvalidateRect(bar, nullptr, 1);
+    Paint();
+    const int cursor = int(SendMessage(bar, MSG_TB_GET_POS, 0, 0));
+    HDC dc = GetClientDC(bar);
+    std::array<uint8_t, 3> numbers{}, blue{};
+    Pixel2RGB(dc, GetWindowElementColorEx(bar, WE_fgc_timetagtrack_normal), &numbers[0], &numbers[1], &numbers[2]);
+    Pixel2RGB(dc, GetWindowElementColorEx(bar, WE_bkc_control_hilite), &blue[0], &blue[1], &blue[2]);
+    ReleaseDC(dc);
+    const testsupport::RgbPicture shown = Capture(bar);
+    DestroyWindow(bar);
+    InvalidateRect(main_, nullptr, 1);
+    Paint();
+    // The time stands right of the cursor, over the hour numbers' rows too
+    // for the top scale: only the span it covers and no hour number does.
+    int in_numbers = 0, in_blue = 0;
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = cursor + 3; x < cursor + 40; ++x) {
+        const std::array<uint8_t, 3> at{shown.at(x, y)[0], shown.at(x, y)[1], shown.at(x, y)[2]};
+        in_numbers += at == numbers;
+        in_blue += at == blue;
+      }
+    EXPECT_GT(in_numbers, 20) << "the time is written in the hour numbers' colour";
+    EXPECT_EQ(in_blue, 0) << "no part of the time is in the cursor's blue";
+  }
 }
 
 // A drag repaints the two thumbs and the bar between them and nothing else.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -237,6 +238,42 @@ TEST_F(X11ListsTest, RealInputChoosesFromTheListTheCalendarAndTheTime) {
   EXPECT_EQ(stepped->text, "09:30:00");
   ASSERT_EQ(park_pointer(), 0);
   EXPECT_TRUE(testsupport::matches_reference_picture("x11_lists_done", settled(window_)));
+}
+
+// The drop-down's scroll bar scrolls and keeps the list open: its arrow
+// steps one entry, a held arrow repeats, the track pages; only a click on a
+// row chooses, and the row is the one shown under the pointer.
+TEST_F(X11ListsTest, TheDropDownsScrollBarScrollsWithoutChoosing) {
+  Watchdog watchdog(300s, "the X11 drop-down scroll bar test");
+  int row = 0;
+  // Opens the list and answers the value of its first shown row, clicked
+  // after `scroll` acted on the open list's bar.
+  auto first_row_after = [&](const std::function<int(const Rect&)>& scroll) -> long {
+    if (click_arrow(kListId) != 0 || !until(kListId, NOTIFY_CB_DROPDOWN)) return -1;
+    auto list = drop(kListId, &row);
+    if (!list || row <= 0) return -1;
+    const RgbPicture before = settled(*list);
+    if (scroll(*list) != 0) return -1;
+    changed_from(before, *list);
+    if (click(list->left + 30, list->top + 1 + row / 2) != 0) return -1;
+    auto chosen = until(kListId, NOTIFY_CB_SEL_CHANGED);
+    return chosen ? chosen->value : -1;
+  };
+  const int bar = 16;  // the scroll bar's width, metric cxvscroll of the resources
+  auto bar_x = [&](const Rect& list) { return list.right - 1 - bar / 2; };
+
+  const long stepped = first_row_after([&](const Rect& list) { return click(bar_x(list), list.bottom - 1 - bar / 2); });
+  EXPECT_EQ(stepped, 102) << "one arrow click, one entry down\n" << probe_.seen();
+
+  const long held = first_row_after([&](const Rect& list) {
+    return move(bar_x(list), list.bottom - 1 - bar / 2) == 0 ? testsupport::xdotool("mousedown 1 sleep 1.5 mouseup 1")
+                                                             : -1;
+  });
+  EXPECT_GT(held, stepped + 2) << "a held arrow repeats\n" << probe_.seen();
+
+  const long paged = first_row_after([&](const Rect& list) { return click(bar_x(list), list.top + bar + 3); });
+  EXPECT_GE(paged, 101);
+  EXPECT_LT(paged, held - 1) << "the track above the thumb pages up\n" << probe_.seen();
 }
 
 }  // namespace

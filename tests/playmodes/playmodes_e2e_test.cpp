@@ -16,6 +16,7 @@
 #include "host/offscreen.h"
 #include "lumgui/listview.h"
 #include "playback/playback_bar.h"
+#include "playback/playback_sidebar.h"
 #include "playback/playback_view.h"
 #include "playback/sidebar_pages.h"
 #include "playmodes/playmodes_fixture.h"
@@ -146,6 +147,41 @@ TEST_F(PlayModesFlowTest, EventTagPictureAndDeviceModes) {
     const HWND devices = sidebar_page(dialog, ID_SIDEBAR_PIC_SHEET, 0);
     EXPECT_EQ(rows(GetDlgItem(devices, ID_DEVICE_FILE_LIST)), 0);
     EXPECT_TRUE(matches_reference_picture("playmodes_device_files", sidebar_shot(dialog, ID_SIDEBAR_PIC_SHEET)));
+  });
+}
+
+// The device-file list is empty: Play, clicked on the screen, finds
+// nothing to play and Stop has nothing to stop; the bar keeps its play
+// button and a greyed stop, the side bar its Refresh enabled.
+TEST_F(PlayModesFlowTest, DeviceFilesPlayWithoutAFileAndStopLeaveTheBarStopped) {
+  Watchdog watchdog(std::chrono::seconds(120), "device files play and stop");
+  run_page([&](HWND dialog) {
+    choose_mode(dialog, ID_MENU_DEVICE);
+    const HWND devices = sidebar_page(dialog, ID_SIDEBAR_PIC_SHEET, 0);
+    ASSERT_EQ(rows(GetDlgItem(devices, ID_DEVICE_FILE_LIST)), 0);
+    for (int id : {ID_DEV_PLAY, ID_DEV_STOP}) {
+      SCOPED_TRACE(id == ID_DEV_PLAY ? "after Play" : "after Stop");
+      const HWND button = GetDlgItem(dialog, id);
+      if (IsWindowEnabled(button) && IsWindowVisible(button)) click(dialog, button);
+      settle(dialog);
+      EXPECT_EQ(get_play_state(3), PLAY_STATE_STOPPED);
+      EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, ID_DEV_PLAY)));
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, ID_DEV_PAUSE)));
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, ID_DEV_STOP)));
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(devices, ID_DEVICE_REFRESH)));
+    }
+    // A file playing (the device has none to pick, so it is started here):
+    // Stop brings the stopped bar back.
+    reset_play_state(3);
+    update_sync_play_checks(devices, 3);
+    refresh_device_file_bar(3, dialog);
+    ASSERT_TRUE(IsWindowVisible(GetDlgItem(dialog, ID_DEV_PAUSE)));
+    click(dialog, GetDlgItem(dialog, ID_DEV_STOP));
+    settle(dialog);
+    EXPECT_EQ(get_play_state(3), PLAY_STATE_STOPPED);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, ID_DEV_PLAY)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, ID_DEV_PAUSE)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(devices, ID_DEVICE_REFRESH)));
   });
 }
 

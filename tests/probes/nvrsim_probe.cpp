@@ -31,6 +31,8 @@
 //             the test clicks, more than once (nvrsim_x11_toolbar.cpp)
 //   x11protocols on the X11 host, real steps: the custom protocol dialog
 //             of the IP camera add dialog (nvrsim_x11_protocols.cpp)
+//   x11ipckeys on the X11 host, real steps: the port field of the IP
+//             camera add dialog and its soft keyboard (nvrsim_x11_ipckeys.cpp)
 //   x11ptztip on the X11 host, real steps: the PTZ panel from the quick
 //             toolbar, its Light button's tip (nvrsim_x11_ptztip.cpp)
 //   x11camlive on the X11 host, real steps: the camera menu's OSD page, its
@@ -244,7 +246,7 @@ int main(int argc, char** argv) {
     return nvrsim_main();
   }
   if (mode == "x11playback" || mode == "x11toolbar" || mode == "x11instant" || mode == "x11ptz" || mode == "x11zoom" ||
-      mode == "x11protocols" || mode == "x11ptztip" || mode == "x11camlive") {
+      mode == "x11protocols" || mode == "x11ptztip" || mode == "x11camlive" || mode == "x11ipckeys") {
     startup_steps = startup_fakes::recording_real_steps();
     if (mode == "x11playback")
       start_x11_playback_watcher();
@@ -260,6 +262,8 @@ int main(int argc, char** argv) {
       start_x11_ptz_tip_watcher();
     else if (mode == "x11camlive")
       start_x11_camlive_watcher();
+    else if (mode == "x11ipckeys")
+      start_x11_ipc_keys_watcher();
     else
       start_x11_protocols_watcher();
     return nvrsim_main();

@@ -86,27 +86,6 @@ LRESULT shown_language_row(HWND langsel) {
   return row < 0 ? -1 : row;
 }
 
-// The soft keyboard's keys on the screen once it shows: "keyboard <index>
-// [<character code> <x> <y>]..." with the Enter key as code 13; "nokeyboard"
-// once it hides.
-void report_keyboard(const SoftKeyboard*& reported) {
-  const HWND window = SoftKeyboardWindow;
-  const auto* data = shown(window) ? reinterpret_cast<const ImeWindowData*>(GetWindowAdditionalData(window)) : nullptr;
-  const SoftKeyboard* now = data ? data->current : nullptr;
-  if (now == reported) return;
-  reported = now;
-  if (!now || !now->key_window) return report("nokeyboard\n");
-  std::string line = "keyboard " + std::to_string(now->index);
-  for (const SoftKey& key : now->key_window->keys) {
-    const int code = key.key_code == KEY_CODE_ENTER ? 13 : key.character;
-    if (code != 13 && (code <= 0x20 || code >= 0x7F)) continue;
-    Point c{(key.left + key.right) / 2, (key.top + key.bottom) / 2};
-    ClientToScreen(window, &c.x, &c.y);
-    line += " " + std::to_string(code) + " " + std::to_string(c.x) + " " + std::to_string(c.y);
-  }
-  report("%s\n", line.c_str());
-}
-
 // Reports each prompt as it comes to the top until, after the disk
 // question (the last of them), the live view is the user's.
 void report_prompts_until_live() {
@@ -163,6 +142,27 @@ void watch_wizard() {
 }
 
 }  // namespace
+
+// The soft keyboard's keys on the screen once it shows: "keyboard <index>
+// [<character code> <x> <y>]..." with the Enter key as code 13; "nokeyboard"
+// once it hides.
+void report_keyboard(const SoftKeyboard*& reported) {
+  const HWND window = SoftKeyboardWindow;
+  const auto* data = shown(window) ? reinterpret_cast<const ImeWindowData*>(GetWindowAdditionalData(window)) : nullptr;
+  const SoftKeyboard* now = data ? data->current : nullptr;
+  if (now == reported) return;
+  reported = now;
+  if (!now || !now->key_window) return report("nokeyboard\n");
+  std::string line = "keyboard " + std::to_string(now->index);
+  for (const SoftKey& key : now->key_window->keys) {
+    const int code = key.key_code == KEY_CODE_ENTER ? 13 : key.character;
+    if (code != 13 && (code <= 0x20 || code >= 0x7F)) continue;
+    Point c{(key.left + key.right) / 2, (key.top + key.bottom) / 2};
+    ClientToScreen(window, &c.x, &c.y);
+    line += " " + std::to_string(code) + " " + std::to_string(c.x) + " " + std::to_string(c.y);
+  }
+  report("%s\n", line.c_str());
+}
 
 void report_prompt(HWND w) {
   Rect r{};

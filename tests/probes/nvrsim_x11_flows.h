@@ -57,5 +57,16 @@ void start_x11_protocols_watcher();
 // the menus down to the OSD page, its live box and its camera list.
 void start_x11_camlive_watcher();
 
+// The IP camera keyboard run (nvrsim_x11_ipckeys.cpp): No to the disk
+// question, then the live view's Add IP Camera, Custom Add, the port field
+// and its soft keyboard, until the keyboard hides.
+void start_x11_ipc_keys_watcher();
+
+// The soft keyboard's keys once it shows or changes: "keyboard <index>
+// [<character code> <x> <y>]..." with the Enter key as code 13;
+// "nokeyboard" once it hides. reported is the keyboard told last.
+struct SoftKeyboard;
+void report_keyboard(const SoftKeyboard*& reported);
+
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);

@@ -361,7 +361,10 @@ LRESULT select_edit_text(HWND cb, ComboBoxData& d) {
   const LRESULT count = to_list(d, MSG_LB_GET_COUNT);
   for (int i = 0; i < count; ++i) {
     if (entry_text(d, i).substr(0, 127) != shown) continue;
-    to_list(d, MSG_LB_SET_CUR_SEL, WPARAM(i));
+    // Made current again, the entry would pull an open list scrolled away
+    // from it back into view under the pointer.
+    const bool open_on_it = (d.state & CB_STATE_OPEN) && to_list(d, MSG_LB_GET_CUR_SEL) == i;
+    if (!open_on_it) to_list(d, MSG_LB_SET_CUR_SEL, WPARAM(i));
     return i;
   }
   return -1;

@@ -2,7 +2,9 @@
 // content, moved through with the arrow, Home and End keys.
 #include "lumgui/scrollview.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "controls/builtin_controls.h"
 #include "controls/control_conventions.h"
@@ -282,6 +284,62 @@ void scrollview_set_svlist(HWND window, ScrollData* scroll, int flag) {
   if (!(d->list.flags & ITEMLIST_FROZEN)) invalidate_visible(window, d);
 }
 
+namespace {
+
+// The content tops of the drawn items, in order.
+std::vector<int> row_tops(const ItemList& list) {
+  std::vector<int> tops;
+  int y = 0;
+  for (const ListItem* i = list.head.next; i != &list.head; i = i->next) {
+    if (i->height <= 0) continue;
+    tops.push_back(y);
+    y += i->height;
+  }
+  return tops;
+}
+
+// Where a vertical request puts the view's top among the rows: an arrow one
+// row on, the track the rows of a page, the thumb onto the row it stands in.
+// -1 for a request that is no step among rows.
+int row_target(const std::vector<int>& tops, const ScrollData& s, int code, int value) {
+  const int y = s.content_y, h = s.visible_height;
+  const auto after = [&](int at) {
+    const auto it = std::upper_bound(tops.begin(), tops.end(), at);
+    return it == tops.end() ? tops.back() : *it;
+  };
+  const auto at_or_before = [&](int at) { return *std::prev(std::upper_bound(tops.begin(), tops.end(), at)); };
+  const auto at_or_after = [&](int at) {
+    const auto it = std::lower_bound(tops.begin(), tops.end(), at);
+    return it == tops.end() ? tops.back() : *it;
+  };
+  switch (code) {
+    case SCROLL_LINE_DOWN: return after(y);
+    case SCROLL_LINE_UP: return y > 0 ? at_or_before(y - 1) : 0;
+    // The first row not wholly shown comes to the top (the next, when one
+    // row is taller than the view).
+    case SCROLL_PAGE_DOWN: return std::max(at_or_before(y + h) > y ? at_or_before(y + h) : after(y), 0);
+    case SCROLL_PAGE_UP: return y > 0 ? std::min(at_or_after(std::max(y - h, 0)), at_or_before(y - 1)) : 0;
+    case SCROLL_THUMB_POSITION: return at_or_before(std::max(value, 0));
+    default: return -1;
+  }
+}
+
+// Scrolls an item view by whole rows, so that its top row always shows
+// whole; at the end the content grows to let the last rows stand from a
+// row's top. False when the view has no rows or the request is no step.
+bool scroll_by_rows(HWND window, ScrollViewData* d, int code, int value) {
+  const std::vector<int> tops = row_tops(d->list);
+  if (tops.empty()) return false;
+  ScrollData& s = d->scroll;
+  const int target = row_target(tops, s, code, value);
+  if (target < 0 || target == s.content_y) return target >= 0;
+  if (target > s.content_height - s.visible_height) scrolled_set_cont_height(window, &s, target + s.visible_height);
+  scrolled_set_cont_pos(window, &s, -1, target);
+  return true;
+}
+
+}  // namespace
+
 void* scrollview_get_item_adddata(ListItem* item) { return mglist_get_item_adddata(item); }
 
 LRESULT ScrollViewCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
@@ -305,6 +363,9 @@ LRESULT ScrollViewCtrlProc(HWND window, int message, WPARAM wParam, LPARAM lPara
       });
       return 0;
     case MSG_QUERY_KEY_HANDLING: return 1;
+    case MSG_VERT_SCROLL:
+      if (!scroll_by_rows(window, d, int(wParam), int(lParam))) break;
+      return DefaultControlProc(window, message, wParam, lParam);
     case MSG_SV_ADD_ITEM: {
       int index = -1;
       ListItem* item =

@@ -337,7 +337,9 @@ void PaintTimebar(HWND window, HDC dc, TrackbarData& d) {
   SetBrushColor(dc, highlight);
   FillBox(dc, d.position, 2, kCursorWidth, c.bottom - c.top - 4);
   d.drawn_text = TextRectIn(window, d.position, Measure(dc, d.time_text));
-  SetTextColor(dc, highlight);
+  // The cursor's blue is too dark to read on the bar: its time is written in
+  // the colour of the hour numbers beside it.
+  SetTextColor(dc, GetWindowElementColorEx(window, WE_fgc_timetagtrack_normal));
   SetBkMode(dc, BM_TRANSPARENT);
   TextOutLen(dc, d.drawn_text.left, d.drawn_text.top, d.time_text, -1);
 }

@@ -271,29 +271,33 @@ namespace {
 // The child on the way to the window's open floating control (a drop-down),
 // when the point lies on that control: it stands outside its parents'
 // rectangles, so only the path the desktop linked when it showed it leads
-// there.
-HWND child_towards_floating(HWND window, int x, int y) {
+// there. The floating control itself is asked where the point lies, so a
+// press on its scroll bar scrolls instead of picking the row beside it.
+ChildHit child_towards_floating(HWND window, int x, int y) {
   HWND child = 0, floating = 0;
   {
     LiveWindow live(window);
-    if (!live) return 0;
+    if (!live) return {};
     WindowRecord* step = static_cast<WindowFields*>(live.get())->reserved_child;
-    if (!step) return 0;
+    if (!step) return {};
     child = handle_of(step);
     while (WindowRecord* next = static_cast<WindowFields*>(step)->reserved_child) step = next;
     floating = handle_of(step);
   }
   WindowSnapshot f = SnapshotOf(floating);
-  if (!f.live || !(f.style & STYLE_VISIBLE) || !(f.ex_style & EXSTYLE_FLOATING)) return 0;
+  if (!f.live || !(f.style & STYLE_VISIBLE) || !(f.ex_style & EXSTYLE_FLOATING)) return {};
   ClientToScreen(window, &x, &y);
   ScreenToClient(f.parent, &x, &y);
-  return ContainsPoint(f.window_rect, x, y) ? child : 0;
+  if (!ContainsPoint(f.window_rect, x, y)) return {};
+  if (child != floating) return ChildHit{child, HIT_CLIENT};
+  const LRESULT hit = CallWindowProcDirect(floating, MSG_LOCATE_POINT, static_cast<WPARAM>(x), y);
+  return ChildHit{child, hit == HIT_OUTSIDE || hit == 3 ? HIT_CLIENT : static_cast<int>(hit)};
 }
 
 }  // namespace
 
 ChildHit ChildAtPoint(HWND window, int x, int y) {
-  if (HWND child = child_towards_floating(window, x, y)) return ChildHit{child, HIT_CLIENT};
+  if (ChildHit towards = child_towards_floating(window, x, y); towards.child) return towards;
   for (HWND child : children_of(window)) {
     WindowSnapshot f = SnapshotOf(child);
     if (!f.live || !(f.style & STYLE_VISIBLE) || !ContainsPoint(f.window_rect, x, y)) continue;

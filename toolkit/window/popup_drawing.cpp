@@ -17,6 +17,8 @@
 namespace {
 
 constexpr HDC kScreen = 0;
+// Between a row's picture and its text, in every language.
+constexpr int kPictureTextGap = 5;
 
 DWORD colour(int index) { return WinElementColors[index]; }
 
@@ -150,7 +152,9 @@ void draw_text_row(const PopupRow& row, bool hilite, DWORD bg, const PopupMeasur
   const char* text = static_cast<const char*>(item->type_data);
   if (!text) return;
   SetTextColor(kScreen, fg);
-  const int x = b.left + mark_column;
+  // A row's picture may fill its column: the text keeps a gap from it.
+  const bool pictured = (item->item_type & MENU_TYPE_BITMAP_TEXT) && mark;
+  const int x = b.left + mark_column + (pictured ? kPictureTextGap : 0);
   const int room = (item->submenu ? arrow_left : b.right - MainMetric(MWM_menurightmargin)) - x;
   TextOutOmitted(kScreen, x, b.top + (h - GetFontHeight(kScreen)) / 2, text, -1, std::max(room, 0));
 }
