@@ -12,7 +12,7 @@
 
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
-#include "core/right_menus.h"
+#include "core/live/right_menus.h"
 #include "ime/soft_keyboard_window.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"
