@@ -164,12 +164,12 @@ void copy_bytes(Buffer& src, Buffer& dst, const Size& s, const Place& at, int bp
   for (int y = 0; y < s.h; ++y) std::memcpy(dst.row(at.y + y) + at.x * bpp, src.row(y), size_t(s.w) * bpp);
 }
 
-void set_bytes(Buffer& dst, const Size& s, const Place& at, int bpp) {
+void set_bytes(Buffer& dst, const Size& s, const Place& at, int bpp, int value = 0x5A) {
   if (s.w == kScreenW) {
-    std::memset(dst.row(0), 0x5A, size_t(kScreenW) * kScreenH * bpp);
+    std::memset(dst.row(0), value, size_t(kScreenW) * kScreenH * bpp);
     return;
   }
-  for (int y = 0; y < s.h; ++y) std::memset(dst.row(at.y + y) + at.x * bpp, 0x5A, size_t(s.w) * bpp);
+  for (int y = 0; y < s.h; ++y) std::memset(dst.row(at.y + y) + at.x * bpp, value, size_t(s.w) * bpp);
 }
 
 #ifdef LUMGUI_HAVE_PIXMAN
@@ -192,6 +192,13 @@ void register_all() {
                   at.y, s.w, s.h, 0x336699);
     });
 #endif
+
+    // Black: every byte of the pixel the same.
+    add("fill_black/lumgui", s, [&b](auto& s, auto& at) {
+      SurfaceRect r{at.x, at.y, s.w, s.h};
+      FillSurfaceRect(b.screen32.surface, &r, 0, MainOutput());
+    });
+    add("fill_black/memset", s, [&b](auto& s, auto& at) { set_bytes(b.screen32, s, at, 4, 0); });
 
     add("copy_8888/lumgui", s, [&b](auto& s, auto& at) { blit(b.xrgb, b.screen32, s, at); });
     add("copy_8888/memcpy", s, [&b](auto& s, auto& at) { copy_bytes(b.xrgb, b.screen32, s, at, 4); });
