@@ -348,8 +348,8 @@ Rect BoxRect(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
 
 }  // namespace
 
-void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline, int font_height,
-                  int ascent, const uint8_t* character, int length) {
+void DrawTextChar(HeldScreenDraw& hold, int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline,
+                  int font_height, int ascent, const uint8_t* character, int length) {
   const DevFontOps* ops = dev->operations;
   int x = *pen_x, y = *baseline - GlyphLift();
   int width = 0, height = 0;
@@ -396,7 +396,7 @@ void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, in
   Rect clipped;
   if (!IntersectRect(&clipped, &cell, &saved)) return;
   dc->operation_rect = clipped;
-  if (BeginScreenDraw(dc) == 0) {
+  if (hold.Part()) {
     if (dc->attributes[DCA_BACKGROUND_MODE] != BM_TRANSPARENT) {
       dc->current_pixel = uint32_t(dc->attributes[DCA_BACKGROUND_COLOR]);
       FillBoxInClipRects(dc, {cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top});
@@ -415,7 +415,6 @@ void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, in
       else
         PutBoxInClipRects(dc, box, &GlyphBuffer);
     }
-    EndScreenDraw(dc);
   }
   dc->operation_rect = saved;
 }

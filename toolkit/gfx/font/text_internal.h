@@ -44,9 +44,12 @@ void MeasureTabbedTextExtent(DeviceContext* dc, LogFont* font, int tab_width, co
 int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int length);
 int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, int length);
 
-// Inside TextOutLock: one character at the pen (moved by its advance).
-void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline, int font_height,
-                  int ascent, const uint8_t* character, int length);
+class HeldScreenDraw;
+
+// Inside TextOutLock: one character at the pen (moved by its advance),
+// drawn inside the string's held bracket.
+void DrawTextChar(HeldScreenDraw& hold, int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline,
+                  int font_height, int ascent, const uint8_t* character, int length);
 void DrawTextDecorations(DeviceContext* dc, LogFont* font, int start_x, int baseline, int end_x, int end_baseline);
 
 // A screen point back in the DC's logical coordinates.

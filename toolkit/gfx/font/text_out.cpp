@@ -31,9 +31,11 @@ bool SkipsLineFeed(const LogFont* font, const DevFont* dev, const uint8_t* chara
          (SystemInfo.language == 8 || SystemInfo.language == 50);
 }
 
-void DrawOneChar(DeviceContext* dc, DevFont* dev, int* pen_x, StringMetrics& m, const uint8_t* at, int n) {
+void DrawOneChar(HeldScreenDraw& hold, DeviceContext* dc, DevFont* dev, int* pen_x, StringMetrics& m, const uint8_t* at,
+                 int n) {
   if (!SkipsLineFeed(dc->font, dev, at, n))
-    DrawTextChar(pen_x, dev, dc, dc->font, &m.baseline, dev->operations->FontHeight(dc->font, dev), m.ascent, at, n);
+    DrawTextChar(hold, pen_x, dev, dc, dc->font, &m.baseline, dev->operations->FontHeight(dc->font, dev), m.ascent, at,
+                 n);
   *pen_x += dc->attributes[DCA_CHAR_EXTRA];
 }
 
@@ -55,8 +57,11 @@ int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int len
   const int start_baseline = m.baseline;
   int pen_x = x;
   DevFont* dev = nullptr;
+  // One bracket for the glyphs; the decorations take their own.
+  HeldScreenDraw hold(dc);
   for (int n; (n = NextTextChar(font, text, length, &dev)) > 0; text += n, length -= n)
-    DrawOneChar(dc, dev, &pen_x, m, text, n);
+    DrawOneChar(hold, dc, dev, &pen_x, m, text, n);
+  hold.Release();
   DrawTextDecorations(dc, font, x, start_baseline, pen_x, m.baseline);
   return pen_x - x;
 }
@@ -68,7 +73,9 @@ int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, i
   const int tab_width = DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]);
   const int line_step = TextLineStep(dc);
   int pen_x = x, line_start_x = x, line_baseline = m.baseline, widest = 0;
+  HeldScreenDraw hold(dc);
   auto end_line = [&] {
+    hold.Release();
     DrawTextDecorations(dc, font, line_start_x, line_baseline, pen_x, m.baseline);
     widest = std::max(widest, pen_x - x);
   };
@@ -76,7 +83,7 @@ int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, i
   for (int n; (n = NextTextChar(font, text, length, &dev)) > 0; text += n, length -= n) {
     const bool single = dev == font->single_byte_dev_font && n == 1;
     if (!single || (*text != '\t' && *text != '\n' && *text != '\r')) {
-      DrawOneChar(dc, dev, &pen_x, m, text, n);
+      DrawOneChar(hold, dc, dev, &pen_x, m, text, n);
       continue;
     }
     if (*text == '\t') {

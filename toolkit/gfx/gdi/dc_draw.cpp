@@ -66,6 +66,33 @@ int BeginScreenDraw(DeviceContext* dc) {
 
 void EndScreenDraw(DeviceContext* dc) { UnlockOutput(dc); }
 
+bool HeldScreenDraw::Part() {
+  Rect& op = dc_->operation_rect;
+  if (!IntersectRect(&op, &op, &dc_->effective_clip.bounding_box)) return false;
+  const bool guarded = dc_->dc_kind != DC_KIND_MEMORY && OnScreenSurface(dc_);
+  if (!held_) {
+    SelectDCBuffer(dc_);
+    dc_->screen_lock->lock();
+    if (guarded) CursorLock.lock();
+    dc_->cursor_erased = 0;
+    drawn_ = op;
+    held_ = true;
+  } else {
+    GetBoundRect(&drawn_, &drawn_, &op);
+  }
+  if (guarded && !dc_->cursor_erased) dc_->cursor_erased = DCCursor().hide_if_over(&op);
+  return true;
+}
+
+void HeldScreenDraw::Release() {
+  if (!held_) return;
+  held_ = false;
+  const Rect kept = dc_->operation_rect;
+  dc_->operation_rect = drawn_;
+  UnlockOutput(dc_);
+  dc_->operation_rect = kept;
+}
+
 uint8_t* LockDC(HDC handle, const Rect* rect, int* width, int* height, int* pitch) {
   DeviceContext* dc = LockWindowDC(DCFromHandle(handle));
   if (!dc) return nullptr;

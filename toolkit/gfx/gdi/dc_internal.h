@@ -57,6 +57,27 @@ void UnlockWindowDC(DeviceContext* dc);
 int BeginScreenDraw(DeviceContext* dc);
 // Redraws the cursor, shows the operation rectangle on the host, releases.
 void EndScreenDraw(DeviceContext* dc);
+// One bracket held over many small operations on one DC (the glyphs of a
+// string): the output's screen lock and the cursor guard are taken at the
+// first part, the cursor is erased when a part meets it, and everything drawn
+// is shown on the host once, at Release (or the end of the hold).
+class HeldScreenDraw {
+ public:
+  explicit HeldScreenDraw(DeviceContext* dc) : dc_(dc) {}
+  ~HeldScreenDraw() { Release(); }
+  HeldScreenDraw(const HeldScreenDraw&) = delete;
+  HeldScreenDraw& operator=(const HeldScreenDraw&) = delete;
+  // As BeginScreenDraw for the operation rectangle: false (nothing to draw)
+  // when the clip leaves none of it.
+  bool Part();
+  // Shows what was drawn and lets go; the operation rectangle is kept.
+  void Release();
+
+ private:
+  DeviceContext* dc_;
+  Rect drawn_{};
+  bool held_ = false;
+};
 // The cursor around a drawing on the screen surface: end 0 takes CursorLock
 // and erases the cursor where it meets the operation rectangle; end 1 draws
 // it again, shows the rectangle on the host and releases. Other surfaces only
