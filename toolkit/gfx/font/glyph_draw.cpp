@@ -348,7 +348,7 @@ Rect BoxRect(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
 
 }  // namespace
 
-void DrawTextChar(HeldScreenDraw& hold, int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline,
+bool DrawTextChar(HeldScreenDraw& hold, int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline,
                   int font_height, int ascent, const uint8_t* character, int length) {
   const DevFontOps* ops = dev->operations;
   int x = *pen_x, y = *baseline - GlyphLift();
@@ -372,7 +372,7 @@ void DrawTextChar(HeldScreenDraw& hold, int* pen_x, DevFont* dev, DeviceContext*
   } else {
     g.bits = ops->CharBitmap(font, dev, character, length, &scale);
   }
-  if (!g.bits) return;
+  if (!g.bits) return false;
   g.scale = std::max<int>(scale, 1);
   if (!g.grey) g.pitch = (width / g.scale + 7) / 8;
 
@@ -394,7 +394,7 @@ void DrawTextChar(HeldScreenDraw& hold, int* pen_x, DevFont* dev, DeviceContext*
 
   const Rect saved = dc->operation_rect;
   Rect clipped;
-  if (!IntersectRect(&clipped, &cell, &saved)) return;
+  if (!OverlapRects(cell, saved, &clipped)) return true;
   dc->operation_rect = clipped;
   if (hold.Part()) {
     if (dc->attributes[DCA_BACKGROUND_MODE] != BM_TRANSPARENT) {
@@ -417,6 +417,7 @@ void DrawTextChar(HeldScreenDraw& hold, int* pen_x, DevFont* dev, DeviceContext*
     }
   }
   dc->operation_rect = saved;
+  return true;
 }
 
 namespace {

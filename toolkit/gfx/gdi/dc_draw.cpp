@@ -59,7 +59,7 @@ void UnlockWindowDC(DeviceContext* dc) {
 }
 
 int BeginScreenDraw(DeviceContext* dc) {
-  if (!IntersectRect(&dc->operation_rect, &dc->operation_rect, &dc->effective_clip.bounding_box)) return -1;
+  if (!OverlapRects(dc->operation_rect, dc->effective_clip.bounding_box, &dc->operation_rect)) return -1;
   LockOutput(dc);
   return 0;
 }
@@ -68,7 +68,7 @@ void EndScreenDraw(DeviceContext* dc) { UnlockOutput(dc); }
 
 bool HeldScreenDraw::Part() {
   Rect& op = dc_->operation_rect;
-  if (!IntersectRect(&op, &op, &dc_->effective_clip.bounding_box)) return false;
+  if (!OverlapRects(op, dc_->effective_clip.bounding_box, &op)) return false;
   const bool guarded = dc_->dc_kind != DC_KIND_MEMORY && OnScreenSurface(dc_);
   if (!held_) {
     SelectDCBuffer(dc_);
@@ -78,7 +78,8 @@ bool HeldScreenDraw::Part() {
     drawn_ = op;
     held_ = true;
   } else {
-    GetBoundRect(&drawn_, &drawn_, &op);
+    drawn_ = {std::min(drawn_.left, op.left), std::min(drawn_.top, op.top), std::max(drawn_.right, op.right),
+              std::max(drawn_.bottom, op.bottom)};
   }
   if (guarded && !dc_->cursor_erased) dc_->cursor_erased = DCCursor().hide_if_over(&op);
   return true;

@@ -1,6 +1,8 @@
 // Device-context operations shared inside the graphics layer: the drawing
 // bracket, coordinate mapping, clip-region upkeep and the primitive table.
 #pragma once
+#include <algorithm>
+
 #include "gfx/gdi/dc_hooks.h"
 #include "lumgui/gdi.h"
 
@@ -37,6 +39,15 @@ bool IsLiveLogFont(const LogFont* font);
 bool RetireLogFont(const LogFont* font);
 // Caller holds the fonts' lock.
 void ReplaceSelectedFont(const LogFont* gone, LogFont* replacement);
+
+// IntersectRect inline, for the per-operation paths where the call and the
+// rectangle's trip through memory cost more than the cut itself.
+inline bool OverlapRects(const Rect& a, const Rect& b, Rect* out) {
+  const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  *out = r;
+  return r.left < r.right && r.top < r.bottom;
+}
 
 // Whether (x, y) is one of the pixels of r (its right and bottom edges are outside).
 inline bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
