@@ -64,8 +64,9 @@ TEST(RowFill, BlocksOfWholeRowsFillExactlyTheirPixels) {
     const char* name;
     int surface_w, x, w;
   } boxes[] = {
-      {"whole rows", 160, 0, 160}, {"whole rows with padding", 161, 0, 161},
-      {"long rows", 300, 7, 290},  {"short rows", 161, 3, 9},
+      {"whole rows", 160, 0, 160},      {"whole rows with padding", 161, 0, 161},
+      {"long whole rows", 600, 0, 600}, {"long rows", 300, 7, 290},
+      {"longer rows", 700, 5, 690},     {"short rows", 161, 3, 9},
       {"one pixel", 5, 0, 1},
   };
   for (const Depth& d : kDepths)
