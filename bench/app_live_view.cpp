@@ -9,9 +9,16 @@
 // the switch within 250 ms each way.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -135,31 +142,77 @@ HWND StartLiveView() {
   return CreateMainWindow(fill_main_window_create_info(&info));
 }
 
-void BM_MainToFirstLiveFrame(benchmark::State& state) {
+constexpr const char* kFirstFrameChild = "--first-live-frame-child";
+
+int64_t Nanoseconds(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// The child process: one start from main to the first live frame. Prints the
+// clock (the same steady clock the parent reads) after InitGUI and at the
+// frame, then leaves at once.
+[[noreturn]] void FirstFrameChild() {
   setenv("LUMGUI_HOST", "offscreen", 1);
+  PrepareDevice();
+  if (InitGUI() != INITGUI_OK || !app_startup()) std::_Exit(2);
+  const auto started = Clock::now();
+  MainWindowCreateInfo info;
+  const HWND live_view = CreateMainWindow(fill_main_window_create_info(&info));
+  std::thread answer = AnswerNo(live_view);
+  host::OffscreenBackend* host = host::OffscreenBackend::active();
+  const std::vector<uint32_t> video = VideoPixels();
+  if (live_view == HWND_INVALID || !host || !PumpUntil(live_view, [&] { return ShowsVideo(host, video); }))
+    std::_Exit(3);
+  const auto painted = Clock::now();
+  std::printf("%lld %lld\n", static_cast<long long>(Nanoseconds(started)),
+              static_cast<long long>(Nanoseconds(painted)));
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+// Starts this program afresh as the child; false when it did not report a frame.
+bool RunFirstFrameChild(Clock::time_point* started, Clock::time_point* painted) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char self[] = "/proc/self/exe";
+  char flag[64];
+  std::snprintf(flag, sizeof flag, "%s", kFirstFrameChild);
+  char* argv[] = {self, flag, nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char chunk[256];
+  for (ssize_t n; spawned == 0 && (n = read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, size_t(n));
+  close(out[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return false;
+  long long a = 0, b = 0;
+  if (std::sscanf(text.c_str(), "%lld %lld", &a, &b) != 2) return false;
+  *started = Clock::time_point(std::chrono::nanoseconds(a));
+  *painted = Clock::time_point(std::chrono::nanoseconds(b));
+  return true;
+}
+
+// A fresh process each time: loading, static set-up and the first touches
+// of memory are part of a real start.
+void BM_MainToFirstLiveFrame(benchmark::State& state) {
   double after_init_total = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    PrepareDevice();
-    if (InitGUI() != INITGUI_OK || !app_startup()) {
-      state.SkipWithError("no start");
-      return;
-    }
-    const auto started = Clock::now();
-    MainWindowCreateInfo info;
-    const HWND live_view = CreateMainWindow(fill_main_window_create_info(&info));
-    std::thread answer = AnswerNo(live_view);
-    host::OffscreenBackend* host = host::OffscreenBackend::active();
-    const std::vector<uint32_t> video = VideoPixels();
-    if (live_view == HWND_INVALID || !host || !PumpUntil(live_view, [&] { return ShowsVideo(host, video); })) {
-      answer.join();
+    Clock::time_point started, painted;
+    if (!RunFirstFrameChild(&started, &painted)) {
       state.SkipWithError("no live frame");
       return;
     }
-    const auto painted = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
     after_init_total += std::chrono::duration<double, std::milli>(painted - started).count();
-    EndLiveView(live_view, answer);
   }
   state.counters["after_InitGUI_ms"] = after_init_total / static_cast<double>(state.iterations());
 }
@@ -350,7 +403,7 @@ void BM_LanguageSwitchWithMenusOpen(benchmark::State& state) {
 
 }  // namespace
 
-// Each start is a whole start-up and shutdown: single runs, enough of them for a stable median.
+// Each start is a whole process: single runs, enough of them for a stable median.
 BENCHMARK(BM_MainToFirstLiveFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -363,4 +416,10 @@ BENCHMARK(BM_ToolbarDragRestStep)->UseManualTime()->Unit(benchmark::kMillisecond
 // Even, so that the run ends in English as it began.
 BENCHMARK(BM_LanguageSwitchWithMenusOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], kFirstFrameChild) == 0) FirstFrameChild();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,7 +1,7 @@
 // Bitmap drawing in megapixels per second, beside pixman on the same
 // buffers: a 704 x 576 picture scaled into 1, 4, 9 and 16 tiles of the
-// 1024 x 768 screen (pixman: nearest-neighbour scaling), skin bitmaps with
-// per-pixel alpha, and small fills and copies through the graphics layer and
+// 1024 x 768 screen (pixman: nearest-neighbour scaling), skin and icon
+// bitmaps with per-pixel alpha, and small fills and copies through the graphics layer and
 // through device contexts. The screen is a memory surface whose updates go
 // nowhere, so only the toolkit's own work is timed.
 #include <benchmark/benchmark.h>
@@ -30,10 +30,15 @@ struct Screen : MemoryScreen {
   HDC source_dc = 0;  // a memory DC holding the copies' source
   Bitmap picture{};   // 704 x 576 in the screen's format
   Bitmap skin{};      // a skin bitmap with per-pixel alpha
+  Bitmap icon{};      // a 32 x 32 icon with per-pixel alpha
 #ifdef LUMGUI_HAVE_PIXMAN
   pixman_image_t* image = nullptr;
   pixman_image_t* picture_image = nullptr;
+  // The skin and the icon as pixman's fast paths take them: a8r8g8b8 with
+  // the colour premultiplied, the same picture as the bitmaps'.
+  std::vector<uint32_t> skin_argb, icon_argb;
   pixman_image_t* skin_image = nullptr;
+  pixman_image_t* icon_image = nullptr;
   pixman_image_t* source_image = nullptr;
 #endif
 
@@ -41,10 +46,8 @@ struct Screen : MemoryScreen {
     std::mt19937 rng(7);
     InitBitmap(0, kPictureW, kPictureH, 0, nullptr, &picture);
     FillRandom(picture, rng, false);
-    InitBitmap(0, 96, 32, 0, nullptr, &skin);
-    skin.type = BMF_PIXEL_ALPHA;
-    InitBitmapPixelFormat(0, &skin);
-    FillRandom(skin, rng, true);
+    MakeAlphaBitmap(skin, 96, 32, rng);
+    MakeAlphaBitmap(icon, 32, 32, rng);
     source_dc = CreateCompatibleDCEx(0, 64, 64);
     SetBrushColor(source_dc, 0x336699);
     FillBox(source_dc, 0, 0, 64, 64);
@@ -54,14 +57,39 @@ struct Screen : MemoryScreen {
     picture_image = pixman_image_create_bits(PIXMAN_x8r8g8b8, kPictureW, kPictureH,
                                              reinterpret_cast<uint32_t*>(picture.pixels), int(picture.pitch));
     pixman_image_set_filter(picture_image, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    skin_image = pixman_image_create_bits(PIXMAN_r8g8b8a8, int(skin.width), int(skin.height),
-                                          reinterpret_cast<uint32_t*>(skin.pixels), int(skin.pitch));
+    skin_image = PremultipliedImage(skin, skin_argb);
+    icon_image = PremultipliedImage(icon, icon_argb);
     int pitch = 0;
     uint8_t* source = LockDC(source_dc, nullptr, nullptr, nullptr, &pitch);
     UnlockDC(source_dc);
     source_image = pixman_image_create_bits(PIXMAN_x8r8g8b8, 64, 64, reinterpret_cast<uint32_t*>(source), pitch);
 #endif
   }
+
+  static void MakeAlphaBitmap(Bitmap& b, int w, int h, std::mt19937& rng) {
+    InitBitmap(0, w, h, 0, nullptr, &b);
+    b.type = BMF_PIXEL_ALPHA;
+    InitBitmapPixelFormat(0, &b);
+    FillRandom(b, rng, true);
+  }
+
+#ifdef LUMGUI_HAVE_PIXMAN
+  static pixman_image_t* PremultipliedImage(const Bitmap& b, std::vector<uint32_t>& argb) {
+    const PixelFormat* f = b.alpha_format;
+    argb.resize(size_t(b.width) * b.height);
+    for (uint32_t y = 0; y < b.height; ++y)
+      for (uint32_t x = 0; x < b.width; ++x) {
+        uint32_t v;
+        std::memcpy(&v, b.pixels + y * b.pitch + 4 * x, 4);
+        const uint32_t a = (v & f->alpha_mask) >> f->alpha_shift;
+        const auto times_alpha = [a](uint32_t c) { return (c * a + 127) / 255; };
+        argb[y * b.width + x] = a << 24 | times_alpha((v & f->red_mask) >> f->red_shift) << 16 |
+                                times_alpha((v & f->green_mask) >> f->green_shift) << 8 |
+                                times_alpha((v & f->blue_mask) >> f->blue_shift);
+      }
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, int(b.width), int(b.height), argb.data(), int(b.width) * 4);
+  }
+#endif
 
   static void FillRandom(Bitmap& b, std::mt19937& rng, bool alpha) {
     for (uint32_t y = 0; y < b.height; ++y)
@@ -136,32 +164,43 @@ BENCHMARK(BM_ScaleTilesPixman)
 
 // ---- Skin bitmaps with per-pixel alpha ----------------------------------------------
 
+// Argument 0: the 96 x 32 skin; 1: the 32 x 32 icon.
+const Bitmap& AlphaBitmap(Screen& s, int which) { return which ? s.icon : s.skin; }
+
 void BM_SkinAlphaPut(benchmark::State& state) {
   Screen& s = screen();
-  const BOOL keyed = state.range(0) != 0;
+  const Bitmap& b = AlphaBitmap(s, int(state.range(0)));
+  const BOOL keyed = state.range(1) != 0;
   int i = 0;
   for (auto _ : state) {
-    FillBoxWithBitmapEx(0, 100 + (i & 63), 100, 0, 0, &s.skin, keyed);
+    FillBoxWithBitmapEx(0, 100 + (i & 63), 100, 0, 0, &b, keyed);
     ++i;
   }
-  CountPixels(state, int64_t(s.skin.width) * s.skin.height);
+  CountPixels(state, int64_t(b.width) * b.height);
   state.SetLabel(keyed ? "lumgui keyed (alpha on/off)" : "lumgui blended");
 }
-BENCHMARK(BM_SkinAlphaPut)->ArgName("keyed")->Arg(0)->Arg(1)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_SkinAlphaPut)
+    ->ArgNames({"icon", "keyed"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->ComputeStatistics("min", Fastest);
 
 #ifdef LUMGUI_HAVE_PIXMAN
 void BM_SkinAlphaPixman(benchmark::State& state) {
   Screen& s = screen();
+  const Bitmap& b = AlphaBitmap(s, int(state.range(0)));
+  pixman_image_t* image = state.range(0) ? s.icon_image : s.skin_image;
   int i = 0;
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_OVER, s.skin_image, nullptr, s.image, 0, 0, 0, 0, 100 + (i & 63), 100,
-                             int(s.skin.width), int(s.skin.height));
+    pixman_image_composite32(PIXMAN_OP_OVER, image, nullptr, s.image, 0, 0, 0, 0, 100 + (i & 63), 100, int(b.width),
+                             int(b.height));
     ++i;
   }
-  CountPixels(state, int64_t(s.skin.width) * s.skin.height);
-  state.SetLabel("pixman OVER r8g8b8a8");
+  CountPixels(state, int64_t(b.width) * b.height);
+  state.SetLabel("pixman OVER a8r8g8b8, premultiplied");
 }
-BENCHMARK(BM_SkinAlphaPixman)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_SkinAlphaPixman)->ArgName("icon")->Arg(0)->Arg(1)->ComputeStatistics("min", Fastest);
 #endif
 
 // ---- Small fills and copies -------------------------------------------------------------

@@ -80,6 +80,9 @@ struct Buffers {
   Buffer rgb565 = make_buffer(k565, kScreenW, kScreenH, 6);
   Buffer argb = make_buffer(kArgb, kScreenW, kScreenH, 7);
 #ifdef LUMGUI_HAVE_PIXMAN
+  // The same picture with the colour premultiplied, the meaning pixman's
+  // OVER gives its source.
+  Buffer argb_premultiplied = make_buffer(kArgb, kScreenW, kScreenH, 7);
   pixman_image_t* alpha_mask = nullptr;
 #endif
 
@@ -93,6 +96,15 @@ struct Buffers {
 #ifdef LUMGUI_HAVE_PIXMAN
     const pixman_color_t grey{0, 0, 0, static_cast<uint16_t>(100 * 257)};
     alpha_mask = pixman_image_create_solid_fill(&grey);
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) {
+        uint32_t v;
+        std::memcpy(&v, argb_premultiplied.row(y) + 4 * x, 4);
+        const uint32_t a = v >> 24;
+        uint32_t out = a << 24;
+        for (int shift : {0, 8, 16}) out |= (((v >> shift & 0xFF) * a + 127) / 255) << shift;
+        std::memcpy(argb_premultiplied.row(y) + 4 * x, &out, 4);
+      }
 #endif
   }
 };
@@ -152,12 +164,12 @@ void copy_bytes(Buffer& src, Buffer& dst, const Size& s, const Place& at, int bp
   for (int y = 0; y < s.h; ++y) std::memcpy(dst.row(at.y + y) + at.x * bpp, src.row(y), size_t(s.w) * bpp);
 }
 
-void set_bytes(Buffer& dst, const Size& s, const Place& at, int bpp) {
+void set_bytes(Buffer& dst, const Size& s, const Place& at, int bpp, int value = 0x5A) {
   if (s.w == kScreenW) {
-    std::memset(dst.row(0), 0x5A, size_t(kScreenW) * kScreenH * bpp);
+    std::memset(dst.row(0), value, size_t(kScreenW) * kScreenH * bpp);
     return;
   }
-  for (int y = 0; y < s.h; ++y) std::memset(dst.row(at.y + y) + at.x * bpp, 0x5A, size_t(s.w) * bpp);
+  for (int y = 0; y < s.h; ++y) std::memset(dst.row(at.y + y) + at.x * bpp, value, size_t(s.w) * bpp);
 }
 
 #ifdef LUMGUI_HAVE_PIXMAN
@@ -180,6 +192,13 @@ void register_all() {
                   at.y, s.w, s.h, 0x336699);
     });
 #endif
+
+    // Black: every byte of the pixel the same.
+    add("fill_black/lumgui", s, [&b](auto& s, auto& at) {
+      SurfaceRect r{at.x, at.y, s.w, s.h};
+      FillSurfaceRect(b.screen32.surface, &r, 0, MainOutput());
+    });
+    add("fill_black/memset", s, [&b](auto& s, auto& at) { set_bytes(b.screen32, s, at, 4, 0); });
 
     add("copy_8888/lumgui", s, [&b](auto& s, auto& at) { blit(b.xrgb, b.screen32, s, at); });
     add("copy_8888/memcpy", s, [&b](auto& s, auto& at) { copy_bytes(b.xrgb, b.screen32, s, at, 4); });
@@ -216,7 +235,7 @@ void register_all() {
     add("pixel_alpha_8888/memcpy", s, [&b](auto& s, auto& at) { copy_bytes(b.argb, b.screen32, s, at, 4); });
 #ifdef LUMGUI_HAVE_PIXMAN
     add("pixel_alpha_8888/pixman", s,
-        [&b](auto& s, auto& at) { pixman_blit(PIXMAN_OP_OVER, b.argb, nullptr, b.screen32, s, at); });
+        [&b](auto& s, auto& at) { pixman_blit(PIXMAN_OP_OVER, b.argb_premultiplied, nullptr, b.screen32, s, at); });
 #endif
   }
 }

@@ -1,18 +1,22 @@
 // Glyphs per second of TextOutLen for a 40-character caption, with TrueType
 // and raw bitmap fonts, Latin and Chinese, on the screen DC, beside FreeType
-// alone on the same font files: its own glyph cache with a plain copy of the
-// one-bit rows, and rendering every glyph afresh (against the toolkit drawing
-// with a new font instance, whose glyphs are all new). The fonts are the
-// resource tree's (run from the build tree's bin folder, as the program
-// does) plus a generated 8 x 16 Latin raw font. The screen is the host's
-// off-screen frame buffer when it can be opened, else a memory surface.
+// alone on the same font files with the same size and hinting: its own glyph
+// cache with a copy of the set bits of the one-bit rows (the two pictures
+// are compared first: pixels_differ counts where they disagree), and
+// rendering every glyph afresh (against the toolkit drawing with a new font
+// instance, whose glyphs are all new). The fonts are the resource tree's
+// (run from the build tree's bin folder, as the program does) plus a
+// generated 8 x 16 Latin raw font. The screen is the host's off-screen frame
+// buffer when it can be opened, else a memory surface.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,18 +182,26 @@ std::vector<FT_ULong> CodePoints(const char* utf8) {
   return codes;
 }
 
-// One-bit rows onto the 32-bit screen, set bits in the text colour: the
-// plain copy a program on FreeType alone would do.
+// One-bit rows onto the 32-bit screen, set bits in the text colour, walking
+// only the set bits as the toolkit's own copy does: the copy a program on
+// FreeType alone would do.
 void CopyMonoRows(const uint8_t* bits, int pitch, int width, int rows, int x, int y) {
   auto* frame = static_cast<uint8_t*>(ScreenSurface->pixels);
+  const int row_bytes = (width + 7) / 8;
   for (int r = 0; r < rows; ++r) {
     if (y + r < 0 || y + r >= ScreenSurface->height) continue;
     auto* line = reinterpret_cast<uint32_t*>(frame + size_t(y + r) * ScreenSurface->pitch);
     const uint8_t* row = bits + ptrdiff_t(r) * pitch;
-    for (int i = 0; i < width; ++i)
-      if ((row[i >> 3] & (0x80 >> (i & 7))) && x + i >= 0 && x + i < ScreenSurface->width) line[x + i] = 0xFFFFFF;
+    for (int b = 0; b < row_bytes; ++b)
+      for (unsigned byte = row[b]; byte; byte &= byte - 1) {
+        const int i = 8 * b + 7 - std::countr_zero(byte);
+        if (i < width && x + i >= 0 && x + i < ScreenSurface->width) line[x + i] = 0xFFFFFF;
+      }
   }
 }
+
+// The toolkit's glyphs: hinted for the normal target, rendered to one bit.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_NO_BITMAP;
 
 FT_Error OpenFace(FTC_FaceID id, FT_Library library, FT_Pointer, FT_Face* face) {
   return FT_New_Face(library, static_cast<const char*>(id), 0, face);
@@ -203,46 +215,93 @@ void ZeroedFree(FT_Memory, void* block) { std::free(block); }
 void* ZeroedRealloc(FT_Memory, long, long size, void* block) { return std::realloc(block, size_t(size)); }
 FT_MemoryRec_ ZeroedMemory{nullptr, ZeroedAlloc, ZeroedFree, ZeroedRealloc};
 
+struct FreeTypeCache {
+  FT_Library library = nullptr;
+  FTC_Manager manager = nullptr;
+  FTC_SBitCache sbits = nullptr;
+  FTC_CMapCache cmaps = nullptr;
+  FTC_ImageTypeRec type{};
+
+  bool Start(std::string& file) {
+    if (FT_New_Library(&ZeroedMemory, &library)) return false;
+    FT_Add_Default_Modules(library);
+    type = {static_cast<FTC_FaceID>(file.data()), 16, 16, kLoadFlags};
+    return !FTC_Manager_New(library, 0, 0, 0, OpenFace, nullptr, &manager) && !FTC_SBitCache_New(manager, &sbits) &&
+           !FTC_CMapCache_New(manager, &cmaps);
+  }
+  ~FreeTypeCache() {
+    if (manager) FTC_Manager_Done(manager);
+    if (library) FT_Done_Library(library);
+  }
+
+  void Draw(const std::vector<FT_ULong>& codes, int pen, int baseline) {
+    for (FT_ULong code : codes) {
+      FTC_SBit sbit = nullptr;
+      const FT_UInt glyph = FTC_CMapCache_Lookup(cmaps, type.face_id, -1, code);
+      if (FTC_SBitCache_Lookup(sbits, &type, glyph, &sbit, nullptr) || !sbit) continue;
+      CopyMonoRows(sbit->buffer, sbit->pitch, sbit->width, sbit->height, pen + sbit->left, baseline - sbit->top);
+      pen += sbit->xadvance;
+    }
+  }
+};
+
+// The text pixels of the caption's line at the top left of the screen,
+// which is cleared first.
+std::vector<bool> TextPixels(const std::function<void()>& draw) {
+  auto* frame = static_cast<uint8_t*>(ScreenSurface->pixels);
+  for (int y = 0; y < 40; ++y) std::memset(frame + size_t(y) * ScreenSurface->pitch, 0, size_t(ScreenSurface->pitch));
+  draw();
+  std::vector<bool> set;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < ScreenSurface->width; ++x) {
+      uint32_t v;
+      std::memcpy(&v, frame + size_t(y) * ScreenSurface->pitch + 4 * size_t(x), 4);
+      set.push_back((v & 0xFFFFFF) == 0xFFFFFF);
+    }
+  return set;
+}
+
+// Both sides draw the same caption at the same place: counts the text pixels
+// and the pixels where they differ (0 when the pictures are the same).
+void ComparePictures(benchmark::State& state, const FontCase& c, FreeTypeCache& cache,
+                     const std::vector<FT_ULong>& codes) {
+  LogFont* font = MakeFont(c);
+  if (!font) return;
+  FontMetrics metrics{};
+  GetFontMetrics(font, &metrics);
+  LogFont* previous = SelectFont(HDC(0), font);
+  SetTextColor(HDC(0), 0xFFFFFF);
+  SetBkMode(HDC(0), BM_TRANSPARENT);
+  const std::string text = Encode(font, c.caption);
+  const auto ours = TextPixels([&] { TextOutLen(HDC(0), 8, 8, text.data(), int(text.size())); });
+  const auto anchor = TextPixels([&] { cache.Draw(codes, 8, 8 + metrics.ascent); });
+  SelectFont(HDC(0), previous);
+  DestroyLogFont(font);
+  int differ = 0, pixels = 0;
+  for (size_t i = 0; i < ours.size(); ++i) differ += ours[i] != anchor[i], pixels += anchor[i];
+  state.counters["text_pixels"] = pixels;
+  state.counters["pixels_differ"] = differ;
+}
+
 void BM_FreeTypeCached40(benchmark::State& state) {
   const FontCase* found = StartCase(state, true);
   if (!found) return;
   const FontCase& c = *found;
   std::string file = TrueTypeFile(int(state.range(0)));
   const std::vector<FT_ULong> codes = CodePoints(c.caption);
-  FT_Library library = nullptr;
-  FTC_Manager manager = nullptr;
-  FTC_SBitCache sbits = nullptr;
-  FTC_CMapCache cmaps = nullptr;
-  if (FT_New_Library(&ZeroedMemory, &library)) {
-    state.SkipWithError("FreeType not started");
-    return;
-  }
-  FT_Add_Default_Modules(library);
-  if (FTC_Manager_New(library, 0, 0, 0, OpenFace, nullptr, &manager) || FTC_SBitCache_New(manager, &sbits) ||
-      FTC_CMapCache_New(manager, &cmaps)) {
-    FT_Done_Library(library);
+  FreeTypeCache cache;
+  if (!cache.Start(file)) {
     state.SkipWithError("FreeType cache not made");
     return;
   }
-  const auto id = static_cast<FTC_FaceID>(file.data());
-  FTC_ImageTypeRec type{id, 16, 16, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP};
+  ComparePictures(state, c, cache, codes);
   int row = 0;
   for (auto _ : state) {
-    int pen = 8;
-    const int baseline = 8 + (row & 31) * 20 + 13;
-    for (FT_ULong code : codes) {
-      FTC_SBit sbit = nullptr;
-      const FT_UInt glyph = FTC_CMapCache_Lookup(cmaps, id, -1, code);
-      if (FTC_SBitCache_Lookup(sbits, &type, glyph, &sbit, nullptr) || !sbit) continue;
-      CopyMonoRows(sbit->buffer, sbit->pitch, sbit->width, sbit->height, pen + sbit->left, baseline - sbit->top);
-      pen += sbit->xadvance;
-    }
+    cache.Draw(codes, 8, 8 + (row & 31) * 20 + 13);
     ++row;
   }
-  FTC_Manager_Done(manager);
-  FT_Done_Library(library);
   state.SetItemsProcessed(state.iterations() * int64_t(codes.size()));
-  state.SetLabel(std::string(c.label) + ", FreeType glyph cache and a plain copy");
+  state.SetLabel(std::string(c.label) + ", FreeType glyph cache and a set-bit copy");
 }
 BENCHMARK(BM_FreeTypeCached40)->DenseRange(0, 1);
 
@@ -263,7 +322,7 @@ void BM_FreeTypeDirect40(benchmark::State& state) {
     int pen = 8;
     const int baseline = 8 + (row & 31) * 20 + 13;
     for (FT_ULong code : codes) {
-      if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP)) continue;
+      if (FT_Load_Char(face, code, kLoadFlags)) continue;
       const FT_GlyphSlot slot = face->glyph;
       CopyMonoRows(slot->bitmap.buffer, slot->bitmap.pitch, int(slot->bitmap.width), int(slot->bitmap.rows),
                    pen + slot->bitmap_left, baseline - slot->bitmap_top);
@@ -274,7 +333,7 @@ void BM_FreeTypeDirect40(benchmark::State& state) {
   FT_Done_Face(face);
   FT_Done_FreeType(library);
   state.SetItemsProcessed(state.iterations() * int64_t(codes.size()));
-  state.SetLabel(std::string(c.label) + ", FreeType rendering every glyph and a plain copy");
+  state.SetLabel(std::string(c.label) + ", FreeType rendering every glyph and a set-bit copy");
 }
 BENCHMARK(BM_FreeTypeDirect40)->DenseRange(0, 1);
 

@@ -55,6 +55,45 @@ TEST(RowFill, EveryWidthFillsExactlyItsPixels) {
   }
 }
 
+// Pixels whose bytes are all the same and others, in boxes of whole rows
+// (with and without padding at the rows' ends), of long rows and of short
+// ones: every pixel of the box gets the pixel, nothing else changes, not
+// even the padding bytes.
+TEST(RowFill, BlocksOfWholeRowsFillExactlyTheirPixels) {
+  struct Box {
+    const char* name;
+    int surface_w, x, w;
+  } boxes[] = {
+      {"whole rows", 160, 0, 160},      {"whole rows with padding", 161, 0, 161},
+      {"long whole rows", 600, 0, 600}, {"long rows", 300, 7, 290},
+      {"longer rows", 700, 5, 690},     {"short rows", 161, 3, 9},
+      {"one pixel", 5, 0, 1},
+  };
+  for (const Depth& d : kDepths)
+    for (uint32_t pixel : {0u, 0x5A5A5A5Au, 0xFFFFFFFFu, 0xA1B2C3D4u, 0x005A5A5Au})
+      for (const Box& b : boxes) {
+        Surface* s = CreateSurface(0, b.surface_w, kH, d.bits, d.r, d.g, d.b, 0);
+        const uint32_t mask = d.bits == 32 ? 0xFFFFFFFFu : (1u << d.bits) - 1;
+        const size_t bytes = size_t(s->pitch) * kH;
+        std::vector<uint8_t> ground(bytes);
+        for (size_t i = 0; i < bytes; ++i) ground[i] = uint8_t(i * 37 + 11);
+        std::memcpy(s->pixels, ground.data(), bytes);
+        SetSurfaceClipRect(s, nullptr);
+        SurfaceRect r{b.x, 1, b.w, kH - 1};
+        FillSurfaceRect(s, &r, pixel, MainOutput());
+        const int bpp = s->format->bytes_per_pixel;
+        std::vector<uint8_t> expected = ground;
+        for (int y = 1; y < kH; ++y)
+          for (int x = b.x; x < b.x + b.w; ++x) {
+            const uint32_t v = pixel & mask;
+            std::memcpy(expected.data() + size_t(y) * s->pitch + size_t(x) * bpp, &v, size_t(bpp));
+          }
+        EXPECT_EQ(std::memcmp(s->pixels, expected.data(), bytes), 0)
+            << d.bits << " bits, " << b.name << ", pixel " << std::hex << pixel;
+        FreeSurface(s);
+      }
+}
+
 TEST(RowCopy, EveryWidthCopiesExactlyItsPixels) {
   for (const Depth& d : kDepths) {
     if (d.bits == 8) continue;  // palette copies map colours

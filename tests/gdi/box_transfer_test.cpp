@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -187,6 +188,101 @@ TEST(PutBox, PixelAlphaRowsBlendEachChannelForEveryLayout) {
       }
     FreePixelFormat(bitmap.alpha_format);
   }
+}
+
+// The exact blend of one channel: d + a * (s - d) / 255, truncated towards d.
+namespace {
+uint32_t ExactBlend(int s, int d, int a) { return uint32_t(d + a * (s - d) / 255); }
+}  // namespace
+
+// Skins (RGBA) over a 32-bit screen: every source value under every alpha
+// over every destination value, each channel as the exact blend gives it.
+TEST(PutBox, PixelAlphaGivesTheExactBlendForEveryValue) {
+  constexpr int kSide = 256;
+  Canvas canvas(32, kSide, kSide);
+  OwnedBitmap bitmap(4, kSide, kSide);
+  bitmap.alpha_format = AllocPixelFormat(32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
+  bitmap.type = BMF_PIXEL_ALPHA;
+  // Source value x (red; green and blue its mirror and a scramble), alpha y.
+  auto source = [](int x) { return std::array<int, 3>{x, 255 - x, x ^ 0x5A}; };
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const auto c = source(x);
+      bitmap.Set(x, y, uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | uint32_t(y));
+    }
+  auto* pixels = static_cast<uint8_t*>(canvas.surface->pixels);
+  int wrong = 0;
+  for (int pass = 0; pass < kSide; ++pass) {
+    // Red meets every destination value over the passes.
+    auto destination = [pass](int x, int y) {
+      return std::array<int, 3>{(pass + x) & 0xFF, (pass * 7 + y) & 0xFF, (pass + x * 3 + y) & 0xFF};
+    };
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const auto d = destination(x, y);
+        const uint32_t v = uint32_t(d[0]) << 16 | uint32_t(d[1]) << 8 | uint32_t(d[2]);
+        std::memcpy(pixels + y * canvas.surface->pitch + 4 * x, &v, 4);
+      }
+    ASSERT_EQ(PutBoxToSurface(canvas.surface, nullptr, &bitmap, MainOutput(), 0), 0);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const auto s = source(x), d = destination(x, y);
+        const uint32_t expected =
+            ExactBlend(s[0], d[0], y) << 16 | ExactBlend(s[1], d[1], y) << 8 | ExactBlend(s[2], d[2], y);
+        if (canvas.At(x, y) != expected && ++wrong <= 5)
+          ADD_FAILURE() << "pass " << pass << " at " << x << "," << y << ": " << std::hex << canvas.At(x, y) << " for "
+                        << expected;
+      }
+  }
+  EXPECT_EQ(wrong, 0);
+  FreePixelFormat(bitmap.alpha_format);
+}
+
+// Boxes of every width from one pixel to past two runs of eight, at every
+// offset in a line of four pixels, blended and at the threshold: each pixel
+// of the box as the exact blend gives it, those beside it untouched.
+TEST(PutBox, PixelAlphaBoxesOfEveryWidthBlendEveryPixel) {
+  constexpr int kMaxW = 19, kH = 2;
+  uint32_t seed = 99;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (int threshold = 0; threshold < 2; ++threshold)
+    for (int w = 1; w <= kMaxW; ++w)
+      for (int left = 0; left < 4; ++left) {
+        Canvas canvas(32, kMaxW + 5, kH);
+        OwnedBitmap bitmap(4, w, kH);
+        bitmap.alpha_format = AllocPixelFormat(32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
+        bitmap.type = BMF_PIXEL_ALPHA;
+        std::vector<uint32_t> before;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kMaxW + 5; ++x) {
+            before.push_back(next() & 0x00FFFFFF);
+            std::memcpy(static_cast<uint8_t*>(canvas.surface->pixels) + y * canvas.surface->pitch + 4 * x,
+                        &before.back(), 4);
+          }
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < w; ++x) {
+            const uint32_t kind = next() % 3, alpha = kind == 0 ? 0 : kind == 1 ? 255 : next() & 0xFF;
+            bitmap.Set(x, y, (next() << 8) | alpha);
+          }
+        SurfaceRect at{left, 0, w, kH};
+        ASSERT_EQ(PutBoxToSurface(canvas.surface, &at, &bitmap, MainOutput(), threshold), 0);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kMaxW + 5; ++x) {
+            const uint32_t old = before[size_t(y) * (kMaxW + 5) + x];
+            uint32_t expected = old;
+            if (x >= left && x < left + w) {
+              const uint32_t v = bitmap.Get(x - left, y);
+              int a = int(v & 0xFF);
+              if (threshold) a = a >= 127 ? 255 : 0;
+              expected = 0;
+              for (int shift : {0, 8, 16})
+                expected |= ExactBlend(int(v >> (shift + 8) & 0xFF), int(old >> shift & 0xFF), a) << shift;
+            }
+            ASSERT_EQ(canvas.At(x, y), expected)
+                << "width " << w << " from " << left << " threshold " << threshold << " at " << x << "," << y;
+          }
+        FreePixelFormat(bitmap.alpha_format);
+      }
 }
 
 TEST(PutBox, ConstAlphaZeroKeepsColourAndWritesAlphaZero) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
 #include <vector>
 
 #include "gfx/gdi/dc_internal.h"
@@ -199,6 +200,29 @@ TEST_F(MemoryDCTest, PictureDCTakesPaletteAlphaAndTransparentColour) {
   EXPECT_EQ(s->format->alpha, 90);
   EXPECT_FALSE(s->flags & SURFFLAG_COLOR_KEY);
   DeleteMemDC(dc);
+}
+
+// A handle looked up again and again stands for its DC only while the DC
+// lives: once deleted it names nothing, and a DC made after it is found as
+// itself, here and on another thread.
+TEST_F(MemoryDCTest, AHandleStandsForItsDCOnlyWhileItLives) {
+  const HDC first = CreateCompatibleDCEx(0, 8, 8);
+  ASSERT_NE(first, 0u);
+  const DeviceContext* record = DCFromHandle(first);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(DCFromHandle(first), record);
+  DeleteMemDC(first);
+  EXPECT_EQ(DCFromHandle(first), nullptr);
+  const HDC second = CreateCompatibleDCEx(0, 4, 4);
+  ASSERT_NE(second, 0u);
+  EXPECT_NE(DCFromHandle(second), nullptr);
+  EXPECT_EQ(DCFromHandle(second)->surface->width, 4);
+  EXPECT_EQ(DCFromHandle(first), second == first ? DCFromHandle(second) : nullptr);
+  const DeviceContext* seen_elsewhere = nullptr;
+  std::thread([&] { seen_elsewhere = DCFromHandle(second); }).join();
+  EXPECT_EQ(seen_elsewhere, DCFromHandle(second));
+  DeleteMemDC(second);
+  EXPECT_EQ(DCFromHandle(second), nullptr);
 }
 
 TEST_F(MemoryDCTest, CompatibleDCOfSizeZeroTakesTheSourceSize) {

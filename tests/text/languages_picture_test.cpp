@@ -6,6 +6,7 @@
 
 #include "gfx/font/devfont_lists.h"
 #include "gfx/font/raw_font.h"
+#include "gfx/font/text_internal.h"
 #include "gfx/font/truetype_font.h"
 #include "lumgui.h"
 #include "support/dc_screen.h"
@@ -105,6 +106,46 @@ TEST_F(LanguagesPicture, OneLinePerScript) {
                                 s->pitch,      f->red_mask, f->green_mask,     f->blue_mask};
   EXPECT_TRUE(testsupport::matches_reference_picture(
       "text_languages", testsupport::frame_picture(frame, static_cast<const uint8_t*>(s->pixels))));
+}
+
+// TextOutLen gives the width GetTextExtent measures and remembers its end,
+// for every script, bold (a column more per glyph), with a character extra,
+// a glyph the font lacks, and with the system font's width cache built
+// (which a font of the same size then measures by).
+TEST_F(LanguagesPicture, TextOutReturnsTheMeasuredWidth) {
+  struct Style {
+    const char* name;
+    char weight;
+    int extra;
+    bool width_cache;
+  } styles[] = {
+      {"regular", 'r', 0, false},
+      {"bold", 'b', 0, false},
+      {"character extra", 'r', 3, false},
+      {"width cache", 'r', 0, true},
+  };
+  for (const Style& style : styles) {
+    if (style.width_cache) BuildCharWidthCache();
+    SetDCAttr(HDC(0), DCA_CHAR_EXTRA, style.extra);
+    for (const Line& line : kLines) {
+      LogFont* font = CreateLogFont(line.type, line.family, line.charset, style.weight, 'r', 'n', 'c', 'n', 'n', 16, 0);
+      ASSERT_NE(font, nullptr) << line.charset;
+      SelectFont(HDC(0), font);
+      for (const std::string& text : {Encode(font, line.utf8), Encode(font, line.utf8) + "\x01\x7F"}) {
+        Size measured{};
+        GetTextExtent(HDC(0), text.c_str(), int(text.size()), &measured);
+        EXPECT_EQ(TextOutLen(HDC(0), 7, 3, text.c_str(), int(text.size())), measured.cx)
+            << style.name << ", " << line.charset;
+        Point last{};
+        GetLastTextOutPos(HDC(0), &last);
+        EXPECT_EQ(last.x, 7 + measured.cx) << style.name << ", " << line.charset;
+      }
+      SelectFont(HDC(0), saved_font_);
+      DestroyLogFont(font);
+    }
+    SetDCAttr(HDC(0), DCA_CHAR_EXTRA, 0);
+    if (style.width_cache) ResetCharWidthCache();
+  }
 }
 
 }  // namespace

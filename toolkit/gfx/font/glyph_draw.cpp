@@ -348,8 +348,8 @@ Rect BoxRect(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
 
 }  // namespace
 
-void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline, int font_height,
-                  int ascent, const uint8_t* character, int length) {
+bool DrawTextChar(HeldScreenDraw& hold, int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline,
+                  int font_height, int ascent, const uint8_t* character, int length) {
   const DevFontOps* ops = dev->operations;
   int x = *pen_x, y = *baseline - GlyphLift();
   int width = 0, height = 0;
@@ -372,7 +372,7 @@ void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, in
   } else {
     g.bits = ops->CharBitmap(font, dev, character, length, &scale);
   }
-  if (!g.bits) return;
+  if (!g.bits) return false;
   g.scale = std::max<int>(scale, 1);
   if (!g.grey) g.pitch = (width / g.scale + 7) / 8;
 
@@ -394,9 +394,9 @@ void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, in
 
   const Rect saved = dc->operation_rect;
   Rect clipped;
-  if (!IntersectRect(&clipped, &cell, &saved)) return;
+  if (!OverlapRects(cell, saved, &clipped)) return true;
   dc->operation_rect = clipped;
-  if (BeginScreenDraw(dc) == 0) {
+  if (hold.Part()) {
     if (dc->attributes[DCA_BACKGROUND_MODE] != BM_TRANSPARENT) {
       dc->current_pixel = uint32_t(dc->attributes[DCA_BACKGROUND_COLOR]);
       FillBoxInClipRects(dc, {cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top});
@@ -415,9 +415,9 @@ void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, in
       else
         PutBoxInClipRects(dc, box, &GlyphBuffer);
     }
-    EndScreenDraw(dc);
   }
   dc->operation_rect = saved;
+  return true;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // character and string drawing under TextOutLock.
 #pragma once
 #include <cstdint>
+#include <mutex>
+#include <shared_mutex>
 
 #include "lumgui/gdi.h"
 #include "lumgui/startup.h"
@@ -41,12 +43,25 @@ void MeasureTabbedTextExtent(DeviceContext* dc, LogFont* font, int tab_width, co
                              Size* size, Point* position);
 
 // Screen coordinates; the pen advance. Draw into the DC's operation rectangle.
-int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int length);
+// With measured, also the width MeasureTextExtent gives, from the same
+// look-ups.
+int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int length, int* measured = nullptr);
 int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, int length);
 
-// Inside TextOutLock: one character at the pen (moved by its advance).
-void DrawTextChar(int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline, int font_height,
-                  int ascent, const uint8_t* character, int length);
+class HeldScreenDraw;
+
+// The width cache held for reading over a whole string.
+std::shared_lock<std::shared_mutex> ReadCharWidthCache();
+// With the cache held: the width a character measures, as MeasureTextExtent
+// counts it (less the character extra); drawn_advance, when not null, is the
+// pen advance drawing it made, which for glyph-box engines is that width.
+int DrawnCharWidth(const uint8_t* character, LogFont* font, DevFont* dev, int length, const int* drawn_advance);
+
+// Inside TextOutLock: one character at the pen (moved by its advance),
+// drawn inside the string's held bracket; false when the pen did not move
+// (no glyph).
+bool DrawTextChar(HeldScreenDraw& hold, int* pen_x, DevFont* dev, DeviceContext* dc, LogFont* font, int* baseline,
+                  int font_height, int ascent, const uint8_t* character, int length);
 void DrawTextDecorations(DeviceContext* dc, LogFont* font, int start_x, int baseline, int end_x, int end_baseline);
 
 // A screen point back in the DC's logical coordinates.

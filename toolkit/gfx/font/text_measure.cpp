@@ -117,6 +117,17 @@ void BeginFontOutput(LogFont* font) {
     if (dev && dev->operations->BeginOutput) dev->operations->BeginOutput(font, dev);
 }
 
+std::shared_lock<std::shared_mutex> ReadCharWidthCache() { return std::shared_lock(CharWidthCacheLock); }
+
+int DrawnCharWidth(const uint8_t* character, LogFont* font, DevFont* dev, int length, const int* drawn_advance) {
+  const DevFontOps* ops = dev->operations;
+  int width = 0;
+  if (ops->CharBox && length == 1 && HeldCachedWidthOf(character[0], font, &width)) return width;
+  // Measuring a glyph-box engine's character is its pen advance.
+  if (drawn_advance && ops->CharBox && ops->CharAdvance) return *drawn_advance;
+  return MeasuredCharWidth(character, font, dev, length);
+}
+
 int GetCachedCharWidth(const uint8_t* character, LogFont* font, DevFont* dev, int length) {
   int width = 0;
   if (dev->operations->CharBox && length == 1 && CachedWidthOf(character[0], font, &width)) return width;

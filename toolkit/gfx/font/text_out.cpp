@@ -31,9 +31,18 @@ bool SkipsLineFeed(const LogFont* font, const DevFont* dev, const uint8_t* chara
          (SystemInfo.language == 8 || SystemInfo.language == 50);
 }
 
-void DrawOneChar(DeviceContext* dc, DevFont* dev, int* pen_x, StringMetrics& m, const uint8_t* at, int n) {
+// With measured, adds the character's measured width.
+void DrawOneChar(HeldScreenDraw& hold, DeviceContext* dc, DevFont* dev, int* pen_x, StringMetrics& m, const uint8_t* at,
+                 int n, int* measured = nullptr) {
+  const int start = *pen_x;
+  bool advanced = false;
   if (!SkipsLineFeed(dc->font, dev, at, n))
-    DrawTextChar(pen_x, dev, dc, dc->font, &m.baseline, dev->operations->FontHeight(dc->font, dev), m.ascent, at, n);
+    advanced = DrawTextChar(hold, pen_x, dev, dc, dc->font, &m.baseline, dev->operations->FontHeight(dc->font, dev),
+                            m.ascent, at, n);
+  if (measured) {
+    const int advance = *pen_x - start;
+    *measured += DrawnCharWidth(at, dc->font, dev, n, advanced ? &advance : nullptr) + dc->attributes[DCA_CHAR_EXTRA];
+  }
   *pen_x += dc->attributes[DCA_CHAR_EXTRA];
 }
 
@@ -48,15 +57,23 @@ DeviceContext* BeginTextDrawing(DeviceContext* dc) {
 
 }  // namespace
 
-int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int length) {
+int DrawTextString(const uint8_t* text, DeviceContext* dc, int x, int y, int length, int* measured) {
   TextOutGuard guard;
   LogFont* font = dc->font;
+  std::shared_lock<std::shared_mutex> widths;
+  if (measured) {
+    widths = ReadCharWidthCache();
+    *measured = 0;
+  }
   StringMetrics m = BeginString(dc, y);
   const int start_baseline = m.baseline;
   int pen_x = x;
   DevFont* dev = nullptr;
+  // One bracket for the glyphs; the decorations take their own.
+  HeldScreenDraw hold(dc);
   for (int n; (n = NextTextChar(font, text, length, &dev)) > 0; text += n, length -= n)
-    DrawOneChar(dc, dev, &pen_x, m, text, n);
+    DrawOneChar(hold, dc, dev, &pen_x, m, text, n, measured);
+  hold.Release();
   DrawTextDecorations(dc, font, x, start_baseline, pen_x, m.baseline);
   return pen_x - x;
 }
@@ -68,7 +85,9 @@ int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, i
   const int tab_width = DefaultTabWidth(dc, dc->attributes[DCA_TAB_STOP]);
   const int line_step = TextLineStep(dc);
   int pen_x = x, line_start_x = x, line_baseline = m.baseline, widest = 0;
+  HeldScreenDraw hold(dc);
   auto end_line = [&] {
+    hold.Release();
     DrawTextDecorations(dc, font, line_start_x, line_baseline, pen_x, m.baseline);
     widest = std::max(widest, pen_x - x);
   };
@@ -76,7 +95,7 @@ int DrawTabbedTextString(DeviceContext* dc, int x, int y, const uint8_t* text, i
   for (int n; (n = NextTextChar(font, text, length, &dev)) > 0; text += n, length -= n) {
     const bool single = dev == font->single_byte_dev_font && n == 1;
     if (!single || (*text != '\t' && *text != '\n' && *text != '\r')) {
-      DrawOneChar(dc, dev, &pen_x, m, text, n);
+      DrawOneChar(hold, dc, dev, &pen_x, m, text, n);
       continue;
     }
     if (*text == '\t') {
@@ -111,23 +130,28 @@ DeviceContext* TextOutTarget(HDC handle, const char* text, int* length) {
 
 int TextOutLen(HDC handle, int x, int y, const char* text, int length) {
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
-  Size size{};
   DeviceContext* dc = nullptr;
   {
     TextOutGuard guard;
     dc = TextOutTarget(handle, text, &length);
     if (!dc) return 0;
-    MeasureTextExtent(bytes, dc->font, dc, length, &size);
   }
-  int width = size.cx;
+  // Drawn, the string is measured from the drawing's own look-ups.
+  int width = 0;
+  if (BeginTextDrawing(dc)) {
+    int sx = x, sy = y;
+    LogicalToScreen(dc, &sx, &sy);
+    DrawTextString(bytes, dc, sx, sy, length, &width);
+    UnlockWindowDC(dc);
+  } else {
+    TextOutGuard guard;
+    Size size{};
+    MeasureTextExtent(bytes, dc->font, dc, length, &size);
+    width = size.cx;
+  }
   if (dc->attributes[DCA_MAP_MODE] != 0 && dc != &ScreenDC && dc->view_extent.x != 0)
     width = width * dc->window_extent.x / dc->view_extent.x;
   dc->last_text_position = {x + width, y};
-  DeviceContext* locked = BeginTextDrawing(dc);
-  if (!locked) return width;
-  LogicalToScreen(dc, &x, &y);
-  DrawTextString(bytes, dc, x, y, length);
-  UnlockWindowDC(dc);
   return width;
 }
 

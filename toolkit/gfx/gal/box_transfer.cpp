@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "base/app_services.h"
 #include "gfx/gal/row_bytes.h"
 #include "gfx/gal/surface_buffer.h"
@@ -135,14 +139,9 @@ void BlendRows(const PixelFormat* dst_format, int dst_pitch, uint8_t* dst, const
 // ---- Per-pixel alpha between formats of whole-byte channels -------------------------
 // Skins and icons: a 32-bit source with 8-bit colour and alpha, a 32-bit
 // destination whose colour bytes sit at the source's, shifted by whole bytes.
-// Four pixels at a time, one channel per 16-bit lane, with the generic
-// blend's exact rounding: d + (a * (s - d)) / 255 truncates towards d.
-
-typedef uint16_t Lanes16 __attribute__((vector_size(16)));
-typedef uint8_t Lanes8 __attribute__((vector_size(8)));
-
-// floor(n / 255) for every n up to 255 * 255.
-inline Lanes16 DivideBy255(Lanes16 n) { return (n + 1 + (n >> 8)) >> 8; }
+// Every channel with the generic blend's exact rounding: d + (a * (s - d)) /
+// 255 truncates towards d, which is floor((a * s + (255 - a) * d + (s < d ?
+// 254 : 0)) / 255); the sum stays below 65536, so 16-bit lanes hold it.
 
 struct ByteChannels {
   int shift;  // source colour bits to shift right to meet the destination's (negative: left)
@@ -173,66 +172,155 @@ bool ByteChannelsOf(const PixelFormat* src, const PixelFormat* dst, ByteChannels
   return true;
 }
 
-typedef uint32_t Pixels4 __attribute__((vector_size(16)));
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+#if defined(__x86_64__)
 
-// d + a * (s - d) / 255 in every lane, truncated towards d.
-Lanes16 BlendLanes(Lanes16 s, Lanes16 d, Lanes16 a) {
-  const Lanes16 up = (s - d) & Lanes16(s > d), down = (d - s) & Lanes16(d > s);
-  return d + DivideBy255(a * up) - DivideBy255(a * down);
+// The channels as vector operands: shift counts and the masks spread.
+struct ByteKernel {
+  __m128i right, left, alpha_shift, colour_bits, alpha_bits;
+  explicit ByteKernel(const ByteChannels& c)
+      : right(_mm_cvtsi32_si128(std::max(c.shift, 0))),
+        left(_mm_cvtsi32_si128(std::max(-c.shift, 0))),
+        alpha_shift(_mm_cvtsi32_si128(c.alpha_shift)),
+        colour_bits(_mm_set1_epi32(int(c.colour_bits))),
+        alpha_bits(_mm_set1_epi32(int(c.alpha_bits))) {}
+};
+
+// One 16-bit lane per channel.
+inline __m128i BlendLanes(__m128i s, __m128i d, __m128i a) {
+  const __m128i weighted =
+      _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_xor_si128(a, _mm_set1_epi16(255))));
+  const __m128i sum = _mm_add_epi16(weighted, _mm_and_si128(_mm_cmpgt_epi16(d, s), _mm_set1_epi16(254)));
+  return _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(short(0x8081))), 7);
 }
 
+// Four pixels: two to a vector once widened.
 template <bool Threshold>
-Pixels4 AlphaOf(Pixels4 v, int alpha_shift) {
-  const Pixels4 a = (v >> alpha_shift) & 0xFF;
-  if constexpr (Threshold) return Pixels4(a >= 127) & 255;
-  return a;
+inline __m128i BlendFour(const ByteKernel& k, __m128i s, __m128i d) {
+  const __m128i aligned = _mm_sll_epi32(_mm_srl_epi32(s, k.right), k.left);
+  const __m128i a = _mm_and_si128(_mm_srl_epi32(s, k.alpha_shift), _mm_set1_epi32(0xFF));
+  __m128i colour;
+  if constexpr (Threshold) {
+    const __m128i take = _mm_cmpgt_epi32(a, _mm_set1_epi32(126));
+    colour = _mm_or_si128(_mm_and_si128(take, aligned), _mm_andnot_si128(take, d));
+  } else {
+    const __m128i zero = _mm_setzero_si128(), pairs = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i low =
+        BlendLanes(_mm_unpacklo_epi8(aligned, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
+    const __m128i high =
+        BlendLanes(_mm_unpackhi_epi8(aligned, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
+    colour = _mm_packus_epi16(low, high);
+  }
+  return _mm_or_si128(_mm_and_si128(colour, k.colour_bits), k.alpha_bits);
 }
 
-// Four pixels: source and destination widened to one channel per 16-bit
-// lane, two pixels to a vector.
+// The row from x on in fours, the last one to three pixels padded to four.
 template <bool Threshold>
-Pixels4 BlendFour(const ByteChannels& c, Pixels4 s, Pixels4 d) {
-  const Pixels4 a = AlphaOf<Threshold>(s, c.alpha_shift);
-  const Pixels4 aligned = c.shift >= 0 ? s >> c.shift : s << -c.shift;
-  const Lanes16 alpha_pairs = Lanes16(a * 0x00010001u);
-  const Lanes16 a_low = __builtin_shufflevector(alpha_pairs, alpha_pairs, 0, 0, 0, 0, 2, 2, 2, 2);
-  const Lanes16 a_high = __builtin_shufflevector(alpha_pairs, alpha_pairs, 4, 4, 4, 4, 6, 6, 6, 6);
-  const Bytes16 sb = Bytes16(aligned), db = Bytes16(d);
-  auto low = [](Bytes16 v) {
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Lanes16);
-  };
-  auto high = [](Bytes16 v) {
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Lanes16);
-  };
-  const Lanes8 out_low = __builtin_convertvector(BlendLanes(low(sb), low(db), a_low), Lanes8);
-  const Lanes8 out_high = __builtin_convertvector(BlendLanes(high(sb), high(db), a_high), Lanes8);
-  const Bytes16 out = __builtin_shufflevector(out_low, out_high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  return (Pixels4(out) & c.colour_bits) | c.alpha_bits;
+inline void BlendRowFrom(const ByteKernel& k, uint8_t* dst, const uint8_t* src, int x, int w) {
+  for (; x + 4 <= w; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * x), BlendFour<Threshold>(k, s, d));
+  }
+  if (x < w) {
+    const size_t bytes = 4 * size_t(w - x);
+    alignas(16) uint8_t s[16] = {}, d[16] = {};
+    std::memcpy(s, src + 4 * x, bytes);
+    std::memcpy(d, dst + 4 * x, bytes);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d),
+                    BlendFour<Threshold>(k, _mm_load_si128(reinterpret_cast<const __m128i*>(s)),
+                                         _mm_load_si128(reinterpret_cast<const __m128i*>(d))));
+    std::memcpy(dst + 4 * x, d, bytes);
+  }
 }
 
 template <bool Threshold>
 void BlendByteRowsOf(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uint8_t* src, int src_pitch, int w,
                      int rows) {
+  const ByteKernel k(c);
+  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) BlendRowFrom<Threshold>(k, dst, src, 0, w);
+}
+
+// The same eight pixels at a time, in each 128-bit half as above.
+__attribute__((target("avx2"))) inline __m256i BlendLanes8(__m256i s, __m256i d, __m256i a) {
+  const __m256i weighted =
+      _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_xor_si256(a, _mm256_set1_epi16(255))));
+  const __m256i sum = _mm256_add_epi16(weighted, _mm256_and_si256(_mm256_cmpgt_epi16(d, s), _mm256_set1_epi16(254)));
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+template <bool Threshold>
+__attribute__((target("avx2"))) inline __m256i BlendEight(const ByteKernel& k, __m256i s, __m256i d) {
+  const __m256i aligned = _mm256_sll_epi32(_mm256_srl_epi32(s, k.right), k.left);
+  const __m256i a = _mm256_and_si256(_mm256_srl_epi32(s, k.alpha_shift), _mm256_set1_epi32(0xFF));
+  __m256i colour;
+  if constexpr (Threshold) {
+    const __m256i take = _mm256_cmpgt_epi32(a, _mm256_set1_epi32(126));
+    colour = _mm256_blendv_epi8(d, aligned, take);
+  } else {
+    const __m256i zero = _mm256_setzero_si256(), pairs = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i low = BlendLanes8(_mm256_unpacklo_epi8(aligned, zero), _mm256_unpacklo_epi8(d, zero),
+                                    _mm256_unpacklo_epi32(pairs, pairs));
+    const __m256i high = BlendLanes8(_mm256_unpackhi_epi8(aligned, zero), _mm256_unpackhi_epi8(d, zero),
+                                     _mm256_unpackhi_epi32(pairs, pairs));
+    colour = _mm256_packus_epi16(low, high);
+  }
+  return _mm256_or_si256(_mm256_and_si256(colour, _mm256_broadcastsi128_si256(k.colour_bits)),
+                         _mm256_broadcastsi128_si256(k.alpha_bits));
+}
+
+template <bool Threshold>
+__attribute__((target("avx2"))) void BlendByteRowsWide(const ByteChannels& c, int dst_pitch, uint8_t* dst,
+                                                       const uint8_t* src, int src_pitch, int w, int rows) {
+  const ByteKernel k(c);
   for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
     int x = 0;
-    for (; x + 4 <= w; x += 4) {
-      Pixels4 s, d;
-      std::memcpy(&s, src + 4 * x, 16);
-      std::memcpy(&d, dst + 4 * x, 16);
-      const Pixels4 out = BlendFour<Threshold>(c, s, d);
-      std::memcpy(dst + 4 * x, &out, 16);
+    for (; x + 8 <= w; x += 8) {
+      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * x));
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 4 * x));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x), BlendEight<Threshold>(k, s, d));
     }
-    // The last one to three pixels, padded to four.
-    if (x < w) {
-      const size_t bytes = 4 * size_t(w - x);
-      Pixels4 s{}, d{};
-      std::memcpy(&s, src + 4 * x, bytes);
-      std::memcpy(&d, dst + 4 * x, bytes);
-      const Pixels4 out = BlendFour<Threshold>(c, s, d);
-      std::memcpy(dst + 4 * x, &out, bytes);
-    }
+    BlendRowFrom<Threshold>(k, dst, src, x, w);
   }
+}
+
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+void BlendByteRows(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uint8_t* src, int src_pitch, int w,
+                   int rows) {
+  if (HasWideVectors()) {
+    if (c.threshold)
+      BlendByteRowsWide<true>(c, dst_pitch, dst, src, src_pitch, w, rows);
+    else
+      BlendByteRowsWide<false>(c, dst_pitch, dst, src, src_pitch, w, rows);
+  } else if (c.threshold) {
+    BlendByteRowsOf<true>(c, dst_pitch, dst, src, src_pitch, w, rows);
+  } else {
+    BlendByteRowsOf<false>(c, dst_pitch, dst, src, src_pitch, w, rows);
+  }
+}
+
+#else
+
+// Elsewhere one pixel at a time, in the same arithmetic.
+template <bool Threshold>
+void BlendByteRowsOf(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uint8_t* src, int src_pitch, int w,
+                     int rows) {
+  for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t s = ReadFixed<4>(src + 4 * x), d = ReadFixed<4>(dst + 4 * x);
+      const uint32_t aligned = c.shift >= 0 ? s >> c.shift : s << -c.shift;
+      uint32_t a = (s >> c.alpha_shift) & 0xFF;
+      if (Threshold) a = a >= 127 ? 255 : 0;
+      uint32_t colour = 0;
+      for (int at = 0; at < 32; at += 8) {
+        const uint32_t cs = (aligned >> at) & 0xFF, cd = (d >> at) & 0xFF;
+        colour |= ((a * cs + (255 - a) * cd + (cs < cd ? 254 : 0)) / 255) << at;
+      }
+      WriteFixed<4>(dst + 4 * x, (colour & c.colour_bits) | c.alpha_bits);
+    }
 }
 
 void BlendByteRows(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uint8_t* src, int src_pitch, int w,
@@ -242,6 +330,8 @@ void BlendByteRows(const ByteChannels& c, int dst_pitch, uint8_t* dst, const uin
   else
     BlendByteRowsOf<false>(c, dst_pitch, dst, src, src_pitch, w, rows);
 }
+
+#endif
 
 int BlendBox(Surface* surface, uint8_t* dst, const uint8_t* src, int w, int rows, const Bitmap* bitmap, int output,
              AlphaFrom from, bool keyed) {

@@ -12,22 +12,53 @@
 
 namespace {
 
+constexpr size_t kStringStoreFrom = 2048;
+
+// A pixel whose bytes are all the same is a byte fill: memset then takes the
+// C library's fast string stores, which its wide-character fill never does.
+bool SameBytes(uint32_t pixel, int bytes_per_pixel) {
+  const uint32_t used = bytes_per_pixel >= 4 ? ~0u : (1u << (8 * bytes_per_pixel)) - 1;
+  return ((pixel ^ (pixel & 0xFF) * 0x01010101u) & used) == 0;
+}
+
+// count 4-byte pixels from a 4-byte aligned address. Long runs take the
+// processor's string store, which like memset's does not read the lines it
+// overwrites; shorter ones the C library's wide-character fill.
+void FillWords(uint8_t* at, uint32_t pixel, size_t count) {
+#if defined(__x86_64__)
+  if (count * 4 >= kStringStoreFrom) {
+    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(pixel) : "memory");
+    return;
+  }
+#endif
+  static_assert(sizeof(wchar_t) == 4);
+  std::wmemset(reinterpret_cast<wchar_t*>(at), static_cast<wchar_t>(pixel), count);
+}
+
 // Rows of the pixel's low bytes, low byte first, each written from the
 // pattern in registers: copying row 0 into the others would read it back for
 // every row and double the memory traffic.
 void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, int bytes_per_pixel) {
   const size_t row_bytes = size_t(width) * bytes_per_pixel;
-  if (bytes_per_pixel == 1) {
-    for (int y = 0; y < height; ++y, row += pitch) std::memset(row, int(pixel & 0xFF), row_bytes);
-    return;
+  if (SameBytes(pixel, bytes_per_pixel)) {
+    // Rows that follow each other without a gap are one block.
+    if (row_bytes == size_t(pitch)) {
+      std::memset(row, int(pixel & 0xFF), row_bytes * size_t(height));
+      return;
+    }
+    if (bytes_per_pixel == 1 || row_bytes >= rowbytes::kLibraryCopyFrom) {
+      for (int y = 0; y < height; ++y, row += pitch) std::memset(row, int(pixel & 0xFF), row_bytes);
+      return;
+    }
   }
-  // Long rows of 4-byte pixels go to the C library's wide-character fill,
-  // which uses the widest stores the processor has, as memset does.
+  // Long rows of 4-byte pixels: whole-row blocks at once.
   if (bytes_per_pixel == 4 && row_bytes >= rowbytes::kLibraryCopyFrom && reinterpret_cast<uintptr_t>(row) % 4 == 0 &&
       pitch % 4 == 0) {
-    static_assert(sizeof(wchar_t) == 4);
-    for (int y = 0; y < height; ++y, row += pitch)
-      std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), size_t(width));
+    if (row_bytes == size_t(pitch)) {
+      FillWords(row, pixel, size_t(width) * size_t(height));
+      return;
+    }
+    for (int y = 0; y < height; ++y, row += pitch) FillWords(row, pixel, size_t(width));
     return;
   }
   uint8_t pattern[rowbytes::kPatternBytes];

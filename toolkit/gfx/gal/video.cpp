@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "base/app_services.h"
-#include "gfx/gal/surface_rect.h"
 #include "gfx/gal/windib.h"
 #include "lumgui/gal.h"
 #include "lumgui/platform.h"
@@ -208,10 +207,11 @@ void FlushSurfaceRect(Surface* surface, int x, int y, int width, int height) {
   if (!surface || !surface->device || !surface->device->update_rects) return;
   if (width == 0) width = surface->width;
   if (height == 0) height = surface->height;
+  // Only a rectangle wholly inside the surface is shown.
+  if (width <= 0 || height <= 0 || x < 0 || y < 0 || int64_t(x) + width > surface->width ||
+      int64_t(y) + height > surface->height)
+    return;
   SurfaceRect rect{x, y, width, height};
-  SurfaceRect whole{0, 0, surface->width, surface->height};
-  SurfaceRect inside;
-  if (!OverlapSurfaceRects(rect, whole, &inside) || std::memcmp(&inside, &rect, sizeof rect) != 0) return;
   surface->device->update_rects(surface->device, 1, &rect);
 }
 

@@ -14,7 +14,7 @@ template <typename Draw>
 void ForEachClipPart(DeviceContext* dc, Draw draw) {
   for (const ClipRect* c = dc->effective_clip.head; c; c = c->next) {
     Rect part;
-    if (IntersectRect(&part, &c->rect, &dc->operation_rect)) draw(part);
+    if (OverlapRects(c->rect, dc->operation_rect, &part)) draw(part);
   }
 }
 

@@ -59,12 +59,40 @@ void UnlockWindowDC(DeviceContext* dc) {
 }
 
 int BeginScreenDraw(DeviceContext* dc) {
-  if (!IntersectRect(&dc->operation_rect, &dc->operation_rect, &dc->effective_clip.bounding_box)) return -1;
+  if (!OverlapRects(dc->operation_rect, dc->effective_clip.bounding_box, &dc->operation_rect)) return -1;
   LockOutput(dc);
   return 0;
 }
 
 void EndScreenDraw(DeviceContext* dc) { UnlockOutput(dc); }
+
+bool HeldScreenDraw::Part() {
+  Rect& op = dc_->operation_rect;
+  if (!OverlapRects(op, dc_->effective_clip.bounding_box, &op)) return false;
+  const bool guarded = dc_->dc_kind != DC_KIND_MEMORY && OnScreenSurface(dc_);
+  if (!held_) {
+    SelectDCBuffer(dc_);
+    dc_->screen_lock->lock();
+    if (guarded) CursorLock.lock();
+    dc_->cursor_erased = 0;
+    drawn_ = op;
+    held_ = true;
+  } else {
+    drawn_ = {std::min(drawn_.left, op.left), std::min(drawn_.top, op.top), std::max(drawn_.right, op.right),
+              std::max(drawn_.bottom, op.bottom)};
+  }
+  if (guarded && !dc_->cursor_erased) dc_->cursor_erased = DCCursor().hide_if_over(&op);
+  return true;
+}
+
+void HeldScreenDraw::Release() {
+  if (!held_) return;
+  held_ = false;
+  const Rect kept = dc_->operation_rect;
+  dc_->operation_rect = drawn_;
+  UnlockOutput(dc_);
+  dc_->operation_rect = kept;
+}
 
 uint8_t* LockDC(HDC handle, const Rect* rect, int* width, int* height, int* pitch) {
   DeviceContext* dc = LockWindowDC(DCFromHandle(handle));

@@ -1,6 +1,8 @@
 // Device-context operations shared inside the graphics layer: the drawing
 // bracket, coordinate mapping, clip-region upkeep and the primitive table.
 #pragma once
+#include <algorithm>
+
 #include "gfx/gdi/dc_hooks.h"
 #include "lumgui/gdi.h"
 
@@ -38,6 +40,15 @@ bool RetireLogFont(const LogFont* font);
 // Caller holds the fonts' lock.
 void ReplaceSelectedFont(const LogFont* gone, LogFont* replacement);
 
+// IntersectRect inline, for the per-operation paths where the call and the
+// rectangle's trip through memory cost more than the cut itself.
+inline bool OverlapRects(const Rect& a, const Rect& b, Rect* out) {
+  const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  *out = r;
+  return r.left < r.right && r.top < r.bottom;
+}
+
 // Whether (x, y) is one of the pixels of r (its right and bottom edges are outside).
 inline bool InRect(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -57,6 +68,27 @@ void UnlockWindowDC(DeviceContext* dc);
 int BeginScreenDraw(DeviceContext* dc);
 // Redraws the cursor, shows the operation rectangle on the host, releases.
 void EndScreenDraw(DeviceContext* dc);
+// One bracket held over many small operations on one DC (the glyphs of a
+// string): the output's screen lock and the cursor guard are taken at the
+// first part, the cursor is erased when a part meets it, and everything drawn
+// is shown on the host once, at Release (or the end of the hold).
+class HeldScreenDraw {
+ public:
+  explicit HeldScreenDraw(DeviceContext* dc) : dc_(dc) {}
+  ~HeldScreenDraw() { Release(); }
+  HeldScreenDraw(const HeldScreenDraw&) = delete;
+  HeldScreenDraw& operator=(const HeldScreenDraw&) = delete;
+  // As BeginScreenDraw for the operation rectangle: false (nothing to draw)
+  // when the clip leaves none of it.
+  bool Part();
+  // Shows what was drawn and lets go; the operation rectangle is kept.
+  void Release();
+
+ private:
+  DeviceContext* dc_;
+  Rect drawn_{};
+  bool held_ = false;
+};
 // The cursor around a drawing on the screen surface: end 0 takes CursorLock
 // and erases the cursor where it meets the operation rectangle; end 1 draws
 // it again, shows the rectangle on the host and releases. Other surfaces only

@@ -1,5 +1,6 @@
 // Device-context records: the screen DC, the pool of window DCs, private DCs
 // and the upkeep of a window DC's clip region.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <shared_mutex>
@@ -27,7 +28,19 @@ struct {
 struct DCRegistry {
   std::shared_mutex lock;
   HandleTable<DeviceContext> handles{1};  // slot 0 is the screen DC's
+  // Grows with every change of the table, under the lock: a look-up made
+  // while it stood holds as long as it stands.
+  std::atomic<uint64_t> changes{0};
 };
+
+// This thread's last look-up: drawing passes the same handles call after
+// call, and the read lock costs more than a small operation's pixels.
+struct RememberedHandle {
+  HDC handle = 0;
+  DeviceContext* dc = nullptr;
+  uint64_t changes = ~uint64_t(0);
+};
+thread_local RememberedHandle last_lookup;
 DCRegistry& Registry() {
   static DCRegistry registry;
   return registry;
@@ -162,13 +175,18 @@ void RegisterDC(DeviceContext* dc) {
   DCRegistry& r = Registry();
   std::unique_lock guard(r.lock);
   dc->handle = r.handles.add(dc);
+  r.changes.fetch_add(1, std::memory_order_release);
 }
 
 DeviceContext* DCFromHandle(HDC handle) {
   if (handle == 0 || handle == kScreenDCHandle) return &ScreenDC;
   DCRegistry& r = Registry();
+  if (last_lookup.handle == handle && last_lookup.changes == r.changes.load(std::memory_order_acquire))
+    return last_lookup.dc;
   std::shared_lock guard(r.lock);
-  return r.handles.find(handle);
+  DeviceContext* dc = r.handles.find(handle);
+  last_lookup = {handle, dc, r.changes.load(std::memory_order_relaxed)};
+  return dc;
 }
 
 void ReplaceSelectedFont(const LogFont* gone, LogFont* replacement) {
@@ -195,6 +213,7 @@ DeviceContext* RetireDC(HDC handle, bool (*accept)(const DeviceContext* dc)) {
   std::unique_lock guard(r.lock);
   DeviceContext* dc = r.handles.find(handle);
   if (!dc || !accept(dc)) return nullptr;
+  r.changes.fetch_add(1, std::memory_order_release);
   return r.handles.remove(handle);
 }
 

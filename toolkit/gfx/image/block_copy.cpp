@@ -122,7 +122,7 @@ void BitBlt(HDC src_handle, int sx, int sy, int sw, int sh, HDC dst_handle, int 
     const Rect bounds = dst->operation_rect;
     WalkClipRects(dst->effective_clip, same_surface && sy < dy, [&](const Rect& rect) {
       Rect part;
-      if (!IntersectRect(&part, &rect, &bounds)) return;
+      if (!OverlapRects(rect, bounds, &part)) return;
       SurfaceRect clip{part.left, part.top, part.right - part.left, part.bottom - part.top};
       SetSurfaceClipRect(dst->surface, &clip);
       SurfaceRect source{sx, sy, sw, sh}, destination{dx, dy, sw, sh};
