@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/device.h"
 #include "core/dialog_backgrounds.h"
 #include "core/formatting.h"
 #include "core/layout_text.h"

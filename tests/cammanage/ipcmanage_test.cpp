@@ -6,6 +6,7 @@
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
 #include "cammanage_fixture.h"
+#include "core/device.h"
 #include "core/ip_channels.h"
 #include "core/language.h"
 #include "core/layout_text.h"

@@ -8,6 +8,7 @@
 
 #include "core/device.h"
 #include "core/language.h"
+#include "core/outputs.h"
 #include "core/page_framework.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/listview.h"

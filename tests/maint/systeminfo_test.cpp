@@ -11,6 +11,7 @@
 #include "core/disk_list.h"
 #include "core/language.h"
 #include "core/menu_page_slots.h"
+#include "core/outputs.h"
 #include "disks/disk_fixture.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
