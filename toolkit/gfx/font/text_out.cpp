@@ -116,11 +116,13 @@ int TextOutLen(HDC handle, int x, int y, const char* text, int length) {
   int width = size.cx;
   if (dc->attributes[DCA_MAP_MODE] != 0 && dc != &ScreenDC && dc->view_extent.x != 0)
     width = width * dc->window_extent.x / dc->view_extent.x;
-  dc->last_text_position = {x + width, y};
+  dc->last_text_position = {ClampToInt(int64_t(x) + width), y};
   DeviceContext* locked = BeginTextDrawing(dc);
   if (!locked) return width;
   LogicalToScreen(dc, &x, &y);
-  DrawTextString(bytes, dc, x, y, length);
+  // Text that starts that far out shows nowhere; its pen would leave the
+  // int range.
+  if (x == ClampFar(x) && y == ClampFar(y)) DrawTextString(bytes, dc, x, y, length);
   UnlockWindowDC(dc);
   return width;
 }
@@ -136,7 +138,7 @@ int TabbedTextOutLen(HDC handle, int x, int y, const char* text, int length) {
   DeviceContext* locked = BeginTextDrawing(dc);
   if (!locked) return size.cx;
   LogicalToScreen(dc, &x, &y);
-  DrawTabbedTextString(dc, x, y, bytes, length);
+  if (x == ClampFar(x) && y == ClampFar(y)) DrawTabbedTextString(dc, x, y, bytes, length);
   UnlockWindowDC(dc);
   return size.cx;
 }
