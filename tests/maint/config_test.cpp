@@ -121,7 +121,7 @@ TEST_F(ConfigTest, NewFolderRefusesNamesABackupDeviceCannotHold) {
                stayed_open = IsWindow(dialog);
                if (stayed_open) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
              });
-    EXPECT_EQ(box, c.taken ? "" : refused) << c.name;
+    EXPECT_EQ(box, c.taken ? "<no box>" : refused) << c.name;
     EXPECT_EQ(stayed_open, !c.taken) << c.name;
     if (c.taken) EXPECT_STREQ(newfolder_name, c.name);
   }
@@ -146,7 +146,7 @@ TEST(FolderNames, WhatABackupDeviceCanHold) {
 
   // In Shift JIS the katakana so is 0x83 0x5C, its second byte the
   // backslash's: walked by characters it is no separator.
-  LogFont* japanese = CreateLogFont("rbf", "hei", "JISX0208-1", 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
+  LogFont* japanese = CreateLogFont("*", "hei", "JISX0208-1", 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
   if (!japanese) GTEST_SKIP() << "no Shift JIS font";
   EXPECT_TRUE(folder_name_holdable("\x83\x5C\x83\x7C", japanese));
   EXPECT_FALSE(folder_name_holdable("\x83\x5C\\", japanese));
