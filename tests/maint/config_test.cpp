@@ -127,7 +127,7 @@ TEST_F(ConfigTest, NewFolderRefusesNamesABackupDeviceCannotHold) {
   }
 }
 
-TEST(FolderNames, WhatABackupDeviceCanHold) {
+TEST_F(ConfigTest, FolderNamesABackupDeviceCanHold) {
   const struct {
     const char* name;
     bool holdable;
