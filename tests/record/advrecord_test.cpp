@@ -3,6 +3,9 @@
 // remote audio failure text.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "core/device.h"
 #include "core/layout_text.h"
 #include "core/page_framework.h"
