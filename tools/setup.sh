@@ -35,5 +35,9 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another package manager run (an unattended upgrade, a second setup started
+# beside this one) holds the package locks for a while: wait for them rather
+# than fail at once.
+wait_for_lock=(-o DPkg::Lock::Timeout=300)
+apt-get "${wait_for_lock[@]}" update -q
+apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -5,7 +5,9 @@
 # at once (the sanitizer holds it back, which hides a test that counts on an
 # address staying unused); the thread-sanitized stress tests and threaded unit
 # tests (message queues and timers, host back ends, device contexts, stock
-# pictures); and a short run of each fuzz target over its seed corpus.
+# pictures); every source file parsed on its own, as a build without unity
+# batches compiles it; and a short run of each fuzz target over its seed
+# corpus.
 #
 # Each tree compiles only what it runs: the sanitized tree the toolkit, the
 # application, all tests and the benchmarks (built, not run, so they keep
@@ -100,6 +102,15 @@ CC=clang CXX=clang++ phase "release configure" configure build-release -DCMAKE_B
 phase "release build" cmake --build build-release -j"$jobs" --target "${release_areas[@]/#/test_}" xshot
 release_tests=$(IFS='|'; echo "^(${release_areas[*]})(_display)?\$")
 phase "release ctest" ctest --test-dir build-release -j"$jobs" --output-on-failure --timeout 300 -R "$release_tests"
+
+echo "== every source file on its own (clang, syntax only)"
+# The unity batches let a file use what a neighbour in its batch includes;
+# this tree compiles file by file, and each file is only parsed (no code is
+# made), with the tests' precompiled header as that build uses it.
+CC=clang CXX=clang++ phase "files configure" configure build-files -DLUMGUI_UNITY=OFF -DLUMGUI_BENCH=ON \
+  -DLUMGUI_WERROR=ON -DLUMGUI_CCACHE=OFF
+phase "files header" cmake --build build-files --target tests/CMakeFiles/lumtestsupport.dir/cmake_pch.hxx.pch
+phase "files parse" tools/check_each_file.py build-files "$jobs"
 
 echo "== threaded tests and stress tests (TSan, GCC)"
 phase "tsan configure" configure build-tsan -DLUMGUI_TSAN=ON -DLUMGUI_WERROR=ON

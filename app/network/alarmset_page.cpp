@@ -60,13 +60,12 @@ void set_name(HWND tab, int id, const char (&name)[kNameSize]) {
   name_text(name, text);
   SetWindowText(GetDlgItem(tab, id), text);
 }
-// The edit's text into the field; true when it is not empty.
-bool read_name(HWND tab, int id, char (&name)[kNameSize]) {
+// The edit's text into the field; any text, an empty one too, is a name.
+void read_name(HWND tab, int id, char (&name)[kNameSize]) {
   char text[kNameSize + 1] = {};
   send_item(tab, id, MSG_QUERY_TEXT, kNameSize + 1, reinterpret_cast<LPARAM>(text));
   std::memset(name, 0, kNameSize);
   std::memcpy(name, text, strnlen(text, kNameSize));
-  return name[0] != '\0';
 }
 
 void create_close(HWND tab, const char* key) {
@@ -234,16 +233,15 @@ int alarmset_load_input(HWND tab, int n) {
   return 0;
 }
 
-bool read_input_controls(HWND tab) {
-  const bool named = read_name(tab, ALARMSET_INPUT_NAME_ID, alarmset_input_record.name);
+void read_input_controls(HWND tab) {
+  read_name(tab, ALARMSET_INPUT_NAME_ID, alarmset_input_record.name);
   const HWND type = GetDlgItem(tab, ALARMSET_INPUT_TYPE_ID);
   alarmset_input_record.type = static_cast<uint8_t>(type ? SendMessage(type, MSG_CB_GET_CUR_VALUE, 0, 0) : -1);
   alarmset_input_record.handle = send_item(tab, ALARMSET_INPUT_HANDLED_ID, MSG_BTN_GET_CHECK) == 1 ? 1 : 0;
-  return named;
 }
 
 int keep_shown_input(HWND tab) {
-  if (!read_input_controls(tab)) return ALARMSET_BAD_NAME;
+  read_input_controls(tab);
   if (alarmset_current_input != 0)
     if (alarm_in_cache_entry* e = cache_slot(alarmset_input_cache, alarmset_current_input - 1)) {
       e->record = alarmset_input_record;
@@ -258,7 +256,7 @@ bool type_changed(int index, uint8_t edited) {
 }
 
 int apply_inputs(HWND tab) {
-  if (!read_input_controls(tab)) return ALARMSET_BAD_NAME;
+  read_input_controls(tab);
   bool reboot = alarmset_current_input >= 1 && type_changed(alarmset_current_input - 1, alarmset_input_record.type);
   for (const alarm_in_cache_entry& e : alarmset_input_cache)
     if (e.in_use && e.index != alarmset_current_input - 1 && type_changed(e.index, e.record.type)) reboot = true;
@@ -281,7 +279,6 @@ void ask_restart(HWND tab) {
 
 void result_hint(HWND tab, int code, const char* name_key, int name_id, int reboot_code) {
   if (code == ALARMSET_BAD_NAME) {
-    // The only name refused is an empty one.
     show_valid_wanted_hint(kAlarmsetSection, name_key, tab);
     SetFocusChild(GetDlgItem(tab, name_id));
   } else if (code == reboot_code) {

@@ -38,7 +38,6 @@ namespace {
 
 constexpr char kHandlesetSection[] = "handleset";
 constexpr DWORD kSpin = 0x48000009;
-constexpr int kBandHeight = 50;
 constexpr int kOutputMasksOffset = 8;
 constexpr int kOutputMasksSize = 32;
 constexpr uint8_t kNetFtpBit = 0x10;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/device/outputs.h"
 #include "core/device/rights.h"
@@ -85,11 +86,13 @@ void create_netda_traffic_controls(HWND tab) {
   create_control(tab, "yaxis_max", "static", kStatic, NETDA_YMAX_ID);
   create_bottom_button(tab, kNetdaSection, "traffic_close", NETDA_TRAFFIC_CLOSE_ID, kPushButton);
   create_control(tab, "yaxis_min", "static", kStatic, NETDA_YMIN_ID);
-  if (const ControlLayout* item = layout_item(kNetdaSection, "cur_nic"))
-    CreateWindowEx("static", "", kStatic, 0, NETDA_CURNIC_ID, item->x, item->y, item->w, item->h, tab, 0);
-  // The legend's markers are named beside them.
-  create_control(tab, "speed_upload", "static", kStatic, NETDA_UPLOAD_ID);
-  create_control(tab, "speed_download", "static", kStatic, NETDA_DOWNLOAD_ID);
+  // The interface name and the two speeds stay empty: the device reports no
+  // traffic.
+  for (const auto& [key, id] : {std::pair{"cur_nic", NETDA_CURNIC_ID}, std::pair{"speed_upload", NETDA_UPLOAD_ID},
+                                std::pair{"speed_download", NETDA_DOWNLOAD_ID}}) {
+    if (const ControlLayout* item = layout_item(kNetdaSection, key))
+      CreateWindowEx("static", "", kStatic, 0, id, item->x, item->y, item->w, item->h, tab, 0);
+  }
   for (int id = NETDA_YMAX_ID; id <= NETDA_DOWNLOAD_ID; ++id)
     SendDlgItemMessage(tab, id, MSG_STATIC_SET_COLOR, 0, SystemInfo.background_pixel);
   const HWND list = create_control(tab, "iflistv", "ListView", kNetdaListStyle, NETDA_IFLIST_ID);
@@ -139,25 +142,21 @@ void erase_netda_traffic_background(HWND tab, HDC given, const Rect* update) {
   draw_legend(dc.get(), "traf_bmp_receive", "bmp_pos_download");
 }
 
-// The second series' zero sits this far above the bottom edge, so equal
-// traffic still shows both lines.
-constexpr int kSeries2Lift = 2;
-
-Point graph_point(const Rect& graph, int i, uint64_t sample, int lift) {
-  const int64_t w = graph.right - graph.left, h = graph.bottom - lift - graph.top;
+Point graph_point(const Rect& graph, int i, uint64_t sample) {
+  const int64_t w = graph.right - graph.left, h = graph.bottom - graph.top;
   const int64_t x = std::clamp<int64_t>(graph.left + (w * (kPoints - 1 - i)) / (kPoints - 1), graph.left, graph.right);
   const int64_t scale = netda.scale ? static_cast<int64_t>(netda.scale) : 1;
   const int64_t value = static_cast<int64_t>(std::min<uint64_t>(sample, uint64_t{1} << 40));
-  const int64_t y = std::clamp<int64_t>(graph.bottom - lift - value * h / scale, graph.top, graph.bottom - lift);
+  const int64_t y = std::clamp<int64_t>(graph.bottom - value * h / scale, graph.top, graph.bottom);
   return Point{static_cast<int>(x), static_cast<int>(y)};
 }
 
-void draw_series(HDC dc, const Rect& graph, const std::array<uint64_t, NETDA_SAMPLES>& samples, int colour, int lift) {
+void draw_series(HDC dc, const Rect& graph, const std::array<uint64_t, NETDA_SAMPLES>& samples, int colour) {
   SetPenColor(dc, SysPixelIndex[colour]);
-  const Point first = graph_point(graph, 0, samples[0], lift);
+  const Point first = graph_point(graph, 0, samples[0]);
   MoveTo(dc, first.x, first.y);
   for (int i = 1; i < kPoints; ++i) {
-    const Point p = graph_point(graph, i, samples[static_cast<size_t>(i)], lift);
+    const Point p = graph_point(graph, i, samples[static_cast<size_t>(i)]);
     LineTo(dc, p.x, p.y);
   }
 }
@@ -167,8 +166,8 @@ void draw_netda_traffic_graph(HWND tab) {
   const int nic = netda.current_nic;
   Rect graph{};
   if (nic >= 0 && nic < NETDA_NICS && netda.series_valid[static_cast<size_t>(nic)] && netda_graph_rect(&graph)) {
-    draw_series(dc, graph, netda.series1[static_cast<size_t>(nic)], kSeries1Colour, 0);
-    draw_series(dc, graph, netda.series2[static_cast<size_t>(nic)], kSeries2Colour, kSeries2Lift);
+    draw_series(dc, graph, netda.series1[static_cast<size_t>(nic)], kSeries1Colour);
+    draw_series(dc, graph, netda.series2[static_cast<size_t>(nic)], kSeries2Colour);
   }
   EndPaint(tab, dc);
 }

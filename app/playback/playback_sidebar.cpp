@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/device/device.h"
 #include "core/device/outputs.h"
 #include "core/device/playback_state.h"
 #include "core/device/rights.h"

@@ -118,14 +118,13 @@ void defaults_created(HWND tab) {
     CreateWindowEx("static", item->caption ? item->caption : "", kStaticStyle, kTransparent, DEFAULTS_CONTINUE_ID,
                    item->x, item->y, item->w, item->h, tab, 0);
   // Close comes first and takes the focus: a stray Enter must not start a
-  // restore.
+  // restore, which asks nothing more.
   const HWND close = create_bottom_button(tab, kDefaults, "close", PAGE_ID_CLOSE, kPushButton);
   create_bottom_button(tab, kDefaults, "ok", DEFAULTS_OK_ID, kPushButton);
   if (close != HWND_INVALID) SetFocusChild(close);
 }
 
 void restore_defaults(HWND tab) {
-  if (ask_yes_no(kDefaults, "continue", tab) != kAnswerYes) return;
   set_cursor(kBusyCursor);
   SetPowerKeyDownFlag(1);
   restore_defaults_record.flag = 1;

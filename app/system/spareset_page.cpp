@@ -115,7 +115,8 @@ void apply_spare(HWND tab) {
     refuse_spare_field(tab, "spare_password", SPARESET_PASSWORD);
     return;
   }
-  if (check_spare_address(address) != 0) {
+  // No address yet is allowed; one that is typed must name a host.
+  if (!is_empty_address(address) && check_spare_address(address) != 0) {
     refuse_spare_field(tab, "spare_ip", SPARESET_IP);
     return;
   }

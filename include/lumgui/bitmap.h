@@ -33,9 +33,11 @@ struct Bitmap {
 // lock on the screen surface).
 
 // Copies a rectangle of the current output's buffer into the bitmap,
-// allocating its pixels when it has none. 0; -1 for an empty rectangle or
-// when memory fails ("Out of memory" on standard error). Only the part inside
-// the surface is copied; the rest of the bitmap stays as it was.
+// allocating zeroed pixels when it has none. 0; -1, the record unchanged, for
+// an empty rectangle, one wider or taller than the bitmap's own pixels or
+// whose rows pass their pitch, or when memory fails ("Out of memory" on
+// standard error). Only the part inside the surface is copied; the rest of
+// the bitmap stays as it was.
 int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap);
 // Draws the bitmap at (rect->x, rect->y) (or (0, 0) for null) into the
 // output's buffer within the surface's clip rectangle, with colour key and
@@ -117,9 +119,10 @@ void BitBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy, ui
 // Scaled through the destination's put-line primitive (its raster operation
 // and transparency apply); nothing between formats of different depth.
 void StretchBlt(HDC src, int sx, int sy, int sw, int sh, HDC dst, int dx, int dy, int dw, int dh, uint32_t rop);
-// Copies the box into the bitmap, allocating its pixels when it has none.
-// TRUE also when the box lies outside the surface; FALSE for an empty box
-// or no memory.
+// Copies the box into the bitmap, allocating zeroed pixels when it has
+// none. TRUE also when the box lies outside the surface; FALSE, the record
+// unchanged, for an empty box, a box the bitmap's own pixels cannot hold
+// (wider or taller than it, or rows past its pitch) or no memory.
 BOOL GetBitmapFromDC(HDC dc, int x, int y, int w, int h, Bitmap* bitmap);
 
 // Nearest-pixel scaling of the source to width x height, each distinct

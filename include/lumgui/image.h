@@ -29,7 +29,8 @@ struct RWStream {
   // The number of whole items read or written.
   int (*read)(RWStream* stream, void* buffer, int size, int count);
   int (*write)(RWStream* stream, const void* buffer, int size, int count);
-  // Ends the stream (and frees a record the stream made); 0.
+  // Ends the stream (and frees a record the stream made); 0, or -1 when
+  // closing its file failed (what was still buffered is lost).
   int (*close)(RWStream* stream);
   // Non-zero at the end.
   int (*eof)(RWStream* stream);
@@ -78,6 +79,7 @@ int GUI_RWgetc(RWStream* stream);
 #define PICERR_CANNOT_OPEN -8
 #define PICERR_NO_DC -9
 #define PICERR_BAD_SIZE -10
+#define PICERR_CANNOT_WRITE -11  // a write or the closing of the file failed (disk full, I/O error)
 
 // ---- Picture file types ---------------------------------------------------------
 
@@ -148,7 +150,8 @@ int LoadMyBitmapFromMem(MyBitmap* picture, ColorEntry* palette, const void* data
 void UnloadMyBitmap(MyBitmap* picture);
 // Saves by the path's extension: the save operation's result, or
 // PICERR_BAD_TYPE, PICERR_CANNOT_SAVE (also for a null picture),
-// PICERR_CANNOT_OPEN. Nothing is created unless the type can save.
+// PICERR_CANNOT_OPEN, PICERR_CANNOT_WRITE when a write or the file's close
+// fails. Nothing is created unless the type can save.
 int SaveMyBitmapToFile(MyBitmap* picture, ColorEntry* palette, const char* path);
 
 // ---- Pictures as bitmaps of a device context's format ------------------------------------

@@ -1,7 +1,6 @@
 // The alarm page: its status lists, one input or output at a time through
-// the cache, the restart question, copying, input names that must not be
-// empty while outputs may have none, the holiday day a device input starts
-// with, and the copy dialogs' masks.
+// the cache, the restart question, copying, names that may be empty, the
+// holiday day a device input starts with, and the copy dialogs' masks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -94,19 +93,19 @@ TEST_F(AlarmsetTest, ARenamedInputComesBackFromTheCacheUntilApply) {
   EXPECT_EQ(cached_inputs(), 0);
 }
 
-TEST_F(AlarmsetTest, AnEmptyInputNameIsRefusedAskingForAName) {
+// A name may be empty: the input is kept and browsed away from, and apply
+// answers only with its result.
+TEST_F(AlarmsetTest, AnEmptyInputNameIsKeptAndApplied) {
   open();
   const HWND t = input_tab();
   rename(t, ALARMSET_INPUT_NAME_ID, "");
-  std::string wanted = caption("commons", "validwanted");
-  wanted.replace(wanted.find("%s"), 2, caption("alarmset", "inputname"));
-  SeenBox box = catch_box([&] { choose(t, ALARMSET_INPUT_NUMBER_ID, 4); });
-  EXPECT_TRUE(box.has(wanted));
-  EXPECT_EQ(send_to(t, ALARMSET_INPUT_NUMBER_ID, MSG_CB_GET_CUR_VALUE), 1) << "the number goes back";
-  EXPECT_EQ(alarmset_current_input, 1);
-  box = catch_box([&] { command(t, PAGE_ID_APPLY); });
-  EXPECT_TRUE(box.has(wanted));
-  EXPECT_TRUE(enabled(t, PAGE_ID_APPLY));
+  EXPECT_FALSE(catch_box([&] { choose(t, ALARMSET_INPUT_NUMBER_ID, 4); }).shown);
+  EXPECT_EQ(alarmset_current_input, 4);
+  choose(t, ALARMSET_INPUT_NUMBER_ID, 1);
+  EXPECT_EQ(text_of(t, ALARMSET_INPUT_NAME_ID), "") << "kept in the cache";
+  EXPECT_FALSE(catch_box([&] { command(t, PAGE_ID_APPLY); }).shown);
+  EXPECT_FALSE(enabled(t, PAGE_ID_APPLY));
+  EXPECT_EQ(cached_inputs(), 0);
 }
 
 // The device names no output: an unnamed one is browsed, edited and applied.

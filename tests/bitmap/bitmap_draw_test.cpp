@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "bitmap/bitmap_support.h"
+#include "support/allocation_watch.h"
 #include "support/dc_screen.h"
 #include "support/window_records.h"
 
@@ -53,6 +55,41 @@ TEST_F(BitmapDrawTest, BoxesOfTheBitmapsSizeAreCopiedOthersScaled) {
     ASSERT_TRUE(FillBoxWithBitmap(0, c.x, c.y, c.w, c.h, &t.bitmap)) << c.name;
     ExpectScreen(BitmapIn(c.x, c.y, c.bw, c.bh, 4, 3), c.name);
   }
+}
+
+// A box far larger than the screen is scaled only where it shows: no row
+// buffer wider than the screen, and every shown pixel the one the whole
+// scale gives it.
+TEST_F(BitmapDrawTest, AHugeScaledBoxIsScaledOnlyWhereItShows) {
+  TestBitmap t(4, 4, 4, WideCode);
+  const struct {
+    int x, y, w, h;
+  } cases[] = {{0, 0, 1 << 24, 1}, {-65536, -65536, 1 << 17, 1 << 17}, {-3, 40, 1 << 16, 5}, {50, -200000, 9, 200010}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << " x " << c.h);
+    screen.Fill(kGround);
+    BOOL drawn = FALSE;
+    const auto largest =
+        testsupport::LargestAllocationDuring([&] { drawn = FillBoxWithBitmap(0, c.x, c.y, c.w, c.h, &t.bitmap); });
+    ASSERT_TRUE(drawn);
+    if (largest) ASSERT_LE(*largest, size_t{4096}) << "a row buffer of the whole box";
+    ExpectScreen(BitmapIn(c.x, c.y, c.w, c.h, 4, 4), "huge box");
+  }
+  // Up to the int range's edge, also where a window's origin moves the box
+  // past it.
+  constexpr int kMax = std::numeric_limits<int>::max();
+  screen.Fill(kGround);
+  EXPECT_TRUE(FillBoxWithBitmap(0, 0, 0, kMax, 1, &t.bitmap));
+  ExpectScreen(BitmapIn(0, 0, kMax, 1, 4, 4), "INT_MAX wide");
+  screen.Fill(kGround);
+  TestWindows windows;
+  MainWindow* main = windows.Main({10, 10, 60, 40}, {12, 14, 58, 38});
+  HDC client = GetClientDC(Handle(main));
+  FillBoxWithBitmap(client, kMax - 5, 0, 0, 0, &t.bitmap);
+  FillBoxWithBitmap(client, 0, kMax - 5, 20, 20, &t.bitmap);
+  FillBoxWithBitmap(client, std::numeric_limits<int>::min(), 0, kMax, 8, &t.bitmap);
+  ReleaseDC(client);
+  ExpectScreen([](int, int) { return kGround; }, "nothing past the range");
 }
 
 TEST_F(BitmapDrawTest, ColourKeyPixelsAreSkippedUnscaledScaledAndThroughOtherRasterOps) {

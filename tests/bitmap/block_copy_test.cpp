@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -129,8 +130,10 @@ TEST_F(BlockCopyTest, ReadingABoxBackIntoABitmap) {
   EXPECT_EQ(b.width, 6u);
   EXPECT_EQ(b.height, 4u);
   EXPECT_EQ(b.bytes_per_pixel, 4);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixelInBitmap(&b, x, y), WideCode(60 + x, 45 + y)) << x << "," << y;
+  // The part past the screen's edges reads as zero, never as old memory.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(GetPixelInBitmap(&b, x, y), x < 4 && y < 3 ? WideCode(60 + x, 45 + y) : 0u) << x << "," << y;
   UnloadBitmap(&b);
 
   // A window DC reads from its client origin into the caller's pixels.
@@ -143,6 +146,32 @@ TEST_F(BlockCopyTest, ReadingABoxBackIntoABitmap) {
   EXPECT_EQ(t.Get(2, 1), WideCode(15, 16));
   EXPECT_FALSE(GetBitmapFromDC(client, 0, 0, 0, 2, &t.bitmap)) << "empty box";
   ReleaseDC(client);
+}
+
+// A bitmap that has pixels takes only a box they hold; a larger one leaves
+// the record as it was.
+TEST_F(BlockCopyTest, ReadingBackIntoABitmapWithPixelsKeepsToThem) {
+  Paint(0, 64, 48);
+  Bitmap grown{};
+  ASSERT_TRUE(GetBitmapFromDC(0, 0, 0, 4, 4, &grown));
+  const Bitmap small = grown;
+  EXPECT_FALSE(GetBitmapFromDC(0, 0, 0, 64, 48, &grown));
+  EXPECT_EQ(std::memcmp(&grown, &small, sizeof small), 0) << "record unchanged";
+  EXPECT_TRUE(GetBitmapFromDC(0, 1, 1, 3, 4, &grown));
+  EXPECT_EQ(GetPixelInBitmap(&grown, 2, 3), WideCode(3, 4));
+  UnloadBitmap(&grown);
+
+  // 8 x 4 pixels of 2 bytes: rows of 16 bytes, where the screen's 4-byte
+  // pixels of the same box need 32.
+  TestBitmap narrow(8, 4, 2, [](int, int) { return 0x7777; });
+  const struct { int w, h; } too_large[] = {{8, 4}, {5, 1}, {1, 5}, {9, 1}};
+  for (const auto& c : too_large) {
+    const Bitmap before = narrow.bitmap;
+    EXPECT_FALSE(GetBitmapFromDC(0, 0, 0, c.w, c.h, &narrow.bitmap)) << c.w << " x " << c.h;
+    EXPECT_EQ(std::memcmp(&narrow.bitmap, &before, sizeof before), 0) << c.w << " x " << c.h;
+  }
+  ASSERT_TRUE(GetBitmapFromDC(0, 2, 3, 4, 4, &narrow.bitmap)) << "16 bytes a row: held";
+  EXPECT_EQ(narrow.Get(3, 3), WideCode(5, 6)) << "read as the screen's pixels";
 }
 
 // A box whose far edge passes the int range, or whose buffer would not fit

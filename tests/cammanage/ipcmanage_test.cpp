@@ -6,6 +6,7 @@
 #include "camera/cameramenu.h"
 #include "camera/ipc_cameras.h"
 #include "cammanage_fixture.h"
+#include "core/device/device.h"
 #include "core/device/ip_channels.h"
 #include "core/pages/language.h"
 #include "core/pages/layout_text.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/device/device.h"
+#include "core/device/outputs.h"
 #include "core/pages/language.h"
 #include "core/pages/page_framework.h"
 #include "disks/disk_fixture.h"

@@ -1,4 +1,6 @@
+#include <limits>
 #include <random>
+#include <utility>
 
 #include "draw_fixture.h"
 
@@ -45,6 +47,39 @@ TEST_F(LinesTest, LineToCoversItsEndsAsTheRunsDo) {
     LineTo(0, c.to.x, c.to.y);
     EXPECT_EQ(Drawn(), c.expected) << c.name << ": " << Describe(Drawn());
   }
+}
+
+// Points and ends at the int range's edges: what shows is drawn, the rest
+// is not, and nothing on the way leaves the range.
+TEST_F(LinesTest, PointsAndLinesAtTheIntRangesEdgesDrawWhatShows) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  for (const auto& [x, y] : {std::pair{kMin, kMin}, {kMax, kMax}, {kMin, 3}, {3, kMax}}) SetPixel(0, x, y, kPen);
+  EXPECT_TRUE(Drawn().empty()) << Describe(Drawn());
+  const struct {
+    int x0, y0, x1, y1;
+    PixelSet shown;
+  } cases[] = {
+      {10, 5, kMin, 5, Row(0, 10, 5)},
+      {5, 10, 5, kMin, Column(5, 0, 9)},
+      {kMin, 7, kMax, 7, Row(0, kWidth - 1, 7)},
+  };
+  for (const auto& c : cases) {
+    Clear();
+    MoveTo(0, c.x0, c.y0);
+    LineTo(0, c.x1, c.y1);
+    EXPECT_EQ(Drawn(), c.shown) << c.x1 << "," << c.y1 << ": " << Describe(Drawn());
+  }
+  // A slanted line from one corner of the range to the other shows what a
+  // short line on the same course, with its ends off the screen, shows.
+  Clear();
+  MoveTo(0, kWidth + 10, kWidth + 10);
+  LineTo(0, -10, -10);
+  const PixelSet near = Drawn();
+  ASSERT_FALSE(near.empty());
+  Clear();
+  MoveTo(0, kMax, kMax);
+  LineTo(0, kMin, kMin);
+  EXPECT_EQ(Drawn(), near) << Describe(Drawn());
 }
 
 TEST_F(LinesTest, ThePenMovesAlsoWhenNothingIsDrawn) {

@@ -271,6 +271,7 @@ TEST(YuvGetBox, ConvertsEachPixelWithTheChromaOfItsBlock) {
       // A box of 3 x 3 from (1, 1) into a bitmap with spare bytes per row.
       Bitmap bitmap{};
       std::vector<uint8_t> storage(3 * 20, 0xCC);
+      bitmap.width = bitmap.height = 3;
       bitmap.pitch = 20;
       bitmap.pixels = storage.data();
       SurfaceRect box{1, 1, 3, 3};

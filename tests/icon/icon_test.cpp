@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -108,6 +109,21 @@ TEST_P(IconOnScreen, DrawsThroughItsMask) {
   ASSERT_NE(icon, nullptr);
   DrawIcon(0, 10, 20, 0, 0, icon.get());
   ExpectScreen(10, 20, 32, 1, ground);
+}
+
+// Boxes whose far edge passes the int range draw nothing, and compute
+// nothing past it on the way.
+TEST_P(IconOnScreen, BoxesPastTheIntRangeDrawNothing) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const uint32_t ground = Map({70, 80, 90});
+  screen.Fill(ground);
+  IconPtr icon = FromBytes(IconFileBytes({Quarters(16)}));
+  ASSERT_NE(icon, nullptr);
+  DrawIcon(0, 2, 2, kMax, kMax, icon.get());
+  DrawIcon(0, kMax - 4, kMax - 4, 16, 16, icon.get());
+  DrawIcon(0, kMin, kMin, 16, 16, icon.get());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(screen.Pixel(x, y), ground) << x << "," << y;
 }
 
 TEST_P(IconOnScreen, ASetMaskOverZeroColoursLeavesTheScreen) {

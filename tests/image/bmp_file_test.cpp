@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gfx/image/picture_loaders.h"
 #include "gfx/image/picture_types.h"
 #include "image/loader_support.h"
 #include "lumgui.h"
@@ -442,6 +445,34 @@ TEST(BmpWriter, DepthsItCannotWriteAreRefused) {
   TestPicture empty(4, 4, 8);
   empty.picture.pixels = nullptr;
   EXPECT_EQ(SaveMyBitmapToFile(&empty.picture, nullptr, dir.file("empty.bmp").c_str()), PICERR_CANNOT_SAVE);
+}
+
+// A disk that is full (writes through a link to /dev/full fail once the
+// stream's buffer is flushed, or only at the close for a small file) and a
+// memory stream too short for the file: the save answers an error, never
+// success over a cut-short file.
+TEST(BmpWriter, AFailedWriteOrCloseFailsTheSave) {
+  testsupport::TempDir dir;
+  const std::string full = dir.file("full.bmp");
+  if (symlink("/dev/full", full.c_str()) != 0 || access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const struct { int width, height, depth; } pictures[] = {{64, 64, 8}, {1, 1, 4}, {10, 2, 24}, {300, 300, 32}};
+  for (const auto& c : pictures) {
+    TestPicture t(c.width, c.height, c.depth);
+    EXPECT_EQ(SaveMyBitmapToFile(&t.picture, t.palette.data(), full.c_str()), PICERR_CANNOT_WRITE)
+        << c.width << "x" << c.height << " depth " << c.depth;
+  }
+
+  // 8-bit 4 x 2: 54 header bytes, 1024 of palette, two rows of 4.
+  TestPicture t(4, 2, 8);
+  std::vector<uint8_t> memory(1086);
+  for (size_t size : {size_t(10), size_t(54), size_t(500), size_t(1078), size_t(1085)}) {
+    RWStream stream{};
+    GUI_InitMemRW(&stream, memory.data(), size);
+    EXPECT_EQ(SaveBMP(&stream, &t.picture, t.palette.data()), PICERR_CANNOT_WRITE) << size << " bytes";
+  }
+  RWStream stream{};
+  GUI_InitMemRW(&stream, memory.data(), memory.size());
+  EXPECT_EQ(SaveBMP(&stream, &t.picture, t.palette.data()), PICERR_OK);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/language_codes.h"
+#include "config/layout_graphics.h"
 #include "layout/layout_fixture.h"
 #include "support/test_app.h"
 
@@ -55,6 +56,27 @@ TEST_P(ControlEntryTest, CaptionLinesAfterTheKeptOneAreNotExamined) {
   EXPECT_EQ(ok->h, 8);
   EXPECT_EQ(find("ok_cpa1"), nullptr);
   EXPECT_NE(find("cancel"), nullptr);
+}
+
+// Sizes are outside input: each is held to the screen's, a negative one to 0.
+TEST_P(ControlEntryTest, SizesAreBoundedByTheScreen) {
+  int width = 0, height = 0;
+  layout::screen_size(&width, &height);
+  ASSERT_EQ(load_entries(3, control("huge", "static", "Huge", 0, 0, 2147483647, 99999) +
+                                control("negative", "static", "Neg", -5, -6, -7, -2147483647) +
+                                control("fits", "static", "Fits", 1, 2, width, height)),
+            1);
+  const struct {
+    const char* key;
+    int w, h;
+  } cases[] = {{"huge", width, height}, {"negative", 0, 0}, {"fits", width, height}};
+  for (const auto& c : cases) {
+    const ControlLayout* record = find(c.key);
+    ASSERT_NE(record, nullptr) << c.key;
+    EXPECT_EQ(record->w, c.w) << c.key;
+    EXPECT_EQ(record->h, c.h) << c.key;
+  }
+  EXPECT_EQ(find("negative")->x, -5) << "positions are read as they stand";
 }
 
 // The second language passes over the first caption line, examining its

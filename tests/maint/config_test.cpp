@@ -100,6 +100,60 @@ TEST_F(ConfigTest, NewOpensTheNewFolderDialogWhichWantsAName) {
   EXPECT_TRUE(IsWindow(tab));
 }
 
+// A name that would leave the device's folder or that a FAT or NTFS device
+// cannot hold is refused with its own word, the dialog staying open; a name
+// it can hold closes the dialog.
+TEST_F(ConfigTest, NewFolderRefusesNamesABackupDeviceCannotHold) {
+  const HWND tab = open_tab(open_configuration);
+  ASSERT_TRUE(tab);
+  const std::string refused = caption("newfolder", "badname");
+  ASSERT_FALSE(refused.empty());
+  const struct {
+    const char* name;
+    bool taken;
+  } cases[] = {{"../../etc", false}, {"a\\b", false}, {"..", false}, {"NUL.txt", false}, {"Backup 2026", true}};
+  for (const auto& c : cases) {
+    std::string box = "<none>";
+    bool stayed_open = false;
+    in_modal([&] { command(tab, CONFIG_NEW_ID); },
+             [&](HWND dialog) {
+               SetWindowText(GetDlgItem(dialog, NEWFOLDER_NAME_ID), c.name);
+               box = box_text([&] { command(dialog, PAGE_ID_OK); });
+               stayed_open = IsWindow(dialog);
+               if (stayed_open) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+             });
+    EXPECT_EQ(box, c.taken ? "<no box>" : refused) << c.name;
+    EXPECT_EQ(stayed_open, !c.taken) << c.name;
+    if (c.taken) EXPECT_STREQ(newfolder_name, c.name);
+  }
+}
+
+TEST_F(ConfigTest, FolderNamesABackupDeviceCanHold) {
+  const struct {
+    const char* name;
+    bool holdable;
+  } cases[] = {
+      {"", false},           {"/", false},     {"a/b", false},       {"a\\b", false},
+      {"..", false},         {".", false},     {"a..b", false},      {"../etc", false},
+      {"x:y", false},        {"what?", false}, {"a*", false},        {"\"q\"", false},
+      {"<a>", false},        {"a|b", false},   {"tab\there", false}, {"end.", false},
+      {"end ", false},       {"CON", false},   {"con", false},       {"nul.txt", false},
+      {"Aux.tar.gz", false}, {"COM1", false},  {"lpt9", false},      {"PRN", false},
+      {"Backup 2026", true}, {"a.b", true},    {".hidden", true},    {"CONSOLE", true},
+      {"COM0", true},        {"LPT10", true},  {" lead", true},      {"snapshot_01-02", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(folder_name_holdable(c.name, nullptr), c.holdable) << "'" << c.name << "'";
+  EXPECT_FALSE(folder_name_holdable(nullptr, nullptr));
+
+  // In Shift JIS the katakana so is 0x83 0x5C, its second byte the
+  // backslash's: walked by characters it is no separator.
+  LogFont* japanese = CreateLogFont("*", "hei", "JISX0208-1", 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
+  if (!japanese) GTEST_SKIP() << "no Shift JIS font";
+  EXPECT_TRUE(folder_name_holdable("\x83\x5C\x83\x7C", japanese));
+  EXPECT_FALSE(folder_name_holdable("\x83\x5C\\", japanese));
+  DestroyLogFont(japanese);
+}
+
 TEST_F(ConfigTest, RestoreRemembersTheDeviceAndSizesTheHintForItsImage) {
   restore_defaults_record.flag = 1;
   const HWND tab = open_tab(open_defaultset);
@@ -113,23 +167,16 @@ TEST_F(ConfigTest, RestoreRemembersTheDeviceAndSizesTheHintForItsImage) {
   int image[2] = {};
   get_video_image_size(stored, main_output, image);
   EXPECT_EQ(GetFocusChild(tab), GetDlgItem(tab, PAGE_ID_CLOSE)) << "Enter alone restores nothing";
-  std::string question;
-  EXPECT_EQ(question_then_hint(tab, DEFAULTS_OK_ID, DLG_ID_NO, &question), "<no hint>");
-  EXPECT_EQ(question, caption("defaultset", "continue"));
-  EXPECT_EQ(restore_defaults_record.flag, 0) << "No restores nothing";
 
+  // OK restores at once: the first window it opens is the restart hint.
   Rect at{};
   std::string hint = "<no hint>";
   then([&] {
-    const HWND box = GetActiveWindow();
-    once([box] { return another_modal(box) && GetDlgItem(GetActiveWindow(), SHUTDOWNHINT_ID_HINT); },
-         [&] {
-           const HWND dialog = GetActiveWindow();
-           hint = text_of(dialog, SHUTDOWNHINT_ID_HINT);
-           GetWindowRect(dialog, &at);
-           SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
-         });
-    answer(box, DLG_ID_YES);
+    const HWND dialog = GetActiveWindow();
+    hint = GetDlgItem(dialog, SHUTDOWNHINT_ID_HINT) ? text_of(dialog, SHUTDOWNHINT_ID_HINT) : title_of(dialog);
+    GetWindowRect(dialog, &at);
+    SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+    if (IsWindow(dialog)) answer(dialog, DLG_ID_NO);
   });
   command(tab, DEFAULTS_OK_ID);
   pump();

@@ -8,6 +8,7 @@
 
 #include "core/device/device.h"
 #include "core/device/disk_list.h"
+#include "core/device/outputs.h"
 #include "core/pages/app_messages.h"
 #include "core/pages/language.h"
 #include "core/pages/menu_page_slots.h"

@@ -94,30 +94,39 @@ TEST_F(NetdaTest, TheTrafficGridHasFifteenColumnsAndEightRows) {
   });
 }
 
-// Both series show from the start; with equal samples the second runs just
-// above the first, so neither hides the other.
+// Both series show from the start, each from the bottom edge to the top
+// edge: with zero samples both lie flat on the bottom edge, the second drawn
+// over the first. The speeds beside the legend stay empty.
 TEST_F(NetdaTest, SamplesAreDrawnFromTheBottomEdgeToTheTopEdge) {
   with_netda([&](HWND netda_page) {
     const HWND traffic = tab(netda_page, 0);
+    for (const int id : {NETDA_UPLOAD_ID, NETDA_DOWNLOAD_ID, NETDA_CURNIC_ID}) {
+      const HWND label = GetDlgItem(traffic, id);
+      ASSERT_TRUE(label) << id;
+      char text[64] = "";
+      GetWindowText(label, text, sizeof text);
+      EXPECT_STREQ(text, "") << id;
+    }
     Rect g{};
     ASSERT_TRUE(netda_graph_rect(&g));
-    const int middle = (g.left + g.right) / 2;
+    const int middle = g.left + (g.right - g.left) / 2;
     const Rgb green = colour_of(SysPixelIndex[10]), yellow = colour_of(SysPixelIndex[14]);
     repaint(traffic);
-    EXPECT_EQ(pixel(middle, g.bottom), green) << "zero samples on the bottom edge";
-    EXPECT_EQ(pixel(middle, g.bottom - 2), yellow) << "the second line just above";
+    EXPECT_EQ(pixel(middle, g.bottom), yellow) << "zero samples of both on the bottom edge";
+    for (int lift = 1; lift <= 3; ++lift) EXPECT_NE(pixel(middle, g.bottom - lift), yellow) << lift;
 
     netda.series1[0][60] = 5000;  // above full scale
+    netda.series2[0][30] = 512;   // half scale, at the middle
     repaint(traffic);
     EXPECT_EQ(pixel(g.left, g.top), green) << "sample 60 at the left, clipped to the top";
-    EXPECT_EQ(pixel(g.right, g.bottom), green);
-    EXPECT_EQ(pixel(g.right, g.bottom - 2), yellow);
+    EXPECT_EQ(pixel(g.right, g.bottom), yellow);
+    EXPECT_EQ(pixel(middle, g.bottom - (g.bottom - g.top) / 2), yellow) << "half scale, half way up";
     EXPECT_NE(pixel(middle, g.top), green);
 
     netda.series_valid[0] = 0;
     repaint(traffic);
-    EXPECT_NE(pixel(middle, g.bottom), green) << "no line while the series is not valid";
-    EXPECT_NE(pixel(middle, g.bottom - 2), yellow);
+    EXPECT_NE(pixel(middle, g.bottom), yellow) << "no line while the series is not valid";
+    EXPECT_NE(pixel(middle, g.bottom), green);
   });
 }
 

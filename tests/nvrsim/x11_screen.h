@@ -89,6 +89,11 @@ inline testsupport::RgbPicture with_reference_corners(testsupport::RgbPicture sh
 // its X window read from what it prints first.
 class ProbeWindowTest : public ::testing::Test {
  protected:
+  // Without a display the whole test is skipped here: a skip inside a
+  // helper the test body calls would only leave that helper.
+  void SetUp() override {
+    if (!testsupport::have_display()) GTEST_SKIP() << "DISPLAY is not set";
+  }
   // Starts the program and reads its `controls` "control" lines and its
   // "ready" line.
   void start_probe(const char* program, int controls, const std::vector<std::string>& arguments = {}) {

@@ -3,6 +3,9 @@
 // remote audio failure text.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "core/device/device.h"
 #include "core/pages/layout_text.h"
 #include "core/pages/page_framework.h"

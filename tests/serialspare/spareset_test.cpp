@@ -1,5 +1,5 @@
 // The hot spare page: a fresh tab each opening, the password and address
-// refusals, the status line after a spare is applied, the hot spare mode's
+// refusals (no address is no refusal), the status line after a spare is applied, the hot spare mode's
 // question and the status timer's end with the page.
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST_F(SparesetTest, AnEmptyPasswordIsRefusedWithTheFocusOnIt) {
 }
 
 TEST_F(SparesetTest, AnAddressThatIsNoHostIsRefusedWithTheFocusOnIt) {
-  for (const char* address : {"127.0.0.9", ""}) {
+  for (const char* address : {"127.0.0.9", "0.1.2.3"}) {
     with_tab([&](HWND tab) {
       check(tab, SPARESET_ENABLE, 1);
       type(tab, SPARESET_PASSWORD, "pw", NOTIFY_EDIT_CHANGED_SLE);
@@ -84,6 +84,18 @@ TEST_F(SparesetTest, AnAddressThatIsNoHostIsRefusedWithTheFocusOnIt) {
       EXPECT_EQ(text_of(GetDlgItem(tab, SPARESET_STATUS)), "") << address;
     });
   }
+}
+
+// The spare may be applied before its address is known.
+TEST_F(SparesetTest, AnEmptyAddressIsApplied) {
+  with_tab([&](HWND tab) {
+    check(tab, SPARESET_ENABLE, 1);
+    type(tab, SPARESET_PASSWORD, "pw", NOTIFY_EDIT_CHANGED_SLE);
+    EXPECT_EQ(box_of(tab, kApply), "");
+    EXPECT_EQ(spare_enabled, 1);
+    EXPECT_FALSE(enabled(tab, kApply));
+    EXPECT_EQ(text_of(GetDlgItem(tab, SPARESET_STATUS)), caption("clientspareset", "client_status_nc"));
+  });
 }
 
 TEST_F(SparesetTest, SpareAddressCheck) {

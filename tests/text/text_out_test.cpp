@@ -1,4 +1,7 @@
 // Plain and tabbed text output and measuring, pixel by pixel.
+#include <limits>
+#include <utility>
+
 #include "text/text_fixture.h"
 
 namespace {
@@ -222,6 +225,23 @@ TEST_F(TextTest, TabbedExtentPointMeasuresLinesAndStopsAtTheMaximum) {
   EXPECT_EQ(fit, 6);
   EXPECT_EQ(offsets[6], 6);
   EXPECT_EQ(size.cx, 24);
+}
+
+// Text at the int range's edges is measured whole and draws nothing off the
+// screen; a rectangle spanning the whole range centres the text on 0.
+TEST_F(TextTest, TextAtTheIntRangesEdges) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  Use(Font());
+  for (const auto& [x, y] : {std::pair{kMax - 2, 5}, {5, kMax - 2}, {kMin, kMin}, {kMax, kMax}})
+    EXPECT_EQ(TextOutLen(kScreen, x, y, "abcd", -1), 32) << x << "," << y;
+  Rect all{kMin, kMin, kMax, kMax};
+  DrawText(kScreen, "abcd", -1, &all, 0);
+  EXPECT_TRUE(Drawn().empty()) << Describe(Drawn());
+  all = {kMin, kMin, kMax, kMax};
+  DrawText(kScreen, "abcd", -1, &all, TEXTFMT_SINGLELINE | TEXTFMT_CENTER | TEXTFMT_VCENTER);
+  const PixelSet drawn = Drawn();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_LT(drawn.rbegin()->first, 16) << Describe(drawn);
 }
 
 }  // namespace

@@ -91,6 +91,14 @@ int to_int(std::string_view value) {
   return n;
 }
 
+// A control size from the file, which is outside input: no control is
+// larger than the screen, so nothing drawn from it can be.
+int to_size(std::string_view value, bool horizontal) {
+  int width = 0, height = 0;
+  layout::screen_size(&width, &height);
+  return std::clamp(to_int(value), 0, std::max(horizontal ? width : height, 0));
+}
+
 // [menuinfo] language_num of the source, 1 or 2: 0, or the read's code, or
 // -6 below 1.
 int read_language_num(const Source& source, int* count) {
@@ -142,9 +150,9 @@ class EntryReader {
     } else if (key.ends_with("_y"sv)) {
       record.y = to_int(value);
     } else if (key.ends_with("_w"sv)) {
-      record.w = to_int(value);
+      record.w = to_size(value, true);
     } else if (key.ends_with("_h"sv)) {
-      record.h = to_int(value);
+      record.h = to_size(value, false);
       ++done_;
     } else {
       // A record read again starts as a new one: an entry without a caption

@@ -1,6 +1,11 @@
 #include "core/pages/copy_and_folder_dialogs.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "core/device/device.h"
 #include "core/device/outputs.h"
@@ -113,7 +118,17 @@ void folder_start(HWND dialog) {
   create_bottom_buttons(dialog, kFolderSection);
 }
 
-// An empty name is refused with a word and the dialog stays open.
+bool is_device_name(std::string_view stem) {
+  static constexpr std::string_view kNames[] = {"CON", "PRN", "AUX", "NUL"};
+  const auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+  std::string name(stem.size(), ' ');
+  std::transform(stem.begin(), stem.end(), name.begin(), upper);
+  if (std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames)) return true;
+  return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9';
+}
+
+// An empty name, or one a backup device cannot hold, is refused with a word
+// and the dialog stays open.
 void folder_ok(HWND dialog) {
   std::memset(newfolder_name, 0, sizeof newfolder_name);
   const HWND name = GetDlgItem(dialog, NEWFOLDER_NAME_ID);
@@ -123,10 +138,28 @@ void folder_ok(HWND dialog) {
     SetFocusChild(name);
     return;
   }
+  if (name && !folder_name_holdable(newfolder_name, GetWindowFont(name))) {
+    show_hint_box(kFolderSection, "badname", dialog, BOX_INFORMATION);
+    SetFocusChild(name);
+    return;
+  }
   EndDialog(dialog, 1);
 }
 
 }  // namespace
+
+bool folder_name_holdable(const char* name, const LogFont* font) {
+  const std::string_view text(name ? name : "");
+  if (text.empty() || text.find("..") != std::string_view::npos || text.back() == '.' || text.back() == ' ')
+    return false;
+  for (size_t at = 0; at < text.size();) {
+    const int length = GetFirstMCharLen(font, text.data() + at, static_cast<int>(text.size() - at));
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (length <= 1 && (c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c))) return false;
+    at += static_cast<size_t>(std::max(length, 1));
+  }
+  return !is_device_name(text.substr(0, text.find('.')));
+}
 
 void fill_floating_dialog(HDC dc, HWND dialog) {
   Rect client{};

@@ -223,6 +223,9 @@ int DrawTextEx2(HDC handle, const char* text, int length, Rect* rect, int indent
   Rect box{rect->left, rect->top, rect->right, rect->bottom};
   LogicalToScreen(dc, &box.left, &box.top);
   LogicalToScreen(dc, &box.right, &box.bottom);
+  // Cut to what can show, so that its size and the lines' positions stay
+  // inside the int range.
+  box = {ClampFar(box.left), ClampFar(box.top), ClampFar(box.right), ClampFar(box.bottom)};
   NormalizeRect(&box);
 
   const int size = dc->font->size;

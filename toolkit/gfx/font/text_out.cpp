@@ -137,13 +137,16 @@ int TextOutLen(HDC handle, int x, int y, const char* text, int length) {
     if (!dc) return 0;
   }
   // Drawn, the string is measured from the drawing's own look-ups.
-  int width = 0;
+  int width = -1;
   if (BeginTextDrawing(dc)) {
     int sx = x, sy = y;
     LogicalToScreen(dc, &sx, &sy);
-    DrawTextString(bytes, dc, sx, sy, length, &width);
+    // Text that starts that far out shows nowhere; its pen would leave the
+    // int range.
+    if (sx == ClampFar(sx) && sy == ClampFar(sy)) DrawTextString(bytes, dc, sx, sy, length, &width);
     UnlockWindowDC(dc);
-  } else {
+  }
+  if (width < 0) {
     TextOutGuard guard;
     Size size{};
     MeasureTextExtent(bytes, dc->font, dc, length, &size);
@@ -151,7 +154,7 @@ int TextOutLen(HDC handle, int x, int y, const char* text, int length) {
   }
   if (dc->attributes[DCA_MAP_MODE] != 0 && dc != &ScreenDC && dc->view_extent.x != 0)
     width = width * dc->window_extent.x / dc->view_extent.x;
-  dc->last_text_position = {x + width, y};
+  dc->last_text_position = {ClampToInt(int64_t(x) + width), y};
   return width;
 }
 
@@ -170,7 +173,7 @@ int TabbedTextOutLen(HDC handle, int x, int y, const char* text, int length) {
   DeviceContext* locked = BeginTextDrawing(dc);
   if (!locked) return size.cx;
   LogicalToScreen(dc, &x, &y);
-  DrawTabbedTextString(dc, x, y, bytes, length);
+  if (x == ClampFar(x) && y == ClampFar(y)) DrawTabbedTextString(dc, x, y, bytes, length);
   UnlockWindowDC(dc);
   return size.cx;
 }

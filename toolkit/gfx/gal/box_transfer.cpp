@@ -484,6 +484,18 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
   return 0;
 }
 
+namespace {
+
+// A bitmap that brings its own pixels takes only a box its rows and pitch
+// hold; one without is given a block of the box's size.
+bool FitsExistingPixels(const Bitmap& bitmap, const SurfaceRect& box, int bytes_per_pixel) {
+  if (!bitmap.pitch || !bitmap.pixels) return true;
+  return uint32_t(box.w) <= bitmap.width && uint32_t(box.h) <= bitmap.height &&
+         uint64_t(box.w) * uint64_t(bytes_per_pixel) <= bitmap.pitch;
+}
+
+}  // namespace
+
 int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap) {
   // The current output's buffer; a surface without a second buffer (memory
   // surfaces) has only the first.
@@ -491,6 +503,7 @@ int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap)
   const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
   if (rect->w < 1 || rect->h < 1) return -1;
   const PixelFormat* f = surface->format;
+  if (!FitsExistingPixels(*bitmap, *rect, f->bytes_per_pixel)) return -1;
   bitmap->type = 0;
   bitmap->bits_per_pixel = f->bits_per_pixel;
   bitmap->bytes_per_pixel = f->bytes_per_pixel;
@@ -502,7 +515,8 @@ int GetBoxFromSurface(Surface* surface, const SurfaceRect* rect, Bitmap* bitmap)
   if (!bitmap->pitch || !bitmap->pixels) {
     uint32_t pitch;
     const uint32_t size = GetBoxBufferSize(surface, bitmap->width, bitmap->height, &pitch);
-    auto* pixels = size ? static_cast<uint8_t*>(std::malloc(size)) : nullptr;
+    // Zeroed: the part of the box outside the surface is never written.
+    auto* pixels = size ? static_cast<uint8_t*>(std::calloc(size, 1)) : nullptr;
     if (!pixels) {
       std::fputs("Out of memory\n", stderr);
       return -1;

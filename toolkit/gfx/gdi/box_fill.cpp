@@ -47,10 +47,10 @@ void PutBoxParts(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap
 }  // namespace
 
 SurfaceRect SetupBox(DeviceContext* dc, int x, int y, int w, int h) {
-  int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+  int x0 = x, y0 = y, x1 = ClampToInt(int64_t(x) + w), y1 = ClampToInt(int64_t(y) + h);
   LogicalToScreen(dc, &x0, &y0);
   LogicalToScreen(dc, &x1, &y1);
-  Rect r{x0, y0, x1, y1};
+  Rect r{ClampFar(x0), ClampFar(y0), ClampFar(x1), ClampFar(y1)};
   NormalizeRect(&r);
   dc->operation_rect = r;
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};

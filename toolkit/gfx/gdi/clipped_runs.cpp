@@ -42,7 +42,8 @@ void DrawClippedHLine(DeviceContext* dc, int x1, int x2, int y) {
   if (y < op.top || y >= op.bottom) return;
   ClipRect* band = FindClipRectForRow(dc, y);
   if (!band || y < band->rect.top) return;
-  const int lo = std::max(std::min(x1, x2), op.left), hi = std::min(std::max(x1, x2) + 1, op.right);
+  const int lo = std::max(std::min(x1, x2), op.left);
+  const int hi = int(std::min<int64_t>(int64_t(std::max(x1, x2)) + 1, op.right));
   const int step = dc->pixel_step;
   for (ClipRect* c = band; SameBand(c, band); c = c->next) {
     const int s = std::max(lo, c->rect.left), n = std::min(hi, c->rect.right) - s;

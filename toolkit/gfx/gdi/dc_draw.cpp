@@ -1,6 +1,7 @@
 // The bracket around every drawing operation: the window's clip-info lock,
 // the output's screen lock, the cursor guard and the flush to the host.
 #include <algorithm>
+#include <limits>
 
 #include "gfx/gdi/dc_internal.h"
 
@@ -130,12 +131,15 @@ void UnlockDC(HDC handle) {
 void LogicalToScreen(const DeviceContext* dc, int* x, int* y) {
   if (dc->dc_kind == DC_KIND_SCREEN) return;
   if (dc->attributes[DCA_MAP_MODE] == 0) {
-    *x += dc->device_rect.left;
-    *y += dc->device_rect.top;
+    *x = ClampToInt(int64_t(*x) + dc->device_rect.left);
+    *y = ClampToInt(int64_t(*y) + dc->device_rect.top);
     return;
   }
+  // 128 bits: a difference of two ints times an extent passes 64.
   auto map = [](int v, int worg, int wext, int vext, int vorg, int dev) {
-    return (wext ? (v - worg) * vext / wext : 0) + vorg + dev;
+    const __int128 scaled = wext ? (__int128(v) - worg) * vext / wext : 0;
+    const __int128 limit = std::numeric_limits<int>::max();
+    return int(std::clamp<__int128>(scaled + vorg + dev, -limit - 1, limit));
   };
   *x = map(*x, dc->window_origin.x, dc->window_extent.x, dc->view_extent.x, dc->view_origin.x, dc->device_rect.left);
   *y = map(*y, dc->window_origin.y, dc->window_extent.y, dc->view_extent.y, dc->view_origin.y, dc->device_rect.top);

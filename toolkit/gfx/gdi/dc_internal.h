@@ -2,6 +2,8 @@
 // bracket, coordinate mapping, clip-region upkeep and the primitive table.
 #pragma once
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "gfx/gdi/dc_hooks.h"
 #include "lumgui/gdi.h"
@@ -95,9 +97,21 @@ class HeldScreenDraw {
 // show the rectangle at the end.
 void CursorDrawGuard(DeviceContext* dc, int end);
 
+// Computed in 64 bits and held to the int range: a point past it stays at
+// its edge instead of wrapping around.
 void LogicalToScreen(const DeviceContext* dc, int* x, int* y);
-// The box set-up of the box operations: maps the corners, sets the operation
-// rectangle and returns the mapped box.
+
+// A sum or difference held to the int range.
+inline int ClampToInt(int64_t v) {
+  return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+// Points farther out than this lie off every surface by far: a box corner
+// or a text origin cut to it shows the same, and the box's size or a
+// margin of a pixel around it stays inside the int range.
+constexpr int kFarCoordinate = (1 << 30) - 1;
+inline int ClampFar(int64_t v) { return int(std::clamp<int64_t>(v, -kFarCoordinate, kFarCoordinate)); }
+// The box set-up of the box operations: maps the corners (cut to
+// kFarCoordinate), sets the operation rectangle and returns the mapped box.
 SurfaceRect SetupBox(DeviceContext* dc, int x, int y, int w, int h);
 // Inside the bracket: fill with the current pixel / put the bitmap, over every
 // clip rectangle met by the operation rectangle.

@@ -12,12 +12,15 @@
 
 namespace {
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
+// The crossings multiply two spans of up to 2^32 each: 128 bits.
+using Wide = __int128;
+
+Wide FloorDiv(Wide a, Wide b) {
+  Wide q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
-int64_t CeilDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
+Wide CeilDiv(Wide a, Wide b) {
+  Wide q = a / b;
   return (a % b != 0 && (a < 0) == (b < 0)) ? q + 1 : q;
 }
 
@@ -38,12 +41,12 @@ bool ClipAxisLine(int lo_limit, int hi_limit, int c_lo, int c_hi, int c, int* a0
 }
 
 // Where the line from (x0, y0) by (dx, dy) crosses the edge its outcode names.
-Point Crossing(int code, const Rect& r, int64_t x0, int64_t y0, int64_t dx, int64_t dy) {
-  const bool x_major = std::llabs(dy) < std::llabs(dx);
+Point Crossing(int code, const Rect& r, Wide x0, Wide y0, Wide dx, Wide dy) {
+  const bool x_major = (dy < 0 ? -dy : dy) < (dx < 0 ? -dx : dx);
   const bool same_sign = (dx < 0) == (dy < 0);
   if (code & (kLeft | kRight)) {
-    const int64_t e = code & kLeft ? r.left : r.right - 1;
-    int64_t y;
+    const Wide e = code & kLeft ? r.left : r.right - 1;
+    Wide y;
     if (x_major)
       y = y0 + FloorDiv(dx + 2 * (e - x0) * dy, 2 * dx);
     else if (code & kLeft)
@@ -53,8 +56,8 @@ Point Crossing(int code, const Rect& r, int64_t x0, int64_t y0, int64_t dx, int6
                     : y0 + 1 + FloorDiv((2 * e + 1 - 2 * x0) * dy, 2 * dx);
     return {int(e), int(y)};
   }
-  const int64_t e = code & kTop ? r.top : r.bottom - 1;
-  int64_t x;
+  const Wide e = code & kTop ? r.top : r.bottom - 1;
+  Wide x;
   if (!x_major)
     x = x0 + FloorDiv(dy + 2 * (e - y0) * dx, 2 * dy);
   else if (code & kTop)
@@ -85,9 +88,11 @@ void DrawSlantedLine(DeviceContext* dc, int x0, int y0, int x1, int y1) {
   Rect near{op.left - 1, op.top - 1, op.right + 1, op.bottom + 1};
   int cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
   if (!LineClipper(&near, &cx0, &cy0, &cx1, &cy1)) return;
-  const bool x_major = std::abs(x1 - x0) >= std::abs(y1 - y0);
-  const int64_t ka = x_major ? std::abs(cx0 - x0) : std::abs(cy0 - y0);
-  const int64_t kb = x_major ? std::abs(cx1 - x0) : std::abs(cy1 - y0);
+  // Ends may lie a whole int range apart.
+  auto distance = [](int a, int b) { return std::abs(int64_t(a) - b); };
+  const bool x_major = distance(x1, x0) >= distance(y1, y0);
+  const int64_t ka = x_major ? distance(cx0, x0) : distance(cy0, y0);
+  const int64_t kb = x_major ? distance(cx1, x0) : distance(cy1, y0);
   WalkLineSteps(dc, x0, y0, x1, y1, std::min(ka, kb) - 2, std::max(ka, kb) + 2);
 }
 
@@ -186,7 +191,8 @@ void LineTo(HDC handle, int x, int y) {
   LogicalToScreen(dc, &x1, &y1);
   PrepareLine(dc);
   if (x0 != x1 || y0 != y1) {
-    dc->operation_rect = {std::min(x0, x1) - 1, std::min(y0, y1) - 1, std::max(x0, x1) + 1, std::max(y0, y1) + 1};
+    dc->operation_rect = {ClampToInt(int64_t(std::min(x0, x1)) - 1), ClampToInt(int64_t(std::min(y0, y1)) - 1),
+                          ClampToInt(int64_t(std::max(x0, x1)) + 1), ClampToInt(int64_t(std::max(y0, y1)) + 1)};
     if (BeginScreenDraw(dc) == 0) {
       DrawLineInBracket(dc, x0, y0, x1, y1);
       EndScreenDraw(dc);

@@ -39,6 +39,7 @@ bool SavedUnderCursor(const DeviceContext* dc, int x, int y, uint32_t* pixel) {
 }  // namespace
 
 void SetPixelIfVisible(DeviceContext* dc, int x, int y) {
+  if (x != ClampFar(x) || y != ClampFar(y)) return;  // off every surface
   dc->operation_rect = {x - 1, y - 1, x + 1, y + 1};
   if (BeginScreenDraw(dc) != 0) return;
   if (InRect(dc->operation_rect, x, y) && PtInRegion(&dc->effective_clip, x, y)) {

@@ -8,6 +8,7 @@
 #include "gfx/gal/surface_buffer.h"
 #include "gfx/gdi/clipped_runs.h"
 #include "gfx/image/bitmap_pixels.h"
+#include "gfx/image/scaler.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ void RestoreBackgroundMode(DeviceContext* dc, uint32_t saved) { dc->attributes[D
 struct ScaledDraw {
   DeviceContext* dc;
   const BitmapDrawState* state;
-  Bitmap row;  // the bitmap's record over one scaled row
+  SurfaceRect span;  // the visible columns of the box, over all its rows
+  Bitmap row;        // the bitmap's record over the visible part of one scaled row
   bool build_in_place;
 };
 
@@ -81,17 +83,28 @@ uint8_t* WholeRowInBuffer(DeviceContext* dc, const SurfaceRect& box, int y) {
   return nullptr;
 }
 
+// The part of the box inside the clip region's bounds, in 64 bits: a box
+// may reach past the int range.
+SurfaceRect VisiblePart(const DeviceContext* dc, const SurfaceRect& box) {
+  const Rect& bounds = dc->effective_clip.bounding_box;
+  const int64_t left = std::max<int64_t>(box.x, bounds.left), top = std::max<int64_t>(box.y, bounds.top);
+  const int64_t right = std::min<int64_t>(int64_t(box.x) + box.w, bounds.right);
+  const int64_t bottom = std::min<int64_t>(int64_t(box.y) + box.h, bounds.bottom);
+  if (left >= right || top >= bottom) return {int(left), int(top), 0, 0};
+  return {int(left), int(top), int(right - left), int(bottom - top)};
+}
+
 bool WithinBuffer(const DeviceContext* dc, const SurfaceRect& box) {
   const Surface* s = dc->surface;
   const bool main = dc->output == MainOutput();
   const int width = main ? s->width : s->second_width, height = main ? s->height : s->second_height;
-  return box.x >= 0 && box.y >= 0 && box.x + box.w <= width && box.y + box.h <= height;
+  return box.x >= 0 && box.y >= 0 && int64_t(box.x) + box.w <= width && int64_t(box.y) + box.h <= height;
 }
 
 void* ScaledLine(void* context, int r) {
   auto* s = static_cast<ScaledDraw*>(context);
   if (s->build_in_place) {
-    if (uint8_t* at = WholeRowInBuffer(s->dc, s->state->box, s->state->box.y + r)) return at;
+    if (uint8_t* at = WholeRowInBuffer(s->dc, s->span, s->span.y + r)) return at;
   }
   return s->state->line_buffer;
 }
@@ -100,7 +113,7 @@ void* ScaledLine(void* context, int r) {
 void PutScaledLine(void* context, const void* line, int r) {
   auto* s = static_cast<ScaledDraw*>(context);
   DeviceContext* dc = s->dc;
-  const SurfaceRect& box = s->state->box;
+  const SurfaceRect& box = s->span;
   const int y = box.y + r;
   if (y < dc->operation_rect.top || y >= dc->operation_rect.bottom) return;
   if (s->build_in_place && line == WholeRowInBuffer(dc, box, y)) return;  // built where it belongs
@@ -122,14 +135,20 @@ void PutScaledLine(void* context, const void* line, int r) {
   }
 }
 
+// Only the visible columns and rows are scaled: a box far larger than the
+// screen costs what the screen shows of it.
 void DrawScaled(DeviceContext* dc, const BitmapDrawState* state, const Bitmap* bitmap) {
-  ScaledDraw s{dc, state, *bitmap, PlainCopyInto(dc, bitmap) && WithinBuffer(dc, state->box)};
-  s.row.width = uint32_t(state->box.w);
+  const SurfaceRect& box = state->box;
+  const SurfaceRect span{state->visible.x, box.y, state->visible.w, box.h};
+  if (span.w <= 0 || state->visible.h <= 0) return;
+  ScaledDraw s{dc, state, span, *bitmap, PlainCopyInto(dc, bitmap) && WithinBuffer(dc, state->visible)};
+  s.row.width = uint32_t(span.w);
   s.row.height = 1;
-  s.row.pitch = uint32_t(state->box.w) * bitmap->bytes_per_pixel;
+  s.row.pitch = uint32_t(span.w) * bitmap->bytes_per_pixel;
   // The row has no planes of its own.
   s.row.y_plane = s.row.u_plane = s.row.v_plane = nullptr;
-  BitmapDDAScaler(&s, bitmap, state->box.w, state->box.h, ScaledLine, PutScaledLine);
+  const SurfaceRect part{state->visible.x - box.x, state->visible.y - box.y, state->visible.w, state->visible.h};
+  BitmapDDAScalerPart(&s, bitmap, box.w, box.h, part, ScaledLine, PutScaledLine);
 }
 
 // The piece's record: the bitmap's, its pixels and planes moved to (sx, sy).
@@ -158,13 +177,14 @@ DeviceContext* BeginBitmapDraw(HDC handle, int x, int y, int w, int h, const Bit
   state->box = SetupBox(dc, x, y, w, h);
   state->scaled = uint32_t(state->box.w) != bitmap->width || uint32_t(state->box.h) != bitmap->height;
   state->line_buffer = nullptr;
+  state->visible = VisiblePart(dc, state->box);
   if (!CanReadPixels(dc, bitmap, state->scaled)) {
     UnlockWindowDC(dc);
     return nullptr;
   }
-  if (state->scaled && state->box.w > 0) {
+  if (state->scaled && state->visible.w > 0) {
     state->line_buffer =
-        static_cast<uint8_t*>(std::malloc(size_t(state->box.w) * dc->surface->format->bytes_per_pixel));
+        static_cast<uint8_t*>(std::malloc(size_t(state->visible.w) * dc->surface->format->bytes_per_pixel));
     if (!state->line_buffer) {
       UnlockWindowDC(dc);
       return nullptr;

@@ -7,8 +7,9 @@
 // What BeginBitmapDraw set up and EndBitmapDraw undoes.
 struct BitmapDrawState {
   SurfaceRect box;        // the mapped box
+  SurfaceRect visible;    // the part of the box inside the clip's bounds
   bool scaled;            // box size differs from the bitmap's
-  uint8_t* line_buffer;   // one scaled row when scaled, else null
+  uint8_t* line_buffer;   // the visible part of one scaled row when scaled, else null
   uint32_t saved_bkmode;  // the DC's background mode before the draw
 };
 
@@ -19,7 +20,8 @@ struct BitmapDrawState {
 // left locked. Otherwise the locked DC inside the drawing bracket: the mapped
 // box, the current pixel (brush colour), pixel step 1, the bitmap's colour
 // key and, for a colour-keyed bitmap, the transparent background mode are
-// set; a scaled draw has its line buffer of box width x bytes per pixel.
+// set; a scaled draw has its line buffer of the visible width x bytes per
+// pixel, so that a huge box costs no more than the clip lets show.
 DeviceContext* BeginBitmapDraw(HDC dc, int x, int y, int w, int h, const Bitmap* bitmap, BitmapDrawState* state);
 void EndBitmapDraw(BitmapDrawState* state, DeviceContext* dc);
 

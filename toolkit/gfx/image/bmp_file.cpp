@@ -232,7 +232,7 @@ void Put32(uint8_t* to, uint32_t v) {
   Put16(to + 2, v >> 16);
 }
 
-void WriteHeaders(RWStream* stream, const MyBitmap& picture, const FileLayout& layout, int row_size) {
+bool WriteHeaders(RWStream* stream, const MyBitmap& picture, const FileLayout& layout, int row_size) {
   std::array<uint8_t, 54> h{};
   const uint32_t image_size = uint32_t(row_size) * uint32_t(picture.height);
   Put16(&h[0], kSignature);
@@ -246,16 +246,17 @@ void WriteHeaders(RWStream* stream, const MyBitmap& picture, const FileLayout& l
   Put32(&h[34], image_size);
   Put32(&h[46], uint32_t(layout.palette_entries));
   Put32(&h[50], uint32_t(layout.palette_entries));
-  stream->write(stream, h.data(), 1, int(h.size()));
+  return stream->write(stream, h.data(), 1, int(h.size())) == int(h.size());
 }
 
 // Entries go out blue, green, red, 0; a missing palette writes black.
-void WritePalette(RWStream* stream, const ColorEntry* palette, int entries) {
+bool WritePalette(RWStream* stream, const ColorEntry* palette, int entries) {
   for (int i = 0; i < entries; ++i) {
     const ColorEntry c = palette ? palette[i] : ColorEntry{};
     const uint8_t entry[4] = {c.b, c.g, c.r, 0};
-    stream->write(stream, entry, 1, 4);
+    if (stream->write(stream, entry, 1, 4) != 4) return false;
   }
+  return true;
 }
 
 // A pixel of a 15-, 16-, 24- or 32-bit picture (read little-endian) as blue,
@@ -374,8 +375,9 @@ int SaveBMP(RWStream* stream, MyBitmap* picture, ColorEntry* palette) {
   std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[size_t(row_size)]());
   if (!out) return PICERR_NO_MEMORY;
 
-  WriteHeaders(stream, *picture, layout, row_size);
-  WritePalette(stream, palette, layout.palette_entries);
+  // A full disk or an I/O error must not pass for a saved picture.
+  if (!WriteHeaders(stream, *picture, layout, row_size) || !WritePalette(stream, palette, layout.palette_entries))
+    return PICERR_CANNOT_WRITE;
   const size_t picture_bytes = size_t(PictureRowBytes(width, picture->depth));
   for (int y = height - 1; y >= 0; --y) {
     const uint8_t* from = picture->pixels + int64_t(y) * picture->pitch;
@@ -383,7 +385,7 @@ int SaveBMP(RWStream* stream, MyBitmap* picture, ColorEntry* palette) {
       ConvertRow(from, width, picture->depth, out.get());
     else
       std::memcpy(out.get(), from, picture_bytes);
-    stream->write(stream, out.get(), 1, row_size);
+    if (stream->write(stream, out.get(), 1, row_size) != row_size) return PICERR_CANNOT_WRITE;
   }
   return PICERR_OK;
 }

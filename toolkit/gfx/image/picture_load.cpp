@@ -133,7 +133,10 @@ int SaveMyBitmapToFile(MyBitmap* picture, ColorEntry* palette, const char* path)
   const BitmapFileType* type = FindBitmapFileType(ExtensionOf(path));
   if (!type) return PICERR_BAD_TYPE;
   if (!type->save || !picture) return PICERR_CANNOT_SAVE;
-  OpenStream stream(GUI_RWFromFile(path, "wb+"));
+  RWStream* stream = GUI_RWFromFile(path, "wb+");
   if (!stream) return PICERR_CANNOT_OPEN;
-  return type->save(stream.get(), picture, palette);
+  const int result = type->save(stream, picture, palette);
+  // The close writes the last buffered bytes; their failure fails the save.
+  const int closed = stream->close(stream);
+  return result == PICERR_OK && closed != 0 ? PICERR_CANNOT_WRITE : result;
 }

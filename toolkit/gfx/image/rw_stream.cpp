@@ -24,10 +24,11 @@ int FileWrite(RWStream* s, const void* buffer, int size, int count) {
   return int(std::fwrite(buffer, size_t(size), size_t(count), s->hidden.file.fp));
 }
 
+// Closing writes out what is still buffered: its failure is the stream's.
 int FileClose(RWStream* s) {
-  if (s->hidden.file.auto_close) std::fclose(s->hidden.file.fp);
+  const int status = s->hidden.file.auto_close && std::fclose(s->hidden.file.fp) != 0 ? -1 : 0;
   GUI_FreeRW(s);
-  return 0;
+  return status;
 }
 
 int FileEof(RWStream* s) { return std::feof(s->hidden.file.fp); }

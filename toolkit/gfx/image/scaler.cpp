@@ -1,5 +1,7 @@
 // The row scalers of all scaled drawing: nearest-pixel sampling stepped in
 // 16.16 fixed point, each distinct source row built once.
+#include "gfx/image/scaler.h"
+
 #include <cstring>
 
 #include "gfx/image/bitmap_pixels.h"
@@ -23,16 +25,17 @@ inline void CopyPixel(uint8_t* out, const uint8_t* from) {
   }
 }
 
-// Destination pixel j takes source pixel (j x step) >> 16. Positions of
-// rows narrower than 65536 pixels fit 32 bits; four are worked on at a time
-// so that their sums do not wait on each other.
+// Destination pixel first + j takes source pixel ((first + j) x step) >>
+// 16. When every position of the row fits 32 bits, four are worked on at a
+// time so that their sums do not wait on each other.
 template <int B>
-void BuildRow(uint8_t* out, const uint8_t* row, int width, uint64_t x_step) {
+void BuildRow(uint8_t* out, const uint8_t* row, int count, uint64_t x_step, int64_t first) {
   int j = 0;
-  if ((x_step * uint64_t(width)) >> 32 == 0) {
+  const uint64_t start = uint64_t(first) * x_step;
+  if ((uint64_t(first + count) * x_step) >> 32 == 0) {
     const uint32_t step = uint32_t(x_step), step4 = 4 * step;
     auto at = [row](uint32_t p) { return row + size_t(p >> 16) * B; };
-    for (uint32_t p = 0; j + 4 <= width; j += 4, p += step4, out += 4 * B) {
+    for (uint32_t p = uint32_t(start); j < count - 3; j += 4, p += step4, out += 4 * B) {
       if constexpr (B == 4) {
         // Two pixels to a store.
         uint32_t a, b, c, d;
@@ -51,10 +54,11 @@ void BuildRow(uint8_t* out, const uint8_t* row, int width, uint64_t x_step) {
       }
     }
   }
-  for (uint64_t p = uint64_t(j) * x_step; j < width; ++j, p += x_step, out += B) CopyPixel<B>(out, row + (p >> 16) * B);
+  for (uint64_t p = start + uint64_t(j) * x_step; j < count; ++j, p += x_step, out += B)
+    CopyPixel<B>(out, row + (p >> 16) * B);
 }
 
-using RowBuilder = void (*)(uint8_t* out, const uint8_t* row, int width, uint64_t x_step);
+using RowBuilder = void (*)(uint8_t* out, const uint8_t* row, int count, uint64_t x_step, int64_t first);
 
 RowBuilder BuilderFor(int bytes_per_pixel) {
   switch (bytes_per_pixel) {
@@ -70,26 +74,31 @@ bool CanSample(const Bitmap* source) { return source && HasPixelRows(source) && 
 
 }  // namespace
 
-BOOL BitmapDDAScaler(void* context, const Bitmap* source, int width, int height, ScalerGetLine get_line,
-                     ScalerPutLine put_line) {
-  if (width <= 0 || height <= 0 || !CanSample(source)) return FALSE;
+BOOL BitmapDDAScalerPart(void* context, const Bitmap* source, int width, int height, const SurfaceRect& part,
+                         ScalerGetLine get_line, ScalerPutLine put_line) {
+  if (width <= 0 || height <= 0 || part.w <= 0 || part.h <= 0 || !CanSample(source)) return FALSE;
   const RowBuilder build = BuilderFor(source->bytes_per_pixel);
   if (!build) return TRUE;
   const Steps step = StepsFor(source, width, height);
-  uint64_t y_position = 0;
+  const int64_t end = int64_t(part.y) + part.h;
+  uint64_t y_position = uint64_t(part.y) * step.y;
   uint64_t built_row = 0;
-  auto* line = static_cast<uint8_t*>(get_line(context, 0));
-  build(line, source->pixels, width, step.x);
-  for (int i = 0; i < height; ++i, y_position += step.y) {
+  uint8_t* line = nullptr;
+  for (int64_t i = part.y; i < end; ++i, y_position += step.y) {
     const uint64_t row = y_position >> 16;
-    if (i > 0 && row != built_row) {
+    if (i == part.y || row != built_row) {
       built_row = row;
-      line = static_cast<uint8_t*>(get_line(context, i));
-      build(line, source->pixels + row * source->pitch, width, step.x);
+      line = static_cast<uint8_t*>(get_line(context, int(i)));
+      build(line, source->pixels + row * source->pitch, part.w, step.x, part.x);
     }
-    put_line(context, line, i);
+    put_line(context, line, int(i));
   }
   return TRUE;
+}
+
+BOOL BitmapDDAScaler(void* context, const Bitmap* source, int width, int height, ScalerGetLine get_line,
+                     ScalerPutLine put_line) {
+  return BitmapDDAScalerPart(context, source, width, height, SurfaceRect{0, 0, width, height}, get_line, put_line);
 }
 
 BOOL BitmapDDAScaler2(void* context, const Bitmap* source, int width, int height, ScalerGetLine get_line,
@@ -109,7 +118,7 @@ BOOL BitmapDDAScaler2(void* context, const Bitmap* source, int width, int height
     if (k == 0 || row != built_row) {
       built_row = row;
       line = static_cast<uint8_t*>(get_line(context, i));
-      build(line, source->pixels + row * source->pitch, width, step.x);
+      build(line, source->pixels + row * source->pitch, width, step.x, 0);
     }
     put_line(context, line, i);
   }
