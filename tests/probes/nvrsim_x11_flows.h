@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lumgui/types.h"
 
@@ -56,6 +57,11 @@ void start_x11_protocols_watcher();
 // The camera live box run (nvrsim_x11_camlive.cpp): No to the disk question,
 // the menus down to the OSD page, its live box and its camera list.
 void start_x11_camlive_watcher();
+
+// The focus run (nvrsim_x11_focus.cpp): the innermost focused control of
+// the active window and the controls of the watched ids, as the test's keys
+// move them; the prompts are left to the test.
+void start_x11_focus_watcher(std::vector<int> watched);
 
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);

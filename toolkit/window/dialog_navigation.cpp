@@ -13,7 +13,12 @@
 
 namespace {
 
-bool is_tab_stop(HWND child) { return IsShownAndEnabled(child) && (GetWindowStyle(child) & STYLE_TAB_STOP); }
+// A tall static carries the tab-stop bit as its multi-line mark: what
+// navigation skips is never a stop, whatever its style says.
+bool is_tab_stop(HWND child) {
+  return IsShownAndEnabled(child) && (GetWindowStyle(child) & STYLE_TAB_STOP) &&
+         !(DialogKeyHandling(child) & KEY_HANDLING_NOT_TARGET);
+}
 
 bool is_group_item(HWND child) {
   return IsShownAndEnabled(child) && !(DialogKeyHandling(child) & KEY_HANDLING_NOT_TARGET);

@@ -1,0 +1,158 @@
+// The whole program on the X11 host used with the keys alone: the wizard's
+// network and record steps, menu pages and their dialogs walked with Tab,
+// Shift+Tab, the arrows, Space and Enter; every stop the focus reaches is a
+// shown, enabled control, and what the keys change is taken.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "nvrsim/x11_screen.h"
+#include "support/probe_process.h"
+#include "support/temp_files.h"
+#include "support/watchdog.h"
+
+namespace x11focus {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::xdotool;
+
+constexpr auto kKeyLimit = 8s;
+constexpr int kNext = 0x1010, kPrevious = 0x1011, kCancel = 2, kOk = 1;
+constexpr int kOldPassword = 0x4020;
+constexpr int kNicType = 20274, kDhcp = 20275, kIpv4 = 20276, kGateway = 20278, kDns1 = 20284;
+constexpr int kFirstAddressField = 100;
+
+struct Control {
+  int id = -1;
+  std::string cls;
+  bool shown = false, enabled = false;
+  std::string value;
+  int parent = 0;
+};
+
+std::string hex(const std::string& text) {
+  if (text.empty()) return "-";
+  std::string out;
+  char pair[3];
+  for (unsigned char c : text) {
+    std::snprintf(pair, sizeof pair, "%02x", c);
+    out += pair;
+  }
+  return out;
+}
+
+class X11FocusKeysTest : public x11screen::ProbeWindowTest {
+ protected:
+  void start(const std::vector<int>& watched = {}) {
+    std::vector<std::string> arguments{"x11focus", tree_.path()};
+    for (int id : watched) arguments.push_back(std::to_string(id));
+    start_probe("nvrsim_x11_probe", 0, arguments);
+    if (!HasFatalFailure() && !IsSkipped()) ASSERT_EQ(xdotool("windowfocus --sync " + x_window_), 0);
+  }
+
+  // Reads the probe's lines until condition holds on what they said; false
+  // when the probe goes quiet first.
+  bool until(const std::function<bool()>& condition, std::chrono::seconds limit = kKeyLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+      const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      auto line = probe_.next("*", left);
+      if (!line) return false;
+      take(*line);
+    }
+    return true;
+  }
+
+  void take(const std::vector<std::string>& f) {
+    using testsupport::number;
+    if (f[0] == "focus" && f.size() == 7) {
+      focus_ = Control{number(f, 1), f[2], f[3] == "1", f[4] == "1", f[5], number(f, 6)};
+      ++focus_moves_;
+    } else if (f[0] == "state" && f.size() == 5) {
+      states_[number(f, 1)] = Control{number(f, 1), "", f[2] == "1", f[3] == "1", f[4], 0};
+    } else if (f[0] == "active" && f.size() == 2) {
+      active_ = f[1];
+      ++actives_;
+    }
+  }
+
+  int press(const std::string& keys) { return xdotool("key --delay 150 --window " + x_window_ + " " + keys); }
+  int type(const std::string& text) { return xdotool("type --delay 120 " + text); }
+
+  // The focus on the control of that id (or on a part of it), shown and
+  // enabled.
+  bool focus_on(int id) {
+    return until([&] { return focus_.id == id || focus_.parent == id; }) && focus_.shown && focus_.enabled;
+  }
+  // Presses the key and waits for the focus on id.
+  void expect_focus_after(const std::string& key, int id) {
+    ASSERT_EQ(press(key), 0);
+    EXPECT_TRUE(focus_on(id)) << key << " toward " << id << "\n" << probe_.seen();
+  }
+  bool state_is(int id, const std::string& value) {
+    return until([&] { return states_.contains(id) && states_[id].value == value; });
+  }
+  // A new window became active.
+  bool another_window(int& seen) {
+    const bool ok = until([&] { return actives_ > seen; }, 30s);
+    seen = actives_;
+    return ok;
+  }
+
+  // From the language dialog through the password step to the network step,
+  // by keys.
+  void wizard_to_network_step() {
+    int windows = 0;
+    for (int step = 0; step < 2; ++step) {
+      ASSERT_TRUE(another_window(windows) && focus_on(kNext)) << probe_.seen();
+      ASSERT_EQ(press("Return"), 0);
+    }
+    ASSERT_TRUE(another_window(windows) && focus_on(kNext)) << probe_.seen();
+    expect_focus_after("Tab", kCancel);
+    expect_focus_after("Tab", kOldPassword);
+    ASSERT_EQ(type("70914"), 0);
+    expect_focus_after("Tab Tab Tab", kNext);
+    ASSERT_EQ(press("Return"), 0);
+    ASSERT_TRUE(another_window(windows) && focus_on(kNext)) << probe_.seen();  // the time step
+    ASSERT_EQ(press("Return"), 0);
+    ASSERT_TRUE(another_window(windows) && focus_on(kNext)) << probe_.seen();
+    windows_ = windows;
+  }
+
+  testsupport::TempDir tree_;
+  Control focus_;
+  int focus_moves_ = 0, actives_ = 0, windows_ = 0;
+  std::map<int, Control> states_;
+  std::string active_;
+};
+
+TEST_F(X11FocusKeysTest, TheWizardsNetworkStepIsWalkedAndFilledByKeys) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kDhcp, kIpv4, kGateway});
+  wizard_to_network_step();
+  // Every stop a Tab reaches is a control that shows the focus.
+  for (int id : {kCancel, kNicType, kDhcp, kPrevious, kNext}) expect_focus_after("Tab", id);
+  for (int id : {kPrevious, kDhcp}) expect_focus_after("shift+Tab", id);
+  // DHCP off by Space: the address rows open for typing.
+  ASSERT_TRUE(state_is(kDhcp, "c1")) << probe_.seen();
+  ASSERT_EQ(press("space"), 0);
+  ASSERT_TRUE(state_is(kDhcp, "c0")) << probe_.seen();
+  expect_focus_after("Tab", kIpv4);
+  ASSERT_EQ(type("10.1.2.3"), 0);
+  EXPECT_TRUE(state_is(kIpv4, hex("10.1.2.3"))) << probe_.seen();
+  expect_focus_after("Tab", kIpv4 + 1);
+  expect_focus_after("Tab", kGateway);
+  expect_focus_after("Tab", kDns1);
+  // Back to the wizard's Previous button by Shift+Tab from the first row.
+  for (int id : {kGateway, kIpv4 + 1, kIpv4, kDhcp, kNicType, kCancel, kNext, kPrevious})
+    expect_focus_after("shift+Tab", id);
+}
+
+}  // namespace
+}  // namespace x11focus
