@@ -22,10 +22,13 @@ using namespace std::chrono_literals;
 using testsupport::xdotool;
 
 constexpr auto kKeyLimit = 8s;
-constexpr int kNext = 0x1010, kPrevious = 0x1011, kCancel = 2, kOk = 1;
+constexpr int kNext = 0x1010, kPrevious = 0x1011, kCancel = 2, kOk = 0x1001;
 constexpr int kOldPassword = 0x4020;
 constexpr int kNicType = 20274, kDhcp = 20275, kIpv4 = 20276, kGateway = 20278, kDns1 = 20284;
 constexpr int kFirstAddressField = 100;
+constexpr int kMainMenuFirst = 16384, kMaintenance = kMainMenuFirst + 7, kMainMenuExit = 2;
+constexpr int kAllDayTiming = 16482, kAllDayMotion = 16483;
+constexpr int kNetDetectNetwork = 21016, kNetDetectClose = 21017;
 
 struct Control {
   int id = -1;
@@ -125,6 +128,27 @@ class X11FocusKeysTest : public x11screen::ProbeWindowTest {
     windows_ = windows;
   }
 
+  // Past the prompts by keys (the wizard left, No to the disk question),
+  // then the main menu by its key, its first item focused.
+  void to_main_menu() {
+    int windows = 0;
+    for (const char* key : {"Escape", "Escape", "Return", "Escape"}) {
+      ASSERT_TRUE(another_window(windows)) << key << "\n" << probe_.seen();
+      ASSERT_EQ(press(key), 0);
+    }
+    ASSERT_TRUE(until([&] { return focus_.id == 0; })) << probe_.seen();
+    ASSERT_EQ(press("super+m"), 0);
+    ASSERT_TRUE(focus_on(kMainMenuFirst)) << probe_.seen();
+  }
+
+  // From the main menu's first item into the menu of that item.
+  void open_main_menu_item(int item) {
+    for (int id = kMainMenuFirst + 1; id <= item; ++id) expect_focus_after("Tab", id);
+    int windows = actives_;
+    ASSERT_EQ(press("Return"), 0);
+    ASSERT_TRUE(another_window(windows)) << probe_.seen();
+  }
+
   testsupport::TempDir tree_;
   Control focus_;
   int focus_moves_ = 0, actives_ = 0, windows_ = 0;
@@ -152,6 +176,54 @@ TEST_F(X11FocusKeysTest, TheWizardsNetworkStepIsWalkedAndFilledByKeys) {
   // Back to the wizard's Previous button by Shift+Tab from the first row.
   for (int id : {kGateway, kIpv4 + 1, kIpv4, kDhcp, kNicType, kCancel, kNext, kPrevious})
     expect_focus_after("shift+Tab", id);
+}
+
+// The wizard's last step: Tab reaches both all-day switches and OK, and a
+// switch takes Space.
+TEST_F(X11FocusKeysTest, TheWizardsRecordStepIsReachedAndSwitchedByKeys) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start();
+  wizard_to_network_step();
+  int windows = windows_;
+  for (int step = 0; step < 3; ++step) {  // network, disk, IP camera steps
+    ASSERT_EQ(press("Return"), 0);
+    ASSERT_TRUE(another_window(windows)) << probe_.seen();
+  }
+  ASSERT_TRUE(focus_on(kPrevious)) << probe_.seen();
+  for (int id : {kOk, kCancel, kAllDayTiming, kAllDayMotion, kPrevious, kOk}) expect_focus_after("Tab", id);
+  for (int id : {kPrevious, kAllDayMotion, kAllDayTiming}) expect_focus_after("shift+Tab", id);
+  ASSERT_EQ(press("space"), 0);
+  EXPECT_TRUE(another_window(windows)) << "the all-day question\n" << probe_.seen();
+}
+
+// The main menu's grid and its Exit take Tab in turn, each showing the focus.
+TEST_F(X11FocusKeysTest, TabWalksTheMainMenusItemsAndExit) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start();
+  to_main_menu();
+  expect_focus_after("Right", kMainMenuFirst + 1);
+  for (int id = kMainMenuFirst + 2; id <= kMainMenuFirst + 8; ++id) expect_focus_after("Tab", id);
+  expect_focus_after("Tab", kMainMenuExit);
+  expect_focus_after("Tab", kMainMenuFirst);
+  expect_focus_after("shift+Tab", kMainMenuExit);
+  expect_focus_after("shift+Tab", kMainMenuFirst + 8);
+}
+
+// Net Detect's network dialog: the same rows as the wizard's, walked by Tab.
+TEST_F(X11FocusKeysTest, NetDetectsNetworkDialogIsWalkedByTab) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start();
+  to_main_menu();
+  open_main_menu_item(kMaintenance);
+  ASSERT_EQ(click_at(Point{128, 308}), 0);  // the Net Detect item
+  ASSERT_TRUE(until([&] { return focus_.cls == "BUTTON" && focus_.id > 20990 && focus_.id < 21000; })) << probe_.seen();
+  ASSERT_EQ(press("super+h"), 0);  // its second tab
+  ASSERT_TRUE(focus_on(kNetDetectClose)) << probe_.seen();
+  expect_focus_after("shift+Tab", kNetDetectNetwork);
+  int windows = actives_;
+  ASSERT_EQ(press("Return"), 0);
+  ASSERT_TRUE(another_window(windows) && focus_on(kCancel)) << probe_.seen();
+  for (int id : {kNicType, kDhcp, kOk, kCancel}) expect_focus_after("Tab", id);
 }
 
 }  // namespace
