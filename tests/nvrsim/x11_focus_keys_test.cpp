@@ -27,6 +27,9 @@ constexpr int kOldPassword = 0x4020;
 constexpr int kNicType = 20274, kDhcp = 20275, kIpv4 = 20276, kGateway = 20278, kDns1 = 20284;
 constexpr int kFirstAddressField = 100;
 constexpr int kMainMenuFirst = 16384, kMaintenance = kMainMenuFirst + 7, kMainMenuExit = 2;
+constexpr int kManual = kMainMenuFirst + 2, kRecord = kMainMenuFirst + 4;
+constexpr int kApply = 4098, kClose = 4103, kAllAnalog = 4176, kFirstChannel = 4192;
+constexpr int kScheduleEnable = 18961;
 constexpr int kAllDayTiming = 16482, kAllDayMotion = 16483;
 constexpr int kNetDetectNetwork = 21016, kNetDetectClose = 21017;
 
@@ -224,6 +227,51 @@ TEST_F(X11FocusKeysTest, NetDetectsNetworkDialogIsWalkedByTab) {
   ASSERT_EQ(press("Return"), 0);
   ASSERT_TRUE(another_window(windows) && focus_on(kCancel)) << probe_.seen();
   for (int id : {kNicType, kDhcp, kOk, kCancel}) expect_focus_after("Tab", id);
+}
+
+// Manual record's channel switches take the focus, show it and switch with
+// Space, Enter and the recorder's select key.
+TEST_F(X11FocusKeysTest, ManualRecordsSwitchesAreReachedAndSwitchedByKeys) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start();
+  to_main_menu();
+  open_main_menu_item(kManual);
+  ASSERT_TRUE(focus_on(kClose)) << probe_.seen();
+  expect_focus_after("Tab", kAllAnalog);
+  expect_focus_after("Tab", kFirstChannel);
+  for (const auto& step : {std::pair{"space", "c1"}, std::pair{"Return", "c0"}, std::pair{"super+e", "c1"}}) {
+    ASSERT_EQ(press(step.first), 0);
+    EXPECT_TRUE(until([&] { return focus_.id == kFirstChannel && focus_.value == step.second; })) << step.first << "\n"
+                                                                                                  << probe_.seen();
+  }
+}
+
+// Restore Defaults: Tab and Shift+Tab go between OK and Close alone.
+TEST_F(X11FocusKeysTest, RestoreDefaultsHasOnlyItsTwoButtonsAsStops) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start();
+  to_main_menu();
+  open_main_menu_item(kMaintenance);
+  const std::string maintenance = active_;
+  ASSERT_EQ(click_at(Point{128, 264}), 0);  // the Default item
+  ASSERT_TRUE(until([&] { return active_ != maintenance && focus_.id == kClose; })) << probe_.seen();
+  for (int id : {kOk, kClose, kOk}) expect_focus_after("shift+Tab", id);
+  for (int id : {kClose, kOk}) expect_focus_after("Tab", id);
+}
+
+// Apply greys once it has applied: the focus goes on to Close.
+TEST_F(X11FocusKeysTest, ApplyGreyedWhileFocusedHandsTheFocusOn) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kApply});
+  to_main_menu();
+  open_main_menu_item(kRecord);
+  ASSERT_TRUE(state_is(kApply, hex("Apply"))) << probe_.seen();
+  expect_focus_after("Tab", kScheduleEnable);
+  ASSERT_EQ(press("space"), 0);
+  ASSERT_TRUE(until([&] { return states_[kApply].enabled; })) << probe_.seen();
+  for (int id : {kScheduleEnable + 1, 4100, kApply}) expect_focus_after("Tab", id);
+  expect_focus_after("Return", kClose);
+  EXPECT_TRUE(until([&] { return !states_[kApply].enabled; })) << probe_.seen();
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ DWORD DialogKeyHandling(HWND control);
 // STYLE_VISIBLE set and STYLE_DISABLED clear.
 bool IsShownAndEnabled(HWND control);
 
+// A control greyed while it holds its parent's focus hands the focus on:
+// to the next tab stop, else to the next item the arrows reach.
+void MoveFocusOffDisabled(HWND control);
+
 // Creates the template's controls in order in the dialog. A null class
 // name ends the list when stop_at_null_class is set. On a failure the
 // controls made so far are destroyed and false is returned.

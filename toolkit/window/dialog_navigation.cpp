@@ -82,6 +82,15 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   return found ? found : control;
 }
 
+void MoveFocusOffDisabled(HWND control) {
+  if (!IsWindow(control) || IsMainWindow(control)) return;
+  const HWND parent = GetParent(control);
+  if (!parent || parent == HWND_INVALID || GetFocusChild(parent) != control) return;
+  HWND next = GetNextDlgTabItem(parent, control, FALSE);
+  if (!next || next == control) next = GetNextDlgGroupItem(parent, control, FALSE);
+  if (next && next != control) SetFocusChild(next);
+}
+
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> children = children_of(dialog);
   // A null control starts at the first (last) child, which itself is looked
