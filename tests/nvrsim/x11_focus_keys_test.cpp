@@ -30,6 +30,8 @@ constexpr int kMainMenuFirst = 16384, kMaintenance = kMainMenuFirst + 7, kMainMe
 constexpr int kManual = kMainMenuFirst + 2, kRecord = kMainMenuFirst + 4;
 constexpr int kApply = 4098, kClose = 4103, kAllAnalog = 4176, kFirstChannel = 4192;
 constexpr int kScheduleEnable = 18961;
+constexpr int kCopy = 4100;
+constexpr int kRateList = 18449, kEventRateList = 18458;
 constexpr int kAllDayTiming = 16482, kAllDayMotion = 16483;
 constexpr int kNetDetectNetwork = 21016, kNetDetectClose = 21017;
 
@@ -269,9 +271,32 @@ TEST_F(X11FocusKeysTest, ApplyGreyedWhileFocusedHandsTheFocusOn) {
   expect_focus_after("Tab", kScheduleEnable);
   ASSERT_EQ(press("space"), 0);
   ASSERT_TRUE(until([&] { return states_[kApply].enabled; })) << probe_.seen();
-  for (int id : {kScheduleEnable + 1, 4100, kApply}) expect_focus_after("Tab", id);
+  for (int id : {kScheduleEnable + 1, kCopy, kApply}) expect_focus_after("Tab", id);
   expect_focus_after("Return", kClose);
   EXPECT_TRUE(until([&] { return !states_[kApply].enabled; })) << probe_.seen();
+}
+
+// Escape in a dropped list gives back the value the box had when it
+// opened, to the box and to the page that followed the moving highlight.
+TEST_F(X11FocusKeysTest, EscapeInADroppedListPutsBackItsValue) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kRateList, kEventRateList});
+  to_main_menu();
+  open_main_menu_item(kRecord);
+  const std::string schedule = active_;
+  ASSERT_EQ(click_at(Point{110, 148}), 0);  // the Encoding item
+  ASSERT_TRUE(until([&] { return active_ != schedule && focus_.id == kClose; })) << probe_.seen();
+  ASSERT_TRUE(state_is(kRateList, hex("2048")) && state_is(kEventRateList, hex("2048"))) << probe_.seen();
+  expect_focus_after("Tab", kCopy);
+  for (int id = 0x4800; id <= kRateList; id = id == 0x4800 ? 18443 : id + 1) expect_focus_after("Tab", id);
+  ASSERT_EQ(press("Return"), 0);
+  ASSERT_TRUE(until([&] { return focus_.cls == "LISTBOX" && focus_.parent == kRateList; })) << probe_.seen();
+  ASSERT_EQ(press("Home"), 0);
+  ASSERT_TRUE(state_is(kRateList, hex("32")) && state_is(kEventRateList, hex("32"))) << probe_.seen();
+  ASSERT_EQ(press("Escape"), 0);
+  EXPECT_TRUE(state_is(kRateList, hex("2048"))) << probe_.seen();
+  EXPECT_TRUE(state_is(kEventRateList, hex("2048"))) << probe_.seen();
+  EXPECT_TRUE(focus_on(kRateList)) << probe_.seen();
 }
 
 }  // namespace
