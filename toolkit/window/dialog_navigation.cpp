@@ -1,5 +1,7 @@
 // Finding a dialog's items: by id, the default push button, and the next
 // item for Tab and for the arrow keys.
+#include <strings.h>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -13,11 +15,15 @@
 
 namespace {
 
-// A tall static carries the tab-stop bit as its multi-line mark: what
-// navigation skips is never a stop, whatever its style says.
+// A tall static carries the tab-stop bit as its multi-line mark, not as a
+// stop: a label never takes the focus.
+bool is_static(HWND child) {
+  const char* name = GetClassName(child);
+  return name && strcasecmp(name, "static") == 0;
+}
+
 bool is_tab_stop(HWND child) {
-  return IsShownAndEnabled(child) && (GetWindowStyle(child) & STYLE_TAB_STOP) &&
-         !(DialogKeyHandling(child) & KEY_HANDLING_NOT_TARGET);
+  return IsShownAndEnabled(child) && (GetWindowStyle(child) & STYLE_TAB_STOP) && !is_static(child);
 }
 
 bool is_group_item(HWND child) {
