@@ -25,12 +25,13 @@ constexpr auto kKeyLimit = 8s;
 constexpr int kNext = 0x1010, kPrevious = 0x1011, kCancel = 2, kOk = 0x1001;
 constexpr int kOldPassword = 0x4020;
 constexpr int kNicType = 20274, kDhcp = 20275, kIpv4 = 20276, kGateway = 20278, kDns1 = 20284;
-constexpr int kFirstAddressField = 100;
+constexpr int kIpv6 = 20279;
 constexpr int kMainMenuFirst = 16384, kMaintenance = kMainMenuFirst + 7, kMainMenuExit = 2;
 constexpr int kManual = kMainMenuFirst + 2, kRecord = kMainMenuFirst + 4;
 constexpr int kApply = 4098, kClose = 4103, kAllAnalog = 4176, kFirstChannel = 4192;
 constexpr int kScheduleEnable = 18961;
 constexpr int kCopy = 4100;
+constexpr int kSystem = kMainMenuFirst + 6;
 constexpr int kRateList = 18449, kEventRateList = 18458;
 constexpr int kAllDayTiming = 16482, kAllDayMotion = 16483;
 constexpr int kNetDetectNetwork = 21016, kNetDetectClose = 21017;
@@ -297,6 +298,35 @@ TEST_F(X11FocusKeysTest, EscapeInADroppedListPutsBackItsValue) {
   EXPECT_TRUE(state_is(kRateList, hex("2048"))) << probe_.seen();
   EXPECT_TRUE(state_is(kEventRateList, hex("2048"))) << probe_.seen();
   EXPECT_TRUE(focus_on(kRateList)) << probe_.seen();
+}
+
+// Typing into a filled address replaces it part by part; a "." right after
+// a full part has moved on does not skip the next part.
+TEST_F(X11FocusKeysTest, TypingIntoAFilledAddressReplacesIt) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kIpv4 + 1, kGateway});
+  to_main_menu();
+  open_main_menu_item(kSystem);
+  const std::string display = active_;
+  ASSERT_EQ(click_at(Point{100, 118}), 0);  // the Network item
+  ASSERT_TRUE(until([&] { return active_ != display && focus_.id == kClose; })) << probe_.seen();
+  expect_focus_after("Tab", kNicType);
+  expect_focus_after("Tab", kDhcp);
+  ASSERT_EQ(press("space"), 0);
+  expect_focus_after("Tab", kIpv4);
+  expect_focus_after("Tab", kIpv4 + 1);
+  ASSERT_EQ(type("255.255.255.0"), 0);
+  ASSERT_TRUE(state_is(kIpv4 + 1, hex("255.255.255.0"))) << probe_.seen();
+  expect_focus_after("Tab", kGateway);
+  ASSERT_EQ(type("192.168.1.1"), 0);
+  ASSERT_TRUE(state_is(kGateway, hex("192.168.1.1"))) << probe_.seen();
+  expect_focus_after("Tab", kIpv6);
+  expect_focus_after("shift+Tab", kGateway);
+  ASSERT_EQ(type("10.0.0.5"), 0);
+  EXPECT_TRUE(state_is(kGateway, hex("10.0.0.5"))) << probe_.seen();
+  expect_focus_after("shift+Tab", kIpv4 + 1);
+  ASSERT_EQ(type("255.255.0.0"), 0);
+  EXPECT_TRUE(state_is(kIpv4 + 1, hex("255.255.0.0"))) << probe_.seen();
 }
 
 }  // namespace
