@@ -76,9 +76,11 @@ const ImageRow* row_of_control(int id) {
 void create_colorset_controls(HWND tab) {
   create_item_labelled(tab, kColorSetSection, "camsel", "combobox", 0x4800000b, COLORSET_CAMERA_ID);
   create_item_labelled(tab, kColorSetSection, "colormode", "combobox", 0x4800000b, COLORSET_COLOURMODE_ID);
+  // Both of a row notify, so that each follows the other by keys as by the pointer.
   for (const ImageRow& row : kRows) {
-    create_item_labelled(tab, kColorSetSection, row.key, "trackbar", 0x48000000, row.id);
-    create_item_control(tab, kColorSetSection, row.spin_key, "combobox", 0x48000001, row.id + 1);
+    create_item_labelled(tab, kColorSetSection, row.key, "trackbar", 0x48000000 | TRACKBAR_STYLE_NOTIFY, row.id);
+    create_item_control(tab, kColorSetSection, row.spin_key, "combobox", 0x48000001 | COMBOBOX_STYLE_NOTIFY,
+                        row.id + 1);
   }
   create_item_control(tab, kColorSetSection, "defogging_title", "static", 0x48000000, COLORSET_DEFOG_TITLE_ID);
   create_item_control(tab, kColorSetSection, "defogging_mode", "combobox", 0x4800000b, COLORSET_DEFOG_MODE_ID);

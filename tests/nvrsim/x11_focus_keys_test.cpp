@@ -32,6 +32,8 @@ constexpr int kApply = 4098, kClose = 4103, kAllAnalog = 4176, kFirstChannel = 4
 constexpr int kScheduleEnable = 18961;
 constexpr int kCopy = 4100;
 constexpr int kSystem = kMainMenuFirst + 6;
+constexpr int kCamera = kMainMenuFirst + 5;
+constexpr int kBrightness = 19219, kContrast = 19222;
 constexpr int kRateList = 18449, kEventRateList = 18458;
 constexpr int kAllDayTiming = 16482, kAllDayMotion = 16483;
 constexpr int kNetDetectNetwork = 21016, kNetDetectClose = 21017;
@@ -327,6 +329,37 @@ TEST_F(X11FocusKeysTest, TypingIntoAFilledAddressReplacesIt) {
   expect_focus_after("shift+Tab", kIpv4 + 1);
   ASSERT_EQ(type("255.255.0.0"), 0);
   EXPECT_TRUE(state_is(kIpv4 + 1, hex("255.255.0.0"))) << probe_.seen();
+}
+
+// Camera > Image by keys: a number box steps with PageUp and the arrows, a
+// slider with End; each takes the other's value and Apply lights up.
+TEST_F(X11FocusKeysTest, ImageSlidersAndNumberBoxesFollowEachOtherByKeys) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kApply, kBrightness, kBrightness + 1, kContrast, kContrast + 1});
+  to_main_menu();
+  open_main_menu_item(kCamera);
+  const std::string cameras = active_;
+  ASSERT_EQ(click_at(Point{122, 184}), 0);  // the Image item
+  ASSERT_TRUE(until([&] { return active_ != cameras && focus_.parent == 19216; })) << probe_.seen();
+  ASSERT_TRUE(state_is(kApply, hex("Apply")) && !states_[kApply].enabled) << probe_.seen();
+  for (int id : {19217, kBrightness, kBrightness + 1}) expect_focus_after("Tab", id);
+  ASSERT_EQ(press("Prior Prior"), 0);
+  EXPECT_TRUE(state_is(kBrightness + 1, hex("10")) && state_is(kBrightness, "p10")) << probe_.seen();
+  EXPECT_TRUE(until([&] { return states_[kApply].enabled; })) << probe_.seen();
+  struct Step {
+    const char* key;
+    const char* box;
+    const char* slider;
+  };
+  for (const Step& s : {Step{"Up", "11", "p11"}, Step{"Up", "12", "p12"}, Step{"Down", "11", "p11"}}) {
+    ASSERT_EQ(press(s.key), 0);
+    EXPECT_TRUE(state_is(kBrightness + 1, hex(s.box)) && state_is(kBrightness, s.slider)) << s.key << "\n"
+                                                                                          << probe_.seen();
+    EXPECT_EQ(focus_.parent, kBrightness + 1) << s.key << " kept the focus on the box";
+  }
+  expect_focus_after("Tab", kContrast);
+  ASSERT_EQ(press("End"), 0);
+  EXPECT_TRUE(state_is(kContrast, "p100") && state_is(kContrast + 1, hex("100"))) << probe_.seen();
 }
 
 }  // namespace

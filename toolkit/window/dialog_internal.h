@@ -20,6 +20,11 @@ DWORD DialogKeyHandling(HWND control);
 // STYLE_VISIBLE set and STYLE_DISABLED clear.
 bool IsShownAndEnabled(HWND control);
 
+// A control that steps its own value with this arrow key keeps it from the
+// navigation: a number box (and a spin list) Up and Down, a slider Left and
+// Right.
+bool StepsWithArrow(HWND control, int key);
+
 // A control greyed while it holds its parent's focus hands the focus on:
 // to the next tab stop, else to the next item the arrows reach.
 void MoveFocusOffDisabled(HWND control);

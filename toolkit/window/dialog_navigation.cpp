@@ -6,8 +6,10 @@
 #include <iterator>
 #include <vector>
 
+#include "lumgui/combobox.h"
 #include "lumgui/controls.h"
 #include "lumgui/dialog.h"
+#include "lumgui/input.h"
 #include "lumgui/message.h"
 #include "lumgui/msgnum.h"
 #include "window/dialog_internal.h"
@@ -86,6 +88,18 @@ bool IsShownAndEnabled(HWND control) {
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   HWND found = next_item(children_of(dialog), control, previous, is_tab_stop);
   return found ? found : control;
+}
+
+bool StepsWithArrow(HWND control, int key) {
+  const char* name = control ? GetClassName(control) : nullptr;
+  if (!name) return false;
+  const bool vertical = key == KEY_CODE_UP || key == KEY_CODE_DOWN;
+  const bool horizontal = key == KEY_CODE_LEFT || key == KEY_CODE_RIGHT;
+  if (strcasecmp(name, "combobox") == 0) {
+    const DWORD kind = GetWindowStyle(control) & 7;
+    return vertical && (kind == COMBOBOX_KIND_SPIN || kind == COMBOBOX_KIND_SPIN_LIST);
+  }
+  return horizontal && strcasecmp(name, "trackbar") == 0;
 }
 
 void MoveFocusOffDisabled(HWND control) {
