@@ -34,6 +34,7 @@ constexpr int kCopy = 4100;
 constexpr int kSystem = kMainMenuFirst + 6;
 constexpr int kCamera = kMainMenuFirst + 5;
 constexpr int kBrightness = 19219, kContrast = 19222;
+constexpr int kUserList = 20480, kModifyMac = 20582;
 constexpr int kRateList = 18449, kEventRateList = 18458;
 constexpr int kAllDayTiming = 16482, kAllDayMotion = 16483;
 constexpr int kNetDetectNetwork = 21016, kNetDetectClose = 21017;
@@ -360,6 +361,41 @@ TEST_F(X11FocusKeysTest, ImageSlidersAndNumberBoxesFollowEachOtherByKeys) {
   expect_focus_after("Tab", kContrast);
   ASSERT_EQ(press("End"), 0);
   EXPECT_TRUE(state_is(kContrast, "p100") && state_is(kContrast + 1, hex("100"))) << probe_.seen();
+}
+
+// System > User by keys: the list takes the focus, Up and Down and the
+// recorder's next and previous item keys move its selection, Modify opens
+// for the selected user; its MAC box is typed over, and a MAC address with
+// a pair left empty is refused.
+TEST_F(X11FocusKeysTest, TheUserListIsWalkedByKeysAndAnIncompleteMacRefused) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kUserList, kModifyMac});
+  to_main_menu();
+  open_main_menu_item(kSystem);
+  const std::string display = active_;
+  ASSERT_EQ(click_at(Point{100, 368}), 0);  // the User item
+  ASSERT_TRUE(until([&] { return active_ != display && focus_.id == kClose; })) << probe_.seen();
+  const std::string users = active_;
+  expect_focus_after("Tab", kUserList);
+  for (const auto& step : {std::pair{"Down", "r1"}, std::pair{"Up", "r0"}, std::pair{"super+Down", "r1"},
+                           std::pair{"super+Up", "r0"}, std::pair{"super+Down", "r1"}}) {
+    ASSERT_EQ(press(step.first), 0);
+    EXPECT_TRUE(state_is(kUserList, step.second)) << step.first << "\n" << probe_.seen();
+  }
+  EXPECT_EQ(focus_.id, kUserList) << "the list keeps the focus";
+  int windows = actives_;
+  ASSERT_EQ(press("super+e"), 0);
+  ASSERT_TRUE(another_window(windows) && active_ != users) << probe_.seen();
+  const std::string modify = active_;
+  expect_focus_after("shift+Tab", kOk);
+  expect_focus_after("shift+Tab", kModifyMac);
+  ASSERT_EQ(type("0a1b2c3d4e"), 0);
+  ASSERT_TRUE(state_is(kModifyMac, hex("0a:1b:2c:3d:4e:00"))) << probe_.seen();
+  ASSERT_EQ(press("BackSpace"), 0);  // the last pair, selected as it was entered
+  expect_focus_after("Tab", kOk);
+  ASSERT_EQ(press("Return"), 0);
+  ASSERT_TRUE(another_window(windows)) << probe_.seen();
+  EXPECT_NE(active_, users) << "OK took a MAC address with a pair missing";
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ DWORD DialogKeyHandling(HWND control);
 bool IsShownAndEnabled(HWND control);
 
 // A control that steps its own value with this arrow key keeps it from the
-// navigation: a number box (and a spin list) Up and Down, a slider Left and
-// Right.
+// navigation: a number box (and a spin list) and a list view Up and Down, a
+// slider Left and Right.
 bool StepsWithArrow(HWND control, int key);
 
 // A control greyed while it holds its parent's focus hands the focus on:

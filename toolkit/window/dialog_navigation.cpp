@@ -99,6 +99,7 @@ bool StepsWithArrow(HWND control, int key) {
     const DWORD kind = GetWindowStyle(control) & 7;
     return vertical && (kind == COMBOBOX_KIND_SPIN || kind == COMBOBOX_KIND_SPIN_LIST);
   }
+  if (strcasecmp(name, "listview") == 0) return vertical;
   return horizontal && strcasecmp(name, "trackbar") == 0;
 }
 
