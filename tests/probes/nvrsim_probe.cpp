@@ -50,6 +50,9 @@
 //   x11focus  on the X11 host, real steps, over a private copy of the
 //             configuration as x11wizard: the focus and the controls whose
 //             ids follow, as the test's keys move them (nvrsim_x11_focus.cpp)
+//   focuswalk off-screen, real steps, over a private copy of the
+//             configuration as x11wizard: every page of every menu and its
+//             tabs walked with Tab, each stop checked (nvrsim_focus_walk.cpp)
 //   x11keys   on the X11 host, real steps, over a private copy of the
 //             configuration as x11wizard: the prompts and a menu page's list
 //             driven by keys (nvrsim_x11_keys.cpp)
@@ -247,6 +250,13 @@ int main(int argc, char** argv) {
     std::vector<int> watched;
     for (int i = 3; i < argc; ++i) watched.push_back(static_cast<int>(std::strtol(argv[i], nullptr, 0)));
     start_x11_focus_watcher(std::move(watched));
+    return nvrsim_main();
+  }
+  if (mode == "focuswalk") {
+    if (file.empty()) return 2;
+    make_private_resource_tree(file);
+    startup_steps = startup_fakes::recording_real_steps();
+    start_focus_walk();
     return nvrsim_main();
   }
   if (mode == "x11keys") {

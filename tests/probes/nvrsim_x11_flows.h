@@ -63,5 +63,9 @@ void start_x11_camlive_watcher();
 // move them; the prompts are left to the test.
 void start_x11_focus_watcher(std::vector<int> watched);
 
+// The all-pages focus walk (nvrsim_focus_walk.cpp), off screen: every page
+// of every menu and each of its tabs, Tab from stop to stop.
+void start_focus_walk();
+
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);

@@ -384,10 +384,8 @@ void focus_changed(HWND window, ListViewData* d, bool gained) {
     SoftKeyboardState[1] = 0;
     d->pointer &= ~uint32_t(LV_POINTER_EMPTY_FOCUS);
   }
-  Rect client{};
-  GetClientRect(window, &client);
-  client.bottom = client.top + HeadingStripHeight(window, d);
-  InvalidateRect(window, &client, 1);
+  // The selected row's colour and the focus frame change with the focus.
+  InvalidateRect(window, nullptr, 1);
 }
 
 bool tip_showing() {

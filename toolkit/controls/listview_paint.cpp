@@ -221,4 +221,9 @@ void PaintListView(HWND window, HDC dc, ListViewData* d) {
   GetClientRect(window, &client);
   if (d->head_height > 0) draw_heading(window, dc, d, client);
   scrollview_draw(window, dc, &d->sv);
+  // A focused list shows it with the frame other focused controls draw.
+  if (focused_child(window)) {
+    SetPenColor(dc, GetWindowElementColorEx(window, WE_wec_frame_control_hilite));
+    Rectangle2(dc, client.left, client.top, client.right - 1, client.bottom - 1);
+  }
 }
