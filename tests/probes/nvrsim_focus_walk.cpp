@@ -4,21 +4,26 @@
 // until the focus comes round. Each stop must be a shown, enabled control
 // other than a label, and must look different focused than after the focus
 // has left it (its focus mark). Lines:
+//   "language <code>" once the prompts are left
 //   "page <entry>-<item> tab<n> stops <count>" for each tab walked
 //   "nofocus <entry>-<item> tab<n> <step> <what>" for a stop that fails,
 //     <what> being "none", "hidden <id> <class>", "disabled <id> <class>",
 //     "label <id>" or "nomark <id> <class>"
 //   "unreached <entry>-<item>" for a page that did not come up
 //   "walked <pages>" at the end, then the program closes.
+// A language code given first is chosen in the language dialog.
 #include <strings.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/device.h"
 #include "host/offscreen.h"
+#include "lumgui/language.h"
 #include "lumgui/propsheet.h"
 #include "probes/nvrsim_watch.h"
 #include "probes/nvrsim_x11_flows.h"
@@ -33,6 +38,7 @@ using x11probe::report;
 constexpr int kKeyTab = 15, kKeyEscape = 1;
 constexpr int kMainMenuKey = 211, kNextTabKey = 156;
 constexpr int kMaxStops = 40;
+constexpr int kLanguageList = 0x4000, kLanguageNext = 0x1010;
 
 struct Item {
   const char* name;
@@ -213,13 +219,27 @@ bool main_menu_up() {
   return false;
 }
 
-void walk_all() {
+// Chooses the language (by its code) in the first-start language dialog.
+void choose_language(int code) {
+  HWND langsel = 0;
+  wait_for("language dialog", [&] {
+    langsel = startup_prompts::shown_hosted(
+        live_view(), [](HWND w) { return startup_prompts::caption_is(w, "langsel", "win_langsel"); });
+    return langsel && caught_up(langsel);
+  });
+  SendMessage(GetDlgItem(langsel, kLanguageList), MSG_CB_SET_CUR_VALUE, WPARAM(LangCodeToIndex(code) + 1), 0);
+  PostMessage(langsel, MSG_ITEM_COMMAND, kLanguageNext, 0);
+}
+
+void walk_all(int language) {
   wait_for("host", [] { return host_backend() != nullptr; });
+  if (language) choose_language(language);
   startup_prompts::Leaver leaver;
   wait_for("question", [&] { return leaver.step(live_view()); });
   wait_for("question box", [] { return disk_question() != 0 && caught_up(disk_question()); });
   PostMessage(disk_question(), MSG_ITEM_COMMAND, DLG_ID_NO, 0);
   wait_for("prompts", prompts_over);
+  report("language %d\n", app_device_info.language);
   int pages = 0;
   for (const Entry& entry : entries()) {
     for (const Item& item : entry.items) {
@@ -252,4 +272,4 @@ void walk_all() {
 
 }  // namespace
 
-void start_focus_walk() { std::thread(walk_all).detach(); }
+void start_focus_walk(int language) { std::thread(walk_all, language).detach(); }
