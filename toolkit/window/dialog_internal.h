@@ -25,8 +25,8 @@ bool IsShownAndEnabled(HWND control);
 // slider Left and Right.
 bool StepsWithArrow(HWND control, int key);
 
-// A control greyed while it holds its parent's focus hands the focus on:
-// to the next tab stop, else to the next item the arrows reach.
+// A push button greyed while it holds its parent's focus hands the focus to
+// the next enabled push button beside it.
 void MoveFocusOffDisabled(HWND control);
 
 // Creates the template's controls in order in the dialog. A null class

@@ -1,5 +1,6 @@
 // Finding a dialog's items: by id, the default push button, and the next
 // item for Tab and for the arrow keys.
+#include <pthread.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -105,10 +106,17 @@ bool StepsWithArrow(HWND control, int key) {
 
 void MoveFocusOffDisabled(HWND control) {
   if (!IsWindow(control) || IsMainWindow(control)) return;
+  // Asked on another thread (a worker greying its page's controls) the
+  // navigation's queries would wait on a window thread that may wait on it.
+  if (!pthread_equal(pthread_self(), GetMainWinThread(GetMainWindowHandle(control)))) return;
   const HWND parent = GetParent(control);
   if (!parent || parent == HWND_INVALID || GetFocusChild(parent) != control) return;
-  HWND next = GetNextDlgTabItem(parent, control, FALSE);
-  if (!next || next == control) next = GetNextDlgGroupItem(parent, control, FALSE);
+  // A button that greys once it has acted (Apply, Start) hands the focus to
+  // the next button that still acts.
+  if (!(DialogKeyHandling(control) & KEY_HANDLING_PUSH_BUTTON)) return;
+  const HWND next = next_item(children_of(parent), control, false, [](HWND child) {
+    return IsShownAndEnabled(child) && (DialogKeyHandling(child) & KEY_HANDLING_PUSH_BUTTON);
+  });
   if (next && next != control) SetFocusChild(next);
 }
 
