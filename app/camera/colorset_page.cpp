@@ -80,10 +80,13 @@ void create_colorset_controls(HWND tab) {
   {
     // The image rows' names (Contrast, Sharpness...) run long in some
     // languages: their labels take more of the row than other pages give.
+    // Both of a row notify, so that each follows the other by keys as by the
+    // pointer.
     const ScopedLabelWidth wider_labels(kImageLabelTenths);
     for (const ImageRow& row : kRows) {
-      create_item_labelled(tab, kColorSetSection, row.key, "trackbar", 0x48000000, row.id);
-      create_item_control(tab, kColorSetSection, row.spin_key, "combobox", 0x48000001, row.id + 1);
+      create_item_labelled(tab, kColorSetSection, row.key, "trackbar", 0x48000000 | TRACKBAR_STYLE_NOTIFY, row.id);
+      create_item_control(tab, kColorSetSection, row.spin_key, "combobox", 0x48000001 | COMBOBOX_STYLE_NOTIFY,
+                          row.id + 1);
     }
   }
   create_item_control(tab, kColorSetSection, "defogging_title", "static", 0x48000000, COLORSET_DEFOG_TITLE_ID);

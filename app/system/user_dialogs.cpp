@@ -65,6 +65,18 @@ void read_mac(HWND dialog, int id, uint8_t mac[6]) {
   parse_mac_address(text, mac);
 }
 
+// Either every pair of the MAC address is typed or none is (no binding);
+// a pair left empty would read as 00.
+bool mac_complete(HWND dialog, int id) {
+  int empty = 0;
+  for (WPARAM pair = 0; pair < 6; ++pair) {
+    char text[8] = {};
+    SendDlgItemMessage(dialog, id, MSG_IPEDIT_GET_FIELD_TEXT, pair * 2, reinterpret_cast<LPARAM>(text));
+    empty += text[0] == '\0';
+  }
+  return empty == 0 || empty == 6;
+}
+
 void close_user_dialog(HWND dialog) {
   get_output_session(current_output);
   get_user_table(user_table);
@@ -95,7 +107,7 @@ int check_new_password(HWND dialog, int password_id, int confirm_id, UserRecord&
 
 struct DialogIds {
   const char* section;
-  int name, password, confirm, old;
+  int name, password, confirm, old, mac;
 };
 
 void show_user_error(HWND dialog, const DialogIds& ids, int code) {
@@ -131,14 +143,19 @@ void show_user_error(HWND dialog, const DialogIds& ids, int code) {
       show_hint_box(ids.section, "passwdnull", dialog, BOX_STOP);
       focus(dialog, ids.password);
       break;
+    case USER_MAC_INCOMPLETE:
+      show_valid_wanted_hint(ids.section, "usermac", dialog);
+      focus(dialog, ids.mac);
+      break;
     default: {
       show_code_hint("commons", "savefailed_code", dialog, code);
     }
   }
 }
 
-const DialogIds kAddIds{"useradd", USERADD_NAME, USERADD_PASSWORD, USERADD_CONFIRM, 0};
-const DialogIds kModifyIds{"usermodify", USERMODIFY_NAME, USERMODIFY_PASSWORD, USERMODIFY_CONFIRM, USERMODIFY_OLD};
+const DialogIds kAddIds{"useradd", USERADD_NAME, USERADD_PASSWORD, USERADD_CONFIRM, 0, USERADD_MAC};
+const DialogIds kModifyIds{"usermodify",       USERMODIFY_NAME, USERMODIFY_PASSWORD,
+                           USERMODIFY_CONFIRM, USERMODIFY_OLD,  USERMODIFY_MAC};
 
 bool dialog_common(HWND dialog, int message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
@@ -278,6 +295,7 @@ int check_useradd_input(HWND dialog) {
   if (const int code = check_new_password(dialog, USERADD_PASSWORD, USERADD_CONFIRM, user)) return code;
   const int level = static_cast<int>(SendDlgItemMessage(dialog, USERADD_LEVEL, MSG_CB_GET_CUR_VALUE, 0, 0));
   get_default_user_rights(level, &user);
+  if (!mac_complete(dialog, USERADD_MAC)) return USER_MAC_INCOMPLETE;
   read_mac(dialog, USERADD_MAC, user.mac);
   get_output_session(current_output);
   return 0;
@@ -302,6 +320,7 @@ int check_usermodify_input(HWND dialog) {
     const int level = static_cast<int>(SendDlgItemMessage(dialog, USERMODIFY_LEVEL, MSG_CB_GET_CUR_VALUE, 0, 0));
     if (level != user.level) get_default_user_rights(level, &user);
   }
+  if (!mac_complete(dialog, USERMODIFY_MAC)) return USER_MAC_INCOMPLETE;
   read_mac(dialog, USERMODIFY_MAC, user.mac);
   get_output_session(current_output);
   return 0;

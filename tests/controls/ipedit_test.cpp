@@ -97,13 +97,35 @@ TEST_F(IpeditTest, FieldsMoveOnWhenFullOrAtADotAndBackOnBackspace) {
   EXPECT_TRUE(Moves(TakeRecorded()).empty());
   Type(first, "3");
   EXPECT_EQ(Text(first), "123");
-  EXPECT_EQ(Moves(TakeRecorded()), (std::vector<Recorded>{{ip, MSG_IPEDIT_FIELD_DONE, 0, 1}})) << "full";
+  // wParam 1: it moves on because it filled up.
+  EXPECT_EQ(Moves(TakeRecorded()), (std::vector<Recorded>{{ip, MSG_IPEDIT_FIELD_DONE, 1, 1}})) << "full";
   Type(second, "45.");
   EXPECT_EQ(Text(second), "45");
   EXPECT_EQ(Moves(TakeRecorded()), (std::vector<Recorded>{{ip, MSG_IPEDIT_FIELD_DONE, 0, 1}})) << "a dot";
   SendMessage(second, MSG_REPLACE_TEXT, 0, LPARAM(""));
   Type(second, "\b");
   EXPECT_EQ(Moves(TakeRecorded()), (std::vector<Recorded>{{ip, MSG_IPEDIT_FIELD_DONE, 0, 0}})) << "Backspace";
+}
+
+// A filled address typed over from its first field: each part entered is
+// selected, so the typing replaces it; a dot right after a full part moved
+// on does not skip the next part.
+TEST_F(IpeditTest, TypingOverAFilledAddressReplacesEachPart) {
+  struct Case {
+    const char* shown;
+    const char* typed;
+    const char* result;
+  };
+  for (const Case& c :
+       {Case{"192.168.1.1", "10.0.0.5", "10.0.0.5"}, Case{"255.255.255.0", "255.255.0.0", "255.255.0.0"},
+        Case{"255.255.255.0", "255.255.255.128", "255.255.255.128"}}) {
+    HWND ip = Make("ipedit", IPEDIT_STYLE_IPV4, c.shown, {20, 20, 260, 48});
+    SendMessage(ip, MSG_FOCUS_GAINED, 0, 0);
+    for (char ch : std::string(c.typed)) SendMessage(ip, MSG_CHARACTER, WPARAM(static_cast<unsigned char>(ch)), 0);
+    PumpAndCloseBox();
+    EXPECT_EQ(Text(ip), c.result) << c.typed << " over " << c.shown;
+    DestroyWindow(ip);
+  }
 }
 
 TEST_F(IpeditTest, TypingAnAddressFillsTheFieldsInTurn) {
@@ -123,7 +145,7 @@ TEST_F(IpeditTest, APressOnASeparatorMakesTheFieldAfterItCurrent) {
   SendMessage(ip, MSG_LEFT_BUTTON_PRESSED, 0, LPARAM((10 << 16) | (separator.left + 1)));
   Pump();
   SendMessage(ip, MSG_CHARACTER, '9', 0);
-  EXPECT_EQ(Text(ip), "1.2.93.4") << "the third field took the digit";
+  EXPECT_EQ(Text(ip), "1.2.9.4") << "the third field's part was selected and replaced";
 }
 
 // The focus frame stays whole on all four sides after the focused field (and
@@ -166,6 +188,7 @@ TEST_F(IpeditTest, NoMovePastTheLastOrBeforeTheFirstField) {
   GetWindowRect(FieldOf(ip, 6), &last);
   SendMessage(ip, MSG_LEFT_BUTTON_PRESSED, 0, LPARAM((10 << 16) | (last.left + 5)));
   SendMessage(ip, MSG_IPEDIT_FIELD_DONE, 0, 1);
+  SendMessage(FieldOf(ip, 6), MSG_EDIT_SET_CARET_POS, 0, 0);
   SendMessage(ip, MSG_CHARACTER, '5', 0);
   EXPECT_EQ(Text(ip), "1.2.3.54") << "still the last field";
 

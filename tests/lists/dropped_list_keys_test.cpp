@@ -64,6 +64,7 @@ TEST_F(DroppedListKeysTest, AListOpenedWithThePointerTakesTheArrowsAndEscape) {
   OpenWithThePointer(cb);
   ASSERT_TRUE(IsWindowVisible(Record(cb).list));
   EXPECT_EQ(Answer(cb), kComboListOpen) << "the dialog leaves Escape and the arrows to the box";
+  const std::string opened = Text(Record(cb).edit);
   struct Step {
     int key;
     const char* shown;
@@ -77,10 +78,12 @@ TEST_F(DroppedListKeysTest, AListOpenedWithThePointerTakesTheArrowsAndEscape) {
   Key(cb, KEY_CODE_ESCAPE);
   EXPECT_FALSE(IsWindowVisible(Record(cb).list));
   EXPECT_EQ(Answer(cb), kComboIdle);
+  // The entry the arrows made current is given back, and the page told so.
+  EXPECT_EQ(Text(Record(cb).edit), opened);
   const std::vector<int> told = Notices(cb);
-  ASSERT_GE(told.size(), 2u);
-  EXPECT_EQ(std::vector<int>(told.begin(), told.begin() + 2),
-            (std::vector<int>{NOTIFY_CB_SELECT_CANCEL, NOTIFY_CB_CLOSED}));
+  ASSERT_GE(told.size(), 3u);
+  EXPECT_EQ(std::vector<int>(told.begin(), told.begin() + 3),
+            (std::vector<int>{NOTIFY_CB_SEL_CHANGED, NOTIFY_CB_SELECT_CANCEL, NOTIFY_CB_CLOSED}));
 }
 
 TEST_F(DroppedListKeysTest, EveryClosingGivesTheDialogItsKeysBack) {

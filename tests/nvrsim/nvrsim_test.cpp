@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/png_read.h"
 #include "support/reference_picture.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -96,3 +98,15 @@ TEST(NvrsimTest, TheRealProgramStartsTheWindowSystemWholeAndTakesItDown) {
 }
 
 }  // namespace
+
+// Every page of every menu and each of its tabs, walked off screen with Tab:
+// each stop is a shown, enabled control that shows it has the focus.
+TEST(NvrsimTest, EveryPageIsWalkedByTabWithTheFocusShownAtEachStop) {
+  testsupport::TempDir tree;
+  ProcessResult r = run("LUMGUI_HOST=offscreen ./nvrsim_probe focuswalk '" + tree.path() + "' 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("walked 37\n"), std::string::npos) << r.out;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.rfind("nofocus", 0) != 0 && line.rfind("unreached", 0) != 0) << line;
+}

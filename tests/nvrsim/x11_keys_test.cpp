@@ -200,7 +200,7 @@ TEST_F(X11KeysTest, EscapeOnAMenuPagesDroppedListClosesOnlyTheList) {
   ASSERT_TRUE(page && page->size() >= 2) << probe_.seen();
   ASSERT_EQ(page->at(1), "open") << "Escape closed the menu with the list";
   ASSERT_EQ(page->size(), 3u);
-  EXPECT_NE(page->at(2), before) << "the box shows the entry the keys chose";
+  EXPECT_EQ(page->at(2), before) << "Escape gave the box back the entry it had when the list dropped";
   close_the_program();
 }
 

@@ -49,6 +49,12 @@
 //             key, then a check list or the soft keyboard (nvrsim_x11_reckeys.cpp)
 //   x11power, x11periods on the X11 host, real steps: the power key and its
 //             question twice; typed digits in a record schedule's time period
+//   x11focus  on the X11 host, real steps, over a private copy of the
+//             configuration as x11wizard: the focus and the controls whose
+//             ids follow, as the test's keys move them (nvrsim_x11_focus.cpp)
+//   focuswalk off-screen, real steps, over a private copy of the
+//             configuration as x11wizard: every page of every menu and its
+//             tabs walked with Tab, each stop checked (nvrsim_focus_walk.cpp)
 //   x11keys   on the X11 host, real steps, over a private copy of the
 //             configuration as x11wizard: the prompts and a menu page's list
 //             driven by keys (nvrsim_x11_keys.cpp)
@@ -60,6 +66,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/device/outputs.h"
 #include "core/live/live_view.h"
@@ -236,6 +243,22 @@ int main(int argc, char** argv) {
     make_private_resource_tree(file);
     startup_steps = startup_fakes::recording_real_steps();
     start_x11_wizard_watcher();
+    return nvrsim_main();
+  }
+  if (mode == "x11focus") {
+    if (file.empty()) return 2;
+    make_private_resource_tree(file);
+    startup_steps = startup_fakes::recording_real_steps();
+    std::vector<int> watched;
+    for (int i = 3; i < argc; ++i) watched.push_back(static_cast<int>(std::strtol(argv[i], nullptr, 0)));
+    start_x11_focus_watcher(std::move(watched));
+    return nvrsim_main();
+  }
+  if (mode == "focuswalk") {
+    if (file.empty()) return 2;
+    make_private_resource_tree(file);
+    startup_steps = startup_fakes::recording_real_steps();
+    start_focus_walk(argc > 3 ? std::atoi(argv[3]) : 0);
     return nvrsim_main();
   }
   if (mode == "x11keys") {

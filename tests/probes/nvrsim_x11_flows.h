@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lumgui/types.h"
 
@@ -67,6 +68,16 @@ void start_x11_ipc_keys_watcher();
 // "nokeyboard" once it hides. reported is the keyboard told last.
 struct SoftKeyboard;
 void report_keyboard(const SoftKeyboard*& reported);
+
+// The focus run (nvrsim_x11_focus.cpp): the innermost focused control of
+// the active window and the controls of the watched ids, as the test's keys
+// move them; the prompts are left to the test.
+void start_x11_focus_watcher(std::vector<int> watched);
+
+// The all-pages focus walk (nvrsim_focus_walk.cpp), off screen: every page
+// of every menu and each of its tabs, Tab from stop to stop, in the language
+// of that code (0: the configured one).
+void start_focus_walk(int language);
 
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);

@@ -54,7 +54,7 @@ std::optional<std::vector<std::string>> ProbeProcess::next(const std::string& ta
     std::istringstream words(*line);
     std::vector<std::string> fields;
     for (std::string word; words >> word;) fields.push_back(word);
-    if (!fields.empty() && fields[0] == tag) return fields;
+    if (!fields.empty() && (tag == "*" || fields[0] == tag)) return fields;
   }
 }
 

@@ -20,8 +20,8 @@ class ProbeProcess {
   // Starts program with LUMGUI_HOST=x11 and the given arguments.
   bool start(const std::string& program, const std::vector<std::string>& arguments = {});
 
-  // The words of the next line whose first word is tag, skipping others;
-  // none when the probe ends or goes quiet until the limit.
+  // The words of the next line whose first word is tag ("*": any line),
+  // skipping others; none when the probe ends or goes quiet until the limit.
   std::optional<std::vector<std::string>> next(const std::string& tag, std::chrono::seconds limit);
 
   // Sends the running probe a signal.

@@ -96,6 +96,18 @@ TEST_F(DialogNavigationTest, TabAndShiftTabWalkTheTabStopsAndWrap) {
   }
 }
 
+// A tall label carries the tab-stop bit as its multi-line mark; Tab passes
+// over it both ways.
+TEST_F(DialogNavigationTest, TabPassesOverALabelWithTheTabStopBit) {
+  open({button(1, kTab), ControlTemplate{"static", kTab, 10, 40, 80, 60, 2, "label", 0, 0}, button(3, kTab)});
+  ASSERT_EQ(focus_id(), 1u);
+  for (const auto& step : {std::pair{LPARAM{0}, LPARAM{3}}, std::pair{LPARAM{0}, LPARAM{1}},
+                           std::pair{LPARAM{KS_LEFT_SHIFT}, LPARAM{3}}, std::pair{LPARAM{KS_LEFT_SHIFT}, LPARAM{1}}}) {
+    press(KEY_CODE_TAB, step.first);
+    EXPECT_EQ(focus_id(), step.second) << "status " << step.first;
+  }
+}
+
 TEST_F(DialogNavigationTest, AFocusedItemThatTakesTheKeyKeepsIt) {
   struct Case {
     const char* name;

@@ -318,7 +318,26 @@ void set_arrow_hot(HWND cb, ComboBoxData& d, bool hot) {
   InvalidateRect(cb, &d.first_arrow, TRUE);
 }
 
+LRESULT set_cur_sel(HWND cb, ComboBoxData& d, WPARAM index);
+
+// The highlight the keys moved in the open list already became the box's
+// value (and its parent was told): a cancel makes the entry it opened with
+// current again.
+void restore_opened_entry(HWND cb, ComboBoxData& d) {
+  const int opened = d.opened_entry;
+  d.opened_entry = -1;
+  if (opened < 0 || !d.list || to_list(d, MSG_LB_GET_CUR_SEL) == opened) return;
+  if (set_cur_sel(cb, d, WPARAM(opened)) < 0) return;
+  if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_SEL_CHANGED);
+}
+
+void note_opened_entry(ComboBoxData& d) { d.opened_entry = int32_t(to_list(d, MSG_LB_GET_CUR_SEL)); }
+
 void close_list(HWND cb, ComboBoxData& d, int outcome) {
+  if (outcome == NOTIFY_CB_SELECT_CANCEL)
+    restore_opened_entry(cb, d);
+  else
+    d.opened_entry = -1;
   if (d.list) ShowWindow(d.list, SHOW_CMD_HIDE);
   d.state &= ~CB_STATE_OPEN;
   set_arrow_hot(cb, d, false);
@@ -338,6 +357,7 @@ void open_list(HWND cb, ComboBoxData& d) {
   place_list(d);
   ShowWindow(d.list, SHOW_CMD_SHOW);
   select_edit_prefix(d, ComboEditText(cb, d, 51));
+  note_opened_entry(d);
   d.state |= CB_STATE_OPEN;
   if (ComboKind(cb) == COMBOBOX_KIND_DROPDOWN) set_arrow_hot(cb, d, true);
   // However it opened, the open list takes Escape and Enter before the dialog.
@@ -606,6 +626,7 @@ LRESULT dropdown_key(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
       if (!open && d.list) {
         settle_drop_down(cb, d);
         ShowWindow(d.list, SHOW_CMD_SHOW);
+        note_opened_entry(d);
         SetFocusChild(d.list);
         d.state |= CB_STATE_OPEN;
         if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_DROPDOWN);
@@ -695,6 +716,7 @@ void focus_lost(HWND cb, ComboBoxData& d) {
 
 void floating_child_hidden(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
   if (d.state & CB_STATE_OPEN) {
+    if (ComboKind(cb) == COMBOBOX_KIND_DROPDOWN) restore_opened_entry(cb, d);
     d.state &= ~CB_STATE_OPEN;
     if (ComboKind(cb) == COMBOBOX_KIND_DROPDOWN) set_arrow_hot(cb, d, false);
     if (d.list || ComboKeyHandling() == kComboListOpen) ComboKeyHandling() = kComboIdle;

@@ -30,6 +30,8 @@ struct ComboBoxData {
   Rect popup{};
   int32_t list_height = 0;
   int32_t popup_height = 0;
+  // The drop-down list's entry when it opened: a cancel puts it back.
+  int32_t opened_entry = -1;
   int32_t entry_count = 0;
   // Appends to a closed drop-down list wait to size it until it is needed:
   // the entry count after each append and the width its text needs.

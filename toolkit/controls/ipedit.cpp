@@ -55,6 +55,9 @@ struct IpeditData {
 int current_field = -1;
 int current_child = 0;
 LRESULT ip_key_handling = kInitialKeys;
+// The current field was entered because the one before it filled up: a
+// separator typed next only ends what the full field already ended.
+bool entered_by_full_field = false;
 
 int Kind(DWORD style) { return int(style & 7); }
 bool Ipv4(DWORD style) { return Kind(style) == IPEDIT_STYLE_IPV4; }
@@ -246,16 +249,23 @@ void OthersLoseFocus(HWND ipedit, const IpeditData& d, HWND keep) {
   });
 }
 
-void MoveBetweenFields(HWND ipedit, const IpeditData& d, bool next) {
+// The field's whole text selected, the caret at its end: what is typed
+// next replaces the part.
+void SelectWholeField(HWND field) {
+  const std::string text = FieldText(field);
+  SendMessage(field, MSG_EDIT_SET_CARET_POS, 0, LPARAM(text.size()));
+  SendMessage(field, MSG_EDIT_SELECT_TO, 0, 0);
+}
+
+void MoveBetweenFields(HWND ipedit, const IpeditData& d, bool next, bool filled) {
   const int last = LastChild(GetWindowStyle(ipedit));
   if (last < 0 || (next && current_child >= last) || (!next && current_child <= 0)) return;
   AllFieldsLoseFocus(ipedit, d);
   current_child += next ? 2 : -2;
   current_field = current_child / 2;
+  entered_by_full_field = filled && next;
   HWND field = CurrentField(d);
-  const std::string text = FieldText(field);
-  SendMessage(field, MSG_EDIT_SET_CARET_POS, 0, LPARAM(text.size()));
-  SendMessage(field, MSG_EDIT_SELECT_TO, 0, 0);
+  SelectWholeField(field);
   SendMessage(field, MSG_FOCUS_GAINED, 0, 0);
   SetKeyboardTarget(field);
   ShowCaret(field);
@@ -268,6 +278,9 @@ void FocusGained(HWND ipedit, IpeditData& d) {
   } else {
     if (GetFocusChild(ipedit) != d.children[0] && d.children[0]) SetFocusChild(d.children[0]);
     current_child = 0;
+    current_field = 0;
+    entered_by_full_field = false;
+    if (d.children[0]) SelectWholeField(d.children[0]);
   }
   d.state |= kFocused;
   SendMessage(ipedit, MSG_KEY_FOCUS_MARK, 1, 0);
@@ -311,6 +324,8 @@ void IpeditPress(HWND ipedit, IpeditData& d, WPARAM status, LPARAM position) {
   AllFieldsLoseFocus(ipedit, d);
   SendMessage(field, MSG_FOCUS_GAINED, 0, 0);
   SendMessage(field, MSG_CHILD_CLICKED, 12, 0);
+  entered_by_full_field = false;
+  SelectWholeField(field);
 }
 
 // ---- keys ----
@@ -443,9 +458,13 @@ bool IpeditHandle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, L
       const LRESULT r = IpeditKey(ipedit, d, int(w), l);
       return r == 2 ? false : (*answer = r, true);
     }
-    case MSG_CHARACTER:
-      if (HWND field = CurrentField(d)) SendMessage(field, message, w, l);
+    case MSG_CHARACTER: {
+      const bool ends_part = w == WPARAM(Separator(style)) || w == ' ';
+      const bool swallowed = ends_part && entered_by_full_field;
+      entered_by_full_field = false;
+      if (HWND field = CurrentField(d); field && !swallowed) SendMessage(field, message, w, l);
       return true;
+    }
     case MSG_FOCUS_GAINED:
       if (!(d.state & kFocused)) FocusGained(ipedit, d);
       return false;
@@ -465,7 +484,7 @@ bool IpeditHandle(HWND ipedit, IpeditData& d, int message, WPARAM w, LPARAM l, L
       if (!(style & IPEDIT_STYLE_FLAT)) EraseFramedBackground(ipedit, HDC(w), reinterpret_cast<const Rect*>(l));
       return true;
     case MSG_DRAW_CLIENT: IpeditPaint(ipedit, d); return true;
-    case MSG_IPEDIT_FIELD_DONE: MoveBetweenFields(ipedit, d, l == 1); return false;
+    case MSG_IPEDIT_FIELD_DONE: MoveBetweenFields(ipedit, d, l == 1, w == 1); return false;
     case MSG_ITEM_COMMAND: ItemCommand(ipedit, w); return false;
     case MSG_QUERY_KEY_HANDLING: return *answer = ip_key_handling, true;
     case MSG_SET_KEY_HANDLING: ip_key_handling = LRESULT(w); return false;

@@ -316,9 +316,24 @@ bool select_cell(HWND window, ListViewData* d, bool* acted) {
   return true;
 }
 
+// The recorder's previous and next item keys move the highlight one row, as
+// Up and Down do in the scroll view beneath, kept in view; at either end it
+// stays.
+void step_row(HWND window, ListViewData* d, int key) {
+  const bool next = key == KEY_CODE_NEXT_ITEM;
+  const int count = RowCount(d);
+  if (count <= 0) return;
+  const int at = RowIndex(d, RowOfItem(d->sv.list.hilight));
+  const int to = at < 0 ? 0 : std::clamp(at + (next ? 1 : -1), 0, count - 1);
+  if (to == at) return;
+  SendMessage(window, MSG_LV_SELECT_AND_SHOW, WPARAM(to), 0);
+  InvalidateRect(window, nullptr, 1);
+}
+
 void key_pressed(HWND window, ListViewData* d, WPARAM wParam, LPARAM lParam) {
   const int key = int(wParam & 0xFFFF);
   bool send_key = true;
+  if (key == KEY_CODE_PREV_ITEM || key == KEY_CODE_NEXT_ITEM) step_row(window, d, key);
   if (column_mode()) {
     if (key == KEY_CODE_RIGHT) d->key_column = std::min(d->key_column + 1, d->column_count());
     if (key == KEY_CODE_LEFT) d->key_column = std::max(d->key_column - 1, 1);
@@ -369,10 +384,8 @@ void focus_changed(HWND window, ListViewData* d, bool gained) {
     SoftKeyboardState[1] = 0;
     d->pointer &= ~uint32_t(LV_POINTER_EMPTY_FOCUS);
   }
-  Rect client{};
-  GetClientRect(window, &client);
-  client.bottom = client.top + HeadingStripHeight(window, d);
-  InvalidateRect(window, &client, 1);
+  // The selected row's colour and the focus frame change with the focus.
+  InvalidateRect(window, nullptr, 1);
 }
 
 bool tip_showing() {

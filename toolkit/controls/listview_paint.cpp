@@ -99,6 +99,17 @@ bool focused_child(HWND window) {
   return IsWindow(parent) && GetFocusChild(parent) == window;
 }
 
+// The focus of its main window: each container up to it has this branch
+// focused, so a list focused inside a page that is not holds no frame.
+bool in_focus_chain(HWND window) {
+  for (HWND w = window; !IsMainWindow(w);) {
+    const HWND parent = GetParent(w);
+    if (!IsWindow(parent) || GetFocusChild(parent) != w) return false;
+    w = parent;
+  }
+  return true;
+}
+
 // Fills the cell's background; the text colour of the cell.
 DWORD cell_background(HWND window, HDC dc, ListViewData* d, const ListViewRow* row, int row_index, int column,
                       const ListViewCell& cell, const Rect& r) {
@@ -221,4 +232,9 @@ void PaintListView(HWND window, HDC dc, ListViewData* d) {
   GetClientRect(window, &client);
   if (d->head_height > 0) draw_heading(window, dc, d, client);
   scrollview_draw(window, dc, &d->sv);
+  // A focused list shows it with the frame other focused controls draw.
+  if (in_focus_chain(window)) {
+    SetPenColor(dc, GetWindowElementColorEx(window, WE_wec_frame_control_hilite));
+    Rectangle2(dc, client.left, client.top, client.right - 1, client.bottom - 1);
+  }
 }

@@ -9,6 +9,7 @@
 #include "lumgui/paint.h"
 #include "lumgui/skin.h"
 #include "lumgui/window.h"
+#include "window/dialog_internal.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ LRESULT KeyPressed(HWND host, Host kind, WPARAM key, LPARAM status) {
     case KEY_CODE_LEFT:
     case KEY_CODE_RIGHT:
     case KEY_CODE_DOWN:
+      if (StepsWithArrow(focused, int(key))) break;
       if (!(handling & kWantsArrows)) {
         bool previous = key == KEY_CODE_UP || key == KEY_CODE_LEFT;
         FocusIfOther(GetNextDlgGroupItem(host, focused, previous), focused);

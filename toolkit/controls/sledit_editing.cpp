@@ -23,7 +23,10 @@ void SleditEditingNotify(HWND edit, int code) { NotifyParentEx(edit, GetDlgCtrlI
 
 bool SleditEditingReadOnly(HWND edit) { return GetWindowStyle(edit) & EDIT_STYLE_READONLY; }
 
-void MoveField(HWND edit, bool next) { SendMessage(GetParent(edit), MSG_IPEDIT_FIELD_DONE, 0, next ? 1 : 0); }
+// wParam 1: the field moves on because it filled up.
+void MoveField(HWND edit, bool next, bool filled = false) {
+  SendMessage(GetParent(edit), MSG_IPEDIT_FIELD_DONE, filled ? 1 : 0, next ? 1 : 0);
+}
 
 void RemoveSelection(HWND edit, SleditData& d) {
   const int start = d.selection_start, end = d.selection_end;
@@ -149,7 +152,7 @@ LRESULT SleditCharacter(HWND edit, SleditData& d, WPARAM wParam) {
     return 0;
   }
   SleditEdit(edit, d, bytes, size);
-  if (SleditIsIpField(edit) && d.text_limit >= 0 && d.caret >= d.text_limit) MoveField(edit, true);
+  if (SleditIsIpField(edit) && d.text_limit >= 0 && d.caret >= d.text_limit) MoveField(edit, true, true);
   return 0;
 }
 

@@ -119,6 +119,11 @@ void PaintSlider(HWND window, HDC dc, const TrackbarData& d) {
   else
     PaintSelection(window, dc, g, vertical);
   PaintThumb(window, dc, g, vertical);
-  if ((style & TRACKBAR_STYLE_FRAMED) && (style & (kTrackbarFocused | kTrackbarHovered)))
+  // A framed slider also outlines the pointer's hover; any other one that
+  // takes the keys shows its focus the same way.
+  const bool takes_keys =
+      !(style & (TRACKBAR_STYLE_NO_FOCUS_REPAINT | TRACKBAR_STYLE_TIMEBAR_BOTTOM | TRACKBAR_STYLE_TIMEBAR_TOP));
+  if ((style & TRACKBAR_STYLE_FRAMED) ? (style & (kTrackbarFocused | kTrackbarHovered))
+                                      : (takes_keys && (style & kTrackbarFocused)))
     PaintOutline(window, dc, client);
 }

@@ -247,9 +247,9 @@ LRESULT handle_control_range(WindowFields* w, int message, WPARAM wParam, LPARAM
     case MSG_REPLACE_TEXT: replace_text(w, reinterpret_cast<const char*>(lParam)); return 0;
     case MSG_SET_ENABLED:
       if (wParam)
-        w->style &= ~STYLE_DISABLED;
+        ExcludeWindowStyle(self, STYLE_DISABLED);
       else
-        w->style |= STYLE_DISABLED;
+        IncludeWindowStyle(self, STYLE_DISABLED);
       return 0;
     default: return 0;
   }

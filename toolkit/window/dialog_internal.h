@@ -20,6 +20,15 @@ DWORD DialogKeyHandling(HWND control);
 // STYLE_VISIBLE set and STYLE_DISABLED clear.
 bool IsShownAndEnabled(HWND control);
 
+// A control that steps its own value with this arrow key keeps it from the
+// navigation: a number box (and a spin list) and a list view Up and Down, a
+// slider Left and Right.
+bool StepsWithArrow(HWND control, int key);
+
+// A push button greyed while it holds its parent's focus hands the focus to
+// the next enabled push button beside it.
+void MoveFocusOffDisabled(HWND control);
+
 // Creates the template's controls in order in the dialog. A null class
 // name ends the list when stop_at_null_class is set. On a failure the
 // controls made so far are destroyed and false is returned.

@@ -1,11 +1,16 @@
 // Finding a dialog's items: by id, the default push button, and the next
 // item for Tab and for the arrow keys.
+#include <pthread.h>
+#include <strings.h>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
 
+#include "lumgui/combobox.h"
 #include "lumgui/controls.h"
 #include "lumgui/dialog.h"
+#include "lumgui/input.h"
 #include "lumgui/message.h"
 #include "lumgui/msgnum.h"
 #include "window/dialog_internal.h"
@@ -13,7 +18,16 @@
 
 namespace {
 
-bool is_tab_stop(HWND child) { return IsShownAndEnabled(child) && (GetWindowStyle(child) & STYLE_TAB_STOP); }
+// A tall static carries the tab-stop bit as its multi-line mark, not as a
+// stop: a label never takes the focus.
+bool is_static(HWND child) {
+  const char* name = GetClassName(child);
+  return name && strcasecmp(name, "static") == 0;
+}
+
+bool is_tab_stop(HWND child) {
+  return IsShownAndEnabled(child) && (GetWindowStyle(child) & STYLE_TAB_STOP) && !is_static(child);
+}
 
 bool is_group_item(HWND child) {
   return IsShownAndEnabled(child) && !(DialogKeyHandling(child) & KEY_HANDLING_NOT_TARGET);
@@ -75,6 +89,35 @@ bool IsShownAndEnabled(HWND control) {
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   HWND found = next_item(children_of(dialog), control, previous, is_tab_stop);
   return found ? found : control;
+}
+
+bool StepsWithArrow(HWND control, int key) {
+  const char* name = control ? GetClassName(control) : nullptr;
+  if (!name) return false;
+  const bool vertical = key == KEY_CODE_UP || key == KEY_CODE_DOWN;
+  const bool horizontal = key == KEY_CODE_LEFT || key == KEY_CODE_RIGHT;
+  if (strcasecmp(name, "combobox") == 0) {
+    const DWORD kind = GetWindowStyle(control) & 7;
+    return vertical && (kind == COMBOBOX_KIND_SPIN || kind == COMBOBOX_KIND_SPIN_LIST);
+  }
+  if (strcasecmp(name, "listview") == 0) return vertical;
+  return horizontal && strcasecmp(name, "trackbar") == 0;
+}
+
+void MoveFocusOffDisabled(HWND control) {
+  if (!IsWindow(control) || IsMainWindow(control)) return;
+  // Asked on another thread (a worker greying its page's controls) the
+  // navigation's queries would wait on a window thread that may wait on it.
+  if (!pthread_equal(pthread_self(), GetMainWinThread(GetMainWindowHandle(control)))) return;
+  const HWND parent = GetParent(control);
+  if (!parent || parent == HWND_INVALID || GetFocusChild(parent) != control) return;
+  // A button that greys once it has acted (Apply, Start) hands the focus to
+  // the next button that still acts.
+  if (!(DialogKeyHandling(control) & KEY_HANDLING_PUSH_BUTTON)) return;
+  const HWND next = next_item(children_of(parent), control, false, [](HWND child) {
+    return IsShownAndEnabled(child) && (DialogKeyHandling(child) & KEY_HANDLING_PUSH_BUTTON);
+  });
+  if (next && next != control) SetFocusChild(next);
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {

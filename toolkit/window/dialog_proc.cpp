@@ -75,7 +75,8 @@ LRESULT tab(HWND dialog, HWND focus, WPARAM code, LPARAM status) {
 LRESULT key_pressed(HWND dialog, WPARAM code, LPARAM status) {
   HWND focus = focused_child(dialog);
   if (code == KEY_CODE_TAB) return tab(dialog, focus, code, status);
-  if (focus && takes_keys_itself(focus)) return main_default(dialog, MSG_KEY_PRESSED, code, status);
+  if (focus && (takes_keys_itself(focus) || StepsWithArrow(focus, int(code))))
+    return main_default(dialog, MSG_KEY_PRESSED, code, status);
   switch (code) {
     case KEY_CODE_ESCAPE: escape(dialog); return 0;
     case KEY_CODE_UP:

@@ -13,6 +13,7 @@
 #include "window/control_classes.h"
 #include "window/default_procs.h"
 #include "window/desktop.h"
+#include "window/dialog_internal.h"
 
 namespace {
 
@@ -67,8 +68,10 @@ DWORD GetWindowStyle(HWND window) {
 }
 
 int IncludeWindowStyle(HWND window, DWORD bits) {
+  const bool greys = (bits & STYLE_DISABLED) && !(GetWindowStyle(window) & STYLE_DISABLED);
   const int changed = change_style(window, [bits](WindowFields& w) { w.style |= bits; });
   if (changed && (bits & STYLE_VISIBLE)) note_shown_change();
+  if (changed && greys) MoveFocusOffDisabled(window);
   return changed;
 }
 
