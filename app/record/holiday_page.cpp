@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/device/outputs.h"
+#include "core/pages/caption_format.h"
 #include "core/pages/dialog_items.h"
 #include "core/pages/formatting.h"
 #include "core/pages/layout_text.h"
@@ -58,15 +59,38 @@ const char* month_text(int month) {
 // Language codes 2 to 5 write the month first and run the parts together.
 bool month_first_language() { return SystemInfo.language >= 2 && SystemInfo.language <= 5; }
 
+// Entry index of the list page's comma-separated caption key into out; false
+// when the caption is empty or shorter, so the caller takes the editor's word.
+bool list_entry(const char* key, int index, char* out, size_t size) {
+  const char* entry = layout_caption(kListSection, key);
+  if (!entry || !*entry || index < 0) return false;
+  for (; index > 0; --index) {
+    entry = std::strchr(entry, ',');
+    if (!entry) return false;
+    ++entry;
+  }
+  const size_t length = std::strcspn(entry, ",");
+  std::snprintf(out, size, "%.*s", static_cast<int>(length), entry);
+  return true;
+}
+
+// The language's own word of a list caption, else the editor's caption.
+const char* cell_word(const char* key, int index, const char* fallback, char* out, size_t size) {
+  return list_entry(key, index, out, size) ? out : fallback;
+}
+
 void by_month_text(int month, int day, char* out, size_t size) {
   const char* name = month_text(month);
   const char* unit = layout_caption(kListSection, "day");
   if (!name || !unit) return;
   char date[64];
-  if (month_first_language())
+  if (month_first_language()) {
     std::snprintf(date, sizeof date, "%s%d", name, day);
-  else
-    std::snprintf(date, sizeof date, "%d.%s", day, name);
+  } else {
+    char word[64];
+    format_caption(date, sizeof date, layout_caption(kListSection, "by_month_format"), "ds", day,
+                   cell_word("by_month_months", month, name, word, sizeof word));
+  }
   std::snprintf(out, size, "%s%s", date, unit);
 }
 
@@ -75,10 +99,17 @@ void by_week_text(int month, int week, int weekday, char* out, size_t size) {
   const char* ordinal = week >= 1 && week <= 5 ? layout_caption("displayset", kOrdinalKeys[week - 1]) : nullptr;
   const char* day = weekday >= 0 && weekday < 7 ? layout_caption(kEditSection, kWeekdayKeys[weekday]) : nullptr;
   if (!name || !ordinal || !day) return;
-  if (month_first_language())
+  if (month_first_language()) {
     std::snprintf(out, size, "%s%s%s", name, ordinal, day);
-  else
-    std::snprintf(out, size, "%s %s.%s", ordinal, day, name);
+    return;
+  }
+  char words[3][64];
+  // Ordinals that agree with the day come five to each weekday, Sunday first.
+  const int agreeing = list_entry("by_week_ordinals", 34, words[0], sizeof words[0]) ? weekday * 5 : 0;
+  ordinal = cell_word("by_week_ordinals", agreeing + week - 1, ordinal, words[0], sizeof words[0]);
+  format_caption(out, size, layout_caption(kListSection, "by_week_format"), "sss", ordinal,
+                 cell_word("by_week_days", weekday, day, words[1], sizeof words[1]),
+                 cell_word("by_week_months", month, name, words[2], sizeof words[2]));
 }
 
 void by_date_text(const holiday_date& date, char* out, size_t size) {

@@ -184,6 +184,38 @@ TEST_F(MessageBoxesTest, NoChannelHintAndValidWanted) {
   EXPECT_TRUE(wanted.has("Please enter a valid ."));
 }
 
+// A language may word a field's messages for the field: the sentence names it
+// in its own case and puts its unit after the bounds. Without such a form the
+// common message names the field.
+TEST_F(MessageBoxesTest, AFieldsOwnFormWordsItsMessages) {
+  struct Case {
+    const char *section, *key, *form;  // form: the language's, or null for the pages' own
+    int kind;                          // 0 valid wanted, 1 range 32 to 8192
+    const char* body;
+  } cases[] = {
+      {"displayset", "devicename", nullptr, 0, "Please enter a valid Device Name."},
+      {"encodeset", "ratelimit_title", nullptr, 1, "Max Bitrate(Kbps) must be between 32 and 8192."},
+      {"displayset", "devicename", "%.0sEnter the device name.", 0, "Enter the device name."},
+      {"encodeset", "ratelimit_title", "%.0sMax bit rate: %s to %s Kbps.", 1, "Max bit rate: 32 to 8192 Kbps."},
+      {"encodeset", "sub_ratelimit", "%.0sMax bit rate: %s to %s Kbps.", 1, "Max bit rate: 32 to 8192 Kbps."},
+  };
+  for (const Case& c : cases) {
+    const std::string own = std::string(c.key) + (c.kind ? "_range" : "_wanted");
+    LayoutPatch form(c.section, own.c_str());
+    ASSERT_TRUE(form.found()) << own;
+    if (c.form) form.set_caption(c.form);
+    Seen seen;
+    run(
+        [&] {
+          if (c.kind) return show_range_hint(c.section, c.key, page(), 32, 8192);
+          show_valid_wanted_hint(c.section, c.key, page());
+          return 0;
+        },
+        seen);
+    EXPECT_TRUE(seen.has(c.body)) << own << ": " << (seen.texts.empty() ? "" : seen.texts.front());
+  }
+}
+
 TEST_F(MessageBoxesTest, OutputSwitchQuestion) {
   idle_handling_enabled = 0;
   Seen off;

@@ -53,6 +53,7 @@
 #include "core/pages/result_pager.h"
 #include "gfx/font/font_system.h"
 #include "lumgui.h"
+#include "record/holiday_page.h"
 #include "support/dc_screen.h"
 #include "support/test_app.h"
 #include "system/log_types.h"
@@ -331,6 +332,25 @@ std::string layout_text(const char* section, const char* key) {
   return caption ? caption : "";
 }
 
+// A holiday's start as its list cell writes it: by month (week 0) or by the
+// week's ordinal (1 to 5) and weekday.
+std::string holiday_text(int month, int week, int day) {
+  holiday_record h{};
+  h.mode = week ? HOLIDAY_BY_WEEK : HOLIDAY_BY_MONTH;
+  const int dates[2][3] = {{month, day, 0}, {month, week, day}};
+  for (int i = 0; i < 3; ++i) h.dates[i] = static_cast<uint8_t>(dates[week ? 1 : 0][i]);
+  char text[128];
+  holiday_date_text(h, false, text, sizeof text);
+  return text;
+}
+// Every month by date, and the last of each weekday by week in September,
+// the longest month name.
+std::vector<CellSample> holiday_samples() {
+  std::vector<CellSample> samples;
+  for (int month = 0; month < 12; ++month) samples.push_back({"month", [month] { return holiday_text(month, 0, 28); }});
+  for (int day = 0; day < 7; ++day) samples.push_back({"week", [day] { return holiday_text(8, 5, day); }});
+  return samples;
+}
 const std::vector<ListCells>& list_cells() {
   const std::vector<std::string> detection = {"chanstatus_nonsupport", "chanstatus_off", "chanstatus_happen",
                                               "chanstatus_on"};
@@ -386,6 +406,8 @@ const std::vector<ListCells>& list_cells() {
   const std::vector<std::string> disk_status = keys_of(disk_status_table);
   const std::vector<CellSample> disk_progress_samples = {disk_progress("formatting", 11), disk_progress("cloning", 17)};
   static const std::vector<ListCells> lists = {
+      {"holidayset", "holidaylist", "list_start", "holidayset", {}, 0, holiday_samples()},
+      {"holidayset", "holidaylist", "list_end", "holidayset", {}, 0, holiday_samples()},
       {"disk_base", "disklist", "listv_no", "disk_base", {}, 0, {disk}, true},
       {"disk_base", "disklist", "listv_size", "disk_base", {}, 0, size_samples()},
       {"disk_base", "disklist", "listv_status", "disk_base", disk_status, 0, disk_progress_samples},
@@ -1164,6 +1186,26 @@ TEST_F(PageFitTest, LocalAlarmNamesFollowTheLanguagesForm) {
     EXPECT_STREQ(text, c.input) << language_name(c.index);
     format_local_alarm_name(text, sizeof text, 1, 4);
     EXPECT_STREQ(text, c.output) << language_name(c.index);
+  }
+}
+
+// A holiday's list cells follow the language's form of a date.
+TEST_F(PageFitTest, HolidayDatesFollowTheLanguagesForm) {
+  const struct {
+    int index;
+    const char *by_month, *by_week, *last_sunday;
+  } cases[] = {
+      {0, "1.Jan", "1st Mon.Jan", "Last Sun.Sep"},
+      // Russian "1 янв.", "1-й пн. января", "посл. вс. сентября" in ISO 8859-5
+      {2, "1 \xEF\xDD\xD2.", "1-\xD9 \xDF\xDD. \xEF\xDD\xD2\xD0\xE0\xEF",
+       "\xDF\xDE\xE1\xDB. \xD2\xE1. \xE1\xD5\xDD\xE2\xEF\xD1\xE0\xEF"},
+      {6, "1.Jan", "1. Mo.Jan", "Letzte So.Sep"},  // German keeps the editor's words
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(switch_to(c.index));
+    EXPECT_EQ(holiday_text(0, 0, 1), c.by_month) << language_name(c.index);
+    EXPECT_EQ(holiday_text(0, 1, 1), c.by_week) << language_name(c.index);
+    EXPECT_EQ(holiday_text(8, 5, 0), c.last_sunday) << language_name(c.index);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "core/pages/message_boxes.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/device/device.h"
 #include "core/pages/caption_format.h"
@@ -23,12 +24,20 @@ bool make_title(char (&title)[kTitleSize]) {
 
 int box(HWND owner, const char* body, const char* title, DWORD style) { return MessageBox(owner, body, title, style); }
 
-// A box whose body is the caption of ("commons", key) formatted with the
-// caption of the named field (empty when that item is missing).
-void show_field_hint(const char* key, const char* section, const char* field_key, HWND owner) {
+// The format of a message about a field: the field's own, (section, field
+// key + suffix), where the pages give one, so that a language can word it
+// for the field; else ("commons", common_key).
+const char* field_format(const char* section, const char* field_key, const char* suffix, const char* common_key) {
+  const char* own = layout_caption(section, (std::string(field_key) + suffix).c_str());
+  return own ? own : layout_caption("commons", common_key);
+}
+
+// A box whose body is format formatted with the caption of the named field
+// (empty when that item is missing).
+void show_field_hint(const char* format, const char* section, const char* field_key, HWND owner) {
   const char* field = layout_caption(section, field_key);
   char body[kLongBodySize];
-  format_caption(body, sizeof body, layout_caption("commons", key), "s", field ? field : "");
+  format_caption(body, sizeof body, format, "s", field ? field : "");
   char title[kTitleSize];
   make_title(title);
   box(owner, body, title, BOX_INFORMATION);
@@ -110,11 +119,11 @@ int show_code_hint(const char* section, const char* key, HWND owner, int code) {
 }
 
 void show_name_hint(const char* section, const char* key, HWND owner) {
-  show_field_hint("name_hint", section, key, owner);
+  show_field_hint(layout_caption("commons", "name_hint"), section, key, owner);
 }
 
 void show_valid_wanted_hint(const char* section, const char* key, HWND owner) {
-  show_field_hint("validwanted", section, key, owner);
+  show_field_hint(field_format(section, key, "_wanted", "validwanted"), section, key, owner);
 }
 
 int show_range_hint(const char* section, const char* key, HWND owner, int minimum, int maximum) {
@@ -124,7 +133,7 @@ int show_range_hint(const char* section, const char* key, HWND owner, int minimu
   if (static_cast<unsigned>(minimum) > static_cast<unsigned>(maximum)) return -1;
   const char* field = layout_caption(section, key);
   if (!field) field = "";
-  const char* format = layout_caption("commons", "exceedrange_hint");
+  const char* format = field_format(section, key, "_range", "exceedrange_hint");
   char body[kBodySize];
   if (is_rtl_language())
     format_caption(body, sizeof body, format, "sss", high, low, field);

@@ -38,10 +38,12 @@ int show_format_hint(const char* section, const char* key, HWND owner, const cha
 // The caption of (section, key) as a format with code as its one "%d".
 int show_code_hint(const char* section, const char* key, HWND owner, int code);
 // ("commons", "name_hint") and ("commons", "validwanted") about the field
-// named by the caption of (section, key).
+// named by the caption of (section, key); the second is the field's own
+// (section, key + "_wanted") where the page gives one.
 void show_name_hint(const char* section, const char* key, HWND owner);
 void show_valid_wanted_hint(const char* section, const char* key, HWND owner);
-// ("commons", "exceedrange_hint") with the field's name and the bounds
+// ("commons", "exceedrange_hint"), or the field's own (section, key +
+// "_range") where the page gives one, with the field's name and the bounds
 // (mirrored order in right-to-left languages); 0, or -1 without a box when
 // minimum > maximum as unsigned numbers.
 int show_range_hint(const char* section, const char* key, HWND owner, int minimum, int maximum);
