@@ -1,5 +1,6 @@
 #include "core/pages/dialog_backgrounds.h"
 
+#include "core/pages/layout_text.h"
 #include "core/pages/menu_layout.h"
 
 Rect update_rect_in_client(HWND window, const Rect& update) {
