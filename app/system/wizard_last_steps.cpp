@@ -422,7 +422,7 @@ LRESULT startrecord_proc(HWND step, int message, WPARAM wParam, LPARAM lParam) {
 namespace {
 
 int run_step(const char* section, const char* win_key, HWND host, WNDPROC proc, int visit) {
-  return run_centred_dialog(section, win_key, host, proc, WIZARD_DIALOG_STYLE, visit);
+  return run_wizard_step(section, win_key, host, proc, visit);
 }
 
 }  // namespace
