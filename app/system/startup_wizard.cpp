@@ -23,6 +23,9 @@ constexpr int kLanguageListId = 0x4000;
 constexpr int kGuideCheckId = 0x4010;
 constexpr int kWizardViewMode = 1;
 
+// Set when the wizard ends; the steps still open then close unseen.
+bool wizard_over = false;
+
 void create_button(HWND dialog, const char* section, const char* key, int id) {
   if (const ControlLayout* item = layout_item(section, key))
     CreateWindowEx("button", item->caption ? item->caption : "", kPushButton, 0, id, item->x, item->y, item->w, item->h,
@@ -150,6 +153,7 @@ void enter_wizard_mode(int output) {
 }
 
 void leave_wizard_mode(int output) {
+  wizard_over = true;
   set_output_view_mode(output, 0);
   output_copy(output_idle_lock_enabled, output) = 1;
 }
@@ -161,15 +165,16 @@ void end_startup_wizard() {
 }
 
 int run_wizard_step(const char* section, const char* win_key, HWND host, WNDPROC proc, int visit_page) {
+  wizard_over = false;
   // Steps differ in size: the one below would show around a smaller one.
   const bool hidden = IsWindowVisible(host) != 0;
   if (hidden) ShowWindow(host, SHOW_CMD_HIDE);
   const int result = run_centred_dialog(section, win_key, host, proc, WIZARD_DIALOG_STYLE, visit_page);
-  // Once the wizard has ended the host goes too and stays hidden.
-  if (hidden && IsWindow(host) && get_output_view_mode(main_output) == kWizardViewMode) {
-    ShowWindow(host, SHOW_CMD_SHOW_ACTIVE);
-    SetActiveWindow(host);
-  }
+  if (!hidden || !IsWindow(host)) return result;
+  // At the end the host closes unseen, but active, so that it hands the
+  // input back down the stack to the live view.
+  if (!wizard_over) ShowWindow(host, SHOW_CMD_SHOW_ACTIVE);
+  SetActiveWindow(host);
   return result;
 }
 
