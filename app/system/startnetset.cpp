@@ -248,6 +248,5 @@ int apply_startnetset(int output, HWND step, int keep) {
 }
 
 int open_startnetset(HWND host) {
-  return run_centred_dialog(kStartnetSection, "win_startnetset", host, startnetset_proc, WIZARD_DIALOG_STYLE,
-                            STARTNETSET_VISIT);
+  return run_wizard_step(kStartnetSection, "win_startnetset", host, startnetset_proc, STARTNETSET_VISIT);
 }

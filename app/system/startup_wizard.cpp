@@ -21,6 +21,10 @@ namespace {
 
 constexpr int kLanguageListId = 0x4000;
 constexpr int kGuideCheckId = 0x4010;
+constexpr int kWizardViewMode = 1;
+
+// Set when the wizard ends; the steps still open then close unseen.
+bool wizard_over = false;
 
 void create_button(HWND dialog, const char* section, const char* key, int id) {
   if (const ControlLayout* item = layout_item(section, key))
@@ -37,7 +41,7 @@ void create_langsel_controls(HWND dialog) {
 }
 
 void start_langsel(HWND dialog) {
-  set_output_view_mode(main_output, 1);
+  set_output_view_mode(main_output, kWizardViewMode);
   startup_prompt_shown = 1;
   create_langsel_controls(dialog);
   fill_language_combobox(dialog, kLanguageListId);
@@ -144,11 +148,12 @@ void wizard_previous(HWND step, int visit_page) {
 }
 
 void enter_wizard_mode(int output) {
-  set_output_view_mode(output, 1);
+  set_output_view_mode(output, kWizardViewMode);
   output_copy(output_idle_lock_enabled, output) = 0;
 }
 
 void leave_wizard_mode(int output) {
+  wizard_over = true;
   set_output_view_mode(output, 0);
   output_copy(output_idle_lock_enabled, output) = 1;
 }
@@ -157,6 +162,20 @@ void end_startup_wizard() {
   logout_output_user(main_output, get_output_login_id(main_output));
   leave_wizard_mode(main_output);
   SendMessage(__gui_hwnd_desktop, MSG_DESK_CLOSE_MENUS, 0, 0);
+}
+
+int run_wizard_step(const char* section, const char* win_key, HWND host, WNDPROC proc, int visit_page) {
+  wizard_over = false;
+  // Steps differ in size: the one below would show around a smaller one.
+  const bool hidden = IsWindowVisible(host) != 0;
+  if (hidden) ShowWindow(host, SHOW_CMD_HIDE);
+  const int result = run_centred_dialog(section, win_key, host, proc, WIZARD_DIALOG_STYLE, visit_page);
+  if (!hidden || !IsWindow(host)) return result;
+  // At the end the host closes unseen, but active, so that it hands the
+  // input back down the stack to the live view.
+  if (!wizard_over) ShowWindow(host, SHOW_CMD_SHOW_ACTIVE);
+  SetActiveWindow(host);
+  return result;
 }
 
 int open_langsel(HWND host) {

@@ -11,6 +11,9 @@ constexpr int WIZARD_NEXT_ID = 0x1010;
 constexpr int WIZARD_PREVIOUS_ID = 0x1011;
 
 int open_langsel(HWND host);
+// Runs a step after the guide over the step that opens it (host), which is
+// hidden while the new step is up.
+int run_wizard_step(const char* section, const char* win_key, HWND host, WNDPROC proc, int visit_page);
 int open_startguide(HWND host);
 // Logs the main output's user out, puts the output back to the live view
 // and closes every step.

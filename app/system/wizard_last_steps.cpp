@@ -31,7 +31,6 @@ Bitmap startrecord_track_bitmap{};
 
 namespace {
 
-constexpr DWORD kSwitch = 0x4900000A;
 constexpr int kNormalCursor = 0;
 constexpr int kBandHeight = 50;
 constexpr int kNetworkStepVisit = 4, kDiskModeBackVisit = 6, kFormatVisit = 52;
@@ -378,21 +377,13 @@ namespace {
 
 // ---- Record step
 
-void create_switch(HWND step, const char* key, int id) {
-  const ControlLayout* item = layout_item("startrecord", key);
-  if (!item) return;
-  const HWND button =
-      create_labelled_control(item->w, 0, "button", item->caption ? item->caption : "", kSwitch, id, item->x, item->y,
-                              item->h, step, reinterpret_cast<LPARAM>(&startrecord_handle_bitmap));
-  if (button != HWND_INVALID && button != 0)
-    skin_onoff_switch(button, &startrecord_handle_bitmap, &startrecord_track_bitmap);
-}
-
 void on_startrecord_start(HWND step) {
   GetLayoutBitmap("startrecord", "handle_bmp", &startrecord_handle_bitmap);
   GetLayoutBitmap("startrecord", "handle_bg_bmp", &startrecord_track_bitmap);
-  create_switch(step, "allday_time", STARTRECORD_TIMING);
-  create_switch(step, "allday_motion", STARTRECORD_MOTION);
+  // Each asks, then sets every channel recording all day: a command with
+  // no state of its own, so a push button that names it.
+  create_item(step, "startrecord", "allday_time", "button", kPushButton, STARTRECORD_TIMING);
+  create_item(step, "startrecord", "allday_motion", "button", kPushButton, STARTRECORD_MOTION);
   step_buttons(step, "startrecord", "previous", WIZARD_PREVIOUS_ID, "ok", PAGE_ID_OK);
   focus_step_item(step, WIZARD_PREVIOUS_ID);
 }
@@ -422,7 +413,7 @@ LRESULT startrecord_proc(HWND step, int message, WPARAM wParam, LPARAM lParam) {
 namespace {
 
 int run_step(const char* section, const char* win_key, HWND host, WNDPROC proc, int visit) {
-  return run_centred_dialog(section, win_key, host, proc, WIZARD_DIALOG_STYLE, visit);
+  return run_wizard_step(section, win_key, host, proc, visit);
 }
 
 }  // namespace

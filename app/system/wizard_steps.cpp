@@ -275,9 +275,7 @@ LRESULT starttime_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam) {
 
 int open_startpasswd(int output, HWND host) {
   enter_wizard_mode(output);
-  return run_centred_dialog("startpasswd", "win_startpasswd", host, startpasswd_proc, WIZARD_DIALOG_STYLE, 2);
+  return run_wizard_step("startpasswd", "win_startpasswd", host, startpasswd_proc, 2);
 }
 
-int open_starttime(HWND host) {
-  return run_centred_dialog("starttime", "win_starttime", host, starttime_proc, WIZARD_DIALOG_STYLE, 3);
-}
+int open_starttime(HWND host) { return run_wizard_step("starttime", "win_starttime", host, starttime_proc, 3); }

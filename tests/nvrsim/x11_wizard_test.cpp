@@ -3,7 +3,9 @@
 // guide in Russian, three wrong passwords end the wizard, No to the disk
 // question, then right click, Main menu, System: the display page; the user
 // item lists two users. Second run: the default password leads through the
-// time step to the network step, where the wizard is left.
+// time step to the network step, where the wizard is left. Third run: from
+// the network step on, each step shows alone, none of the one below it
+// standing out around it.
 #include "nvrsim/x11_wizard.h"
 
 #include "support/reference_picture.h"
@@ -14,6 +16,8 @@ namespace {
 using namespace x11wizard;
 
 class X11WizardTest : public WizardRun {};
+
+constexpr int kOkEnds = 4097;
 
 TEST_F(X11WizardTest, RussianThenThreeWrongPasswordsThenTheMenusDownToTheUsers) {
   Watchdog watchdog(240s, "the X11 wizard test");
@@ -88,6 +92,55 @@ TEST_F(X11WizardTest, TheDefaultPasswordLeadsThroughTheTimeStepToTheNetworkStep)
   const auto leave = prompt("leave");
   ASSERT_TRUE(leave) << probe_.seen();
   ASSERT_EQ(click_control(*leave, kYes), 0);
+  answer_no_to_the_disk_question();
+  close_the_program();
+}
+
+// Pixels of shot inside under but outside over that differ from the screen
+// with no step up (backdrop; only where the language dialog left it bare).
+int step_below_showing(const testsupport::RgbPicture& shot, const testsupport::RgbPicture& backdrop, const Rect& under,
+                       const Rect& over, const Rect& language) {
+  const auto inside = [](const Rect& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  };
+  int differing = 0;
+  for (int y = under.top; y < under.bottom; ++y)
+    for (int x = under.left; x < under.right; ++x)
+      if (!inside(over, x, y) && !inside(language, x, y) &&
+          !std::equal(shot.at(x, y), shot.at(x, y) + 3, backdrop.at(x, y)))
+        ++differing;
+  return differing;
+}
+
+TEST_F(X11WizardTest, EachStepFromTheNetworkStepOnShowsAlone) {
+  Watchdog watchdog(240s, "the X11 wizard test");
+  const auto language = prompt("langsel");
+  ASSERT_TRUE(language) << probe_.seen();
+  ASSERT_EQ(move_to(Point{4, 4}), 0);
+  const auto backdrop = x11screen::settled(Rect{0, 0, 1024, 768});
+  ASSERT_EQ(click_control(*language, kNext), 0);
+  const auto guide = prompt("startguide");
+  ASSERT_TRUE(guide) << probe_.seen();
+  ASSERT_EQ(click_control(*guide, kNext), 0);
+  const auto password = prompt("startpasswd");
+  ASSERT_TRUE(password) << probe_.seen();
+  enter_password(*password, "70914");
+  const auto time = prompt("starttime");
+  ASSERT_TRUE(time) << probe_.seen();
+  ASSERT_EQ(click_control(*time, kNext), 0);
+
+  std::optional<Prompt> below = prompt("startnetset");
+  ASSERT_TRUE(below) << probe_.seen();
+  for (const char* kind : {"startdisk", "startcamera", "startrecord"}) {
+    ASSERT_EQ(click_control(*below, kNext), 0) << kind;
+    const auto step = prompt(kind);
+    ASSERT_TRUE(step) << kind << "\n" << probe_.seen();
+    ASSERT_EQ(move_to(Point{4, 4}), 0);
+    const auto shot = x11screen::settled(Rect{0, 0, 1024, 768});
+    EXPECT_EQ(step_below_showing(shot, backdrop, below->rect, step->rect, language->rect), 0) << kind;
+    below = step;
+  }
+  ASSERT_EQ(click_control(*below, kOkEnds), 0);
   answer_no_to_the_disk_question();
   close_the_program();
 }

@@ -73,12 +73,13 @@ inline bool prompts_over() {
 }
 
 // The innermost shown window over host: a prompt, or a box over a prompt.
+// A wizard step hides while the next one is up, so hidden hosts are looked
+// through.
 inline HWND innermost_shown(HWND host) {
   if (!host) return 0;
   for (HWND w = GetFirstHosted(host); w && w != HWND_INVALID; w = GetNextHosted(host, w)) {
-    if (!IsWindowVisible(w)) continue;
-    const HWND inner = innermost_shown(w);
-    return inner ? inner : w;
+    if (const HWND inner = innermost_shown(w)) return inner;
+    if (IsWindowVisible(w)) return w;
   }
   return 0;
 }

@@ -4,7 +4,8 @@
 //   "ready <X window> 0 0 w h"
 //   "prompt <kind> l t r b [<id> <x> <y>]..." each time another window over
 //     the live view comes to the top: a wizard step by its section
-//     (langsel, startguide, startpasswd, starttime, startnetset), "leave"
+//     (langsel, startguide, startpasswd, starttime, startnetset, startdisk,
+//     startcamera, startrecord), "leave"
 //     (the wizard's leave question), "wrongpassword", "diskcheck" or
 //     "other"; then its controls' ids and centres
 //   "droplist <x> <y>" the language list dropped, the centre of Russian's row
@@ -41,7 +42,8 @@ constexpr int kSystemItem = MAINMENU_FIRST_ID + 6;
 constexpr int kUserItem = SYSTEMMENU_FIRST_ITEM_ID + 6;
 
 const char* prompt_kind(HWND w) {
-  static constexpr const char* kSteps[] = {"langsel", "startguide", "startpasswd", "starttime", "startnetset"};
+  static constexpr const char* kSteps[] = {"langsel",     "startguide", "startpasswd", "starttime",
+                                           "startnetset", "startdisk",  "startcamera", "startrecord"};
   for (const char* section : kSteps)
     if (startup_prompts::caption_is(w, section, ("win_" + std::string(section)).c_str())) return section;
   if (startup_prompts::shows_text(w, "commons", "guideexit")) return "leave";
