@@ -15,7 +15,22 @@ namespace {
 
 using namespace x11wizard;
 
-class X11WizardTest : public WizardRun {};
+class X11WizardTest : public WizardRun {
+ protected:
+  // From the language dialog: Next, Next on the guide, the default password
+  // and Next on the time step; the network step's prompt, or none.
+  std::optional<Prompt> to_the_network_step(const Prompt& language) {
+    if (click_control(language, kNext) != 0) return std::nullopt;
+    const auto guide = prompt("startguide");
+    if (!guide || click_control(*guide, kNext) != 0) return std::nullopt;
+    const auto password = prompt("startpasswd");
+    if (!password) return std::nullopt;
+    enter_password(*password, "70914");
+    const auto time = prompt("starttime");
+    if (!time || click_control(*time, kNext) != 0) return std::nullopt;
+    return prompt("startnetset");
+  }
+};
 
 constexpr int kOkEnds = 4097;
 
@@ -75,18 +90,7 @@ TEST_F(X11WizardTest, TheDefaultPasswordLeadsThroughTheTimeStepToTheNetworkStep)
   Watchdog watchdog(240s, "the X11 wizard test");
   const auto language = prompt("langsel");
   ASSERT_TRUE(language) << probe_.seen();
-  ASSERT_EQ(click_control(*language, kNext), 0);
-  const auto guide = prompt("startguide");
-  ASSERT_TRUE(guide) << probe_.seen();
-  ASSERT_EQ(click_control(*guide, kNext), 0);
-  const auto password = prompt("startpasswd");
-  ASSERT_TRUE(password) << probe_.seen();
-  enter_password(*password, "70914");
-
-  const auto time = prompt("starttime");
-  ASSERT_TRUE(time) << probe_.seen();
-  ASSERT_EQ(click_control(*time, kNext), 0);
-  const auto network = prompt("startnetset");
+  const auto network = to_the_network_step(*language);
   ASSERT_TRUE(network) << probe_.seen();
   ASSERT_EQ(click_control(*network, kCancel), 0);
   const auto leave = prompt("leave");
@@ -118,18 +122,7 @@ TEST_F(X11WizardTest, EachStepFromTheNetworkStepOnShowsAlone) {
   ASSERT_TRUE(language) << probe_.seen();
   ASSERT_EQ(move_to(Point{4, 4}), 0);
   const auto backdrop = x11screen::settled(Rect{0, 0, 1024, 768});
-  ASSERT_EQ(click_control(*language, kNext), 0);
-  const auto guide = prompt("startguide");
-  ASSERT_TRUE(guide) << probe_.seen();
-  ASSERT_EQ(click_control(*guide, kNext), 0);
-  const auto password = prompt("startpasswd");
-  ASSERT_TRUE(password) << probe_.seen();
-  enter_password(*password, "70914");
-  const auto time = prompt("starttime");
-  ASSERT_TRUE(time) << probe_.seen();
-  ASSERT_EQ(click_control(*time, kNext), 0);
-
-  std::optional<Prompt> below = prompt("startnetset");
+  std::optional<Prompt> below = to_the_network_step(*language);
   ASSERT_TRUE(below) << probe_.seen();
   for (const char* kind : {"startdisk", "startcamera", "startrecord"}) {
     ASSERT_EQ(click_control(*below, kNext), 0) << kind;
