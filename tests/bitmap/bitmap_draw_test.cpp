@@ -72,7 +72,9 @@ TEST_F(BitmapDrawTest, AHugeScaledBoxIsScaledOnlyWhereItShows) {
     const auto largest =
         testsupport::LargestAllocationDuring([&] { drawn = FillBoxWithBitmap(0, c.x, c.y, c.w, c.h, &t.bitmap); });
     ASSERT_TRUE(drawn);
-    if (largest) ASSERT_LE(*largest, size_t{4096}) << "a row buffer of the whole box";
+    if (largest) {
+      ASSERT_LE(*largest, size_t{4096}) << "a row buffer of the whole box";
+    }
     ExpectScreen(BitmapIn(c.x, c.y, c.w, c.h, 4, 4), "huge box");
   }
   // Up to the int range's edge, also where a window's origin moves the box

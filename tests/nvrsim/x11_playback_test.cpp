@@ -256,6 +256,7 @@ TEST_F(X11PlaybackTest, ZoomFullScreenAndTheModeMenuGiveThePageBack) {
   ASSERT_TRUE(view_reaches({0, 1, 0, 0, 0}, kPlaybackLimit)) << "the page gives way: " << probe_.seen();
   ASSERT_EQ(click_at(kWindow2X, kWindow2Y), 0);
   ASSERT_TRUE(view_reaches({0, 2, 2, 0, 0}, kPlaybackLimit)) << "window 2 zooms: " << probe_.seen();
+  EXPECT_TRUE(testsupport::matches_reference_picture("x11_playback_zoomed", screen()));
   ASSERT_EQ(click_at(kWindow3X, kWindow3Y, 3), 0);
   ASSERT_TRUE(view_reaches({1, 0, 0, 0, 0}, kPlaybackLimit)) << "the right click ends it: " << probe_.seen();
 
@@ -266,6 +267,7 @@ TEST_F(X11PlaybackTest, ZoomFullScreenAndTheModeMenuGiveThePageBack) {
 
   ASSERT_EQ(click_tool(kHide), 0);
   ASSERT_TRUE(view_reaches({0, 0, 0, 1, 0}, kPlaybackLimit)) << "full screen: " << probe_.seen();
+  EXPECT_TRUE(testsupport::matches_reference_picture("x11_playback_full_screen", screen()));
   EXPECT_TRUE(double_click_reaches(kWindow3X, kWindow3Y, {0, 0, 0, 1, 1})) << "window 3 enlarged: " << probe_.seen();
   EXPECT_TRUE(double_click_reaches(kWindow3X, kWindow3Y, {1, 0, 0, 0, 0})) << "the page back: " << probe_.seen();
 

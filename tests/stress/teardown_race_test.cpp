@@ -144,7 +144,8 @@ TEST_F(TeardownRace, AClassRemovedWhileControlsOfItAreMadeWaitsForThem) {
   HWND p = MakeMainWindow(Rect{10, 10, 210, 160}, STYLE_VISIBLE, 0, PlainProc);
   ASSERT_NE(p, HWND_INVALID);
   int made = 0;
-  for (int round = 0; round < kRounds * 10; ++round) {
+  // Under load the registrar may start late: go on until both sides met.
+  for (int round = 0; round < kRounds * 10 || made == 0 || removed.load() == 0; ++round) {
     HWND c = CreateWindowEx("comesgoes", "c", STYLE_VISIBLE, 0, 1, 5, 5, 40, 20, p, 0);
     if (c == HWND_INVALID) continue;
     ++made;

@@ -49,8 +49,14 @@ void take_region_locked(WindowFields& window, ClipRgn* taken) {
 
 LPARAM rect_param(const Rect* rect) { return reinterpret_cast<LPARAM>(rect); }
 
-void call_procedure(WNDPROC proc, HWND window, int message, const Rect* rect) {
-  if (proc) proc(window, message, 0, rect_param(rect));
+// The desktop repaints what a closed or moved window uncovers and must never
+// wait for the thread that owns the window beneath: it calls straight in.
+bool runs_procedure_here_locked(const WindowRecord* record) {
+  return is_owned_by_caller_locked(record) || is_desktop_thread_locked();
+}
+
+void call_procedure(WNDPROC proc, bool own_thread, HWND window, int message, const Rect* rect) {
+  CallOwnedProcedure(proc, own_thread, window, message, rect_param(rect));
 }
 
 // rect (normalised, client coordinates) or, when null, the whole client area
@@ -75,6 +81,7 @@ void AddToInvalidRegion(const Rect* rect, HWND window) {
 struct ChildView {
   HWND handle;
   WNDPROC proc;
+  bool own_thread;
   Rect window_rect;  // parent client coordinates
   Rect client_rect;
   Rect client_area;
@@ -88,8 +95,8 @@ std::vector<ChildView> visible_children(HWND parent) {
   for (WindowRecord* child = live->first_child; child; child = child->next_sibling) {
     if (!(child->style & STYLE_VISIBLE) || (child->ex_style & EXSTYLE_FLOATING)) continue;
     const auto& w = *static_cast<const WindowFields*>(child);
-    children.push_back(
-        {handle_of(child), w.proc, w.window_rect, w.client_rect, ClientArea(w), w.first_child != nullptr});
+    children.push_back({handle_of(child), w.proc, runs_procedure_here_locked(child), w.window_rect, w.client_rect,
+                        ClientArea(w), w.first_child != nullptr});
   }
   return children;
 }
@@ -99,7 +106,7 @@ std::vector<ChildView> visible_children(HWND parent) {
 // and backgrounds would draw nothing and are not asked for.
 void InvalidateChildren(HWND parent, const Rect* rect, bool shown) {
   auto draw = [shown](const ChildView& child, int message, const Rect* part) {
-    if (shown) call_procedure(child.proc, child.handle, message, part);
+    if (shown) call_procedure(child.proc, child.own_thread, child.handle, message, part);
   };
   for (const ChildView& child : visible_children(parent)) {
     if (!rect) {
@@ -127,6 +134,7 @@ void InvalidateChildren(HWND parent, const Rect* rect, bool shown) {
 struct AreaTarget {
   WORD kind;
   WNDPROC proc;
+  bool own_thread;
   Rect client_area;
   Point client_origin;  // a main window's client origin on the screen
   bool has_children;
@@ -137,6 +145,7 @@ struct AreaTarget {
 AreaTarget area_target_of(const WindowFields& w) {
   return {w.kind,
           w.proc,
+          runs_procedure_here_locked(&w),
           ClientArea(w),
           {w.client_rect.left, w.client_rect.top},
           w.first_child != nullptr,
@@ -155,16 +164,16 @@ void invalidate_main_window(HWND window, const AreaTarget& target, const Rect* r
   AddToInvalidRegion(rect, window);
   if (!erase || !target.shown) return;
   Rect erased = OffsetRectBy(rect ? *rect : target.client_area, target.client_origin.x, target.client_origin.y);
-  call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, &erased);
+  call_procedure(target.proc, target.own_thread, window, MSG_ERASE_BACKGROUND, &erased);
 }
 
 void invalidate_control(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
   if (erase && target.shown) {
     Rect overlap;
     if (!rect)
-      call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, nullptr);
+      call_procedure(target.proc, target.own_thread, window, MSG_ERASE_BACKGROUND, nullptr);
     else if (IntersectRect(&overlap, rect, &target.client_area))
-      call_procedure(target.proc, window, MSG_ERASE_BACKGROUND, &overlap);
+      call_procedure(target.proc, target.own_thread, window, MSG_ERASE_BACKGROUND, &overlap);
   }
   AddToInvalidRegion(rect, window);
 }
@@ -283,6 +292,14 @@ HWND InvalidationTarget(HWND window) {
   // Asked outside the registry: the desktop's answer reads it itself.
   if (preview && CurrentOutput() == AuxOutput()) return window_output_queries.preview_window(AuxOutput());
   return window;
+}
+
+void CallOwnedProcedure(WNDPROC proc, bool own_thread, HWND window, int message, LPARAM lParam) {
+  if (!proc) return;
+  if (own_thread)
+    proc(window, message, 0, lParam);
+  else
+    SendMessage(window, message, 0, lParam);
 }
 
 int InvalidateWindowArea(HWND window, const Rect* rect, int erase) {

@@ -24,6 +24,10 @@ void EmptyInvalidRegion(HWND window);
 // window while the auxiliary output is current, that output's preview window
 // (0 when there is none); otherwise window itself.
 HWND InvalidationTarget(HWND window);
+// Calls the window's procedure: straight on the thread that owns the window
+// (own_thread), else handed to that thread, which alone runs the procedure
+// while it may destroy the window.
+void CallOwnedProcedure(WNDPROC proc, bool own_thread, HWND window, int message, LPARAM lParam);
 
 // Marks the calling thread as inside BeginPaint of the window for the
 // object's life and keeps the window's paint-freeze count raised meanwhile.

@@ -103,20 +103,9 @@ void UpdateWindow(HWND window, int full) {
     LiveWindow live(window);
     if (!live || live->kind == kKindDesktop) return;
     proc = live->proc;
-    const WindowRecord* main = live->main_window;
-    own_thread = is_registered_locked(main) && pthread_equal(main->thread, pthread_self());
+    own_thread = is_owned_by_caller_locked(live.get());
   }
-  // Straight to the procedure on the window's own thread. Another thread
-  // (one that made a control in this thread's window, say) hands the calls
-  // to the owner, which alone runs the procedure while it may destroy the
-  // window.
-  auto to_procedure = [&](int message) {
-    if (!proc) return;
-    if (own_thread)
-      proc(window, message, 0, 0);
-    else
-      SendMessage(window, message, 0, 0);
-  };
+  auto to_procedure = [&](int message) { CallOwnedProcedure(proc, own_thread, window, message, 0); };
   if (full) to_procedure(MSG_WINDOW_RECT_CHANGED);
   to_procedure(MSG_DRAW_FRAME);
   HWND target = InvalidationTarget(window);

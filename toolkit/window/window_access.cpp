@@ -109,6 +109,15 @@ bool is_live_locked(const WindowRecord* record) {
 
 bool is_registered_locked(const WindowRecord* record) { return record && live_records().count(record); }
 
+bool is_owned_by_caller_locked(const WindowRecord* record) {
+  const WindowRecord* main = record->main_window;
+  return is_registered_locked(main) && pthread_equal(main->thread, pthread_self());
+}
+
+bool is_desktop_thread_locked() {
+  return live_records().count(&g_desktop) && pthread_equal(g_desktop.thread, pthread_self());
+}
+
 bool begin_closing(HWND window) {
   std::unique_lock guard(g_registry_lock);
   auto* record = const_cast<WindowRecord*>(live(window));

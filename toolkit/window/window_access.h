@@ -89,6 +89,11 @@ bool is_live_locked(const WindowRecord* record);
 // True for a registered record, live or destroyed: its memory is still there.
 // Only under one of the locks.
 bool is_registered_locked(const WindowRecord* record);
+// True when the calling thread owns the record's main window, the one thread
+// that may run its procedure directly; only under one of the locks.
+bool is_owned_by_caller_locked(const WindowRecord* record);
+// True on the desktop's thread; only under one of the locks.
+bool is_desktop_thread_locked();
 // Claims the destruction of a live window that no other call is destroying:
 // true once for it, false for every later call and for a stale handle.
 bool begin_closing(HWND window);

@@ -82,6 +82,12 @@ void show_live_split(bool shown) {
   hand_to_display(output);
 }
 
+bool live_split_shown() {
+  VideoOutput& output = video_output();
+  std::lock_guard lock(output.mutex);
+  return output.split_shown;
+}
+
 void show_channel_in_box(int channel, const Rect& box) {
   VideoOutput& output = video_output();
   std::lock_guard lock(output.mutex);

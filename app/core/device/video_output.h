@@ -8,6 +8,8 @@
 
 // The live view's split under the key colour (shown), or black.
 void show_live_split(bool shown);
+// Whether the split shows (false while the main output plays back).
+bool live_split_shown();
 // Fills the display's video layer as the main output's view mode has it.
 void show_video_layer_for_view_mode(int mode);
 // Channel 1..16 shown whole in the screen rectangle box; any other channel

@@ -135,7 +135,14 @@ void replace_right_menu(int output, HMENU menu) {
 
 // The layout's own record each time: the background may be erased on the
 // desktop's thread, and a reloaded layout frees the pixels of older copies.
+// While playback stands aside (zoom, full screen) the live view shows the
+// empty video layer, as the playback page's own area does.
 void draw_video_picture(HDC dc) {
+  if (!live_split_shown()) {
+    SetBrushColor(dc, SysPixelIndex[SYSCOLOR_TRANSPARENT]);
+    FillBox(dc, 0, 0, screen_width(), screen_height());
+    return;
+  }
   Bitmap video{};
   if (GetLayoutBitmap("startmenu", "video_bmp", &video)) FillBoxWithBitmap(dc, 0, 0, 0, 0, &video);
 }

@@ -342,6 +342,14 @@ void paint_rule(HDC dc) {
   PolyLineTo(dc, points, n);
 }
 
+// Playback's zoom on a window keeps the view mode; its frame is drawn and
+// moved as the live view's own zoom frame.
+int drawing_mode(int output) {
+  const int mode = get_output_view_mode(output);
+  if (mode == VIEW_MODE_PLAYBACK && get_digital_zoom(output) == DIGITAL_ZOOM_ON_WINDOW) return VIEW_MODE_DIGITAL_ZOOM;
+  return mode;
+}
+
 void outline_red(HDC dc, Rect r) {
   SetPenColor(dc, SysPixelIndex[SYSCOLOR_RED]);
   Rectangle2(dc, r.left, r.top, r.right, r.bottom);
@@ -383,7 +391,7 @@ void preview_grid_clear_drag() { apply_pending(false); }
 
 bool on_drawing_lbutton_down(HWND live_view, LPARAM position) {
   const Point p = point_of(position);
-  switch (get_output_view_mode(current_output)) {
+  switch (drawing_mode(current_output)) {
     case VIEW_MODE_DIGITAL_ZOOM: zoom_press(live_view, p); return true;
     case VIEW_MODE_PTZ: ptz_press(p); return true;
     case VIEW_MODE_SMART_AREA:
@@ -395,7 +403,7 @@ bool on_drawing_lbutton_down(HWND live_view, LPARAM position) {
 
 bool on_drawing_lbutton_up(HWND live_view, LPARAM position) {
   const Point p = point_of(position);
-  switch (get_output_view_mode(current_output)) {
+  switch (drawing_mode(current_output)) {
     case VIEW_MODE_DIGITAL_ZOOM:
       if (zoom_dragging) zoom_release(live_view);
       return true;
@@ -413,7 +421,7 @@ bool on_drawing_lbutton_up(HWND live_view, LPARAM position) {
 
 void on_preview_mouse_move(HWND live_view, LPARAM position) {
   const Point p = point_of(position);
-  switch (get_output_view_mode(current_output)) {
+  switch (drawing_mode(current_output)) {
     case VIEW_MODE_DIGITAL_ZOOM:
       if (zoom_dragging) zoom_move(live_view, p);
       return;
@@ -453,7 +461,7 @@ bool ptz_escape_on_live_view(HWND live_view) {
 void on_preview_no_input_tick(HWND live_view, WPARAM ticks) {
   if (ticks >= 2 || !preview_repaint_pending) return;
   const int output = current_output;
-  switch (get_output_view_mode(output)) {
+  switch (drawing_mode(output)) {
     case VIEW_MODE_DIGITAL_ZOOM:
       if (zoom_dragging) repaint_overview(live_view, output);
       break;
@@ -474,7 +482,7 @@ void on_preview_no_input_tick(HWND live_view, WPARAM ticks) {
 
 void paint_drawing_overlay(HWND live_view, HDC dc) {
   const int output = current_output;
-  switch (get_output_view_mode(output)) {
+  switch (drawing_mode(output)) {
     case VIEW_MODE_PTZ:
       if (ptz_drawing_state != 0 && ptz_drawing_state != 3 && ptz_box.right != ptz_box.left &&
           ptz_box.bottom != ptz_box.top && ptz_box.right != -1)
