@@ -153,6 +153,9 @@ void on_channel_box(HWND tab, int id) {
 }
 
 void on_analog_command(HWND tab, int id, int code) {
+  const bool grid_box = (id >= GRID_ANALOG_ID && id < GRID_ANALOG_ID + 32) || id == GRID_ALL_ANALOG_ID;
+  // The boxes also tell of the focus coming and going, which changes nothing.
+  if (grid_box && code != NOTIFY_BTN_CLICKED) return;
   if (id >= GRID_ANALOG_ID && id < GRID_ANALOG_ID + 32) {
     on_channel_box(tab, id);
   } else if (id == GRID_ALL_ANALOG_ID) {

@@ -295,9 +295,14 @@ void on_osdset_command(HWND tab, int id, int code) {
       enable_osdset_apply();
       osd_repaint_live_box(tab);
       return;
+    // The boxes also tell of the focus coming and going, which changes nothing.
     case OSDSET_SHOW_NAME_ID:
-    case OSDSET_SHOW_WEEK_ID: enable_osdset_apply(); return;
-    case OSDSET_SHOW_DATE_ID: on_show_date_changed(); return;
+    case OSDSET_SHOW_WEEK_ID:
+      if (code == NOTIFY_BTN_CLICKED) enable_osdset_apply();
+      return;
+    case OSDSET_SHOW_DATE_ID:
+      if (code == NOTIFY_BTN_CLICKED) on_show_date_changed();
+      return;
     case OSDSET_DATE_TYPE_ID:
     case OSDSET_TIME_TYPE_ID:
     case OSDSET_ATTRIBUTE_ID:

@@ -407,6 +407,27 @@ TEST_F(ListViewTest, StripedRowsAndTheAreaBelowThem) {
   ReleaseDC(dc);
 }
 
+// An empty list shows its focus by the frame other focused controls draw;
+// its heading band stays as it is, not lit as if it were a selected row.
+TEST_F(ListViewTest, AFocusedEmptyListKeepsItsHeadingAsItWas) {
+  HWND lv = MakeList(0, 2);
+  Pump();
+  const int head = int(SendMessage(lv, MSG_SCROLLED_GET_TOP_MARGIN, 0, 0));
+  ASSERT_GT(head, 4);
+  auto heading = [&] {
+    std::vector<DWORD> band;
+    HDC dc = GetClientDC(lv);
+    // Past the two 80-px columns' headings, where no text is.
+    for (int x = 170; x < 390; x += 7) band.push_back(GetPixel(dc, x, head / 2));
+    ReleaseDC(dc);
+    return band;
+  };
+  const std::vector<DWORD> unfocused = heading();
+  SetFocusChild(lv);
+  Pump();
+  EXPECT_EQ(heading(), unfocused);
+}
+
 }  // namespace
 
 namespace {

@@ -99,7 +99,8 @@ TEST(NvrsimTest, TheRealProgramStartsTheWindowSystemWholeAndTakesItDown) {
 
 }  // namespace
 
-// Every page of every menu and each of its tabs, walked off screen with Tab:
+// Every page of every menu and each of its tabs, walked off screen with Tab
+// (a walk that lights a greyed Apply fails too):
 // each stop is a shown, enabled control that shows it has the focus.
 TEST(NvrsimTest, EveryPageIsWalkedByTabWithTheFocusShownAtEachStop) {
   testsupport::TempDir tree;
@@ -108,5 +109,5 @@ TEST(NvrsimTest, EveryPageIsWalkedByTabWithTheFocusShownAtEachStop) {
   EXPECT_NE(r.out.find("walked 37\n"), std::string::npos) << r.out;
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);)
-    EXPECT_TRUE(line.rfind("nofocus", 0) != 0 && line.rfind("unreached", 0) != 0) << line;
+    EXPECT_TRUE(line.rfind("nofocus", 0) != 0 && line.rfind("unreached", 0) != 0 && line.rfind("lit", 0) != 0) << line;
 }

@@ -9,6 +9,8 @@
 //   "nofocus <entry>-<item> tab<n> <step> <what>" for a stop that fails,
 //     <what> being "none", "hidden <id> <class>", "disabled <id> <class>",
 //     "label <id>" or "nomark <id> <class>"
+//   "lit <entry>-<item> tab<n>" for a tab whose greyed Apply the walk lit:
+//     moving the focus changes nothing
 //   "unreached <entry>-<item>" for a page that did not come up
 //   "walked <pages>" at the end, then the program closes.
 // A language code given first is chosen in the language dialog.
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "core/device/device.h"
+#include "core/pages/page_framework.h"
 #include "host/offscreen.h"
 #include "lumgui/language.h"
 #include "lumgui/propsheet.h"
@@ -154,9 +157,30 @@ const char* class_of(HWND w) {
   return cls ? cls : "?";
 }
 
+// The shown Apply button under window, 0 when there is none.
+HWND shown_apply(HWND window) {
+  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
+    if (!IsWindowVisible(child)) continue;
+    if (GetDlgCtrlID(child) == PAGE_ID_APPLY && class_is(child, "button")) return child;
+    if (const HWND inner = shown_apply(child)) return inner;
+  }
+  return 0;
+}
+
+int walk_stops(HWND page, const std::string& where);
+
+// Walks the tab's stops; the walk itself must not light a greyed Apply.
+int walk_tab(HWND page, const std::string& where) {
+  const HWND apply = shown_apply(page);
+  const bool greyed = apply && !IsWindowEnabled(apply);
+  const int stops = walk_stops(page, where);
+  if (greyed && IsWindow(apply) && IsWindowEnabled(apply)) report("lit %s\n", where.c_str());
+  return stops;
+}
+
 // Presses Tab from stop to stop on the active page until a stop comes round
 // again; returns the number of stops.
-int walk_tab(HWND page, const std::string& where) {
+int walk_stops(HWND page, const std::string& where) {
   std::vector<HWND> seen;
   HWND last = 0;
   testsupport::RgbPicture last_look;

@@ -87,8 +87,6 @@ void draw_heading(HWND window, HDC dc, ListViewData* d, const Rect& client) {
   }
   if (const Bitmap* band = listview_paint_stock("listv_head"))
     FillBoxWithBitampCombineEx(dc, client.left, 0, client.right - client.left, h, band, TRUE, TRUE, FALSE, FALSE);
-  if (d->pointer & LV_POINTER_EMPTY_FOCUS)
-    fill(dc, d->hilight_colour, Rect{client.left + 1, 0, client.right - 1, h - 2});
   SetTextColor(dc, GetWindowElementColorEx(window, WE_fc_control_normal));
   SetBkMode(dc, BM_TRANSPARENT);
   for (const ListViewColumn& c : d->columns) draw_heading_column(window, dc, d, c);
