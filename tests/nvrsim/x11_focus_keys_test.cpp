@@ -333,7 +333,8 @@ TEST_F(X11FocusKeysTest, TypingIntoAFilledAddressReplacesIt) {
 }
 
 // Camera > Image by keys: a number box steps with PageUp and the arrows, a
-// slider with End; each takes the other's value and Apply lights up.
+// slider with End, Left and Right; each takes the other's value and Apply
+// lights up.
 TEST_F(X11FocusKeysTest, ImageSlidersAndNumberBoxesFollowEachOtherByKeys) {
   Watchdog watchdog(300s, "the X11 focus keys test");
   start({kApply, kBrightness, kBrightness + 1, kContrast, kContrast + 1});
@@ -361,6 +362,12 @@ TEST_F(X11FocusKeysTest, ImageSlidersAndNumberBoxesFollowEachOtherByKeys) {
   expect_focus_after("Tab", kContrast);
   ASSERT_EQ(press("End"), 0);
   EXPECT_TRUE(state_is(kContrast, "p100") && state_is(kContrast + 1, hex("100"))) << probe_.seen();
+  // Left and Right step the focused slider; the page keeps its tab.
+  for (const Step& s : {Step{"Left", "99", "p99"}, Step{"Left", "98", "p98"}, Step{"Right", "99", "p99"}}) {
+    ASSERT_EQ(press(s.key), 0);
+    EXPECT_TRUE(state_is(kContrast, s.slider) && state_is(kContrast + 1, hex(s.box))) << s.key << "\n" << probe_.seen();
+    EXPECT_EQ(focus_.id, kContrast) << s.key << " kept the focus on the slider";
+  }
 }
 
 // System > User by keys: the list takes the focus, Up and Down and the

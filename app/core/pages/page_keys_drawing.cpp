@@ -1,4 +1,6 @@
 // Area outlines on the live picture and the tab keys of settings pages.
+#include <strings.h>
+
 #include "core/pages/page_framework.h"
 
 int draw_polyline(int count, const Point* points, HDC dc) {
@@ -17,8 +19,24 @@ void draw_shape(const Point* points, HDC dc, int count, int double_line, int clo
   if (draw_polyline(count, points, dc) == 0 && closed) LineTo(dc, points[0].x, points[0].y);
 }
 
+namespace {
+
+// Left and Right step a focused slider rather than switch the tab.
+bool focus_on_slider(HWND parent) {
+  HWND w = parent;
+  for (int depth = 0; depth < 16; ++depth) {
+    w = GetFocusChild(w);
+    if (!w || w == HWND_INVALID) return false;
+    const char* name = GetClassName(w);
+    if (name && strcasecmp(name, "trackbar") == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int propsheet_prev_tab(HWND parent, HWND menu, LPARAM control_id) {
-  if (SoftKeyboardState[0]) return -1;
+  if (SoftKeyboardState[0] || focus_on_slider(parent)) return -1;
   const HWND sheet = GetDlgItem(parent, PAGE_PROPSHEET_ID);
   const LRESULT active = SendMessage(sheet, MSG_PS_GET_ACTIVE_INDEX, 0, 0);
   if (active > 0) {
@@ -31,7 +49,7 @@ int propsheet_prev_tab(HWND parent, HWND menu, LPARAM control_id) {
 }
 
 int propsheet_next_tab(HWND parent) {
-  if (SoftKeyboardState[0]) return -1;
+  if (SoftKeyboardState[0] || focus_on_slider(parent)) return -1;
   const HWND sheet = GetDlgItem(parent, PAGE_PROPSHEET_ID);
   const LRESULT active = SendMessage(sheet, MSG_PS_GET_ACTIVE_INDEX, 0, 0);
   const LRESULT count = SendMessage(sheet, MSG_PS_GET_PAGE_COUNT, 0, 0);
