@@ -38,6 +38,7 @@ constexpr int kUserList = 20480, kModifyMac = 20582;
 constexpr int kRateList = 18449, kEventRateList = 18458;
 constexpr int kAllDayTiming = 16482, kAllDayMotion = 16483;
 constexpr int kNetDetectNetwork = 21016, kNetDetectClose = 21017;
+constexpr int kDisk = kMainMenuFirst + 3, kDiskList = 19728;
 
 struct Control {
   int id = -1;
@@ -368,6 +369,23 @@ TEST_F(X11FocusKeysTest, ImageSlidersAndNumberBoxesFollowEachOtherByKeys) {
     EXPECT_TRUE(state_is(kContrast, s.slider) && state_is(kContrast + 1, hex(s.box))) << s.key << "\n" << probe_.seen();
     EXPECT_EQ(focus_.id, kContrast) << s.key << " kept the focus on the slider";
   }
+}
+
+// Disk > Information by keys: the disk list, wider than its view, scrolls
+// sideways with Right and back with Left and keeps the focus.
+TEST_F(X11FocusKeysTest, AListWiderThanItsViewScrollsSidewaysByKeys) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kDiskList});
+  to_main_menu();
+  open_main_menu_item(kDisk);
+  ASSERT_TRUE(until([&] { return focus_.id == kDiskList; })) << probe_.seen();
+  ASSERT_EQ(focus_.value, "r0") << "the list starts at its left edge";
+  ASSERT_EQ(press("Right"), 0);
+  EXPECT_TRUE(until([&] { return focus_.value.rfind("r0x", 0) == 0; })) << "Right scrolls: " << probe_.seen();
+  EXPECT_EQ(focus_.id, kDiskList) << "Right kept the focus on the list";
+  ASSERT_EQ(press("Left Left Left Left"), 0);
+  EXPECT_TRUE(until([&] { return focus_.value == "r0"; })) << "Left scrolls back: " << probe_.seen();
+  EXPECT_EQ(focus_.id, kDiskList) << "Left kept the focus on the list";
 }
 
 // System > User by keys: the list takes the focus, Up and Down and the

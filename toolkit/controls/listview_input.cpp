@@ -347,6 +347,11 @@ void key_pressed(HWND window, ListViewData* d, WPARAM wParam, LPARAM lParam) {
     if (d->head_height > 0 && !d->columns.empty() && (d->columns[0].flags & LVCOL_HEAD_CHECKBOX)) {
       check_all(window, d, d->columns[0]);
     }
+  } else if ((key == KEY_CODE_LEFT || key == KEY_CODE_RIGHT) && StepsWithArrow(window, key)) {
+    // A quarter of the view a press: the cut columns come in a few steps.
+    const ScrollData& s = d->sv.scroll;
+    const int step = std::max<int>(s.h_line, s.visible_width / 4);
+    SendMessage(window, MSG_HORZ_SCROLL, key == KEY_CODE_LEFT ? SCROLL_BY_LEFT : SCROLL_BY_RIGHT, LPARAM(step));
   }
   if (key == KEY_CODE_ENTER) {
     if (column_mode())

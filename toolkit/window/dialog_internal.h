@@ -20,11 +20,6 @@ DWORD DialogKeyHandling(HWND control);
 // STYLE_VISIBLE set and STYLE_DISABLED clear.
 bool IsShownAndEnabled(HWND control);
 
-// A control that steps its own value with this arrow key keeps it from the
-// navigation: a number box (and a spin list) and a list view Up and Down, a
-// slider Left and Right.
-bool StepsWithArrow(HWND control, int key);
-
 // A push button greyed while it holds its parent's focus hands the focus to
 // the next enabled push button beside it.
 void MoveFocusOffDisabled(HWND control);

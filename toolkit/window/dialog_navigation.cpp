@@ -13,6 +13,7 @@
 #include "lumgui/input.h"
 #include "lumgui/message.h"
 #include "lumgui/msgnum.h"
+#include "lumgui/scrolled.h"
 #include "window/dialog_internal.h"
 #include "window/window_record.h"
 
@@ -100,7 +101,9 @@ bool StepsWithArrow(HWND control, int key) {
     const DWORD kind = GetWindowStyle(control) & 7;
     return vertical && (kind == COMBOBOX_KIND_SPIN || kind == COMBOBOX_KIND_SPIN_LIST);
   }
-  if (strcasecmp(name, "listview") == 0) return vertical;
+  if (strcasecmp(name, "listview") == 0)
+    return vertical || (horizontal && SendMessage(control, MSG_SCROLLED_GET_CONT_WIDTH, 0, 0) >
+                                          SendMessage(control, MSG_SCROLLED_GET_VISIBLE_WIDTH, 0, 0));
   return horizontal && strcasecmp(name, "trackbar") == 0;
 }
 

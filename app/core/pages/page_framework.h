@@ -195,7 +195,8 @@ int draw_polyline(int count, const Point* points, HDC dc);
 void draw_shape(const Point* points, HDC dc, int count, int double_line, int closed);
 
 // Tab keys of a settings page: nothing (-1) while the soft keyboard is up or
-// a slider holds the focus.
+// the focused control takes Left and Right (a slider, a list wider than its
+// view).
 // On the first tab the previous-tab key gives the focus back to the menu's
 // control.
 int propsheet_prev_tab(HWND parent, HWND menu, LPARAM control_id);

@@ -21,14 +21,14 @@ void draw_shape(const Point* points, HDC dc, int count, int double_line, int clo
 
 namespace {
 
-// Left and Right step a focused slider rather than switch the tab.
-bool focus_on_slider(HWND parent) {
+// Left and Right step a focused slider and scroll a focused list that is
+// wider than its view, rather than switch the tab.
+bool focus_takes_left_right(HWND parent) {
   HWND w = parent;
   for (int depth = 0; depth < 16; ++depth) {
     w = GetFocusChild(w);
     if (!w || w == HWND_INVALID) return false;
-    const char* name = GetClassName(w);
-    if (name && strcasecmp(name, "trackbar") == 0) return true;
+    if (StepsWithArrow(w, KEY_CODE_RIGHT)) return true;
   }
   return false;
 }
@@ -36,7 +36,7 @@ bool focus_on_slider(HWND parent) {
 }  // namespace
 
 int propsheet_prev_tab(HWND parent, HWND menu, LPARAM control_id) {
-  if (SoftKeyboardState[0] || focus_on_slider(parent)) return -1;
+  if (SoftKeyboardState[0] || focus_takes_left_right(parent)) return -1;
   const HWND sheet = GetDlgItem(parent, PAGE_PROPSHEET_ID);
   const LRESULT active = SendMessage(sheet, MSG_PS_GET_ACTIVE_INDEX, 0, 0);
   if (active > 0) {
@@ -49,7 +49,7 @@ int propsheet_prev_tab(HWND parent, HWND menu, LPARAM control_id) {
 }
 
 int propsheet_next_tab(HWND parent) {
-  if (SoftKeyboardState[0] || focus_on_slider(parent)) return -1;
+  if (SoftKeyboardState[0] || focus_takes_left_right(parent)) return -1;
   const HWND sheet = GetDlgItem(parent, PAGE_PROPSHEET_ID);
   const LRESULT active = SendMessage(sheet, MSG_PS_GET_ACTIVE_INDEX, 0, 0);
   const LRESULT count = SendMessage(sheet, MSG_PS_GET_PAGE_COUNT, 0, 0);
