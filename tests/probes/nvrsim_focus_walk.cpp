@@ -40,7 +40,7 @@ using x11probe::report;
 
 constexpr int kKeyTab = 15, kKeyEscape = 1;
 constexpr int kMainMenuKey = 211, kNextTabKey = 156;
-constexpr int kMaxStops = 40;
+constexpr int kMaxStops = 80;
 constexpr int kLanguageList = 0x4000, kLanguageNext = 0x1010;
 
 struct Item {
@@ -278,8 +278,10 @@ void walk_all(int language) {
         report("unreached %s\n", name.c_str());
         continue;
       }
-      click(item.at);
-      const HWND page = settled_active();
+      // The entry opens on its first page, which holds the focus; a click on
+      // its side-menu item would only move the focus into the side menu.
+      if (&item != &entry.items.front()) click(item.at);
+      const HWND page = &item == &entry.items.front() ? first : settled_active();
       if (!page || page == mainmenu_window) {
         report("unreached %s\n", name.c_str());
         continue;
