@@ -108,6 +108,25 @@ TEST_F(DialogNavigationTest, TabPassesOverALabelWithTheTabStopBit) {
   }
 }
 
+// A focused item that greys hands the focus on: a push button to the next
+// push button, any other item to the next tab stop.
+TEST_F(DialogNavigationTest, AFocusedItemThatGreysHandsTheFocusOn) {
+  constexpr LPARAM kPush = KEY_HANDLING_PUSH_BUTTON, kCheck = KEY_HANDLING_CHECK_BOX;
+  struct Case {
+    const char* what;
+    LPARAM first_handling;
+    LPARAM focus_after;
+  };
+  for (const Case& c : {Case{"a push button", kPush, 3}, Case{"a check box", kCheck, 2}}) {
+    open({button(1, kTab, c.first_handling), button(2, kTab, kCheck), button(3, kTab, kPush)});
+    ASSERT_EQ(focus_id(), 1u) << c.what;
+    SendMessage(item(1), MSG_SET_ENABLED, 0, 0);
+    EXPECT_EQ(focus_id(), c.focus_after) << c.what;
+    DestroyMainWindowIndirect(dialog_);
+    dialog_ = 0;
+  }
+}
+
 TEST_F(DialogNavigationTest, AFocusedItemThatTakesTheKeyKeepsIt) {
   struct Case {
     const char* name;

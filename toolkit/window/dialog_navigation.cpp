@@ -115,11 +115,14 @@ void MoveFocusOffDisabled(HWND control) {
   const HWND parent = GetParent(control);
   if (!parent || parent == HWND_INVALID || GetFocusChild(parent) != control) return;
   // A button that greys once it has acted (Apply, Start) hands the focus to
-  // the next button that still acts.
-  if (!(DialogKeyHandling(control) & KEY_HANDLING_PUSH_BUTTON)) return;
-  const HWND next = next_item(children_of(parent), control, false, [](HWND child) {
-    return IsShownAndEnabled(child) && (DialogKeyHandling(child) & KEY_HANDLING_PUSH_BUTTON);
-  });
+  // the next button that still acts; any other control to the next stop.
+  const HWND next =
+      DialogKeyHandling(control) & KEY_HANDLING_PUSH_BUTTON
+          ? next_item(children_of(parent), control, false,
+                      [](HWND child) {
+                        return IsShownAndEnabled(child) && (DialogKeyHandling(child) & KEY_HANDLING_PUSH_BUTTON);
+                      })
+          : next_item(children_of(parent), control, false, is_tab_stop);
   if (next && next != control) SetFocusChild(next);
 }
 
