@@ -38,6 +38,15 @@ bool user_labelled(HWND dialog, const char* section, const char* key, const char
   return true;
 }
 
+// How far the rows below a row left out move up: the distance to the next
+// row, so that they keep the spacing of the rows around them.
+int row_step(const char* section, const char* key, const char* next_key) {
+  const ControlLayout* item = layout_item(section, key);
+  const ControlLayout* next = layout_item(section, next_key);
+  if (!item) return 0;
+  return next && next->y > item->y ? next->y - item->y : item->h;
+}
+
 void mac_row(HWND dialog, const char* section, int id, int shift) {
   const ControlLayout* item = layout_item(section, "usermac");
   if (!item) return;
@@ -228,15 +237,15 @@ void start_usermodify(HWND dialog) {
     user_labelled(dialog, "usermodify", "oldpasswd_admin", "sledit", kPassword, 0, USERMODIFY_OLD);
   } else {
     user_labelled(dialog, "usermodify", "username", "sledit", name_style(), 0x10000, USERMODIFY_NAME);
-    if (const ControlLayout* item = layout_item("usermodify", "oldpasswd_admin")) shift = item->h;
+    shift = row_step("usermodify", "oldpasswd_admin", "enable_changepasswd");
   }
   user_labelled(dialog, "usermodify", "enable_changepasswd", "button", kCheckBox, 0, USERMODIFY_CHANGE, shift);
   user_labelled(dialog, "usermodify", "password", "sledit", kPassword, 0, USERMODIFY_PASSWORD, shift);
   user_labelled(dialog, "usermodify", "confirm", "sledit", kPassword, 0, USERMODIFY_CONFIRM, shift);
   if (!administrator)
     user_labelled(dialog, "usermodify", "level", "combobox", kDropList, 0, USERMODIFY_LEVEL, shift);
-  else if (const ControlLayout* item = layout_item("usermodify", "level"))
-    shift += item->h;
+  else
+    shift += row_step("usermodify", "level", "usermac");
   mac_row(dialog, "usermodify", USERMODIFY_MAC, shift);
   ok_cancel_buttons(dialog, "usermodify");
 

@@ -660,6 +660,12 @@ bool is_row(const ControlLayout& item, bool sentence) {
 bool is_column_title(const ControlLayout& item) {
   return item.x == 0 && item.y == 0 && !is_tab_title(item) && !is_window(item);
 }
+// Pages whose list titles also keep the title gap before the next column,
+// as the lists that fit their columns to the titles do.
+bool keeps_title_gap(std::string_view page) {
+  static constexpr std::string_view pages[] = {"userset"};
+  return std::ranges::find(pages, page) != std::end(pages);
+}
 // A square button shows a picture; its caption is the tip.
 bool is_picture_button(const ControlLayout& item) {
   return std::string_view(item.class_name) == "button" && item.w <= item.h + kButtonInset * 2;
@@ -698,11 +704,11 @@ class PageFitTest : public testing::Test {
     return size.cx;
   }
 
-  // The OSD, image, schedule editing and S.M.A.R.T. pages give their labels
-  // more of the row than the others.
+  // The OSD, image, schedule editing, S.M.A.R.T. and exception pages give
+  // their labels more of the row than the others.
   int label_tenths(std::string_view page) const {
-    static const std::set<std::string_view> wider = {"osdset", "colorset", "disk_smartinfo", "scheduleedit",
-                                                     "scheduleedit_for_snap"};
+    static const std::set<std::string_view> wider = {
+        "osdset", "colorset", "disk_smartinfo", "scheduleedit", "scheduleedit_for_snap", "exceptionset"};
     return wider.contains(page) ? 4 : label_tenths_;
   }
 
@@ -913,7 +919,8 @@ class PageFitTest : public testing::Test {
       if (sideways > 0 && titles.insert(std::string(list.page) + std::string(list.list)).second)
         findings.push_back({std::string(list.page), std::string(list.list) + ":columns", language, "cell", sideways});
       const int box = list.check_box ? kListCheckRoom : 0;
-      const int title = text_width(column->caption) - (width - 2 * kCellInset - box);
+      const int gap = keeps_title_gap(list.page) ? LIST_TITLE_GAP : 0;
+      const int title = text_width(column->caption) - (width - 2 * kCellInset - box - gap);
       if (titles.insert(std::string(list.page) + control).second && title > 0)
         findings.push_back({std::string(list.page), control + "title", language, "cell", title});
       const int room = width - 2 * kCellInset - list.picture - box - (list.row_box ? kListCheckRoom : 0);

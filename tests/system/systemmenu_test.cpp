@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/device/device.h"
 #include "core/device/outputs.h"
 #include "core/device/rights.h"
 #include "core/pages/layout_text.h"
 #include "core/pages/menu_page_slots.h"
+#include "core/pages/page_framework.h"
 #include "core/pages/page_handlers.h"
 #include "system/system_fixture.h"
 
@@ -58,6 +61,48 @@ TEST_F(SystemMenuTest, ContentAreaStartsRightOfTheDividingStrip) {
   EXPECT_EQ(systemmenu_content_rect(nullptr, page()), -1);
   Rect unused{};
   EXPECT_EQ(systemmenu_content_rect(&unused, HWND_INVALID), -1);
+}
+
+// Every page of the menu puts its bottom buttons on one line, and the rows of
+// the settings tabs end at one edge, those of the display page's first tab.
+TEST_F(SystemMenuTest, PagesShareTheButtonLineAndTheRowsEdge) {
+  struct Edges {
+    int buttons = 0, rows = 0;
+  };
+  // The close button's top and the right edge of the rows above it.
+  const auto edges = [](HWND tab) {
+    Edges e;
+    Rect close{};
+    GetWindowRect(GetDlgItem(tab, PAGE_ID_CLOSE), &close);
+    e.buttons = close.top;
+    for (HWND child = GetNextChild(tab, 0); child != 0 && child != HWND_INVALID; child = GetNextChild(tab, child)) {
+      Rect r{};
+      GetWindowRect(child, &r);
+      if (IsWindowVisible(child) && r.bottom <= close.top) e.rows = std::max(e.rows, r.right);
+    }
+    return e;
+  };
+  // Item of the menu, tab, and whether its rows are checked (the alarm
+  // status, network, user and hot spare tabs hold wider lists and tables).
+  const struct {
+    int item, tab;
+    bool rows;
+  } cases[] = {{0, 0, true}, {0, 1, true}, {0, 2, true}, {1, 0, false}, {2, 0, false}, {2, 1, true},
+               {2, 2, true}, {3, 0, true}, {4, 0, true}, {5, 0, true},  {6, 0, false}, {7, 0, false}};
+  with_menu([&](HWND menu) {
+    Edges display{};
+    for (const auto& c : cases) {
+      SendMessage(menu, MSG_ITEM_COMMAND, SYSTEMMENU_FIRST_ITEM_ID + c.item, 0);
+      ASSERT_NE(systemmenu_page, HWND_INVALID) << c.item;
+      SendDlgItemMessage(systemmenu_page, PAGE_PROPSHEET_ID, MSG_PS_SET_ACTIVE_INDEX, c.tab, 0);
+      const HWND tab = tab_of(systemmenu_page, c.tab);
+      ASSERT_NE(GetDlgItem(tab, PAGE_ID_CLOSE), 0u) << "item " << c.item << " tab " << c.tab;
+      const Edges e = edges(tab);
+      if (c.item == 0 && c.tab == 0) display = e;
+      EXPECT_EQ(e.buttons, display.buttons) << "item " << c.item << " tab " << c.tab;
+      if (c.rows) EXPECT_EQ(e.rows, display.rows) << "item " << c.item << " tab " << c.tab;
+    }
+  });
 }
 
 TEST_F(SystemMenuTest, ItemsFollowTheDeviceAndTheFirstIsMarked) {

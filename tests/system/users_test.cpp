@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "core/device/credentials.h"
 #include "core/device/device.h"
@@ -167,6 +170,45 @@ TEST_F(UsersTest, ModifyChecksTheAdministratorsOldPassword) {
     SetDlgItemText(dialog, USERMODIFY_NAME, "admin");
     EXPECT_EQ(check_usermodify_input(dialog), USER_NAME_USED);
   });
+}
+
+// The rows a dialog shows, top to bottom, keep one spacing, and the gap from
+// the last row to the OK button is the add dialog's, whichever rows the modify
+// dialog leaves out for the account.
+TEST_F(UsersTest, ModifyRowsKeepTheAddDialogsSpacing) {
+  const auto top = [](HWND dialog, int id) {
+    Rect r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    return r;
+  };
+  // The rows' spacing (-1 when uneven) and the gap below the last row.
+  const auto measure = [&](HWND dialog, std::initializer_list<int> ids) {
+    std::vector<Rect> rows;
+    for (int id : ids) rows.push_back(top(dialog, id));
+    int step = rows[1].top - rows[0].top;
+    for (size_t i = 2; i < rows.size(); ++i)
+      if (rows[i].top - rows[i - 1].top != step) step = -1;
+    return std::pair{step, top(dialog, kOk).top - rows.back().bottom};
+  };
+  std::pair<int, int> add{};
+  with_add_dialog(2, [&](HWND dialog) {
+    add = measure(dialog, {USERADD_NAME, USERADD_PASSWORD, USERADD_CONFIRM, USERADD_LEVEL, USERADD_MAC});
+  });
+  ASSERT_GT(add.first, 0);
+  const struct {
+    int entry;
+    std::initializer_list<int> rows;
+  } cases[] = {
+      {0,
+       {USERMODIFY_NAME, USERMODIFY_OLD, USERMODIFY_CHANGE, USERMODIFY_PASSWORD, USERMODIFY_CONFIRM, USERMODIFY_MAC}},
+      {1,
+       {USERMODIFY_NAME, USERMODIFY_CHANGE, USERMODIFY_PASSWORD, USERMODIFY_CONFIRM, USERMODIFY_LEVEL, USERMODIFY_MAC}},
+  };
+  for (const auto& c : cases)
+    with_modify_dialog(c.entry, [&](HWND dialog) {
+      for (int id : c.rows) ASSERT_NE(GetDlgItem(dialog, id), 0u) << id;
+      EXPECT_EQ(measure(dialog, c.rows), add) << "entry " << c.entry << " (row spacing, gap above the buttons)";
+    });
 }
 
 TEST_F(UsersTest, AGuestChangesOnlyItsOwnPassword) {
