@@ -33,7 +33,6 @@ constexpr DWORD kAllDayButtonStyle = 0x4900000A;
 constexpr DWORD kLegendStyle = 0x48000000;
 constexpr DWORD kScaled = 0x500000;
 constexpr int kNoGridTop = 10;
-constexpr int kGridPerRow = 8;
 
 // What differs between the record and the snapshot page.
 struct ManualPageKind {
@@ -132,7 +131,7 @@ int create_grid(HWND tab, const ManualPageKind& kind) {
                                kGridButtonStyle,
                                kScaled,
                                0,
-                               kGridPerRow,
+                               MANUAL_GRID_PER_ROW,
                                0,
                                0};
   const int bottom = create_channel_grid(&grid);

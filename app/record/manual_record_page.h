@@ -17,6 +17,9 @@ constexpr int MANUALSNAP_SCHEDULE_LEGEND_ID = 20144;
 constexpr int MANUALSNAP_MANUAL_LEGEND_ID = 20145;
 // The hidden twin of the close button.
 constexpr int MANUAL_HIDDEN_CLOSE_ID = 2;
+// Camera buttons in a row of the grid: with the layout's button width, each
+// caption keeps a clear gap before the next button's switch.
+constexpr int MANUAL_GRID_PER_ROW = 6;
 
 extern Bitmap manualrecord_pictures[4];
 extern Bitmap manualsnapshot_pictures[2];

@@ -54,6 +54,7 @@
 #include "gfx/font/font_system.h"
 #include "lumgui.h"
 #include "record/holiday_page.h"
+#include "record/manual_record_page.h"
 #include "support/dc_screen.h"
 #include "support/test_app.h"
 #include "system/log_types.h"
@@ -158,6 +159,13 @@ enum class Build {
 };
 // The manual pages' camera toggles draw an on/off switch before their caption.
 constexpr int kSwitchRoom = 44;
+// A camera button's caption keeps this clear gap before the next button's
+// switch, so that each caption reads as its own switch's.
+constexpr int kSwitchLabelGap = 8;
+// The gap between a channel grid's analog rows and its IP row, and the room
+// the close button takes at a manual page's bottom.
+constexpr int kIpRowGap = 8;
+constexpr int kCloseRoom = 40;
 // A picture frame button: its picture (the page's widest) and a gap before
 // the caption, the mark's room after it.
 constexpr int kPictureGap = 12;
@@ -801,6 +809,40 @@ class PageFitTest : public testing::Test {
     }
   }
 
+  // The manual pages' camera buttons: each caption ("A16", "D1") with the
+  // switch before it and a clear gap after it fits its button, so that it
+  // stands apart from the next button's switch; the rows of sixteen cameras
+  // fit the grid's frame, and with the IP row, the legend and the all-day
+  // buttons below them stand above the close button.
+  void check_camera_grids(const std::string& language, std::vector<Finding>& findings) const {
+    for (const std::string page : {"manualrecord", "manualsnapshot"}) {
+      const ControlLayout* grid = item_of(page, page + "_onoff_camera");
+      ASSERT_NE(grid, nullptr) << page;
+      int widest = 0;
+      for (const char* caption : {"A16", "D1"}) widest = std::max(widest, text_width(caption));
+      if (const int pixels = kSwitchRoom + widest + kSwitchLabelGap - grid->w; pixels > 0)
+        findings.push_back({page, page + "_onoff_camera:gap", language, "caption", pixels});
+      if (language != "en") continue;
+      const ControlLayout* frame = item_of(page, page + "_onoff_rect");
+      ASSERT_NE(frame, nullptr) << page;
+      const int right = grid->x + MANUAL_GRID_PER_ROW * grid->w;
+      if (right > frame->x + frame->w)
+        findings.push_back({page, page + "_onoff_camera", "-", "outside", right - frame->x - frame->w});
+      const int rows = (kAnalogChannels + MANUAL_GRID_PER_ROW - 1) / MANUAL_GRID_PER_ROW;
+      int bottom = grid->y + rows * grid->h + kIpRowGap + grid->h;
+      for (const char* legend : {"onoff_schedule", "onoff_manual"}) bottom += item_of(page, legend)->h;
+      if (const ControlLayout* timing = item_of(page, "alldayrec_timing")) bottom += timing->y + 2 * timing->h;
+      const ControlLayout* tab = item_of(page, "tab_" + page);
+      ASSERT_NE(tab, nullptr) << page;
+      if (const int pixels = bottom - (tab->h - kCloseRoom); pixels > 0)
+        findings.push_back({page, page + "_onoff_camera:rows", "-", "outside", pixels});
+    }
+  }
+  static const ControlLayout* item_of(const std::string& page, const std::string& key) {
+    ControlLayout* item = nullptr;
+    return GetControlLayout(page.c_str(), key.c_str(), &item) == 1 ? item : nullptr;
+  }
+
   // A tab is as wide as its title and padding, at most the strip between
   // its scroll arrows: the dialog's client area is the widest a strip gets.
   static void check_tab_titles(const std::string& page, std::span<const ControlLayout> items,
@@ -1045,6 +1087,7 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
     ASSERT_TRUE(switch_to(index));
     if (index == 0) note_english_sentences();
     check_captions(language_name(index), findings);
+    check_camera_grids(language_name(index), findings);
     check_list_entries(language_name(index), findings);
     check_list_cells(language_name(index), findings);
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/pages/language.h"
 #include "core/pages/layout_text.h"
 #include "core/pages/menu_page_slots.h"
+#include "lumgui/language.h"
 #include "support/screen_area.h"
 #include "system/system_fixture.h"
 #include "system/system_test_values.h"
@@ -351,6 +353,80 @@ TEST_F(DisplaysetTest, FocusPassingOverARowLeavesApplyDisabled) {
     choose(general, DISPLAYSET_DATEFORMAT, 2);
     EXPECT_TRUE(apply_enabled()) << "another date format is a change";
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The rows above and below a text's ink in a control: the first and last
+// rows in which a pixel of the left half differs from the same row's
+// right end (the text is short and left-aligned).
+struct InkRows {
+  int above = -1, below = -1;
+};
+InkRows ink_rows(HWND control) {
+  const testsupport::RgbPicture p = testsupport::repainted_client_area(control);
+  int first = -1, last = -1;
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* back = p.at(p.width - 2, y);
+    for (int x = 0; x < p.width / 2; ++x) {
+      const uint8_t* at = p.at(x, y);
+      if (std::abs(at[0] - back[0]) + std::abs(at[1] - back[1]) + std::abs(at[2] - back[2]) > 60) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  if (first < 0) return {};
+  return {first, p.height - 1 - last};
+}
+
+// A name in another script than the page's stands in the closed language box
+// as on a page of its own language, and a name in a Latin, Greek or Cyrillic
+// font is centred, its ink as far from the top as from the bottom, whatever
+// the page's script.
+TEST_F(DisplaysetTest, TheLanguageBoxShowsANameOfAnotherScriptAsOnItsOwnPage) {
+  struct English {
+    ~English() {
+      app_device_info.language = 1;
+      begin_language_switch();
+      finish_language_switch();
+    }
+  } back_to_english;
+  const auto ink_on_page = [&](int page, int chosen) {
+    app_device_info.language = LangIndexToCode(page);
+    begin_language_switch();
+    finish_language_switch();
+    InkRows ink;
+    with_menu([&](HWND) {
+      const HWND box = GetDlgItem(tab_of(systemmenu_page, 0), DISPLAYSET_LANGUAGE);
+      SendMessage(box, MSG_CB_SET_CUR_VALUE, static_cast<WPARAM>(chosen + 1), 0);
+      pump();
+      ink = ink_rows(GetDlgItem(box, COMBOBOX_EDIT_ID));
+    });
+    return ink;
+  };
+  const struct {
+    const char* name;
+    int index;
+    bool centred;
+  } names[] = {
+      {"Greek", 5, true}, {"English", 0, true}, {"Russian", 2, true}, {"Thai", 24, false}, {"Japanese", 17, false}};
+  for (const auto& n : names) {
+    const InkRows own = ink_on_page(n.index, n.index);
+    ASSERT_GE(own.above, 0) << n.name;
+    if (n.centred) EXPECT_LE(std::abs(own.above - own.below), 2) << n.name << " " << own.above << "/" << own.below;
+    for (int page : {0, 24, 17}) {
+      if (page == n.index) continue;
+      const InkRows ink = ink_on_page(page, n.index);
+      EXPECT_LE(std::abs(ink.above - own.above), 1)
+          << n.name << " on page " << page << ": " << ink.above << " px above, " << ink.below << " below; on its own "
+          << own.above << ", " << own.below;
+      EXPECT_LE(std::abs(ink.below - own.below), 1) << n.name << " on page " << page;
+    }
+  }
 }
 
 }  // namespace

@@ -92,27 +92,36 @@ void DrawFocusFrame(HWND edit, HDC dc) {
   Rectangle2(dc, client.left, client.top, client.right - 1, client.bottom - 1);
 }
 
+// The layout centres a line of the default font. A read-only field may draw
+// with a font of its own (a language box shows each name in its script's
+// font): that line is centred by its own height, as the list does.
+int TextTop(const SleditData& d, HDC dc, DWORD style) {
+  if (!(style & EDIT_STYLE_READONLY)) return d.text_y;
+  return d.text_y + (SleditDefaultFontSize() - GetFontHeight(dc)) / 2;
+}
+
 void DrawShownText(HWND edit, const SleditData& d, HDC dc, DWORD style, const std::string& shown) {
   const bool disabled = style & STYLE_DISABLED;
   const DWORD normal = GetWindowElementColorEx(edit, disabled ? WE_fc_control_disabled : WE_fc_control_normal);
   SetBkMode(dc, BM_TRANSPARENT);
   SetTextColor(dc, normal);
   int x = d.left_margin + d.text_start - d.scroll;
+  const int y = TextTop(d, dc, style);
   const int length = int(shown.size());
   if (!d.has_selection()) {
-    TextOutLen(dc, x, d.text_y, shown.data(), length);
+    TextOutLen(dc, x, y, shown.data(), length);
     return;
   }
   const int s = d.selection_start, e = std::min(d.selection_end, length);
-  TextOutLen(dc, x, d.text_y, shown.data(), s);
+  TextOutLen(dc, x, y, shown.data(), s);
   x += PartWidth(dc, shown, 0, s);
   const int w = PartWidth(dc, shown, s, e);
   SetBrushColor(dc, GetWindowElementColorEx(edit, WE_bkc_defcontrol_selected));
-  FillBox(dc, x, d.text_y, w, GetFontHeight(dc));
+  FillBox(dc, x, y, w, GetFontHeight(dc));
   SetTextColor(dc, disabled ? GetExtraColorEx(0) : GetWindowElementColorEx(edit, WE_fc_control_selected));
-  TextOutLen(dc, x, d.text_y, shown.data() + s, e - s);
+  TextOutLen(dc, x, y, shown.data() + s, e - s);
   SetTextColor(dc, normal);
-  TextOutLen(dc, x + w, d.text_y, shown.data() + e, length - e);
+  TextOutLen(dc, x + w, y, shown.data() + e, length - e);
 }
 
 void PaintInto(HWND edit, SleditData& d, HDC dc) {

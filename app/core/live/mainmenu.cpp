@@ -33,6 +33,10 @@ constexpr DWORD kMainExitStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_AUTO
 // A skinned picture button with its caption centred below the picture.
 constexpr DWORD kMainItemStyle = STYLE_CHILD | STYLE_VISIBLE | BUTTON_STYLE_NOTIFY | 0x70 | BUTTON_STYLE_SKINNED;
 constexpr DWORD kHintStyle = STYLE_CHILD | STYLE_VISIBLE | STATIC_STYLE_VCENTER | STATIC_STYLE_LEFT;
+// The hint line starts this far right of the band's icon. The icon stands at
+// the menu font's height, which is taller in some scripts, so the line
+// follows it: every language keeps the same gap.
+constexpr int kHintIconGap = 6;
 
 // What an item needs before it opens, besides its rights.
 enum class ChannelTest { kNone, kUnlessAdministrator, kUnlessAdvance, kCameraFeature };
@@ -91,6 +95,12 @@ void load_resources() {
   resources.hover = picture_of("mainmenu_bg_hover_bmp");
 }
 
+// The icon's right edge and the gap; the entry's own x without an icon.
+int hint_line_left(const ControlLayout& tip) {
+  if (!resources.help.width) return tip.x;
+  return get_output_font_height(main_output) + static_cast<int>(resources.help.width) + kHintIconGap;
+}
+
 void create_mainmenu_controls(HWND menu) {
   if (const ControlLayout* exit = entry_of("exit"))
     CreateWindowEx("button", exit->caption, kMainExitStyle, 0, DLG_ID_CANCEL, exit->x, exit->y, exit->w, exit->h, menu,
@@ -105,8 +115,10 @@ void create_mainmenu_controls(HWND menu) {
     SetWindowSkinBitmaps(button, picture, nullptr, 1);
     SetWindowSkinBitmaps(button, picture, &resources.hover, 2);
   }
-  if (const ControlLayout* tip = entry_of("tipinfo"))
-    CreateWindowEx("static", "", kHintStyle, 0, kHintLineId, tip->x, tip->y, tip->w, tip->h, menu, 0);
+  if (const ControlLayout* tip = entry_of("tipinfo")) {
+    const int left = hint_line_left(*tip);
+    CreateWindowEx("static", "", kHintStyle, 0, kHintLineId, left, tip->y, tip->x + tip->w - left, tip->h, menu, 0);
+  }
 }
 
 void set_up_mainmenu(HWND menu) {
