@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "core/device/device.h"
 #include "core/device/device_options.h"
@@ -145,7 +144,7 @@ void create_exception_row(HWND tab, const char* key, int id, int shift, DWORD ex
 constexpr int kExceptionLabelTenths = 4;
 
 void create_controls(HWND tab) {
-  const int tenths = std::exchange(label_width_tenths, kExceptionLabelTenths);
+  const ScopedLabelWidth wider_labels(kExceptionLabelTenths);
   const bool hint = has_event_hint_option();
   const int shift = hint ? 0 : exceptionset_item_height("eventhint") + exceptionset_item_height("eventset");
   create_bottom_button(tab, kExceptionsetSection, "base_apply", PAGE_ID_APPLY, kApplyButton, kScaled);
@@ -168,7 +167,6 @@ void create_controls(HWND tab) {
       fill_list_columns(columns, 2, tab, EXCEPTIONSET_OUTPUT_LIST_ID, kExceptionsetSection);
     }
   }
-  label_width_tenths = tenths;
 }
 
 void fill_exception_output_list(HWND tab, uint32_t outputs) {

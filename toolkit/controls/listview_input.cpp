@@ -347,7 +347,8 @@ void key_pressed(HWND window, ListViewData* d, WPARAM wParam, LPARAM lParam) {
     if (d->head_height > 0 && !d->columns.empty() && (d->columns[0].flags & LVCOL_HEAD_CHECKBOX)) {
       check_all(window, d, d->columns[0]);
     }
-  } else if ((key == KEY_CODE_LEFT || key == KEY_CODE_RIGHT) && StepsWithArrow(window, key)) {
+  } else if ((key == KEY_CODE_LEFT || key == KEY_CODE_RIGHT) &&
+             d->sv.scroll.content_width > d->sv.scroll.visible_width) {
     // A quarter of the view a press: the cut columns come in a few steps.
     const ScrollData& s = d->sv.scroll;
     const int step = std::max<int>(s.h_line, s.visible_width / 4);
@@ -380,14 +381,9 @@ void focus_changed(HWND window, ListViewData* d, bool gained) {
       InnerKeyModeIdle = 0;
       SoftKeyboardState[1] = 1;
     }
-    if (RowCount(d) == 0)
-      d->pointer |= LV_POINTER_EMPTY_FOCUS;
-    else
-      d->pointer &= ~uint32_t(LV_POINTER_EMPTY_FOCUS);
   } else {
     InnerKeyModeIdle = 1;
     SoftKeyboardState[1] = 0;
-    d->pointer &= ~uint32_t(LV_POINTER_EMPTY_FOCUS);
   }
   // The selected row's colour and the focus frame change with the focus.
   InvalidateRect(window, nullptr, 1);

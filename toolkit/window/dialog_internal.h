@@ -20,8 +20,9 @@ DWORD DialogKeyHandling(HWND control);
 // STYLE_VISIBLE set and STYLE_DISABLED clear.
 bool IsShownAndEnabled(HWND control);
 
-// A push button greyed while it holds its parent's focus hands the focus to
-// the next enabled push button beside it.
+// A control greyed while it holds its parent's focus hands the focus on: a
+// push button to the next enabled push button beside it, any other control
+// to the next tab stop.
 void MoveFocusOffDisabled(HWND control);
 
 // Creates the template's controls in order in the dialog. A null class

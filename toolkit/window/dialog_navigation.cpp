@@ -116,13 +116,11 @@ void MoveFocusOffDisabled(HWND control) {
   if (!parent || parent == HWND_INVALID || GetFocusChild(parent) != control) return;
   // A button that greys once it has acted (Apply, Start) hands the focus to
   // the next button that still acts; any other control to the next stop.
-  const HWND next =
-      DialogKeyHandling(control) & KEY_HANDLING_PUSH_BUTTON
-          ? next_item(children_of(parent), control, false,
-                      [](HWND child) {
-                        return IsShownAndEnabled(child) && (DialogKeyHandling(child) & KEY_HANDLING_PUSH_BUTTON);
-                      })
-          : next_item(children_of(parent), control, false, is_tab_stop);
+  const bool push = DialogKeyHandling(control) & KEY_HANDLING_PUSH_BUTTON;
+  const HWND next = next_item(children_of(parent), control, false, [push](HWND child) {
+    if (!push) return is_tab_stop(child);
+    return IsShownAndEnabled(child) && (DialogKeyHandling(child) & KEY_HANDLING_PUSH_BUTTON) != 0;
+  });
   if (next && next != control) SetFocusChild(next);
 }
 

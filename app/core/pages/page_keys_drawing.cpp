@@ -1,6 +1,4 @@
 // Area outlines on the live picture and the tab keys of settings pages.
-#include <strings.h>
-
 #include "core/pages/page_framework.h"
 
 int draw_polyline(int count, const Point* points, HDC dc) {
