@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/app_services.h"
+#include "gfx/gal/surface_fill.h"
 #include "lumgui.h"
 
 namespace {
@@ -92,6 +93,40 @@ TEST(RowFill, BlocksOfWholeRowsFillExactlyTheirPixels) {
             << d.bits << " bits, " << b.name << ", pixel " << std::hex << pixel;
         FreeSurface(s);
       }
+}
+
+// The drawing contexts' fill inside a clip rectangle given by value draws
+// what setting the clip rectangle and filling drew, and leaves the same clip.
+TEST(RowFill, AFillWithinAClipDrawsAsSettingTheClipThenFilling) {
+  struct Case {
+    const char* name;
+    SurfaceRect box, clip;
+  } cases[] = {
+      {"clip inside the box", {2, 3, 30, 20}, {5, 6, 7, 8}},
+      {"box inside the clip", {5, 6, 7, 8}, {0, 0, 40, 30}},
+      {"both partly off the surface", {-10, -5, 30, 20}, {-3, 25, 60, 60}},
+      {"clip off the surface", {0, 0, 40, 30}, {40, 0, 10, 10}},
+      {"box and clip apart", {0, 0, 10, 10}, {20, 20, 5, 5}},
+      {"empty box", {4, 4, 0, 9}, {0, 0, 40, 30}},
+  };
+  constexpr int kSurfaceW = 40, kSurfaceH = 30;
+  for (const Depth& d : kDepths)
+    for (const Case& c : cases) {
+      Surface* old_way = CreateSurface(0, kSurfaceW, kSurfaceH, d.bits, d.r, d.g, d.b, 0);
+      Surface* new_way = CreateSurface(0, kSurfaceW, kSurfaceH, d.bits, d.r, d.g, d.b, 0);
+      const size_t bytes = size_t(old_way->pitch) * kSurfaceH;
+      for (size_t i = 0; i < bytes; ++i) static_cast<uint8_t*>(old_way->pixels)[i] = uint8_t(i * 37 + 11);
+      std::memcpy(new_way->pixels, old_way->pixels, bytes);
+      SetSurfaceClipRect(old_way, &c.clip);
+      FillSurfaceRect(old_way, &c.box, 0xA1B2C3D4u, MainOutput());
+      FillSurfaceRectWithin(new_way, c.box, c.clip, 0xA1B2C3D4u, MainOutput());
+      EXPECT_EQ(std::memcmp(old_way->pixels, new_way->pixels, bytes), 0) << d.bits << " bits, " << c.name;
+      const SurfaceRect& a = old_way->clip_rect;
+      const SurfaceRect& b = new_way->clip_rect;
+      EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) << d.bits << " bits, " << c.name;
+      FreeSurface(old_way);
+      FreeSurface(new_way);
+    }
 }
 
 TEST(RowCopy, EveryWidthCopiesExactlyItsPixels) {

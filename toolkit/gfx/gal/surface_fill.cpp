@@ -1,5 +1,7 @@
 // Rectangle fills of surfaces, for every pixel size, and of the planar
 // buffers of the YUV display modes.
+#include "gfx/gal/surface_fill.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -97,11 +99,9 @@ void FillPlanes(const YuvPlanes& p, const PixelFormat* format, const SurfaceRect
 
 }  // namespace
 
-int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, uint32_t pixel, int output) {
-  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
-  if (!buffer.pixels) return 0;
-  SurfaceRect area = surface->clip_rect;
-  if (rect && !OverlapSurfaceRects(*rect, surface->clip_rect, &area)) return 0;
+namespace {
+
+int FillArea(Surface* surface, const SurfaceBuffer& buffer, SurfaceRect area, uint32_t pixel) {
   // The clip rectangle describes the first buffer; never leave the chosen one.
   SurfaceRect bounds{0, 0, buffer.width, buffer.height};
   if (!OverlapSurfaceRects(area, bounds, &area)) return 0;
@@ -118,4 +118,24 @@ int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, uint32_t pixel, i
   uint8_t* row = buffer.pixels + size_t(area.y) * buffer.pitch + size_t(area.x) * bpp;
   FillRows(row, buffer.pitch, area.w, area.h, pixel, bpp);
   return 0;
+}
+
+}  // namespace
+
+int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, uint32_t pixel, int output) {
+  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
+  if (!buffer.pixels) return 0;
+  SurfaceRect area = surface->clip_rect;
+  if (rect && !OverlapSurfaceRects(*rect, surface->clip_rect, &area)) return 0;
+  return FillArea(surface, buffer, area, pixel);
+}
+
+void FillSurfaceRectWithin(Surface* surface, const SurfaceRect& rect, const SurfaceRect& clip, uint32_t pixel,
+                           int output) {
+  SurfaceRect cut;
+  OverlapSurfaceRects(clip, {0, 0, surface->width, surface->height}, &cut);
+  surface->clip_rect = cut;
+  const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
+  SurfaceRect area;
+  if (buffer.pixels && OverlapSurfaceRects(rect, cut, &area)) FillArea(surface, buffer, area, pixel);
 }

@@ -9,7 +9,7 @@
 
 // out = overlap of a and b (always written; a zero size when they do not
 // meet); true when it holds a pixel. out may be a or b.
-inline bool OverlapSurfaceRects(const SurfaceRect& a, const SurfaceRect& b, SurfaceRect* out) {
+[[gnu::always_inline]] inline bool OverlapSurfaceRects(const SurfaceRect& a, const SurfaceRect& b, SurfaceRect* out) {
   auto span = [](int64_t a0, int64_t alen, int64_t b0, int64_t blen, int32_t* start, int32_t* len) {
     const int64_t s = std::max(a0, b0), e = std::min(a0 + alen, b0 + blen);
     *start = static_cast<int32_t>(s);

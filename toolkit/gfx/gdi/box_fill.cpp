@@ -2,6 +2,7 @@
 // rectangles and FillBox.
 #include <algorithm>
 
+#include "gfx/gal/surface_fill.h"
 #include "gfx/gdi/dc_internal.h"
 
 namespace {
@@ -11,15 +12,15 @@ SurfaceRect ToSurfaceRect(const Rect& r) { return {r.left, r.top, r.right - r.le
 // Calls draw(part) for every clip rectangle's overlap with the operation
 // rectangle.
 template <typename Draw>
-void ForEachClipPart(DeviceContext* dc, Draw draw) {
+void ForEachClipPart(const DeviceContext* dc, const Rect& operation, Draw draw) {
   for (const ClipRect* c = dc->effective_clip.head; c; c = c->next) {
     Rect part;
-    if (OverlapRects(c->rect, dc->operation_rect, &part)) draw(part);
+    if (OverlapRects(c->rect, operation, &part)) draw(part);
   }
 }
 
 void PutBoxParts(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap, int keyed) {
-  ForEachClipPart(dc, [&](const Rect& part) {
+  ForEachClipPart(dc, dc->operation_rect, [&](const Rect& part) {
     if (dc->raster_operation == RASTER_COPY) {
       SurfaceRect clip = ToSurfaceRect(part);
       SetSurfaceClipRect(dc->surface, &clip);
@@ -46,22 +47,25 @@ void PutBoxParts(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap
 
 }  // namespace
 
-SurfaceRect SetupBox(DeviceContext* dc, int x, int y, int w, int h) {
+// The box's corners on the screen, in order.
+Rect MapBox(const DeviceContext* dc, int x, int y, int w, int h) {
   int x0 = x, y0 = y, x1 = ClampToInt(int64_t(x) + w), y1 = ClampToInt(int64_t(y) + h);
   LogicalToScreen(dc, &x0, &y0);
   LogicalToScreen(dc, &x1, &y1);
-  Rect r{ClampFar(x0), ClampFar(y0), ClampFar(x1), ClampFar(y1)};
-  NormalizeRect(&r);
-  dc->operation_rect = r;
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  x0 = ClampFar(x0), y0 = ClampFar(y0), x1 = ClampFar(x1), y1 = ClampFar(y1);
+  return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
-void FillBoxInClipRects(DeviceContext* dc, const SurfaceRect& box) {
-  ForEachClipPart(dc, [&](const Rect& part) {
+SurfaceRect SetupBox(DeviceContext* dc, int x, int y, int w, int h) {
+  const Rect r = MapBox(dc, x, y, w, h);
+  dc->operation_rect = r;
+  return ToSurfaceRect(r);
+}
+
+void FillBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Rect& operation) {
+  ForEachClipPart(dc, operation, [&](const Rect& part) {
     if (dc->raster_operation == RASTER_COPY) {
-      SurfaceRect clip = ToSurfaceRect(part);
-      SetSurfaceClipRect(dc->surface, &clip);
-      FillSurfaceRect(dc->surface, &box, dc->current_pixel, dc->output);
+      FillSurfaceRectWithin(dc->surface, box, ToSurfaceRect(part), dc->current_pixel, dc->output);
       return;
     }
     dc->pixel_step = 1;
@@ -72,6 +76,8 @@ void FillBoxInClipRects(DeviceContext* dc, const SurfaceRect& box) {
   });
 }
 
+void FillBoxInClipRects(DeviceContext* dc, const SurfaceRect& box) { FillBoxInClipRects(dc, box, dc->operation_rect); }
+
 void PutBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap) {
   PutBoxParts(dc, box, bitmap, 0);
 }
@@ -80,16 +86,20 @@ void PutKeyedBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Bit
   PutBoxParts(dc, box, bitmap, 1);
 }
 
+// The rectangles stay in registers from the mapping to the fill: read back
+// from the DC just after being stored, they can wait for the stores of the
+// last operation's pixels to drain.
 void FillBox(HDC handle, int x, int y, int w, int h) {
   if (w < 1 || h < 1) return;
   DeviceContext* dc = LockWindowDC(DCFromHandle(handle));
   if (!dc) return;
-  SurfaceRect box = SetupBox(dc, x, y, w, h);
+  const Rect mapped = MapBox(dc, x, y, w, h);
   dc->current_pixel = uint32_t(dc->attributes[DCA_BRUSH_COLOR]);
   dc->clip_cursor = nullptr;
   dc->pixel_step = 1;
-  if (BeginScreenDraw(dc) == 0) {
-    FillBoxInClipRects(dc, box);
+  Rect operation;
+  if (BeginScreenDraw(dc, mapped, &operation) == 0) {
+    FillBoxInClipRects(dc, ToSurfaceRect(mapped), operation);
     EndScreenDraw(dc);
   }
   UnlockWindowDC(dc);

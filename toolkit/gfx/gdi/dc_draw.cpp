@@ -59,10 +59,17 @@ void UnlockWindowDC(DeviceContext* dc) {
   if (dc->dc_kind == DC_KIND_WINDOW && dc->clip_info) DCWindows().unlock_clip(dc->clip_info);
 }
 
-int BeginScreenDraw(DeviceContext* dc) {
-  if (!OverlapRects(dc->operation_rect, dc->effective_clip.bounding_box, &dc->operation_rect)) return -1;
+int BeginScreenDraw(DeviceContext* dc, const Rect& wanted, Rect* operation) {
+  const bool meets = OverlapRects(wanted, dc->effective_clip.bounding_box, operation);
+  dc->operation_rect = *operation;
+  if (!meets) return -1;
   LockOutput(dc);
   return 0;
+}
+
+int BeginScreenDraw(DeviceContext* dc) {
+  Rect operation;
+  return BeginScreenDraw(dc, dc->operation_rect, &operation);
 }
 
 void EndScreenDraw(DeviceContext* dc) { UnlockOutput(dc); }

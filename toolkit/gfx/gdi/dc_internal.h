@@ -44,7 +44,7 @@ void ReplaceSelectedFont(const LogFont* gone, LogFont* replacement);
 
 // IntersectRect inline, for the per-operation paths where the call and the
 // rectangle's trip through memory cost more than the cut itself.
-inline bool OverlapRects(const Rect& a, const Rect& b, Rect* out) {
+[[gnu::always_inline]] inline bool OverlapRects(const Rect& a, const Rect& b, Rect* out) {
   const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                std::min(a.bottom, b.bottom)};
   *out = r;
@@ -68,6 +68,9 @@ void UnlockWindowDC(DeviceContext* dc);
 // empty. Otherwise takes the output's screen lock and, off memory DCs, the
 // cursor guard; 0.
 int BeginScreenDraw(DeviceContext* dc);
+// The same for the rectangle wanted, which becomes the operation rectangle;
+// *operation is that rectangle cut, for callers that keep it in registers.
+int BeginScreenDraw(DeviceContext* dc, const Rect& wanted, Rect* operation);
 // Redraws the cursor, shows the operation rectangle on the host, releases.
 void EndScreenDraw(DeviceContext* dc);
 // One bracket held over many small operations on one DC (the glyphs of a
@@ -116,6 +119,8 @@ SurfaceRect SetupBox(DeviceContext* dc, int x, int y, int w, int h);
 // Inside the bracket: fill with the current pixel / put the bitmap, over every
 // clip rectangle met by the operation rectangle.
 void FillBoxInClipRects(DeviceContext* dc, const SurfaceRect& box);
+// The same inside a given operation rectangle.
+void FillBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Rect& operation);
 void PutBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap);
 void PutKeyedBoxInClipRects(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap);
 // SetPixel's inner part: one pixel at surface coordinates with the current pixel.
