@@ -78,6 +78,15 @@ inline void Store16(uint8_t* at, Bytes16 v) { std::memcpy(at, &v, 16); }
 struct PatternRegs {
   Bytes16 a, b, c;
   explicit PatternRegs(const uint8_t* pattern) : a(Load16(pattern)), b(Load16(pattern + 16)), c(Load16(pattern + 32)) {}
+  // Pixels of 1, 2 or 4 bytes: the pattern is built in a register. Built in
+  // memory by small stores and loaded 16 bytes at a time, it could not be
+  // forwarded from those stores and would wait until every older store,
+  // the last box's pixels among them, had reached the cache.
+  PatternRegs(uint32_t pixel, int bytes) {
+    typedef uint32_t Words4 __attribute__((vector_size(16)));
+    const uint32_t word = bytes == 1 ? (pixel & 0xFF) * 0x01010101u : bytes == 2 ? (pixel & 0xFFFF) * 0x10001u : pixel;
+    a = b = c = Bytes16(Words4{word, word, word, word});
+  }
 };
 
 // Fills n >= 16 x K bytes K x 16 bytes at a time. A step takes whole pixels,

@@ -64,8 +64,9 @@ void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, in
     return;
   }
   uint8_t pattern[rowbytes::kPatternBytes];
-  rowbytes::MakeFillPattern(pattern, pixel, bytes_per_pixel);
-  const rowbytes::PatternRegs regs(pattern);
+  if (bytes_per_pixel == 3) rowbytes::MakeFillPattern(pattern, pixel, bytes_per_pixel);
+  const rowbytes::PatternRegs regs =
+      bytes_per_pixel == 3 ? rowbytes::PatternRegs(pattern) : rowbytes::PatternRegs(pixel, bytes_per_pixel);
   // Rows that start on whole pixels and are long enough take the aligned
   // stores, chosen once for the box rather than for every row.
   if (bytes_per_pixel != 3 && row_bytes >= rowbytes::kAlignedFillFrom &&
