@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/app_services.h"
-#include "gfx/gal/surface_fill.h"
+#include "gfx/gal/surface_within.h"
 #include "lumgui.h"
 
 namespace {

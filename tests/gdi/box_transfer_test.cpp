@@ -285,6 +285,71 @@ TEST(PutBox, PixelAlphaBoxesOfEveryWidthBlendEveryPixel) {
       }
 }
 
+// The per-pixel alpha blend for every arrangement of whole-byte channels it
+// takes: the source's colour bytes sitting above, at or below the
+// destination's, its alpha in any byte, a destination with an alpha byte of
+// its own. Each pixel as the exact blend gives it, over runs long enough for
+// the wide kernel and their ends.
+TEST(PutBox, PixelAlphaBlendsEveryByteLayout) {
+  struct Masks {
+    uint32_t r, g, b, a;
+  };
+  struct Layout {
+    const char* name;
+    Masks source, destination;
+  } layouts[] = {
+      {"RGBA over XRGB", {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, {0xFF0000, 0xFF00, 0xFF, 0}},
+      {"ARGB over XRGB", {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {0xFF0000, 0xFF00, 0xFF, 0}},
+      {"ARGB over RGBX", {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {0xFF000000, 0xFF0000, 0xFF00, 0}},
+      {"RGBA over ARGB", {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
+      {"ABGR over XBGR", {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, {0xFF, 0xFF00, 0xFF0000, 0}},
+  };
+  constexpr int kW = 21, kH = 3;
+  uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  auto channel = [](uint32_t v, uint32_t mask) { return int((v & mask) / (mask & -mask)); };
+  for (const Layout& l : layouts) {
+    const Masks& sm = l.source;
+    const Masks& dm = l.destination;
+    Surface* surface = CreateSurface(0, kW, kH, 32, dm.r, dm.g, dm.b, dm.a);
+    OwnedBitmap bitmap(4, kW - 2, kH);
+    bitmap.alpha_format = AllocPixelFormat(32, sm.r, sm.g, sm.b, sm.a);
+    bitmap.type = BMF_PIXEL_ALPHA;
+    std::vector<uint32_t> before;
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        before.push_back(next() & (dm.r | dm.g | dm.b));
+        std::memcpy(pixels + y * surface->pitch + 4 * x, &before.back(), 4);
+      }
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW - 2; ++x) {
+        const uint32_t kind = next() % 3, alpha = kind == 0 ? 0 : kind == 1 ? 255 : next() & 0xFF;
+        bitmap.Set(x, y, (next() & (sm.r | sm.g | sm.b)) | alpha * (sm.a & -sm.a));
+      }
+    SetSurfaceClipRect(surface, nullptr);
+    SurfaceRect at{1, 0, kW - 2, kH};
+    ASSERT_EQ(PutBoxToSurface(surface, &at, &bitmap, MainOutput(), 0), 0) << l.name;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t old = before[size_t(y) * kW + x];
+        uint32_t expected = old;
+        if (x >= 1 && x < kW - 1) {
+          const uint32_t v = bitmap.Get(x - 1, y);
+          const int a = channel(v, sm.a);
+          expected = dm.a;
+          for (auto [from, to] : {std::pair{sm.r, dm.r}, {sm.g, dm.g}, {sm.b, dm.b}})
+            expected |= ExactBlend(channel(v, from), channel(old, to), a) * (to & -to);
+        }
+        uint32_t got;
+        std::memcpy(&got, pixels + y * surface->pitch + 4 * x, 4);
+        ASSERT_EQ(got, expected) << l.name << " at " << x << "," << y << std::hex << " source " << bitmap.Get(x - 1, y);
+      }
+    FreePixelFormat(bitmap.alpha_format);
+    FreeSurface(surface);
+  }
+}
+
 TEST(PutBox, ConstAlphaZeroKeepsColourAndWritesAlphaZero) {
   Canvas canvas(32, 1, 1, 0xFF000000);
   canvas.Fill(0xFF204060);

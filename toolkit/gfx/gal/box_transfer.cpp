@@ -14,6 +14,7 @@
 #include "gfx/gal/row_bytes.h"
 #include "gfx/gal/surface_buffer.h"
 #include "gfx/gal/surface_rect.h"
+#include "gfx/gal/surface_within.h"
 #include "lumgui/bitmap.h"
 
 namespace {
@@ -268,16 +269,65 @@ __attribute__((target("avx2"))) inline __m256i BlendEight(const ByteKernel& k, _
                          _mm256_broadcastsi128_si256(k.alpha_bits));
 }
 
+// Byte shuffles that widen a 128-bit lane's pixels to 16-bit channel lanes
+// in one step, where shifts, masks and unpacks took six: for the lane's
+// first two pixels (half 0) or last two (half 1), word j takes the source
+// byte pick(j % 4) of its pixel, or 0 where pick is -1.
+template <typename Pick>
+__m128i WideningShuffle(int half, Pick pick) {
+  alignas(16) int8_t mask[16];
+  for (int j = 0; j < 8; ++j) {
+    const int byte = pick(j % 4);
+    mask[2 * j] = byte < 0 ? int8_t(-128) : int8_t(4 * (2 * half + j / 4) + byte);
+    mask[2 * j + 1] = int8_t(-128);
+  }
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(mask));
+}
+
+// The blend of eight pixels with the shuffles above, the same sums as
+// BlendEight's.
+struct WideBlend {
+  __m256i colour_low, colour_high, alpha_low, alpha_high, colour_bits, alpha_bits;
+  __attribute__((target("avx2"))) explicit WideBlend(const ByteChannels& c) {
+    // The destination's byte k holds the source's byte k + shift / 8.
+    const auto colour = [&](int k) {
+      const int from = k + c.shift / 8;
+      return from >= 0 && from < 4 ? from : -1;
+    };
+    const auto alpha = [&](int) { return c.alpha_shift / 8; };
+    colour_low = _mm256_broadcastsi128_si256(WideningShuffle(0, colour));
+    colour_high = _mm256_broadcastsi128_si256(WideningShuffle(1, colour));
+    alpha_low = _mm256_broadcastsi128_si256(WideningShuffle(0, alpha));
+    alpha_high = _mm256_broadcastsi128_si256(WideningShuffle(1, alpha));
+    colour_bits = _mm256_set1_epi32(int(c.colour_bits));
+    alpha_bits = _mm256_set1_epi32(int(c.alpha_bits));
+  }
+  __attribute__((target("avx2"))) __m256i operator()(__m256i s, __m256i d) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = BlendLanes8(_mm256_shuffle_epi8(s, colour_low), _mm256_unpacklo_epi8(d, zero),
+                                    _mm256_shuffle_epi8(s, alpha_low));
+    const __m256i high = BlendLanes8(_mm256_shuffle_epi8(s, colour_high), _mm256_unpackhi_epi8(d, zero),
+                                     _mm256_shuffle_epi8(s, alpha_high));
+    return _mm256_or_si256(_mm256_and_si256(_mm256_packus_epi16(low, high), colour_bits), alpha_bits);
+  }
+};
+
 template <bool Threshold>
 __attribute__((target("avx2"))) void BlendByteRowsWide(const ByteChannels& c, int dst_pitch, uint8_t* dst,
                                                        const uint8_t* src, int src_pitch, int w, int rows) {
   const ByteKernel k(c);
+  const WideBlend blend(c);
   for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch) {
     int x = 0;
     for (; x + 8 <= w; x += 8) {
       const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * x));
       const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 4 * x));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x), BlendEight<Threshold>(k, s, d));
+      __m256i out;
+      if constexpr (Threshold)
+        out = BlendEight<true>(k, s, d);
+      else
+        out = blend(s, d);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x), out);
     }
     BlendRowFrom<Threshold>(k, dst, src, x, w);
   }
@@ -443,15 +493,20 @@ void CopyPlaneRow(int length, const uint8_t* src, uint8_t* dst) {
   if (length > 0) std::memcpy(dst, src, size_t(length));
 }
 
-int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap, int output, int threshold) {
+namespace {
+
+// The clip rectangle comes by value: read back from the surface just after
+// being stored, it would wait for the last operation's pixel stores.
+int PutBoxClipped(Surface* surface, const SurfaceRect* rect, SurfaceRect clip, const Bitmap* bitmap, int output,
+                  int threshold) {
   const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
   YuvPlanes planes;
   const BufferLayout layout = LayoutOfBuffer(buffer, &planes);
   if (layout == BufferLayout::kUnusable) return 0;
   // The planes stand in for the pixels in the YUV modes.
   if (!buffer.pixels || !(layout == BufferLayout::kPlanes ? bitmap->y_plane : bitmap->pixels)) return 0;
-  SurfaceRect inside = surface->clip_rect;
-  if (rect && !OverlapSurfaceRects(*rect, surface->clip_rect, &inside)) return 0;
+  SurfaceRect inside = clip;
+  if (rect && !OverlapSurfaceRects(*rect, clip, &inside)) return 0;
   // The clip rectangle describes the first buffer; never leave the chosen one.
   SurfaceRect bounds{0, 0, buffer.width, buffer.height};
   if (!OverlapSurfaceRects(inside, bounds, &inside)) return 0;
@@ -482,6 +537,20 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
   else
     PlainCopy(dst, buffer.pitch, src, w, h, bitmap, bpp);
   return 0;
+}
+
+}  // namespace
+
+int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bitmap, int output, int threshold) {
+  return PutBoxClipped(surface, rect, surface->clip_rect, bitmap, output, threshold);
+}
+
+void PutBoxToSurfaceWithin(Surface* surface, const SurfaceRect& rect, const SurfaceRect& clip, const Bitmap* bitmap,
+                           int output, int threshold) {
+  SurfaceRect cut;
+  OverlapSurfaceRects(clip, {0, 0, surface->width, surface->height}, &cut);
+  surface->clip_rect = cut;
+  PutBoxClipped(surface, &rect, cut, bitmap, output, threshold);
 }
 
 namespace {

@@ -1,7 +1,5 @@
 // Rectangle fills of surfaces, for every pixel size, and of the planar
 // buffers of the YUV display modes.
-#include "gfx/gal/surface_fill.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "gfx/gal/row_bytes.h"
 #include "gfx/gal/surface_buffer.h"
 #include "gfx/gal/surface_rect.h"
+#include "gfx/gal/surface_within.h"
 #include "lumgui/gal.h"
 
 namespace {

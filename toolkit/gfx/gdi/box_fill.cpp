@@ -2,7 +2,7 @@
 // rectangles and FillBox.
 #include <algorithm>
 
-#include "gfx/gal/surface_fill.h"
+#include "gfx/gal/surface_within.h"
 #include "gfx/gdi/dc_internal.h"
 
 namespace {
@@ -22,9 +22,7 @@ void ForEachClipPart(const DeviceContext* dc, const Rect& operation, Draw draw) 
 void PutBoxParts(DeviceContext* dc, const SurfaceRect& box, const Bitmap* bitmap, int keyed) {
   ForEachClipPart(dc, dc->operation_rect, [&](const Rect& part) {
     if (dc->raster_operation == RASTER_COPY) {
-      SurfaceRect clip = ToSurfaceRect(part);
-      SetSurfaceClipRect(dc->surface, &clip);
-      PutBoxToSurface(dc->surface, &box, bitmap, dc->output, keyed);
+      PutBoxToSurfaceWithin(dc->surface, box, ToSurfaceRect(part), bitmap, dc->output, keyed);
       return;
     }
     // The operation rectangle may be larger than the box (a one-row bitmap
