@@ -2,7 +2,9 @@
 // right bytes, nothing beside the rectangle touched, for every pixel size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/app_services.h"
@@ -95,9 +97,10 @@ TEST(RowFill, BlocksOfWholeRowsFillExactlyTheirPixels) {
       }
 }
 
-// The drawing contexts' fill inside a clip rectangle given by value draws
-// what setting the clip rectangle and filling drew, and leaves the same clip.
-TEST(RowFill, AFillWithinAClipDrawsAsSettingTheClipThenFilling) {
+// The drawing contexts' fill and put inside a clip rectangle given by value
+// draw what setting the clip rectangle and then filling or putting drew, and
+// leave the same clip.
+TEST(RowFill, AFillOrPutWithinAClipDrawsAsSettingTheClipFirst) {
   struct Case {
     const char* name;
     SurfaceRect box, clip;
@@ -111,22 +114,39 @@ TEST(RowFill, AFillWithinAClipDrawsAsSettingTheClipThenFilling) {
   };
   constexpr int kSurfaceW = 40, kSurfaceH = 30;
   for (const Depth& d : kDepths)
-    for (const Case& c : cases) {
-      Surface* old_way = CreateSurface(0, kSurfaceW, kSurfaceH, d.bits, d.r, d.g, d.b, 0);
-      Surface* new_way = CreateSurface(0, kSurfaceW, kSurfaceH, d.bits, d.r, d.g, d.b, 0);
-      const size_t bytes = size_t(old_way->pitch) * kSurfaceH;
-      for (size_t i = 0; i < bytes; ++i) static_cast<uint8_t*>(old_way->pixels)[i] = uint8_t(i * 37 + 11);
-      std::memcpy(new_way->pixels, old_way->pixels, bytes);
-      SetSurfaceClipRect(old_way, &c.clip);
-      FillSurfaceRect(old_way, &c.box, 0xA1B2C3D4u, MainOutput());
-      FillSurfaceRectWithin(new_way, c.box, c.clip, 0xA1B2C3D4u, MainOutput());
-      EXPECT_EQ(std::memcmp(old_way->pixels, new_way->pixels, bytes), 0) << d.bits << " bits, " << c.name;
-      const SurfaceRect& a = old_way->clip_rect;
-      const SurfaceRect& b = new_way->clip_rect;
-      EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) << d.bits << " bits, " << c.name;
-      FreeSurface(old_way);
-      FreeSurface(new_way);
-    }
+    for (bool put : {false, true})
+      for (const Case& c : cases) {
+        Surface* old_way = CreateSurface(0, kSurfaceW, kSurfaceH, d.bits, d.r, d.g, d.b, 0);
+        Surface* new_way = CreateSurface(0, kSurfaceW, kSurfaceH, d.bits, d.r, d.g, d.b, 0);
+        const size_t bytes = size_t(old_way->pitch) * kSurfaceH;
+        for (size_t i = 0; i < bytes; ++i) static_cast<uint8_t*>(old_way->pixels)[i] = uint8_t(i * 37 + 11);
+        std::memcpy(new_way->pixels, old_way->pixels, bytes);
+        // A bitmap of the box's size whose bytes count up.
+        Bitmap bitmap{};
+        bitmap.bytes_per_pixel = old_way->format->bytes_per_pixel;
+        bitmap.bits_per_pixel = uint8_t(d.bits);
+        bitmap.width = uint32_t(std::max(c.box.w, 1));
+        bitmap.height = uint32_t(std::max(c.box.h, 1));
+        bitmap.pitch = bitmap.width * bitmap.bytes_per_pixel;
+        std::vector<uint8_t> bits(size_t(bitmap.pitch) * bitmap.height);
+        for (size_t i = 0; i < bits.size(); ++i) bits[i] = uint8_t(i * 13 + 5);
+        bitmap.pixels = bits.data();
+        SetSurfaceClipRect(old_way, &c.clip);
+        if (put) {
+          PutBoxToSurface(old_way, &c.box, &bitmap, MainOutput(), 0);
+          PutBoxToSurfaceWithin(new_way, c.box, c.clip, &bitmap, MainOutput(), 0);
+        } else {
+          FillSurfaceRect(old_way, &c.box, 0xA1B2C3D4u, MainOutput());
+          FillSurfaceRectWithin(new_way, c.box, c.clip, 0xA1B2C3D4u, MainOutput());
+        }
+        const std::string what = std::to_string(d.bits) + " bits, " + (put ? "put, " : "fill, ") + c.name;
+        EXPECT_EQ(std::memcmp(old_way->pixels, new_way->pixels, bytes), 0) << what;
+        const SurfaceRect& a = old_way->clip_rect;
+        const SurfaceRect& b = new_way->clip_rect;
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) << what;
+        FreeSurface(old_way);
+        FreeSurface(new_way);
+      }
 }
 
 TEST(RowCopy, EveryWidthCopiesExactlyItsPixels) {
