@@ -547,10 +547,7 @@ int PutBoxToSurface(Surface* surface, const SurfaceRect* rect, const Bitmap* bit
 
 void PutBoxToSurfaceWithin(Surface* surface, const SurfaceRect& rect, const SurfaceRect& clip, const Bitmap* bitmap,
                            int output, int threshold) {
-  SurfaceRect cut;
-  OverlapSurfaceRects(clip, {0, 0, surface->width, surface->height}, &cut);
-  surface->clip_rect = cut;
-  PutBoxClipped(surface, &rect, cut, bitmap, output, threshold);
+  PutBoxClipped(surface, &rect, StoreClipRect(surface, clip), bitmap, output, threshold);
 }
 
 namespace {

@@ -43,22 +43,13 @@ inline void CopyRow(uint8_t* dst, const uint8_t* src, size_t n) {
   for (size_t i = 0; i < n; ++i) dst[i] = src[i];
 }
 
-// The pattern a fill takes: the value repeated over 48 bytes, a multiple of
-// every pixel size and of every step below.
+// The pattern a fill of 3-byte pixels takes: the value repeated over 48
+// bytes, a multiple of the pixel size and of every step below. Other pixel
+// sizes build theirs in a register (PatternRegs).
 constexpr size_t kPatternBytes = 48;
 
-inline void MakeFillPattern(uint8_t pattern[kPatternBytes], uint32_t pixel, int bytes) {
-  switch (bytes) {
-    case 1: std::memset(pattern, int(pixel & 0xFF), kPatternBytes); return;
-    case 2:
-      for (size_t i = 0; i < kPatternBytes; i += 2) std::memcpy(pattern + i, &pixel, 2);
-      return;
-    case 3:
-      for (size_t i = 0; i < kPatternBytes; i += 3) std::memcpy(pattern + i, &pixel, 3);
-      return;
-    default:
-      for (size_t i = 0; i < kPatternBytes; i += 4) std::memcpy(pattern + i, &pixel, 4);
-  }
+inline void MakeFillPattern(uint8_t pattern[kPatternBytes], uint32_t pixel) {
+  for (size_t i = 0; i < kPatternBytes; i += 3) std::memcpy(pattern + i, &pixel, 3);
 }
 
 // Sixteen bytes as one value, so that a pattern stays in registers.

@@ -150,12 +150,12 @@ int IntersectSurfaceRect(const SurfaceRect* a, const SurfaceRect* b, SurfaceRect
 
 int SetSurfaceClipRect(Surface* surface, const SurfaceRect* rect) {
   if (!surface) return 0;
-  SurfaceRect whole{0, 0, surface->width, surface->height};
   if (!rect) {
-    surface->clip_rect = whole;
+    surface->clip_rect = {0, 0, surface->width, surface->height};
     return 1;
   }
-  return OverlapSurfaceRects(*rect, whole, &surface->clip_rect);
+  const SurfaceRect cut = StoreClipRect(surface, *rect);
+  return cut.w > 0 && cut.h > 0;
 }
 
 namespace {

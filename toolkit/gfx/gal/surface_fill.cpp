@@ -63,7 +63,7 @@ void FillRows(uint8_t* row, int pitch, int width, int height, uint32_t pixel, in
     return;
   }
   uint8_t pattern[rowbytes::kPatternBytes];
-  if (bytes_per_pixel == 3) rowbytes::MakeFillPattern(pattern, pixel, bytes_per_pixel);
+  if (bytes_per_pixel == 3) rowbytes::MakeFillPattern(pattern, pixel);
   const rowbytes::PatternRegs regs =
       bytes_per_pixel == 3 ? rowbytes::PatternRegs(pattern) : rowbytes::PatternRegs(pixel, bytes_per_pixel);
   // Rows that start on whole pixels and are long enough take the aligned
@@ -132,9 +132,7 @@ int FillSurfaceRect(Surface* surface, const SurfaceRect* rect, uint32_t pixel, i
 
 void FillSurfaceRectWithin(Surface* surface, const SurfaceRect& rect, const SurfaceRect& clip, uint32_t pixel,
                            int output) {
-  SurfaceRect cut;
-  OverlapSurfaceRects(clip, {0, 0, surface->width, surface->height}, &cut);
-  surface->clip_rect = cut;
+  const SurfaceRect cut = StoreClipRect(surface, clip);
   const SurfaceBuffer buffer = ChooseSurfaceBuffer(surface, output);
   SurfaceRect area;
   if (buffer.pixels && OverlapSurfaceRects(rect, cut, &area)) FillArea(surface, buffer, area, pixel);

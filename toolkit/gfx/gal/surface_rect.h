@@ -21,3 +21,12 @@
   *out = r;
   return r.w > 0 && r.h > 0;
 }
+
+// Cuts clip to the surface and makes it the surface's clip rectangle; the
+// cut rectangle, for callers that go on with it in registers.
+inline SurfaceRect StoreClipRect(Surface* surface, const SurfaceRect& clip) {
+  SurfaceRect cut;
+  OverlapSurfaceRects(clip, {0, 0, surface->width, surface->height}, &cut);
+  surface->clip_rect = cut;
+  return cut;
+}
