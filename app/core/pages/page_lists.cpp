@@ -57,9 +57,6 @@ void add_list_columns(const list_column_def* columns, int count, HWND list, cons
 
 }  // namespace
 
-void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id, const char* section) {
-  add_list_columns(columns, count, GetDlgItem(parent, list_id), section, {});
-}
 
 std::vector<int> fitted_column_widths(std::span<const int> widths, std::span<const int> needs, int room) {
   std::vector<int> fitted(widths.begin(), widths.end());
@@ -104,6 +101,7 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
                               const char* section, std::span<const std::vector<std::string>> cell_texts, int rows,
                               std::span<const int> picture_rooms) {
   const HWND list = GetDlgItem(parent, list_id);
+  if (!IsWindow(list)) return;
   std::vector<int> widths, needs;
   HDC dc = GetClientDC(list);
   SelectFont(dc, GetWindowFont(list));
@@ -131,6 +129,12 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
 void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
                               const char* section) {
   fill_fitted_list_columns(columns, count, parent, list_id, section, {}, 0);
+}
+
+// A language's titles can need more than the layout gives them: every list
+// fits its columns to its titles.
+void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id, const char* section) {
+  fill_fitted_list_columns(columns, count, parent, list_id, section);
 }
 
 std::vector<std::string> captions_of(std::span<const value_key_item> table, const char* section) {
