@@ -23,7 +23,9 @@ class ManualAlarmTest : public AlarmPageTest {
     for (int i = 0; i < row_count(list_); ++i) out.push_back(cell_text(list_, i, 2));
     return out;
   }
-  std::vector<std::string> all(const char* key) const { return std::vector<std::string>(4, caption("manualalarm", key)); }
+  std::vector<std::string> all(const char* key) const {
+    return std::vector<std::string>(4, caption("manualalarm", key));
+  }
   HWND tab_ = HWND_INVALID;
   HWND list_ = HWND_INVALID;
 };

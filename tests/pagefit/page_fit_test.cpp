@@ -786,7 +786,7 @@ class PageFitTest : public testing::Test {
   // The titles of a list stand in the layout right after the list, in column
   // order; a list the pages size themselves has no item before its titles.
   std::pair<const ControlLayout*, std::vector<const ControlLayout*>> title_run(std::string_view page,
-                                                                              const ControlLayout& title) const {
+                                                                               const ControlLayout& title) const {
     const auto at = std::find(store_->LayoutWindowNames.begin(), store_->LayoutWindowNames.end(), page);
     if (at == store_->LayoutWindowNames.end()) return {};
     const ControlLayout* list = nullptr;
@@ -973,7 +973,8 @@ class PageFitTest : public testing::Test {
   // else the order of its cells.
   static std::vector<std::string_view> fitted_columns(const ListCells& cells) {
     for (const ListColumns& set : list_columns())
-      if (set.page == cells.page && set.list == cells.list && std::ranges::find(set.columns, cells.column) != set.columns.end())
+      if (set.page == cells.page && set.list == cells.list &&
+          std::ranges::find(set.columns, cells.column) != set.columns.end())
         return set.columns;
     std::vector<std::string_view> columns;
     for (const ListCells& other : list_cells())
@@ -1157,6 +1158,58 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
     if (!seen.count(entry)) ADD_FAILURE() << "listed but no longer found: " << entry;
   if (HasFailure()) {
     for (const auto& [language, count] : per_language) std::cout << language << ": " << count << " findings\n";
+  }
+}
+
+// A question box's text lines, broken as the box breaks them: its room for
+// two buttons, in the control font.
+constexpr int kQuestionRoom = 320;
+std::vector<std::string> question_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  SelectFont(HDC(0), g_SysLogFont[kControlFont]);
+  for (size_t at = 0; at < text.size();) {
+    Rect box{0, 0, kQuestionRoom, 400};
+    TextLineInfo line{};
+    if (DrawTextEx2(HDC(0), text.c_str() + at, -1, &box, 0, TEXTFMT_WORDBREAK | TEXTFMT_EXPANDTABS, &line) != 0 ||
+        line.bytes < 1)
+      break;
+    lines.push_back(text.substr(at, static_cast<size_t>(line.bytes)));
+    at += static_cast<size_t>(line.bytes);
+  }
+  return lines;
+}
+// The UCS-2 codes of a line's characters.
+std::vector<uint16_t> codes_of(const std::string& line) {
+  std::vector<uint16_t> codes;
+  for (size_t at = 0; at < line.size();) {
+    uint16_t code = 0;
+    const int bytes = MB2WC(g_SysLogFont[kControlFont], &code, line.c_str() + at, static_cast<int>(line.size() - at));
+    if (bytes < 1) break;
+    codes.push_back(code);
+    at += static_cast<size_t>(bytes);
+  }
+  return codes;
+}
+
+// The wizard's all-day recording questions in Japanese: no line starts with
+// a closing mark (。、？！ or a closing bracket) nor ends with an opening one.
+TEST_F(PageFitTest, JapaneseQuestionsKeepMarksWithTheirText) {
+  constexpr int kJapanese = 17;
+  const std::u16string closing = u"。、？！）」』】〕", opening = u"（「『【〔";
+  ASSERT_TRUE(switch_to(kJapanese));
+  for (const char* key : {"startrec_timing_hint", "startrec_motion_hint"}) {
+    const std::vector<std::string> lines = question_lines(layout_text("preview", key));
+    ASSERT_GT(lines.size(), 1u) << key << " fits one line: the check needs a break";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::vector<uint16_t> codes = codes_of(lines[i]);
+      ASSERT_FALSE(codes.empty()) << key << " line " << i;
+      if (i > 0)
+        EXPECT_EQ(closing.find(char16_t(codes.front())), std::u16string::npos)
+            << key << " line " << i << " starts with a closing mark";
+      if (i + 1 < lines.size())
+        EXPECT_EQ(opening.find(char16_t(codes.back())), std::u16string::npos)
+            << key << " line " << i << " ends with an opening mark";
+    }
   }
 }
 

@@ -57,7 +57,6 @@ void add_list_columns(const list_column_def* columns, int count, HWND list, cons
 
 }  // namespace
 
-
 std::vector<int> fitted_column_widths(std::span<const int> widths, std::span<const int> needs, int room) {
   std::vector<int> fitted(widths.begin(), widths.end());
   int wanting = 0;
@@ -108,7 +107,9 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
   for (int i = 0; columns && i < count; ++i) {
     const ControlLayout* item = layout_item(section, columns[i].key);
     widths.push_back(item ? item->w : 0);
-    int need = column_title_need(dc, item ? item->caption : "");
+    // A column without a title or width is one the page keeps hidden.
+    const bool titled = item && item->w > 0 && item->caption && *item->caption;
+    int need = titled ? column_title_need(dc, item->caption) : 0;
     const auto at = static_cast<size_t>(i);
     const int picture = at < picture_rooms.size() ? picture_rooms[at] : 0;
     if (at < cell_texts.size())
