@@ -365,6 +365,8 @@ SpintimeField* numbered_field(const ComboBoxData& d, WPARAM number) {
 // ---- typing a time ------------------------------------------------------------------
 // Typed digits overwrite the text one digit at a time, so that its fields stay
 // where they are; a field whose last digit is typed settles into its range.
+// A digit typed at the end (where Enter leaves the caret) starts again at the
+// first field.
 
 bool is_time_separator(char c) { return c == ':' || c == '-'; }
 
@@ -400,7 +402,8 @@ void type_time_digit(HWND cb, ComboBoxData& d, char digit) {
   std::string text = ComboEditText(cb, d, 16);
   size_t at = size_t(std::max(caret_index(d), 0));
   while (at < text.size() && is_time_separator(text[at])) ++at;
-  if (at >= text.size()) return;
+  if (at >= text.size()) at = 0;
+  if (text.empty()) return;
   text[at++] = digit;
   ComboSetEditText(cb, d, text);
   const bool field_done = at == text.size() || is_time_separator(text[at]);
