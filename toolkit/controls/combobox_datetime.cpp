@@ -142,6 +142,7 @@ void caret_to_end(HWND cb, const ComboBoxData& d) {
 }
 
 void start_editing(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l, int limit) {
+  d.time_typed = false;
   set_read_only(d.edit, false);
   IncludeWindowStyle(d.edit, EDIT_STYLE_DIGITS);
   SendMessage(d.edit, MSG_EDIT_SET_LIMIT, WPARAM(limit), 0);
@@ -365,8 +366,6 @@ SpintimeField* numbered_field(const ComboBoxData& d, WPARAM number) {
 // ---- typing a time ------------------------------------------------------------------
 // Typed digits overwrite the text one digit at a time, so that its fields stay
 // where they are; a field whose last digit is typed settles into its range.
-// A digit typed at the end (where Enter leaves the caret) starts again at the
-// first field.
 
 bool is_time_separator(char c) { return c == ':' || c == '-'; }
 
@@ -379,6 +378,7 @@ char recorder_digit(int key) {
 
 // Typing puts a dropped spinner away, as the keys do a date box's calendar.
 void start_typing(HWND cb, ComboBoxData& d, int caret) {
+  d.time_typed = false;
   if (d.state & CB_STATE_OPEN) hide_drop_down(d, d.spinner);
   if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_SEL_CHANGED);
   set_read_only(d.edit, false);
@@ -402,8 +402,11 @@ void type_time_digit(HWND cb, ComboBoxData& d, char digit) {
   std::string text = ComboEditText(cb, d, 16);
   size_t at = size_t(std::max(caret_index(d), 0));
   while (at < text.size() && is_time_separator(text[at])) ++at;
-  if (at >= text.size()) at = 0;
-  if (text.empty()) return;
+  if (at >= text.size()) {
+    if (d.time_typed || text.empty()) return;
+    at = 0;
+  }
+  d.time_typed = true;
   text[at++] = digit;
   ComboSetEditText(cb, d, text);
   const bool field_done = at == text.size() || is_time_separator(text[at]);
