@@ -31,6 +31,7 @@ constexpr int kManual = kMainMenuFirst + 2, kRecord = kMainMenuFirst + 4;
 constexpr int kApply = 4098, kClose = 4103, kAllAnalog = 4176, kFirstChannel = 4192;
 constexpr int kScheduleEnable = 18961;
 constexpr int kScheduleDay = 18960, kPeriod1 = 18963;
+constexpr int kExport = kMainMenuFirst + 1, kEventType = 18208, kEventList = 18223;
 constexpr int kCopy = 4100;
 constexpr int kSystem = kMainMenuFirst + 6;
 constexpr int kCamera = kMainMenuFirst + 5;
@@ -330,6 +331,32 @@ TEST_F(X11FocusKeysTest, DigitsTypedIntoASchedulePeriodEnterItsTime) {
   EXPECT_EQ(states_[kPeriod1].value, hex("05:30-17:45")) << probe_.seen();
 }
 
+// The alarm-input list of the event export, scrolled down, starts at its top
+// again when another event type was chosen and this one again (by mouse).
+TEST_F(X11FocusKeysTest, AnAlarmInputListShownAgainStartsAtItsTop) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kEventList});
+  to_main_menu();
+  open_main_menu_item(kExport);
+  const std::string video = active_;
+  ASSERT_EQ(click_at(Point{128, 132}), 0);  // the Event item
+  ASSERT_TRUE(until([&] { return active_ != video && focus_on(kEventType); })) << probe_.seen();
+  const Point type_arrow{686, 124}, alarm_input{420, 155}, motion{420, 178}, list_down_arrow{934, 593};
+  auto choose = [&](Point entry, bool list_shown) {
+    ASSERT_EQ(click_at(type_arrow), 0);
+    ASSERT_EQ(click_at(entry), 0);
+    ASSERT_TRUE(until([&] { return states_[kEventList].shown == list_shown; })) << probe_.seen();
+  };
+  choose(alarm_input, true);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(click_at(list_down_arrow), 0);
+  ASSERT_TRUE(until([&] { return states_[kEventList].value.find('y') != std::string::npos; })) << probe_.seen();
+  choose(motion, false);
+  choose(alarm_input, true);
+  EXPECT_TRUE(until([&] { return states_[kEventList].value.find('y') == std::string::npos; }))
+      << "the list starts at its top\n"
+      << probe_.seen();
+}
+
 // Typing into a filled address replaces it part by part; a "." right after
 // a full part has moved on does not skip the next part.
 TEST_F(X11FocusKeysTest, TypingIntoAFilledAddressReplacesIt) {
@@ -387,7 +414,7 @@ TEST_F(X11FocusKeysTest, ImageSlidersAndNumberBoxesFollowEachOtherByKeys) {
     EXPECT_EQ(focus_.parent, kBrightness + 1) << s.key << " kept the focus on the box";
   }
   expect_focus_after("Tab", kContrast);
-  ASSERT_EQ(press("End"), 0);
+  ASSERT_EQ(press("Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down"), 0);
   EXPECT_TRUE(state_is(kContrast, "p100") && state_is(kContrast + 1, hex("100"))) << probe_.seen();
   // Left and Right step the focused slider; the page keeps its tab.
   for (const Step& s : {Step{"Left", "99", "p99"}, Step{"Left", "98", "p98"}, Step{"Right", "99", "p99"}}) {
