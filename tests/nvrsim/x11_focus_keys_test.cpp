@@ -414,7 +414,7 @@ TEST_F(X11FocusKeysTest, ImageSlidersAndNumberBoxesFollowEachOtherByKeys) {
     EXPECT_EQ(focus_.parent, kBrightness + 1) << s.key << " kept the focus on the box";
   }
   expect_focus_after("Tab", kContrast);
-  ASSERT_EQ(press("Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down"), 0);
+  ASSERT_EQ(press("End"), 0);
   EXPECT_TRUE(state_is(kContrast, "p100") && state_is(kContrast + 1, hex("100"))) << probe_.seen();
   // Left and Right step the focused slider; the page keeps its tab.
   for (const Step& s : {Step{"Left", "99", "p99"}, Step{"Left", "98", "p98"}, Step{"Right", "99", "p99"}}) {
