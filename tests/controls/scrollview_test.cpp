@@ -209,7 +209,6 @@ TEST_F(ScrollViewTest, ScrollRequestsMoveByWholeRowsWithinTheContent) {
       {end, SCROLL_LINE_DOWN, 0, end},
       {cut - kRow, SCROLL_PAGE_DOWN, 0, end},
       {end, SCROLL_PAGE_DOWN, 0, end},
-      {end, SCROLL_LINE_UP, 0, cut - kRow},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("from " + std::to_string(c.from) + ", code " + std::to_string(c.code));
@@ -219,6 +218,26 @@ TEST_F(ScrollViewTest, ScrollRequestsMoveByWholeRowsWithinTheContent) {
     EXPECT_EQ(S().content_y, c.to);
     EXPECT_EQ(S().content_height, height) << "the content grew";
     if (c.to != end) EXPECT_EQ(S().content_y % kRow, 0) << "a row cut at the top";
+  }
+}
+
+// From the last page the up arrow moves at least half a row: a top row cut
+// by a few pixels gives way to the row above it, one cut by most of it
+// comes whole.
+TEST_F(ScrollViewTest, TheUpArrowFromTheLastPageMovesAtLeastHalfARow) {
+  constexpr int kRow = 30;
+  for (int i = 0; i < 30; ++i) Add(kRow);
+  ListItem* last = mglist_getitem_byindex(&d_->list, 29);
+  for (int stretch = 0; stretch < kRow; ++stretch) {
+    SCOPED_TRACE("the last row " + std::to_string(kRow + stretch) + " high");
+    scrollview_set_item_height(view_, last, kRow + stretch);
+    const int end = S().content_height - S().visible_height;
+    SendMessage(view_, MSG_VERT_SCROLL, SCROLL_THUMB_POSITION, S().content_height - 1);
+    ASSERT_EQ(S().content_y, end);
+    const int cut = end / kRow * kRow;  // the top row's top
+    SendMessage(view_, MSG_VERT_SCROLL, SCROLL_LINE_UP, 0);
+    EXPECT_EQ(S().content_y, end - cut < kRow / 2 ? cut - kRow : cut);
+    EXPECT_GE(end - S().content_y, kRow / 2);
   }
 }
 

@@ -314,13 +314,17 @@ int row_target(const std::vector<int>& tops, const ScrollData& s, int code, int 
     const auto it = std::lower_bound(tops.begin(), tops.end(), at);
     return it == tops.end() ? tops.back() : *it;
   };
-  // The top row of the view; at the last page it may be cut.
-  const int top_row = at_or_before(y);
+  // The row above the view's top comes to the top; from the last page, where
+  // the top row may be cut, the arrow moves at least half a row.
+  const auto line_up = [&] {
+    if (y <= 0) return 0;
+    const int above = at_or_before(y - 1);
+    const int height = after(above) > above ? after(above) - above : y - above;
+    return y - above < (height + 1) / 2 && above > 0 ? at_or_before(above - 1) : above;
+  };
   switch (code) {
     case SCROLL_LINE_DOWN: return std::min(after(y), last_page);
-    // From a cut top row the row before it comes to the top, so that the
-    // arrow moves the view by a row even when the cut is a pixel.
-    case SCROLL_LINE_UP: return top_row > 0 ? at_or_before(top_row - 1) : 0;
+    case SCROLL_LINE_UP: return line_up();
     // The first row not wholly shown comes to the top (the next, when one
     // row is taller than the view).
     case SCROLL_PAGE_DOWN:
