@@ -95,8 +95,12 @@ bool read_date(const std::string& text, DateFields* out) {
   return f.day >= 1 && f.day <= CalendarDaysIn(f.year, f.month);
 }
 
+// Only a box that offers the "none" cell can be blank: elsewhere click mode 3
+// is the calendar's year arrows, which keep a date.
+bool offers_blank(const ComboBoxData& d) { return d.calendar && (GetWindowStyle(d.calendar) & STYLE_MC_NONE_CELL); }
+
 bool blank(const ComboBoxData& d) {
-  return d.calendar && (SendMessage(d.calendar, MSG_MC_GET_CLICK_MODE, 0, 0) & 3) == 3;
+  return offers_blank(d) && (SendMessage(d.calendar, MSG_MC_GET_CLICK_MODE, 0, 0) & 3) == 3;
 }
 
 bool single_year(const ComboBoxData& d) {
@@ -572,7 +576,7 @@ LRESULT ComboDateProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
       if (!d.calendar) break;
       const LRESULT mode = SendMessage(d.calendar, MSG_MC_GET_CLICK_MODE, 0, 0);
       if (int(w) == -1) {
-        if (has_blank_caption()) {
+        if (offers_blank(d) && has_blank_caption()) {
           SendMessage(d.calendar, MSG_MC_SET_CLICK_MODE, WPARAM(mode | 3), 0);
           ComboSetEditText(cb, d, calendar_text(d));
         }
