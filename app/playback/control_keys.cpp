@@ -1,5 +1,6 @@
 // Playback's control-key mode: one walk over the window's own controls and
-// those of its side bar's page, which would otherwise keep Tab to itself.
+// those of its side bar's page, which would otherwise keep Tab to itself;
+// and the focus mark of the bars that draw none.
 #include "playback/control_keys.h"
 
 #include <algorithm>
@@ -20,6 +21,12 @@ constexpr int kBarOutputs = 4;
 
 // The bar each output's window outlines, 0 for none.
 int outlined_bar[kBarOutputs]{};
+
+Rect outline_rect(HWND window, int id) {
+  Rect r{};
+  GetWindowRect(GetDlgItem(window, id), &r);
+  return Rect{r.left - kBarOutline, r.top - kBarOutline, r.right + kBarOutline, r.bottom + kBarOutline};
+}
 
 DWORD key_handling(HWND control) { return static_cast<DWORD>(SendMessage(control, MSG_QUERY_KEY_HANDLING, 0, 0)); }
 
@@ -101,16 +108,6 @@ bool control_mode_key(HWND window, int output, int key, LPARAM status) {
   toggle_control_key_mode(output);
   return true;
 }
-
-namespace {
-
-Rect outline_rect(HWND window, int id) {
-  Rect r{};
-  GetWindowRect(GetDlgItem(window, id), &r);
-  return Rect{r.left - kBarOutline, r.top - kBarOutline, r.right + kBarOutline, r.bottom + kBarOutline};
-}
-
-}  // namespace
 
 void note_bar_focus(HWND window, int output, int id, int code) {
   if (output < 0 || output >= kBarOutputs || (id != ID_TIME_BAR && id != ID_DEV_PROGRESS)) return;
