@@ -7,14 +7,16 @@ build with -DLUMGUI_UNITY=OFF) then fail on it. This runs each file's own
 command with -fsyntax-only, in parallel, and lists the files that fail.
 
 Most of a file's parse goes into the standard headers, parsed again for
-every file. So the standard headers a file reaches through its own includes
-(and the project headers they name, followed textually; never one under an
-#if) are read from a precompiled header made once, from a few shared sets:
-a file takes the largest set it reaches whole. A set never holds a header
-the file does not include itself, so whatever a neighbour's include would
-lend it is still missing here, standard or project header alike; what the
-precompiled header changes is only that the standard headers come first.
-Files that the build compiles with a precompiled header keep the build's.
+every file. So the standard headers a file names before its first project
+header, with those that header reaches (followed textually through the
+project headers it names, never one under an #if), are read from a
+precompiled header made once, from a few shared sets: a file takes the
+largest set it holds whole. A set never holds a header the file does not
+include itself, so whatever a neighbour's include would lend it is still
+missing here, standard or project header alike; and as the set comes from
+the file's first header, that header's code and the file's own see just what
+they see without it. Files that the build compiles with a precompiled header
+keep the build's.
 
     check_each_file.py <build dir of a -DLUMGUI_UNITY=OFF tree> [jobs]
 """
@@ -25,6 +27,7 @@ import shlex
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
+from dataclasses import dataclass
 
 INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')
 CONDITION_START = re.compile(r"\s*#\s*if")
@@ -179,7 +182,7 @@ def choose_sets(reached, costs):
         for i, r in enumerate(reached):
             if pick <= r:
                 best[i] = max(best[i], candidate_cost[pick])
-    return sorted(chosen, key=lambda c: -candidate_cost[c]), candidate_cost
+    return sorted(chosen, key=lambda c: -candidate_cost[c])
 
 
 def run(args, folder):
@@ -187,77 +190,89 @@ def run(args, folder):
     return result.returncode, result.stderr
 
 
+@dataclass
+class Job:
+    file: str
+    args: list
+    folder: str
+    reached: frozenset = None  # None: the build's own precompiled header
+    pch: str = None
+
+
+def jobs_of(entries, scan):
+    """The parse of each entry, and the entries grouped by the options a
+    precompiled header must share with them."""
+    jobs, groups = [], {}
+    for e in entries:
+        args = own_command(e) + ["-fsyntax-only"]
+        job = Job(e["file"], args, e["directory"])
+        if not uses_build_pch(args):
+            source = os.path.abspath(os.path.join(e["directory"], e["file"]))
+            job.reached = scan.leading_system_headers(source, search_path(args))
+            groups.setdefault((args[0], pch_flags(args[:-1], e["file"]), e["directory"]), []).append(job)
+        jobs.append(job)
+    return jobs, groups
+
+
+def make_shared_headers(pool, groups, folder):
+    """Chooses each group's sets, starts their precompiled headers and gives
+    each job the largest set it holds whole; returns the header builds."""
+    costs = {(key, h): pool.submit(header_cost, key[0], key[1], h, key[2])
+             for key, members in groups.items() for h in set().union(*(j.reached for j in members))}
+    builds = []
+    for number, (key, members) in enumerate(sorted(groups.items())):
+        compiler, flags, directory = key
+        made = []
+        sets = choose_sets([j.reached for j in members], {h: f.result() for (k, h), f in costs.items() if k == key})
+        for s_number, headers in enumerate(sets):
+            stem = os.path.join(folder, f"std_{number}_{s_number}")
+            with open(stem + ".hxx", "w") as f:
+                f.writelines(f"#include <{h}>\n" for h in sorted(headers))
+            command = [compiler, *flags, "-x", "c++-header", stem + ".hxx", "-o", stem + ".pch"]
+            builds.append((stem + ".hxx", pool.submit(run, command, directory)))
+            made.append((headers, stem + ".pch"))
+        for job in members:
+            job.pch = next((pch for headers, pch in made if headers <= job.reached), None)
+    return builds
+
+
+def parse(job):
+    args = job.args[:1] + ["-include-pch", job.pch] + job.args[1:] if job.pch else job.args
+    status, errors = run(args, job.folder)
+    return job.file, status, errors
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     build = os.path.abspath(sys.argv[1])
-    jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
+    workers = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count()
     source_root = os.path.dirname(os.path.abspath(os.path.dirname(__file__)))
     with open(os.path.join(build, "compile_commands.json")) as f:
         entries = json.load(f)
     # Generated sources live in the build tree and are made by the build.
     entries = [e for e in entries if not os.path.abspath(e["file"]).startswith(build + os.sep)]
-    scan = IncludeScan(source_root)
+    jobs, groups = jobs_of(entries, IncludeScan(source_root))
     pch_folder = os.path.join(build, "each-file-pch")
     os.makedirs(pch_folder, exist_ok=True)
-
-    # Files that share their options share the precompiled headers.
-    jobs_of = []  # (file, args, folder, group key or None)
-    groups = {}
-    for e in entries:
-        args = own_command(e)
-        args.append("-fsyntax-only")
-        if uses_build_pch(args):
-            jobs_of.append((e["file"], args, e["directory"], None, None))
-            continue
-        flags = pch_flags(args[:-1], e["file"])
-        reached = scan.leading_system_headers(os.path.abspath(os.path.join(e["directory"], e["file"])), search_path(args))
-        groups.setdefault((args[0], flags, e["directory"]), []).append(len(jobs_of))
-        jobs_of.append((e["file"], args, e["directory"], (args[0], flags, e["directory"]), reached))
-
-    with ThreadPoolExecutor(jobs) as pool:
-        # What each shareable header reads, once per option set.
-        all_headers = sorted({h for j in jobs_of if j[4] for h in j[4]})
-        cost_jobs = {(key, h): pool.submit(header_cost, key[0], key[1], h, key[2])
-                     for key in groups for h in all_headers if any(h in jobs_of[i][4] for i in groups[key])}
-        builds = []
-        plan = {}
-        for number, (key, members) in enumerate(sorted(groups.items())):
-            costs = {h: cost_jobs[(key, h)].result() for (k, h) in cost_jobs if k == key}
-            sets, _ = choose_sets([jobs_of[i][4] for i in members], costs)
-            made = []
-            for s_number, headers in enumerate(sets):
-                stem = os.path.join(pch_folder, f"std_{number}_{s_number}")
-                with open(stem + ".hxx", "w") as f:
-                    f.writelines(f"#include <{h}>\n" for h in sorted(headers))
-                command = [key[0], *key[1], "-x", "c++-header", stem + ".hxx", "-o", stem + ".pch"]
-                builds.append((stem + ".hxx", pool.submit(run, command, key[2])))
-                made.append((headers, stem + ".pch"))
-            for i in members:
-                plan[i] = next((pch for headers, pch in made if headers <= jobs_of[i][4]), None)
-        failed_builds = [(name, job.result()[1]) for name, job in builds if job.result()[0]]
-        for name, errors in failed_builds:
-            sys.stderr.write(f"{name}:\n{errors}")
-        if failed_builds:
-            sys.exit(1)
-
-        def parse(i):
-            name, args, folder, _, _ = jobs_of[i]
-            pch = plan.get(i)
-            if pch:
-                args = args[:1] + ["-include-pch", pch] + args[1:]
-            status, errors = run(args, folder)
-            return name, status, errors
-
-        failed = []
-        for name, status, errors in pool.map(parse, range(len(jobs_of))):
+    failed = []
+    with ThreadPoolExecutor(workers) as pool:
+        builds = make_shared_headers(pool, groups, pch_folder)
+        for name, job in builds:
+            status, errors = job.result()
+            if status:
+                failed.append(name)
+                sys.stderr.write(errors)
+        if failed:
+            sys.exit(f"the shared headers {' '.join(failed)} do not compile")
+        for name, status, errors in pool.map(parse, jobs):
             if status:
                 failed.append(name)
                 sys.stderr.write(errors)
     if failed:
         print(f"{len(failed)} of {len(entries)} files do not compile on their own:", *failed, sep="\n  ")
         sys.exit(1)
-    shared = sum(1 for i in plan if plan[i])
+    shared = sum(1 for job in jobs if job.pch)
     print(f"{len(entries)} files compile on their own ({shared} over {len(builds)} shared standard header sets)")
 
 
