@@ -149,9 +149,7 @@ CC=clang CXX=clang++ phase "files configure" configure build-files -DLUMGUI_UNIT
   -DLUMGUI_WERROR=ON -DLUMGUI_CCACHE=OFF
 phase "files header" cmake --build build-files --target tests/CMakeFiles/lumtestsupport.dir/cmake_pch.hxx.pch
 beside "files parse" tools/check_each_file.py build-files "$jobs"
-# One test more than there are cores: the display's users wait on the X
-# server most of the time.
-phase "asan ctest" ctest --test-dir build-test -j"$((jobs + 1))" --output-on-failure --timeout 300
+phase "asan ctest" ctest --test-dir build-test -j"$jobs" --output-on-failure --timeout 300
 await_beside
 
 echo "== unit tests in a plain Release build (clang)"
