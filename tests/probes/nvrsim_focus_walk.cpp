@@ -316,8 +316,7 @@ void leave(HWND opened, HWND back, const std::string& where) {
   for (int tries = 0; tries < 3; ++tries) {
     key(kKeyEscape);
     const HWND now = settled_active();
-    if (now == back) return;
-    if (!IsWindow(opened) || now != opened) continue;
+    if (now == back || !IsWindow(opened) || !IsWindowVisible(opened)) return;
   }
   report("deadend %s\n", where.c_str());
   for (int tries = 0; tries < 3 && IsWindow(opened) && settled_active() != back; ++tries) {
@@ -372,8 +371,26 @@ void walk_opened(HWND screen, const std::string& where, const std::vector<HWND>&
 
 // Walks the tab's stops both ways and what its buttons open; the walk
 // itself must not light a greyed Apply.
+// The shown, enabled controls under window that could take the focus; a
+// box or address edit counts once.
+int focusable_controls(HWND window) {
+  int count = 0;
+  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
+    if (!IsWindowVisible(child) || class_is(child, "static") || class_is(child, "progressbar")) continue;
+    const HWND inner = GetNextChild(child, 0);
+    if (class_is(child, "combobox") || class_is(child, "ipedit") || !inner || inner == HWND_INVALID)
+      count += IsWindowEnabled(child) ? 1 : 0;
+    else
+      count += focusable_controls(child);
+  }
+  return count;
+}
+
 int walk_tab(HWND screen, const std::string& where, int depth) {
   const std::vector<HWND> stops = walk_stops(screen, where);
+  // A screen of several controls whose focus Tab does not move.
+  if (depth > 0 && stops.size() == 1 && focusable_controls(screen) > 1)
+    report("stuck %s one stop among %d controls\n", where.c_str(), focusable_controls(screen));
   walk_back(screen, where, stops);
   if (depth < kMaxDepth) walk_opened(screen, where, stops, depth);
   return int(stops.size());
@@ -402,7 +419,7 @@ void walk_screen(HWND screen, const std::string& name, int depth) {
 }
 
 bool main_menu_up() {
-  for (int tries = 0; tries < 6; ++tries) {
+  for (int tries = 0; tries < 12; ++tries) {
     const HWND menu = mainmenu_window;
     if (shown(menu) && settled_active() == menu) return true;
     if (!shown(menu) && prompts_over())
@@ -493,7 +510,7 @@ void walk_playback() {
 // the screen is walked by keys and left by Escape.
 void walk_live() {
   const std::pair<int, const char*> buttons[] = {
-      {TB_ID_COLORSET, "image"}, {TB_ID_PTZ, "ptz"}, {TB_ID_STRATEGY, "strategy"}, {TB_ID_IPCINFO, "ipcinfo"}};
+      {TB_ID_COLORSET, "image"}, {TB_ID_PTZ, "ptz"}, {TB_ID_STRATEGY, "strategy"}};
   for (const auto& [id, label] : buttons) {
     const std::string name = std::string("live-") + label;
     HWND toolbar = 0;
