@@ -140,12 +140,15 @@ bool store_cameras(HWND tab) {
   return true;
 }
 
+// The grid's boxes also tell when the focus comes and goes: only a click
+// changes the cameras.
 void camera_command(HWND tab, int id, int code) {
   if (id == GRID_ALL_ANALOG_ID || id == GRID_ALL_IP_ID) {
     channel_grid_set_all(static_cast<uint32_t>(id) | static_cast<uint32_t>(code) << 16, tab, 0);
-    enable_apply_button(tab);
+    if (code == NOTIFY_BTN_CLICKED) enable_apply_button(tab);
   } else if ((id >= GRID_ANALOG_ID && id < GRID_ANALOG_ID + 32) || (id >= GRID_IP_ID && id < GRID_IP_ID + 32)) {
-    if (code == 0) channel_grid_on_click(0, tab, id);
+    if (code != NOTIFY_BTN_CLICKED) return;
+    channel_grid_on_click(0, tab, id);
     enable_apply_button(tab);
   } else {
     bottom_command(tab, id, store_cameras);

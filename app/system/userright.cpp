@@ -111,8 +111,10 @@ LRESULT rights_tab(HWND tab, int message, WPARAM wParam, LPARAM lParam, const Ri
     case MSG_PAGE_CREATED: create_rights_tab(tab, t); return 0;
     case MSG_ITEM_COMMAND: {
       const int id = static_cast<int>(wParam & 0xFFFF);
+      // The boxes also tell when the focus comes and goes: only a click changes a right.
+      const bool clicked = (wParam >> 16) == NOTIFY_BTN_CLICKED;
       for (int i = 0; i < t.count; ++i)
-        if (t.boxes[i].id == id) SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 1, 0);
+        if (t.boxes[i].id == id && clicked) SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 1, 0);
       if (id == PAGE_ID_APPLY) apply_rights(tab, t);
       if (id == PAGE_ID_OK) {
         apply_rights(tab, t);
@@ -213,9 +215,10 @@ LRESULT camera_proc(HWND tab, int message, WPARAM wParam, LPARAM lParam) {
         SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 1, 0);
       } else if (id == GRID_ALL_ANALOG_ID || id == GRID_ALL_IP_ID) {
         channel_grid_set_all(static_cast<uint32_t>(wParam), tab, 0);
-        SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 1, 0);
+        if (code == NOTIFY_BTN_CLICKED) SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 1, 0);
       } else if (id >= GRID_ANALOG_ID && id <= GRID_IP_ID + 31) {
-        if (code == 0) channel_grid_on_click(0, tab, id);
+        if (code != NOTIFY_BTN_CLICKED) return 0;
+        channel_grid_on_click(0, tab, id);
         SendDlgItemMessage(tab, PAGE_ID_APPLY, MSG_SET_ENABLED, 1, 0);
       } else if (id == PAGE_ID_APPLY) {
         apply_camera(tab);

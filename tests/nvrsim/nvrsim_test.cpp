@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/png_read.h"
 #include "support/reference_picture.h"
@@ -99,15 +101,36 @@ TEST(NvrsimTest, TheRealProgramStartsTheWindowSystemWholeAndTakesItDown) {
 
 }  // namespace
 
-// Every page of every menu and each of its tabs, walked off screen with Tab
-// (a walk that lights a greyed Apply fails too):
-// each stop is a shown, enabled control that shows it has the focus.
-TEST(NvrsimOffscreenTest, EveryPageIsWalkedByTabWithTheFocusShownAtEachStop) {
-  testsupport::TempDir tree;
-  ProcessResult r = run("LUMGUI_HOST=offscreen ./nvrsim_probe focuswalk '" + tree.path() + "' 2>&1");
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("walked 37\n"), std::string::npos) << r.out;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);)
-    EXPECT_TRUE(line.rfind("nofocus", 0) != 0 && line.rfind("unreached", 0) != 0 && line.rfind("lit", 0) != 0) << line;
+// Every page of every menu and each of its tabs, what their buttons and
+// their lists' row keys open, what the live view's toolbar opens, and the
+// playback page in full screen and in control-key mode, walked off screen
+// by keys in parallel parts: each stop is a shown, enabled control that
+// shows it has the focus, Tab and Shift+Tab go round the stops, Escape
+// leaves every screen, and moving the focus lights no greyed Apply.
+TEST(NvrsimOffscreenTest, EveryScreenIsWalkedByKeysWithTheFocusShownAtEachStop) {
+  const std::vector<std::string> parts = {"pages0/3", "pages1/3", "pages2/3", "live", "playback"};
+  std::vector<testsupport::TempDir> trees(parts.size());
+  std::vector<ProcessResult> results(parts.size());
+  std::vector<std::thread> runs;
+  for (size_t i = 0; i < parts.size(); ++i)
+    runs.emplace_back([&, i] {
+      results[i] = run("LUMGUI_HOST=offscreen ./nvrsim_probe focuswalk '" + trees[i].path() + "' 0 " + parts[i] + " 2>&1");
+    });
+  for (std::thread& t : runs) t.join();
+  int pages = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const ProcessResult& r = results[i];
+    EXPECT_EQ(r.status, 0) << parts[i] << "\n" << r.out;
+    std::istringstream lines(r.out);
+    bool ended = false;
+    for (std::string line; std::getline(lines, line);) {
+      int walked = 0;
+      if (std::sscanf(line.c_str(), "walked %d", &walked) == 1) pages += walked;
+      ended = ended || line.rfind("walked", 0) == 0;
+      for (const char* fault : {"nofocus", "unreached", "lit", "stuck", "deadend", "lost"})
+        EXPECT_NE(line.rfind(fault, 0), 0u) << parts[i] << ": " << line;
+    }
+    EXPECT_TRUE(ended) << parts[i] << "\n" << r.out;
+  }
+  EXPECT_EQ(pages, 37);
 }

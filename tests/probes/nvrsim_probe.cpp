@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
     if (file.empty()) return 2;
     make_private_resource_tree(file);
     startup_steps = startup_fakes::recording_real_steps();
-    start_focus_walk(argc > 3 ? std::atoi(argv[3]) : 0);
+    start_focus_walk(argc > 3 ? std::atoi(argv[3]) : 0, argc > 4 ? argv[4] : "");
     return nvrsim_main();
   }
   if (mode == "x11keys") {

@@ -77,7 +77,7 @@ void start_x11_focus_watcher(std::vector<int> watched);
 // The all-pages focus walk (nvrsim_focus_walk.cpp), off screen: every page
 // of every menu and each of its tabs, Tab from stop to stop, in the language
 // of that code (0: the configured one).
-void start_focus_walk(int language);
+void start_focus_walk(int language, const char* part);
 
 // "prompt <kind> l t r b [<id> <x> <y>]..." for a window over the live view.
 void report_prompt(HWND w);

@@ -180,8 +180,10 @@ bool handle_selection(HWND dialog, const SelectionDialog& d, int message, WPARAM
       return true;
     }
     case MSG_KEY_PRESSED:
-      if (wParam == KEY_CODE_ESCAPE && get_output_view_mode(output) == d.view_mode)
-        SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+      // Other keys go on to the dialog's own handling: Tab and the arrows
+      // move the focus, Enter presses the focused button.
+      if (wParam != KEY_CODE_ESCAPE) return false;
+      if (get_output_view_mode(output) == d.view_mode) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
       return true;
     case MSG_FRAME_LEFT_DOUBLE_CLICK: return true;
     case MSG_CLOSE_REQUEST: on_selection_close(dialog, d); return true;
