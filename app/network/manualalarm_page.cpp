@@ -17,11 +17,11 @@ namespace {
 
 constexpr char kManualAlarmSection[] = "manualalarm";
 constexpr int kStateColumn = 2;
-const value_key_item kStates[] = {{"no", 0}, {"yes", 1}};
+const value_key_item kStates[] = {{"state_off", 0}, {"state_on", 1}};
 
 void set_state_cell(HWND list, LRESULT row, int state) {
   char text[128] = {};
-  value_to_layout_text(text, kStates, 2, "commons", state, sizeof text);
+  value_to_layout_text(text, kStates, 2, kManualAlarmSection, state, sizeof text);
   ListViewSubItemInfo cell{};
   cell.column = kStateColumn;
   cell.text = text;
@@ -50,7 +50,7 @@ void fill_manualalarm_list(HWND tab, int state) {
   for (int n = 0; n < device_caps.alarm_outputs; ++n) {
     char cells[3][128] = {};
     format_local_alarm_name(cells[0], 80, 1, n + 1);
-    value_to_layout_text(cells[2], kStates, 2, "commons", state, sizeof cells[2]);
+    value_to_layout_text(cells[2], kStates, 2, kManualAlarmSection, state, sizeof cells[2]);
     const LRESULT row = list_add_row(list, n + 1, 3, cells[0]);
     if (row == -1 || row == 0) continue;
     SendMessage(list, MSG_LV_SET_ITEM_DATA, static_cast<WPARAM>(row), state);

@@ -23,7 +23,9 @@ class ManualAlarmTest : public AlarmPageTest {
     for (int i = 0; i < row_count(list_); ++i) out.push_back(cell_text(list_, i, 2));
     return out;
   }
-  std::vector<std::string> all(const char* key) const { return std::vector<std::string>(4, caption("commons", key)); }
+  std::vector<std::string> all(const char* key) const {
+    return std::vector<std::string>(4, caption("manualalarm", key));
+  }
   HWND tab_ = HWND_INVALID;
   HWND list_ = HWND_INVALID;
 };
@@ -32,7 +34,7 @@ TEST_F(ManualAlarmTest, FourOutputsAllOffTheFirstSelected) {
   open();
   ASSERT_EQ(row_count(list_), 4);
   EXPECT_EQ(cell_text(list_, 1, 0), caption("commons", "local") + "->2");
-  EXPECT_EQ(states(), all("no"));
+  EXPECT_EQ(states(), all("state_off"));
   EXPECT_EQ(SendMessage(list_, MSG_LV_GET_SELECTED_ITEM, 0, 0), row_handle(list_, 0));
   EXPECT_EQ(text_of(tab_, MANUALALARM_TRIGGER_ID), caption("manualalarm", "trigger"));
 }
@@ -41,7 +43,7 @@ TEST_F(ManualAlarmTest, FourOutputsAllOffTheFirstSelected) {
 // follows the row the keys select.
 TEST_F(ManualAlarmTest, TheButtonTriggersOrClearsTheSelectedOutput) {
   open();
-  const std::string yes = caption("commons", "yes"), no = caption("commons", "no");
+  const std::string yes = caption("manualalarm", "state_on"), no = caption("manualalarm", "state_off");
   const std::string trigger = caption("manualalarm", "trigger"), clear = caption("manualalarm", "clear_single");
   select_row(list_, 1);
   const struct {
@@ -75,10 +77,10 @@ TEST_F(ManualAlarmTest, TriggerAllAndClearAllShowWhatTheySet) {
     const char* state;
     const char* button;
   } steps[] = {
-      {MANUALALARM_TRIGGER_ALL_ID, kNo, "no", "trigger"},
-      {MANUALALARM_TRIGGER_ALL_ID, kYes, "yes", "clear_single"},
-      {MANUALALARM_CLEAR_ALL_ID, kNo, "yes", "clear_single"},
-      {MANUALALARM_CLEAR_ALL_ID, kYes, "no", "trigger"},
+      {MANUALALARM_TRIGGER_ALL_ID, kNo, "state_off", "trigger"},
+      {MANUALALARM_TRIGGER_ALL_ID, kYes, "state_on", "clear_single"},
+      {MANUALALARM_CLEAR_ALL_ID, kNo, "state_on", "clear_single"},
+      {MANUALALARM_CLEAR_ALL_ID, kYes, "state_off", "trigger"},
   };
   for (const auto& s : steps) {
     const SeenBox box = answer_box([&] { command(tab_, s.id); }, s.answer);

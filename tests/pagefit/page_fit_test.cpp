@@ -22,7 +22,8 @@
 // - a static lower than two lines draws one line and cuts it with "...", a
 //   taller one wraps its caption at word breaks;
 // - a static placed at run time at the page's origin is a list's column
-//   title, whose text keeps the cell inset from both edges;
+//   title, whose text keeps the cell inset from both edges and a gap before
+//   the divider the heading draws at the column's right edge;
 // - a tab is as wide as its title, at most as wide as its dialog;
 // - build_of names the items the pages build otherwise, list_entries the
 //   drop-down lists filled with the page's texts;
@@ -201,6 +202,8 @@ Build build_of(std::string_view page, const ControlLayout& item) {
       {{"previewstrategy", "*"}, Build::kCheckBox},
       {{"userright", "*"}, Build::kCheckBox},
       {{"disk_smartinfo", "smart_selftest"}, Build::kLabelled},
+      // placed under the channel grid at run time
+      {{"search_pic", "pictype"}, Build::kLabelled},
       {{"handleset", "*"}, Build::kCheckBox},
       {{"startguide", "guide_static"}, Build::kCheckBox},
       {{"disk_advance", "clonedst"}, Build::kPlain},
@@ -630,9 +633,9 @@ const std::vector<ListColumns>& list_columns() {
   return lists;
 }
 
-// Lists whose columns the page redivides at run time so that every title
-// stands whole (fill_fitted_list_columns); their cells list every column in
-// order.
+// Every list redivides its columns at run time so that every title stands
+// whole where its width allows (fill_list_columns, fill_fitted_list_columns);
+// the cells of a list without a column set above list every column in order.
 // The system information's and the disk lists also fit every text their
 // cells show, with a gap between neighbouring texts, and scroll sideways
 // where their width cannot give what the columns need.
@@ -648,7 +651,8 @@ bool fits_cells(std::string_view page, std::string_view list) {
 bool scrolls_sideways(std::string_view page, std::string_view list) {
   return fits_cells(page, list) || (page == "ipcmanage" && list == "ipclist");
 }
-bool is_fitted_list(std::string_view page, std::string_view list) {
+// Lists whose titles read as whole words in every language.
+bool has_word_titles(std::string_view page, std::string_view list) {
   return fits_cells(page, list) ||
          (list == "ipclist" && (page == "ipcmanage" || page == "ipcadding" || page == "addipccustom")) ||
          (list == "patrol_listv" && page == "ptzset");
@@ -667,12 +671,6 @@ bool is_row(const ControlLayout& item, bool sentence) {
 // A list's column titles are placed when the list is made.
 bool is_column_title(const ControlLayout& item) {
   return item.x == 0 && item.y == 0 && !is_tab_title(item) && !is_window(item);
-}
-// Pages whose list titles also keep the title gap before the next column,
-// as the lists that fit their columns to the titles do.
-bool keeps_title_gap(std::string_view page) {
-  static constexpr std::string_view pages[] = {"userset"};
-  return std::ranges::find(pages, page) != std::end(pages);
 }
 // A square button shows a picture; its caption is the tip.
 bool is_picture_button(const ControlLayout& item) {
@@ -767,7 +765,10 @@ class PageFitTest : public testing::Test {
     if (build == Build::kPictureBeside)
       return std::max(0, width - (item.w - widest_picture(page) - kPictureGap - kMarkRoom));
     if (build == Build::kFramedTitle) return std::max(0, width - (item.w - 2 * kFramedInset));
-    if (cls == "static" && is_column_title(item)) return std::max(0, width - (item.w - 2 * kCellInset));
+    // The PTZ panel's lists show no heading.
+    if (cls == "static" && is_column_title(item) && page == "ptzplay") return 0;
+    if (cls == "static" && is_column_title(item))
+      return std::max(0, width - (title_column_width(page, item) - 2 * kCellInset - LIST_TITLE_GAP));
     const bool sentence = english_sentences_.contains(std::string(page) + " " + item.name);
     const bool labelled = build == Build::kLabelled || (build == Build::kConvention && is_row(item, sentence));
     if (labelled) return std::max(0, width - (item.w * label_tenths(page) / 10 - kLabelInset));
@@ -780,6 +781,50 @@ class PageFitTest : public testing::Test {
     DrawText(HDC(0), item.caption, -1, &box, TEXTFMT_WORDBREAK | TEXTFMT_CALCRECT);
     if (box.right - box.left <= item.w && box.bottom - box.top <= item.h) return 0;
     return std::max(width - item.w, box.bottom - box.top - item.h);
+  }
+
+  // The titles of a list stand in the layout right after the list, in column
+  // order; a list the pages size themselves has no item before its titles.
+  std::pair<const ControlLayout*, std::vector<const ControlLayout*>> title_run(std::string_view page,
+                                                                               const ControlLayout& title) const {
+    const auto at = std::find(store_->LayoutWindowNames.begin(), store_->LayoutWindowNames.end(), page);
+    if (at == store_->LayoutWindowNames.end()) return {};
+    const ControlLayout* list = nullptr;
+    std::vector<const ControlLayout*> run;
+    bool found = false;
+    for (const ControlLayout& item : store_->page_controls(static_cast<int>(at - store_->LayoutWindowNames.begin()))) {
+      const bool column = std::string_view(item.class_name) == "static" && is_column_title(item) && has_caption(item) &&
+                          !std::strchr(item.caption, '%');
+      if (!column) {
+        if (found) break;
+        list = placed_at_run_time(item) ? nullptr : &item;
+        run.clear();
+        continue;
+      }
+      run.push_back(&item);
+      found = found || &item == &title;
+    }
+    return {found ? list : nullptr, run};
+  }
+
+  // A column title's width as its list redivides the columns in this
+  // language: every title's need where the list's width allows.
+  int title_column_width(std::string_view page, const ControlLayout& title) const {
+    auto [list, run] = title_run(page, title);
+    // The playback sidebar's lists are as wide as its client area.
+    if (page == "sidebar") list = item_of("sidebar", "win_sidebar");
+    if (!list) return title.w;
+    std::vector<int> widths, needs;
+    int used = 0;
+    size_t index = 0;
+    for (const ControlLayout* item : run) {
+      if (item == &title) index = widths.size();
+      widths.push_back(item->w);
+      needs.push_back(text_width(item->caption) + 2 * kCellInset + LIST_TITLE_GAP);
+      used += item->w;
+    }
+    const int frame = page == "sidebar" ? 2 * WinMainMetrics[MWM_border] : kListFrame;
+    return fitted_column_widths(widths, needs, list->w - frame - used)[index];
   }
 
   // Whether every character of the caption is one of the font's charsets'.
@@ -895,7 +940,6 @@ class PageFitTest : public testing::Test {
   // The column's width and by how much the redivided columns pass the list's
   // width where that is a fault (a list that scrolls sideways shows them all).
   std::pair<int, int> fitted_list(const ListCells& cells, int width) const {
-    if (!is_fitted_list(cells.page, cells.list)) return {width, 0};
     const bool with_cells = fits_cells(cells.page, cells.list);
     const std::vector<std::string_view> columns = fitted_columns(cells);
     std::vector<int> widths, needs;
@@ -929,7 +973,9 @@ class PageFitTest : public testing::Test {
   // else the order of its cells.
   static std::vector<std::string_view> fitted_columns(const ListCells& cells) {
     for (const ListColumns& set : list_columns())
-      if (set.page == cells.page && set.list == cells.list) return set.columns;
+      if (set.page == cells.page && set.list == cells.list &&
+          std::ranges::find(set.columns, cells.column) != set.columns.end())
+        return set.columns;
     std::vector<std::string_view> columns;
     for (const ListCells& other : list_cells())
       if (other.page == cells.page && other.list == cells.list) columns.push_back(other.column);
@@ -961,8 +1007,7 @@ class PageFitTest : public testing::Test {
       if (sideways > 0 && titles.insert(std::string(list.page) + std::string(list.list)).second)
         findings.push_back({std::string(list.page), std::string(list.list) + ":columns", language, "cell", sideways});
       const int box = list.check_box ? kListCheckRoom : 0;
-      const int gap = keeps_title_gap(list.page) ? LIST_TITLE_GAP : 0;
-      const int title = text_width(column->caption) - (width - 2 * kCellInset - box - gap);
+      const int title = text_width(column->caption) - (width - 2 * kCellInset - box - LIST_TITLE_GAP);
       if (titles.insert(std::string(list.page) + control).second && title > 0)
         findings.push_back({std::string(list.page), control + "title", language, "cell", title});
       const int room = width - 2 * kCellInset - list.picture - box - (list.row_box ? kListCheckRoom : 0);
@@ -1116,6 +1161,58 @@ TEST_F(PageFitTest, EveryPageFitsInEveryLanguage) {
   }
 }
 
+// A question box's text lines, broken as the box breaks them: its room for
+// two buttons, in the control font.
+constexpr int kQuestionRoom = 320;
+std::vector<std::string> question_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  SelectFont(HDC(0), g_SysLogFont[kControlFont]);
+  for (size_t at = 0; at < text.size();) {
+    Rect box{0, 0, kQuestionRoom, 400};
+    TextLineInfo line{};
+    if (DrawTextEx2(HDC(0), text.c_str() + at, -1, &box, 0, TEXTFMT_WORDBREAK | TEXTFMT_EXPANDTABS, &line) != 0 ||
+        line.bytes < 1)
+      break;
+    lines.push_back(text.substr(at, static_cast<size_t>(line.bytes)));
+    at += static_cast<size_t>(line.bytes);
+  }
+  return lines;
+}
+// The UCS-2 codes of a line's characters.
+std::vector<uint16_t> codes_of(const std::string& line) {
+  std::vector<uint16_t> codes;
+  for (size_t at = 0; at < line.size();) {
+    uint16_t code = 0;
+    const int bytes = MB2WC(g_SysLogFont[kControlFont], &code, line.c_str() + at, static_cast<int>(line.size() - at));
+    if (bytes < 1) break;
+    codes.push_back(code);
+    at += static_cast<size_t>(bytes);
+  }
+  return codes;
+}
+
+// The wizard's all-day recording questions in Japanese: no line starts with
+// a closing mark (。、？！ or a closing bracket) nor ends with an opening one.
+TEST_F(PageFitTest, JapaneseQuestionsKeepMarksWithTheirText) {
+  constexpr int kJapanese = 17;
+  const std::u16string closing = u"。、？！）」』】〕", opening = u"（「『【〔";
+  ASSERT_TRUE(switch_to(kJapanese));
+  for (const char* key : {"startrec_timing_hint", "startrec_motion_hint"}) {
+    const std::vector<std::string> lines = question_lines(layout_text("preview", key));
+    ASSERT_GT(lines.size(), 1u) << key << " fits one line: the check needs a break";
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::vector<uint16_t> codes = codes_of(lines[i]);
+      ASSERT_FALSE(codes.empty()) << key << " line " << i;
+      if (i > 0)
+        EXPECT_EQ(closing.find(char16_t(codes.front())), std::u16string::npos)
+            << key << " line " << i << " starts with a closing mark";
+      if (i + 1 < lines.size())
+        EXPECT_EQ(opening.find(char16_t(codes.back())), std::u16string::npos)
+            << key << " line " << i << " ends with an opening mark";
+    }
+  }
+}
+
 // Controls of one page, or of pages a person sees together, that stand for
 // different things: a short form that fits is no use when it reads the same
 // as its neighbour. Some share one English word that other languages tell apart.
@@ -1266,7 +1363,7 @@ const std::vector<std::pair<std::string, std::string>>& whole_word_captions() {
   static const std::vector<std::pair<std::string, std::string>> captions = [] {
     std::vector<std::pair<std::string, std::string>> all;
     for (const ListCells& cells : list_cells())
-      if (is_fitted_list(cells.page, cells.list) && !fits_cells(cells.page, cells.list) &&
+      if (has_word_titles(cells.page, cells.list) && !fits_cells(cells.page, cells.list) &&
           !cells.column.ends_with("ipcno"))
         all.emplace_back(cells.page, cells.column);
     for (const char* page : {"manualrecord", "manualsnapshot"})

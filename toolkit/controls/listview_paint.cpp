@@ -67,10 +67,13 @@ void draw_heading_column(HWND window, HDC dc, ListViewData* d, const ListViewCol
     return;
   }
   const int left = (c.flags & LVCOL_HEAD_FIXED) ? c.x : c.x - cx;
+  // A right-aligned title keeps as clear of the divider as a left-aligned
+  // one that has the room its text needs.
+  const int right = left + c.width - (format == kRight ? 3 : 2);
   if (omit)
-    heading_text(dc, c.heading, Rect{left + 2, 0, left + c.width - 2, h}, format, true);
+    heading_text(dc, c.heading, Rect{left + 2, 0, right, h}, format, true);
   else
-    heading_text(dc, c.heading, Rect{left + 4, 2, left + c.width - 2, h}, format, false);
+    heading_text(dc, c.heading, Rect{left + 4, 2, right, h}, format, false);
 }
 
 void draw_heading(HWND window, HDC dc, ListViewData* d, const Rect& client) {

@@ -119,7 +119,8 @@ int bool_to_mask(int value);
 // "0.0.0.0"; -1 for a null text.
 int get_default_ip(char* out);
 
-// Columns of the list view from the section's title items.
+// Columns of the list view from the section's title items, redivided so that
+// every title stands whole where the list's width allows (as below).
 void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id, const char* section);
 // Widths for a list's columns: a column narrower than its title needs is
 // widened into the room the columns leave free in the list, then by taking

@@ -57,10 +57,6 @@ void add_list_columns(const list_column_def* columns, int count, HWND list, cons
 
 }  // namespace
 
-void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id, const char* section) {
-  add_list_columns(columns, count, GetDlgItem(parent, list_id), section, {});
-}
-
 std::vector<int> fitted_column_widths(std::span<const int> widths, std::span<const int> needs, int room) {
   std::vector<int> fitted(widths.begin(), widths.end());
   int wanting = 0;
@@ -104,13 +100,16 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
                               const char* section, std::span<const std::vector<std::string>> cell_texts, int rows,
                               std::span<const int> picture_rooms) {
   const HWND list = GetDlgItem(parent, list_id);
+  if (!IsWindow(list)) return;
   std::vector<int> widths, needs;
   HDC dc = GetClientDC(list);
   SelectFont(dc, GetWindowFont(list));
   for (int i = 0; columns && i < count; ++i) {
     const ControlLayout* item = layout_item(section, columns[i].key);
     widths.push_back(item ? item->w : 0);
-    int need = column_title_need(dc, item ? item->caption : "");
+    // A column without a title or width is one the page keeps hidden.
+    const bool titled = item && item->w > 0 && item->caption && *item->caption;
+    int need = titled ? column_title_need(dc, item->caption) : 0;
     const auto at = static_cast<size_t>(i);
     const int picture = at < picture_rooms.size() ? picture_rooms[at] : 0;
     if (at < cell_texts.size())
@@ -131,6 +130,12 @@ void fill_fitted_list_columns(const list_column_def* columns, int count, HWND pa
 void fill_fitted_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id,
                               const char* section) {
   fill_fitted_list_columns(columns, count, parent, list_id, section, {}, 0);
+}
+
+// A language's titles can need more than the layout gives them: every list
+// fits its columns to its titles.
+void fill_list_columns(const list_column_def* columns, int count, HWND parent, LPARAM list_id, const char* section) {
+  fill_fitted_list_columns(columns, count, parent, list_id, section);
 }
 
 std::vector<std::string> captions_of(std::span<const value_key_item> table, const char* section) {

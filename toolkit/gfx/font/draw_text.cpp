@@ -2,6 +2,7 @@
 // aligned, optionally only measured. Right-to-left languages take centred
 // and right-aligned lines from the end of the text.
 #include <algorithm>
+#include <vector>
 
 #include "gfx/font/text_internal.h"
 #include "gfx/gdi/dc_internal.h"
@@ -83,6 +84,48 @@ int DelimiterWidth(const Layout& l, const uint8_t* at, int left, int* bytes) {
   return CharStep(l.dc, at, left, bytes);
 }
 
+// Marks that close what stands before them never start a line; opening ones
+// never end one.
+bool ClosesText(uint16_t code) {
+  static constexpr uint16_t kClosing[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF1F, 0xFF01, 0xFF1A, 0xFF1B, 0x3009,
+                                          0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0xFF09, 0xFF3D, 0xFF5D,
+                                          ')',    ']',    '}',    '?',    '!',    ',',    '.',    ':',    ';'};
+  return std::ranges::find(kClosing, code) != std::end(kClosing);
+}
+bool OpensText(uint16_t code) {
+  static constexpr uint16_t kOpening[] = {0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0x3014, 0x3016,
+                                          0xFF08, 0xFF3B, 0xFF5B, '(',    '[',    '{'};
+  return std::ranges::find(kOpening, code) != std::end(kOpening);
+}
+
+uint16_t CodeAt(DeviceContext* dc, const uint8_t* at, int left) {
+  uint16_t code = 0;
+  return MB2WC(dc->font, &code, reinterpret_cast<const char*>(at), left) > 0 ? code : 0;
+}
+
+// Text without spaces (Chinese, Japanese) breaks between any two characters:
+// where the next line would start with a closing mark or this one end with
+// an opening mark, the break moves back a character at a time, keeping at
+// least one character on the line.
+int KeepMarksWithText(DeviceContext* dc, const uint8_t* text, int length, int count) {
+  if (!dc->font->multi_byte_dev_font || count >= length || count < 1 || IsDelimiter(text[count - 1])) return count;
+  std::vector<int> starts;
+  for (int at = 0; at < count;) {
+    starts.push_back(at);
+    int bytes = 1;
+    CharStep(dc, text + at, length - at, &bytes);
+    at += bytes;
+  }
+  int end = count;
+  size_t last = starts.size() - 1;  // the line's last character
+  while (last > 0 && (ClosesText(CodeAt(dc, text + end, length - end)) ||
+                      OpensText(CodeAt(dc, text + starts[last], length - starts[last])))) {
+    end = starts[last];
+    --last;
+  }
+  return end;
+}
+
 int BreakLineForward(const uint8_t* text, int length, const Layout& l, int available, int* count) {
   DeviceContext* dc = l.dc;
   if (l.format & TEXTFMT_SINGLELINE) {
@@ -120,6 +163,11 @@ int BreakLineForward(const uint8_t* text, int length, const Layout& l, int avail
     w += IsDelimiter(c) ? DelimiterWidth(l, text + n, length - n, &bytes) : CharStep(dc, text + n, length - n, &bytes);
     n += bytes;
     if (w > available) break;
+  }
+  if (l.format & TEXTFMT_WORDBREAK) {
+    const int kept = KeepMarksWithText(dc, text, length, n);
+    if (kept != n) w = TextWidth(dc, text, kept);
+    n = kept;
   }
   *count = n;
   return w;
