@@ -5,6 +5,7 @@
 #include "core/device/outputs.h"
 #include "core/device/playback_state.h"
 #include "core/pages/page_visits.h"
+#include "playback/control_keys.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
 #include "playback/playback_common.h"
@@ -27,7 +28,10 @@ void aux_command(HWND window, int o, WPARAM wParam) {
   if (playback_shared_command(window, o, wParam)) return;
   const int id = static_cast<int>(wParam & 0xFFFF);
   switch (id) {
-    case ID_TIME_BAR: on_time_bar_notify(wParam, o, window); return;
+    case ID_TIME_BAR:
+      note_bar_focus(window, o, id, static_cast<int>(wParam >> 16));
+      on_time_bar_notify(wParam, o, window);
+      return;
     case ID_VOICE_OFF:
     case ID_VOICE_ON: toggle_voice(o, window); return;
     case ID_CLIP_START: set_clip_recording(window, o, 1); return;

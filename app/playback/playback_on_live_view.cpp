@@ -85,8 +85,17 @@ void playback_right_click_on_live_view(int output) {
 }
 
 bool playback_escape_on_live_view(int output) {
-  if (get_digital_zoom(output) == DIGITAL_ZOOM_OFF)
-    return get_playback_mode(output) == PLAY_MODE_INSTANT && close_instant_playback(output);
-  leave_playback_zoom(output);
+  if (get_digital_zoom(output) != DIGITAL_ZOOM_OFF) {
+    leave_playback_zoom(output);
+    return true;
+  }
+  if (playback_select_on_live_view(output)) return true;
+  return get_playback_mode(output) == PLAY_MODE_INSTANT && close_instant_playback(output);
+}
+
+// The page is hidden in full screen, so its own key never reaches it there.
+bool playback_select_on_live_view(int output) {
+  if (!get_controls_hidden_flag(output) || get_digital_zoom(output) != DIGITAL_ZOOM_OFF) return false;
+  show_playback_controls(output);
   return true;
 }

@@ -15,6 +15,7 @@
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
 #include "lumgui/monthcalendar.h"
+#include "playback/control_keys.h"
 #include "playback/picture_playback.h"
 #include "playback/playback_bar.h"
 #include "playback/playback_commands.h"
@@ -91,7 +92,10 @@ void playback_page_command(HWND window, int output, WPARAM wParam) {
   const int code = static_cast<int>(wParam >> 16);
   switch (id) {
     case ID_TIME_BAR:
-    case ID_DEV_PROGRESS: on_time_bar_notify(wParam, output, window); return;
+    case ID_DEV_PROGRESS:
+      note_bar_focus(window, output, id, code);
+      on_time_bar_notify(wParam, output, window);
+      return;
     case ID_VOICE_OFF: on_voice_off_button(output, window); return;
     case ID_CLIP_START: on_clip_start_button(output, window); return;
     case ID_SNAPSHOT: on_snapshot_button(output, window); return;
@@ -221,6 +225,7 @@ void layout_playback_page(int output, HWND window, WPARAM wParam, LPARAM lParam)
 void paint_playback_page(int output, HWND window) {
   const HDC dc = BeginPaint(window);
   draw_selection_frame(output, dc, window);
+  draw_bar_focus(window, output, dc);
   const int mode = get_playback_mode(output);
   // The legend's places are worked out with its texts, which only the main
   // page has: the auxiliary window would get boxes without words at places
@@ -432,7 +437,9 @@ void on_playback_timer(int id, HWND window, int output) {
 
 bool playback_shared_message(HWND window, int output, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case MSG_KEY_PRESSED: return on_playback_key(window, output, static_cast<int>(wParam)) == 0;
+    case MSG_KEY_PRESSED:
+      return on_playback_key(window, output, static_cast<int>(wParam)) == 0 ||
+             control_mode_key(window, output, static_cast<int>(wParam), lParam);
     case MSG_WINDOW_DESTROYING: DestroyAllControls(window); return true;
     case MSG_CLOSE_REQUEST:
       close_playback_page(window, output);

@@ -249,15 +249,20 @@ TEST_F(KeyRoutingTest, AShownSoftKeyboardTakesTheKeysUntilItIsHidden) {
   Settle();
   message_log().clear();
   Key(MSG_KEY_PRESSED, kLetterA);
-  Key(MSG_KEY_PRESSED, 156);  // hides the keyboard, then goes to the page
+  // Hides the keyboard and stays the keyboard's: a page would take it for
+  // its next tab.
+  Key(MSG_KEY_PRESSED, 156);
   Key(MSG_KEY_PRESSED, kLetterA);
   Settle();
   std::vector<LoggedMessage> to_keyboard = keys_heard(Heard(keyboard));
-  ASSERT_EQ(to_keyboard.size(), 1u);
+  ASSERT_EQ(to_keyboard.size(), 2u);
   EXPECT_EQ(to_keyboard[0].wParam, kLetterA);
+  EXPECT_EQ(to_keyboard[1].wParam, 156u);
   EXPECT_TRUE(Got(keyboard, MSG_SOFT_KEYBOARD_HIDE));
   EXPECT_FALSE(IsWindowVisible(keyboard));
-  EXPECT_EQ(keys_heard(Heard(active)).size(), 2u);
+  const std::vector<LoggedMessage> to_page = keys_heard(Heard(active));
+  ASSERT_EQ(to_page.size(), 1u);
+  EXPECT_EQ(to_page[0].wParam, kLetterA);
   EXPECT_EQ(UnregisterIMEWindow(keyboard), 0);
 }
 

@@ -4,6 +4,7 @@
 // shown, enabled control, and what the keys change is taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -42,6 +43,9 @@ constexpr int kRateList = 18449, kEventRateList = 18458;
 constexpr int kAllDayTiming = 16482, kAllDayMotion = 16483;
 constexpr int kNetDetectNetwork = 21016, kNetDetectClose = 21017;
 constexpr int kDisk = kMainMenuFirst + 3, kDiskList = 19728;
+constexpr int kRetention = 18462, kRedundancy = 18463;
+constexpr int kSideBarOne = 17589;
+constexpr int kImageMode = 12544, kImageBrightness = 12546, kImageOk = 4097;
 
 struct Control {
   int id = -1;
@@ -49,7 +53,15 @@ struct Control {
   bool shown = false, enabled = false;
   std::string value;
   int parent = 0;
+  Rect at{};  // on the screen
 };
+
+// A control's place and the mark a page may draw just outside it.
+Rect around(const Rect& r) {
+  constexpr int kMark = 3;
+  return Rect{std::max(r.left - kMark, 0), std::max(r.top - kMark, 0), std::min(r.right + kMark, 1024),
+              std::min(r.bottom + kMark, 768)};
+}
 
 std::string hex(const std::string& text) {
   if (text.empty()) return "-";
@@ -94,8 +106,13 @@ class X11FocusKeysTest : public x11screen::ProbeWindowTest {
   void take(const std::vector<std::string>& f) {
     using testsupport::number;
     if (f[0] == "focus" && f.size() == 7) {
-      focus_ = Control{number(f, 1), f[2], f[3] == "1", f[4] == "1", f[5], number(f, 6)};
+      focus_ = Control{number(f, 1), f[2], f[3] == "1", f[4] == "1", f[5], number(f, 6), place_};
+      focus_trail_.push_back(focus_.id);
       ++focus_moves_;
+    } else if (f[0] == "place" && f.size() == 5) {
+      place_ = Rect{number(f, 1), number(f, 2), number(f, 3), number(f, 4)};
+    } else if (f[0] == "keyboard" && f.size() == 2) {
+      keyboard_ = f[1] == "1";
     } else if (f[0] == "state" && f.size() == 5) {
       states_[number(f, 1)] = Control{number(f, 1), "", f[2] == "1", f[3] == "1", f[4], 0};
     } else if (f[0] == "active" && f.size() == 2) {
@@ -150,12 +167,7 @@ class X11FocusKeysTest : public x11screen::ProbeWindowTest {
   // Past the prompts by keys (the wizard left, No to the disk question),
   // then the main menu by its key, its first item focused.
   void to_main_menu() {
-    int windows = 0;
-    for (const char* key : {"Escape", "Escape", "Return", "Escape"}) {
-      ASSERT_TRUE(another_window(windows)) << key << "\n" << probe_.seen();
-      ASSERT_EQ(press(key), 0);
-    }
-    ASSERT_TRUE(until([&] { return focus_.id == 0; })) << probe_.seen();
+    ASSERT_NO_FATAL_FAILURE(to_live_view());
     ASSERT_EQ(press("super+m"), 0);
     ASSERT_TRUE(focus_on(kMainMenuFirst)) << probe_.seen();
   }
@@ -168,8 +180,63 @@ class X11FocusKeysTest : public x11screen::ProbeWindowTest {
     ASSERT_TRUE(another_window(windows)) << probe_.seen();
   }
 
+  // Past the prompts by keys: the wizard left, No to the disk question.
+  void to_live_view() {
+    int windows = 0;
+    for (const char* key : {"Escape", "Escape", "Return", "Escape"}) {
+      ASSERT_TRUE(another_window(windows)) << key << "\n" << probe_.seen();
+      ASSERT_EQ(press(key), 0);
+    }
+    ASSERT_TRUE(until([&] { return focus_.id == 0; })) << probe_.seen();
+  }
+
+  // The stop that holds the focus: the focused control, or the box it is a
+  // part of.
+  int stop() const { return focus_.parent ? focus_.parent : focus_.id; }
+
+  // Presses the key until the focus comes round to the stop it stood on;
+  // the stops in the order reached. With marks each stop must show the
+  // focus: its place looks different while focused than after the focus
+  // has gone on (a mark drawn just outside counts).
+  std::vector<int> walk_with(const std::string& key, bool marks, int limit = 40) {
+    const int first = stop();
+    std::vector<int> stops;
+    Control last = focus_;
+    testsupport::RgbPicture last_look = marks ? x11screen::settled(around(last.at)) : testsupport::RgbPicture{};
+    for (int step = 0; step < limit; ++step) {
+      const int moves = focus_moves_, from = stop();
+      EXPECT_EQ(press(key), 0);
+      if (!until([&] { return focus_moves_ > moves && stop() != from; })) {
+        ADD_FAILURE() << key << " left the focus on " << from << " after " << stops.size() << " stops\n"
+                      << probe_.seen();
+        break;
+      }
+      EXPECT_TRUE(focus_.shown && focus_.enabled) << stop();
+      if (marks) {
+        // One settled picture of both places.
+        const Rect before = around(last.at), now = around(focus_.at);
+        const Rect both{std::min(before.left, now.left), std::min(before.top, now.top),
+                        std::max(before.right, now.right), std::max(before.bottom, now.bottom)};
+        const testsupport::RgbPicture picture = x11screen::settled(both);
+        const auto part = [&](const Rect& r) {
+          return x11screen::crop(picture, Rect{r.left - both.left, r.top - both.top, r.right - both.left,
+                                               r.bottom - both.top});
+        };
+        EXPECT_NE(part(before).rgb, last_look.rgb) << "no focus mark on " << from;
+        last = focus_;
+        last_look = part(now);
+      }
+      if (stop() == first) break;
+      stops.push_back(stop());
+    }
+    return stops;
+  }
+
   testsupport::TempDir tree_;
   Control focus_;
+  Rect place_{};
+  std::vector<int> focus_trail_;
+  bool keyboard_ = false;
   int focus_moves_ = 0, actives_ = 0, windows_ = 0;
   std::map<int, Control> states_;
   std::string active_;
@@ -552,6 +619,101 @@ TEST_F(X11FocusKeysTest, TheUserListIsWalkedByKeysAndAnIncompleteMacRefused) {
   ASSERT_EQ(press("Return"), 0);
   ASSERT_TRUE(another_window(windows)) << probe_.seen();
   EXPECT_NE(active_, users) << "OK took a MAC address with a pair missing";
+}
+
+// Playback's control-key mode by keys alone: Tab reaches every control of
+// the page, the side bar's and the time bar included, each showing the
+// focus, and Shift+Tab walks them back; Escape leaves the mode, after which
+// Tab moves nothing and Escape closes the page.
+TEST_F(X11FocusKeysTest, PlaybacksControlKeyModeReachesEveryControl) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start();
+  to_main_menu();
+  int windows = actives_;
+  ASSERT_EQ(press("Return"), 0);  // Playback, the first item
+  ASSERT_TRUE(another_window(windows) && focus_on(kSideBarOne)) << probe_.seen();
+  ASSERT_EQ(park_pointer(), 0);  // a slider under the pointer would take the focus
+  ASSERT_EQ(press("super+v"), 0);
+  // The side bar's buttons, channels and calendar; the time bar; voice,
+  // volume, clip, snapshot, lock, the three tag buttons, zoom; play back,
+  // stop, pause, the jumps, the speeds, the previous and next day; Frame
+  // Drawing, the mode button, full screen, Close; then the side bar's All.
+  const std::vector<int> every{17584, 17585, 4608,  17416, 17423, 17409, 17410, 17411, 17412,
+                               17413, 17414, 17415, 17424, 17425, 17434, 17427, 17428, 17429,
+                               17430, 17431, 17432, 17472, 17488, 17440, 2,     17588};
+  EXPECT_EQ(walk_with("Tab", true), every);
+  std::vector<int> back = walk_with("shift+Tab", false);
+  std::reverse(back.begin(), back.end());
+  EXPECT_EQ(back, every) << "Shift+Tab walks the same stops back";
+
+  ASSERT_EQ(press("Escape"), 0);
+  focus_trail_.clear();
+  ASSERT_EQ(press("Tab Escape"), 0);
+  EXPECT_TRUE(another_window(windows)) << "Escape closes the page: " << probe_.seen();
+  for (int id : focus_trail_)
+    EXPECT_TRUE(std::find(every.begin(), every.end(), id) == every.end()) << "Tab moved the focus to " << id;
+}
+
+// Record > Encoding: the key that hides the soft keyboard only hides it; the
+// page keeps its tab and the value typed.
+TEST_F(X11FocusKeysTest, TheKeyThatHidesTheSoftKeyboardKeepsTheTab) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kRetention});
+  to_main_menu();
+  open_main_menu_item(kRecord);
+  const std::string schedule = active_;
+  ASSERT_EQ(click_at(Point{110, 148}), 0);  // the Encoding item
+  ASSERT_TRUE(until([&] { return active_ != schedule && focus_.id == kClose; })) << probe_.seen();
+  for (int step = 0; step < 20 && focus_.id != kRetention; ++step) {
+    const int moves = focus_moves_;
+    ASSERT_EQ(press("Tab"), 0);
+    ASSERT_TRUE(until([&] { return focus_moves_ > moves; })) << probe_.seen();
+  }
+  ASSERT_TRUE(focus_on(kRetention) && states_.contains(kRetention)) << probe_.seen();
+  const std::string before = states_[kRetention].value;
+  ASSERT_EQ(press("Return"), 0);
+  ASSERT_TRUE(until([&] { return keyboard_; })) << "Enter opens the soft keyboard: " << probe_.seen();
+  ASSERT_EQ(type("7"), 0);
+  ASSERT_TRUE(until([&] { return states_[kRetention].value != before; })) << probe_.seen();
+  const std::string typed = states_[kRetention].value;
+  ASSERT_EQ(press("super+h"), 0);
+  ASSERT_TRUE(until([&] { return !keyboard_; })) << "the key hides the keyboard: " << probe_.seen();
+  expect_focus_after("Tab", kRedundancy);
+  EXPECT_TRUE(states_[kRetention].shown) << "the tab stays";
+  EXPECT_EQ(states_[kRetention].value, typed);
+}
+
+// The image settings dialog over the live view by keys: Tab reaches the
+// colour mode, every slider and its box, Default, Copy and OK, each showing
+// the focus; a slider steps with Right and its box follows, a box steps
+// with Up and its slider follows.
+TEST_F(X11FocusKeysTest, TheLiveViewsImageSettingsAreWalkedAndSetByKeys) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kImageBrightness, kImageBrightness + 1});
+  to_live_view();
+  // A6's toolbar, its Image button.
+  int windows = actives_;
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    ASSERT_EQ(click_at(Point{384, 288}), 0);
+    ASSERT_EQ(click_at(Point{543, 284}), 0);
+    opened = until([&] { return actives_ > windows && focus_.id == kImageOk; }, 10s);
+  }
+  ASSERT_TRUE(opened) << probe_.seen();
+  ASSERT_EQ(park_pointer(), 0);
+  const std::vector<int> every{kImageMode, kImageBrightness, kImageBrightness + 1, 12549, 12550, 12552, 12553,
+                               12555,      12556,            12558,                12559, 12568, 4100};
+  EXPECT_EQ(walk_with("Tab", true), every);
+  for (int id : {kImageMode, kImageBrightness}) expect_focus_after("Tab", id);
+  ASSERT_TRUE(state_is(kImageBrightness, "p0") && state_is(kImageBrightness + 1, hex("0"))) << probe_.seen();
+  ASSERT_EQ(press("Right"), 0);
+  EXPECT_TRUE(state_is(kImageBrightness, "p1") && state_is(kImageBrightness + 1, hex("1"))) << probe_.seen();
+  expect_focus_after("Tab", kImageBrightness + 1);
+  ASSERT_EQ(press("Up"), 0);
+  EXPECT_TRUE(state_is(kImageBrightness + 1, hex("2")) && state_is(kImageBrightness, "p2")) << probe_.seen();
+  windows = actives_;
+  ASSERT_EQ(press("Escape"), 0);
+  EXPECT_TRUE(another_window(windows)) << "Escape closes the dialog: " << probe_.seen();
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 // Over the same four windows: digital zoom waits for a window, zooms the one
 // clicked, and a right click or Escape gives the page back; double clicks in
 // full screen enlarge a window and bring the page back; a quick click opens
-// the mode menu, which stays.
+// the mode menu, which stays. The recorder's select key (the host's Menu
+// key) takes playback to full screen and back, and Escape brings the page
+// back from full screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,6 +284,34 @@ TEST_F(X11PlaybackTest, ZoomFullScreenAndTheModeMenuGiveThePageBack) {
   std::this_thread::sleep_for(1s);
   ASSERT_EQ(click_at(menu.left + 60, menu.top + 52), 0);  // "Event", the second 32-pixel row
   EXPECT_TRUE(view_reaches({1, 0, 0, 0, 0, 5}, kPlaybackLimit)) << "event playback chosen: " << probe_.seen();
+
+  ASSERT_EQ(key("Escape"), 0);
+  ASSERT_TRUE(probe_.next("mainmenu", kPlaybackLimit)) << probe_.seen();
+  ASSERT_EQ(xdotool("windowclose " + x_window_), 0);
+  EXPECT_EQ(probe_.wait_exit(kPlaybackLimit), 0) << probe_.seen();
+}
+
+// Full screen by keys alone: the select key toggles it, and Escape gives
+// the page back however full screen was reached; the keys then reach the
+// page again (Escape leaves it).
+TEST_F(X11PlaybackTest, TheSelectKeyAndEscapeLeaveFullScreen) {
+  Watchdog watchdog(240s, "the X11 playback full screen keys test");
+  ASSERT_NO_FATAL_FAILURE(open_playback_page());
+  ASSERT_TRUE(state_reaches({7, 0, 1, 1}, kPlaybackLimit)) << "today plays: " << probe_.seen();
+  constexpr int kHide = 1;
+  const std::vector<int> page{1, 0, 0, 0, 0}, full{0, 0, 0, 1, 0};
+  ASSERT_EQ(key("Menu"), 0);
+  ASSERT_TRUE(view_reaches(full, kPlaybackLimit)) << "the select key fills the screen: " << probe_.seen();
+  ASSERT_EQ(key("Menu"), 0);
+  EXPECT_TRUE(view_reaches(page, kPlaybackLimit)) << "and gives the page back: " << probe_.seen();
+  ASSERT_EQ(key("Menu"), 0);
+  ASSERT_TRUE(view_reaches(full, kPlaybackLimit)) << probe_.seen();
+  ASSERT_EQ(key("Escape"), 0);
+  EXPECT_TRUE(view_reaches(page, kPlaybackLimit)) << "Escape gives the page back: " << probe_.seen();
+  ASSERT_EQ(click_tool(kHide), 0);
+  ASSERT_TRUE(view_reaches(full, kPlaybackLimit)) << "the hide button: " << probe_.seen();
+  ASSERT_EQ(key("Escape"), 0);
+  EXPECT_TRUE(view_reaches(page, kPlaybackLimit)) << "Escape gives the page back: " << probe_.seen();
 
   ASSERT_EQ(key("Escape"), 0);
   ASSERT_TRUE(probe_.next("mainmenu", kPlaybackLimit)) << probe_.seen();

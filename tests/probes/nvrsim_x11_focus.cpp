@@ -9,6 +9,10 @@
 //   "state <id> <shown> <enabled> <value>" each control of an id the test
 //     named (anywhere under the active window), each time it changes
 //   "active <caption>" the active window, each time another one comes up
+//   "place <l> <t> <r> <b>" where the focused control stands on the screen
+//     (the box or address it is a part of), right before each focus line
+//   "keyboard <shown>" whether the soft keyboard shows, at first and on
+//     every change
 // A value is a control's text in hexadecimal ("-" for empty), "c<0|1|2>" for
 // a check box or switch, "p<position>" for a slider, "r<row>" for a list
 // view's selected row (r-1 for none), followed by "x<offset>" while the list
@@ -21,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "lumgui/ime.h"
 #include "lumgui/listview.h"
 #include "lumgui/scrolled.h"
 #include "lumgui/trackbar.h"
@@ -88,6 +93,29 @@ std::string focus_line(HWND f) {
   return line;
 }
 
+// The control that holds the focus as a stop: the box or address edit
+// that the focused field is a part of.
+HWND stop_of(HWND f) {
+  const HWND parent = f ? GetParent(f) : 0;
+  if (parent && parent != HWND_INVALID && !IsMainWindow(parent) &&
+      (class_is(parent, "combobox") || class_is(parent, "ipedit")))
+    return parent;
+  return f;
+}
+
+std::string place_line(HWND f) {
+  const HWND stop = stop_of(f);
+  if (!stop) return "place 0 0 0 0\n";
+  Rect r{};
+  GetWindowRect(stop, &r);
+  const HWND parent = GetParent(stop);
+  ClientToScreen(parent, &r.left, &r.top);
+  ClientToScreen(parent, &r.right, &r.bottom);
+  char line[96];
+  std::snprintf(line, sizeof line, "place %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+  return line;
+}
+
 std::string state_line(int id, HWND w) {
   char line[512];
   std::snprintf(line, sizeof line, "state %d %d %d %s\n", id, IsWindowVisible(w), IsWindowEnabled(w) ? 1 : 0,
@@ -101,8 +129,13 @@ void watch_focus(std::vector<int> watched) {
   HWND last_active = HWND_INVALID;
   std::string last_focus;
   std::map<int, std::string> last_state;
+  int last_keyboard = -1;
   for (;;) {
     std::this_thread::sleep_for(10ms);
+    if (const int keyboard = shown(SoftKeyboardWindow) ? 1 : 0; keyboard != last_keyboard) {
+      last_keyboard = keyboard;
+      report("keyboard %d\n", keyboard);
+    }
     HWND active = GetActiveWindow();
     if (!active || active == HWND_INVALID || !IsMainWindow(active)) continue;
     if (!caught_up(active) || GetActiveWindow() != active) continue;
@@ -110,9 +143,10 @@ void watch_focus(std::vector<int> watched) {
       last_active = active;
       report("active %s\n", hex_of(text_of(active)).c_str());
     }
-    if (const std::string line = focus_line(innermost_focus(active)); line != last_focus) {
+    const HWND focused = innermost_focus(active);
+    if (const std::string line = focus_line(focused); line != last_focus) {
       last_focus = line;
-      report("%s", line.c_str());
+      report("%s%s", place_line(focused).c_str(), line.c_str());
     }
     for (int id : watched) {
       const HWND w = find_descendant(active, id);

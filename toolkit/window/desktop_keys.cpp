@@ -129,7 +129,8 @@ LRESULT route_with_alt(int message, WPARAM code, LPARAM status) {
   return deliver(MSG_ALT_KEY_RELEASED, code, status);
 }
 
-LRESULT route_to_active(int message, WPARAM code, LPARAM status) {
+// keyboard_up: the soft keyboard was shown when the key came.
+LRESULT route_to_active(int message, WPARAM code, LPARAM status, bool keyboard_up) {
   bool press = message == MSG_KEY_PRESSED;
   if (press) hide_desktop_tip();
   if (press && (status & kCtrlBits) && (status & kAltBits)) {
@@ -141,7 +142,10 @@ LRESULT route_to_active(int message, WPARAM code, LPARAM status) {
   // Tab leaves the field typed into on the soft keyboard: the keyboard goes
   // and the window moves its focus.
   if (press && code == kKeyTab && keyboard_visible()) hide_soft_keyboard();
-  if (keyboard_visible()) return deliver_to_keyboard(message, code, status);
+  // The key that hid the keyboard stays the keyboard's: a page would take
+  // it for its next tab.
+  if (keyboard_visible() || (keyboard_up && code == kKeyHideSoftKeyboard))
+    return deliver_to_keyboard(message, code, status);
   return deliver(message, code, status);
 }
 
@@ -207,7 +211,8 @@ bool handle_power_key(int message) {
 
 LRESULT DesktopRouteKey(int message, WPARAM code, LPARAM status) {
   if (LangSwitchState.load()) return 0;
-  if (code == kKeyHideSoftKeyboard && keyboard_visible()) hide_soft_keyboard();
+  const bool keyboard_up = keyboard_visible();
+  if (code == kKeyHideSoftKeyboard && keyboard_up) hide_soft_keyboard();
   if (code == kKeySwitch && !handle_switch_key(message)) return 0;
   if (message == MSG_CHARACTER) {
     if (HWND active = DesktopActiveWindow()) PostMessage(active, message, code, status);
@@ -221,5 +226,5 @@ LRESULT DesktopRouteKey(int message, WPARAM code, LPARAM status) {
       return 0;
     }
   }
-  return route_to_active(message, code, status);
+  return route_to_active(message, code, status, keyboard_up);
 }

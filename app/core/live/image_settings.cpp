@@ -106,11 +106,26 @@ HWND create_at(HWND dialog, const char* key, const char* class_name, DWORD style
                         item->w, item->h, dialog, data);
 }
 
+WNDPROC button_class_proc = nullptr;
+
+// A row's picture names its feature and acts on nothing: the keys pass it by.
+LRESULT feature_picture_proc(HWND button, int message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT answer = button_class_proc ? button_class_proc(button, message, wParam, lParam) : 0;
+  return message == MSG_QUERY_KEY_HANDLING ? answer | KEY_HANDLING_NOT_TARGET : answer;
+}
+
+void create_feature_picture(HWND dialog, const char* key, int id, int lift, Bitmap& picture) {
+  const HWND button =
+      create_at(dialog, key, "button", kFeatureButtonStyle, 0, id, lift, reinterpret_cast<LPARAM>(&picture));
+  if (button == HWND_INVALID || !button) return;
+  SetWindowSkinBitmaps(button, &picture, nullptr, 1);
+  const WNDPROC own = SetWindowCallbackProc(button, feature_picture_proc);
+  if (own != feature_picture_proc) button_class_proc = own;
+}
+
 void create_row(HWND dialog, const FeatureRow& row, Bitmap& picture, int lift) {
   const std::string key = row.key;
-  const HWND button = create_at(dialog, (key + "pos").c_str(), "button", kFeatureButtonStyle, 0, row.trackbar_id - 1,
-                                lift, reinterpret_cast<LPARAM>(&picture));
-  if (button != HWND_INVALID && button) SetWindowSkinBitmaps(button, &picture, nullptr, 1);
+  create_feature_picture(dialog, (key + "pos").c_str(), row.trackbar_id - 1, lift, picture);
   create_at(dialog, key.c_str(), "trackbar", kTrackbarStyle, 0x20, row.trackbar_id, lift);
   create_at(dialog, (key + "_spin").c_str(), "combobox", kSpinStyle, row.spin_ex_style, row.trackbar_id + 1, lift);
 }
@@ -129,9 +144,7 @@ Rect frame_of(const char* key, int collapsed) {
 void create_defogging(HWND dialog) {
   create_at(dialog, "defogging_title", "static", kImageLabelStyle, 0x11, IMAGE_ID_DEFOG_TITLE, 0);
   create_at(dialog, "defogging_mode", "combobox", kImageListStyle, 0x90000, IMAGE_ID_DEFOG_MODE, 0);
-  const HWND button = create_at(dialog, "defogging_btn", "button", kFeatureButtonStyle, 0, IMAGE_ID_DEFOG_BUTTON, 0,
-                                reinterpret_cast<LPARAM>(&image_pictures[6]));
-  if (button != HWND_INVALID && button) SetWindowSkinBitmaps(button, &image_pictures[6], nullptr, 1);
+  create_feature_picture(dialog, "defogging_btn", IMAGE_ID_DEFOG_BUTTON, 0, image_pictures[6]);
   create_at(dialog, "defogging", "trackbar", kTrackbarStyle, 0x20, IMAGE_ID_DEFOG_LEVEL, 0);
   create_at(dialog, "defogging_spin", "combobox", kSpinStyle, 0x80000, IMAGE_ID_DEFOG_LEVEL + 1, 0);
 }
@@ -339,6 +352,14 @@ bool over_feature_row(LPARAM point) {
   return false;
 }
 
+// An open list takes Escape before the dialog does.
+bool focus_takes_escape(HWND dialog) {
+  const HWND focused = GetFocusChild(dialog);
+  if (!focused || focused == HWND_INVALID) return false;
+  const auto handling = static_cast<DWORD>(SendMessage(focused, MSG_QUERY_KEY_HANDLING, 0, 0));
+  return (handling & (KEY_HANDLING_ALL_KEYS | KEY_HANDLING_ENTER_ESCAPE)) != 0;
+}
+
 void paint_background(HWND dialog, WPARAM wParam, LPARAM lParam) {
   EraseDC target(dialog, reinterpret_cast<HDC>(wParam), reinterpret_cast<const Rect*>(lParam));
   const HDC dc = target.get();
@@ -369,8 +390,8 @@ LRESULT leftcolorset_proc(HWND dialog, int message, WPARAM wParam, LPARAM lParam
       break;
     case MSG_FRAME_LEFT_DOUBLE_CLICK: return 0;
     case MSG_KEY_PRESSED:
-      if (wParam == KEY_CODE_ESCAPE && get_output_view_mode(current_output) == VIEW_MODE_IMAGE_SETTINGS)
-        SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
+      if (wParam != KEY_CODE_ESCAPE || focus_takes_escape(dialog)) break;
+      if (get_output_view_mode(current_output) == VIEW_MODE_IMAGE_SETTINGS) SendMessage(dialog, MSG_CLOSE_REQUEST, 0, 0);
       return 0;
     case MSG_ERASE_BACKGROUND: paint_background(dialog, wParam, lParam); return 0;
     case MSG_DRAW_CLIENT: EndPaint(dialog, BeginPaint(dialog)); break;

@@ -106,6 +106,12 @@ bool on_preview_escape(HWND window) {
   }
 }
 
+// The select key brings back playback's hidden controls.
+bool on_preview_select() {
+  const int output = current_output;
+  return get_output_view_mode(output) == VIEW_MODE_PLAYBACK && playback_select_on_live_view(output);
+}
+
 // Handles the message; true when the default procedure is not to see it.
 bool handle_live_view(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -118,6 +124,7 @@ bool handle_live_view(HWND window, int message, WPARAM wParam, LPARAM lParam) {
       if (wParam == KEY_CODE_STRING_CHECK) return PostMessage(window, MSG_APP_STRING_CHECK, 0, 0), true;
       if (wParam == KEY_CODE_MAIN_MENU) return on_preview_menu_key(window), true;
       if (wParam == KEY_CODE_ESCAPE && on_preview_escape(window)) return true;
+      if (wParam == KEY_CODE_SELECT && on_preview_select()) return true;
       on_preview_digit_key(window, static_cast<int>(wParam));
       return false;
     case MSG_WHEEL_UP: on_preview_wheel_up(window); return false;
