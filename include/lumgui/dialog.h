@@ -98,8 +98,9 @@ int IsDlgButtonChecked(HWND dialog, LPARAM id);
 HWND GetDlgDefPushButton(HWND dialog);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // A control that uses this arrow key itself keeps it from the navigation: a
-// number box (and a spin list) and a list view Up and Down, a slider Left and
-// Right, and a list view wider than its view Left and Right (it scrolls).
+// number box (and a spin list), a drop-down list (it opens) and a list view
+// Up and Down, a slider Left and Right, and a list view wider than its view
+// Left and Right (it scrolls).
 bool StepsWithArrow(HWND control, int key);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 

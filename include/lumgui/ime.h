@@ -32,3 +32,7 @@ extern int32_t SoftKeyboardShowPending;
 // Hides the soft-keyboard window when it is shown (it tells its target) and
 // clears the three state words. Any thread.
 void HideImeWindow();
+// The same for a box edited in place without the keyboard: the first state
+// word is set (the pages' tab keys leave Left and Right to the box) and a
+// pending show is dropped.
+void HideImeWindowEx();

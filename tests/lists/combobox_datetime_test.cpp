@@ -3,6 +3,7 @@
 // limits, the drop-down calendar, time fields and their ranges.
 #include "controls/combobox_data.h"
 #include "controls/spintime_data.h"
+#include "lumgui/ime.h"
 #include "lists/lists_fixture.h"
 
 namespace liststest {
@@ -72,6 +73,24 @@ TEST_F(DateTimeComboTest, UpStepsTheFieldUnderTheCaret) {
     Key(cb, c.key);
     EXPECT_EQ(Shown(cb), c.after) << c.what;
     DestroyWindow(cb);
+  }
+}
+
+// While a date or time is edited in place the keyboard's input word is set,
+// so that the pages leave Left and Right to the box; each ending clears it.
+TEST_F(DateTimeComboTest, EditingInPlaceHoldsTheKeyboardsInputWord) {
+  for (DWORD kind : {COMBOBOX_KIND_DATE, COMBOBOX_KIND_TIME}) {
+    for (int end : {KEY_CODE_ENTER, KEY_CODE_ESCAPE}) {
+      HWND cb = MakeCombo(kind);
+      SendMessage(cb, MSG_FOCUS_GAINED, 0, 0);
+      Key(cb, KEY_CODE_ENTER);
+      EXPECT_EQ(SoftKeyboardState[0], 1) << "kind " << kind;
+      Key(cb, KEY_CODE_LEFT);
+      EXPECT_EQ(SoftKeyboardState[0], 1) << "kind " << kind << ": still editing";
+      Key(cb, end);
+      EXPECT_EQ(SoftKeyboardState[0], 0) << "kind " << kind << " ended by " << end;
+      DestroyWindow(cb);
+    }
   }
 }
 

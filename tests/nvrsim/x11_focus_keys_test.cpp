@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,9 +33,9 @@ constexpr int kManual = kMainMenuFirst + 2, kRecord = kMainMenuFirst + 4;
 constexpr int kApply = 4098, kClose = 4103, kAllAnalog = 4176, kFirstChannel = 4192;
 constexpr int kScheduleEnable = 18961;
 constexpr int kScheduleDay = 18960, kPeriod1 = 18963;
-constexpr int kExport = kMainMenuFirst + 1, kEventType = 18208, kEventList = 18223;
+constexpr int kExport = kMainMenuFirst + 1, kEventItem = 18177, kEventType = 18208, kEventList = 18223;
 constexpr int kCopy = 4100;
-constexpr int kSystem = kMainMenuFirst + 6;
+constexpr int kSystem = kMainMenuFirst + 6, kSystemDate = 20245;
 constexpr int kCamera = kMainMenuFirst + 5;
 constexpr int kBrightness = 19219, kContrast = 19222;
 constexpr int kUserList = 20480, kModifyMac = 20582;
@@ -70,6 +71,12 @@ std::string hex(const std::string& text) {
     std::snprintf(pair, sizeof pair, "%02x", c);
     out += pair;
   }
+  return out;
+}
+
+std::string unhex(const std::string& pairs) {
+  std::string out;
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) out += char(std::stoi(pairs.substr(i, 2), nullptr, 16));
   return out;
 }
 
@@ -422,6 +429,77 @@ TEST_F(X11FocusKeysTest, AnAlarmInputListShownAgainStartsAtItsTop) {
   EXPECT_TRUE(until([&] { return states_[kEventList].value.find('y') == std::string::npos; }))
       << "the list starts at its top\n"
       << probe_.seen();
+}
+
+// Export > Event by keys alone: Up and Down on the closed event-type list
+// open it and move its highlight, which the page follows; Escape gives the
+// type back, Enter takes the highlighted one, and the page stays open
+// throughout.
+TEST_F(X11FocusKeysTest, UpAndDownOpenAClosedDropDownList) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kEventType, kEventList});
+  to_main_menu();
+  open_main_menu_item(kExport);
+  const std::string video = active_;
+  int windows = actives_;
+  ASSERT_EQ(press("Left"), 0);
+  ASSERT_TRUE(another_window(windows)) << probe_.seen();
+  expect_focus_after("Down", kEventItem);
+  ASSERT_EQ(press("Return"), 0);
+  ASSERT_TRUE(until([&] { return active_ != video && focus_on(kEventType); })) << probe_.seen();
+  const std::string event = active_;
+  auto list_open = [&] { return focus_.cls == "LISTBOX" && focus_.parent == kEventType; };
+  ASSERT_TRUE(state_is(kEventType, hex("Motion"))) << probe_.seen();
+  struct Step {
+    const char* key;
+    bool open;
+    const char* shown;
+  };
+  // Of the two types Motion is the second: the keys wrap round.
+  for (const Step& s : {Step{"Down", true, "Alarm Input"}, Step{"Escape", false, "Motion"},
+                        Step{"Up", true, "Alarm Input"}, Step{"Return", false, "Alarm Input"},
+                        Step{"Down", true, "Motion"}, Step{"Escape", false, "Alarm Input"}, Step{"Up", true, "Motion"},
+                        Step{"Return", false, "Motion"}}) {
+    ASSERT_EQ(press(s.key), 0);
+    EXPECT_TRUE(until([&] {
+      return list_open() == s.open && focus_.parent == kEventType && states_[kEventType].value == hex(s.shown);
+    })) << s.key << " toward " << (s.open ? "an open list on " : "a closed box on ") << s.shown << "\n"
+        << probe_.seen();
+    const bool alarm_inputs = std::string(s.shown) == "Alarm Input";
+    EXPECT_TRUE(until([&] { return states_[kEventList].shown == alarm_inputs; })) << s.key << "\n" << probe_.seen();
+    ASSERT_EQ(active_, event) << s.key << " left the page";
+  }
+}
+
+// System > Display's date edited in place by keys: Left moves the caret
+// inside the date rather than leaving for the menu, Up steps the month
+// under it, Enter ends the editing with the box still focused.
+TEST_F(X11FocusKeysTest, ADateIsEditedInPlaceByKeys) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kSystemDate});
+  to_main_menu();
+  open_main_menu_item(kSystem);
+  ASSERT_TRUE(focus_on(kClose)) << probe_.seen();
+  const std::string display = active_;
+  for (int stops = 0; focus_.parent != kSystemDate; ++stops) {
+    ASSERT_LT(stops, 12) << probe_.seen();
+    const int moves = focus_moves_;
+    ASSERT_EQ(press("Tab"), 0);
+    ASSERT_TRUE(until([&] { return focus_moves_ > moves; })) << probe_.seen();
+  }
+  ASSERT_TRUE(until([&] { return states_.contains(kSystemDate); })) << probe_.seen();
+  int year = 0, month = 0, day = 0;
+  ASSERT_EQ(std::sscanf(unhex(states_[kSystemDate].value).c_str(), "%d-%d-%d", &year, &month, &day), 3);
+  if (++month > 12) {
+    month = 1;
+    ++year;
+  }
+  char stepped[16];
+  std::snprintf(stepped, sizeof stepped, "%04d-%02d-%02d", year, month, day);
+  ASSERT_EQ(press("Return Left Left Left Up Return"), 0);
+  EXPECT_TRUE(state_is(kSystemDate, hex(stepped))) << stepped << "\n" << probe_.seen();
+  EXPECT_TRUE(focus_on(kSystemDate)) << probe_.seen();
+  EXPECT_EQ(active_, display) << "a key left the page";
 }
 
 // Typing into a filled address replaces it part by part; a "." right after

@@ -118,8 +118,14 @@ TEST_F(X11KeysTest, TheStartUpPromptsAreUsedWithTheKeysAlone) {
   // The language dialog has no tab stops: Tab walks what the arrows walk,
   // past the label.
   for (const Step& s : {Step{"Tab", kCancel}, Step{"Tab", kLanguageList}, Step{"shift+Tab", kCancel},
-                        Step{"Down", kLanguageList}, Step{"Up", kCancel}})
+                        Step{"Down", kLanguageList}})
     ASSERT_EQ(focus_after(s.key), s.focus) << s.key << "\n" << probe_.seen();
+  // On the language list the arrows open it; Escape closes only the list.
+  ASSERT_EQ(press("Up"), 0);
+  ASSERT_TRUE(list()) << probe_.seen();
+  ASSERT_EQ(press("Escape"), 0);
+  ASSERT_TRUE(probe_.next("listclosed", x11screen::kInputLimit)) << probe_.seen();
+  ASSERT_EQ(focus_after("shift+Tab"), kCancel) << probe_.seen();
   ASSERT_EQ(press("Escape"), 0);
   ASSERT_TRUE(prompt("startguide")) << probe_.seen();
   ASSERT_EQ(focus(), kNext);

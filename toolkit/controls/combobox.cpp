@@ -639,13 +639,10 @@ LRESULT dropdown_key(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l) {
     case kKeyPageDown:
       // A list opened with the pointer leaves the focus on the edit.
       if (open && d.list && GetFocusChild(cb) != d.list) return SendMessage(d.list, MSG_KEY_PRESSED, w, l);
+      // Opened on the entry shown, which the key then moves.
       if (!open && d.list) {
-        settle_drop_down(cb, d);
-        ShowWindow(d.list, SHOW_CMD_SHOW);
-        note_opened_entry(d);
+        open_list(cb, d);
         SetFocusChild(d.list);
-        d.state |= CB_STATE_OPEN;
-        if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_DROPDOWN);
       }
       break;
   }

@@ -2,7 +2,6 @@
 // a drop-down month calendar, a time edited in place or on a drop-down time
 // spinner.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -23,12 +22,6 @@
 namespace {
 
 constexpr int kKeyEnterAlt = 180, kKeyMenu = 147;
-
-// Hides the soft keyboard and drops a show it had pending.
-void hide_soft_keyboard() {
-  HideImeWindow();
-  std::atomic_ref<int32_t>(SoftKeyboardShowPending).store(0);
-}
 
 // The date text saved when editing starts; shared by all date boxes.
 std::string& saved_date() {
@@ -141,7 +134,7 @@ int caret_index(const ComboBoxData& d) {
 }
 
 void caret_to_end(HWND cb, const ComboBoxData& d) {
-  hide_soft_keyboard();
+  HideImeWindowEx();
   SendMessage(d.edit, MSG_EDIT_SET_CARET_POS, 0, LPARAM(ComboEditText(cb, d, 16).size()));
 }
 

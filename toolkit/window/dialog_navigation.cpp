@@ -99,7 +99,8 @@ bool StepsWithArrow(HWND control, int key) {
   const bool horizontal = key == KEY_CODE_LEFT || key == KEY_CODE_RIGHT;
   if (strcasecmp(name, "combobox") == 0) {
     const DWORD kind = GetWindowStyle(control) & 7;
-    return vertical && (kind == COMBOBOX_KIND_SPIN || kind == COMBOBOX_KIND_SPIN_LIST);
+    return vertical &&
+           (kind == COMBOBOX_KIND_SPIN || kind == COMBOBOX_KIND_SPIN_LIST || kind == COMBOBOX_KIND_DROPDOWN);
   }
   if (strcasecmp(name, "listview") == 0)
     return vertical || (horizontal && SendMessage(control, MSG_SCROLLED_GET_CONT_WIDTH, 0, 0) >

@@ -12,3 +12,9 @@ void HideImeWindow() {
   if (SoftKeyboardVisible()) SendNotifyMessage(RegisteredSoftKeyboard(), MSG_SOFT_KEYBOARD_HIDE, 0, 0);
   for (int32_t& word : SoftKeyboardState) std::atomic_ref<int32_t>(word).store(0);
 }
+
+void HideImeWindowEx() {
+  HideImeWindow();
+  std::atomic_ref<int32_t>(SoftKeyboardState[0]).store(1);
+  std::atomic_ref<int32_t>(SoftKeyboardShowPending).store(0);
+}
