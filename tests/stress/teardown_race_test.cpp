@@ -230,7 +230,7 @@ TEST_F(TeardownRace, AWindowMovedWhileItsOwnDCControlsGoNeverTouchesTheirFreedDC
     }
     stopped = true;
   });
-  for (int round = 0; round < kRounds || moves.load() == 0; ++round) {
+  for (int round = 0; round < 2 * kRounds || moves.load() == 0; ++round) {
     HWND c = CreateWindowEx("owndcctl", "c", STYLE_VISIBLE, 0, 1, 5 + round % 50, 5, 40, 20, p, 0);
     EXPECT_NE(c, HWND_INVALID);
     HDC dc = BeginPaint(c);
