@@ -1,10 +1,10 @@
 // Posting, sending, fetching and dispatching messages.
 
 #include <algorithm>
-#include <cstddef>
-#include <memory>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
