@@ -196,6 +196,12 @@ void select_file_page(const FileTab& tab, HWND page, bool checked) {
   const int first = first_item(tab);
   const int rows = result_page_rows(tab.slot, item_count());
   for (int item = first; item < first + rows; ++item) mark_item(tab, item, checked);
+  // "All" of nothing is not ticked.
+  const HWND list = GetDlgItem(page, tab.list_id);
+  if (checked && SendMessage(list, MSG_LV_GET_ITEM_COUNT, 0, 0) == 0) {
+    SendMessage(list, MSG_LV_SET_HEADER_CHECK, 0, 0);
+    InvalidateRect(list, nullptr, TRUE);
+  }
   show_totals(tab, page);
 }
 
@@ -315,7 +321,7 @@ void fill_file_page(const FileTab& tab, HWND page) {
   const int first = first_item(tab);
   const int rows = result_page_rows(tab.slot, item_count());
   const file_selection& s = selection_of(tab);
-  bool all_checked = true;
+  bool all_checked = true, any_row = false;
   SendMessage(list, MSG_LV_DEL_ALL_ITEMS, 0, 0);
   SendMessage(list, MSG_LV_SUSPEND_REFRESH, 0, 0);
   for (int item = first; item < first + rows; ++item) {
@@ -324,8 +330,9 @@ void fill_file_page(const FileTab& tab, HWND page) {
     const bool marked = item < FILEMANAGE_MARKS && s.marks[item] != 0;
     SendMessage(list, marked ? MSG_LV_SET_CHECK : MSG_LV_CLEAR_CHECK, 0, row);
     all_checked = all_checked && marked;
+    any_row = true;
   }
-  SendMessage(list, MSG_LV_SET_HEADER_CHECK, all_checked ? 1 : 0, 0);
+  SendMessage(list, MSG_LV_SET_HEADER_CHECK, any_row && all_checked ? 1 : 0, 0);
   SendMessage(list, MSG_LV_RESUME_REFRESH, 0, 0);
   SendMessage(list, MSG_LV_SELECT_ITEM, 0, 0);
   set_result_selection(first, tab.slot);

@@ -24,6 +24,7 @@
 #include "core/pages/search_fields.h"
 #include "lumgui/combobox.h"
 #include "lumgui/listview.h"
+#include "lumgui/scrolled.h"
 #include "playback/playback_common.h"
 #include "playback/searching_dialog.h"
 
@@ -299,7 +300,12 @@ void show_search_range(HWND tab, int first, int last, bool show) {
 
 void show_event_group(HWND tab, int type, bool show) {
   switch (type) {
-    case kEventAlarmIn: show_search_range(tab, SEARCH_EVENT_LIST_ID, SEARCH_EVENT_LIST_ID, show); break;
+    case kEventAlarmIn:
+      // Shown again, the list starts at its top as a list filled anew does.
+      if (const HWND list = GetDlgItem(tab, SEARCH_EVENT_LIST_ID); show && list)
+        SendMessage(list, MSG_SCROLLED_SET_CONT_POS, 0, 0);
+      show_search_range(tab, SEARCH_EVENT_LIST_ID, SEARCH_EVENT_LIST_ID, show);
+      break;
     case kEventMotion: show_search_range(tab, kGridFirst, kGridLast, show); break;
     case kEventVca:
       show_labelled_control(show ? SHOW_CMD_SHOW : SHOW_CMD_HIDE, tab, SEARCH_EVENT_RULE_ID);

@@ -263,6 +263,10 @@ struct AppServices {
   int32_t* current_date_format;
   // 1 for a Gregorian leap year, else 0.
   int (*is_leap_year)(int year);
+  // A control's notification (MSG_ITEM_COMMAND: wParam code << 16 | id,
+  // lParam the control) that the window's procedure left to the default
+  // procedure. The window's own thread.
+  void (*item_command_passed)(HWND window, WPARAM command, LPARAM control);
 };
 
 // Copies the table; its null entries take the toolkit's defaults (a device

@@ -180,14 +180,18 @@ TEST_F(ScrollViewTest, ScrollRequestsKeepTheContentInBounds) {
   EXPECT_EQ(S().content_x, 120);
 }
 
-// The bar's requests move an item view by whole rows: its top row always
-// shows whole, also at the end, where the last rows stand from a row's top.
-TEST_F(ScrollViewTest, ScrollRequestsMoveByWholeRows) {
+// The bar's requests move an item view by whole rows: its top row shows
+// whole but on the last page, which ends with the last row however it is
+// reached (a thumb let go past the track's end included), and the content
+// never grows for it.
+TEST_F(ScrollViewTest, ScrollRequestsMoveByWholeRowsWithinTheContent) {
   constexpr int kRow = 30;
   for (int i = 0; i < 30; ++i) Add(kRow);
   const int h = S().visible_height, whole = h / kRow * kRow;  // the rows wholly shown from a row's top
   ASSERT_NE(h % kRow, 0) << "the fixture's view shows a part of a row";
-  const int last = 29 * kRow;
+  const int height = S().content_height, end = height - h;
+  ASSERT_EQ(height, 30 * kRow + 1);
+  const int cut = end / kRow * kRow;  // the top of the row cut at the top of the last page
   struct Case {
     int from, code, value, to;
   } cases[] = {
@@ -199,9 +203,12 @@ TEST_F(ScrollViewTest, ScrollRequestsMoveByWholeRows) {
       {whole, SCROLL_PAGE_UP, 0, 0},
       {150, SCROLL_PAGE_UP, 0, 150 - whole},
       {0, SCROLL_THUMB_POSITION, 47, 30},
-      {0, SCROLL_THUMB_POSITION, 9999, last},
-      {last - kRow, SCROLL_LINE_DOWN, 0, last},
-      {last, SCROLL_LINE_DOWN, 0, last},
+      {0, SCROLL_THUMB_POSITION, height - 1, end},
+      {end, SCROLL_THUMB_POSITION, -50, 0},
+      {cut, SCROLL_LINE_DOWN, 0, end},
+      {end, SCROLL_LINE_DOWN, 0, end},
+      {cut - kRow, SCROLL_PAGE_DOWN, 0, end},
+      {end, SCROLL_PAGE_DOWN, 0, end},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("from " + std::to_string(c.from) + ", code " + std::to_string(c.code));
@@ -209,7 +216,28 @@ TEST_F(ScrollViewTest, ScrollRequestsMoveByWholeRows) {
     ASSERT_EQ(S().content_y, c.from);
     SendMessage(view_, MSG_VERT_SCROLL, WPARAM(c.code), c.value);
     EXPECT_EQ(S().content_y, c.to);
-    EXPECT_EQ(S().content_y % kRow, 0) << "a row cut at the top";
+    EXPECT_EQ(S().content_height, height) << "the content grew";
+    if (c.to != end) EXPECT_EQ(S().content_y % kRow, 0) << "a row cut at the top";
+  }
+}
+
+// From the last page the up arrow moves at least half a row: a top row cut
+// by a few pixels gives way to the row above it, one cut by most of it
+// comes whole.
+TEST_F(ScrollViewTest, TheUpArrowFromTheLastPageMovesAtLeastHalfARow) {
+  constexpr int kRow = 30;
+  for (int i = 0; i < 30; ++i) Add(kRow);
+  ListItem* last = mglist_getitem_byindex(&d_->list, 29);
+  for (int stretch = 0; stretch < kRow; ++stretch) {
+    SCOPED_TRACE("the last row " + std::to_string(kRow + stretch) + " high");
+    scrollview_set_item_height(view_, last, kRow + stretch);
+    const int end = S().content_height - S().visible_height;
+    SendMessage(view_, MSG_VERT_SCROLL, SCROLL_THUMB_POSITION, S().content_height - 1);
+    ASSERT_EQ(S().content_y, end);
+    const int cut = end / kRow * kRow;  // the top row's top
+    SendMessage(view_, MSG_VERT_SCROLL, SCROLL_LINE_UP, 0);
+    EXPECT_EQ(S().content_y, end - cut < kRow / 2 ? cut - kRow : cut);
+    EXPECT_GE(end - S().content_y, kRow / 2);
   }
 }
 

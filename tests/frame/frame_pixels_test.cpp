@@ -159,17 +159,40 @@ TEST_F(FramePixels, EachChangeOfAnElementShowsInTheNextFrame) {
   }
 }
 
-TEST_F(FramePixels, TheHorizontalThumbIsDarkWithGreyGrips) {
-  ASSERT_NE(Main({40, 200, 280, 380}, STYLE_VISIBLE | STYLE_BORDER | STYLE_HSCROLL), HWND_INVALID);
+// The horizontal thumb is drawn as the vertical one, turned: the same three
+// element colours for fill, outline and grips, and their highlights.
+TEST_F(FramePixels, TheHorizontalThumbLooksLikeTheVerticalOne) {
+  HWND w = Main({40, 200, 280, 380}, STYLE_VISIBLE | STYLE_BORDER | STYLE_HSCROLL);
+  SetWindowElementColorEx(w, WE_bkc_scroll_hilite, kGrey);
+  SetWindowElementColorEx(w, WE_bkc_scroll_spin, kGreen);
+  SetWindowElementColorEx(w, WE_bkc_scroll_spin1, kRed);
+  SetWindowElementColorEx(w, WE_bkc_scroll_spin2, kBlue);
+  Redraw(w);
   // Bar x 2-237, y 162-177 in window coordinates; thumb at x 18-37.
   const int left = 40 + 18, top = 200 + 162;
-  const DWORD dark = 0x101010, grip = 0x6C6C6C, light = SysPixelIndex[SYSCOLOR_LIGHTGRAY] & 0xFFFFFF;
-  EXPECT_EQ(At(left, top + 5), dark);
-  EXPECT_EQ(At(left + 1, top + 5), grip) << "outline";
-  EXPECT_EQ(At(left + 6, top + 3), grip) << "first grip, a third along";
-  EXPECT_EQ(At(left + 7, top + 4), light) << "its highlight";
-  EXPECT_EQ(At(left + 10, top + 7), dark) << "between the second highlight and the third grip";
-  EXPECT_EQ(At(left + 5, top + 15), WinElementColors[WE_bkc_scroll_hilite] & 0xFFFFFF) << "the bar's last row is track";
+  const struct {
+    const char* name;
+    int x, y;  // from the thumb's top left
+    DWORD want;
+  } thumb[] = {
+      {"fill outside the outline", 5, 0, kGreen},
+      {"outline, top", 5, 1, kRed},
+      {"outline, left", 1, 7, kRed},
+      {"outline, bottom", 5, 13, kRed},
+      {"outline, right", 18, 7, kRed},
+      {"fill inside", 4, 7, kGreen},
+      {"first grip, a third along", 6, 3, kRed},
+      {"first grip's end", 6, 10, kRed},
+      {"past the grip", 6, 11, kGreen},
+      {"its highlight", 7, 11, kBlue},
+      {"highlight starts one down", 7, 3, kGreen},
+      {"second grip", 8, 7, kRed},
+      {"third grip", 11, 7, kRed},
+      {"third highlight", 12, 8, kBlue},
+      {"the bar's last row is track", 5, 15, kGrey},
+      {"track right of the thumb", 20, 7, kGrey},
+  };
+  for (const auto& p : thumb) EXPECT_EQ(At(left + p.x, top + p.y), p.want) << p.name;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       ASSERT_EQ(At(40 + 2 + x, top + y), ArrowPixel(32 + x, y)) << "left arrow at (" << x << ", " << y << ")";

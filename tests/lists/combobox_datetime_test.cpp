@@ -123,6 +123,49 @@ TEST_F(DateTimeComboTest, TheCalendarDropsDownAndADayClickFillsTheEdit) {
   EXPECT_EQ(Notices(cb), (std::vector<int>{NOTIFY_CB_SELECT_OK, NOTIFY_CB_CLOSED}));
 }
 
+// The calendar's year arrows step the year, with or without a "none" cell
+// on offer: the box shows the stepped date (29 February lowered to the
+// 28th) and keeps it when the calendar closes; only the "none" cell blanks.
+TEST_F(DateTimeComboTest, AYearArrowShowsTheSteppedDate) {
+  const struct {
+    const char* what;
+    DWORD style;
+    const char* from;
+    int arrow_x;  // from the calendar's right edge
+    const char* to;
+  } cases[] = {
+      {"next year", 0, "2024-03-15", 9, "2025-03-15"},
+      {"previous year", 0, "2024-03-15", 71, "2023-03-15"},
+      {"from a leap day", 0, "2024-02-29", 9, "2025-02-28"},
+      {"with a none cell", COMBOBOX_STYLE_NONE_DAY, "2024-03-15", 9, "2025-03-15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND cb = MakeCombo(COMBOBOX_KIND_DATE | COMBOBOX_STYLE_NOTIFY | c.style);
+    Show(cb, c.from);
+    SendMessage(cb, MSG_FOCUS_GAINED, 0, 0);
+    Press(cb, 190, 10);
+    HWND calendar = Record(cb).calendar;
+    ASSERT_TRUE(IsWindowVisible(calendar));
+    Rect client{};
+    GetClientRect(calendar, &client);
+    Press(calendar, client.right - c.arrow_x, client.top + 4);
+    Pump();
+    EXPECT_EQ(Shown(cb), c.to);
+    SendMessage(cb, MSG_FOCUS_LOST, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(calendar));
+    EXPECT_EQ(Shown(cb), c.to) << "after the calendar closed";
+    const int year = int(SendMessage(cb, MSG_CB_DATE_GET_YEAR, 0, 0));
+    const int month = int(SendMessage(cb, MSG_CB_DATE_GET_MONTH, 0, 0));
+    const int day = int(SendMessage(cb, MSG_CB_DATE_GET_DAY, 0, 0));
+    char read[16];
+    std::snprintf(read, sizeof read, "%04d-%02d-%02d", year, month, day);
+    EXPECT_EQ(std::string(read), c.to);
+    DestroyWindow(cb);
+  }
+}
+
 TEST_F(DateTimeComboTest, TimeFieldsKeepToTheirRanges) {
   HWND cb = MakeCombo(COMBOBOX_KIND_TIME);
   EXPECT_EQ(SendMessage(cb, MSG_CB_TIME_SET_FIELDS, 5, 0), 0);

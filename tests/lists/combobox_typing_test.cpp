@@ -195,6 +195,10 @@ TEST_F(RealEditComboTest, DigitsTypedIntoATimePeriodBoxOverwriteItsFields) {
       {"more digits than fields are dropped", digits("0000000099"), "00:00-00:00", {0, 0, 0, 0}},
       {"the recorder's digits", {kPanelOne, kPanelZero, kPadFive}, "10:55-17:45", {10, 55, 17, 45}},
       {"Enter, then Home and digits", then({KEY_CODE_ENTER, kKeyHome}, digits("1")), "18:15-17:45", {18, 15, 17, 45}},
+      {"Enter, then digits from the first field",
+       then({KEY_CODE_ENTER}, digits("0930")),
+       "09:30-17:45",
+       {9, 30, 17, 45}},
   };
   for (const Case& c : cases) {
     HWND cb = MakeFocusedCombo(COMBOBOX_KIND_TIME);

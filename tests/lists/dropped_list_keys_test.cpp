@@ -2,12 +2,14 @@
 // Enter and the arrows before the dialog does, every closing gives the
 // dialog its keys back, and the arrows and a new current entry keep that
 // entry in view.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "controls/combobox_data.h"
 #include "controls/listbox_data.h"
 #include "lists/lists_fixture.h"
+#include "lumgui/scrolled.h"
 
 namespace liststest {
 namespace droppedkeys {
@@ -26,6 +28,15 @@ class DroppedListKeysTest : public ListsTest {
   static ComboBoxData& Record(HWND cb) { return *reinterpret_cast<ComboBoxData*>(GetWindowAdditionalData2(cb)); }
   static LRESULT Answer(HWND cb) { return SendMessage(cb, MSG_QUERY_KEY_HANDLING, 0, 0); }
   static void OpenWithThePointer(HWND cb) { Press(cb, 190, 10); }
+  // A font a third taller than the screen's, kept for the whole run.
+  static LogFont* TallFont() {
+    static LogFont* font = [] {
+      LogFont wanted = *g_SysLogFont[0];
+      wanted.size = wanted.size * 4 / 3;
+      return CreateLogFontIndirect(&wanted);
+    }();
+    return font;
+  }
   static void ClickFirstRow(HWND, HWND list) {
     const int h = int(SendMessage(list, MSG_LB_GET_ITEM_HEIGHT, 0, 0));
     SendMessage(list, MSG_POINTER_MOVED, 0, LPARAM(h / 2) << 16 | 20);
@@ -115,6 +126,80 @@ TEST_F(DroppedListKeysTest, EveryClosingGivesTheDialogItsKeysBack) {
     Pump();
     EXPECT_FALSE(Record(cb).state & CB_STATE_OPEN);
     EXPECT_EQ(Answer(cb), kComboIdle);
+    DestroyWindow(cb);
+  }
+}
+
+// What an open drop-down shows: whole rows from its top or down to its last
+// entry, never empty rows past the end, the current entry among them.
+struct Shown {
+  int top, rows, current, count, leftover;  // leftover: pixels under the last whole row
+};
+
+Shown ShownBy(HWND list) {
+  const ListBoxData& d = *reinterpret_cast<ListBoxData*>(GetWindowAdditionalData2(list));
+  Rect client{};
+  GetClientRect(list, &client);
+  return Shown{d.top, d.visible_rows, d.current, d.count(),
+               client.bottom - client.top - d.visible_rows * d.entry_height};
+}
+
+void ExpectWholeRowsInView(const Shown& s) {
+  EXPECT_GT(s.rows, 0);
+  EXPECT_LE(s.top, std::max(s.count - s.rows, 0)) << "empty rows past the end";
+  EXPECT_TRUE(s.current >= s.top && s.current < s.top + s.rows) << "current " << s.current << ", top " << s.top;
+  // The frame's pixel and the rows' one-pixel offset; a cut row shows more.
+  EXPECT_LE(s.leftover, 3) << "part of a row shows under the last whole one; rows " << s.rows << ", top " << s.top;
+}
+
+TEST_F(DroppedListKeysTest, AnOpenListShowsWholeRowsWithItsEntryInView) {
+  struct Case {
+    const char* name;
+    int entries;
+    void (*act)(HWND cb);  // before and while the list is open
+    int current;
+  };
+  const Case cases[] = {
+      {"made current while the list was a row shorter", 3,
+       [](HWND cb) {
+         const HWND list = Record(cb).list;
+         const int h = int(SendMessage(list, MSG_LB_GET_ITEM_HEIGHT, 0, 0));
+         MoveWindow(list, 0, 0, 200, 2 * h + 4, FALSE);
+         SendMessage(cb, MSG_CB_SET_CUR_SEL, 2, 0);
+         Key(cb, KEY_CODE_ENTER);
+       },
+       2},
+      {"a taller font while open", 12,
+       [](HWND cb) {
+         Key(cb, KEY_CODE_ENTER);
+         SetWindowFont(cb, TallFont());
+       },
+       0},
+      {"a taller font, then Down from the last entry wraps to the first", 12,
+       [](HWND cb) {
+         Key(cb, KEY_CODE_ENTER);
+         SetWindowFont(cb, TallFont());
+         Key(cb, KEY_CODE_END);
+         Key(cb, KEY_CODE_DOWN);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND cb = Create("combobox", COMBOBOX_KIND_DROPDOWN | COMBOBOX_STYLE_NOTIFY, Rect{20, 20, 220, 46}, "", 9, 120);
+    ASSERT_NE(cb, HWND_INVALID);
+    for (int i = 0; i < c.entries; ++i) {
+      const std::string text = "Entry " + std::to_string(i);
+      SendMessage(cb, MSG_CB_ADD_STRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SendMessage(cb, MSG_CB_SET_CUR_SEL, 0, 0);
+    SendMessage(cb, MSG_FOCUS_GAINED, 0, 0);
+    c.act(cb);
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(Record(cb).list));
+    const Shown shown = ShownBy(Record(cb).list);
+    EXPECT_EQ(shown.current, c.current);
+    ExpectWholeRowsInView(shown);
     DestroyWindow(cb);
   }
 }

@@ -11,7 +11,9 @@
 #include "core/live/quick_toolbar.h"
 #include "core/pages/app_messages.h"
 #include "core/pages/live_view_state.h"
+#include "host/offscreen.h"
 #include "liveextra/toolbar_fixture.h"
+#include "support/input_waits.h"
 #include "support/screen_area.h"
 
 namespace {
@@ -199,6 +201,48 @@ TEST_F(ToolbarActionsTest, ARestMovesTheToolbarAndRepaintsTheUncoveredPicture) {
   EXPECT_EQ(rect_of(toolbar()).left, before.left + 100);
   settle();
   EXPECT_EQ(testsupport::screen_area(band).rgb, picture.rgb) << "the uncovered band shows the live picture again";
+}
+
+// The toolbar follows the pointer's movement since the press through every
+// rest, also when the pointer crossed the handle before the press with the
+// drag flag still up (a click on the live picture leaves it so).
+TEST_F(ToolbarActionsTest, ADiagonalDragWithRestsMovesByThePointersMovement) {
+  host::OffscreenBackend* host = host::OffscreenBackend::active();
+  ASSERT_NE(host, nullptr);
+  // The rest reads where the pointer is.
+  const auto pointer_to = [&](Point p) {
+    host->inject_pointer(p.x, p.y);
+    testsupport::wait_for_pointer_at(p);
+    settle();
+  };
+  show_toolbar();
+  const Rect before = rect_of(toolbar());
+  const Point start = screen_of(10, 10);
+  // Up and to the right, the toolbar (under window 1, at the screen's foot)
+  // staying whole on the screen.
+  const Point steps[] = {{51, -108}, {201, -308}};
+  ASSERT_LE(before.right + 201, screen_width());
+  ASSERT_GE(before.top - 308, 0);
+  PointerDragFlag = 1;
+  send(MSG_POINTER_MOVED, Point{10, 10});
+  pointer_to(start);
+  send(MSG_LEFT_BUTTON_PRESSED, Point{10, 10});
+  SendMessage(toolbar(), MSG_NO_INPUT_TICK, 0, 0);
+  EXPECT_EQ(rect_of(toolbar()).left, before.left) << "a rest before any move";
+  EXPECT_EQ(rect_of(toolbar()).top, before.top) << "a rest before any move";
+  Point at = start;
+  for (const Point& by : steps) {
+    SCOPED_TRACE(testing::Message() << "by " << by.x << ", " << by.y);
+    at = Point{start.x + by.x, start.y + by.y};
+    send(MSG_POINTER_MOVED, at);
+    pointer_to(at);
+    SendMessage(toolbar(), MSG_NO_INPUT_TICK, 0, 0);
+    EXPECT_EQ(rect_of(toolbar()).left, before.left + by.x);
+    EXPECT_EQ(rect_of(toolbar()).top, before.top + by.y);
+  }
+  send(MSG_LEFT_BUTTON_RELEASED, at);
+  EXPECT_EQ(rect_of(toolbar()).left, before.left + 201) << "after the release";
+  EXPECT_EQ(rect_of(toolbar()).top, before.top - 308) << "after the release";
 }
 
 TEST_F(ToolbarActionsTest, AClickUnderTheStripSelectsTheLiveWindowThere) {

@@ -30,6 +30,8 @@ constexpr int kMainMenuFirst = 16384, kMaintenance = kMainMenuFirst + 7, kMainMe
 constexpr int kManual = kMainMenuFirst + 2, kRecord = kMainMenuFirst + 4;
 constexpr int kApply = 4098, kClose = 4103, kAllAnalog = 4176, kFirstChannel = 4192;
 constexpr int kScheduleEnable = 18961;
+constexpr int kScheduleDay = 18960, kPeriod1 = 18963;
+constexpr int kExport = kMainMenuFirst + 1, kEventType = 18208, kEventList = 18223;
 constexpr int kCopy = 4100;
 constexpr int kSystem = kMainMenuFirst + 6;
 constexpr int kCamera = kMainMenuFirst + 5;
@@ -282,10 +284,11 @@ TEST_F(X11FocusKeysTest, ApplyGreyedWhileFocusedHandsTheFocusOn) {
 }
 
 // Escape in a dropped list gives back the value the box had when it
-// opened, to the box and to the page that followed the moving highlight.
+// opened, to the box and to the page that followed the moving highlight;
+// Apply, lit while the highlight moved, is grey again as before.
 TEST_F(X11FocusKeysTest, EscapeInADroppedListPutsBackItsValue) {
   Watchdog watchdog(300s, "the X11 focus keys test");
-  start({kRateList, kEventRateList});
+  start({kRateList, kEventRateList, kApply});
   to_main_menu();
   open_main_menu_item(kRecord);
   const std::string schedule = active_;
@@ -298,10 +301,60 @@ TEST_F(X11FocusKeysTest, EscapeInADroppedListPutsBackItsValue) {
   ASSERT_TRUE(until([&] { return focus_.cls == "LISTBOX" && focus_.parent == kRateList; })) << probe_.seen();
   ASSERT_EQ(press("Home"), 0);
   ASSERT_TRUE(state_is(kRateList, hex("32")) && state_is(kEventRateList, hex("32"))) << probe_.seen();
+  ASSERT_TRUE(until([&] { return states_[kApply].enabled; })) << probe_.seen();
   ASSERT_EQ(press("Escape"), 0);
   EXPECT_TRUE(state_is(kRateList, hex("2048"))) << probe_.seen();
   EXPECT_TRUE(state_is(kEventRateList, hex("2048"))) << probe_.seen();
   EXPECT_TRUE(focus_on(kRateList)) << probe_.seen();
+  EXPECT_TRUE(until([&] { return !states_[kApply].enabled; })) << probe_.seen();
+}
+
+// Digits typed into a schedule period after Enter (the caret at the end)
+// enter the time from its first field on, as typing without Enter does.
+TEST_F(X11FocusKeysTest, DigitsTypedIntoASchedulePeriodEnterItsTime) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kPeriod1});
+  to_main_menu();
+  open_main_menu_item(kRecord);
+  expect_focus_after("Tab", kScheduleEnable);
+  expect_focus_after("Tab", kScheduleEnable + 1);
+  int windows = actives_;
+  ASSERT_EQ(press("Return"), 0);
+  ASSERT_TRUE(another_window(windows) && focus_on(kCancel)) << probe_.seen();
+  for (int id : {kScheduleDay, kScheduleDay + 1, kScheduleDay + 2, kPeriod1}) expect_focus_after("Tab", id);
+  ASSERT_TRUE(state_is(kPeriod1, hex("00:00-00:00"))) << probe_.seen();
+  ASSERT_EQ(press("Return"), 0);
+  ASSERT_EQ(type("05301745"), 0);
+  EXPECT_TRUE(state_is(kPeriod1, hex("05:30-17:45"))) << probe_.seen();
+  ASSERT_EQ(press("Return"), 0);
+  EXPECT_TRUE(focus_on(kPeriod1)) << probe_.seen();
+  EXPECT_EQ(states_[kPeriod1].value, hex("05:30-17:45")) << probe_.seen();
+}
+
+// The alarm-input list of the event export, scrolled down, starts at its top
+// again when another event type was chosen and this one again (by mouse).
+TEST_F(X11FocusKeysTest, AnAlarmInputListShownAgainStartsAtItsTop) {
+  Watchdog watchdog(300s, "the X11 focus keys test");
+  start({kEventList});
+  to_main_menu();
+  open_main_menu_item(kExport);
+  const std::string video = active_;
+  ASSERT_EQ(click_at(Point{128, 132}), 0);  // the Event item
+  ASSERT_TRUE(until([&] { return active_ != video && focus_on(kEventType); })) << probe_.seen();
+  const Point type_arrow{686, 124}, alarm_input{420, 155}, motion{420, 178}, list_down_arrow{934, 593};
+  auto choose = [&](Point entry, bool list_shown) {
+    ASSERT_EQ(click_at(type_arrow), 0);
+    ASSERT_EQ(click_at(entry), 0);
+    ASSERT_TRUE(until([&] { return states_[kEventList].shown == list_shown; })) << probe_.seen();
+  };
+  choose(alarm_input, true);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(click_at(list_down_arrow), 0);
+  ASSERT_TRUE(until([&] { return states_[kEventList].value.find('y') != std::string::npos; })) << probe_.seen();
+  choose(motion, false);
+  choose(alarm_input, true);
+  EXPECT_TRUE(until([&] { return states_[kEventList].value.find('y') == std::string::npos; }))
+      << "the list starts at its top\n"
+      << probe_.seen();
 }
 
 // Typing into a filled address replaces it part by part; a "." right after

@@ -122,7 +122,7 @@ TEST_F(FileManageTest, OpensOnTheTagTabWithTheOtherListsEmptyOnPageOneOfOne) {
         const HWND list = GetDlgItem(page, c.lists[i].list_id);
         ASSERT_NE(list, 0) << c.lists[i].name;
         EXPECT_EQ(rows(list), 0) << c.lists[i].name;
-        EXPECT_EQ(SendMessage(list, MSG_LV_GET_HEADER_CHECK, 0, 0), 1) << c.lists[i].name;
+        EXPECT_EQ(SendMessage(list, MSG_LV_GET_HEADER_CHECK, 0, 0), 0) << c.lists[i].name << ": all of nothing";
         EXPECT_EQ(text_of(page, PAGER_LABEL_ID), empty_label) << c.lists[i].name;
       }
     });
@@ -192,6 +192,27 @@ TEST_F(FileManageTest, ToggleKeyWithoutAHighlightedRowAsksForAnItem) {
       SetFocusChild(GetDlgItem(page, list_id));
       const Seen seen = box_over(dialog, [&] { SendMessage(page, MSG_KEY_PRESSED, 154, 0); });
       EXPECT_TRUE(seen.has(caption_of("commons", "itemselect"))) << index;
+    }
+  });
+}
+
+// The key and the heading box that tick every row tick nothing on an empty list.
+TEST_F(FileManageTest, AllOfAnEmptyListStaysClear) {
+  device_caps.features = 0x80;
+  run_dialog([&](HWND dialog) {
+    for (const ListTab& t : {kClips, kPictures, kLocked}) {
+      const int index = t.list_id == ID_FM_CLIP_LIST ? 0 : t.list_id == ID_FM_PIC_LIST ? 1 : 2;
+      show_tab(dialog, index);
+      const HWND page = tab(dialog, index);
+      const HWND list = GetDlgItem(page, t.list_id);
+      SetFocusChild(list);
+      SendMessage(page, MSG_KEY_PRESSED, 155, 0);
+      EXPECT_EQ(SendMessage(list, MSG_LV_GET_HEADER_CHECK, 0, 0), 0) << t.name << ", by the key";
+      constexpr LPARAM kHeadingBox = 10 << 16 | 8;
+      SendMessage(list, MSG_LEFT_BUTTON_PRESSED, 0, kHeadingBox);
+      SendMessage(list, MSG_LEFT_BUTTON_RELEASED, 0, kHeadingBox);
+      pump();
+      EXPECT_EQ(SendMessage(list, MSG_LV_GET_HEADER_CHECK, 0, 0), 0) << t.name << ", by the heading";
     }
   });
 }

@@ -12,7 +12,7 @@
 // A value is a control's text in hexadecimal ("-" for empty), "c<0|1|2>" for
 // a check box or switch, "p<position>" for a slider, "r<row>" for a list
 // view's selected row (r-1 for none), followed by "x<offset>" while the list
-// is scrolled sideways.
+// is scrolled sideways and "y<offset>" while it is scrolled down.
 #include <strings.h>
 
 #include <cstdio>
@@ -59,8 +59,8 @@ std::string value_of(HWND w) {
   if (class_is(w, "listview")) {
     int row = -1;
     if (!SendMessage(w, MSG_LV_GET_SELECTED_ITEM, 0, reinterpret_cast<LPARAM>(&row))) row = -1;
-    const LRESULT x = SendMessage(w, MSG_SCROLLED_GET_CONT_X, 0, 0);
-    return "r" + std::to_string(row) + (x > 0 ? "x" + std::to_string(x) : "");
+    const LRESULT x = SendMessage(w, MSG_SCROLLED_GET_CONT_X, 0, 0), y = SendMessage(w, MSG_SCROLLED_GET_CONT_Y, 0, 0);
+    return "r" + std::to_string(row) + (x > 0 ? "x" + std::to_string(x) : "") + (y > 0 ? "y" + std::to_string(y) : "");
   }
   if (class_is(w, "combobox"))
     if (const HWND edit = GetDlgItem(w, COMBOBOX_EDIT_ID)) return hex_of(text_of(edit));

@@ -95,6 +95,7 @@ const AppServices kDefaults = {
     [](int) { return HWND_INVALID; },
     &g_default.date_format,
     [](int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0; },
+    [](HWND, WPARAM, LPARAM) {},
 };
 
 AppServices g_services = kDefaults;
@@ -146,6 +147,7 @@ void InstallAppServices(const AppServices* services) {
   take(t.get_ptz_status_window, s.get_ptz_status_window, d.get_ptz_status_window);
   take(t.current_date_format, s.current_date_format, d.current_date_format);
   take(t.is_leap_year, s.is_leap_year, d.is_leap_year);
+  take(t.item_command_passed, s.item_command_passed, d.item_command_passed);
 }
 
 const AppServices& GetAppServices() { return g_services; }

@@ -99,6 +99,7 @@ void one_row(HWND cb, ComboBoxData& d) {
 struct DropDownRoom {
   Size size;
   Rect main;
+  int row_height;  // the list's, which a taller font makes taller
 };
 
 // Kind 3 after every append: the drop-down grows by rows while there is room
@@ -112,7 +113,7 @@ void grow_drop_down(ComboBoxData& d, DWORD style, const DropDownRoom& where, int
     d.list_height = 1;
   }
   const int room = std::max(0 - main.top, main.bottom - size.cy) - 2;
-  const int rh = row_height(), c = std::max(count, 1);
+  const int rh = where.row_height, c = std::max(count, 1);
   Rect r = d.drop_down;
   r.top = size.cy + 2;
   int height = 0, extent = 0;
@@ -155,9 +156,24 @@ void grow_drop_down(ComboBoxData& d, DWORD style, const DropDownRoom& where, int
 void settle_drop_down(HWND cb, ComboBoxData& d) {
   if (d.unsized_appends.empty()) return;
   const DWORD style = GetWindowStyle(cb);
-  const DropDownRoom where{client_size(cb), main_client_in(cb)};
+  const int list_rows = int(to_list(d, MSG_LB_GET_ITEM_HEIGHT));
+  const DropDownRoom where{client_size(cb), main_client_in(cb), list_rows > 0 ? list_rows : row_height()};
   for (const auto& append : d.unsized_appends) grow_drop_down(d, style, where, append.count, append.needed);
   d.unsized_appends.clear();
+  place_list(d);
+}
+
+// The list's rows grew with a taller font: the drop-down is sized again for
+// them, as wide as it was, so that it still shows whole rows.
+void size_drop_down_again(HWND cb, ComboBoxData& d) {
+  if (ComboKind(cb) != COMBOBOX_KIND_DROPDOWN || !d.list) return;
+  const Rect was = d.drop_down;
+  const int count = int(to_list(d, MSG_LB_GET_COUNT));
+  d.unsized_appends.clear();
+  for (int i = 1; i <= count; ++i) d.unsized_appends.push_back({i, 0});
+  settle_drop_down(cb, d);
+  d.drop_down.left = was.left;
+  d.drop_down.right = was.right;
   place_list(d);
 }
 
@@ -940,10 +956,15 @@ LRESULT ComboboxCtrlProc(HWND cb, int message, WPARAM w, LPARAM l) {
       return 0;
     case MSG_ITEM_COMMAND: child_command(cb, *d, w); break;
     case MSG_QUERY_KEY_HANDLING: return ComboKeyHandling();
-    case MSG_FONT_REPLACED:
+    case MSG_FONT_REPLACED: {
       for (HWND child : {d->edit, d->list, d->calendar})
         if (child) SetWindowFont(child, GetWindowFont(cb));
+      // The list hears of its font later; its rows grow to it now, so that
+      // the drop-down is sized for them before it paints.
+      const LRESULT rows = to_list(*d, MSG_LB_GET_ITEM_HEIGHT);
+      if (d->list && to_list(*d, MSG_LB_SET_ITEM_HEIGHT, WPARAM(rows)) != rows) size_drop_down_again(cb, *d);
       return 0;
+    }
     case MSG_SET_ENABLED: {
       if (d->edit) SendMessage(d->edit, MSG_SET_ENABLED, w, l);
       const bool disabled = GetWindowStyle(cb) & STYLE_DISABLED;

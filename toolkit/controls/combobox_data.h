@@ -48,6 +48,10 @@ struct ComboBoxData {
   std::string spin_typed;
   bool spin_typing = false;
   int32_t spin_before_typing = 0;
+  // A digit has been typed into the time since its editing began: digits
+  // past the last field are dropped, while a first one typed where Enter
+  // left the caret (the end) starts at the first field.
+  bool time_typed = false;
 };
 
 // The answer all combo boxes give to MSG_QUERY_KEY_HANDLING.

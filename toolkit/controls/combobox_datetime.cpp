@@ -95,8 +95,12 @@ bool read_date(const std::string& text, DateFields* out) {
   return f.day >= 1 && f.day <= CalendarDaysIn(f.year, f.month);
 }
 
+// Only a box that offers the "none" cell can be blank: elsewhere click mode 3
+// is the calendar's year arrows, which keep a date.
+bool offers_blank(const ComboBoxData& d) { return d.calendar && (GetWindowStyle(d.calendar) & STYLE_MC_NONE_CELL); }
+
 bool blank(const ComboBoxData& d) {
-  return d.calendar && (SendMessage(d.calendar, MSG_MC_GET_CLICK_MODE, 0, 0) & 3) == 3;
+  return offers_blank(d) && (SendMessage(d.calendar, MSG_MC_GET_CLICK_MODE, 0, 0) & 3) == 3;
 }
 
 bool single_year(const ComboBoxData& d) {
@@ -142,6 +146,7 @@ void caret_to_end(HWND cb, const ComboBoxData& d) {
 }
 
 void start_editing(HWND cb, ComboBoxData& d, WPARAM w, LPARAM l, int limit) {
+  d.time_typed = false;
   set_read_only(d.edit, false);
   IncludeWindowStyle(d.edit, EDIT_STYLE_DIGITS);
   SendMessage(d.edit, MSG_EDIT_SET_LIMIT, WPARAM(limit), 0);
@@ -377,6 +382,7 @@ char recorder_digit(int key) {
 
 // Typing puts a dropped spinner away, as the keys do a date box's calendar.
 void start_typing(HWND cb, ComboBoxData& d, int caret) {
+  d.time_typed = false;
   if (d.state & CB_STATE_OPEN) hide_drop_down(d, d.spinner);
   if (ComboNotifies(cb)) ComboNotify(cb, NOTIFY_CB_SEL_CHANGED);
   set_read_only(d.edit, false);
@@ -400,7 +406,11 @@ void type_time_digit(HWND cb, ComboBoxData& d, char digit) {
   std::string text = ComboEditText(cb, d, 16);
   size_t at = size_t(std::max(caret_index(d), 0));
   while (at < text.size() && is_time_separator(text[at])) ++at;
-  if (at >= text.size()) return;
+  if (at >= text.size()) {
+    if (d.time_typed || text.empty()) return;
+    at = 0;
+  }
+  d.time_typed = true;
   text[at++] = digit;
   ComboSetEditText(cb, d, text);
   const bool field_done = at == text.size() || is_time_separator(text[at]);
@@ -566,7 +576,7 @@ LRESULT ComboDateProc(HWND cb, ComboBoxData& d, int message, WPARAM w, LPARAM l,
       if (!d.calendar) break;
       const LRESULT mode = SendMessage(d.calendar, MSG_MC_GET_CLICK_MODE, 0, 0);
       if (int(w) == -1) {
-        if (has_blank_caption()) {
+        if (offers_blank(d) && has_blank_caption()) {
           SendMessage(d.calendar, MSG_MC_SET_CLICK_MODE, WPARAM(mode | 3), 0);
           ComboSetEditText(cb, d, calendar_text(d));
         }

@@ -68,7 +68,15 @@ int window_font_size(HWND lb) {
   return font ? font->size : 0;
 }
 
-int default_entry_height(HWND lb) { return std::max(GetFontMaxHeight(0) + 2, window_font_size(lb)); }
+// A language list is as tall per row as its tallest language font, so that
+// its rows keep their height whichever entry gives the box its font.
+int default_entry_height(HWND lb) {
+  int height = std::max(GetFontMaxHeight(0) + 2, window_font_size(lb));
+  if (style_of(lb) & LISTBOX_STYLE_LANGUAGES)
+    for (int value = 1; value <= kLanguageFonts; ++value)
+      if (const LogFont* font = language_font(value)) height = std::max(height, font->size);
+  return height;
+}
 
 int picture_width(const ListBoxEntry& e) {
   if (!e.picture) return 0;
@@ -202,14 +210,27 @@ void repaint_from(HWND lb, ListBoxData& d, int index) {
   InvalidateRect(lb, &r, TRUE);
 }
 
-// client: the client rectangle when the caller has it (any origin).
+int last_top(const ListBoxData& d) { return std::max(d.count() - d.visible_rows, 0); }
+
+// The top index nearest the present one that shows `index`: the current
+// entry may have been scrolled out of view, or a step may skip disabled ones.
+int top_keeping(const ListBoxData& d, int index) {
+  if (index < d.top) return index;
+  if (d.visible_rows > 0 && index >= d.top + d.visible_rows) return index - d.visible_rows + 1;
+  return d.top;
+}
+
+// client: the client rectangle when the caller has it (any origin). A list
+// that now shows more or fewer rows keeps its current entry in view and
+// shows no empty rows past its end.
 void recompute_rows(HWND lb, ListBoxData& d, const Rect* client = nullptr) {
   const Rect r = client ? *client : listbox_client_of(lb);
   d.visible_rows = d.entry_height > 0 ? (r.bottom - r.top) / d.entry_height : 0;
   d.visible_width = r.right - r.left;
+  if (grid(lb) || d.visible_rows <= 0) return;
+  if (d.valid(d.current)) d.top = top_keeping(d, d.current);
+  d.top = std::clamp(d.top, 0, last_top(d));
 }
-
-int last_top(const ListBoxData& d) { return std::max(d.count() - d.visible_rows, 0); }
 
 // Top index that shows `index` first, or the last page when fewer follow.
 int top_showing(const ListBoxData& d, int index) { return d.count() - index < d.visible_rows ? last_top(d) : index; }
@@ -326,7 +347,8 @@ LRESULT set_current(HWND lb, ListBoxData& d, long long wanted) {
   int previous = d.current;
   // The current entry scrolled out of view comes back into it as well.
   const bool hidden = index < d.top || index >= d.top + std::max(d.visible_rows, 1);
-  if (index != d.current || (hidden && !grid(lb))) {
+  // So do the rows past the end that a list sized since left empty.
+  if (index != d.current || (hidden && !grid(lb)) || d.top > last_top(d)) {
     d.top = grid(lb) ? 0 : top_showing(d, index);
     d.current = index;
     update_bars(lb, d);
@@ -439,14 +461,6 @@ struct Move {
   int current;
   int top;
 };
-
-// The top index nearest the present one that shows `index`: the current
-// entry may have been scrolled out of view, or a step may skip disabled ones.
-int top_keeping(const ListBoxData& d, int index) {
-  if (index < d.top) return index;
-  if (d.visible_rows > 0 && index >= d.top + d.visible_rows) return index - d.visible_rows + 1;
-  return d.top;
-}
 
 // The next enabled entry in the direction, wrapping; the old one when none.
 int step_enabled(const ListBoxData& d, int from, int direction, bool* wrapped) {

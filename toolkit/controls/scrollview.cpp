@@ -299,10 +299,12 @@ std::vector<int> row_tops(const ItemList& list) {
 }
 
 // Where a vertical request puts the view's top among the rows: an arrow one
-// row on, the track the rows of a page, the thumb onto the row it stands in.
-// -1 for a request that is no step among rows.
+// row on, the track the rows of a page, the thumb onto the row it stands in;
+// never past the last page, which ends with the last row whatever row top
+// that leaves cut. -1 for a request that is no step among rows.
 int row_target(const std::vector<int>& tops, const ScrollData& s, int code, int value) {
   const int y = s.content_y, h = s.visible_height;
+  const int last_page = std::max(s.content_height - h, 0);
   const auto after = [&](int at) {
     const auto it = std::upper_bound(tops.begin(), tops.end(), at);
     return it == tops.end() ? tops.back() : *it;
@@ -312,28 +314,35 @@ int row_target(const std::vector<int>& tops, const ScrollData& s, int code, int 
     const auto it = std::lower_bound(tops.begin(), tops.end(), at);
     return it == tops.end() ? tops.back() : *it;
   };
+  // The row above the view's top comes to the top; from the last page, where
+  // the top row may be cut, the arrow moves at least half a row.
+  const auto line_up = [&] {
+    if (y <= 0) return 0;
+    const int above = at_or_before(y - 1);
+    const int height = after(above) > above ? after(above) - above : y - above;
+    return y - above < (height + 1) / 2 && above > 0 ? at_or_before(above - 1) : above;
+  };
   switch (code) {
-    case SCROLL_LINE_DOWN: return after(y);
-    case SCROLL_LINE_UP: return y > 0 ? at_or_before(y - 1) : 0;
+    case SCROLL_LINE_DOWN: return std::min(after(y), last_page);
+    case SCROLL_LINE_UP: return line_up();
     // The first row not wholly shown comes to the top (the next, when one
     // row is taller than the view).
-    case SCROLL_PAGE_DOWN: return std::max(at_or_before(y + h) > y ? at_or_before(y + h) : after(y), 0);
+    case SCROLL_PAGE_DOWN:
+      return std::min(std::max(at_or_before(y + h) > y ? at_or_before(y + h) : after(y), 0), last_page);
     case SCROLL_PAGE_UP: return y > 0 ? std::min(at_or_after(std::max(y - h, 0)), at_or_before(y - 1)) : 0;
-    case SCROLL_THUMB_POSITION: return at_or_before(std::max(value, 0));
+    case SCROLL_THUMB_POSITION: return value >= last_page ? last_page : at_or_before(std::max(value, 0));
     default: return -1;
   }
 }
 
-// Scrolls an item view by whole rows, so that its top row always shows
-// whole; at the end the content grows to let the last rows stand from a
-// row's top. False when the view has no rows or the request is no step.
+// Scrolls an item view by whole rows, so that its top row shows whole but on
+// the last page. False when the view has no rows or the request is no step.
 bool scroll_by_rows(HWND window, ScrollViewData* d, int code, int value) {
   const std::vector<int> tops = row_tops(d->list);
   if (tops.empty()) return false;
   ScrollData& s = d->scroll;
   const int target = row_target(tops, s, code, value);
   if (target < 0 || target == s.content_y) return target >= 0;
-  if (target > s.content_height - s.visible_height) scrolled_set_cont_height(window, &s, target + s.visible_height);
   scrolled_set_cont_pos(window, &s, -1, target);
   return true;
 }

@@ -240,6 +240,7 @@ LRESULT handle_control_range(WindowFields* w, int message, WPARAM wParam, LPARAM
       if (wParam == kCloseCommand) SendNotifyMessage(self, MSG_CLOSE_REQUEST, 0, 0);
       return 0;
     case MSG_FONT_REPLACED: UpdateWindow(self, 1); return 0;
+    case MSG_ITEM_COMMAND: GetAppServices().item_command_passed(self, wParam, lParam); return 0;
     case MSG_QUERY_TEXT_LENGTH:
       return read_caption(self, [](const char* caption) { return caption ? LRESULT(std::strlen(caption)) : 0; });
     case MSG_QUERY_TEXT:

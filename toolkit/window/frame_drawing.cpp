@@ -142,6 +142,12 @@ struct Arrows {
   }
 };
 
+// Both bars' thumbs look alike, in the window's scroll element colours.
+ThumbColors thumb_colors(const Frame& f) {
+  return ThumbColors{element_color(f, WE_bkc_scroll_spin1), element_color(f, WE_bkc_scroll_spin),
+                     element_color(f, WE_bkc_scroll_spin2)};
+}
+
 void draw_hbar(const Frame& f, HDC dc, Rect bar, const Arrows& arrows) {
   const int arrow = f.m.cxhscroll;
   const bool disabled = f.hscroll.status & kBarDisabled;
@@ -152,8 +158,7 @@ void draw_hbar(const Frame& f, HDC dc, Rect bar, const Arrows& arrows) {
   Rect thumb = thumb_box(bar, f.hscroll, true, f.m);
   if (!IsRectEmpty(&thumb)) {
     thumb.bottom = bar.bottom - 1;
-    DrawHThumb(dc, thumb,
-               ThumbColors{RGB2Pixel(dc, 108, 108, 108), RGB2Pixel(dc, 16, 16, 16), SysPixelIndex[SYSCOLOR_LIGHTGRAY]});
+    DrawHThumb(dc, thumb, thumb_colors(f));
     ExcludeClipRect(dc, &thumb);
   }
   FillRectWith(dc, Rect{bar.left + arrow, bar.top, bar.right - arrow, bar.bottom},
@@ -170,9 +175,7 @@ void draw_vbar(const Frame& f, HDC dc, Rect bar, const Arrows& arrows) {
   Rect thumb = thumb_box(bar, f.vscroll, false, f.m);
   if (!IsRectEmpty(&thumb)) {
     thumb.right = bar.right - 1;
-    DrawVThumb(dc, thumb,
-               ThumbColors{element_color(f, WE_bkc_scroll_spin1), element_color(f, WE_bkc_scroll_spin),
-                           element_color(f, WE_bkc_scroll_spin2)});
+    DrawVThumb(dc, thumb, thumb_colors(f));
     ExcludeClipRect(dc, &thumb);
   }
   FillRectWith(dc, Rect{bar.left, bar.top + arrow, bar.right, bar.bottom - arrow},

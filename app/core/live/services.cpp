@@ -9,6 +9,7 @@
 #include "core/live/ptz_control.h"
 #include "core/live/quick_toolbar.h"
 #include "core/live/right_menus.h"
+#include "core/pages/cancelled_choice.h"
 #include "core/pages/formatting.h"
 #include "core/pages/message_boxes.h"
 
@@ -51,6 +52,7 @@ const AppServices& application_services() {
       get_ptz_status_window,
       &current_date_format,
       is_leap_year,
+      follow_cancelled_choice,
   };
   return services;
 }

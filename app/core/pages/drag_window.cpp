@@ -98,6 +98,10 @@ void drag_begin(DragRecord& drag, HWND window, Point screen_point) {
   set_cursor(4);
   drag.start = screen_point;
   if (is_live(window)) GetWindowRect(window, &drag.start_rect);
+  // A move heard before the press (the flag may already be up) must not
+  // leave a rectangle for the first rest to jump to.
+  drag.drag_rect = drag.start_rect;
+  drag.moved = 0;
 }
 
 void drag_pointer_moved(DragRecord& drag, HWND window, LPARAM position, int output) {
