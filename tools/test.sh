@@ -6,8 +6,9 @@
 # address staying unused); the thread-sanitized stress tests and threaded unit
 # tests (message queues and timers, host back ends, device contexts, stock
 # pictures); every source file parsed on its own, as a build without unity
-# batches compiles it; and a short run of each fuzz target over its seed
-# corpus.
+# batches compiles it (beside the sanitized tests, which leave processor time
+# over while they wait on the X display); and a short run of each fuzz target
+# over its seed corpus.
 #
 # Each tree compiles only what it runs: the sanitized tree the toolkit, the
 # application, all tests and the benchmarks (built, not run, so they keep
@@ -55,6 +56,54 @@ phase() {
   fi
 }
 
+# beside <name> <command...>: starts a phase in the background, at the lowest
+# priority, its output held until it is awaited; await_beside reports it.
+beside_name= beside_pid= beside_start= beside_log=
+beside() {
+  beside_name=$1
+  shift
+  beside_log=$(mktemp)
+  beside_start=${EPOCHREALTIME/[.,]/}
+  (
+    status=0
+    nice -n 19 "$@" || status=$?
+    # The CPU time of its processes: the second line of `times`, which must
+    # run in this shell, not in a pipe's.
+    times >"$beside_log.times"
+    echo "$status $(tail -n 1 "$beside_log.times")" >"$beside_log.status"
+  ) >"$beside_log" 2>&1 &
+  beside_pid=$!
+}
+
+# A phase beside the others stops with the script.
+stop_beside() {
+  [[ -n $beside_pid ]] || return 0
+  pkill -P "$beside_pid" 2>/dev/null || true
+  kill "$beside_pid" 2>/dev/null || true
+}
+
+# Waits for the phase beside; its elapsed time runs from its start.
+await_beside() {
+  wait "$beside_pid" || true
+  beside_pid=
+  cat "$beside_log"
+  local status user sys
+  read -r status user sys <"$beside_log.status"
+  rm -f "$beside_log" "$beside_log.status" "$beside_log.times"
+  local wall=$((${EPOCHREALTIME/[.,]/} - beside_start))
+  local cpu
+  cpu=$(awk -v u="$user" -v s="$sys" 'function sec(t) { split(t, p, "m"); return p[1] * 60 + p[2] }
+    BEGIN { printf "%d", (sec(u) + sec(s)) * 1000000 }')
+  local line
+  line=$(printf '%-20s %7s s  (cpu %7s s)' "$beside_name" "$(seconds "$wall")" "$(seconds "$cpu")")
+  timings+=("$line (beside)")
+  echo "-- $line"
+  if ((status)); then
+    echo "== $beside_name failed (status $status)" >&2
+    exit "$status"
+  fi
+}
+
 summary() {
   echo "== times (elapsed, and CPU time of the phase's processes)"
   printf '%s\n' "${timings[@]}"
@@ -77,6 +126,7 @@ echo "== setup"
 phase setup tools/setup.sh
 source tools/xvfb.sh
 start_xvfb
+trap 'stop_beside; kill "$XVFB_PID" 2>/dev/null || true' EXIT
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -88,7 +138,19 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$top/te
 echo "== sanitized tests (ASan + UBSan, clang); benchmarks built"
 CC=clang CXX=clang++ phase "asan configure" configure build-test -DLUMGUI_SANITIZE=ON -DLUMGUI_WERROR=ON -DLUMGUI_BENCH=ON
 phase "asan build" cmake --build build-test -j"$jobs"
+
+# The unity batches let a file use what a neighbour in its batch includes;
+# this tree compiles file by file, and each file is only parsed (no code is
+# made), with the tests' precompiled header as that build uses it. The parse
+# runs beside the sanitized tests, at the lowest priority: those wait on the X
+# display much of the time, and it takes the processor time they leave.
+echo "== sanitized tests, and beside them every source file on its own (clang, syntax only)"
+CC=clang CXX=clang++ phase "files configure" configure build-files -DLUMGUI_UNITY=OFF -DLUMGUI_BENCH=ON \
+  -DLUMGUI_WERROR=ON -DLUMGUI_CCACHE=OFF
+phase "files header" cmake --build build-files --target tests/CMakeFiles/lumtestsupport.dir/cmake_pch.hxx.pch
+beside "files parse" tools/check_each_file.py build-files "$jobs"
 phase "asan ctest" ctest --test-dir build-test -j"$jobs" --output-on-failure --timeout 300
+await_beside
 
 echo "== unit tests in a plain Release build (clang)"
 # The toolkit's own suites and the application suites that hold windows'
@@ -102,15 +164,6 @@ CC=clang CXX=clang++ phase "release configure" configure build-release -DCMAKE_B
 phase "release build" cmake --build build-release -j"$jobs" --target "${release_areas[@]/#/test_}" xshot
 release_tests=$(IFS='|'; echo "^(${release_areas[*]})(_display)?\$")
 phase "release ctest" ctest --test-dir build-release -j"$jobs" --output-on-failure --timeout 300 -R "$release_tests"
-
-echo "== every source file on its own (clang, syntax only)"
-# The unity batches let a file use what a neighbour in its batch includes;
-# this tree compiles file by file, and each file is only parsed (no code is
-# made), with the tests' precompiled header as that build uses it.
-CC=clang CXX=clang++ phase "files configure" configure build-files -DLUMGUI_UNITY=OFF -DLUMGUI_BENCH=ON \
-  -DLUMGUI_WERROR=ON -DLUMGUI_CCACHE=OFF
-phase "files header" cmake --build build-files --target tests/CMakeFiles/lumtestsupport.dir/cmake_pch.hxx.pch
-phase "files parse" tools/check_each_file.py build-files "$jobs"
 
 echo "== threaded tests and stress tests (TSan, GCC)"
 phase "tsan configure" configure build-tsan -DLUMGUI_TSAN=ON -DLUMGUI_WERROR=ON

@@ -36,7 +36,7 @@ const CharCase kChars[] = {
     {"UTF-8", {0x41}, 1, 0x41, 0x41},
     {"UTF-8", {0xC3, 0xA9}, 2, 0xE9, 0xE9},
     {"UTF-8", {0xE4, 0xB8, 0xAD}, 3, 0x4E2D, 0x4E2D},
-    {"UTF-8", {0xE4, 0x41, 0xAD}, 3, '^', '^'},              // a byte that continues nothing
+    {"UTF-8", {0xE4, 0x41, 0xAD}, 1, '^', '^'},              // a byte that continues nothing
     {"UTF-8", {0x9F}, 1, 0x1F, 0x1F},                        // a stray continuation byte
     {"UTF-8", {0xF0, 0x9F, 0x98, 0x80}, 4, 0xF600, 0xF600},  // cut to 16 bits
     {"UTF-8", {0x00}, 0, 0, 0},

@@ -121,4 +121,37 @@ TEST(Utf8Malformed, IsOneCharacterInsideTheText) {
   }
 }
 
+// A byte that continues nothing (below 0x80, or another lead) ends a
+// sequence early: the lead and the continuation bytes before it are one
+// malformed character, and that byte starts the next one, so no ASCII
+// character hides inside a bad sequence.
+TEST(Utf8Malformed, EndsAtAByteThatContinuesNothing) {
+  struct Case {
+    ExactText text;
+    int length;     // CharLength
+    int count;      // CountChars
+    WordInfo word;  // NextWord
+  };
+  const Case cases[] = {
+      {{0xC3, '/', 'b'}, 1, 3, {3, 0, 0}},      {{0xE2, ':', '\\', 'y'}, 1, 4, {4, 0, 0}},
+      {{0xF0, '|', '?', '?'}, 1, 4, {4, 0, 0}}, {{0xE3, '<', '>'}, 1, 3, {3, 0, 0}},
+      {{0xE4, 0xB8, 'A'}, 2, 2, {3, 0, 0}},     {{0xF0, 0x9F, 0x98, '/'}, 3, 2, {4, 0, 0}},
+      {{0xE4, 0xC3, 0xA9}, 1, 2, {3, 0, 0}},  // a lead that cuts another lead's sequence
+      {{0xE4, ' ', 'b'}, 1, 3, {1, ' ', 1}},
+  };
+  const Charset& utf8 = CharsetNamed("UTF-8");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(&c - cases));
+    const uint8_t* bytes = c.text.bytes();
+    ASSERT_EQ(utf8.CharLength(bytes, c.text.size()), c.length);
+    EXPECT_EQ(utf8.ToUcs2(bytes, c.length), '^');
+    EXPECT_EQ(utf8.CountChars(bytes, c.text.size()), c.count);
+    WordInfo word{-1, -1, -1};
+    utf8.NextWord(bytes, c.text.size(), &word);
+    EXPECT_EQ(word.length, c.word.length);
+    EXPECT_EQ(word.delimiter, c.word.delimiter);
+    EXPECT_EQ(word.delimiter_count, c.word.delimiter_count);
+  }
+}
+
 }  // namespace

@@ -145,6 +145,20 @@ TEST_F(ConfigTest, FolderNamesABackupDeviceCanHold) {
   for (const auto& c : cases) EXPECT_EQ(folder_name_holdable(c.name, nullptr), c.holdable) << "'" << c.name << "'";
   EXPECT_FALSE(folder_name_holdable(nullptr, nullptr));
 
+  // In UTF-8 no byte below 0x80 belongs to a longer character: a lead byte
+  // without its continuation bytes hides no separator.
+  LogFont* utf8 = CreateLogFont("ttf", "sans", "UTF-8", 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);
+  ASSERT_TRUE(utf8);
+  const struct {
+    const char* name;
+    bool holdable;
+  } utf8_cases[] = {
+      {"a\xC3/b", false},   {"x\xE2:\\y", false},  {"\xF0|??", false},     {"ok\xE3<>", false},
+      {"\xE4\xB8/", false}, {"M\xC3\xA4rz", true}, {"\xE4\xB8\xAD", true},
+  };
+  for (const auto& c : utf8_cases) EXPECT_EQ(folder_name_holdable(c.name, utf8), c.holdable) << "'" << c.name << "'";
+  DestroyLogFont(utf8);
+
   // In Shift JIS the katakana so is 0x83 0x5C, its second byte the
   // backslash's: walked by characters it is no separator.
   LogFont* japanese = CreateLogFont("*", "hei", "JISX0208-1", 'r', 'r', 'n', 'c', 'n', 'n', 16, 0);

@@ -39,7 +39,7 @@ const char kStart[] = "~~~~~~~~~~~~InitGUI Start!\n";
 const char kEnd[] = "~~~~~~~~~~~~InitGUI End!\n";
 
 // A missing configuration makes start-up fail: only the first line, status 1.
-TEST(NvrsimTest, AFailedStartPrintsOneLineAndEndsWithOne) {
+TEST(NvrsimOffscreenTest, AFailedStartPrintsOneLineAndEndsWithOne) {
   fs::path bin = fs::current_path() / "nvrsim";
   ASSERT_TRUE(fs::exists(bin));
   char tmpl[] = "/tmp/nvrsim-noresXXXXXX";
@@ -52,13 +52,13 @@ TEST(NvrsimTest, AFailedStartPrintsOneLineAndEndsWithOne) {
   EXPECT_EQ(r.status, 1);
 }
 
-TEST(NvrsimTest, WithoutLocalOutputPrintsBothLinesAndEndsWithZero) {
+TEST(NvrsimOffscreenTest, WithoutLocalOutputPrintsBothLinesAndEndsWithZero) {
   ProcessResult r = run("./nvrsim_probe headless");
   EXPECT_EQ(r.out, std::string(kStart) + kEnd);
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(NvrsimTest, AfterTheLiveViewClosesTheWindowSystemIsShutDownAndItEndsWithZero) {
+TEST(NvrsimOffscreenTest, AfterTheLiveViewClosesTheWindowSystemIsShutDownAndItEndsWithZero) {
   ProcessResult r = run("./nvrsim_probe started");
   EXPECT_EQ(r.out.rfind(std::string(kStart) + kEnd, 0), 0u) << r.out;
   EXPECT_EQ(r.status, 0) << r.out;
@@ -66,7 +66,7 @@ TEST(NvrsimTest, AfterTheLiveViewClosesTheWindowSystemIsShutDownAndItEndsWithZer
 
 // Off screen, as a person would: No to the disk question, the live picture
 // over the whole screen, and the right-click menu at the pointer.
-TEST(NvrsimTest, TheLiveViewOffScreen) {
+TEST(NvrsimOffscreenTest, TheLiveViewOffScreen) {
   const fs::path popup = fs::temp_directory_path() / ("nvrsim_popup_" + std::to_string(::getpid()) + ".png");
   ProcessResult r = run("LUMGUI_HOST=offscreen ./nvrsim_probe live '" + popup.string() + "'");
   EXPECT_EQ(r.out, std::string(kStart) + kEnd + "frame video\npopup 512 384 774 712\n");
@@ -102,7 +102,7 @@ TEST(NvrsimTest, TheRealProgramStartsTheWindowSystemWholeAndTakesItDown) {
 // Every page of every menu and each of its tabs, walked off screen with Tab
 // (a walk that lights a greyed Apply fails too):
 // each stop is a shown, enabled control that shows it has the focus.
-TEST(NvrsimTest, EveryPageIsWalkedByTabWithTheFocusShownAtEachStop) {
+TEST(NvrsimOffscreenTest, EveryPageIsWalkedByTabWithTheFocusShownAtEachStop) {
   testsupport::TempDir tree;
   ProcessResult r = run("LUMGUI_HOST=offscreen ./nvrsim_probe focuswalk '" + tree.path() + "' 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;

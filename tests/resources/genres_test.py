@@ -33,6 +33,23 @@ def parse_cfg(data):
     return sections
 
 
+_shared = None
+
+
+def shared_tree():
+    """The tree of the repository's sources, written once for the cases that only read it."""
+    global _shared
+    if _shared is None:
+        _shared = tempfile.TemporaryDirectory()
+        genres.generate(TOP / "guiRes", _shared.name)
+    return Path(_shared.name)
+
+
+def tearDownModule():
+    if _shared is not None:
+        _shared.cleanup()
+
+
 class SourceCopy:
     """A writable copy of guiRes/ for one case."""
 
@@ -113,11 +130,11 @@ class GeneratedFile(unittest.TestCase):
         self.assertEqual(parse_cfg(data)["menuinfo"]["win_number"], str(len(pages)).encode())
 
     def test_output_is_stable_and_written_whole(self):
-        with tempfile.TemporaryDirectory() as out:
+        with tempfile.TemporaryDirectory() as scratch:
+            out = Path(scratch) / "tree"
+            shutil.copytree(shared_tree(), out)
             genres.generate(TOP / "guiRes", out)
-            first = (Path(out) / cfg.NAME).read_bytes()
-            genres.generate(TOP / "guiRes", out)
-            self.assertEqual((Path(out) / cfg.NAME).read_bytes(), first)
+            self.assertEqual((out / cfg.NAME).read_bytes(), (shared_tree() / cfg.NAME).read_bytes())
             leftovers = [p.name for p in Path(out).rglob(".*") if p.name != ".stamp"]
             self.assertEqual(leftovers, [], "no temporary file is left behind")
 
@@ -142,15 +159,13 @@ class GeneratedCursors(unittest.TestCase):
         self.assertEqual(len(set(names)), 21)
 
     def test_files_hold_the_grid_and_hot_spot_of_their_sources(self):
-        with tempfile.TemporaryDirectory() as out:
-            genres.generate(TOP / "guiRes", out)
-            for cursor in cursors.load_cursors(TOP / "guiRes"):
-                with self.subTest(cursor=cursor.name):
-                    data = (Path(out) / "cursor" / f"{cursor.name}.cur").read_bytes()
-                    bits, hot, grid = read_cursor_file(data)
-                    self.assertEqual(bits, 4 if cursor.colours else 1)
-                    self.assertEqual(hot, (cursor.hot_x, cursor.hot_y))
-                    self.assertEqual(grid, source_grid(cursor))
+        for cursor in cursors.load_cursors(TOP / "guiRes"):
+            with self.subTest(cursor=cursor.name):
+                data = (shared_tree() / "cursor" / f"{cursor.name}.cur").read_bytes()
+                bits, hot, grid = read_cursor_file(data)
+                self.assertEqual(bits, 4 if cursor.colours else 1)
+                self.assertEqual(hot, (cursor.hot_x, cursor.hot_y))
+                self.assertEqual(grid, source_grid(cursor))
 
     def test_a_cursor_whose_source_is_gone_leaves_the_tree(self):
         with SourceCopy() as src, tempfile.TemporaryDirectory() as out:
@@ -259,20 +274,14 @@ def named_files(sections):
 
 
 class GeneratedTree(unittest.TestCase):
-    """The whole tree, written once for these cases."""
+    """The whole tree, as the shared one holds it."""
 
     @classmethod
     def setUpClass(cls):
-        cls.dir = tempfile.TemporaryDirectory()
-        cls.out = Path(cls.dir.name)
-        genres.generate(TOP / "guiRes", cls.out)
+        cls.out = shared_tree()
         cls.main = parse_cfg((cls.out / cfg.NAME).read_bytes())
         cls.aux = parse_cfg((cls.out / cfg.AUX_NAME).read_bytes())
         cls.read = {}
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.dir.cleanup()
 
     def tree_path(self, named):
         self.assertTrue(named.startswith(TREE_PREFIX), f"{named} is a path from build/bin into the tree")
@@ -621,13 +630,11 @@ def loaded(ties, entry, later):
 
 
 class GeneratedLanguagesAndFonts(unittest.TestCase):
-    """The string files and fonts of the whole tree, written once for these cases."""
+    """The string files and fonts of the whole tree, as the shared one holds them."""
 
     @classmethod
     def setUpClass(cls):
-        cls.dir = tempfile.TemporaryDirectory()
-        cls.out = Path(cls.dir.name)
-        genres.generate(TOP / "guiRes", cls.out)
+        cls.out = shared_tree()
         cls.layout = (cls.out / cfg.NAME).read_bytes()
         cls.main = parse_cfg(cls.layout)
         cls.pages = layout_pages(cls.layout)
@@ -635,10 +642,6 @@ class GeneratedLanguagesAndFonts(unittest.TestCase):
         for path in sorted((cls.out / "string").iterdir()):
             index = int(re.fullmatch(r"gui_value(\d+)\.cfg", path.name).group(1))
             cls.strings[index] = read_string_file(path.read_bytes())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.dir.cleanup()
 
     def tree_file(self, named):
         self.assertTrue(named.startswith(TREE_PREFIX), named)

@@ -21,8 +21,16 @@ int AnnouncedLength(uint8_t lead) {
   return lead >= 0xE0 ? 3 : 2;
 }
 
-// A sequence cut off by the end of the text ends there, as one malformed character.
-int SequenceLength(const uint8_t* text, int length) { return std::min(AnnouncedLength(text[0]), length); }
+// The lead and the continuation bytes that follow it, up to the length it
+// announces: a sequence cut off by the end of the text, or by a byte that
+// continues nothing, ends there as one malformed character; the byte that
+// cut it starts the next character.
+int SequenceLength(const uint8_t* text, int length) {
+  const int announced = std::min(AnnouncedLength(text[0]), length);
+  int taken = 1;
+  while (taken < announced && IsContinuation(text[taken])) ++taken;
+  return taken;
+}
 
 int Utf8CharLength(const uint8_t* text, int length) { return length > 0 && text[0] ? SequenceLength(text, length) : 0; }
 
