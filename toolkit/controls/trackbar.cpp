@@ -253,11 +253,6 @@ void FocusLost(HWND window, TrackbarData& d) {
   LeaveInnerKeyMode(d);
 }
 
-bool CanTakeFocusBack(HWND control, HWND parent) {
-  return control && control != HWND_INVALID && IsWindow(control) && GetParent(control) == parent &&
-         IsWindowVisible(control) && !(GetWindowStyle(control) & STYLE_DISABLED);
-}
-
 // A pointer that only passed over the control gives the focus back to the
 // control that had it; after a press or a turn of the wheel, or with none to
 // give it to, the control keeps the focus and goes on showing it.
