@@ -112,6 +112,8 @@ bool control_mode_key(HWND window, int output, int key, LPARAM status) {
 void note_bar_focus(HWND window, int output, int id, int code) {
   if (output < 0 || output >= kBarOutputs || (id != ID_TIME_BAR && id != ID_DEV_PROGRESS)) return;
   if (code != NOTIFY_TB_FOCUS_IN && code != NOTIFY_TB_FOCUS_OUT) return;
+  // The pointer leaving a bar that keeps the focus is no loss of it.
+  if (code == NOTIFY_TB_FOCUS_OUT && GetFocusChild(window) == GetDlgItem(window, id)) return;
   int& outlined = outlined_bar[output];
   if (outlined) {
     const Rect old = outline_rect(window, outlined);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -135,6 +136,67 @@ TEST_F(TrackbarPixels, ADragStepRepaintsOnlyTheThumbsAndTheBarBetween) {
   EXPECT_EQ(invalid.bottom - invalid.top, h);
   Paint();
   Send(bar, MSG_LEFT_BUTTON_RELEASED);
+}
+
+// Whether the frame shows the 2-pixel focus outline at the control's corner.
+bool Outlined(HWND bar, const testsupport::RgbPicture& shown) {
+  HDC dc = GetClientDC(bar);
+  std::array<uint8_t, 3> outline{};
+  Pixel2RGB(dc, GetWindowElementColorEx(bar, WE_wec_frame_control_hilite), &outline[0], &outline[1], &outline[2]);
+  ReleaseDC(dc);
+  return std::equal(outline.begin(), outline.end(), shown.at(1, 1));
+}
+
+// Whatever the pointer does, the focused one of two sliders shows its focus
+// and the other shows none: a slider the pointer only passed over gives the
+// focus back; one that was pressed, wheeled or keyed meanwhile, or that had
+// the focus already, or that has no one to give it to, keeps it and shows it.
+TEST_F(TrackbarPixels, APassingPointerLeavesTheFocusedSliderOutlined) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    bool other_focused_first, bar_focused_first;
+    int use;  // 0 none, else the message sent while hovered
+    bool bar_keeps_focus;
+  } cases[] = {
+      {"passing over", 0, true, false, 0, false},
+      {"passing over a framed one", TRACKBAR_STYLE_FRAMED, true, false, 0, false},
+      {"pressed on the way", 0, true, false, MSG_LEFT_BUTTON_PRESSED, true},
+      {"wheeled on the way", 0, true, false, MSG_WHEEL_DOWN, true},
+      {"keyed on the way", 0, true, false, MSG_KEY_PRESSED, true},
+      {"focused already", 0, false, true, 0, true},
+      {"focused already, framed", TRACKBAR_STYLE_FRAMED, false, true, 0, true},
+      {"nothing focused before", 0, false, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND other = Make(c.style, 160, 30, 10, 60);
+    HWND bar = Make(c.style | TRACKBAR_STYLE_NOTIFY, 160, 30, 10, 10);
+    if (c.other_focused_first) SetFocusChild(other);
+    if (c.bar_focused_first) SetFocusChild(bar);
+    Paint();
+    Send(bar, MSG_POINTER_ENTER_LEAVE, 1);
+    if (c.use == MSG_LEFT_BUTTON_PRESSED) {
+      Send(bar, MSG_LEFT_BUTTON_PRESSED, 0, PointAt(80, 15));
+      Send(bar, MSG_LEFT_BUTTON_RELEASED);
+    } else if (c.use == MSG_KEY_PRESSED) {
+      Send(bar, MSG_KEY_PRESSED, 106);
+    } else if (c.use) {
+      Send(bar, c.use);
+    }
+    Paint();
+    Codes();
+    Send(bar, MSG_POINTER_ENTER_LEAVE, 0);
+    Paint();
+    const HWND focused = c.bar_keeps_focus ? bar : other;
+    const HWND unfocused = c.bar_keeps_focus ? other : bar;
+    EXPECT_EQ(GetFocusChild(main_), focused);
+    EXPECT_TRUE(Outlined(focused, Capture(focused))) << "the focus shows";
+    EXPECT_FALSE(Outlined(unfocused, Capture(unfocused))) << "no mark away from the focus";
+    EXPECT_EQ(Codes(), (std::vector<int>{NOTIFY_TB_FOCUS_OUT})) << "the pointer's leaving is still reported";
+    DestroyWindow(bar);
+    DestroyWindow(other);
+  }
 }
 
 }  // namespace

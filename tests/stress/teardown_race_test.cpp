@@ -1,11 +1,15 @@
 // One thread uses a window, a control class or a font while another thread
 // takes it away: the user must find it gone, never read it after it is
 // freed. The thread sanitizer catches a read of freed memory as a race with
-// the free; the counts at the end catch what was left behind.
+// the free; the counts at the end catch what was left behind. The toolkit
+// runs with its built-in control classes, whose procedures (caret, frame,
+// erase, bars) are raced too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -16,19 +20,25 @@ namespace {
 
 constexpr int kRounds = 400;
 constexpr int kFontRounds = 500;
+// Windows over a window whose controls come and go.
+constexpr int kCovers = 100;
+
+// Built-in classes with a caret, a frame, bars, a skin or a pointer track.
+constexpr const char* kRealClasses[] = {"static", "button", "sledit", "progressbar", "trackbar", "combobox", "listbox"};
 
 LRESULT PlainProc(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-class TeardownRace : public GuiSessionTest {
+class TeardownRace : public RealControlsSessionTest {
  protected:
   // A main window of this thread, made, served for a moment and destroyed
   // kRounds times; `current` names it while it lives.
-  static void CycleMainWindows(std::atomic<HWND>& current) {
+  static void CycleMainWindows(std::atomic<HWND>& current, void (*fill)(HWND) = nullptr) {
     for (int round = 0; round < kRounds; ++round) {
       HWND p = MakeMainWindow(Rect{10, 10, 210, 160}, STYLE_VISIBLE, 0, PlainProc);
       ASSERT_NE(p, HWND_INVALID);
+      if (fill) fill(p);
       current.store(p);
       for (int i = 0; i < 3; ++i) {
         PumpMessages(p);
@@ -158,6 +168,132 @@ TEST_F(TeardownRace, AClassRemovedWhileControlsOfItAreMadeWaitsForThem) {
   DestroyAndCleanUp(p);
   EXPECT_GT(made, 0);
   EXPECT_GT(removed.load(), 0);
+}
+
+// A control of each built-in class, visible, in window.
+std::vector<HWND> MakeRealControls(HWND window) {
+  std::vector<HWND> made;
+  int x = 4;
+  for (const char* name : kRealClasses) {
+    HWND c = CreateWindowEx(name, "Channel 1", STYLE_VISIBLE | STYLE_BORDER, 0, 10, x, 8, 60, 24, window, 0);
+    if (c != HWND_INVALID) made.push_back(c);
+    x += 26;
+  }
+  return made;
+}
+
+// The desktop repaints a window's controls when a window over them goes,
+// while their owner frees them: the desktop never runs a procedure of a
+// control its owner may free meanwhile.
+TEST_F(TeardownRace, ControlsFreedWhileTheDesktopRepaintsThemAreNeverReadAfter) {
+  Watchdog watchdog(std::chrono::seconds(120), "the desktop repaint race");
+  HWND p = MakeMainWindow(Rect{10, 10, 410, 210}, STYLE_VISIBLE, 0, PlainProc);
+  ASSERT_NE(p, HWND_INVALID);
+  std::atomic<bool> done{false};
+  std::thread coverer([&] {
+    for (int round = 0; round < kCovers; ++round) {
+      HWND cover = MakeMainWindow(Rect{20, 15, 380, 190}, STYLE_VISIBLE, 0, PlainProc);
+      if (cover == HWND_INVALID) continue;
+      ShowWindow(cover, SHOW_CMD_HIDE);
+      DestroyAndCleanUp(cover);
+    }
+    done = true;
+  });
+  int rounds = 0;
+  for (; !done.load(); ++rounds) {
+    std::vector<HWND> controls = MakeRealControls(p);
+    EXPECT_EQ(controls.size(), std::size(kRealClasses));
+    PumpMessages(p);
+    for (HWND c : controls) DestroyWindow(c);
+    PumpMessages(p);
+  }
+  coverer.join();
+  EXPECT_GT(rounds, 0);
+  DestroyAndCleanUp(p);
+}
+
+// A window moved by another thread while its owner makes and destroys
+// controls with a DC of their own: the move never touches a DC record its
+// owner frees, and the DCs still left clip to where their windows are.
+TEST_F(TeardownRace, AWindowMovedWhileItsOwnDCControlsGoNeverTouchesTheirFreedDCs) {
+  Watchdog watchdog(std::chrono::seconds(120), "the private DC move race");
+  WindowClassInfo own_dc{"owndcctl", 0, 0x20, 0, 0, 0x336699, PlainProc, 0};
+  ASSERT_EQ(RegisterWindowClass(&own_dc), 1);
+  HWND p = MakeMainWindow(Rect{10, 10, 410, 210}, STYLE_VISIBLE, 0, PlainProc);
+  ASSERT_NE(p, HWND_INVALID);
+  std::atomic<bool> done{false}, stopped{false};
+  std::atomic<int> moves{0};
+  std::thread mover([&] {
+    for (int i = 0; !done.load(); ++i) {
+      MoveWindow(p, 10 + i % 7, 10 + i % 5, 400, 200, 0);
+      ++moves;
+    }
+    stopped = true;
+  });
+  for (int round = 0; round < 2 * kRounds || moves.load() == 0; ++round) {
+    HWND c = CreateWindowEx("owndcctl", "c", STYLE_VISIBLE, 0, 1, 5 + round % 50, 5, 40, 20, p, 0);
+    EXPECT_NE(c, HWND_INVALID);
+    HDC dc = BeginPaint(c);
+    FillBox(dc, 0, 0, 40, 20);
+    EndPaint(c, dc);
+    PumpMessages(p);
+    DestroyWindow(c);
+    PumpMessages(p);
+  }
+  done = true;
+  // The mover may wait for this thread's answer to its last move.
+  while (!stopped.load()) {
+    PumpMessages(p);
+    std::this_thread::yield();
+  }
+  mover.join();
+  DestroyAndCleanUp(p);
+  EXPECT_EQ(UnregisterWindowClass("owndcctl"), 1);
+}
+
+// Another thread destroys the controls of a window while its owner destroys
+// the window: each control is told once that it goes, and none outlives
+// the window.
+TEST_F(TeardownRace, ControlsDestroyedFromTwoSidesAreToldOnceAndGoWithTheirParent) {
+  Watchdog watchdog(std::chrono::seconds(120), "the two-sided destruction race");
+  static std::mutex told_lock;
+  static std::vector<HWND> told;
+  WindowClassInfo counted{"toldonce", 0, 0, 0, 0, 0x336699,
+                          [](HWND window, int message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                            if (message == MSG_WINDOW_DESTROYING) {
+                              std::lock_guard guard(told_lock);
+                              told.push_back(window);
+                            }
+                            return DefaultWindowProc(window, message, wParam, lParam);
+                          },
+                          0};
+  ASSERT_EQ(RegisterWindowClass(&counted), 1);
+  static std::mutex controls_lock;
+  static std::vector<HWND> controls;
+  std::atomic<HWND> parent{0};
+  std::atomic<bool> done{false};
+  std::thread destroyer([&] {
+    for (size_t i = 0; !done.load(); ++i) {
+      HWND c = 0;
+      {
+        std::lock_guard guard(controls_lock);
+        if (!controls.empty()) c = controls[i % controls.size()];
+      }
+      if (c) DestroyWindow(c);
+    }
+  });
+  CycleMainWindows(parent, [](HWND p) {
+    std::lock_guard guard(controls_lock);
+    controls.clear();
+    for (int i = 0; i < 3; ++i) controls.push_back(CreateWindowEx("toldonce", "c", STYLE_VISIBLE, 0, i, 5, 5 + 25 * i, 40, 20, p, 0));
+  });
+  done = true;
+  destroyer.join();
+  std::ranges::sort(told);
+  const auto twice = std::ranges::adjacent_find(told);
+  EXPECT_EQ(twice, told.end()) << "a control was told twice that it goes";
+  for (HWND c : controls) EXPECT_FALSE(IsWindow(c)) << "a control outlived its parent";
+  EXPECT_EQ(UnregisterWindowClass("toldonce"), 1) << "the class still counts controls";
 }
 
 }  // namespace

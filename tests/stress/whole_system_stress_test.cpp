@@ -113,10 +113,6 @@ bool DesktopIdle() {
   return idle;
 }
 
-void RealBuiltinControls(StartupSteps& steps) {
-  steps.RegisterBuiltinControls = [] { return RegisterBuiltinControls() != 0; };
-}
-
 // One GUI thread's pages, each holding a few built-in controls.
 class PageWorker {
  public:

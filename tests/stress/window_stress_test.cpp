@@ -1,5 +1,6 @@
 // Several GUI threads create, show, hide, raise, move and destroy main
-// windows and controls while other threads post to them. After every round
+// windows and controls (the built-in classes among them) while other
+// threads post to them. After every round
 // the stacking lists and regions must still follow the visible-region rule,
 // the active window must be live and visible, and no message may reach a
 // window that is gone.
@@ -97,9 +98,14 @@ class GuiWorker {
     add_target(w);
   }
 
+  // A control of the test's class, inside a main window or another such
+  // control, or a built-in one inside a main window.
   void create_control() {
-    HWND parent = pick(3) || controls_.empty() ? any(mains_) : any(controls_);
-    HWND c = CreateWindowEx("stressed", nullptr, STYLE_VISIBLE, 0, pick(100), pick(100), pick(100), 20, 20, parent, 0);
+    static const char* const kBuiltin[] = {"static", "button", "sledit", "progressbar", "trackbar"};
+    const bool builtin = pick(2);
+    HWND parent = builtin || pick(3) || controls_.empty() ? any(mains_) : any(controls_);
+    const char* name = builtin ? kBuiltin[pick(int(std::size(kBuiltin)))] : "stressed";
+    HWND c = CreateWindowEx(name, "Text", STYLE_VISIBLE, 0, pick(100), pick(100), pick(100), 40, 20, parent, 0);
     if (c == HWND_INVALID) return;
     controls_.push_back(c);
     add_target(c);
@@ -112,7 +118,7 @@ class GuiWorker {
 
 TEST(WindowStress, ManyThreadsChangeWindowsWhileOthersPostToThem) {
   Watchdog watchdog(std::chrono::seconds(240), "the window stress test");
-  GuiSession session;
+  GuiSession session(1, RealBuiltinControls);
   ASSERT_TRUE(session.started());
   WindowClassInfo stressed{"stressed", 0, 0, 0, 0, 0x336699, StressProc, 0};
   ASSERT_EQ(RegisterWindowClass(&stressed), 1);

@@ -60,6 +60,10 @@ GuiSession::GuiSession(int outputs, void (*adjust)(StartupSteps&)) {
   started_ = InitGUI() == INITGUI_OK;
 }
 
+void RealBuiltinControls(StartupSteps& steps) {
+  steps.RegisterBuiltinControls = [] { return RegisterBuiltinControls() != 0; };
+}
+
 GuiSession::~GuiSession() {
   if (started_) TerminateGUI(0);
 }

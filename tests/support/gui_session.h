@@ -51,6 +51,9 @@ class GuiSession {
   bool started_ = false;
 };
 
+// For GuiSession's adjust: the toolkit's own built-in control classes.
+void RealBuiltinControls(StartupSteps& steps);
+
 // Tests of one suite share a running toolkit and start with an empty log.
 class GuiSessionTest : public ::testing::Test {
  protected:
@@ -64,6 +67,12 @@ class GuiSessionTest : public ::testing::Test {
     message_log().clear();
   }
   static inline GuiSession* session_ = nullptr;
+};
+
+// The same over the built-in control classes.
+class RealControlsSessionTest : public GuiSessionTest {
+ protected:
+  static void SetUpTestSuite() { session_ = new GuiSession(1, RealBuiltinControls); }
 };
 
 // A main window of the calling thread; visible unless style says otherwise.

@@ -147,6 +147,83 @@ TEST_F(WindowManagerTest, DestroyingAMainWindowDestroysItsControlsFirstAndItsTim
   EXPECT_FALSE(IsWindow(w));
 }
 
+// Refuses to go while refusals are left; every answer is logged.
+std::atomic<int> g_refusals_left{0};
+LRESULT RefuseDestroying(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  message_log().add(window, message, wParam, lParam);
+  if (message == MSG_WINDOW_DESTROYING && g_refusals_left.load() > 0) {
+    --g_refusals_left;
+    return 1;
+  }
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+// Told that it goes, destroys itself once more.
+LRESULT DestroySelfWhenTold(HWND window, int message, WPARAM wParam, LPARAM lParam) {
+  message_log().add(window, message, wParam, lParam);
+  if (message == MSG_WINDOW_DESTROYING) DestroyWindow(window);
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+int times_told(HWND window) { return int(std::ranges::count(message_log().of(window), MSG_WINDOW_DESTROYING)); }
+
+// A window told that it goes is told once, may refuse on its own, and never
+// outlives its parent, whatever it answers.
+TEST_F(WindowManagerTest, AControlToldItGoesIsToldOnceAndNeverOutlivesItsParent) {
+  WindowClassInfo refusing{"refusing", 0, 0, 0, 0, 0x336699, RefuseDestroying, 0};
+  WindowClassInfo reentrant{"reentrant", 0, 0, 0, 0, 0x336699, DestroySelfWhenTold, 0};
+  ASSERT_EQ(RegisterWindowClass(&refusing), 1);
+  ASSERT_EQ(RegisterWindowClass(&reentrant), 1);
+  struct Case {
+    const char* name;
+    const char* grandchild_class;  // made inside the control, or null
+    int refusals;                  // left to the refusing class's windows
+    int asks;                      // DestroyWindow(control) calls; 0: DestroyMainWindow
+    bool control_goes;
+    int control_told;
+  };
+  const Case cases[] = {
+      {"a control refuses its own destruction", nullptr, 1, 1, false, 1},
+      {"a control that refused once goes when asked again", nullptr, 1, 2, true, 2},
+      {"a refusing control goes with its main window", nullptr, 9, 0, true, 1},
+      {"a refusing grandchild goes with its parent control", "refusing", 9, 1, true, 1},
+      {"a grandchild that destroys itself when told is told once", "reentrant", 0, 1, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND w = MakeMainWindow(Rect{0, 0, 400, 300});
+    const char* control_class = c.grandchild_class ? "LOGGED" : "refusing";
+    HWND control = CreateWindowEx(control_class, "c", STYLE_VISIBLE, 0, 1, 10, 10, 100, 60, w, 0);
+    ASSERT_NE(control, HWND_INVALID);
+    HWND grandchild = c.grandchild_class
+                          ? CreateWindowEx(c.grandchild_class, "g", STYLE_VISIBLE, 0, 2, 5, 5, 20, 20, control, 0)
+                          : HWND(0);
+    ASSERT_NE(grandchild, HWND_INVALID);
+    message_log().clear();
+    g_refusals_left = c.refusals;
+    if (c.asks == 0) {
+      EXPECT_EQ(DestroyMainWindow(w), 1);
+    }
+    for (int ask = 1; ask <= c.asks; ++ask)
+      EXPECT_EQ(DestroyWindow(control), ask == c.asks && c.control_goes ? 1 : 0) << "ask " << ask;
+    EXPECT_EQ(IsWindow(control) != 0, !c.control_goes);
+    EXPECT_EQ(times_told(control), c.control_told);
+    if (grandchild) {
+      EXPECT_FALSE(IsWindow(grandchild));
+      EXPECT_EQ(times_told(grandchild), 1);
+    }
+    g_refusals_left = 9;
+    if (c.asks == 0)
+      MainWindowThreadCleanup(w);
+    else
+      DestroyAndCleanUp(w);
+    EXPECT_FALSE(IsWindow(control)) << "outlived its main window";
+  }
+  g_refusals_left = 0;
+  EXPECT_EQ(UnregisterWindowClass("refusing"), 1) << "a control of the class is still counted";
+  EXPECT_EQ(UnregisterWindowClass("reentrant"), 1) << "a control of the class is still counted";
+}
+
 TEST_F(WindowManagerTest, DestroyingAMainWindowDestroysItsMenu) {
   HMENU menu = CreateMenu();
   ASSERT_NE(menu, HMENU(0));

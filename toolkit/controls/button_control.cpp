@@ -241,11 +241,6 @@ void focus_lost(HWND b) {
   repaint_after_focus_change(b);
 }
 
-bool can_take_focus_back(HWND control, HWND parent) {
-  return control && IsWindow(control) && GetParent(control) == parent && IsWindowVisible(control) &&
-         !(GetWindowStyle(control) & STYLE_DISABLED);
-}
-
 // The pointer's own focus change is marked before the focus messages it
 // causes arrive, so that they do not announce it a second time. A pointer
 // that only passed over the button gives the focus back to the control that
@@ -264,7 +259,7 @@ void pointer_crossed(HWND b, bool entered) {
     return;
   }
   const HWND back = std::exchange(data->focus_before_pointer, HWND(0));
-  if (GetFocusChild(parent) == b && can_take_focus_back(back, parent)) SetFocusChild(back);
+  if (GetFocusChild(parent) == b && CanTakeFocusBack(back, parent)) SetFocusChild(back);
 }
 
 LRESULT create(HWND b) {

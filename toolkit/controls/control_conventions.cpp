@@ -26,6 +26,11 @@ void SelectControlFont(HWND control, HDC dc) {
   SelectFont(dc, GetWindowFont(control));
 }
 
+bool CanTakeFocusBack(HWND control, HWND parent) {
+  return control && control != HWND_INVALID && IsWindow(control) && GetParent(control) == parent &&
+         IsWindowVisible(control) && !(GetWindowStyle(control) & STYLE_DISABLED);
+}
+
 LRESULT SetControlEnabled(HWND control, WPARAM enable) {
   bool was_enabled = !(GetWindowStyle(control) & STYLE_DISABLED);
   if (was_enabled == (enable != 0)) return 0;

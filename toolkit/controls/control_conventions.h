@@ -18,6 +18,10 @@ void SelectControlFont(HWND control, HDC dc);
 // Answers 0.
 LRESULT SetControlEnabled(HWND control, WPARAM enable);
 
+// Whether a control the pointer took the focus from can have it back: still
+// a visible, enabled child of the same parent.
+bool CanTakeFocusBack(HWND control, HWND parent);
+
 // MSG_QUERY_TIP_TEXT answered from a caption: clears the record's text,
 // copies at most size - 1 bytes, terminates them and sets the placement.
 // Answers the bytes copied; 0 without caption or record.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "controls/builtin_controls.h"
 #include "controls/control_conventions.h"
@@ -155,6 +156,7 @@ void Press(HWND window, TrackbarData& d, LPARAM point) {
   if (GetCapture() == window || (style & STYLE_DISABLED)) return;
   const int x = POINT_PARAM_X(point), y = POINT_PARAM_Y(point);
   if (HasZoomButtons(style) && OnZoomButton(d, x, y)) return;
+  d.used_by_pointer = true;
   SetCapture(window);
   Notify(window, NOTIFY_TB_DRAG_START);
   Track(window, d, x, y);
@@ -199,6 +201,7 @@ void JumpTo(HWND window, TrackbarData& d, int value) {
 }
 
 void Key(HWND window, TrackbarData& d, int key) {
+  d.used_by_pointer = true;  // keys pressed while hovered keep the focus here too
   if (key == kEnter) {
     d.inner_key_mode = true;
     InnerKeyModeIdle = 0;
@@ -222,6 +225,7 @@ void Key(HWND window, TrackbarData& d, int key) {
 void Wheel(HWND window, TrackbarData& d, bool down) {
   const DWORD style = GetWindowStyle(window);
   if ((style & STYLE_DISABLED) || !(style & kTrackbarHovered)) return;
+  d.used_by_pointer = true;
   if (IsTimebar(style)) {
     if (down && d.tick_frequency > 0) SendMessage(window, MSG_ITEM_COMMAND, TRACKBAR_ZOOM_OUT_ID, 0);
     if (!down && d.tick_frequency < 2) SendMessage(window, MSG_ITEM_COMMAND, TRACKBAR_ZOOM_IN_ID, 0);
@@ -249,18 +253,32 @@ void FocusLost(HWND window, TrackbarData& d) {
   LeaveInnerKeyMode(d);
 }
 
-void Hover(HWND window, bool entering) {
-  if (!entering) {
-    ExcludeWindowStyle(window, kTrackbarHovered);
-    SendMessage(window, MSG_FOCUS_LOST, 0, 0);
-    if (NotifyStyle(window)) Notify(window, NOTIFY_TB_FOCUS_OUT);
+// A pointer that only passed over the control gives the focus back to the
+// control that had it; after a press or a turn of the wheel, or with none to
+// give it to, the control keeps the focus and goes on showing it.
+void PointerLeft(HWND window, TrackbarData& d) {
+  ExcludeWindowStyle(window, kTrackbarHovered);
+  const HWND parent = GetParent(window);
+  const HWND back = std::exchange(d.focus_before_pointer, HWND(0));
+  const bool used = std::exchange(d.used_by_pointer, false);
+  if (GetFocusChild(parent) != window) return;
+  if (!used && CanTakeFocusBack(back, parent)) {
+    SetFocusChild(back);
     return;
   }
+  if (NotifyStyle(window)) Notify(window, NOTIFY_TB_FOCUS_OUT);
+  if (GetWindowStyle(window) & TRACKBAR_STYLE_FRAMED) TrackbarRepaint(window);
+}
+
+void PointerEntered(HWND window, TrackbarData& d) {
   HWND previous = GetFocusChild(GetParent(window));
-  if (previous && previous != HWND_INVALID && previous != window) {
+  const bool other = previous && previous != HWND_INVALID && previous != window;
+  if (other) {
     SendMessage(previous, MSG_FOCUS_LOST, 0, 0);
     SendMessage(previous, MSG_POINTER_ENTER_LEAVE, 0, 0);
   }
+  d.focus_before_pointer = other ? previous : HWND(0);
+  d.used_by_pointer = false;
   IncludeWindowStyle(window, kTrackbarHovered);
   SetFocusChild(window);
   SendMessage(window, MSG_FOCUS_GAINED, 0, 0);
@@ -357,7 +375,9 @@ bool Handle(HWND window, TrackbarData& d, int message, WPARAM wParam, LPARAM lPa
     case MSG_KEY_PRESSED: Key(window, d, int(wParam)); return false;
     case MSG_FOCUS_GAINED: TrackbarFocusGained(window); return false;
     case MSG_FOCUS_LOST: FocusLost(window, d); return false;
-    case MSG_POINTER_ENTER_LEAVE: Hover(window, wParam != 0); return false;
+    case MSG_POINTER_ENTER_LEAVE:
+      wParam ? PointerEntered(window, d) : PointerLeft(window, d);
+      return false;
     case MSG_ERASE_BACKGROUND: *answer = Erase(window, wParam, lParam); return true;
     case MSG_DRAW_CLIENT: *answer = Paint(window, d); return true;
     case MSG_TB_SET_RANGE: *answer = SetRange(window, d, int(wParam), int(lParam)); return true;

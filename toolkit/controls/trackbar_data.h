@@ -20,6 +20,8 @@ struct TrackbarData {
   HWND zoom_in = 0;
   Rect drawn_text{};  // where a time bar last wrote its time text
   bool inner_key_mode = false;
+  HWND focus_before_pointer = 0;  // the sibling the entering pointer took the focus from
+  bool used_by_pointer = false;   // pressed or wheeled since the pointer entered
 };
 
 // State bits the control keeps in its own style word.

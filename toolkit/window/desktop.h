@@ -159,7 +159,8 @@ inline bool ContainsPoint(const Rect& r, int x, int y) {
 Rect ScreenRectOf(const WindowFields* window);
 Rect ScreenToWindowRect(const WindowFields* window, const Rect& screen);
 Rect ScreenToClientRect(const WindowFields* window, const Rect& screen);
-// Calls the procedure straight, on the calling thread.
+// Calls the procedure straight, on the calling thread: only for the new
+// rectangle of a moved window, which the desktop reads back at once.
 LRESULT CallWindowProc(WindowFields* window, int message, WPARAM wParam, LPARAM lParam);
 // Draws the frame and invalidates the client part of a screen rectangle.
 void DesktopRepaintPart(WindowFields* window, const Rect& screen);

@@ -8,6 +8,7 @@
 #include "lumgui/paint.h"
 #include "window/control_classes.h"
 #include "window/desktop.h"
+#include "window/invalidation.h"
 #include "window/window_snapshot.h"
 
 namespace {
@@ -132,10 +133,10 @@ int DesktopEnableWindow(WindowFields* w, int enable) {
     if (DesktopActiveWindow())
       DesktopActivateWindow(0);
     else
-      CallWindowProc(w, MSG_DRAW_FRAME, 0, 0);
+      CallOnOwnerThread(handle_of(w), MSG_DRAW_FRAME, nullptr);
   } else if (!was_enabled && enable) {
     w->style &= ~STYLE_DISABLED;
-    CallWindowProc(w, MSG_DRAW_FRAME, 0, 0);
+    CallOnOwnerThread(handle_of(w), MSG_DRAW_FRAME, nullptr);
   }
   return was_enabled;
 }

@@ -165,13 +165,13 @@ Rect ScreenToClientRect(const WindowFields* w, const Rect& screen) {
 
 void DesktopRepaintPart(WindowFields* w, const Rect& screen) {
   Rect in_window = ScreenToWindowRect(w, screen);
-  CallWindowProc(w, MSG_DRAW_FRAME, 0, reinterpret_cast<LPARAM>(&in_window));
+  CallOnOwnerThread(handle_of(w), MSG_DRAW_FRAME, &in_window);
   Rect in_client = ScreenToClientRect(w, screen);
   InvalidateRect(handle_of(w), &in_client, 1);
 }
 
 void DesktopPaintWhole(WindowFields* w) {
-  CallWindowProc(w, MSG_DRAW_FRAME, 0, 0);
+  CallOnOwnerThread(handle_of(w), MSG_DRAW_FRAME, nullptr);
   InvalidateRect(handle_of(w), nullptr, 1);
 }
 
@@ -431,7 +431,7 @@ HWND DesktopAddWindow(WindowFields* w, ZOrderNode* node) {
   if (!HasVisibleStyle(w)) return 0;
   compute_visible_region(w);
   subtract_below(w);
-  CallWindowProc(w, MSG_DRAW_FRAME, 0, 0);
+  CallOnOwnerThread(handle_of(w), MSG_DRAW_FRAME, nullptr);
   SendNotifyMessage(handle_of(w), MSG_SHOW_STATE, SHOW_CMD_SHOW_ACTIVE, 0);
   InvalidateRect(handle_of(w), nullptr, 1);
   return DesktopActivateWindow(handle_of(w));

@@ -3,11 +3,12 @@
 // background messages sent on the way.
 #include "window/invalidation.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "base/app_services.h"
-#include "gfx/gdi/dc_internal.h"
+#include "window/message_internal.h"
 
 namespace {
 
@@ -47,18 +48,6 @@ void take_region_locked(WindowFields& window, ClipRgn* taken) {
   publish_paint_state(window);
 }
 
-LPARAM rect_param(const Rect* rect) { return reinterpret_cast<LPARAM>(rect); }
-
-// The desktop repaints what a closed or moved window uncovers and must never
-// wait for the thread that owns the window beneath: it calls straight in.
-bool runs_procedure_here_locked(const WindowRecord* record) {
-  return is_owned_by_caller_locked(record) || is_desktop_thread_locked();
-}
-
-void call_procedure(WNDPROC proc, bool own_thread, HWND window, int message, const Rect* rect) {
-  CallOwnedProcedure(proc, own_thread, window, message, rect_param(rect));
-}
-
 // rect (normalised, client coordinates) or, when null, the whole client area
 // joins the region of a window that the calling thread is not painting.
 void AddToInvalidRegion(const Rect* rect, HWND window) {
@@ -81,7 +70,7 @@ void AddToInvalidRegion(const Rect* rect, HWND window) {
 struct ChildView {
   HWND handle;
   WNDPROC proc;
-  bool own_thread;
+  WindowCaller caller;
   Rect window_rect;  // parent client coordinates
   Rect client_rect;
   Rect client_area;
@@ -95,7 +84,7 @@ std::vector<ChildView> visible_children(HWND parent) {
   for (WindowRecord* child = live->first_child; child; child = child->next_sibling) {
     if (!(child->style & STYLE_VISIBLE) || (child->ex_style & EXSTYLE_FLOATING)) continue;
     const auto& w = *static_cast<const WindowFields*>(child);
-    children.push_back({handle_of(child), w.proc, runs_procedure_here_locked(child), w.window_rect, w.client_rect,
+    children.push_back({handle_of(child), w.proc, caller_of_locked(child), w.window_rect, w.client_rect,
                         ClientArea(w), w.first_child != nullptr});
   }
   return children;
@@ -106,7 +95,7 @@ std::vector<ChildView> visible_children(HWND parent) {
 // and backgrounds would draw nothing and are not asked for.
 void InvalidateChildren(HWND parent, const Rect* rect, bool shown) {
   auto draw = [shown](const ChildView& child, int message, const Rect* part) {
-    if (shown) call_procedure(child.proc, child.own_thread, child.handle, message, part);
+    if (shown) CallOwnedProcedure(child.proc, child.caller, child.handle, message, part);
   };
   for (const ChildView& child : visible_children(parent)) {
     if (!rect) {
@@ -134,7 +123,7 @@ void InvalidateChildren(HWND parent, const Rect* rect, bool shown) {
 struct AreaTarget {
   WORD kind;
   WNDPROC proc;
-  bool own_thread;
+  WindowCaller caller;
   Rect client_area;
   Point client_origin;  // a main window's client origin on the screen
   bool has_children;
@@ -145,7 +134,7 @@ struct AreaTarget {
 AreaTarget area_target_of(const WindowFields& w) {
   return {w.kind,
           w.proc,
-          runs_procedure_here_locked(&w),
+          caller_of_locked(&w),
           ClientArea(w),
           {w.client_rect.left, w.client_rect.top},
           w.first_child != nullptr,
@@ -164,16 +153,16 @@ void invalidate_main_window(HWND window, const AreaTarget& target, const Rect* r
   AddToInvalidRegion(rect, window);
   if (!erase || !target.shown) return;
   Rect erased = OffsetRectBy(rect ? *rect : target.client_area, target.client_origin.x, target.client_origin.y);
-  call_procedure(target.proc, target.own_thread, window, MSG_ERASE_BACKGROUND, &erased);
+  CallOwnedProcedure(target.proc, target.caller, window, MSG_ERASE_BACKGROUND, &erased);
 }
 
 void invalidate_control(HWND window, const AreaTarget& target, const Rect* rect, int erase) {
   if (erase && target.shown) {
     Rect overlap;
     if (!rect)
-      call_procedure(target.proc, target.own_thread, window, MSG_ERASE_BACKGROUND, nullptr);
+      CallOwnedProcedure(target.proc, target.caller, window, MSG_ERASE_BACKGROUND, nullptr);
     else if (IntersectRect(&overlap, rect, &target.client_area))
-      call_procedure(target.proc, target.own_thread, window, MSG_ERASE_BACKGROUND, &overlap);
+      CallOwnedProcedure(target.proc, target.caller, window, MSG_ERASE_BACKGROUND, &overlap);
   }
   AddToInvalidRegion(rect, window);
 }
@@ -227,11 +216,16 @@ int invalidate_area(HWND window, const AreaTarget& target, const Rect* rect, int
   return 1;
 }
 
-void collect_private_dcs(const WindowRecord* record, bool own, std::vector<HDC>* dcs) {
+// The clip infos that the private DCs of the record and its descendants
+// draw through, each held once.
+void collect_private_dc_clip_infos(const WindowRecord* record, bool own, std::vector<WindowClipInfo*>* infos) {
   const auto& w = *static_cast<const WindowFields*>(record);
-  if (own && w.private_dc) dcs->push_back(w.private_dc);
+  if (own && w.private_dc && w.clip_info && std::ranges::find(*infos, w.clip_info) == infos->end()) {
+    HoldClipInfo(w.clip_info);
+    infos->push_back(w.clip_info);
+  }
   for (const WindowRecord* child = record->first_child; child; child = child->next_sibling)
-    collect_private_dcs(child, (child->ex_style & EXSTYLE_OWN_DC) != 0, dcs);
+    collect_private_dc_clip_infos(child, (child->ex_style & EXSTYLE_OWN_DC) != 0, infos);
 }
 
 }  // namespace
@@ -294,12 +288,25 @@ HWND InvalidationTarget(HWND window) {
   return window;
 }
 
-void CallOwnedProcedure(WNDPROC proc, bool own_thread, HWND window, int message, LPARAM lParam) {
+void CallOwnedProcedure(WNDPROC proc, WindowCaller caller, HWND window, int message, const Rect* rect) {
   if (!proc) return;
-  if (own_thread)
-    proc(window, message, 0, lParam);
-  else
-    SendMessage(window, message, 0, lParam);
+  switch (caller) {
+    case WindowCaller::kOwner: proc(window, message, 0, reinterpret_cast<LPARAM>(rect)); return;
+    case WindowCaller::kDesktop: QueueHandedCall(window, message, rect); return;
+    case WindowCaller::kOther: SendMessage(window, message, 0, reinterpret_cast<LPARAM>(rect)); return;
+  }
+}
+
+void CallOnOwnerThread(HWND window, int message, const Rect* rect) {
+  WNDPROC proc;
+  WindowCaller caller;
+  {
+    LiveWindow live(window);
+    if (!live || live->kind == kKindDesktop) return;
+    proc = live->proc;
+    caller = caller_of_locked(live.get());
+  }
+  CallOwnedProcedure(proc, caller, window, message, rect);
 }
 
 int InvalidateWindowArea(HWND window, const Rect* rect, int erase) {
@@ -321,19 +328,20 @@ int InvalidateRect(HWND window, const Rect* rect, int erase) {
 }
 
 void InvalidatePrivateDCs(HWND window) {
-  std::vector<HDC> dcs;
+  std::vector<WindowClipInfo*> infos;
   {
     LiveWindow live(window);
     if (!live) return;
-    collect_private_dcs(live.get(), true, &dcs);
+    collect_private_dc_clip_infos(live.get(), true, &infos);
   }
-  // Outside the registry: drawing takes a clip-info lock before the
-  // registry, and the age is written under that lock.
-  for (HDC handle : dcs) {
-    DeviceContext* dc = DCFromHandle(handle);
-    if (!dc || dc == &ScreenDC || dc->dc_kind != DC_KIND_WINDOW) continue;
-    if (dc->clip_info) pthread_mutex_lock(&dc->clip_info->lock);
-    dc->clip_age = 0;
-    if (dc->clip_info) pthread_mutex_unlock(&dc->clip_info->lock);
+  // A DC rebuilds its clipping when its clip info's age is not the one it
+  // saw: the age moves on instead of the DC records being touched, which
+  // their owner may free meanwhile. Outside the registry, as drawing takes
+  // a clip-info lock before it.
+  for (WindowClipInfo* info : infos) {
+    pthread_mutex_lock(&info->lock);
+    ++info->age;
+    pthread_mutex_unlock(&info->lock);
+    DropClipInfo(info);
   }
 }

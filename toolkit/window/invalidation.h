@@ -24,10 +24,14 @@ void EmptyInvalidRegion(HWND window);
 // window while the auxiliary output is current, that output's preview window
 // (0 when there is none); otherwise window itself.
 HWND InvalidationTarget(HWND window);
-// Calls the window's procedure: straight on the thread that owns the window
-// (own_thread), else handed to that thread, which alone runs the procedure
-// while it may destroy the window.
-void CallOwnedProcedure(WNDPROC proc, bool own_thread, HWND window, int message, LPARAM lParam);
+// Calls the window's procedure with rect (or null) as lParam on the thread
+// that owns the window, which alone runs it while it may destroy the window:
+// straight from that thread, through a send from another one, and from the
+// desktop's thread, which never waits for another thread, as a handed call
+// queued for the owner.
+void CallOwnedProcedure(WNDPROC proc, WindowCaller caller, HWND window, int message, const Rect* rect);
+// The same for a handle: nothing for one that names no live window.
+void CallOnOwnerThread(HWND window, int message, const Rect* rect);
 
 // Marks the calling thread as inside BeginPaint of the window for the
 // object's life and keeps the window's paint-freeze count raised meanwhile.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -29,6 +31,15 @@ class QueueLock {
 };
 
 bool is_caller(pthread_t thread) { return pthread_equal(thread, pthread_self()); }
+
+// A call the desktop hands to a window's owner: a sent message that no
+// sender waits for, carrying its rectangle with it. The answer frees it.
+struct HandedCall {
+  SyncMessage sync{};
+  Rect rect{};
+};
+static_assert(offsetof(HandedCall, sync) == 0);
+constexpr DWORD kNoSenderWaits = 0x48414E44;
 
 // Sleeps until the queue is woken. A look-again loop before sleeping would
 // save a wake-up when the answer comes within microseconds, but on a machine
@@ -85,6 +96,10 @@ GuiThreadRecord* CurrentThreadRecord() {
 
 void AnswerSender(SyncMessage* sync, LRESULT result) {
   if (!sync) return;
+  if (sync->reserved == kNoSenderWaits) {
+    std::unique_ptr<HandedCall> call(reinterpret_cast<HandedCall*>(sync));
+    return;
+  }
   MessageQueue* sender_queue = sync->sender_queue;
   if (!sender_queue) {
     sync->result = result;
@@ -338,6 +353,43 @@ int SendNotifyMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+namespace {
+
+// Runs a control's destruction handed to its owner; false for any other message.
+bool run_handed_destroy(const Message& msg, LRESULT* result) {
+  if (msg.message != kHandedDestroy) return false;
+  *result = DestroyControl(msg.window, msg.wParam != 0);
+  return true;
+}
+
+}  // namespace
+
+int QueueHandedCall(HWND window, int message, const Rect* rect) {
+  WindowRoute route;
+  if (!window_route(window, &route) || !route.queue) return -1;
+  auto call = std::make_unique<HandedCall>();
+  if (rect) call->rect = *rect;
+  SyncMessage& sync = call->sync;
+  sync.window = window;
+  sync.message = message;
+  sync.lParam = rect ? reinterpret_cast<LPARAM>(&call->rect) : 0;
+  sync.reserved = kNoSenderWaits;
+  sync.result = -2;
+  {
+    QueueLock guard(route.queue);
+    if (route.queue->closed) return -2;
+    if (route.queue->sync_tail)
+      route.queue->sync_tail->next = &sync;
+    else
+      route.queue->sync_head = &sync;
+    route.queue->sync_tail = &sync;
+    route.queue->state |= QS_SYNCMSG;
+  }
+  call.release();
+  WakeQueueOwner(route.queue);
+  return 0;
+}
+
 int SendRefreshMessage(HWND window, int message, WPARAM wParam, LPARAM lParam) {
   WindowRoute route;
   if (!window_route(window, &route)) return -1;
@@ -354,9 +406,12 @@ LRESULT wait_serving_own_queue(SyncMessage* sync, MessageQueue* own) {
   for (;;) {
     SyncMessage* incoming = nullptr;
     {
+      // What the target handed back to this thread before it answered is
+      // served first: the frames and erases of this thread's windows that
+      // the desktop drew on the way.
       QueueLock guard(own);
-      if (sync->answered) return sync->result;
       incoming = own->sync_head;
+      if (!incoming && sync->answered) return sync->result;
       if (incoming) {
         own->sync_head = incoming->next;
         if (!own->sync_head) own->sync_tail = nullptr;
@@ -451,7 +506,8 @@ LRESULT DispatchMessage(Message* msg) {
     return -1;
   }
   route.use.release();
-  LRESULT result = route.proc(msg->window, msg->message, msg->wParam, msg->lParam);
+  LRESULT result;
+  if (!run_handed_destroy(*msg, &result)) result = route.proc(msg->window, msg->message, msg->wParam, msg->lParam);
   AnswerSender(msg->sync, result);
   return result;
 }

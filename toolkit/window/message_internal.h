@@ -57,3 +57,19 @@ void AnswerSender(SyncMessage* sync, LRESULT result);
 void WakeQueueOwner(MessageQueue* queue);
 // The calling thread's record (the desktop thread's own on that thread).
 GuiThreadRecord* CurrentThreadRecord();
+
+// A control's destruction asked on another thread: sent to the control, it
+// destroys it as DestroyControl does (wParam: whatever it answers) and
+// answers the result.
+constexpr int kHandedDestroy = 0x10000000;
+// Hands a call to the thread owning a window without waiting for it, the
+// desktop's way into other threads' windows: queued as a sent message that
+// no sender waits for, with a copy of rect (or null) as lParam, and served
+// as sent messages are, also by the owner while it waits for the desktop.
+// 0 queued, negative when the window or its queue is gone.
+int QueueHandedCall(HWND window, int message, const Rect* rect);
+// Destroys a control and its children on the thread that owns them; the
+// children go whatever they answer MSG_WINDOW_DESTROYING, and so does the
+// control when its parent goes too (whatever_it_answers). Called on another
+// thread, it hands the work to the owner and waits. 1 when the control went.
+int DestroyControl(HWND control, bool whatever_it_answers);

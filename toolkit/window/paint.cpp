@@ -98,14 +98,14 @@ int GetUpdateRect(HWND window, Rect* rect) {
 
 void UpdateWindow(HWND window, int full) {
   WNDPROC proc;
-  bool own_thread;
+  WindowCaller caller;
   {
     LiveWindow live(window);
     if (!live || live->kind == kKindDesktop) return;
     proc = live->proc;
-    own_thread = is_owned_by_caller_locked(live.get());
+    caller = caller_of_locked(live.get());
   }
-  auto to_procedure = [&](int message) { CallOwnedProcedure(proc, own_thread, window, message, 0); };
+  auto to_procedure = [&](int message) { CallOwnedProcedure(proc, caller, window, message, nullptr); };
   if (full) to_procedure(MSG_WINDOW_RECT_CHANGED);
   to_procedure(MSG_DRAW_FRAME);
   HWND target = InvalidationTarget(window);

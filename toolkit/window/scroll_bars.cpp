@@ -9,6 +9,7 @@
 #include "lumgui/nonclient.h"
 #include "lumgui/paint.h"
 #include "window/desktop.h"
+#include "window/invalidation.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void clamp_to_range(ScrollBarInfo& info) {
 void redraw_frame_part(const Frame& f, const Rect& r) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   const Rect part = OffsetCopy(r, -f.window_rect.left, -f.window_rect.top);
-  CallWindowProcDirect(f.window, MSG_DRAW_FRAME, 0, reinterpret_cast<LPARAM>(&part));
+  CallOnOwnerThread(f.window, MSG_DRAW_FRAME, &part);
 }
 
 Rect track_rect(const Frame& f, const BarRef& ref) {
@@ -218,8 +219,8 @@ int ShowScrollBar(HWND window, int bar, int show) {
   if (!find_bar(window, bar, &f, &ref)) return 0;
   const Rect was = bar_rect(f, *ref);
   if (!set_status_bit(window, *ref, kBarHidden, !show)) return 0;
-  CallWindowProcDirect(window, MSG_WINDOW_RECT_CHANGED, 0, 0);
-  CallWindowProcDirect(window, MSG_DRAW_FRAME, 0, 0);
+  CallOnOwnerThread(window, MSG_WINDOW_RECT_CHANGED, nullptr);
+  CallOnOwnerThread(window, MSG_DRAW_FRAME, nullptr);
   if (!show && load_frame(window, &f)) {
     // What the bar covered now belongs to the client area.
     Rect gone{was.left - 1, was.top - 1, was.right + 1, was.bottom + 1};

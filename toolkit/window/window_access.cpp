@@ -118,12 +118,22 @@ bool is_desktop_thread_locked() {
   return live_records().count(&g_desktop) && pthread_equal(g_desktop.thread, pthread_self());
 }
 
+WindowCaller caller_of_locked(const WindowRecord* record) {
+  if (is_owned_by_caller_locked(record)) return WindowCaller::kOwner;
+  return is_desktop_thread_locked() ? WindowCaller::kDesktop : WindowCaller::kOther;
+}
+
 bool begin_closing(HWND window) {
   std::unique_lock guard(g_registry_lock);
   auto* record = const_cast<WindowRecord*>(live(window));
   if (!record || record->closing) return false;
   record->closing = true;
   return true;
+}
+
+void end_closing(HWND window) {
+  std::unique_lock guard(g_registry_lock);
+  if (auto* record = const_cast<WindowRecord*>(live(window))) record->closing = false;
 }
 
 bool is_shown_locked(const WindowRecord* record) {

@@ -94,9 +94,16 @@ bool is_registered_locked(const WindowRecord* record);
 bool is_owned_by_caller_locked(const WindowRecord* record);
 // True on the desktop's thread; only under one of the locks.
 bool is_desktop_thread_locked();
+// Who calls into a window: its own thread, the desktop's thread (which must
+// never wait for another thread) or any other thread.
+enum class WindowCaller { kOwner, kDesktop, kOther };
+// Only under one of the locks.
+WindowCaller caller_of_locked(const WindowRecord* record);
 // Claims the destruction of a live window that no other call is destroying:
 // true once for it, false for every later call and for a stale handle.
 bool begin_closing(HWND window);
+// Gives a claim back, for a window that refused to go.
+void end_closing(HWND window);
 // True for a live record that is visible with every ancestor; only under
 // one of the locks.
 bool is_shown_locked(const WindowRecord* record);

@@ -317,6 +317,16 @@ void clear_parent_links(WindowFields* parent, const WindowRecord* child) {
   if (parent->reserved_child == child) parent->reserved_child = nullptr;
 }
 
+// Claims the window's destruction, then tells the window. A window that
+// refuses, unless it goes whatever it answers, gets the claim back. False
+// when another call destroys the window already, or on a refusal.
+bool claim_and_tell(HWND window, bool whatever_it_answers) {
+  if (!begin_closing(window)) return false;
+  if (SendMessage(window, MSG_WINDOW_DESTROYING, 0, 0) == 0 || whatever_it_answers) return true;
+  end_closing(window);
+  return false;
+}
+
 }  // namespace
 
 HWND CreateMainWindow(MainWindowCreateInfo* info) {
@@ -371,7 +381,7 @@ int DestroyMainWindow(HWND window) {
     if (!live || live->kind != kKindMainWindow || (live->ex_style & EXSTYLE_PREVIEW)) return 0;
     w = static_cast<MainWindow*>(live.get());
   }
-  if (SendMessage(window, MSG_WINDOW_DESTROYING, 0, 0) != 0 || !begin_closing(window)) return 0;
+  if (!claim_and_tell(window, false)) return 0;
   HideImeWindow();
   ShowImeForControl(0, window, 0);
   DestroyAllControls(window);
@@ -402,17 +412,22 @@ void MainWindowThreadCleanup(HWND window) {
   if (!record->hosting) FreeThreadMsgQueue(record->thread_record);
 }
 
-int DestroyWindow(HWND control) {
+int DestroyControl(HWND control, bool whatever_it_answers) {
   WindowFields* parent = nullptr;
   ControlWindow* c = nullptr;
+  WindowCaller caller;
   {
     LiveWindow live(control);
     if (!live || live->kind != kKindControl) return 0;
     parent = static_cast<WindowFields*>(live->parent);
     c = static_cast<ControlWindow*>(live.get());
+    caller = caller_of_locked(c);
   }
-  if (SendMessage(control, MSG_WINDOW_DESTROYING, 0, 0) != 0 || !begin_closing(control)) return 0;
-  for (HWND child : children_of(control)) DestroyWindow(child);
+  // Only the owner's thread destroys its controls: it alone runs their
+  // procedures, and it may be destroying the parent at the same time.
+  if (caller != WindowCaller::kOwner) return SendMessage(control, kHandedDestroy, whatever_it_answers, 0) == 1;
+  if (!claim_and_tell(control, whatever_it_answers)) return 0;
+  for (HWND child : children_of(control)) DestroyControl(child, true);
   KillTimer(control, 0);
   clear_parent_links(parent, c);
   if (!unlink_control(c, parent)) return 0;
@@ -429,8 +444,10 @@ int DestroyWindow(HWND control) {
   return 1;
 }
 
+int DestroyWindow(HWND control) { return DestroyControl(control, false); }
+
 void DestroyAllControls(HWND window) {
-  for (HWND child : children_of(window)) DestroyWindow(child);
+  for (HWND child : children_of(window)) DestroyControl(child, true);
 }
 
 int CreateThreadForMainWindow(pthread_t* thread, const pthread_attr_t* attributes, void* (*start_routine)(void*),

@@ -170,7 +170,7 @@ int show_control(HWND control, const WindowView& v, int command) {
   } else {
     if (!(v.style & STYLE_VISIBLE)) {
       set_visible_style(v.record, true);
-      CallWindowProcDirect(control, MSG_DRAW_FRAME, 0, 0);
+      CallOnOwnerThread(control, MSG_DRAW_FRAME, nullptr);
       InvalidateRect(control, nullptr, 1);
     }
     SendNotifyMessage(control, MSG_SHOW_STATE, command, 0);
@@ -357,7 +357,7 @@ int MoveWindow(HWND window, int x, int y, int w, int h, int repaint) {
   }
   if (v.may_own_dcs) InvalidatePrivateDCs(window);
   // A hidden window has no frame to draw.
-  if (v.style & STYLE_VISIBLE) CallWindowProcDirect(window, MSG_DRAW_FRAME, 0, 0);
+  if (v.style & STYLE_VISIBLE) CallOnOwnerThread(window, MSG_DRAW_FRAME, nullptr);
   if (repaint) InvalidateRect(window, nullptr, 1);
   return 1;
 }

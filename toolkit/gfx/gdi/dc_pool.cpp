@@ -221,20 +221,35 @@ DeviceContext* RetireDC(HDC handle, bool (*accept)(const DeviceContext* dc)) {
 
 int GetDCOutput(const DeviceContext* dc) { return dc->window ? W().output(dc->window) : CurrentOutput(); }
 
+namespace {
+
+// Stores a field only when it changes: every thread draws through the screen
+// DC, whose selection changes only when the output does.
+template <class T>
+void keep(T& field, T value) {
+  if (field != value) field = value;
+}
+
+}  // namespace
+
 void SelectDCBuffer(DeviceContext* dc) {
   Surface* s = dc->surface;
+  int output;
+  std::mutex* screen_lock;
   if (dc->dc_kind == DC_KIND_MEMORY) {
-    dc->output = MainOutput();
-    dc->screen_lock = GetDCOutput(dc) == MainOutput() ? &ScreenLockMain : &ScreenLockAux;
+    output = MainOutput();
+    screen_lock = GetDCOutput(dc) == MainOutput() ? &ScreenLockMain : &ScreenLockAux;
   } else {
-    dc->output = GetDCOutput(dc);
+    output = GetDCOutput(dc);
     // A surface without a second buffer shows both outputs in its first.
-    const bool first_buffer = dc->output == MainOutput() || (s && !s->second_pixels);
-    dc->screen_lock = first_buffer ? &ScreenLockMain : &ScreenLockAux;
+    const bool first_buffer = output == MainOutput() || (s && !s->second_pixels);
+    screen_lock = first_buffer ? &ScreenLockMain : &ScreenLockAux;
   }
-  bool main = dc->output == MainOutput() || (s && !s->second_pixels);
-  dc->buffer = s ? static_cast<uint8_t*>(main ? s->pixels : s->second_pixels) : nullptr;
-  dc->buffer_pitch = s ? (main ? s->pitch : s->second_pitch) : 0;
+  bool main = output == MainOutput() || (s && !s->second_pixels);
+  keep(dc->output, output);
+  keep(dc->screen_lock, screen_lock);
+  keep(dc->buffer, s ? static_cast<uint8_t*>(main ? s->pixels : s->second_pixels) : nullptr);
+  keep(dc->buffer_pitch, s ? (main ? s->pitch : s->second_pitch) : 0);
 }
 
 BOOL IsDCWindowVisible(DeviceContext* dc) {

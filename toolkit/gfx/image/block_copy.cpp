@@ -202,10 +202,12 @@ BOOL GetBitmapFromDC(HDC handle, int x, int y, int w, int h, Bitmap* bitmap) {
   LogicalToScreen(dc, &x1, &y1);
   Rect corners{x0, y0, x1, y1};
   NormalizeRect(&corners);
-  dc->operation_rect = corners;
   const SurfaceRect box{x0, y0, w, h};
   SelectDCBuffer(dc);
   dc->screen_lock->lock();
+  // Under the screen lock: every thread's caret reads the screen through the
+  // one screen DC.
+  dc->operation_rect = corners;
   if (dc->dc_kind != DC_KIND_MEMORY) CursorDrawGuard(dc, 0);
   const int result = GetBoxFromSurface(dc->surface, &box, bitmap);
   EndScreenDraw(dc);
