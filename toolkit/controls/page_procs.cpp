@@ -59,13 +59,26 @@ void FocusIfOther(HWND found, HWND focused) {
   if (found && found != focused) SetFocusChild(found);
 }
 
+// A page shown in a property sheet among a dialog's other controls hands
+// Tab on past its last stop (Shift+Tab before its first) to the dialog's
+// next stop, so the walk goes round the whole dialog.
+bool LeaveSheet(HWND page, HWND focused, bool previous) {
+  if (!focused || focused != EndTabStop(page, !previous)) return false;
+  const HWND sheet = GetParent(page);
+  const HWND dialog = GetParent(sheet);
+  if (!IsWindow(dialog) || !SendMessage(dialog, MSG_QUERY_IS_DIALOG, 0, 0)) return false;
+  const HWND outside = NextTabStop(dialog, sheet, previous);
+  if (!outside || outside == sheet) return false;
+  FocusTabStop(outside, previous);
+  return true;
+}
+
 // Tab leaves even a control that takes every other key, unless it asks for
 // Tab itself; without tab stops it walks the items the arrows walk.
-void Tab(HWND host, HWND focused, LPARAM status) {
+void Tab(HWND host, Host kind, HWND focused, LPARAM status) {
   const bool previous = (status & kShiftKeys) != 0;
-  HWND next = GetNextDlgTabItem(host, focused, previous);
-  if (!next || next == focused) next = GetNextDlgGroupItem(host, focused, previous);
-  FocusIfOther(next, focused);
+  if (kind == Host::kPage && LeaveSheet(host, focused, previous)) return;
+  FocusIfOther(NextTabStop(host, focused, previous), focused);
 }
 
 LRESULT KeyPressed(HWND host, Host kind, WPARAM key, LPARAM status) {
@@ -73,7 +86,7 @@ LRESULT KeyPressed(HWND host, Host kind, WPARAM key, LPARAM status) {
   if (focused == HWND_INVALID) focused = 0;
   DWORD handling = KeyHandling(focused);
   if (key == KEY_CODE_TAB && !(handling & KEY_HANDLING_TAB)) {
-    Tab(host, focused, status);
+    Tab(host, kind, focused, status);
     return 0;
   }
   if (handling & (KEY_HANDLING_ALL_KEYS | KEY_HANDLING_ENTER_ESCAPE)) return PassOn(host, MSG_KEY_PRESSED, key, status);

@@ -25,6 +25,16 @@ bool IsShownAndEnabled(HWND control);
 // to the next tab stop.
 void MoveFocusOffDisabled(HWND control);
 
+// The stop Tab (Shift+Tab when previous) reaches from `from` among the
+// host's children: the next tab stop, or without tab stops the next item
+// the arrows walk; `from` itself when there is no other.
+HWND NextTabStop(HWND host, HWND from, bool previous);
+// The host's first (last when `last`) stop by the same rule; 0 for none.
+HWND EndTabStop(HWND host, bool last);
+// Focuses `stop`, a property sheet's shown page entered at its first
+// (last when from_behind) stop, or a plain edit with its focus mark.
+void FocusTabStop(HWND stop, bool from_behind);
+
 // Creates the template's controls in order in the dialog. A null class
 // name ends the list when stop_at_null_class is set. On a failure the
 // controls made so far are destroyed and false is returned.

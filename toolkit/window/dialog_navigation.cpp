@@ -13,6 +13,7 @@
 #include "lumgui/input.h"
 #include "lumgui/message.h"
 #include "lumgui/msgnum.h"
+#include "lumgui/propsheet.h"
 #include "lumgui/scrolled.h"
 #include "window/dialog_internal.h"
 #include "window/window_record.h"
@@ -123,6 +124,29 @@ void MoveFocusOffDisabled(HWND control) {
     return IsShownAndEnabled(child) && (DialogKeyHandling(child) & KEY_HANDLING_PUSH_BUTTON) != 0;
   });
   if (next && next != control) SetFocusChild(next);
+}
+
+HWND NextTabStop(HWND host, HWND from, bool previous) {
+  HWND next = GetNextDlgTabItem(host, from, previous);
+  if (!next || next == from) next = GetNextDlgGroupItem(host, from, previous);
+  return next ? next : from;
+}
+
+HWND EndTabStop(HWND host, bool last) {
+  const std::vector<HWND> children = children_of(host);
+  if (HWND stop = next_item(children, 0, last, is_tab_stop)) return stop;
+  return next_item(children, 0, last, is_group_item);
+}
+
+void FocusTabStop(HWND stop, bool from_behind) {
+  const char* name = GetClassName(stop);
+  if (name && strcasecmp(name, "propsheet") == 0) {
+    const HWND page = HWND(SendMessage(stop, MSG_PS_GET_ACTIVE_PAGE, 0, 0));
+    if (HWND inner = IsWindow(page) ? EndTabStop(page, from_behind) : 0) FocusTabStop(inner, from_behind);
+  } else if (IsPlainEdit(stop)) {
+    SendMessage(stop, MSG_KEY_FOCUS_MARK, 1, 0);
+  }
+  SetFocusChild(stop);
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {

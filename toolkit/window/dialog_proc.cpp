@@ -63,12 +63,8 @@ LRESULT tab(HWND dialog, HWND focus, WPARAM code, LPARAM status) {
   if (focus && (is_property_sheet(focus) || (DialogKeyHandling(focus) & KEY_HANDLING_TAB)))
     return main_default(dialog, MSG_KEY_PRESSED, code, status);
   const bool previous = (status & (KS_LEFT_SHIFT | KS_RIGHT_SHIFT)) != 0;
-  HWND next = GetNextDlgTabItem(dialog, focus, previous);
-  // Without tab stops Tab walks the items the arrows walk.
-  if (!next || next == focus) next = GetNextDlgGroupItem(dialog, focus, previous);
-  if (!next || next == focus) return 0;
-  if (IsPlainEdit(next)) SendMessage(next, MSG_KEY_FOCUS_MARK, 1, 0);
-  SetFocusChild(next);
+  HWND next = NextTabStop(dialog, focus, previous);
+  if (next && next != focus) FocusTabStop(next, previous);
   return 0;
 }
 
