@@ -187,12 +187,18 @@ HWND focused_stop(HWND active) {
   return inner;
 }
 
+// A control's look takes in a ring of kMarkRing pixels round it: some
+// windows mark a focused control that draws no focus of its own with an
+// outline drawn round it.
+constexpr int kMarkRing = 2;
+
 testsupport::RgbPicture look_of(HWND control) {
   Rect r{};
   GetWindowRect(control, &r);
   const HWND parent = GetParent(control);
   ClientToScreen(parent, &r.left, &r.top);
   ClientToScreen(parent, &r.right, &r.bottom);
+  r = Rect{r.left - kMarkRing, r.top - kMarkRing, r.right + kMarkRing, r.bottom + kMarkRing};
   r.left = std::max(r.left, 0);
   r.top = std::max(r.top, 0);
   r.right = std::min(r.right, 1024);
