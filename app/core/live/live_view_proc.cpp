@@ -22,6 +22,7 @@
 #include "core/pages/message_boxes.h"
 #include "core/pages/number_keys.h"
 #include "core/pages/window_basics.h"
+#include "lumgui/scrolled.h"
 #include "playback/playback_on_live_view.h"
 
 namespace {
