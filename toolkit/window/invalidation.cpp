@@ -297,16 +297,14 @@ void CallOwnedProcedure(WNDPROC proc, WindowCaller caller, HWND window, int mess
   }
 }
 
+std::optional<OwnedProcedure> OwnedProcedureOf(HWND window) {
+  LiveWindow live(window);
+  if (!live || live->kind == kKindDesktop) return std::nullopt;
+  return OwnedProcedure{live->proc, caller_of_locked(live.get())};
+}
+
 void CallOnOwnerThread(HWND window, int message, const Rect* rect) {
-  WNDPROC proc;
-  WindowCaller caller;
-  {
-    LiveWindow live(window);
-    if (!live || live->kind == kKindDesktop) return;
-    proc = live->proc;
-    caller = caller_of_locked(live.get());
-  }
-  CallOwnedProcedure(proc, caller, window, message, rect);
+  if (auto owned = OwnedProcedureOf(window)) CallOwnedProcedure(owned->proc, owned->caller, window, message, rect);
 }
 
 int InvalidateWindowArea(HWND window, const Rect* rect, int erase) {

@@ -5,6 +5,8 @@
 // lock; nothing but region operations runs under the invalid-region lock, so
 // no procedure is called, no queue and no device context is touched there.
 #pragma once
+#include <optional>
+
 #include "lumgui/paint.h"
 #include "window/window_record.h"
 
@@ -32,6 +34,13 @@ HWND InvalidationTarget(HWND window);
 void CallOwnedProcedure(WNDPROC proc, WindowCaller caller, HWND window, int message, const Rect* rect);
 // The same for a handle: nothing for one that names no live window.
 void CallOnOwnerThread(HWND window, int message, const Rect* rect);
+// A live window's procedure and how the calling thread reaches it; nothing
+// for a handle that names no live window, or for the desktop.
+struct OwnedProcedure {
+  WNDPROC proc;
+  WindowCaller caller;
+};
+std::optional<OwnedProcedure> OwnedProcedureOf(HWND window);
 
 // Marks the calling thread as inside BeginPaint of the window for the
 // object's life and keeps the window's paint-freeze count raised meanwhile.

@@ -97,15 +97,9 @@ int GetUpdateRect(HWND window, Rect* rect) {
 }
 
 void UpdateWindow(HWND window, int full) {
-  WNDPROC proc;
-  WindowCaller caller;
-  {
-    LiveWindow live(window);
-    if (!live || live->kind == kKindDesktop) return;
-    proc = live->proc;
-    caller = caller_of_locked(live.get());
-  }
-  auto to_procedure = [&](int message) { CallOwnedProcedure(proc, caller, window, message, nullptr); };
+  auto owned = OwnedProcedureOf(window);
+  if (!owned) return;
+  auto to_procedure = [&](int message) { CallOwnedProcedure(owned->proc, owned->caller, window, message, nullptr); };
   if (full) to_procedure(MSG_WINDOW_RECT_CHANGED);
   to_procedure(MSG_DRAW_FRAME);
   HWND target = InvalidationTarget(window);
