@@ -22,7 +22,8 @@
 //     and " tab<n>" for each screen opened on the way
 //   "open <where> '<button caption>'" as a screen opens
 //   "nofocus <where> <step> <what>" for a stop that fails, <what> being
-//     "none", "hidden <id> <class>", "disabled <id> <class>", "label <id>",
+//     "none" (not for an opened screen without any control, such as a
+//     drawing mode over the live picture, which Escape must still leave), "hidden <id> <class>", "disabled <id> <class>", "label <id>",
 //     "nomark <id> <class>" or "left the screen"
 //   "lit <where> leaving <id> <class>" when moving the focus lit Apply
 //   "stuck <where> ..." when Tab or Shift+Tab does not go round the stops
@@ -243,9 +244,25 @@ bool comes_to(HWND screen, HWND stop, int presses) {
   return focused_stop(screen) == stop;
 }
 
+// The shown, enabled controls under window that could take the focus; a
+// box or address edit counts once.
+int focusable_controls(HWND window) {
+  int count = 0;
+  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
+    if (!IsWindowVisible(child) || class_is(child, "static") || class_is(child, "progressbar")) continue;
+    const HWND inner = GetNextChild(child, 0);
+    if (class_is(child, "combobox") || class_is(child, "ipedit") || !inner || inner == HWND_INVALID)
+      count += IsWindowEnabled(child) ? 1 : 0;
+    else
+      count += focusable_controls(child);
+  }
+  return count;
+}
+
 // Presses Tab from stop to stop on the screen until a stop comes round
-// again; returns the stops in their order.
-std::vector<HWND> walk_stops(HWND screen, const std::string& where) {
+// again; returns the stops in their order. A screen opened over another
+// (bare_allowed) may be a bare picture without any control.
+std::vector<HWND> walk_stops(HWND screen, const std::string& where, bool bare_allowed) {
   const HWND apply = shown_apply(screen);
   bool greyed = apply && !IsWindowEnabled(apply);
   std::vector<HWND> seen;
@@ -265,7 +282,10 @@ std::vector<HWND> walk_stops(HWND screen, const std::string& where) {
     if (last && stop != last && !last_look.rgb.empty() && IsWindowVisible(last) && look_of(last).rgb == last_look.rgb)
       report("nofocus %s %d nomark %d %s\n", where.c_str(), step, int(GetDlgCtrlID(last)), class_of(last));
     if (!stop) {
-      report("nofocus %s %d none\n", where.c_str(), step);
+      // A bare picture (a drawing mode) has nothing to focus; leaving it by
+      // Escape is checked where it was opened.
+      if (!seen.empty() || focusable_controls(screen) > 0 || !bare_allowed)
+        report("nofocus %s %d none\n", where.c_str(), step);
       return seen;
     }
     const int id = int(GetDlgCtrlID(stop));
@@ -377,23 +397,8 @@ void walk_opened(HWND screen, const std::string& where, const std::vector<HWND>&
 
 // Walks the tab's stops both ways and what its buttons open; the walk
 // itself must not light a greyed Apply.
-// The shown, enabled controls under window that could take the focus; a
-// box or address edit counts once.
-int focusable_controls(HWND window) {
-  int count = 0;
-  for (HWND child = GetNextChild(window, 0); child && child != HWND_INVALID; child = GetNextChild(window, child)) {
-    if (!IsWindowVisible(child) || class_is(child, "static") || class_is(child, "progressbar")) continue;
-    const HWND inner = GetNextChild(child, 0);
-    if (class_is(child, "combobox") || class_is(child, "ipedit") || !inner || inner == HWND_INVALID)
-      count += IsWindowEnabled(child) ? 1 : 0;
-    else
-      count += focusable_controls(child);
-  }
-  return count;
-}
-
 int walk_tab(HWND screen, const std::string& where, int depth) {
-  const std::vector<HWND> stops = walk_stops(screen, where);
+  const std::vector<HWND> stops = walk_stops(screen, where, depth > 0);
   // A screen of several controls whose focus Tab does not move.
   if (depth > 0 && stops.size() == 1 && focusable_controls(screen) > 1)
     report("stuck %s one stop among %d controls\n", where.c_str(), focusable_controls(screen));

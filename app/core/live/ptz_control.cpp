@@ -443,6 +443,10 @@ void run_ptz_panel_for_settings(int output) {
   const HWND live_view = GetPreviewWindow(current_output);
   EnableWindow(live_view, TRUE);
   open_ptzstatus(current_output, live_view);
-  open_ptzplay(live_view);
+  // Hosted by the hidden toolbar, as from the toolbar itself: the modal run
+  // must leave the live view enabled, or while the panel steps aside no key
+  // reaches the picture to bring it back.
+  const HWND toolbar = get_leftmenu_window(output);
+  open_ptzplay(toolbar != HWND_INVALID && IsWindow(toolbar) ? toolbar : live_view);
   EnableWindow(live_view, FALSE);
 }
