@@ -81,7 +81,7 @@ constexpr Rect kPageBody{234, 130, 1010, 690};
 
 TEST_F(PtzsetPtzButtonTest, ThePtzButtonOpensTheControlOverTheLiveViewAndComesBack) {
   struct Trip {
-    bool page_hidden = false, over_live_view = false, settings_disabled = false, page_back = false;
+    bool page_hidden = false, hosted_by_toolbar = false, live_view_enabled = false, settings_disabled = false, page_back = false;
     int mode_inside = -1, speed_inside = -1, speed_after = -1;
   };
   Trip trips[2];
@@ -104,7 +104,8 @@ TEST_F(PtzsetPtzButtonTest, ThePtzButtonOpensTheControlOverTheLiveViewAndComesBa
     const bool first = &trip == &trips[0];
     next_step("ptz control", held([] { return is_open(ptz_dialog_window); }), [&, first] {
       trip.page_hidden = !IsWindowVisible(cameramenu_page) && !IsWindowVisible(cameramenu_window);
-      trip.over_live_view = GetHosting(ptz_dialog_window) == live_view();
+      trip.hosted_by_toolbar = GetHosting(ptz_dialog_window) == get_leftmenu_window(main_output);
+      trip.live_view_enabled = IsWindowEnabled(live_view());
       trip.settings_disabled = !IsWindowEnabled(GetDlgItem(ptz_dialog_window, PTZ_ID_COMFIG));
       trip.mode_inside = get_output_view_mode(main_output);
       trip.speed_inside = ptz_speed;
@@ -151,7 +152,8 @@ TEST_F(PtzsetPtzButtonTest, ThePtzButtonOpensTheControlOverTheLiveViewAndComesBa
   EXPECT_EQ(script_->stuck_at(), "");
   for (const Trip& trip : trips) {
     EXPECT_TRUE(trip.page_hidden) << "the menu and its page make way for the control";
-    EXPECT_TRUE(trip.over_live_view);
+    EXPECT_TRUE(trip.hosted_by_toolbar) << "as from the toolbar, so the modal run leaves the live view enabled";
+    EXPECT_TRUE(trip.live_view_enabled) << "keys reach the picture while the control steps aside";
     EXPECT_TRUE(trip.settings_disabled) << "no settings page from a control the settings page opened";
     EXPECT_EQ(trip.mode_inside, VIEW_MODE_PTZ);
     EXPECT_TRUE(trip.page_back);
