@@ -46,13 +46,19 @@ phase() {
   "$@" || status=$?
   local wall=$((${EPOCHREALTIME/[.,]/} - start))
   local cpu=$((($(child_cpu) - cpu_start) * 1000000 / tick))
+  note_phase "$name" "$wall" "$cpu" "$status" ""
+}
+
+# note_phase <name> <wall us> <cpu us> <status> <suffix>: notes a phase's
+# times and stops the script when it failed.
+note_phase() {
   local line
-  line=$(printf '%-20s %7s s  (cpu %7s s)' "$name" "$(seconds "$wall")" "$(seconds "$cpu")")
-  timings+=("$line")
+  line=$(printf '%-20s %7s s  (cpu %7s s)' "$1" "$(seconds "$2")" "$(seconds "$3")")
+  timings+=("$line$5")
   echo "-- $line"
-  if ((status)); then
-    echo "== $name failed (status $status)" >&2
-    exit "$status"
+  if (($4)); then
+    echo "== $1 failed (status $4)" >&2
+    exit "$4"
   fi
 }
 
@@ -94,14 +100,7 @@ await_beside() {
   local cpu
   cpu=$(awk -v u="$user" -v s="$sys" 'function sec(t) { split(t, p, "m"); return p[1] * 60 + p[2] }
     BEGIN { printf "%d", (sec(u) + sec(s)) * 1000000 }')
-  local line
-  line=$(printf '%-20s %7s s  (cpu %7s s)' "$beside_name" "$(seconds "$wall")" "$(seconds "$cpu")")
-  timings+=("$line (beside)")
-  echo "-- $line"
-  if ((status)); then
-    echo "== $beside_name failed (status $status)" >&2
-    exit "$status"
-  fi
+  note_phase "$beside_name" "$wall" "$cpu" "$status" " (beside)"
 }
 
 summary() {
